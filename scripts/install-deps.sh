@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs everything Nivra needs to build, run and test on Debian 12 (run as root).
+# Safe to run again: apt and npm only add what is missing.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+
+packages=(
+  build-essential cmake pkg-config ninja-build
+  libwebkit2gtk-4.1-dev libglib2.0-dev-bin
+  nlohmann-json3-dev libssl-dev libargon2-dev libsecret-1-dev
+  libpoppler-glib-dev fonts-urw-base35
+  libtesseract-dev tesseract-ocr-nor tesseract-ocr-eng
+  libopencv-dev opencv-data
+  libgtest-dev libgmock-dev
+  xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
+  poppler-utils
+)
+
+missing=()
+# The machine image carries Node 20; Debian's own Node is the fallback for a bare machine.
+command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+cd "$here/web"
+if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+  npm ci --no-audit --no-fund --loglevel=error
+fi

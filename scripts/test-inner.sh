@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs inside the private D-Bus session and X display that test.sh made.
+set -uo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+
+# A keyring of its own, unlocked without a prompt.
+eval "$(printf 'nivra-test' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
+eval "$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)" || true
+export GNOME_KEYRING_CONTROL SSH_AUTH_SOCK 2>/dev/null || true
+
+status=0
+echo "== C++ and end-to-end tests (ctest)"
+ctest --test-dir "$here/build" --output-on-failure --parallel "$(nproc)" --timeout 300 || status=1
+echo "== web tests (node --test)"
+(cd "$here/web" && node scripts/test.mjs) || status=1
+exit $status
