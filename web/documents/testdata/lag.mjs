@@ -55,4 +55,24 @@ await zip(
   },
   'spor.docx',
 );
+const A = 'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"';
+const ap = (...t) => `<a:p>${t.map((x) => (x === '<br/>' ? '<a:br/>' : `<a:r><a:t>${x}</a:t></a:r>`)).join('')}</a:p>`;
+const sld = (...avsnitt) =>
+  `<?xml version="1.0" encoding="UTF-8" standalone="yes"?><p:sld ${A}><p:cSld><p:spTree><p:sp><p:nvSpPr><p:cNvPr id="2" name="Tittel 1" descr="Bilde av Alt Alternativsen"/></p:nvSpPr><p:txBody>${avsnitt.join('')}</p:txBody></p:sp></p:spTree></p:cSld></p:sld>`;
+await zip(
+  {
+    '[Content_Types].xml': CT(''),
+    '_rels/.rels': RELS('ppt/presentation.xml'),
+    'docProps/core.xml': CORE('Foredrag av Tittel Talersen', 'Om Emne Emnesen'),
+    'docProps/app.xml': APP,
+    'ppt/presentation.xml': `<?xml version="1.0" encoding="UTF-8"?><p:presentation ${A}/>`,
+    'ppt/slides/slide1.xml': sld(ap('Lysbilde en om Kari Nordmann'), ap('Telefon ', '98765432'), ap('Linje', '<br/>', 'brudd')),
+    'ppt/slides/slide2.xml': sld(ap('Lysbilde to om Per Hansen')),
+    'ppt/slides/_rels/slide2.xml.rels': `<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" Target="mailto:lenke.lenkesen@example.no?subject=Hei%20der" TargetMode="External"/></Relationships>`,
+    'ppt/notesSlides/notesSlide1.xml': `<?xml version="1.0" encoding="UTF-8"?><p:notes ${A}><p:cSld><p:spTree><p:sp><p:txBody>${ap('Notat: ring Notat Notatsen')}</p:txBody></p:sp></p:spTree></p:cSld></p:notes>`,
+    'ppt/comments/comment1.xml': `<?xml version="1.0" encoding="UTF-8"?><p:cmLst ${A}><p:cm authorId="0"><p:text>Kommentar fra Kom Kommentarsen</p:text></p:cm></p:cmLst>`,
+    'ppt/commentAuthors.xml': `<?xml version="1.0" encoding="UTF-8"?><p:cmAuthorLst ${A}><p:cmAuthor id="0" name="Forfatter Kommentarsen" initials="FK"/></p:cmAuthorLst>`,
+  },
+  'notater.pptx',
+);
 console.log('laget');
