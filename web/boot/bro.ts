@@ -42,6 +42,8 @@ const lyttere = new Map<string, Set<Lytter>>();
 /** Delivers one back-end event to its listeners; the shell calls it with the event's JSON text. */
 export function leverHendelse(navn: string, data: unknown): void {
   const verdi = typeof data === 'string' ? JSON.parse(data) : data;
+  // Also visible page-wide, for diagnostics and tests that cannot reach this module.
+  globalThis.dispatchEvent?.(new CustomEvent('nivra-bakside', { detail: { navn, data: verdi } }));
   for (const f of [...(lyttere.get(navn) ?? [])]) {
     try {
       f(verdi);
