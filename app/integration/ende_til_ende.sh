@@ -4,8 +4,8 @@
 # need no window.
 #   ende_til_ende.sh <program> <testdata folder>
 set -u
-program=$1
-data=$2
+program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+data=$(cd "$2" && pwd)
 arbeid=$(mktemp -d "${TMPDIR:-/tmp}/nivra-e2e-XXXXXX") || exit 1
 trap 'rm -rf "$arbeid"' EXIT
 mkdir "$arbeid/kilde"
