@@ -50,4 +50,12 @@ bruk "kilden finnes ikke" "kilden finnes ikke: $arbeid/borte" -- clean borte
 bruk "frist med desimal" "--frist tar et antall sekunder, ikke «1.5»." -- rens kilde --frist 1.5
 bruk "jobbfil som mangler" "kunne ikke lese borte.json: No such file or directory (os error 2)" -- jobb borte.json
 
+# A job goes on to the hidden window; only the stand-in for main() prints the job it
+# would run there (the real program runs it).
+if [ "$(basename "$program")" = nivra_kommandolinje_prove ]; then
+printf '{"kommando":"clean","kilde":"kilde","kodeform":"kort"}' >god.json
+printf 'skjult {"kommando":"rens","kilde":"%s/kilde","ut":null,"prosjekt":null,"utenProsjekt":false,"navn":null,"kodeform":"kort","hjemmel":null,"grupper":null,"ansikter":null,"bareEndrede":false,"prove":false,"resultat":null,"godtaVilkar":false,"stille":true,"frist":0,"ro":0,"intervall":0,"enGang":false,"finder":false,"vedSiden":false,"retning":null,"tekst":null,"ren":false,"tjeneste":false}\n' "$arbeid" >"$arbeid/jobb.ut"
+sjekk "jobbfil" 0 "$arbeid/jobb.ut" "$tom" -- jobb god.json --stille --kodeform full
+fi
+
 exit $feilet

@@ -333,6 +333,11 @@ TEST_F(Kommandolinje, FinderRunOfOneDocumentGetsAPrivateTemporaryCopyFolder) {
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   fs::remove_all(ut);
 
+  // Only cleaning makes one, and only for a document.
+  EXPECT_EQ(jobb({"skann", "dok.txt", "--finder"}).ut, std::nullopt);
+  EXPECT_EQ(jobb({"tilbake", "dok.txt", "--finder"}).ut, std::nullopt);
+  EXPECT_EQ(jobb({"rens", "dok.txt"}).ut, std::nullopt);
+
   // With an out folder named, none is made.
   auto med_ut = jobb({"rens", "dok.txt", "--finder", "--ut", "ut"});
   EXPECT_EQ(med_ut.ut, T + "/ut");
