@@ -47,9 +47,9 @@ std::vector<Kodesporsmal> kodesporsmal(const json& v) {
   return liste<Kodesporsmal>(v, [](const json& e) {
     Kodesporsmal s{felt_tekst(e, "type"), felt_tekst(e, "entityKey")};
     if (auto it = e.find("lengde"); it != e.end() && !it->is_null()) {
-      if (!it->is_number_unsigned())
+      if (!it->is_number_integer() || (!it->is_number_unsigned() && it->get<std::int64_t>() < 0))
         throw std::runtime_error("invalid value: " + it->dump() + ", expected an unsigned integer");
-      s.lengde = it->get<std::uint64_t>();
+      s.lengde = it->is_number_unsigned() ? it->get<std::uint64_t>() : std::uint64_t(it->get<std::int64_t>());
     }
     return s;
   });
