@@ -157,6 +157,9 @@ test('short forms share the full name\'s token only when one full name fits', ()
   assert.equal(kart.get('person:ola h.'), kart.get('person:ola nilsen'));
   assert.notEqual(kart.get('person:o. nilsen'), kart.get('person:ola nilsen'));
   pos = 0;
+  const egne = tildelPseudonymer([f('person', 'Kari Anne Hansen'), f('person', 'Kari Anne')]);
+  assert.equal(egne.get('person:kari anne'), egne.get('person:kari anne hansen'), "the engine's own name lists");
+  pos = 0;
   const to = tildelPseudonymer([f('person', 'Ola Hansen'), f('person', 'Ola Nilsen'), f('person', 'Ola')], 'nivra', null, navn);
   assert.equal(to.get('person:ola'), '[PERSON_3]', 'two full names begin "Ola"');
 });

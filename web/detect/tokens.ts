@@ -1,31 +1,15 @@
 // Token formats and token assignment: every accepted finding's entity gets one token
 // for the whole run, numbered per stem, shown to the user in a readable form.
+import { kategoritabell } from './kategorier';
+import { erEtternavn, erFornavn } from './navn';
+import { entitetsnøkkel as detekteringensNøkkel } from './overlapp';
 
-/** Stem and readable label per category id, in category-table order. */
-export const TOKENTABELL: Readonly<Record<string, { stamme: string; lapp: string }>> = {
-  fnr: { stamme: 'FØDSELSNUMMER', lapp: 'Fødselsnummer' },
-  dnr: { stamme: 'D-NUMMER', lapp: 'D-nummer' },
-  idnr: { stamme: 'ID-NUMMER', lapp: 'ID-nummer' },
-  kjennemerke: { stamme: 'KJENNEMERKE', lapp: 'Kjennemerke' },
-  kontonr: { stamme: 'KONTONR', lapp: 'Kontonummer' },
-  iban: { stamme: 'IBAN', lapp: 'IBAN' },
-  email: { stamme: 'E-POST', lapp: 'E-post' },
-  phone: { stamme: 'TELEFON', lapp: 'Telefon' },
-  orgnr: { stamme: 'ORG.NR', lapp: 'Org.nr' },
-  person: { stamme: 'PERSON', lapp: 'Person' },
-  address: { stamme: 'ADRESSE', lapp: 'Adresse' },
-  postnr: { stamme: 'POSTNR', lapp: 'Postnummer' },
-  saksnr: { stamme: 'SAKSNR', lapp: 'Saksnummer' },
-  health: { stamme: 'HELSE', lapp: 'Sensitiv' },
-  merknad: { stamme: 'MERKNAD', lapp: 'Merknad' },
-  date: { stamme: 'DATO', lapp: 'Dato' },
-  secret: { stamme: 'HEMMELIGHET', lapp: 'Hemmelighet' },
-  yrke: { stamme: 'YRKE', lapp: 'Yrke' },
-  relasjon: { stamme: 'RELASJON', lapp: 'Relasjon' },
-  alder: { stamme: 'ALDER', lapp: 'Alder' },
-  virksomhet: { stamme: 'VIRKSOMHET', lapp: 'Virksomhet' },
-  annet: { stamme: 'ANNET', lapp: 'Annet' },
-};
+/** Stem and readable label (the label up to " / ") per category id, in table order. */
+export const TOKENTABELL: Readonly<Record<string, { stamme: string; lapp: string }>> = Object.freeze(
+  Object.fromEntries(
+    Object.entries(kategoritabell).map(([id, k]) => [id, Object.freeze({ stamme: k.token, lapp: k.label.split(' / ')[0] })]),
+  ),
+);
 
 /** The token stem of a category id; an id outside the table is refused. */
 export function stammeFor(type: string): string {
@@ -243,20 +227,16 @@ export function slåSammenPersonnøkler(funn: readonly Tokenfunn[]): Map<string,
   return ut;
 }
 
-/** Name tests and the entity key of the detection engine, which assignment borrows. */
+/** The name tests and entity key assignment uses; the detection engine's own unless a test says otherwise. */
 export interface Tokenvalg {
   erFornavn?: (ord: string) => boolean;
   erEtternavn?: (ord: string) => boolean;
   entitetsnøkkel?: (type: string, tekst: string) => string;
 }
 
-function enkelNøkkel(type: string, tekst: string): string {
-  return `${type}:${tekst.replace(/\s+/gu, ' ').trim().toLocaleLowerCase('nb')}`;
-}
-
 /** Surnames (and first names) shared by several people: lower-case word to a person key of its own. */
 export function etternavnFamilier(funn: readonly Tokenfunn[], valg: Tokenvalg = {}): Map<string, string> {
-  const nøkkel = valg.entitetsnøkkel ?? enkelNøkkel;
+  const nøkkel = valg.entitetsnøkkel ?? detekteringensNøkkel;
   const A = slåSammenPersonnøkler(funn);
   const fornavn = new Map<string, Set<string>>();
   const etternavn = new Map<string, { navn: Set<string>; nøkler: Set<string> }>();
@@ -323,6 +303,8 @@ export function tildelPseudonymer(
   const ordAv = (f: Tokenfunn) => hel(f).split(/\s+/u).filter((o) => o !== '');
   const slutterMedInitial = (ord: string[]) => /^\p{Lu}\.$/u.test(ord[ord.length - 1] ?? '');
   const personer = funn.filter((f) => f.type === 'person');
+  const fornavnet = valg.erFornavn ?? erFornavn;
+  const etternavnet = valg.erEtternavn ?? erEtternavn;
 
   const førsteOrd = new Map<string, Set<string>>();
   const prefiks = new Map<string, Set<string>>();
@@ -341,10 +323,7 @@ export function tildelPseudonymer(
     const ord = ordAv(f);
     const egen = samlet(f.entityKey);
     const fornavnsrekke =
-      !f.helhet &&
-      (ord.length === 2 || ord.length === 3) &&
-      valg.erFornavn !== undefined &&
-      ord.slice(1).every((o) => valg.erFornavn!(o) && !(valg.erEtternavn?.(o) ?? false));
+      !f.helhet && (ord.length === 2 || ord.length === 3) && ord.slice(1).every((o) => fornavnet(o) && !etternavnet(o));
     if (fornavnsrekke) {
       const full = eneste(prefiks.get(ord.map((o) => o.toLocaleLowerCase('nb')).join(' ')));
       if (full !== undefined && full !== egen) kortform.set(f.entityKey, full);

@@ -102,6 +102,15 @@ test('a value first met in a writing pass is plain in the first pass and full in
   assert.deepEqual(kall.map((k) => k.navn), ['koder', 'krypter', 'koder', 'krypter']);
 });
 
+test('a value outside the findings finds its entity through the entity key of detection', async () => {
+  const f = funn('phone', '22 22 22 22', 0);
+  f.entityKey = 'phone:22222222';
+  const t = await tildelKoder([f], await lagNøkkelobjekt(ROT));
+  const etikett = t.tokens.get('phone:22222222')!;
+  const svar = await t.kjør(() => t.kodeForVerdi('phone', '+47 22 22 22 22'));
+  assert.match(svar, new RegExp(`^${etikett.slice(0, -1).replace(/[[\]]/g, '\\$&')}-[0-9A-Z]{26,}\\]$`));
+});
+
 test('a value still missing after four passes stays plain and is counted', async () => {
   const t = await tildelKoder([funn('person', 'Ola Hansen', 0)], await lagNøkkelobjekt(ROT));
   const ola = t.tokens.get('person:ola hansen')!;

@@ -3,6 +3,7 @@
 // document structures, so values they ask for that are not ready yet are collected
 // during a pass and made in one call before the pass runs again.
 import { stammeFor, tildelPseudonymer, type Tokenkart, type Tokenmodus, type Tokenvalg } from '../detect/tokens';
+import { entitetsnøkkel as detekteringensNøkkel } from '../detect/overlapp';
 import { finnKodeetiketter, kodeetikett, type Kodeetikettfunn } from './etiketter';
 import type { Nøkkelobjekt } from './nokkelobjekt';
 
@@ -68,15 +69,7 @@ export async function tildelKoder(
   let utenTekst = 0;
   let iPass = false;
 
-  const nøkkelAvVerdi = new Map<string, string>();
-  for (const f of funn) {
-    nøkkelAvVerdi.set(`${f.type}\0${f.text}`, f.entityKey);
-    if (f.helhet) nøkkelAvVerdi.set(`${f.type}\0${f.helhet}`, f.entityKey);
-  }
-  const entitetsnøkkel = (type: string, tekst: string) =>
-    valg.entitetsnøkkel?.(type, tekst) ??
-    nøkkelAvVerdi.get(`${type}\0${tekst}`) ??
-    `${type}:${tekst.replace(/\s+/gu, ' ').trim().toLocaleLowerCase('nb')}`;
+  const entitetsnøkkel = valg.entitetsnøkkel ?? detekteringensNøkkel;
 
   async function giKoder(kø: readonly { type: string; entityKey: string }[]): Promise<void> {
     const sett = new Set<string>();
