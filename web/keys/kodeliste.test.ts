@@ -107,6 +107,6 @@ test('readable numbered labels are recognised with 5 to 8 digits and word bounds
   assert.deepEqual(treff('Person 1234 Person 123456789 xPerson 12345 D-nummer 12345x1'), []);
 });
 
-test('xmlEscape replaces the five XML specials', () => {
+test('xmlEscape replaces the five characters XML reserves', () => {
   assert.equal(xmlEscape(`<a href="x">'&'</a>`), '&lt;a href=&quot;x&quot;&gt;&apos;&amp;&apos;&lt;/a&gt;');
 });

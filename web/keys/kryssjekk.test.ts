@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { settBro } from '../boot/bro';
 import { TOKENTABELL } from '../detect/tokens';
 import { glemPseudonymnøkkel } from './kilder';
-import { kryssjekk } from './kryssjekk';
+import { kodeRundtur, kryssjekk } from './kryssjekk';
 import { fraBase64, lagNøkkelobjekt, tilBase64, type Nøkkelobjekt } from './nokkelobjekt';
 
 const typeAv = new Map(Object.entries(TOKENTABELL).map(([id, r]) => [r.stamme, id]));
@@ -51,6 +51,22 @@ test('the cross-check names every difference with another root, without key mate
   assert.ok(avvik.some((a) => a.includes('fra nettsiden åpnes ikke likt i baksiden')));
   assert.ok(avvik.some((a) => a.startsWith('utsnitt 1 fra baksiden')));
   for (const a of avvik) assert.ok(!a.includes(ROT) && !a.includes(annen));
+  settBro(null);
+  glemPseudonymnøkkel();
+});
+
+test('values coded through the back end come back through the back end', async () => {
+  glemPseudonymnøkkel();
+  baksideAv(await lagNøkkelobjekt(ROT));
+  const tekst = 'Ola Nordmann (ola@eksempel.no) bor i Storgata 1.';
+  const funn = [
+    { type: 'person', text: 'Ola Nordmann', start: 0, end: 12, entityKey: 'person:ola nordmann' },
+    { type: 'email', text: 'ola@eksempel.no', start: 14, end: 29, entityKey: 'email:ola@eksempel.no' },
+    { type: 'address', text: 'Storgata 1', start: 37, end: 47, entityKey: 'address:storgata 1' },
+  ];
+  const { kodet, tilbake } = await kodeRundtur(funn, tekst);
+  assert.match(kodet, /^\[PERSON_\w{10}-\w{26,}\] \(\[E-POST_\w{10}-\w{26,}\]\) bor i \[ADRESSE_\w{10}-\w{26,}\]\.$/);
+  assert.equal(tilbake, tekst);
   settBro(null);
   glemPseudonymnøkkel();
 });

@@ -2,7 +2,8 @@
 // key agree byte for byte: ids, codes, reversible values both ways and cut-out envelopes
 // both ways. Meant for an end-to-end run after a known root key has been installed;
 // the answer names what differs and never carries key material.
-import { nøkkelIBruk } from './kilder';
+import { kodeoppslag, tildelKoder, type Kodefunn } from './koder';
+import { nøkkelIBruk, pseudonymnøkler } from './kilder';
 import { lagNøkkelobjekt, type Nøkkelobjekt } from './nokkelobjekt';
 
 const KODESPØRSMÅL = [
@@ -49,4 +50,22 @@ export async function kryssjekk(rotBase64: string, bakside?: Nøkkelobjekt): Pro
     if (!lik(åb[i], d)) avvik.push(`utsnitt ${i + 1} fra nettsiden åpnes ikke i baksiden`);
   });
   return avvik;
+}
+
+/**
+ * Codes a few values with the key in use, writes them as full labels into a text, and
+ * resolves that text again through the keys for reading: the whole road of a copy and
+ * its reversal without files. Answers the restored text beside the original.
+ */
+export async function kodeRundtur(funn: readonly Kodefunn[], tekst: string): Promise<{ kodet: string; tilbake: string }> {
+  const tildeling = await tildelKoder(funn, await nøkkelIBruk());
+  const ordnet = [...funn].sort((a, b) => b.start - a.start);
+  let kodet = tekst;
+  for (const f of ordnet) {
+    const etikett = tildeling.tokens.get(f.entityKey) ?? f.text;
+    kodet = kodet.slice(0, f.start) + tildeling.tokens.forekomst(etikett, f.text) + kodet.slice(f.end);
+  }
+  const oppslag = kodeoppslag(await pseudonymnøkler());
+  await oppslag.forbered([kodet]);
+  return { kodet, tilbake: oppslag.gjørOm(kodet).tekst };
 }
