@@ -64,6 +64,10 @@ std::string tjeneste() {
     std::lock_guard<std::mutex> l(APP_ID_MUTEX);
     id = APP_ID.value_or("");
   }
+  return tjeneste_for(id);
+}
+
+std::string tjeneste_for(const std::string& id) {
   if (id.empty() || id == "no.nivra.app") return "no.nivra.pseudonym";
   return "no.nivra.pseudonym." + id;
 }

@@ -36,6 +36,7 @@ void sett_app_id(const std::string& id);
 // "no.nivra.pseudonym", or with ".{id}" for any identifier other than "no.nivra.app",
 // so that a development build never touches the shipped build's key.
 std::string tjeneste();
+std::string tjeneste_for(const std::string& app_id);
 
 // The 32-byte wrapping key; with `lag`, created when missing. Creation happens under a
 // lock file in the data folder and only after a second look finds no item, so two

@@ -133,7 +133,9 @@ namespace ulast {
 Status skriv_ny_nokkel_med(const fs::path& mappe, const Hemmelig& rot, const Meta& meta) {
   NIVRA_PROV(blob, beskyttet_innhold(rot, meta));
   // Written beside and linked into place: an existing key-store file is never replaced.
-  return skriv_ny(mappe / FILNAVN, som_tekst(blob), 0600);
+  if (auto s = skriv_ny(mappe / FILNAVN, som_tekst(blob), 0600); !s.ok()) return s;
+  synk_mappe(mappe);
+  return ok();
 }
 
 Status skriv_meta(const fs::path& mappe, const Meta& meta) {

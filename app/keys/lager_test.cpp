@@ -174,6 +174,9 @@ TEST_F(Lager, TwoThreadsStartingAtOnceEndWithOneKey) {
 TEST(Tjeneste, NameFollowsTheApplicationIdentifier) {
   // Unset in this test program: the shipped name.
   EXPECT_EQ(tjeneste(), "no.nivra.pseudonym");
+  EXPECT_EQ(tjeneste_for(""), "no.nivra.pseudonym");
+  EXPECT_EQ(tjeneste_for("no.nivra.app"), "no.nivra.pseudonym");
+  EXPECT_EQ(tjeneste_for("no.nivra.app.utvikling"), "no.nivra.pseudonym.no.nivra.app.utvikling");
 }
 
 }  // namespace

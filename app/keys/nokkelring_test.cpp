@@ -90,6 +90,9 @@ TEST_F(EkteNokkelring, Barn) {
 }
 
 TEST_F(EkteNokkelring, FirstUseStoresTheKeyWrappedAndASecondProcessReadsIt) {
+  // The identifier is set once; a second setting is ignored.
+  sett_app_id("no.nivra.annen");
+  EXPECT_EQ(tjeneste(), "no.nivra.pseudonym." + app_id());
   auto m = *lager::mappe();
   auto n = i_bruk(m);
   ASSERT_TRUE(n.ok()) << n.feiltekst();

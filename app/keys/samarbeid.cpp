@@ -58,7 +58,9 @@ bool er_nokkel_id(std::string_view id) {
 }
 
 std::optional<fs::path> samarbeid_mappe(const fs::path& hoved, std::string_view id) {
-  if (!er_nokkel_id(id)) return std::nullopt;
+  // The id as shown ("ABCD-EFGH") or as it stands in the folder name ("ABCDEFGH").
+  const bool uten = id.size() == 8 && er_nokkel_id(std::string(id.substr(0, 4)) + "-" + std::string(id.substr(4)));
+  if (!uten && !er_nokkel_id(id)) return std::nullopt;
   return hoved / ("samarbeid-" + id_uten_bindestrek(id));
 }
 

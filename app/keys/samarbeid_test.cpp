@@ -38,6 +38,8 @@ TEST_F(Samarbeid, KeyIdFormIsCheckedBeforeItNamesAFolder) {
     EXPECT_FALSE(er_nokkel_id(feil)) << feil;
   EXPECT_FALSE(er_nokkel_id(std::string("AB\0D-EFGH", 9)));
   EXPECT_EQ(samarbeid_mappe(m, id)->filename().string(), "samarbeid-" + id.substr(0, 4) + id.substr(5));
+  EXPECT_EQ(samarbeid_mappe(m, id.substr(0, 4) + id.substr(5)), samarbeid_mappe(m, id));
+  for (const char* feil : {"ABCD/../", "../ABCDE", "ABCDEFG-"}) EXPECT_FALSE(samarbeid_mappe(m, feil)) << feil;
 }
 
 TEST_F(Samarbeid, InstallingTheSameKeyChangesNothingOrOnlyTheMembership) {
