@@ -80,7 +80,9 @@ test('a local key of the wrong size is refused', async () => {
 
 test('the shared fixture opens, so native code and the page read each other\'s stores', async () => {
   const { readFileSync } = await import('node:fs');
-  const d = JSON.parse(readFileSync(new URL('../../app/projects/testdata/segl.json', `file://${process.cwd()}/`), 'utf8'));
+  const { resolve } = await import('node:path');
+  // The tests run from web/.
+  const d = JSON.parse(readFileSync(resolve('../app/projects/testdata/segl.json'), 'utf8'));
   const n = await bokNøkler(d.lokalNokkel);
   assert.deepEqual(await åpneForseglet(n, d.tekst), d.verdi);
   assert.equal(await bokAvtrykk(n, d.avtrykkAv), d.avtrykk);
