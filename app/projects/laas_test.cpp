@@ -1,7 +1,10 @@
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "projects/testhjelp.h"
@@ -210,6 +213,43 @@ TEST_F(Laas, RacingProcessesNeverBothHoldTheLock) {
     for (const auto& e : fs::directory_iterator(mappe()))
       EXPECT_FALSE(e.path().filename().string().starts_with(".laas.")) << "round " << runde << ": " << e.path();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Laas, AHolderThatNeverLetsGoOfTheFolderDoesNotHangATake) {
+  fs::create_directories(mappe());
+  int fd = ::open(mappe().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  pid_t barn = fork();
+  if (barn == 0) {
+    // A second open file description: the flock is the child's, as in another process.
+    int egen = ::open(mappe().c_str(), O_RDONLY | O_DIRECTORY);
+    if (egen < 0 || ::flock(egen, LOCK_EX) != 0) _exit(1);
+    pause();
+    _exit(0);
+  }
+  ::close(fd);
+  // Wait until the child holds it.
+  for (int i = 0; i < 500; ++i) {
+    int prøve = ::open(mappe().c_str(), O_RDONLY | O_DIRECTORY);
+    bool ledig = ::flock(prøve, LOCK_EX | LOCK_NB) == 0;
+    ::close(prøve);
+    if (!ledig) break;
+    usleep(2000);
+  }
+  auto start = std::chrono::steady_clock::now();
+  auto svar = kall("prosjekt_laas", {{"id", ID}, {"hvem", "appen"}});
+  auto tid = std::chrono::steady_clock::now() - start;
+  kill(barn, SIGKILL);
+  waitpid(barn, nullptr, 0);
+  ASSERT_FALSE(svar.ok());
+  EXPECT_EQ(svar.feiltekst(), "En annen Nivra-prosess holder på å låse denne kilden. Prøv igjen om litt.");
+  EXPECT_LT(tid, std::chrono::seconds(10));
+  EXPECT_FALSE(fs::exists(mappe() / ".laas"));
+  EXPECT_TRUE(verdi("prosjekt_laas", {{"id", ID}, {"hvem", "appen"}}).is_null()) << "free again once it is gone";
 }
 
 }  // namespace

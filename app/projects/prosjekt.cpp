@@ -329,11 +329,21 @@ class Mappelaas {
   explicit Mappelaas(const fs::path& mappe) {
     fd_ = ::open(mappe.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;
-    while (::flock(fd_, LOCK_EX) != 0) {
+    // Others hold it for microseconds; a holder that never lets go (a stopped process)
+    // must not hang the window, so waiting has an end.
+    auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
       if (errno == EINTR) continue;
-      // A file system without flock (some network mounts): fall back to the
-      // test-rename-test protocol alone rather than refusing every project there.
-      break;
+      if (errno != EWOULDBLOCK) {
+        // A file system without flock (some network mounts): fall back to the
+        // test-rename-test protocol alone rather than refusing every project there.
+        return;
+      }
+      if (std::chrono::steady_clock::now() >= frist) {
+        opptatt_ = true;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
   ~Mappelaas() {
@@ -341,9 +351,12 @@ class Mappelaas {
   }
   Mappelaas(const Mappelaas&) = delete;
   Mappelaas& operator=(const Mappelaas&) = delete;
+  // Another process kept the folder locked past the wait.
+  bool opptatt() const { return opptatt_; }
 
  private:
   int fd_ = -1;
+  bool opptatt_ = false;
 };
 
 Status skriv_laasfil(const fs::path& mappe, const Laaseier& eier) {
@@ -408,6 +421,7 @@ Result<std::optional<std::string>> laas(std::string_view id, std::string_view hv
   NIVRA_PROV(m, mappe(id));
   if (auto s = lag_privat_mappe(m); !s.ok()) return s.feil();
   Mappelaas serie(m);
+  if (serie.opptatt()) return feil(std::string(t::laas_venter));
   if (auto eier = annen_eier(m)) return std::optional<std::string>(opptatt(*eier));
   Laaseier meg{egen_pid(), std::string(hvem), naa_ms()};
   if (auto s = skriv_laasfil(m, meg); !s.ok()) return s.feil();
@@ -420,6 +434,7 @@ Result<std::optional<std::string>> laas(std::string_view id, std::string_view hv
 
 void slipp_mappe(const fs::path& mappe) {
   Mappelaas serie(mappe);
+  if (serie.opptatt()) return;  // left for the stale rules: our pid dies with us
   auto tekst = les_fil(mappe / ".laas", 1 << 16);
   if (!tekst.ok()) return;
   auto eier = tolk_laas(*tekst);

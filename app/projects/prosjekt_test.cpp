@@ -1,5 +1,8 @@
 #include <sys/stat.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "projects/testhjelp.h"
@@ -96,6 +99,50 @@ TEST_F(Lager, AWriteThatCannotLandLeavesTheOldStateAndNoTemporaryFile) {
   EXPECT_EQ(verdi("prosjekt_filer", {{"id", ID}}), json::array({"meta.bok"}));
   for (const auto& e : fs::directory_iterator(prosjekter() / ID))
     EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
+}
+
+// Several processes storing the same entry (two scans of one file) while another reads:
+// every read sees one writer's whole text, never a mix or a cut.
+TEST_F(Lager, ConcurrentWritersOfOneNameNeverLeaveATornFile) {
+  constexpr int skrivere = 4;
+  constexpr int ganger = 60;
+  auto innhold = [](int i) { return std::string(200'000, static_cast<char>('a' + i)); };
+  ASSERT_TRUE(prosjekt::skriv(ID, "s-felles.bok", innhold(0)).ok());
+  std::vector<pid_t> barn;
+  for (int i = 0; i < skrivere; ++i) {
+    pid_t p = fork();
+    if (p == 0) {
+      for (int n = 0; n < ganger; ++n)
+        if (!prosjekt::skriv(ID, "s-felles.bok", innhold(i)).ok()) _exit(1);
+      _exit(0);
+    }
+    barn.push_back(p);
+  }
+  int lesninger = 0;
+  int feilet = 0;
+  std::vector<bool> ute(barn.size(), false);
+  bool ferdig = false;
+  while (!ferdig) {
+    auto t = prosjekt::les(ID, "s-felles.bok");
+    ASSERT_TRUE(t.ok() && t->has_value());
+    const std::string& s = **t;
+    ASSERT_EQ(s.size(), 200'000u);
+    ASSERT_EQ(s.find_first_not_of(s[0]), std::string::npos) << "a mixed file after " << lesninger << " reads";
+    ++lesninger;
+    ferdig = true;
+    for (size_t i = 0; i < barn.size(); ++i) {
+      int status = 0;
+      if (!ute[i] && waitpid(barn[i], &status, WNOHANG) == barn[i]) {
+        ute[i] = true;
+        feilet += !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+      }
+      ferdig = ferdig && ute[i];
+    }
+  }
+  EXPECT_EQ(feilet, 0) << "every write succeeded";
+  std::vector<std::string> igjen;
+  for (const auto& e : fs::directory_iterator(prosjekter() / ID)) igjen.push_back(e.path().filename().string());
+  EXPECT_EQ(igjen, std::vector<std::string>{"s-felles.bok"}) << "no temporary file left";
 }
 
 TEST_F(Lager, ListingsShowOnlyValidProjectsAndFilesInByteOrder) {

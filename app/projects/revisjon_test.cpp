@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <set>
 
@@ -163,6 +166,35 @@ TEST_F(Revisjon, UserInfoFallsBackToTheAccountName) {
   auto svar = verdi("bruker_info");
   EXPECT_EQ(svar["bruker"], "kari");
   EXPECT_TRUE(svar["navn"].is_string() && !svar["navn"].get<std::string>().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Revisjon, LinesFromSeveralProcessesStayWhole) {
+  constexpr int prosesser = 4;
+  constexpr int linjer_hver = 50;
+  std::vector<pid_t> barn;
+  for (int i = 0; i < prosesser; ++i) {
+    pid_t p = fork();
+    if (p == 0) {
+      json h = {{"hendelse", "skann"}, {"via", "kommandolinjen"}, {"kilde", "ukjent"}, {"filer", i},
+                {"motor", std::string(3000, 'm')}};
+      for (int n = 0; n < linjer_hver; ++n)
+        if (!revisjon::skriv(h).ok()) _exit(1);
+      _exit(0);
+    }
+    barn.push_back(p);
+  }
+  for (pid_t p : barn) {
+    int status = 0;
+    waitpid(p, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  auto alle = linjer(lokal() / "2025-02.jsonl");
+  ASSERT_EQ(alle.size(), static_cast<size_t>(prosesser * linjer_hver));
+  for (const auto& l : alle) EXPECT_FALSE(json::parse(l, nullptr, false).is_discarded()) << l.substr(0, 80);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ inline constexpr std::string_view opptatt_mal = "{} akkurat nå (prosess {}). Pr
 inline constexpr std::string_view opptatt_vaktmappen = "Vaktmappen arbeider med denne kilden";
 inline constexpr std::string_view opptatt_appen = "Mappen er åpen i Nivra";
 inline constexpr std::string_view opptatt_kommandolinjen = "Nivra arbeider med denne kilden fra kommandolinjen";
+inline constexpr std::string_view laas_venter =
+    "En annen Nivra-prosess holder på å låse denne kilden. Prøv igjen om litt.";
 
 inline constexpr std::string_view felles_finnes_ikke = "{} finnes ikke";
 inline constexpr std::string_view tilfoyning_feilet = "{}: {}";

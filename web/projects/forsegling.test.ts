@@ -77,3 +77,13 @@ test('forgiving Base64 takes missing padding and refuses stray characters', () =
 test('a local key of the wrong size is refused', async () => {
   await assert.rejects(bokNøkler(Buffer.alloc(16).toString('base64')), /lokale nøkkelen/);
 });
+
+test('the shared fixture opens, so native code and the page read each other\'s stores', async () => {
+  const { readFileSync } = await import('node:fs');
+  const { resolve } = await import('node:path');
+  // The tests run from web/.
+  const d = JSON.parse(readFileSync(resolve('../app/projects/testdata/segl.json'), 'utf8'));
+  const n = await bokNøkler(d.lokalNokkel);
+  assert.deepEqual(await åpneForseglet(n, d.tekst), d.verdi);
+  assert.equal(await bokAvtrykk(n, d.avtrykkAv), d.avtrykk);
+});
