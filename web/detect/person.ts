@@ -236,7 +236,8 @@ function fulleNavnIOrd(k: Navnekontekst, funn: RåttFunn[], ord: Ord[]): void {
     const neste = ord[f + 1];
     const kjentFornavn = erFornavn(w.o);
     const sannsynlig = erMuligNavn(w.o) && ord.slice(f + 1, -1).every((x) => erFornavn(x.o)) && erEtternavn(sisteLedd(ord[ord.length - 1].o));
-    if (!kjentFornavn && !sannsynlig && (erFornavn(neste.o) || erØstasiatiskNavn(neste.o, ord[f + 2]?.o))) {
+    const østasiatisk = erØstasiatiskNavn(w.o, neste.o);
+    if (!kjentFornavn && !sannsynlig && !østasiatisk && (erFornavn(neste.o) || erØstasiatiskNavn(neste.o, ord[f + 2]?.o))) {
       if (etter === 1 && erEtternavn(w.o) && !erRetningsord(w.o) && !iAdresseKontekst(k, w.start, neste.end)) {
         leggNavn(funn, tekst, w.start, neste.end, 0.8);
         return;
