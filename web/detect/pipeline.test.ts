@@ -93,3 +93,10 @@ test('the shorter entry adds roles and, for a small world, city names', () => {
   assert.deepEqual(funn.map((f) => [f.type, f.text]), [['yrke', 'Saksbehandler'], ['person', 'Kari Hansen'], ['address', 'Bergen'], ['alder', '42 år']]);
   assert.ok(!finnFunn('Saksbehandler Kari Hansen i Bergen, 42 år', 'x').some((f) => f.type === 'yrke'));
 });
+
+test('a plus sign and invisible characters in the source: addresses keep their "+", names lose the soft hyphen', () => {
+  const tekst = 'Skriv til ola+nav@firma.com eller Kari Han\u00adsen';
+  const funn = finnFunn(tekst, 'x');
+  assert.deepEqual(funn.map((f) => [f.type, tekst.slice(f.start, f.end)]), [['email', 'ola+nav@firma.com'], ['person', 'Kari Han\u00adsen']]);
+  assert.equal(funn[1].text, 'Kari Hansen');
+});

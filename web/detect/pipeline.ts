@@ -2,7 +2,7 @@
 // document. The sources and passes are typed, ordered lists; a pass whose rules live in a
 // later part of the engine is a named place in the order that it fills when it lands.
 import type { Funn, RåttFunn } from './kategorier';
-import { dekodEnheter, erRenTekst } from './normalform';
+import { dekodEscapes, erRenTekst } from './normalform';
 import { byggFunn, entitetsnøkkel } from './overlapp';
 import { finnRoller, personkontekst } from './person';
 import { regelfunn } from './regler';
@@ -154,23 +154,30 @@ interface Flat {
   kartSlutt?: number[];
 }
 
+const USYNLIG = /[\u00ad\u200b-\u200d\u2060\ufeff]/;
+
+// Entities, escapes and invisible characters are decoded; "+" and percent escapes are left to
+// the rules, which read them in their own decoded view ("+" belongs in e-mail addresses).
 function flatTekst(tekst: string): Flat {
   if (erRenTekst(tekst)) return { tekst };
-  const enheter = dekodEnheter(tekst);
-  let flat = '';
-  const kart: number[] = [];
-  const kartSlutt: number[] = [];
-  for (const e of enheter) {
-    for (let j = 0; j < e.c.length; j++) {
-      kart.push(e.pos);
-      kartSlutt.push(e.slutt);
+  const esc = dekodEscapes(tekst);
+  let kilde = esc ?? { flat: tekst, kart: [...Array(tekst.length + 1).keys()], kartSlutt: [...Array(tekst.length).keys()].map((i) => i + 1).concat(tekst.length) };
+  if (USYNLIG.test(kilde.flat)) {
+    let flat = '';
+    const kart: number[] = [];
+    const kartSlutt: number[] = [];
+    for (let i = 0; i < kilde.flat.length; i++) {
+      if (USYNLIG.test(kilde.flat[i])) continue;
+      flat += kilde.flat[i];
+      kart.push(kilde.kart[i]);
+      kartSlutt.push(kilde.kartSlutt[i]);
     }
-    flat += e.c;
+    kart.push(tekst.length);
+    kartSlutt.push(tekst.length);
+    kilde = { flat, kart, kartSlutt };
   }
-  if (flat === tekst) return { tekst };
-  kart.push(tekst.length);
-  kartSlutt.push(tekst.length);
-  return { tekst: flat, kart, kartSlutt };
+  if (kilde.flat === tekst) return { tekst };
+  return { tekst: kilde.flat, kart: kilde.kart, kartSlutt: kilde.kartSlutt };
 }
 
 /** The first flat character whose source position is not before p. */
