@@ -268,7 +268,11 @@ export function dekodEnheter(tekst: string, valg: Dekodevalg = {}): Enhet[] {
 }
 
 /** Only the escapes, as a normalised text; nothing when the text holds none. */
+const MULIG_ESCAPE = /[\\&\u0000-\u0008\u000b\u000c\u000e-\u001f\u0300-\u036f\u212b\ufb00-\ufb06\uff01-\uff5eÂÃâ]/;
+
 export function dekodEscapes(tekst: string): Normalisert | undefined {
+  // Most documents hold no escape at all; they are not walked character by character.
+  if (!MULIG_ESCAPE.test(tekst)) return undefined;
   const pass = (t: string): Enhet[] | undefined => {
     const ut: Enhet[] = [];
     let endret = false;

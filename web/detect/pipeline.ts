@@ -161,6 +161,7 @@ const USYNLIG = /[\u00ad\u200b-\u200d\u2060\ufeff]/;
 function flatTekst(tekst: string): Flat {
   if (erRenTekst(tekst)) return { tekst };
   const esc = dekodEscapes(tekst);
+  if (!esc && !USYNLIG.test(tekst)) return { tekst };
   let kilde = esc ?? { flat: tekst, kart: [...Array(tekst.length + 1).keys()], kartSlutt: [...Array(tekst.length).keys()].map((i) => i + 1).concat(tekst.length) };
   if (USYNLIG.test(kilde.flat)) {
     let flat = '';
