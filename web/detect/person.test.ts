@@ -60,3 +60,9 @@ test('roles, relations, districts, offices and ages for the shorter entry', () =
   assert.ok(finnRoller('Hun bor i Bergen', 'lite').some((f) => f.text === 'Bergen'));
   assert.ok(!finnRoller('Bergen kommune har', 'lite').length || !finnRoller('NAV Bergen', 'lite').some((f) => f.type === 'address' && f.text === 'Bergen'));
 });
+
+test('lower-case words are not taken for capitalised names', () => {
+  assert.deepEqual(personer(personkontekst('faren (ola) ringte')), []);
+  assert.deepEqual(personer(regelfunn('Med vennlig hilsen\nper')), []);
+  assert.deepEqual(personer(regelfunn('Han gikk langs kari johans gate')), []);
+});

@@ -33,7 +33,7 @@ const GATEORD = 'gate|gata|gaten|vei|veien|veg|vegen|allé|plass|plassen|torg|to
 const INSTITUSJONSORD = 'gård|gården|gard|garden|camping|campingplass|grendehus|samfunnshus|skole|skolen|barnehage|barnehagen|hall|hallen|kirke|kirken|kapell|stadion|senter|senteret|sykehus|sykehjem|klinikk|havn|marina|stiftelse|legat|fond|gymnas|institutt|museum|bibliotek|hotell|motell|pensjonat|legekontor|legesenter|apotek';
 const GATENAVN = new RegExp(
   `((?:(?:${[...RETNINGSORD].join('|')})${B})?(?:\\p{Lu}[\\p{L}'’.-]*${B}{1,2}){1,3})(?:${GATEORD}|${INSTITUSJONSORD})(?![\\p{L}])`,
-  'giu',
+  'gu',
 );
 const HELGENFØR = /(?:St\.|Sankt|Kong|Dronning|Prins|Prinsesse|Kronprins|Kronprinsesse|Hellige)[ \u00a0]*\S*[ \u00a0]*$/u;
 const GENITIV_GATE = new RegExp(`^\\p{Lu}\\p{Ll}+s${B}(?:${GATEORD})(?![\\p{L}])`, 'u');
@@ -371,7 +371,8 @@ function strukturerteNavn(k: Navnekontekst, funn: RåttFunn[]): void {
   HILSEN_NAVN.lastIndex = 0;
   while ((m = HILSEN_NAVN.exec(tekst)) !== null) {
     const navn = m[1] ?? m[2];
-    if (!erFornavn(navn)) continue;
+    // The greeting may be in any case; the name itself must be capitalised.
+    if (!STOR.test(navn) || !erFornavn(navn)) continue;
     const s = m.index + m[0].lastIndexOf(navn);
     leggNavn(funn, tekst, s, s + navn.length, 0.8);
   }
@@ -525,7 +526,7 @@ export function personkontekst(tekst: string): RåttFunn[] {
   FAMILIE_PARENTES.lastIndex = 0;
   while ((m = FAMILIE_PARENTES.exec(tekst)) !== null) {
     const navn = m[1];
-    if (navn.length <= 2 && !erFornavn(navn)) continue;
+    if (!STOR.test(navn) || (navn.length <= 2 && !erFornavn(navn))) continue;
     ta(navn, m.index + m[0].lastIndexOf(navn), true);
   }
   RELASJON_PARENTES.lastIndex = 0;
