@@ -58,10 +58,12 @@ function byteAv(c: string): number {
   return CP1252.get(c) ?? -1;
 }
 
-const strengUtf8 = new TextDecoder('utf-8', { fatal: true });
+// Made on first use: the decoder is a facility of the web view, not of the language.
+let strengUtf8: TextDecoder | undefined;
 
 function dekodUtf8(bytes: number[]): string | undefined {
   try {
+    strengUtf8 ??= new TextDecoder('utf-8', { fatal: true });
     return strengUtf8.decode(new Uint8Array(bytes));
   } catch {
     return undefined;
