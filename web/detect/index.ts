@@ -1,7 +1,7 @@
 // What the rest of the web user interface uses of the detection engine.
 export * from './kategorier';
 export {
-  finnFunn, finnFunnRent, kjerne, settEmnenavn, settEtterpass, settFunnpass, settKilde,
+  blokklinjer, finnFunn, finnFunnRent, kjerne, naboPar, settEmnenavn, settEtterpass, settFunnpass, settKilde,
   type Blokk, type Celleområde, type Deteksjonsvalg, type Kjerneinndata, type Verden,
 } from './pipeline';
 export { byggFunn, entitetsnøkkel, lagFunn, løsOverlapp, normalFnr, settGateadressetest } from './overlapp';

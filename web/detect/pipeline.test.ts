@@ -100,3 +100,16 @@ test('a plus sign and invisible characters in the source: addresses keep their "
   assert.deepEqual(funn.map((f) => [f.type, tekst.slice(f.start, f.end)]), [['email', 'ola+nav@firma.com'], ['person', 'Kari Han\u00adsen']]);
   assert.equal(funn[1].text, 'Kari Hansen');
 });
+
+test('block views: lines of blocks, and neighbour pairs that keep tracked readings apart', async () => {
+  const { blokklinjer, naboPar } = await import('./pipeline');
+  const tekst = 'a\n\nb\nc';
+  assert.deepEqual(blokklinjer(tekst, [{ start: 0, end: 6 }]), [{ start: 0, end: 1 }, { start: 3, end: 4 }, { start: 5, end: 6 }]);
+  const b = (navn: string, avsnitt?: number, lesning?: number) =>
+    ({ start: 0, end: 0, navn, ...(avsnitt === undefined ? {} : { sporet: { avsnitt, lesning } }) });
+  const blokker = [b('før'), b('slettet', 1, 0), b('satt inn', 1, 1), b('etter')];
+  const par = naboPar(blokker).map(([x, y]) => `${x.navn}>${y.navn}`);
+  assert.deepEqual(par, ['før>slettet', 'før>satt inn', 'slettet>etter', 'satt inn>etter']);
+  assert.ok(!par.includes('slettet>satt inn'));
+  assert.deepEqual(naboPar([b('x'), b('y'), b('z')]).map(([x, y]) => x.navn + y.navn), ['xy', 'yz']);
+});
