@@ -48,6 +48,8 @@ const FIENDTLIGE: Array<[string, string]> = [
 ];
 
 test('no rule runs away on long hostile input', () => {
+  // The lexicon's index is built on the first lookup; that is not the rules' time.
+  regelfunn('Ola Hansen bor her');
   for (const [navn, tekst] of FIENDTLIGE) {
     const t0 = performance.now();
     regelfunn(tekst);
