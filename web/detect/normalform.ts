@@ -58,10 +58,12 @@ function byteAv(c: string): number {
   return CP1252.get(c) ?? -1;
 }
 
-const strengUtf8 = new TextDecoder('utf-8', { fatal: true });
+// Made on first use: the decoder is a facility of the web view, not of the language.
+let strengUtf8: TextDecoder | undefined;
 
 function dekodUtf8(bytes: number[]): string | undefined {
   try {
+    strengUtf8 ??= new TextDecoder('utf-8', { fatal: true });
     return strengUtf8.decode(new Uint8Array(bytes));
   } catch {
     return undefined;
@@ -268,7 +270,11 @@ export function dekodEnheter(tekst: string, valg: Dekodevalg = {}): Enhet[] {
 }
 
 /** Only the escapes, as a normalised text; nothing when the text holds none. */
+const MULIG_ESCAPE = /[\\&\u0000-\u0008\u000b\u000c\u000e-\u001f\u0300-\u036f\u212b\ufb00-\ufb06\uff01-\uff5eÂÃâ]/;
+
 export function dekodEscapes(tekst: string): Normalisert | undefined {
+  // Most documents hold no escape at all; they are not walked character by character.
+  if (!MULIG_ESCAPE.test(tekst)) return undefined;
   const pass = (t: string): Enhet[] | undefined => {
     const ut: Enhet[] = [];
     let endret = false;

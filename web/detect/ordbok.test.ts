@@ -11,11 +11,11 @@ test('the packed format: front coding, classes and two-character class codes', (
 });
 
 test('a class allows exactly its endings, and a short word matches through the empty ending', () => {
-  brukOrdbokdata({ regler: '> >ene >en >er >a >r >ne >et >e >n e>a >t', klasser: '0.1.2.3,0.a', grunnformer: '0bilA0jenteB0oC' });
+  brukOrdbokdata({ regler: '> >ene >en >er >a >r >ne >et >e >n e>a >t', klasser: '0.1.2.3,0.a,0', grunnformer: '0bilA0jenteB0iC' });
   try {
     const tilfeller: Array<[string, boolean]> = [
       ['bil', true], ['bilene', true], ['bilen', true], ['biler', true], ['bilet', false], ['bila', false],
-      ['jente', true], ['jenta', true], ['jenten', false], ['o', false],
+      ['jente', true], ['jenta', true], ['jenten', false], ['i', true], ['ie', false],
     ];
     for (const [ord, svar] of tilfeller) assert.equal(iOrdbok(ord), svar, ord);
   } finally {

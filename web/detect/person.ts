@@ -1,6 +1,7 @@
 // Person rules: names of people in running text, decided by the name and word tests, with
 // streets, institutions and firms that look like names kept out by their context.
 import { leggTil, type KategoriId, type RåttFunn } from './kategorier';
+import { treff } from './monster';
 import {
   erEtternavn, erFornavn, erIkkeNavnOrd, erLangtFellesord, erNavnOgOrd, erReserveetternavn, erReservefornavn,
   erStedsnavn, erTittelord, erVanligEllerSted, erVanligFornavnOrd, erVanligOrd, erYrkesord, erØstasiatiskNavn,
@@ -33,7 +34,7 @@ const GATEORD = 'gate|gata|gaten|vei|veien|veg|vegen|allé|plass|plassen|torg|to
 const INSTITUSJONSORD = 'gård|gården|gard|garden|camping|campingplass|grendehus|samfunnshus|skole|skolen|barnehage|barnehagen|hall|hallen|kirke|kirken|kapell|stadion|senter|senteret|sykehus|sykehjem|klinikk|havn|marina|stiftelse|legat|fond|gymnas|institutt|museum|bibliotek|hotell|motell|pensjonat|legekontor|legesenter|apotek';
 const GATENAVN = new RegExp(
   `((?:(?:${[...RETNINGSORD].join('|')})${B})?(?:\\p{Lu}[\\p{L}'’.-]*${B}{1,2}){1,3})(?:${GATEORD}|${INSTITUSJONSORD})(?![\\p{L}])`,
-  'giu',
+  'gu',
 );
 const HELGENFØR = /(?:St\.|Sankt|Kong|Dronning|Prins|Prinsesse|Kronprins|Kronprinsesse|Hellige)[ \u00a0]*\S*[ \u00a0]*$/u;
 const GENITIV_GATE = new RegExp(`^\\p{Lu}\\p{Ll}+s${B}(?:${GATEORD})(?![\\p{L}])`, 'u');
@@ -42,9 +43,7 @@ const GENITIV_GATE = new RegExp(`^\\p{Lu}\\p{Ll}+s${B}(?:${GATEORD})(?![\\p{L}])
 function gatespenn(tekst: string): Array<[number, number]> {
   const ut: Array<[number, number]> = [];
   if (!/(?:gat|vei|veg|all|plass|torg|park|bru|brygg|kai|mind|gård|gard|camp|hus|skol|barnehag|hall|kirk|kapell|stadion|senter|sykehjem|klinikk|havn|marina|stiftelse|legat|fond|gymnas|institutt|museum|bibliotek|hotell|motell|pensjonat|legekontor|legesenter|apotek)/i.test(tekst)) return ut;
-  GATENAVN.lastIndex = 0;
-  let m: RegExpExecArray | null;
-  while ((m = GATENAVN.exec(tekst)) !== null) {
+  for (const m of treff(GATENAVN, tekst)) {
     // The words of a street name begin at a capital; the street word itself is lower case.
     const ord = m[0].slice(m[1].length);
     if (STOR.test(ord)) {
@@ -193,9 +192,7 @@ export function bindestreksnavn(tekst: string, funn: RåttFunn[]): void {
   const førsteOk = (o: string): boolean => erFornavn(o) || o === 'May' || o === 'Mai';
   const andreOk = (o: string): boolean => erFornavn(o) || (o.endsWith('s') && erFornavn(o.slice(0, -1)));
   for (const re of [BINDESTREK, BINDESTREK_STORE]) {
-    re.lastIndex = 0;
-    let m: RegExpExecArray | null;
-    while ((m = re.exec(tekst)) !== null) {
+    for (const m of treff(re, tekst)) {
       const a = re === BINDESTREK ? m[1] : tittelAv(m[1]);
       const b = re === BINDESTREK ? m[2] : tittelAv(m[2]);
       if (!førsteOk(a) || !andreOk(b)) continue;
@@ -208,9 +205,7 @@ export function bindestreksnavn(tekst: string, funn: RåttFunn[]): void {
 
 function fulleNavn(k: Navnekontekst, funn: RåttFunn[]): void {
   const { tekst } = k;
-  NAVNEMØNSTER.lastIndex = 0;
-  let m: RegExpExecArray | null;
-  while ((m = NAVNEMØNSTER.exec(tekst)) !== null) {
+  for (const m of treff(NAVNEMØNSTER, tekst)) {
     let ord = ordIMatch(tekst, m.index, m.index + m[0].length);
     if (alleVanligEllerSted(ord.map((w) => w.o).filter((o) => !PARTIKKELSETT.has(o))) && !ord.some((w) => erFornavn(w.o) || erEtternavn(sisteLedd(w.o)))) continue;
     // From the third word on, a role or accountability word ends the sequence.
@@ -236,7 +231,8 @@ function fulleNavnIOrd(k: Navnekontekst, funn: RåttFunn[], ord: Ord[]): void {
     const neste = ord[f + 1];
     const kjentFornavn = erFornavn(w.o);
     const sannsynlig = erMuligNavn(w.o) && ord.slice(f + 1, -1).every((x) => erFornavn(x.o)) && erEtternavn(sisteLedd(ord[ord.length - 1].o));
-    if (!kjentFornavn && !sannsynlig && (erFornavn(neste.o) || erØstasiatiskNavn(neste.o, ord[f + 2]?.o))) {
+    const østasiatisk = erØstasiatiskNavn(w.o, neste.o);
+    if (!kjentFornavn && !sannsynlig && !østasiatisk && (erFornavn(neste.o) || erØstasiatiskNavn(neste.o, ord[f + 2]?.o))) {
       if (etter === 1 && erEtternavn(w.o) && !erRetningsord(w.o) && !iAdresseKontekst(k, w.start, neste.end)) {
         leggNavn(funn, tekst, w.start, neste.end, 0.8);
         return;
@@ -286,9 +282,7 @@ const LINJESKIFT_NAVN = /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+)[ \u00a0]*\n[ \u00a0]*(
 function navnOverLinjeskift(k: Navnekontekst, funn: RåttFunn[]): void {
   const { tekst } = k;
   if (!tekst.includes('\n')) return;
-  LINJESKIFT_NAVN.lastIndex = 0;
-  let m: RegExpExecArray | null;
-  while ((m = LINJESKIFT_NAVN.exec(tekst)) !== null) {
+  for (const m of treff(LINJESKIFT_NAVN, tekst)) {
     const [, a, b] = m;
     if (!erFornavn(a) || (erFornavn(b) && erVanligOrd(b))) continue;
     const helTekst = tekst.trim() === m[0].trim();
@@ -316,9 +310,7 @@ const LINJESTART_FØR = /(?:^|[\n\t;|])[ \u00a0]*(?:[-*•·»"'“«]+[ \u00a0]
 function strukturerteNavn(k: Navnekontekst, funn: RåttFunn[]): void {
   const { tekst } = k;
   if (tekst.includes(',')) {
-    KOMMANAVN.lastIndex = 0;
-    let m: RegExpExecArray | null;
-    while ((m = KOMMANAVN.exec(tekst)) !== null) {
+    for (const m of treff(KOMMANAVN, tekst)) {
       const [, etter, før, tredje] = m;
       // A capitalised word in the 30 characters before: a list or a sentence, not a name form.
       if (/\p{Lu}/u.test(tekst.slice(Math.max(0, m.index - 30), m.index))) continue;
@@ -340,15 +332,11 @@ function strukturerteNavn(k: Navnekontekst, funn: RåttFunn[]): void {
     }
   }
   if (tekst.includes('.')) {
-    INITIALER_ETTERNAVN.lastIndex = 0;
-    let m: RegExpExecArray | null;
-    while ((m = INITIALER_ETTERNAVN.exec(tekst)) !== null) {
+    for (const m of treff(INITIALER_ETTERNAVN, tekst)) {
       if (erEtternavn(m[2]) && !erRetningsord(m[2])) leggNavn(funn, tekst, m.index, m.index + m[0].length, 0.8);
     }
   }
-  STORE_NAVN.lastIndex = 0;
-  let m: RegExpExecArray | null;
-  while ((m = STORE_NAVN.exec(tekst)) !== null) {
+  for (const m of treff(STORE_NAVN, tekst)) {
     const [a, b, c] = [m[1], m[3], m[4]].map((x) => (x ? x.split('-').map(tittelAv).join('-') : x));
     const toEnde = m.index + m[1].length + m[2].length + m[3].length;
     if (!erFornavn(a)) {
@@ -360,23 +348,21 @@ function strukturerteNavn(k: Navnekontekst, funn: RåttFunn[]): void {
     else if (erEtternavn(b) || erFornavn(b) || (erReserveetternavn(b) && !erVanligFornavnOrd(a))) leggNavn(funn, tekst, m.index, toEnde, 0.84);
   }
   if (tekst.includes(' og ')) {
-    TO_FORNAVN_OG.lastIndex = 0;
-    while ((m = TO_FORNAVN_OG.exec(tekst)) !== null) {
+    for (const m of treff(TO_FORNAVN_OG, tekst)) {
       if (erFornavn(m[1]) && erFornavn(m[2]) && (erEtternavn(m[3]) || !erFornavn(m[3]))) {
         leggNavn(funn, tekst, m.index, m.index + m[1].length, 0.8);
       }
     }
   }
-  HILSEN_NAVN.lastIndex = 0;
-  while ((m = HILSEN_NAVN.exec(tekst)) !== null) {
+  for (const m of treff(HILSEN_NAVN, tekst)) {
     const navn = m[1] ?? m[2];
-    if (!erFornavn(navn)) continue;
+    // The greeting may be in any case; the name itself must be capitalised.
+    if (!STOR.test(navn) || !erFornavn(navn)) continue;
     const s = m.index + m[0].lastIndexOf(navn);
     leggNavn(funn, tekst, s, s + navn.length, 0.8);
   }
   if (tekst.includes(':')) {
-    NAVNEMERKE.lastIndex = 0;
-    while ((m = NAVNEMERKE.exec(tekst)) !== null) {
+    for (const m of treff(NAVNEMERKE, tekst)) {
       const navn = m[1];
       const ord = navn.split(/[ \u00a0]+/);
       if (ord.every((o) => erVanligOrd(o) && !erFornavn(o) && !erEtternavn(o))) continue;
@@ -385,8 +371,7 @@ function strukturerteNavn(k: Navnekontekst, funn: RåttFunn[]): void {
       leggNavn(funn, tekst, s, s + navn.length, 0.82);
     }
   }
-  SMÅ_NAVN.lastIndex = 0;
-  while ((m = SMÅ_NAVN.exec(tekst)) !== null) {
+  for (const m of treff(SMÅ_NAVN, tekst)) {
     const [, a, b] = m;
     if (erFornavn(a) && erEtternavn(b) && !erNavnOgOrd(a) && !erNavnOgOrd(b) && !erVanligOrd(a) && !erVanligOrd(b)) {
       leggNavn(funn, tekst, m.index, m.index + m[0].length, 0.78);
@@ -405,21 +390,17 @@ const IKKE_INITIALER = new Set('A.S. O.K. P.S. U.S. E.U. N.N. D.A. B.A. M.A. E.L
 const HENVISNING = /(?<![\p{L}])[Hh]envisning[ \u00a0]*[:.]?[ \u00a0]*([A-Z]{1,4}-(?:19|20)\d{2}-\d{2,7})(?![\p{L}\p{N}])/gu;
 
 function familieOgReferanser(tekst: string, funn: RåttFunn[], bosted: () => void): void {
-  let m: RegExpExecArray | null;
-  FAMILIE_ETTER.lastIndex = 0;
-  while ((m = FAMILIE_ETTER.exec(tekst)) !== null) {
+  for (const m of treff(FAMILIE_ETTER, tekst)) {
     if (erFornavn(m[1]) || kanVæreKortNavn(m[1])) leggNavn(funn, tekst, m.index, m.index + m[1].length, 0.75);
   }
-  FAMILIE_FØR.lastIndex = 0;
-  while ((m = FAMILIE_FØR.exec(tekst)) !== null) {
+  for (const m of treff(FAMILIE_FØR, tekst)) {
     const navn = m[1];
     const første = navn.split(/[ \u00a0]/)[0];
     if (IKKE_ETTER_FAMILIE.has(første) || !(erFornavn(første) || kanVæreKortNavn(første))) continue;
     const s = m.index + m[0].length - navn.length;
     leggNavn(funn, tekst, s, s + navn.length, 0.75);
   }
-  BARN.lastIndex = 0;
-  while ((m = BARN.exec(tekst)) !== null) {
+  for (const m of treff(BARN, tekst)) {
     const liste = m[1];
     const s0 = m.index + m[0].length - liste.length;
     const ordRe = /\p{Lu}\p{Ll}{2,}/gu;
@@ -429,27 +410,23 @@ function familieOgReferanser(tekst: string, funn: RåttFunn[], bosted: () => voi
       if (erFornavn(w) || kanVæreKortNavn(w) || (!erVanligOrd(w) && !erStedsnavn(w))) leggNavn(funn, tekst, s0 + o.index, s0 + o.index + w.length, 0.75);
     }
   }
-  REF.lastIndex = 0;
-  while ((m = REF.exec(tekst)) !== null) {
+  for (const m of treff(REF, tekst)) {
     if ((m[1].match(/\d/g) ?? []).length < 5) continue;
     const s = m.index + m[0].length - m[1].length;
     leggNavn(funn, tekst, s, s + m[1].length, 0.75, 'saksnr');
   }
-  KUNDENR.lastIndex = 0;
-  while ((m = KUNDENR.exec(tekst)) !== null) {
+  for (const m of treff(KUNDENR, tekst)) {
     if (/\p{Ll}/u.test(m[1])) continue;
     const s = m.index + m[0].length - m[1].length;
     leggNavn(funn, tekst, s, s + m[1].length, 0.75, 'saksnr');
   }
   bosted();
   if (tekst.includes('.')) {
-    INITIALER.lastIndex = 0;
-    while ((m = INITIALER.exec(tekst)) !== null) {
+    for (const m of treff(INITIALER, tekst)) {
       if (!IKKE_INITIALER.has(m[0])) leggNavn(funn, tekst, m.index, m.index + m[0].length, 0.7);
     }
   }
-  HENVISNING.lastIndex = 0;
-  while ((m = HENVISNING.exec(tekst)) !== null) {
+  for (const m of treff(HENVISNING, tekst)) {
     const s = m.index + m[0].length - m[1].length;
     leggNavn(funn, tekst, s, s + m[1].length, 0.75, 'saksnr');
   }
@@ -494,15 +471,12 @@ export function personkontekst(tekst: string): RåttFunn[] {
     const spenn = navnespenn(k, ord, streng);
     if (spenn) leggNavn(funn, tekst, spenn[0], spenn[1], conf);
   };
-  let m: RegExpExecArray | null;
-  HILSEN.lastIndex = 0;
-  while ((m = HILSEN.exec(tekst)) !== null) {
+  for (const m of treff(HILSEN, tekst)) {
     const a = m[1];
     ta(a, m.index + m[0].indexOf(a, m[0].search(/[ \u00a0,]/)), true);
     if (m[2]) ta(m[2], m.index + m[0].lastIndexOf(m[2]), true);
   }
-  OMSORG.lastIndex = 0;
-  while ((m = OMSORG.exec(tekst)) !== null) {
+  for (const m of treff(OMSORG, tekst)) {
     const ord = m[1];
     const kolon = !!m[2];
     let navn = m[3];
@@ -519,16 +493,13 @@ export function personkontekst(tekst: string): RåttFunn[] {
     if (gate && /^[ \u00a0]*\d/.test(tekst.slice(navnStart + navn.length))) navn = navn.slice(0, gate.index);
     ta(navn, navnStart, false);
   }
-  FAMILIEN.lastIndex = 0;
-  while ((m = FAMILIEN.exec(tekst)) !== null) leggNavn(funn, tekst, m.index, m.index + m[1].length, 0.8);
-  FAMILIE_PARENTES.lastIndex = 0;
-  while ((m = FAMILIE_PARENTES.exec(tekst)) !== null) {
+  for (const m of treff(FAMILIEN, tekst)) leggNavn(funn, tekst, m.index, m.index + m[1].length, 0.8);
+  for (const m of treff(FAMILIE_PARENTES, tekst)) {
     const navn = m[1];
-    if (navn.length <= 2 && !erFornavn(navn)) continue;
+    if (!STOR.test(navn) || (navn.length <= 2 && !erFornavn(navn))) continue;
     ta(navn, m.index + m[0].lastIndexOf(navn), true);
   }
-  RELASJON_PARENTES.lastIndex = 0;
-  while ((m = RELASJON_PARENTES.exec(tekst)) !== null) {
+  for (const m of treff(RELASJON_PARENTES, tekst)) {
     const navn = m[1];
     const ord = navn.split(/[ \u00a0]/);
     const s = m.index;
@@ -566,21 +537,17 @@ const BYER = /(?<![\p{L}])(?:Oslo|Bergen|Trondheim|Stavanger|Tromsø|Kristiansan
 export function finnRoller(tekst: string, verden: 'nasjonal' | 'lite' = 'nasjonal'): RåttFunn[] {
   const funn: RåttFunn[] = [];
   const merkelapp = (s: number, e: number): boolean => /^[ \u00a0]*[:|]/.test(tekst.slice(e)) || tekst.trim() === tekst.slice(s, e).trim();
-  let m: RegExpExecArray | null;
   for (const [re, type, conf] of [[YRKER, 'yrke', 0.82], [RELASJONER, 'relasjon', 0.8]] as const) {
-    re.lastIndex = 0;
-    while ((m = re.exec(tekst)) !== null) {
+    for (const m of treff(re, tekst)) {
       const e = m.index + m[0].length;
       if (!merkelapp(m.index, e)) leggNavn(funn, tekst, m.index, e, conf, type);
     }
   }
   for (const [re, type, conf] of [[BYDEL, 'address', 0.84], [KONTOR, 'virksomhet', 0.83], [ALDER, 'alder', 0.86]] as const) {
-    re.lastIndex = 0;
-    while ((m = re.exec(tekst)) !== null) leggNavn(funn, tekst, m.index, m.index + m[0].length, conf, type);
+    for (const m of treff(re, tekst)) leggNavn(funn, tekst, m.index, m.index + m[0].length, conf, type);
   }
   if (verden === 'lite') {
-    BYER.lastIndex = 0;
-    while ((m = BYER.exec(tekst)) !== null) {
+    for (const m of treff(BYER, tekst)) {
       const før = tekst.slice(Math.max(0, m.index - 24), m.index);
       if (/(?:NAV|Statsforvalteren i|kommune)[ \u00a0]*$/u.test(før) || /(?:AS|ASA|kommune|universitet|sykehus)\b/u.test(før)) continue;
       leggNavn(funn, tekst, m.index, m.index + m[0].length, 0.7, 'address');

@@ -2,7 +2,7 @@
 // document. The sources and passes are typed, ordered lists; a pass whose rules live in a
 // later part of the engine is a named place in the order that it fills when it lands.
 import type { Funn, RåttFunn } from './kategorier';
-import { dekodEnheter, erRenTekst } from './normalform';
+import { dekodEscapes, erRenTekst } from './normalform';
 import { byggFunn, entitetsnøkkel } from './overlapp';
 import { finnRoller, personkontekst } from './person';
 import { regelfunn } from './regler';
@@ -133,6 +133,53 @@ export function settEmnenavn(f: Etterpass | undefined): void {
   emnenavn = f;
 }
 
+// ---- Block views of the passes ----------------------------------------------------------------
+
+/** Each block split at line breaks; lines blank after trimming are dropped. */
+export function blokklinjer(tekst: string, blokker: readonly Blokk[]): Array<{ start: number; end: number }> {
+  const ut: Array<{ start: number; end: number }> = [];
+  for (const b of blokker) {
+    let start = b.start;
+    for (;;) {
+      const brudd = tekst.indexOf('\n', start);
+      const e = brudd < 0 || brudd >= b.end ? b.end : brudd;
+      if (tekst.slice(start, e).trim() !== '') ut.push({ start, end: e });
+      if (e >= b.end) break;
+      start = e + 1;
+    }
+  }
+  return ut;
+}
+
+/**
+ * Pairs of consecutive blocks with the readings of a tracked-change paragraph kept apart:
+ * a deleted reading is never paired with the inserted reading of the same paragraph.
+ */
+export function naboPar<B extends Blokk>(blokker: readonly B[]): Array<[B, B]> {
+  const løp: B[][][] = [];
+  let forrige: number | undefined | null = null;
+  for (const b of blokker) {
+    const avsnitt = b.sporet?.avsnitt;
+    if (løp.length === 0 || avsnitt !== forrige) {
+      løp.push([]);
+    }
+    forrige = avsnitt;
+    const run = løp[løp.length - 1];
+    const lesning = b.sporet?.lesning ?? 0;
+    let gruppe = run.find((g) => (g[0].sporet?.lesning ?? 0) === lesning);
+    if (!gruppe) run.push((gruppe = []));
+    gruppe.push(b);
+  }
+  const par: Array<[B, B]> = [];
+  for (let i = 0; i < løp.length; i++) {
+    for (const g of løp[i]) for (let j = 1; j < g.length; j++) par.push([g[j - 1], g[j]]);
+    if (i + 1 < løp.length) {
+      for (const a of løp[i]) for (const b of løp[i + 1]) par.push([a[a.length - 1], b[0]]);
+    }
+  }
+  return par;
+}
+
 // ---- The core -------------------------------------------------------------------------------
 
 function linjer(tekst: string): Blokk[] {
@@ -154,23 +201,31 @@ interface Flat {
   kartSlutt?: number[];
 }
 
+const USYNLIG = /[\u00ad\u200b-\u200d\u2060\ufeff]/;
+
+// Entities, escapes and invisible characters are decoded; "+" and percent escapes are left to
+// the rules, which read them in their own decoded view ("+" belongs in e-mail addresses).
 function flatTekst(tekst: string): Flat {
   if (erRenTekst(tekst)) return { tekst };
-  const enheter = dekodEnheter(tekst);
-  let flat = '';
-  const kart: number[] = [];
-  const kartSlutt: number[] = [];
-  for (const e of enheter) {
-    for (let j = 0; j < e.c.length; j++) {
-      kart.push(e.pos);
-      kartSlutt.push(e.slutt);
+  const esc = dekodEscapes(tekst);
+  if (!esc && !USYNLIG.test(tekst)) return { tekst };
+  let kilde = esc ?? { flat: tekst, kart: [...Array(tekst.length + 1).keys()], kartSlutt: [...Array(tekst.length).keys()].map((i) => i + 1).concat(tekst.length) };
+  if (USYNLIG.test(kilde.flat)) {
+    let flat = '';
+    const kart: number[] = [];
+    const kartSlutt: number[] = [];
+    for (let i = 0; i < kilde.flat.length; i++) {
+      if (USYNLIG.test(kilde.flat[i])) continue;
+      flat += kilde.flat[i];
+      kart.push(kilde.kart[i]);
+      kartSlutt.push(kilde.kartSlutt[i]);
     }
-    flat += e.c;
+    kart.push(tekst.length);
+    kartSlutt.push(tekst.length);
+    kilde = { flat, kart, kartSlutt };
   }
-  if (flat === tekst) return { tekst };
-  kart.push(tekst.length);
-  kartSlutt.push(tekst.length);
-  return { tekst: flat, kart, kartSlutt };
+  if (kilde.flat === tekst) return { tekst };
+  return { tekst: kilde.flat, kart: kilde.kart, kartSlutt: kilde.kartSlutt };
 }
 
 /** The first flat character whose source position is not before p. */

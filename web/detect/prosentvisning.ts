@@ -21,7 +21,8 @@ function sekvenslengde(b: number): number {
   return 1;
 }
 
-const streng = new TextDecoder('utf-8', { fatal: true });
+// Made on first use: the decoder is a facility of the web view, not of the language.
+let streng: TextDecoder | undefined;
 
 function tegnAvByte(b: number): string {
   if (b < 0x20 && b !== 0x09 && b !== 0x0a && b !== 0x0d) return ' ';
@@ -66,6 +67,7 @@ export function prosentvisning(tekst: string): Visning {
         let tegn: string | undefined;
         if (lengde > 1 && n + lengde <= bytes.length) {
           try {
+            streng ??= new TextDecoder('utf-8', { fatal: true });
             tegn = streng.decode(new Uint8Array(bytes.slice(n, n + lengde).map((x) => x.b)));
           } catch {
             tegn = undefined;

@@ -9,6 +9,7 @@ import {
   erSvenskPersonnummer, finnIbaner, mrzKontroll, rettEttTegn, sjekkFødselsnummer, erDagMåned,
 } from './validering';
 import { normalFnr } from './overlapp';
+import { treff } from './monster';
 
 export interface Regelkontekst {
   readonly tekst: string;
@@ -59,14 +60,7 @@ export function leggFraVisning(k: Regelkontekst, type: KategoriId, a: number, b:
   leggTil(k.funn, { type, text: v.tekst.slice(a, b), start, end, confidence, source: R, ...flagg });
 }
 
-export function* treff(re: RegExp, tekst: string): Generator<RegExpExecArray> {
-  re.lastIndex = 0;
-  let m: RegExpExecArray | null;
-  while ((m = re.exec(tekst)) !== null) {
-    if (m[0].length === 0) re.lastIndex++;
-    yield m;
-  }
-}
+export { treff };
 
 /** Start of the group in the match (the group must be a literal part of the match). */
 function gruppestart(m: RegExpExecArray, gruppe: number): number {

@@ -1,0 +1,73 @@
+// Untrusted documents run through these patterns on the page's main thread: no input may
+// make a rule backtrack for long. Time-bounded: each hostile text must finish quickly.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { finnFunn } from './pipeline';
+import { regelfunn } from './regler';
+
+function tilfeldig(frø: number): () => number {
+  let x = frø >>> 0;
+  return () => {
+    x ^= x << 13;
+    x ^= x >>> 17;
+    x ^= x << 5;
+    return (x >>> 0) / 4294967296;
+  };
+}
+
+const LENGDE = 40_000;
+const GRENSE_MS = 1500;
+
+function gjenta(bit: string): string {
+  return bit.repeat(Math.ceil(LENGDE / bit.length)).slice(0, LENGDE);
+}
+
+const FIENDTLIGE: Array<[string, string]> = [
+  ['letters without end', gjenta('a')],
+  ['dotted local parts', gjenta('a.')],
+  ['at-signs', gjenta('a@')],
+  ['domain without a dot', 'x@' + gjenta('a')],
+  ['digits', gjenta('1')],
+  ['spaced digits', gjenta('1 ')],
+  ['digit groups', gjenta('12.34-')],
+  ['percent escapes', gjenta('%2')],
+  ['double escapes', gjenta('%25')],
+  ['capitalised words', gjenta('Ola ')],
+  ['hyphenated capitals', gjenta('Ola-')],
+  ['capitals', gjenta('AB ')],
+  ['name and comma', gjenta('Hansen, ')],
+  ['mrz fill', gjenta('<')],
+  ['mrz-like', gjenta('A<1')],
+  ['labels without values', gjenta('fødselsnummer: ')],
+  ['brackets', gjenta('(at) ')],
+  ['entities', gjenta('&amp')],
+  ['url credentials', 'https://' + gjenta('a:')],
+  ['iban-like', gjenta('NO12 ')],
+  ['slashes', gjenta('12/')],
+  ['line breaks', gjenta('Ola\n')],
+];
+
+test('no rule runs away on long hostile input', () => {
+  // The lexicon's index is built on the first lookup; that is not the rules' time.
+  regelfunn('Ola Hansen bor her');
+  for (const [navn, tekst] of FIENDTLIGE) {
+    const t0 = performance.now();
+    regelfunn(tekst);
+    const ms = performance.now() - t0;
+    assert.ok(ms < GRENSE_MS, `${navn}: ${Math.round(ms)} ms`);
+  }
+});
+
+test('random mixes of the characters patterns care about stay fast through the whole pipeline', () => {
+  const alfabet = 'aA1 .-@%2<:/,\n(ØåK';
+  const neste = tilfeldig(20261215);
+  for (let runde = 0; runde < 6; runde++) {
+    let tekst = '';
+    while (tekst.length < LENGDE) tekst += alfabet[Math.floor(neste() * alfabet.length)];
+    const t0 = performance.now();
+    const funn = finnFunn(tekst, 'fuzz');
+    const ms = performance.now() - t0;
+    assert.ok(ms < GRENSE_MS * 2, `round ${runde}: ${Math.round(ms)} ms`);
+    for (const f of funn) assert.ok(f.end > f.start && f.end <= tekst.length);
+  }
+});

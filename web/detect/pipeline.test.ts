@@ -1,0 +1,115 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import type { Funn } from './kategorier';
+import { ETTERPASS, finnFunn, finnFunnRent, rettMaskinlest, settEtterpass, settKilde } from './pipeline';
+
+const BREV = `Hei Kari,
+Ola Hansen (fødselsnummer 15038523462) har konto 8601 11 17947 og e-post ola.hansen@eksempel.no.
+Bilen hans har kjennemerke EL 12345. Saksnummer: 21/12345.
+Med vennlig hilsen
+Per Johansen`;
+
+test('finnFunn finds each kind in a Norwegian letter with offsets that slice back to the text', () => {
+  const funn = finnFunn(BREV, 'doc-1');
+  const forventet: Array<[string, string]> = [
+    ['person', 'Kari'], ['person', 'Ola Hansen'], ['fnr', '15038523462'], ['kontonr', '8601 11 17947'],
+    ['email', 'ola.hansen@eksempel.no'], ['kjennemerke', 'EL 12345'], ['saksnr', '21/12345'], ['person', 'Per Johansen'],
+  ];
+  assert.deepEqual(funn.map((f) => [f.type, f.text]), forventet);
+  for (const f of funn) {
+    assert.equal(BREV.slice(f.start, f.end), f.text);
+    assert.equal(f.fileId, 'doc-1');
+    assert.ok(f.accepted);
+  }
+  assert.deepEqual(funn.map((f) => f.start), [...funn.map((f) => f.start)].sort((a, b) => a - b));
+});
+
+test('a text without layout behaves as if every non-empty line were a block', () => {
+  const linjer: Array<{ start: number; end: number }> = [];
+  let p = 0;
+  for (const l of BREV.split('\n')) {
+    if (l.trim()) linjer.push({ start: p, end: p + l.length });
+    p += l.length + 1;
+  }
+  const uten = finnFunn(BREV, 'a').map((f) => [f.type, f.start, f.end]);
+  const med = finnFunn(BREV, 'a', linjer).map((f) => [f.type, f.start, f.end]);
+  assert.deepEqual(uten, med);
+});
+
+test('decoded entities are found and mapped back over the source characters', () => {
+  const tekst = 'Kontakt Ola&nbsp;Hansen p&aring; ola&#64;eksempel.no';
+  const funn = finnFunn(tekst, 'html');
+  const person = funn.find((f) => f.type === 'person')!;
+  assert.equal(tekst.slice(person.start, person.end), 'Ola&nbsp;Hansen');
+  assert.equal(person.text, 'Ola\u00a0Hansen');
+  const epost = funn.find((f) => f.type === 'email')!;
+  assert.equal(tekst.slice(epost.start, epost.end), 'ola&#64;eksempel.no');
+  assert.equal(epost.entityKey, 'email:ola@eksempel.no');
+});
+
+test('recognised text is repaired for matching and keeps its own characters in the findings', () => {
+  assert.equal(rettMaskinlest('Han$en $ol $-5 Karl* Berg'), 'Hansen Sol S-5 Karll Berg');
+  const tekst = 'Skannet: Kari Han$en kom';
+  const funn = finnFunn(tekst, 'bilde', undefined, undefined, { maskinlest: true });
+  assert.deepEqual(funn.map((f) => [f.type, f.text]), [['person', 'Kari Han$en']]);
+  assert.ok(!finnFunn(tekst, 'tekst').some((f) => f.text.includes('$')), 'without the flag nothing is repaired');
+});
+
+test('a subject line in capitals yields the name in capitals', () => {
+  const tekst = 'Emne: SVAR TIL KARI HANSEN OM SAKEN\n\nHei.';
+  const funn = finnFunn(tekst, 'epost');
+  const p = funn.find((f) => f.type === 'person');
+  assert.equal(p?.text, 'KARI HANSEN');
+  assert.equal(p?.entityKey, 'person:kari hansen');
+});
+
+test('later passes slot into their named place and run in order; text-recognition passes only on such text', () => {
+  const kall: string[] = [];
+  const merk = (navn: string) => (funn: Funn[]) => {
+    kall.push(navn);
+    return funn;
+  };
+  settEtterpass('aldre', merk('aldre'));
+  settEtterpass('persontrimming', merk('persontrimming'));
+  settEtterpass('maskinlestEkstra', merk('maskinlestEkstra'));
+  settKilde('tabellrader', () => [{ type: 'annet', text: 'Hei', start: 0, end: 3, confidence: 0.6, source: 'regel' }]);
+  try {
+    const funn = finnFunn('Hei der', 'x');
+    assert.deepEqual(kall, ['persontrimming', 'aldre']);
+    assert.ok(funn.some((f) => f.type === 'annet'));
+    kall.length = 0;
+    finnFunnRent('Hei der', 'x');
+    assert.deepEqual(kall, ['persontrimming'], 'the shorter chain runs only the first seven post passes');
+  } finally {
+    for (const p of ['aldre', 'persontrimming', 'maskinlestEkstra']) settEtterpass(p, undefined);
+    settKilde('tabellrader', undefined);
+  }
+  assert.equal(ETTERPASS.length, 13);
+  assert.throws(() => settEtterpass('finnes-ikke', undefined));
+});
+
+test('the shorter entry adds roles and, for a small world, city names', () => {
+  const funn = finnFunnRent('Saksbehandler Kari Hansen i Bergen, 42 år', 'x', undefined, 'lite');
+  assert.deepEqual(funn.map((f) => [f.type, f.text]), [['yrke', 'Saksbehandler'], ['person', 'Kari Hansen'], ['address', 'Bergen'], ['alder', '42 år']]);
+  assert.ok(!finnFunn('Saksbehandler Kari Hansen i Bergen, 42 år', 'x').some((f) => f.type === 'yrke'));
+});
+
+test('a plus sign and invisible characters in the source: addresses keep their "+", names lose the soft hyphen', () => {
+  const tekst = 'Skriv til ola+nav@firma.com eller Kari Han\u00adsen';
+  const funn = finnFunn(tekst, 'x');
+  assert.deepEqual(funn.map((f) => [f.type, tekst.slice(f.start, f.end)]), [['email', 'ola+nav@firma.com'], ['person', 'Kari Han\u00adsen']]);
+  assert.equal(funn[1].text, 'Kari Hansen');
+});
+
+test('block views: lines of blocks, and neighbour pairs that keep tracked readings apart', async () => {
+  const { blokklinjer, naboPar } = await import('./pipeline');
+  const tekst = 'a\n\nb\nc';
+  assert.deepEqual(blokklinjer(tekst, [{ start: 0, end: 6 }]), [{ start: 0, end: 1 }, { start: 3, end: 4 }, { start: 5, end: 6 }]);
+  const b = (navn: string, avsnitt?: number, lesning?: number) =>
+    ({ start: 0, end: 0, navn, ...(avsnitt === undefined ? {} : { sporet: { avsnitt, lesning } }) });
+  const blokker = [b('før'), b('slettet', 1, 0), b('satt inn', 1, 1), b('etter')];
+  const par = naboPar(blokker).map(([x, y]) => `${x.navn}>${y.navn}`);
+  assert.deepEqual(par, ['før>slettet', 'før>satt inn', 'slettet>etter', 'satt inn>etter']);
+  assert.ok(!par.includes('slettet>satt inn'));
+  assert.deepEqual(naboPar([b('x'), b('y'), b('z')]).map(([x, y]) => x.navn + y.navn), ['xy', 'yz']);
+});

@@ -1,0 +1,30 @@
+// Regression cases per category: each file runs with only its group chosen, so a finding of
+// another group can neither help nor hide a result. Known misses stay listed as todo.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { gruppetabell, iValgteTyper, type GruppeId } from '../kategorier';
+import { finnFunn } from '../pipeline';
+
+/** A text and the found texts expected in it (in order), for one group. */
+export type Tilfelle = [tekst: string, funnet: string[]];
+
+function funnFor(gruppe: GruppeId, tekst: string): string[] {
+  const typer = new Set(gruppetabell.find((g) => g.id === gruppe)!.typer);
+  return finnFunn(tekst, 'regresjon').filter((f) => iValgteTyper(f, typer)).map((f) => f.text);
+}
+
+export function regresjon(gruppe: GruppeId, tilfeller: Tilfelle[], kjenteBom: Array<[...Tilfelle, string]> = []): void {
+  const sett = new Set<string>();
+  for (const [tekst] of tilfeller) {
+    assert.ok(!sett.has(tekst), `duplicate case: ${tekst}`);
+    sett.add(tekst);
+  }
+  test(`regression of the group ${gruppe}`, () => {
+    for (const [tekst, funnet] of tilfeller) assert.deepEqual(funnFor(gruppe, tekst), funnet, tekst);
+  });
+  for (const [tekst, funnet, hvorfor] of kjenteBom) {
+    test(`known miss in ${gruppe}: ${hvorfor}`, { todo: true }, () => {
+      assert.deepEqual(funnFor(gruppe, tekst), funnet, tekst);
+    });
+  }
+}

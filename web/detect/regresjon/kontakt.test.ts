@@ -1,0 +1,12 @@
+import { regresjon } from './felles';
+
+regresjon('kontakt', [
+  ['Skriv til kari.hansen@eksempel.no eller ring.', ['kari.hansen@eksempel.no']],
+  ['E-post: post@kommune.no; kopi: ola+nav@firma.com', ['post@kommune.no', 'ola+nav@firma.com']],
+  ['kari (at) eksempel (dot) no', ['kari (at) eksempel (dot) no']],
+  ['kari krøllalfa eksempel punktum no', ['kari krøllalfa eksempel punktum no']],
+  ['Se bildet ikon@2x.png', []],
+  ['Vi møtes at 10 på kontoret.no', []],
+], [
+  ['Ring 912 34 567 i dag', ['912 34 567'], 'telephone numbers come with the telephone rules'],
+]);
