@@ -1,6 +1,6 @@
 #include "integration/tekster.h"
 
-#include "platform/tekster.h"
+#include "platform/plattformtekster.h"
 
 namespace nivra::integration::tekster {
 
@@ -79,7 +79,7 @@ English: clean, scan, watch, forget, groups, job, help, version; --out, --projec
 const std::string& hjelp() {
   // The raw strings begin with the line feed after their opening delimiter.
   static const std::string tekst = std::string(hjelp_for_finder.substr(1)) +
-                                   std::string(platform::tekster::hjelp_finder_vis) +
+                                   std::string(plattform::tekst::HJELP_FINDER_VIS) +
                                    std::string(hjelp_etter_finder.substr(1));
   return tekst;
 }

@@ -21,6 +21,10 @@ inline constexpr const char* NOKKELRING_MANGLER =
 // A key-store file bound to the machine, opened by a build without the helper for that.
 inline constexpr const char* MASKINBINDING_HJELPER_MANGLER = "TPM-hjelperen mangler i appen.";
 
+// Second line of «--finder» in the usage text: where the copies are shown.
+inline constexpr std::string_view HJELP_FINDER_VIS =
+    "                        i filbehandleren (det «Rens med Nivra» i filbehandleren bruker).\n";
+
 // "Nøkkelringen klarte ikke å {lese|lagre} pseudonymnøkkelen (feil {kode})."
 std::string nokkelring_feilet(std::string_view verb, long kode);
 
