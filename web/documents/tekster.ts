@@ -1,5 +1,7 @@
 // What the readers tell the user, in one place so tests and callers read the same words.
 
+import { TILGANG_SJEKK } from './plattformtekster';
+
 export const ADVARSEL = {
   xls:
     'Gammel .xls må bygges på nytt, og mister formatering, bilder, tekstbokser og topp- og bunntekst. ' +
@@ -35,7 +37,7 @@ export function kodingsnotatTekst(koding: string, avvik: number, medMerke: boole
 }
 
 export const LESEFEIL = {
-  ingenTilgang: 'ingen tilgang — sjekk tilgangen i filbehandleren under «Egenskaper» og prøv igjen',
+  ingenTilgang: `ingen tilgang — ${TILGANG_SJEKK} og prøv igjen`,
   finnesIkke: 'finnes ikke lenger — flyttet eller slettet mens mappen var åpen',
   opptatt: 'åpen i et annet program — lukk den og prøv igjen',
   kunneIkkeApnes: (n: string) => `kunne ikke åpnes (${n})`,
