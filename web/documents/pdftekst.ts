@@ -154,7 +154,7 @@ function skilletegn(b: Bit, neste: Bit): string {
 }
 
 async function lesSide(doc: PDFDocumentProxy, nr: number, medMerket: boolean): Promise<PdfTekstside> {
-  const side = await doc.getPage(nr);
+  const side = await medFrist(doc.getPage(nr), TIDSGRENSE.side, `Side ${nr}`);
   const vp = side.getViewport({ scale: 1 });
   const innhold = await medFrist(
     side.getTextContent({ includeMarkedContent: medMerket }),
