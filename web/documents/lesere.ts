@@ -7,6 +7,7 @@ import { dekodTekstfil, kodingsnotat, tekstrader } from './tekstdekoding';
 import { avkodJsonEscapes } from './jsontekst';
 import { BILDETYPER } from './filtyper';
 import { ADVARSEL } from './tekster';
+import { lesPdf } from './pdfleser';
 
 /** What a reader needs to know of the file beyond its bytes. */
 export interface Lesefil {
@@ -32,6 +33,7 @@ export type Leser = (bytes: Uint8Array, fil: Lesefil, hjelp: Lesehjelp) => Leser
 const LESERE: ReadonlyArray<readonly [readonly string[], Leser]> = [
   [['json'], lesJson],
   [['txt', 'md', 'csv'], lesRentekst],
+  [['pdf'], lesPdf],
   [['ppt'], () => ({ text: '', warning: ADVARSEL.ppt })],
   [[...BILDETYPER], () => ({ text: '', warning: ADVARSEL.bilde })],
 ];
