@@ -40,6 +40,13 @@ case "$tilfelle" in
     ! grep -q "Klarte ikke" "$hjem/feil" || feil "oppstartsfeil"
     [ -d "$data/webkit" ] || feil "ingen nettlagring i datamappen"
     ;;
+  uten-skjerm)
+    env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$nivra" 2> "$hjem/feil"
+    rc=$?
+    cat "$hjem/feil" >&2
+    [ "$rc" -eq 101 ] || feil "ventet 101, fikk $rc"
+    grep -q "^Klarte ikke å starte Nivra" "$hjem/feil" || feil "ingen startfeiltekst"
+    ;;
   side)
     svar="$(kjor side)"
     echo "$svar"
