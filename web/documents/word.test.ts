@@ -1,0 +1,115 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import JSZip from 'jszip';
+import { dokumentegenskaper, lesWord } from './word';
+import type { Leseresultat } from './leseresultat-typer';
+
+const fil = (n: string) => new Uint8Array(readFileSync('documents/testdata/' + n));
+const skiver = (r: Leseresultat) => (r.blocks ?? []).map((b) => r.text.slice(b.start, b.end));
+
+async function docx(body: string, ekstra: Record<string, string> = {}, prefiks = 'w'): Promise<Uint8Array> {
+  const z = new JSZip();
+  z.file(
+    'word/document.xml',
+    `<${prefiks}:document xmlns:${prefiks}="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><${prefiks}:body>${body}</${prefiks}:body></${prefiks}:document>`,
+  );
+  for (const [k, v] of Object.entries(ekstra)) z.file(k, v);
+  return z.generateAsync({ type: 'uint8array' });
+}
+
+test('every planted place of the Word fixture is read, and each block slices back to it', async () => {
+  const b = fil('spor.docx');
+  const r = await lesWord(b);
+  const s = skiver(r);
+  for (const navn of [
+    'Brødtekst om Ola Nordmann, født 01.02.1980.',
+    'Slettet Slettesen',
+    'Innsatt Innsettesen',
+    'Celle Cellesen',
+    'Topptekst for Hode Hodesen',
+    'Bunntekst for Fot Fotesen',
+    'Fotnote om Note Notesen',
+    'Kommentar om Merknad Merknadsen',
+  ])
+    assert.ok(s.some((x) => x.includes(navn)), navn);
+  // Body, then headers, footers, footnotes and comments, each part after a blank line.
+  const i = (t: string) => r.text.indexOf(t);
+  assert.ok(i('Ola Nordmann') < i('Hode Hodesen'));
+  assert.ok(i('Hode Hodesen') < i('Fot Fotesen') && i('Fot Fotesen') < i('Note Notesen') && i('Note Notesen') < i('Merknad'));
+  assert.match(r.text, /kommentar\n\nTopptekst/);
+  assert.deepEqual(await dokumentegenskaper(b), ['Notat om Tittel Tittelsen', 'Saken til Emne Emnesen']);
+});
+
+test('a replaced name gives the visible and the rejected reading, linked as one paragraph', async () => {
+  const r = await lesWord(fil('spor.docx'));
+  const s = skiver(r);
+  assert.ok(s.includes('Saksbehandler: Innsatt Innsettesen'));
+  assert.ok(s.includes('Saksbehandler: Slettet Slettesen'));
+  assert.equal(r.sporet?.length, 1);
+  const ledd = r.sporet![0];
+  assert.deepEqual(ledd.synlig.map((b) => r.text.slice(b.start, b.end)), ['Saksbehandler: Innsatt Innsettesen']);
+  assert.deepEqual(ledd.andre.map((b) => r.text.slice(b.start, b.end)), ['Saksbehandler: Slettet Slettesen']);
+  assert.equal(ledd.synlig[0].sporet?.avsnitt, ledd.andre[0].sporet?.avsnitt);
+  assert.deepEqual([ledd.synlig[0].sporet?.lesning, ledd.andre[0].sporet?.lesning], [0, 1]);
+  // Rows hold the very block records of `blocks`.
+  for (const rad of r.rader ?? []) for (const b of rad) assert.ok(r.blocks!.includes(b));
+});
+
+test('tab-separated paragraphs and table rows become rows', async () => {
+  const r = await lesWord(fil('spor.docx'));
+  const rader = (r.rader ?? []).map((rad) => rad.map((b) => r.text.slice(b.start, b.end)));
+  assert.deepEqual(rader, [
+    ['Fornavn', 'Etternavn', 'Telefon'],
+    ['Celle Cellesen', '12345678'],
+  ]);
+});
+
+test('a table row with one changed cell gives the visible and the rejected row', async () => {
+  const celle = (x: string) => `<w:tc><w:p>${x}</w:p></w:tc>`;
+  const b = await docx(
+    `<w:tbl><w:tr>${celle('<w:r><w:t>Fast Fastesen</w:t></w:r>')}${celle(
+      '<w:del w:author="A"><w:r><w:delText>Gammel</w:delText></w:r></w:del><w:ins w:author="B"><w:r><w:t>Ny</w:t></w:r></w:ins>',
+    )}</w:tr></w:tbl>`,
+  );
+  const r = await lesWord(b);
+  const rader = (r.rader ?? []).map((rad) => rad.map((x) => r.text.slice(x.start, x.end)));
+  assert.deepEqual(rader, [
+    ['Fast Fastesen', 'Ny'],
+    ['Fast Fastesen', 'Gammel'],
+  ]);
+});
+
+test('nested changes of two authors add the all-text and a later reading', async () => {
+  // B inserted "Per Hansen"; A then deleted "Hansen" inside B's insertion.
+  const b = await docx(
+    '<w:p><w:ins w:author="B"><w:r><w:t>Per </w:t></w:r><w:del w:author="A"><w:r><w:delText>Hansen</w:delText></w:r></w:del></w:ins><w:r><w:t> kom</w:t></w:r></w:p>',
+  );
+  const r = await lesWord(b);
+  const s = skiver(r);
+  assert.deepEqual(s, ['Per  kom', 'kom', 'Per Hansen kom']);
+  assert.deepEqual(r.blocks!.map((x) => x.sporet?.lesning), [0, 1, 2]);
+});
+
+test('a part that binds the main namespace to another prefix, and text-box paragraphs', async () => {
+  const b = await docx(
+    '<x:p><x:r><x:t>Ytre &amp; Ytresen</x:t></x:r><x:r><x:drawing><x:txbxContent><x:p><x:r><x:t>Boks Boksen</x:t></x:r></x:p></x:txbxContent></x:drawing></x:r></x:p>',
+    {},
+    'x',
+  );
+  const r = await lesWord(b);
+  assert.deepEqual(skiver(r), ['Ytre & Ytresen', 'Boks Boksen']);
+});
+
+test('a package that inflates past the part limit fails with a Norwegian text', async () => {
+  const z = new JSZip();
+  z.file('word/document.xml', '<w:document/>');
+  z.file('word/stor.xml', new Uint8Array(130 * 1024 * 1024));
+  const b = await z.generateAsync({ type: 'uint8array', compression: 'DEFLATE' });
+  assert.ok(b.length < 1024 * 1024);
+  await assert.rejects(lesWord(b), /pakker seg ut til mer enn 128 MiB/);
+});
+
+test('bytes that are no zip package make the read fail', async () => {
+  await assert.rejects(lesWord(new TextEncoder().encode('ikke en pakke')));
+});
