@@ -39,6 +39,9 @@ case "$tilfelle" in
     [ "$rc" -eq 0 ] || feil "programmet stoppet av seg selv ($rc)"
     ! grep -q "Klarte ikke" "$hjem/feil" || feil "oppstartsfeil"
     [ -d "$data/webkit" ] || feil "ingen nettlagring i datamappen"
+    # The page-driving test hook lives only in the test program, never in `nivra`.
+    ! grep -q -a -e "--test-skript" -e "TESTSVAR" "$nivra" || feil "nivra inneholder testkroken"
+    grep -q -a "TESTSVAR" "$testprog" || feil "testprogrammet mangler testkroken"
     ;;
   vindu)
     # A first start without a saved place: 0.9 of the work area, within 1100–1600 × 720–1040,
