@@ -160,6 +160,20 @@ void last_endret(WebKitWebView*, WebKitLoadEvent hendelse, gpointer data) {
   T->valg.lastet(static_cast<Vindu*>(data)->etikett);
 }
 
+void vindu_borte(GtkWidget*, gpointer data) {
+  if (!T) return;
+  auto* v = static_cast<Vindu*>(data);
+  auto it = T->vinduer.find(v->etikett);
+  if (it != T->vinduer.end() && it->second.get() == v) T->vinduer.erase(it);
+}
+
+void nettmotor_stoppet(WebKitWebView* visning, WebKitWebProcessTerminationReason grunn, gpointer data) {
+  auto* v = static_cast<Vindu*>(data);
+  std::fprintf(stderr, "Nivra: nettmotoren i vinduet %s stoppet (%s); siden lastes på nytt\n", v->etikett.c_str(),
+               grunn == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "for mye minne" : "krasj");
+  webkit_web_view_reload(visning);
+}
+
 // A hidden window's page must keep full speed: WebKit otherwise clamps its timers to 1 s.
 void uten_struping(WebKitSettings* innst) {
   gsize n = 0;
@@ -208,6 +222,10 @@ Vindu* lag_vindu(const Vinduvalg& v) {
   g.min_height = v.min_hoyde;
   gtk_window_set_geometry_hints(GTK_WINDOW(vindu->vindu), nullptr, &g, GDK_HINT_MIN_SIZE);
   gtk_container_add(GTK_CONTAINER(vindu->vindu), GTK_WIDGET(vindu->visning));
+  // A page that closes itself closes its window.
+  g_signal_connect_swapped(vindu->visning, "close", G_CALLBACK(gtk_widget_destroy), vindu->vindu);
+  g_signal_connect(vindu->visning, "web-process-terminated", G_CALLBACK(nettmotor_stoppet), vindu.get());
+  g_signal_connect(vindu->vindu, "destroy", G_CALLBACK(vindu_borte), vindu.get());
   // A hidden window is never mapped: the view alone is shown, so the page runs.
   gtk_widget_show(GTK_WIDGET(vindu->visning));
   gtk_widget_realize(vindu->vindu);
@@ -334,6 +352,12 @@ void avslutt_skrivebord(int kode) {
 }
 
 int kjor_skrivebord(Skrivebordsvalg valg) {
+  // Without a display GTK would abort the process; a start that cannot show its window
+  // ends with the start-failure text instead.
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "Klarte ikke å starte Nivra: fant ingen skjerm å vise vinduet på (er DISPLAY satt?)\n");
+    return 101;
+  }
   static Tilstand tilstand;
   T = &tilstand;
   T->valg = std::move(valg);

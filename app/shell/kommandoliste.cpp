@@ -1,5 +1,6 @@
 #include "shell/kommandoliste.h"
 
+#include "platform/dialoger.h"
 #include "shell/innstillinger.h"
 
 // Each subsystem declares its commands in app/<folder>/kommandoer.h; the ones built into
@@ -34,8 +35,37 @@
 
 namespace nivra::shell {
 
+namespace {
+
+// The save dialog the pages may ask the shell for ({options: {title, defaultPath, filters}}).
+// The path it answers is the only kind a writing command of the page accepts later.
+Svar lagringsdialog(const Kall& k) {
+  Argumenter a(k);
+  auto valg = a.valgfri<json>("options").value_or(json::object());
+  plattform::Lagringsdialog d;
+  d.vindu = k.vindu;
+  if (valg.is_object()) {
+    if (valg.contains("title") && valg["title"].is_string()) d.tittel = valg["title"];
+    if (valg.contains("defaultPath") && valg["defaultPath"].is_string()) d.forslag = valg["defaultPath"];
+    if (valg.contains("filters") && valg["filters"].is_array())
+      for (const auto& f : valg["filters"]) {
+        if (!f.is_object() || !f.contains("name") || !f["name"].is_string()) continue;
+        plattform::Filfilter ff{f["name"], {}};
+        if (f.contains("extensions") && f["extensions"].is_array())
+          for (const auto& e : f["extensions"])
+            if (e.is_string()) ff.endelser.push_back(e);
+        d.filtre.push_back(std::move(ff));
+      }
+  }
+  auto sti = plattform::velg_lagringssted(d);
+  return sti ? json(*sti) : json(nullptr);
+}
+
+}  // namespace
+
 void registrer_alle(Kommandotabell& t) {
   innstillinger::registrer_kommandoer(t);
+  t.legg_til("plugin:dialog|save", Modus::S, lagringsdialog);
 #if __has_include("files/kommandoer.h")
   nivra::files::registrer_kommandoer(t);
 #endif

@@ -23,6 +23,16 @@
 #include "projects/oppstart.h"
 #define NIVRA_HAR_PROJECTS 1
 #endif
+// Subsystems whose start-up interface is already their own.
+#if __has_include("keys/innpakning.h")
+#include "keys/innpakning.h"
+#define NIVRA_HAR_APP_ID 1
+#endif
+#if __has_include("projects/prosjekt.h") && __has_include("projects/revisjon.h")
+#include "projects/prosjekt.h"
+#include "projects/revisjon.h"
+#define NIVRA_HAR_PROSJEKTMAPPER 1
+#endif
 #if __has_include("organisation/oppstart.h")
 #include "organisation/oppstart.h"
 #define NIVRA_HAR_ORGANISATION 1
@@ -68,8 +78,17 @@ void kjor_oppsett(bool skjult) {
   nivra::sentence::ved_oppstart(mappe, APP_ID);
 #endif
   // The title-bar mouse monitor comes with window dragging.
+#ifdef NIVRA_HAR_APP_ID
+  nivra::keys::sett_app_id(APP_ID);
+#endif
 #ifdef NIVRA_HAR_KEYS
   nivra::keys::ved_oppstart(mappe, APP_ID);
+#endif
+#ifdef NIVRA_HAR_PROSJEKTMAPPER
+  // The projects and audit-trail folders under the data folder (their commands may have
+  // set the same folder already when they were registered).
+  nivra::projects::prosjekt::sett_datamappe_om_tom(mappe);
+  nivra::projects::revisjon::sett_datamappe_om_tom(mappe);
 #endif
 #ifdef NIVRA_HAR_PROJECTS
   nivra::projects::ved_oppstart(mappe, APP_ID);

@@ -138,6 +138,14 @@ int kjor_program(int argc, char** argv) {
     }
     skjult = std::get<nivra::integration::Vindu>(oppstart).skjult;
   }
+#if !__has_include("integration/kommandoer.h")
+  // Without the run's own commands (fetching the job, its answer, the watchdog) a hidden
+  // window would wait for ever; say so and end instead of pretending to work.
+  if (skjult) {
+    std::fprintf(stderr, "Nivra: denne utgaven av Nivra kan ikke kjøre jobber fra kommandolinjen ennå.\n");
+    return 1;
+  }
+#endif
 #endif
 
   auto kontekst = lag_kontekst();

@@ -39,6 +39,26 @@ case "$tilfelle" in
     [ "$rc" -eq 0 ] || feil "programmet stoppet av seg selv ($rc)"
     ! grep -q "Klarte ikke" "$hjem/feil" || feil "oppstartsfeil"
     [ -d "$data/webkit" ] || feil "ingen nettlagring i datamappen"
+    # The page-driving test hook lives only in the test program, never in `nivra`.
+    ! grep -q -a -e "--test-skript" -e "TESTSVAR" "$nivra" || feil "nivra inneholder testkroken"
+    grep -q -a "TESTSVAR" "$testprog" || feil "testprogrammet mangler testkroken"
+    ;;
+  vindu)
+    # A first start without a saved place: 0.9 of the work area, within 1100–1600 × 720–1040,
+    # centred. Its own 1280 × 1024 display, so the numbers do not depend on the caller's.
+    cat "$skript/felles.js" "$skript/vindu.js" > "$hjem/vindu.js"
+    DISPLAY= xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" timeout 40 "$testprog" --test-skript "$hjem/vindu.js" \
+      > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+    echo "$svar"
+    har "$svar" '"plass":[1152,921,64,52]'
+    ;;
+  uten-skjerm)
+    env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$nivra" 2> "$hjem/feil"
+    rc=$?
+    cat "$hjem/feil" >&2
+    [ "$rc" -eq 101 ] || feil "ventet 101, fikk $rc"
+    grep -q "^Klarte ikke å starte Nivra" "$hjem/feil" || feil "ingen startfeiltekst"
     ;;
   side)
     svar="$(kjor side)"

@@ -3,12 +3,15 @@ import assert from 'node:assert/strict';
 import { spillIntro, type Introtider } from './intro';
 import { lagSide, vent } from './testdom';
 
-const tider: Introtider = { senest: 250, slipp: 130, fjern: 330, ikkeStartet: 200, hopp: 40 };
+// Long enough apart that a loaded machine cannot blur "at once" into "after the wait".
+const tider: Introtider = { senest: 1000, slipp: 600, fjern: 1200, ikkeStartet: 800, hopp: 40 };
+const straks = 300;
 const side = '<!doctype html><body><div id="intro"><img id="intro-bilde"></div><div id="root"></div></body>';
 
-async function tid(p: Promise<void>): Promise<number> {
+// Milliseconds from the call (timers never fire early, so the lower bounds hold).
+async function tid(f: () => Promise<void>): Promise<number> {
   const t0 = Date.now();
-  await p;
+  await f();
   return Date.now() - t0;
 }
 
@@ -16,23 +19,24 @@ test('introen slipper grensesnittet senest etter den fastsatte tiden, også når
   const dom = lagSide(side);
   const img = dom.window.document.getElementById('intro-bilde') as HTMLImageElement;
   img.decode = () => new Promise(() => {});
-  const ms = await tid(spillIntro(dom.window.document, false, tider));
-  // Timers guarantee the lower bound; the upper one only has to catch a release that never comes.
-  assert.ok(ms >= 190 && ms < 3000, `${ms}`);
-  assert.equal(dom.window.document.getElementById('intro'), null, 'ikke startet etter 200 ms: fjernet');
+  const ms = await tid(() => spillIntro(dom.window.document, false, tider));
+  assert.ok(ms >= tider.ikkeStartet && ms < tider.senest + 500, `${ms}`);
+  assert.equal(dom.window.document.getElementById('intro'), null, 'ikke startet i tide: fjernet');
 });
 
 test('introen spiller når bildet er dekodet, og et klikk slipper med en gang', async () => {
   const dom = lagSide(side);
   const d = dom.window.document;
   (d.getElementById('intro-bilde') as HTMLImageElement).decode = () => Promise.resolve();
+  const t0 = Date.now();
   const sluppet = spillIntro(d, false, tider);
   await vent(10);
   assert.ok(d.getElementById('intro')!.classList.contains('spill'));
   d.getElementById('intro')!.dispatchEvent(new dom.window.MouseEvent('click'));
   assert.ok(d.getElementById('intro')!.classList.contains('hopp'));
-  assert.ok((await tid(sluppet)) < tider.slipp, 'a click releases before the timed release');
-  await vent(60);
+  await sluppet;
+  assert.ok(Date.now() - t0 < straks);
+  await vent(100);
   assert.equal(d.getElementById('intro'), null);
 });
 
@@ -45,7 +49,7 @@ test('uten intro, med dekodingsfeil eller med det gamle grensesnittet slippes de
     const dom = lagSide(html);
     const img = dom.window.document.getElementById('intro-bilde') as HTMLImageElement | null;
     if (img) img.decode = () => (feiler ? Promise.reject(new Error('x')) : Promise.resolve());
-    assert.ok((await tid(spillIntro(dom.window.document, gammel, tider))) < tider.ikkeStartet);
+    assert.ok((await tid(() => spillIntro(dom.window.document, gammel, tider))) < straks);
     assert.equal(dom.window.document.getElementById('intro'), null);
   }
 });

@@ -53,13 +53,19 @@ const r = await build({
   assetNames: 'assets/[name]-[hash]',
   define: { 'process.env.NODE_ENV': '"production"' },
   metafile: true,
+  loader: { '.woff2': 'file', '.woff': 'file', '.ttf': 'file', '.png': 'file', '.jpg': 'file', '.svg': 'file', '.mp4': 'file' },
   plugins: [valgfri],
   logLevel: 'warning',
 });
 
+const sidesti = (fil) => '/' + relative(side, resolve(web, fil)).split(sep).join('/');
 let inngang = null;
+let stil = null;
 for (const [fil, info] of Object.entries(r.metafile.outputs)) {
-  if (info.entryPoint && info.entryPoint.endsWith('boot/index.ts')) inngang = '/' + relative(side, resolve(web, fil)).split(sep).join('/');
+  if (info.entryPoint && info.entryPoint.endsWith('boot/index.ts')) {
+    inngang = sidesti(fil);
+    if (info.cssBundle) stil = sidesti(info.cssBundle);
+  }
 }
 if (!inngang) throw new Error('fant ikke oppstartsskriptet i byggets utdata');
 
@@ -70,11 +76,22 @@ if (!mal.includes('<!--OPPSTART-->')) throw new Error('index.html mangler <!--OP
 if (/<script(?![^>]*\bsrc=)[^>]*>/i.test(mal)) throw new Error('index.html skal ikke ha innebygde skript');
 writeFileSync(
   join(side, 'index.html'),
-  mal.replace('<!--OPPSTART-->', `<script type="module" src="${inngang}"></script>`),
+  mal.replace(
+    '<!--OPPSTART-->',
+    (stil ? `<link rel="stylesheet" href="${stil}" />\n    ` : '') + `<script type="module" src="${inngang}"></script>`,
+  ),
 );
 
+// Files served as they are: web/public/ at the root, web/<folder>/public/ under /<folder>/
+// (pdf.js's standard fonts and cMaps, for example), and pdf.js's worker beside the scripts.
 const offentlig = join(web, 'public');
 if (existsSync(offentlig)) cpSync(offentlig, side, { recursive: true });
+for (const navn of readdirSync(web)) {
+  const p = join(web, navn, 'public');
+  if (!['node_modules', 'dist', '.test-build'].includes(navn) && existsSync(p)) cpSync(p, join(side, navn), { recursive: true });
+}
+const arbeider = join(web, 'node_modules/pdfjs-dist/build/pdf.worker.min.mjs');
+if (existsSync(arbeider)) cpSync(arbeider, join(side, 'assets/pdf.worker.min.mjs'));
 
 function alle(mappe, funnet = []) {
   for (const navn of readdirSync(mappe).sort()) {

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Start-up benchmark (not a test): time from process start to the first command answered
+# in a window under Xvfb, for Nivra and for a bare WebKitGTK window loading the same page.
+# Prints the median of N runs of each and their ratio (aim: at most 1.2).
+# Usage: bash bench/oppstart.sh [N]   (after a build in build/)
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+n="${1:-7}"
+cmake --build "$here/build" --target nivra-e2e nivra-bench-naken >/dev/null
+nivra="$here/build/app/shell/nivra-e2e"
+naken="$here/build/app/shell/nivra-bench-naken"
+side="$here/build/app/shell/web/side"
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
+fi
+hjem="$(mktemp -d)"
+trap 'rm -rf "$hjem"' EXIT
+mkdir -p "$hjem/data" "$hjem/cache"
+export HOME="$hjem" XDG_DATA_HOME="$hjem/data" XDG_CACHE_HOME="$hjem/cache" NO_AT_BRIDGE=1
+
+tid() {  # milliseconds from exec to the answer line
+  local t0 t1
+  t0=$(date +%s%N)
+  "$@" | grep -q '^TESTSVAR'
+  t1=$(date +%s%N)
+  echo $(((t1 - t0) / 1000000))
+}
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+# One warm-up each, so both find the shared libraries and fonts in the page cache.
+tid "$nivra" --test-skript "$here/bench/probe.js" >/dev/null
+tid "$naken" "$side" "$here/bench/probe.js" >/dev/null
+a=(); b=()
+for _ in $(seq "$n"); do
+  a+=("$(tid "$nivra" --test-skript "$here/bench/probe.js")")
+  b+=("$(tid "$naken" "$side" "$here/bench/probe.js")")
+done
+ma=$(printf '%s\n' "${a[@]}" | median)
+mb=$(printf '%s\n' "${b[@]}" | median)
+echo "nivra:        ${a[*]} ms (median $ma)"
+echo "bart vindu:   ${b[*]} ms (median $mb)"
+awk -v a="$ma" -v b="$mb" 'BEGIN { printf "forhold:      %.2f (mål ≤ 1.2)\n", a / b }'

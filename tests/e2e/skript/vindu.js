@@ -1,0 +1,2 @@
+await pause(500);
+return { plass: [innerWidth, innerHeight, screenX, screenY] };
