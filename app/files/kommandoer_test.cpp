@@ -10,6 +10,7 @@
 
 #include "core/base64.h"
 #include "core/filer.h"
+#include "platform/dialoger.h"
 
 using namespace nivra;
 namespace fs = std::filesystem;
@@ -123,6 +124,10 @@ TEST_F(Kommandoer, SaveTextFileRefusesOtherPathsAndReplacesInOneStep) {
   EXPECT_TRUE(filnavn().empty());
 
   auto md = rot_ / "Notat.MD";
+  const std::string ikke_valgt = "Nivra lagrer bare der du selv har valgt i lagringsvinduet. Velg stedet på nytt.";
+  EXPECT_EQ(feiltekst("lagre_tekstfil", {{"sti", md.string()}, {"b64", base64_kod("x")}}), ikke_valgt);
+  EXPECT_TRUE(filnavn().empty()) << "a path no save dialog returned is never written";
+  plattform::husk_lagringssted(md.string());
   ASSERT_TRUE(kjor("lagre_tekstfil", {{"sti", md.string()}, {"b64", base64_kod("første")}}).ok());
   EXPECT_EQ(*les_fil(md), "første");
   ::chmod(md.c_str(), 0640);
@@ -137,6 +142,7 @@ TEST_F(Kommandoer, SaveTextFileRefusesOtherPathsAndReplacesInOneStep) {
   EXPECT_EQ(*les_fil(md), "andre");
 
   auto inni = rot_ / "mangler" / "a.txt";
+  plattform::husk_lagringssted(inni.string());
   EXPECT_EQ(feiltekst("lagre_tekstfil", {{"sti", inni.string()}, {"b64", base64_kod("x")}}),
             "Kunne ikke lagre " + inni.string() + ": No such file or directory (os error 2)");
   EXPECT_EQ(filnavn(), std::vector<std::string>{"Notat.MD"}) << "no temporary file is left behind";

@@ -1,5 +1,7 @@
 #include "files/tilgang.h"
 
+#include "platform/dialoger.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -53,6 +55,9 @@ Status lagre_tekstfil(const std::string& sti, const std::string& b64) {
   std::string ext = punkt == std::string::npos || punkt == 0 ? "" : sma(navn.substr(punkt + 1));
   if (!p.is_absolute() || std::find(TILLATT.begin(), TILLATT.end(), ext) == TILLATT.end())
     return feil("Nivra lagrer bare .txt, .docx, .doc, .nivraord og .csv her.");
+  // Only where the user chose in a save dialog of this process: a page must not be able to
+  // make Nivra write anywhere else.
+  if (auto valgt = plattform::sjekk_lagringssted(sti); !valgt) return valgt;
   auto bytes = base64_dekod(b64);
   if (!bytes) return feil("Innholdet som skulle lagres, er ikke gyldig Base64.");
   // A file the user replaces keeps its permissions; a new one is the user's alone.

@@ -49,11 +49,12 @@ std::string fullfort_policy(const std::vector<std::string>& skripthasher, const 
   for (const auto& n : skriptnoncer) skript += " 'nonce-" + n + "'";
   std::string stil = "'self' 'unsafe-inline'";
   for (const auto& n : stilnoncer) stil += " 'nonce-" + n + "'";
-  // The command channel is WebKit's message handler, not an address, so pages may open no
-  // connections at all.
+  // The command channel is WebKit's message handler, not an address. Pages may fetch only
+  // the program's own embedded assets (pdf.js reads its fonts and character maps that way);
+  // nothing on disk and nothing off the machine.
   return "default-src 'self'; script-src " + skript + "; style-src " + stil +
          "; img-src 'self' data: blob:; font-src 'self'; media-src 'self'; worker-src 'self' blob:; "
-         "connect-src 'none'; base-uri 'self'; object-src 'none'; frame-src 'none'; child-src 'none'; "
+         "connect-src 'self'; base-uri 'self'; object-src 'none'; frame-src 'none'; child-src 'none'; "
          "form-action 'none'";
 }
 

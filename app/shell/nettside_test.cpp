@@ -59,7 +59,7 @@ TEST(Nettside, PolicyHarSkripthashereneOgStengerAltAnnet) {
   EXPECT_EQ(direktiv(p, "object-src"), "'none'");
   EXPECT_EQ(direktiv(p, "frame-src"), "'none'");
   EXPECT_EQ(direktiv(p, "form-action"), "'none'");
-  EXPECT_EQ(direktiv(p, "connect-src"), "'none'");
+  EXPECT_EQ(direktiv(p, "connect-src"), "'self'");
   EXPECT_EQ(direktiv(p, "img-src"), "'self' data: blob:");
   EXPECT_EQ(p.find("unsafe-eval'"), p.find("wasm-unsafe-eval'") + 5) << "bare wasm-unsafe-eval er lov";
   // No nonce placeholder in the page: no nonce in the policy.
