@@ -72,7 +72,7 @@ TEST(Nettside, SkriptOgAndreFilerHarRiktigTypeOgIngenPolicy) {
     const char* type;
   } tilfeller[] = {
       {"/assets/index-AB12cd_-.js", "text/javascript; charset=utf-8"},
-      {"/assets/pdf.worker.min.mjs", "text/javascript; charset=utf-8"},
+      {"/pdfjs/pdf.worker.min.mjs", "text/javascript; charset=utf-8"},
       {"/assets/App-x.css", "text/css; charset=utf-8"},
       {"/assets/Literata.woff2", "font/woff2"},
       {"/vinter.JPG", "image/jpeg"},

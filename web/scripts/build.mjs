@@ -4,6 +4,7 @@
 //   <ut>/nivra.gresource.xml  the resource list for glib-compile-resources
 // Usage: node scripts/build.mjs [--ut DIR]   (DIR defaults to web/dist)
 import { build } from 'esbuild';
+import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { cpSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { join, relative, resolve, sep } from 'node:path';
@@ -35,6 +36,13 @@ const valgfri = {
   },
 };
 
+// The lexicon is derived from the system's dictionary when it is missing (it is not committed).
+const ordbok = join(web, 'detect', 'data', 'ordbok.generert.ts');
+if (!existsSync(ordbok)) {
+  const g = spawnSync(process.execPath, [join(web, 'detect', 'data', 'bygg-ordlister.mjs'), '--ordbok'], { stdio: 'inherit' });
+  if (g.status !== 0) process.exit(g.status ?? 1);
+}
+
 rmSync(ut, { recursive: true, force: true });
 mkdirSync(side, { recursive: true });
 
@@ -57,6 +65,24 @@ const r = await build({
   plugins: [valgfri],
   logLevel: 'warning',
 });
+
+// Workers are entries of their own at fixed names beside the scripts that start them
+// (`new URL('./x.js', import.meta.url)` from a chunk in assets/).
+const arbeidere = { 'regneark-arbeider': 'documents/regneark-arbeider.ts' };
+for (const [navn, kilde] of Object.entries(arbeidere)) {
+  if (!existsSync(join(web, kilde))) continue;
+  await build({
+    absWorkingDir: web,
+    entryPoints: { [navn]: join(web, kilde) },
+    outdir: join(side, 'assets'),
+    bundle: true,
+    format: 'esm',
+    target: ['safari16'],
+    minify: true,
+    define: { 'process.env.NODE_ENV': '"production"' },
+    logLevel: 'warning',
+  });
+}
 
 const sidesti = (fil) => '/' + relative(side, resolve(web, fil)).split(sep).join('/');
 let inngang = null;
@@ -90,8 +116,15 @@ for (const navn of readdirSync(web)) {
   const p = join(web, navn, 'public');
   if (!['node_modules', 'dist', '.test-build'].includes(navn) && existsSync(p)) cpSync(p, join(side, navn), { recursive: true });
 }
-const arbeider = join(web, 'node_modules/pdfjs-dist/build/pdf.worker.min.mjs');
-if (existsSync(arbeider)) cpSync(arbeider, join(side, 'assets/pdf.worker.min.mjs'));
+// pdf.js's worker, standard fonts and character maps, where the PDF reader looks for them.
+const pdfjs = {
+  worker: ['pdfjs-dist/legacy/build/pdf.worker.min.mjs', 'pdfjs/pdf.worker.min.mjs'],
+  standardFonts: ['pdfjs-dist/standard_fonts/', 'pdfjs/standard_fonts/'],
+  cmaps: ['pdfjs-dist/cmaps/', 'pdfjs/cmaps/'],
+};
+for (const [fra, til] of Object.values(pdfjs)) {
+  cpSync(join(web, 'node_modules', fra), join(side, til), { recursive: true });
+}
 
 function alle(mappe, funnet = []) {
   for (const navn of readdirSync(mappe).sort()) {
