@@ -427,6 +427,12 @@ Status slipp_arbeidsmappe(const std::string& sti) {
   auto it = std::find(ARBEID.begin(), ARBEID.end(), mappe);
   if (it == ARBEID.end()) return feil(std::string(tekst::ikke_arbeidsmappe));
   ARBEID.erase(it);
+  {
+    // Unlisted too: a late write would otherwise make the folder again, under a name
+    // that is known by now and with ordinary permissions.
+    std::lock_guard s(SKRIVBARE_LAAS);
+    std::erase(SKRIVBARE, mappe);
+  }
   std::error_code ec;
   fs::remove_all(mappe, ec);
   return ok();
