@@ -2,6 +2,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <thread>
+#include <vector>
+
 #include "copies/kopimerke.h"
 #include "copies/testhjelp.h"
 
@@ -57,6 +60,17 @@ TEST_F(Eksportmapper, GirOppEtter999Navn) {
   fs::create_directory(rot_ / "Saker-klar");
   for (int n = 2; n <= 999; ++n) fs::create_directory(rot_ / ("Saker-klar " + std::to_string(n)));
   EXPECT_EQ(feiltekst("lag_eksportmappe", {{"root", saker.string()}}), "Fant ikke et ledig navn for Saker-klar.");
+}
+
+TEST_F(Eksportmapper, UtenSkriverettVedKildenSvarerDetMedRad) {
+  // sysfs refuses new folders even to root, like a folder the user may not write in.
+  EXPECT_EQ(feiltekst("lag_eksportmappe", {{"root", "/sys/Saker"}}),
+            "Nivra får ikke lage kopimappen ved siden av mappen: der er det ikke lov å skrive. Flytt dokumentet inn "
+            "i en mappe (eller mappen til et sted du kan lagre filer), og prøv igjen.");
+  // In a command-line run the output folder was named by the user: the plain failure.
+  vern::sett_utmappekilde([] { return std::optional<fs::path>("/sys"); });
+  auto t = feiltekst("lag_eksportmappe", {{"root", kilde().string()}});
+  EXPECT_EQ(t.rfind("Kunne ikke lage /sys/Saker-klar: ", 0), 0u) << t;
 }
 
 TEST_F(Eksportmapper, KommandolinjejobbensUtmappeBrukesOgBareDensBarnGjenbrukes) {
@@ -148,6 +162,23 @@ TEST_F(Skrivevern, UndermapperLagesOgMerketFolgerHverFilByteForByte) {
                                        "\",\n    \"sub/dypere/a.txt\": \"" + sha256_hex("A") + "\"\n  }\n}");
   EXPECT_EQ(feiltekst("merk_kopimappe", {{"sti", (rot_ / "Saker").string()}, {"prosjekt", "p"}}),
             "Ikke en kopimappe Nivra har laget nå.");
+}
+
+TEST_F(Skrivevern, SamtidigeSkrivingerMisterIkkeNoenSjekksum) {
+  fs::path mappe = eksportmappe();
+  std::vector<std::thread> trader;
+  for (int t = 0; t < 8; ++t)
+    trader.emplace_back([&, t] {
+      for (int n = 0; n < 20; ++n) {
+        std::string navn = std::to_string(t) + "-" + std::to_string(n) + ".txt";
+        EXPECT_TRUE(skriv(mappe / navn, navn).ok());
+      }
+    });
+  for (auto& t : trader) t.join();
+  auto merke = les_kopimerke(les(mappe / ".nivra"));
+  ASSERT_TRUE(merke);
+  EXPECT_EQ(merke->filer.size(), 160u);
+  EXPECT_EQ(merke->filer.at("7-19.txt"), sha256_hex("7-19.txt"));
 }
 
 TEST_F(Skrivevern, UgyldigBase64SkriverIngenting) {
