@@ -34,6 +34,16 @@ std::vector<std::pair<fs::path, Kopimerke>> MERKER;
 // Work folders not yet released.
 std::mutex ARBEID_LAAS;
 std::vector<fs::path> ARBEID;
+// Work folders hold restored personal data: whatever the page did not release is
+// removed when the process ends normally, so it does not outlive the run.
+struct Opprydding {
+  ~Opprydding() {
+    std::lock_guard l(ARBEID_LAAS);
+    std::error_code ec;
+    for (const auto& m : ARBEID) fs::remove_all(m, ec);
+    ARBEID.clear();
+  }
+} OPPRYDDING;
 
 std::mutex OPPSETT_LAAS;
 Utmappekilde UTMAPPE;

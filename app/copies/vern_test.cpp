@@ -1,4 +1,6 @@
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -360,6 +362,30 @@ TEST_F(Arbeidsmapper, ErNyePrivateOgSlippesHelt) {
   EXPECT_FALSE(fs::exists(a));
   ASSERT_TRUE(verdi("slipp_arbeidsmappe", {{"sti", (b / "").string()}}).is_null());
   EXPECT_FALSE(fs::exists(b));
+}
+
+TEST_F(Arbeidsmapper, EnArbeidsmappeSomIkkeBleSluppetFjernesNarProsessenSlutter) {
+  int ror[2];
+  ASSERT_EQ(::pipe(ror), 0);
+  pid_t barn = ::fork();
+  ASSERT_GE(barn, 0);
+  if (barn == 0) {
+    auto m = vern::lag_arbeidsmappe();
+    std::string sti = m.ok() ? m->string() : "";
+    if (m.ok()) (void)vern::skriv((*m / "gjenopprettet.txt").string(), "Kari Nordmann");
+    (void)!::write(ror[1], sti.data(), sti.size());
+    ::close(ror[1]);
+    std::exit(0);
+  }
+  ::close(ror[1]);
+  std::string sti;
+  char buf[512];
+  for (ssize_t n; (n = ::read(ror[0], buf, sizeof buf)) > 0;) sti.append(buf, static_cast<size_t>(n));
+  ::close(ror[0]);
+  int status = 0;
+  ::waitpid(barn, &status, 0);
+  ASSERT_FALSE(sti.empty());
+  EXPECT_FALSE(fs::exists(sti)) << sti;
 }
 
 }  // namespace
