@@ -23,8 +23,8 @@ Feil ugyldig(std::string_view grunn) { return feil(tekst::fyll(tekst::ugyldig_da
 Result<std::string> dekod_data(std::string_view b64) {
   for (size_t i = 0; i < b64.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(b64[i]);
-    bool utfylling = c == '=' && i + 2 >= b64.size() && b64.size() % 4 == 0 &&
-                     (i + 1 == b64.size() || b64[i + 1] == '=');
+    bool utfylling =
+        c == '=' && i + 2 >= b64.size() && b64.size() % 4 == 0 && (i + 1 == b64.size() || b64[i + 1] == '=');
     if (verdi(c) < 0 && !utfylling) return ugyldig(tekst::fyll(tekst::b64_tegn, std::to_string(i)));
   }
   if (b64.size() % 4 != 0) return ugyldig(tekst::b64_lengde);

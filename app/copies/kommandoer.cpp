@@ -9,7 +9,6 @@ namespace nivra::copies {
 
 namespace {
 
-
 // Paths may hold bytes that are not UTF-8; the page gets a text it can show.
 json som_tekst(const std::filesystem::path& p) { return json(utf8_erstatt(p.string())); }
 
@@ -67,7 +66,8 @@ void registrer_kommandoer(Kommandotabell& t) {
     auto stamme = a.valgfri_tekst("stamme");
     return tekst_eller_feil(vern::legg_ved_siden(kopi, original, merke, stamme));
   });
-  t.legg_til("lag_arbeidsmappe", Modus::S, [](const Kall&) -> Svar { return tekst_eller_feil(vern::lag_arbeidsmappe()); });
+  t.legg_til("lag_arbeidsmappe", Modus::S,
+             [](const Kall&) -> Svar { return tekst_eller_feil(vern::lag_arbeidsmappe()); });
   t.legg_til("slipp_arbeidsmappe", Modus::S, [](const Kall& k) -> Svar {
     Argumenter a(k);
     auto sti = a.tekst("sti");

@@ -13,9 +13,7 @@ namespace {
 using json = nlohmann::json;
 
 // Texts from paths may carry bytes that are not UTF-8; the mark stays valid JSON.
-std::string som_json(const std::string& s) {
-  return json(s).dump(-1, ' ', false, json::error_handler_t::replace);
-}
+std::string som_json(const std::string& s) { return json(s).dump(-1, ' ', false, json::error_handler_t::replace); }
 
 }  // namespace
 
@@ -46,12 +44,17 @@ std::optional<Kopimerke> les_kopimerke(std::string_view tekst) {
   std::vector<std::set<std::string>> nokler;
   json::parser_callback_t vakt = [&](int, json::parse_event_t hendelse, json& verdi) {
     switch (hendelse) {
-      case json::parse_event_t::object_start: nokler.emplace_back(); break;
-      case json::parse_event_t::object_end: if (!nokler.empty()) nokler.pop_back(); break;
+      case json::parse_event_t::object_start:
+        nokler.emplace_back();
+        break;
+      case json::parse_event_t::object_end:
+        if (!nokler.empty()) nokler.pop_back();
+        break;
       case json::parse_event_t::key:
         if (!nokler.empty() && !nokler.back().insert(verdi.get<std::string>()).second) dobbel = true;
         break;
-      default: break;
+      default:
+        break;
     }
     return true;
   };

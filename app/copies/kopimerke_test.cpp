@@ -14,9 +14,14 @@ TEST(Kopimerke, SkrivesByteForByteMedNoklerIFastRekkefolge) {
   m.filer["a.txt"] = std::string(64, 'c');
   EXPECT_EQ(skriv_kopimerke(m),
             "{\n  \"versjon\": 1,\n  \"prosjekt\": \"p-1\",\n  \"filer\": {\n"
-            "    \"B.txt\": \"" + std::string(64, 'b') + "\",\n"
-            "    \"a.txt\": \"" + std::string(64, 'c') + "\",\n"
-            "    \"b/ø.txt\": \"" + std::string(64, 'a') + "\"\n  }\n}");
+            "    \"B.txt\": \"" +
+                std::string(64, 'b') +
+                "\",\n"
+                "    \"a.txt\": \"" +
+                std::string(64, 'c') +
+                "\",\n"
+                "    \"b/ø.txt\": \"" +
+                std::string(64, 'a') + "\"\n  }\n}");
   EXPECT_EQ(les_kopimerke(skriv_kopimerke(m)), m);
 }
 

@@ -59,7 +59,8 @@ Result<std::optional<std::filesystem::path>> lagre(const std::string& forslag, c
   // The dialog asked before replacing the file the user picked; a name the file type
   // changed was never shown, so whatever already lies there is kept.
   struct stat st {};
-  if (byttet && ::lstat(sti.c_str(), &st) == 0) return feil(tekst::fyll(tekst::kunne_ikke_lagre, vist, tekst::lagre_finnes));
+  if (byttet && ::lstat(sti.c_str(), &st) == 0)
+    return feil(tekst::fyll(tekst::kunne_ikke_lagre, vist, tekst::lagre_finnes));
   auto s = byttet ? skriv_ny(sti, data, brukermodus()) : skriv_atomisk(sti, data, brukermodus());
   if (!s.ok()) return feil(tekst::fyll(tekst::kunne_ikke_lagre, vist, s.feiltekst()));
   return std::optional<std::filesystem::path>(sti);

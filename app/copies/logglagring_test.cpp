@@ -59,11 +59,8 @@ TEST_F(Logglagring, FiltypenBestemmerEndelsen) {
     const char* lagret;
   };
   const Tilfelle tilfeller[] = {
-      {"a.txt", "csv", "a.csv"},
-      {"b.CSV", "csv", "b.CSV"},
-      {"c", "pdf", "c.pdf"},
-      {"d.csv", "pdf", "d.pdf"},
-      {"e.tar.gz", "csv", "e.tar.csv"},
+      {"a.txt", "csv", "a.csv"}, {"b.CSV", "csv", "b.CSV"},        {"c", "pdf", "c.pdf"},
+      {"d.csv", "pdf", "d.pdf"}, {"e.tar.gz", "csv", "e.tar.csv"},
   };
   for (const auto& t : tilfeller) {
     svar_ = rot_ / t.valgt;

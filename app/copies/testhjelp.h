@@ -44,7 +44,8 @@ class Kopimappe : public ::testing::Test {
 
   Svar kall(const std::string& navn, json args = json::object()) {
     std::optional<Svar> svar;
-    utfor(tabell_, Kall{navn, std::move(args)}, [&](Svar s) { svar.emplace(std::move(s)); }, nullptr);
+    utfor(
+        tabell_, Kall{navn, std::move(args)}, [&](Svar s) { svar.emplace(std::move(s)); }, nullptr);
     return std::move(*svar);
   }
   std::string feiltekst(const std::string& navn, json args) {

@@ -16,9 +16,15 @@ inline std::string utf8_erstatt(std::string_view s) {
     bool gyldig = n != 9;
     unsigned kp = n == 0 ? c : n == 1 ? (c & 0x1F) : n == 2 ? (c & 0x0F) : (c & 0x07);
     for (size_t k = 1; gyldig && k <= n; ++k) {
-      if (i + k >= s.size()) { gyldig = false; break; }
+      if (i + k >= s.size()) {
+        gyldig = false;
+        break;
+      }
       unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) { gyldig = false; break; }
+      if ((d & 0xC0) != 0x80) {
+        gyldig = false;
+        break;
+      }
       kp = (kp << 6) | (d & 0x3F);
     }
     static constexpr unsigned minst[] = {0, 0x80, 0x800, 0x10000};

@@ -63,7 +63,6 @@ fs::path normal(const fs::path& p) {
   return a;
 }
 
-
 bool finnes(const fs::path& p) {
   struct stat st {};
   return ::lstat(p.c_str(), &st) == 0;
@@ -367,7 +366,8 @@ Status skriv(const std::string& sti_tekst, std::string_view data) {
 }
 
 Result<fs::path> legg_ved_siden(const std::string& kopi_tekst, const std::string& original_tekst,
-                                const std::optional<std::string>& merke_inn, const std::optional<std::string>& stamme_inn) {
+                                const std::optional<std::string>& merke_inn,
+                                const std::optional<std::string>& stamme_inn) {
   std::string merke = "Nivra";
   if (merke_inn && *merke_inn != "Nivra") {
     if (*merke_inn != "tilbakeført") return feil(tekst::fyll(tekst::ukjent_merke, *merke_inn));
@@ -405,7 +405,8 @@ Result<fs::path> legg_ved_siden(const std::string& kopi_tekst, const std::string
     return mappe / (stem + " (" + merke + (n == 1 ? "" : " " + std::to_string(n)) + ")" + ext);
   };
   auto tmp = skriv_midlertidig(mappe, innhold, modus);
-  if (tmp.feil) return feil(tekst::fyll(tekst::kunne_ikke_skrive, utf8_erstatt(navn(1).string()), os_feiltekst(tmp.feil)));
+  if (tmp.feil)
+    return feil(tekst::fyll(tekst::kunne_ikke_skrive, utf8_erstatt(navn(1).string()), os_feiltekst(tmp.feil)));
   for (int n = 1; n <= 999; ++n) {
     bool brukt = false;
     int e = flytt_inn_ny(tmp.sti, navn(n), brukt);

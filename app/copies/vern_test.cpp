@@ -1,8 +1,8 @@
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <thread>
 #include <vector>
@@ -87,13 +87,13 @@ TEST_F(Eksportmapper, KommandolinjejobbensUtmappeBrukesOgBareDensBarnGjenbrukes)
   // A marked folder beside the source is not the job's.
   fs::create_directory(rot_ / "Saker-klar");
   lag(rot_ / "Saker-klar" / ".nivra", R"({"versjon":1,"prosjekt":"p"})");
-  EXPECT_EQ(feiltekst("gjenbruk_eksportmappe", {{"sti", (rot_ / "Saker-klar").string()}, {"kilde", saker.string()},
-                                               {"prosjekt", "p"}}),
+  EXPECT_EQ(feiltekst("gjenbruk_eksportmappe",
+                      {{"sti", (rot_ / "Saker-klar").string()}, {"kilde", saker.string()}, {"prosjekt", "p"}}),
             "Kopimappen ligger ikke ved siden av kilden.");
-  EXPECT_EQ(fs::path(verdi("gjenbruk_eksportmappe",
-                           {{"sti", mappe.string()}, {"kilde", saker.string()}, {"prosjekt", "p"}})
-                         .get<std::string>()),
-            mappe);
+  EXPECT_EQ(
+      fs::path(verdi("gjenbruk_eksportmappe", {{"sti", mappe.string()}, {"kilde", saker.string()}, {"prosjekt", "p"}})
+                   .get<std::string>()),
+      mappe);
 }
 
 TEST_F(Skrivevern, NekterAltUtenforDenRegistrerteMappen) {
@@ -159,9 +159,10 @@ TEST_F(Skrivevern, UndermapperLagesOgMerketFolgerHverFilByteForByte) {
   ASSERT_TRUE(kall("write_file_b64", {{"path", (mappe / "b.bin").string()}, {"data", "AAEC/w=="}}).ok());
   EXPECT_EQ(les(mappe / "b.bin"), std::string("\x00\x01\x02\xff", 4));
   ASSERT_TRUE(verdi("merk_kopimappe", {{"sti", (mappe / "").string()}, {"prosjekt", "prosjekt-7"}}).is_null());
-  EXPECT_EQ(les(mappe / ".nivra"), "{\n  \"versjon\": 1,\n  \"prosjekt\": \"prosjekt-7\",\n  \"filer\": {\n    \"b.bin\": \"" +
-                                       sha256_hex(std::string("\x00\x01\x02\xff", 4)) +
-                                       "\",\n    \"sub/dypere/a.txt\": \"" + sha256_hex("A") + "\"\n  }\n}");
+  EXPECT_EQ(les(mappe / ".nivra"),
+            "{\n  \"versjon\": 1,\n  \"prosjekt\": \"prosjekt-7\",\n  \"filer\": {\n    \"b.bin\": \"" +
+                sha256_hex(std::string("\x00\x01\x02\xff", 4)) + "\",\n    \"sub/dypere/a.txt\": \"" + sha256_hex("A") +
+                "\"\n  }\n}");
   EXPECT_EQ(feiltekst("merk_kopimappe", {{"sti", (rot_ / "Saker").string()}, {"prosjekt", "p"}}),
             "Ikke en kopimappe Nivra har laget nå.");
 }
@@ -190,15 +191,13 @@ TEST_F(Skrivevern, UgyldigBase64SkriverIngenting) {
     const char* ventet;
   };
   const Tilfelle tilfeller[] = {
-      {"AAE", "Ugyldig data: lengden går ikke opp i fire"},
-      {"AA-_", "Ugyldig data: ugyldig tegn ved posisjon 2"},
-      {"A=AA", "Ugyldig data: ugyldig tegn ved posisjon 1"},
-      {"AAB=", "Ugyldig data: ugyldig utfylling"},
-      {"AB==", "Ugyldig data: ugyldig utfylling"},
-      {"AA AA===", "Ugyldig data: ugyldig tegn ved posisjon 2"},
+      {"AAE", "Ugyldig data: lengden går ikke opp i fire"},  {"AA-_", "Ugyldig data: ugyldig tegn ved posisjon 2"},
+      {"A=AA", "Ugyldig data: ugyldig tegn ved posisjon 1"}, {"AAB=", "Ugyldig data: ugyldig utfylling"},
+      {"AB==", "Ugyldig data: ugyldig utfylling"},           {"AA AA===", "Ugyldig data: ugyldig tegn ved posisjon 2"},
   };
   for (const auto& t : tilfeller)
-    EXPECT_EQ(feiltekst("write_file_b64", {{"path", (mappe / "x.bin").string()}, {"data", t.data}}), t.ventet) << t.data;
+    EXPECT_EQ(feiltekst("write_file_b64", {{"path", (mappe / "x.bin").string()}, {"data", t.data}}), t.ventet)
+        << t.data;
   EXPECT_FALSE(fs::exists(mappe / "x.bin"));
   EXPECT_TRUE(kall("write_file_b64", {{"path", (mappe / "tom.bin").string()}, {"data", ""}}).ok());
 }
@@ -208,7 +207,7 @@ TEST_F(Skrivevern, EnSkrivingSomFeilerHalveisEtterlaterIngenFilOgForesIkkeIMerke
   ASSERT_TRUE(skriv(mappe / "liten.txt", "ok").ok());
   // The file-size limit makes the write fail partway through, as a full disk would.
   auto gammel = ::signal(SIGXFSZ, SIG_IGN);
-  rlimit for_ {};
+  rlimit for_{};
   ::getrlimit(RLIMIT_FSIZE, &for_);
   rlimit lav = for_;
   lav.rlim_cur = 1000;
@@ -276,8 +275,10 @@ TEST_F(VedSiden, LeggerKopienVedDokumentetMedLedigNavn) {
   auto legg = [&](const std::string& innhold, json merke = nullptr, json stamme = nullptr, fs::path orig = {}) {
     fs::path kopi = mappe / "kopi.bin";
     EXPECT_TRUE(skriv(kopi, innhold).ok());
-    return kall("legg_ved_siden", {{"kopi", kopi.string()}, {"original", (orig.empty() ? original : orig).string()},
-                                   {"merke", merke}, {"stamme", stamme}});
+    return kall("legg_ved_siden", {{"kopi", kopi.string()},
+                                   {"original", (orig.empty() ? original : orig).string()},
+                                   {"merke", merke},
+                                   {"stamme", stamme}});
   };
   auto a = legg("en");
   ASSERT_TRUE(a.ok()) << a.feiltekst();
@@ -320,12 +321,14 @@ TEST_F(VedSiden, NekterUkjentMerkeStiSomNavnOgKopierUtenforNivrasMapper) {
       {(rot_ / "løs.txt").string(), original.string(), nullptr, nullptr, "Kopien ligger ikke i Nivras kopimappe."},
       {(mappe / ".." / "løs.txt").string(), original.string(), nullptr, nullptr,
        "Kopien ligger ikke i Nivras kopimappe."},
-      {(mappe / "borte.txt").string(), original.string(), nullptr, nullptr, "Finner ikke " + (mappe / "borte.txt").string()},
+      {(mappe / "borte.txt").string(), original.string(), nullptr, nullptr,
+       "Finner ikke " + (mappe / "borte.txt").string()},
       {kopi.string(), (rot_ / "Saker" / "borte.txt").string(), nullptr, nullptr,
        "Finner ikke " + (rot_ / "Saker" / "borte.txt").string()},
   };
   for (const auto& t : tilfeller)
-    EXPECT_EQ(feiltekst("legg_ved_siden", {{"kopi", t.kopi}, {"original", t.original}, {"merke", t.merke}, {"stamme", t.stamme}}),
+    EXPECT_EQ(feiltekst("legg_ved_siden",
+                        {{"kopi", t.kopi}, {"original", t.original}, {"merke", t.merke}, {"stamme", t.stamme}}),
               t.ventet);
   EXPECT_EQ(les(kopi), "k");
   EXPECT_EQ(les(rot_ / "løs.txt"), "l");

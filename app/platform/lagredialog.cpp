@@ -14,8 +14,8 @@ struct Oppdrag {
 };
 
 Result<std::optional<std::filesystem::path>> kjor_dialog(const Lagrevalg& valg) {
-  GtkFileChooserNative* d = gtk_file_chooser_native_new(valg.tittel.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_SAVE,
-                                                        "_Lagre", "_Avbryt");
+  GtkFileChooserNative* d =
+      gtk_file_chooser_native_new(valg.tittel.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "_Lagre", "_Avbryt");
   GtkFileChooser* fc = GTK_FILE_CHOOSER(d);
   gtk_file_chooser_set_do_overwrite_confirmation(fc, TRUE);
   gtk_file_chooser_set_local_only(fc, TRUE);
