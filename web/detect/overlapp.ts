@@ -191,7 +191,7 @@ export function lagFunn(f: RåttFunn, fileId: string, type: KategoriId = f.type)
   const mål = ut as unknown as Record<string, unknown>;
   for (const k of KOPIERTE_FLAGG) {
     const v = f[k];
-    if (v !== undefined && v !== false && !(typeof v === 'string' && v === '')) mål[k] = v;
+    if (v !== undefined && (v as unknown) !== false && v !== '') mål[k] = v;
   }
   return ut;
 }

@@ -75,12 +75,18 @@ export interface Nummerboknøkkel {
   kode(type: string, tekst: string): string;
 }
 
+/** The number-book code: the entity-code algorithm under the number-book key. */
+export function nummerbokkoder(id: string, nøkkel: Uint8Array): Nummerboknøkkel {
+  if (nøkkel.length !== 64) throw new Error('Nummerboknøkkelen har feil lengde.');
+  return { id, kode: (type, tekst) => kodeAv(hmacSha256(nøkkel, kodemelding(type, tekst)), 10) };
+}
+
 /** The number-book key, fetched anew for every use. */
 export async function nummerbokNøkkel(): Promise<Nummerboknøkkel> {
   const svar = await kall<{ id: string; nokkel: string }>('kodenokkel_nummerbok');
   const nøkkel = fraBase64(svar.nokkel);
-  if (!nøkkel || nøkkel.length !== 64) throw new Error('Nummerboknøkkelen har feil lengde.');
-  return { id: svar.id, kode: (type, tekst) => kodeAv(hmacSha256(nøkkel, kodemelding(type, tekst)), 10) };
+  if (!nøkkel) throw new Error('Nummerboknøkkelen har feil lengde.');
+  return nummerbokkoder(svar.id, nøkkel);
 }
 
 export type Merkingsmodus = 'pseudonymer' | 'merkelapper';
