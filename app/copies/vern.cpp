@@ -17,6 +17,7 @@
 #include "copies/tekster.h"
 #include "copies/utf8.h"
 #include "core/filer.h"
+#include "integration/kommandolinje.h"
 
 namespace nivra::copies::vern {
 
@@ -234,8 +235,12 @@ std::optional<fs::path> jobbens_utmappe() {
     std::lock_guard l(OPPSETT_LAAS);
     k = UTMAPPE;
   }
-  if (!k) return std::nullopt;
-  auto ut = k();
+  std::optional<fs::path> ut;
+  if (k) {
+    ut = k();
+  } else if (const auto* jobb = integration::gjeldende_jobb(); jobb && jobb->ut) {
+    ut = fs::path(*jobb->ut);
+  }
   if (ut && ut->empty()) return std::nullopt;
   return ut;
 }

@@ -35,8 +35,8 @@ Result<fs::path> legg_ved_siden(const std::string& kopi, const std::string& orig
 Result<fs::path> lag_arbeidsmappe();
 Status slipp_arbeidsmappe(const std::string& sti);
 
-// The output folder of the running command-line job, when it names one. The job
-// itself is kept by the command-line runner; it tells the guard through this seam.
+// The output folder of the running command-line job, when it names one: the job the
+// command line stored for this process, unless a test puts its own source in.
 using Utmappekilde = std::function<std::optional<fs::path>()>;
 void sett_utmappekilde(Utmappekilde kilde);
 std::optional<fs::path> jobbens_utmappe();
