@@ -75,4 +75,31 @@ await zip(
   },
   'notater.pptx',
 );
+const S = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"';
+const ark = (rader, ekstra = '', område = '') =>
+  `<?xml version="1.0" encoding="UTF-8" standalone="yes"?><worksheet ${S}>${område ? `<dimension ref="${område}"/>` : ''}<sheetData>${rader}</sheetData>${ekstra}</worksheet>`;
+await zip(
+  {
+    '[Content_Types].xml': CT(
+      '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/worksheets/sheet2.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/><Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>',
+    ),
+    '_rels/.rels': RELS('xl/workbook.xml'),
+    'docProps/core.xml': CORE('Liste over Tittel Arkesen', ''),
+    'xl/workbook.xml': `<?xml version="1.0" encoding="UTF-8" standalone="yes"?><workbook ${S}><sheets><sheet name="Ansatte" sheetId="1" r:id="rId1"/><sheet name="Tom" sheetId="2" r:id="rId2"/><sheet name="Lønn" sheetId="3" r:id="rId3"/></sheets></workbook>`,
+    'xl/_rels/workbook.xml.rels': `<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet3.xml"/><Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet2.xml"/><Relationship Id="rId4" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/><Relationship Id="rId5" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>`,
+    'xl/styles.xml': `<?xml version="1.0" encoding="UTF-8" standalone="yes"?><styleSheet ${S}><numFmts count="2"><numFmt numFmtId="164" formatCode="d/m/yyyy"/><numFmt numFmtId="165" formatCode="0.00 &quot;kr&quot;"/></numFmts><fonts count="1"><font/></fonts><fills count="1"><fill/></fills><borders count="1"><border/></borders><cellStyleXfs count="1"><xf/></cellStyleXfs><cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="164" applyNumberFormat="1"/><xf numFmtId="165" applyNumberFormat="1"/></cellXfs></styleSheet>`,
+    'xl/sharedStrings.xml': `<?xml version="1.0" encoding="UTF-8" standalone="yes"?><sst ${S} count="4" uniqueCount="4"><si><t>Navn</t></si><si><t>Født</t></si><si><t>Kari Nordmann</t></si><si><t>Fødselsnummer</t></si></sst>`,
+    'xl/worksheets/sheet1.xml': ark(
+      '<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>3</v></c></row>' +
+        '<row r="2"><c r="A2" t="s"><v>2</v></c><c r="B2" s="1"><v>45000</v></c><c r="C2"><v>1234567890</v></c></row>' +
+        '<row r="3"><c r="C3" t="str"><f>"Per"&amp;" "&amp;"Hansen"</f><v>Per Hansen</v></c></row>' +
+        `<row r="4"><c r="A4" s="2"><v>1234.5</v></c><c r="B4"><f>'Eksternt ark'!A1</f><v>7</v></c></row>`,
+      '<headerFooter><oddFooter>&amp;LSide &amp;P av &amp;N&amp;RKonfidensielt for Bunn Bunnesen</oddFooter></headerFooter>',
+    ),
+    'xl/worksheets/sheet3.xml': ark(''),
+    'xl/worksheets/sheet2.xml': ark('<row r="1"><c r="B1" t="inlineStr"><is><t>Lønn til Lise Lønnesen</t></is></c></row>', '', 'A1:B1'),
+    'xl/comments1.xml': `<?xml version="1.0" encoding="UTF-8"?><comments ${S}><authors><author>Kommentator Cellesen</author></authors><commentList><comment ref="A2" authorId="0"><text><r><t>Sjekk Kari sin adresse</t></r></text></comment></commentList></comments>`,
+  },
+  'ark.xlsx',
+);
 console.log('laget');
