@@ -1,0 +1,81 @@
+#include "platform/filvelger.h"
+
+#include <gtk/gtk.h>
+
+namespace nivra::plattform {
+
+namespace {
+
+constexpr int SVAR_DENNE_MAPPEN = 1;
+
+// The dialog belongs to the window the user works in, so it stays above it.
+GtkWindow* forelder() {
+  GApplication* app = g_application_get_default();
+  if (app && GTK_IS_APPLICATION(app)) return gtk_application_get_active_window(GTK_APPLICATION(app));
+  return nullptr;
+}
+
+std::string ta_streng(gchar* s) {
+  std::string ut = s ? s : "";
+  g_free(s);
+  return ut;
+}
+
+}  // namespace
+
+bool pa_hovedtraden() { return g_main_context_is_owner(g_main_context_default()); }
+
+std::optional<std::string> velg_mappe(const std::string& tittel) {
+  GtkFileChooserNative* d = gtk_file_chooser_native_new(tittel.c_str(), forelder(), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
+                                                        "Velg", "Avbryt");
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(d), TRUE);
+  std::optional<std::string> ut;
+  if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(d)) == GTK_RESPONSE_ACCEPT) {
+    std::string sti = ta_streng(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d)));
+    if (!sti.empty()) ut = sti;
+  }
+  g_object_unref(d);
+  return ut;
+}
+
+std::vector<std::string> velg_mappe_eller_dokumenter(const std::string& tittel, const std::string& knapp) {
+  // GTK's open dialog picks files or a folder, never both, so the folder the user is
+  // looking at is taken by a button of its own.
+  GtkWidget* d = gtk_file_chooser_dialog_new(tittel.c_str(), forelder(), GTK_FILE_CHOOSER_ACTION_OPEN, "Avbryt",
+                                             GTK_RESPONSE_CANCEL, "Velg denne mappen", SVAR_DENNE_MAPPEN,
+                                             knapp.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
+  GtkFileChooser* fc = GTK_FILE_CHOOSER(d);
+  gtk_file_chooser_set_select_multiple(fc, TRUE);
+  gtk_file_chooser_set_local_only(fc, TRUE);
+  gtk_window_set_modal(GTK_WINDOW(d), TRUE);
+  gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_ACCEPT);
+
+  std::vector<std::string> ut;
+  int svar = gtk_dialog_run(GTK_DIALOG(d));
+  if (svar == GTK_RESPONSE_ACCEPT) {
+    GSList* valgt = gtk_file_chooser_get_filenames(fc);
+    for (GSList* l = valgt; l; l = l->next) {
+      // Items without a local path (network places) are left out.
+      if (l->data) ut.emplace_back(static_cast<const char*>(l->data));
+    }
+    g_slist_free_full(valgt, g_free);
+  } else if (svar == SVAR_DENNE_MAPPEN) {
+    // A folder selected in the list counts over the one being shown.
+    GSList* valgt = gtk_file_chooser_get_filenames(fc);
+    for (GSList* l = valgt; l; l = l->next) {
+      if (l->data && g_file_test(static_cast<const char*>(l->data), G_FILE_TEST_IS_DIR))
+        ut.emplace_back(static_cast<const char*>(l->data));
+    }
+    g_slist_free_full(valgt, g_free);
+    if (ut.empty()) {
+      std::string mappe = ta_streng(gtk_file_chooser_get_current_folder(fc));
+      if (!mappe.empty()) ut.push_back(mappe);
+    }
+  }
+  gtk_widget_destroy(d);
+  // Let the dialog's window go away before the caller carries on with long work.
+  while (gtk_events_pending()) gtk_main_iteration();
+  return ut;
+}
+
+}  // namespace nivra::plattform

@@ -1,0 +1,8 @@
+// Document reading as the rest of the web side uses it.
+export * from './leseresultat';
+export { lesDokument, harLeser, type Leser, type Lesefil, type Lesehjelp } from './lesere';
+export { filtypeFor, BILDETYPER, type Filtype } from './filtyper';
+export { lesefeiltekst, bildemerknad } from './lesefeil';
+export { leggTilEgenskaper, leggTilDeler, tekstlisteTilResultat } from './sammenslaing';
+export { avkodJsonEscapes, jsonStrenger, klippTilJsonStreng, siterMerkelapper } from './jsontekst';
+export * from './tekstdekoding';

@@ -1,0 +1,106 @@
+// JSON files are read and cleaned as text. Unicode escapes are decoded first, so that a
+// name written as \u00f8 is found, and the copy is written from the decoded text.
+
+const erHex4 = (s: string) => /^[0-9a-fA-F]{4}$/.test(s);
+
+/** Decodes \uXXXX escapes to characters, leaving the ones that must stay escapes. */
+export function avkodJsonEscapes(tekst: string): string {
+  const ut: string[] = [];
+  let fra = 0;
+  let i = 0;
+  while (i < tekst.length) {
+    if (tekst[i] !== '\\') {
+      i++;
+      continue;
+    }
+    let k = i;
+    while (k < tekst.length && tekst[k] === '\\') k++;
+    // An even run is escaped backslashes only; with an odd run the last one starts an escape.
+    const esc = k - 1;
+    if ((k - i) % 2 === 0 || tekst[k] !== 'u' || !erHex4(tekst.slice(k + 1, k + 5))) {
+      i = k;
+      continue;
+    }
+    let kode = parseInt(tekst.slice(k + 1, k + 5), 16);
+    let slutt = k + 5;
+    if (kode >= 0xd800 && kode <= 0xdbff && tekst.startsWith('\\u', slutt) && erHex4(tekst.slice(slutt + 2, slutt + 6))) {
+      const lav = parseInt(tekst.slice(slutt + 2, slutt + 6), 16);
+      if (lav >= 0xdc00 && lav <= 0xdfff) {
+        kode = 0x10000 + ((kode - 0xd800) << 10) + (lav - 0xdc00);
+        slutt += 6;
+      }
+    }
+    // Control and ASCII escapes (\u0022 among them) keep the JSON valid only as written.
+    const behold = kode < 0xa0 || (kode >= 0xd800 && kode <= 0xdfff) || kode === 0x2028 || kode === 0x2029;
+    if (!behold) {
+      ut.push(tekst.slice(fra, esc), String.fromCodePoint(kode));
+      fra = slutt;
+    }
+    i = slutt;
+  }
+  ut.push(tekst.slice(fra));
+  return ut.join('');
+}
+
+export interface Spenn {
+  start: number;
+  end: number;
+}
+
+/** The spans of string contents, keys and values alike; an unterminated string runs to the end. */
+export function jsonStrenger(tekst: string): Spenn[] {
+  const spenn: Spenn[] = [];
+  let i = 0;
+  while (i < tekst.length) {
+    if (tekst[i] !== '"') {
+      i++;
+      continue;
+    }
+    const start = i + 1;
+    let j = start;
+    while (j < tekst.length && tekst[j] !== '"') j += tekst[j] === '\\' ? 2 : 1;
+    const end = Math.min(j, tekst.length);
+    spenn.push({ start, end });
+    i = end + 1;
+  }
+  return spenn;
+}
+
+/**
+ * Cuts each finding to the string it overlaps most, so that a replacement never
+ * swallows a quote or a comma and the copy stays valid JSON.
+ */
+export function klippTilJsonStreng<T extends { start: number; end: number; text: string }>(funn: T[], tekst: string): T[] {
+  const strenger = jsonStrenger(tekst);
+  const ut: T[] = [];
+  for (const f of funn) {
+    let best: Spenn | null = null;
+    let mest = 0;
+    for (const s of strenger) {
+      const o = Math.min(f.end, s.end) - Math.max(f.start, s.start);
+      if (o > mest) {
+        mest = o;
+        best = s;
+      }
+    }
+    if (!best || (f.start >= best.start && f.end <= best.end)) {
+      ut.push(f);
+      continue;
+    }
+    let s = Math.max(f.start, best.start);
+    let e = Math.min(f.end, best.end);
+    while (s < e && /\s/.test(tekst[s])) s++;
+    while (e > s && /\s/.test(tekst[e - 1])) e--;
+    if (s < e) ut.push({ ...f, start: s, end: e, text: tekst.slice(s, e) });
+  }
+  return ut;
+}
+
+const MERKELAPP = /\[\p{Lu}[^\[\]"{}\n,:]*\]/gu;
+
+/** Quotes the bracketed labels that replaced bare values (numbers), so the copy parses. */
+export function siterMerkelapper(tekst: string): string {
+  const strenger = jsonStrenger(tekst);
+  const iStreng = (p: number) => strenger.some((s) => p >= s.start && p < s.end);
+  return tekst.replace(MERKELAPP, (m, p: number) => (iStreng(p) ? m : JSON.stringify(m)));
+}
