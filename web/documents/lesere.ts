@@ -7,6 +7,7 @@ import { dekodTekstfil, kodingsnotat, tekstrader } from './tekstdekoding';
 import { avkodJsonEscapes } from './jsontekst';
 import { BILDETYPER } from './filtyper';
 import { ADVARSEL } from './tekster';
+import { lesPresentasjonsfil, lesRegnearkfil, lesWordfil, lesXlsfil } from './kontorlesere';
 
 /** What a reader needs to know of the file beyond its bytes. */
 export interface Lesefil {
@@ -33,6 +34,10 @@ const LESERE: ReadonlyArray<readonly [readonly string[], Leser]> = [
   [['json'], lesJson],
   [['txt', 'md', 'csv'], lesRentekst],
   [['ppt'], () => ({ text: '', warning: ADVARSEL.ppt })],
+  [['docx', 'docm', 'dotx', 'dotm'], lesWordfil],
+  [['xlsx', 'xlsm', 'xltx', 'xltm'], lesRegnearkfil],
+  [['xls'], lesXlsfil],
+  [['pptx', 'pptm', 'ppsx', 'ppsm', 'potx', 'potm'], lesPresentasjonsfil],
   [[...BILDETYPER], () => ({ text: '', warning: ADVARSEL.bilde })],
 ];
 

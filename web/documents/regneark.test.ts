@@ -6,7 +6,7 @@ import { lesArbeidsbok, xlsTilXlsx as xlsKjerne } from './regneark-kjerne';
 import { arkreferanser, formelliteraler } from './formel';
 import { datoTekst, erDatoformat } from './tall';
 import { lesAndreDeler } from './andredeler';
-import type { Leseresultat } from './leseresultat-typer';
+import type { Leseresultat } from './leseresultat';
 
 // Node has no web worker; the same code runs in-process here. The worker wrapper is tested
 // on its own below.

@@ -1,7 +1,7 @@
 // Spreadsheet reader (xlsx family, and legacy xls after conversion). SheetJS runs in a worker
 // made for the one workbook and ended afterwards, under a time limit; what comes back is
 // checked and copied into fresh objects before anything else sees it.
-import type { Leseresultat, Tekstblokk } from './leseresultat-typer';
+import type { Leseresultat, Tekstblokk } from './leseresultat';
 import type { Arbeidsboksvar } from './regneark-kjerne';
 import { erZip, pakkeFor } from './pakke';
 
