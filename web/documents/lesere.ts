@@ -7,6 +7,7 @@ import { dekodTekstfil, kodingsnotat, tekstrader } from './tekstdekoding';
 import { avkodJsonEscapes } from './jsontekst';
 import { BILDETYPER } from './filtyper';
 import { ADVARSEL } from './tekster';
+import { lesEpostfil } from './epostlesere';
 import { lesPresentasjonsfil, lesRegnearkfil, lesWordfil, lesXlsfil } from './kontorlesere';
 
 /** What a reader needs to know of the file beyond its bytes. */
@@ -34,6 +35,7 @@ const LESERE: ReadonlyArray<readonly [readonly string[], Leser]> = [
   [['json'], lesJson],
   [['txt', 'md', 'csv'], lesRentekst],
   [['ppt'], () => ({ text: '', warning: ADVARSEL.ppt })],
+  [['eml', 'emlx', 'mbox', 'msg'], lesEpostfil],
   [['docx', 'docm', 'dotx', 'dotm'], lesWordfil],
   [['xlsx', 'xlsm', 'xltx', 'xltm'], lesRegnearkfil],
   [['xls'], lesXlsfil],
