@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
   poppler-utils
+  hunspell-no
 )
 
 missing=()

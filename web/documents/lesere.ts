@@ -7,6 +7,7 @@ import { dekodTekstfil, kodingsnotat, tekstrader } from './tekstdekoding';
 import { avkodJsonEscapes } from './jsontekst';
 import { BILDETYPER } from './filtyper';
 import { ADVARSEL } from './tekster';
+import { lesPdf } from './pdfleser';
 import { lesEpostfil } from './epostlesere';
 import { lesPresentasjonsfil, lesRegnearkfil, lesWordfil, lesXlsfil } from './kontorlesere';
 
@@ -34,6 +35,7 @@ export type Leser = (bytes: Uint8Array, fil: Lesefil, hjelp: Lesehjelp) => Leser
 const LESERE: ReadonlyArray<readonly [readonly string[], Leser]> = [
   [['json'], lesJson],
   [['txt', 'md', 'csv'], lesRentekst],
+  [['pdf'], lesPdf],
   [['ppt'], () => ({ text: '', warning: ADVARSEL.ppt })],
   [['eml', 'emlx', 'mbox', 'msg'], lesEpostfil],
   [['docx', 'docm', 'dotx', 'dotm'], lesWordfil],

@@ -2,7 +2,7 @@
 // with node's own test runner, whose summary CI reads.
 import { build } from 'esbuild';
 import { spawnSync } from 'node:child_process';
-import { readdirSync, rmSync, statSync } from 'node:fs';
+import { existsSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -18,6 +18,13 @@ function finn(mappe, funnet = []) {
     else if (/\.test\.tsx?$/.test(navn)) funnet.push(sti);
   }
   return funnet;
+}
+
+// The lexicon is derived at build time (it comes from a GPL dictionary and is not committed).
+const ordbok = join(web, 'detect', 'data', 'ordbok.generert.ts');
+if (!existsSync(ordbok)) {
+  const g = spawnSync(process.execPath, [join(web, 'detect', 'data', 'bygg-ordlister.mjs'), '--ordbok'], { stdio: 'inherit' });
+  if (g.status !== 0) process.exit(g.status ?? 1);
 }
 
 const filter = process.argv.slice(2);

@@ -1,0 +1,61 @@
+#!/bin/sh
+# Runs the command line end to end: exit code, standard output and standard error of
+# each case, exactly. Without a display, so help, version and usage errors are shown to
+# need no window.
+#   ende_til_ende.sh <program> <testdata folder>
+set -u
+program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+data=$(cd "$2" && pwd)
+arbeid=$(mktemp -d "${TMPDIR:-/tmp}/nivra-e2e-XXXXXX") || exit 1
+trap 'rm -rf "$arbeid"' EXIT
+mkdir "$arbeid/kilde"
+cd "$arbeid" || exit 1
+feilet=0
+
+ramme() { printf 'Nivra: %s\nSe «Nivra hjelp».\n' "$1"; }
+
+# sjekk <navn> <kode> <forventet stdout-fil> <forventet stderr-fil> -- <argumenter...>
+sjekk() {
+  navn=$1 kode=$2 ut=$3 feil=$4
+  shift 5
+  env -u DISPLAY -u WAYLAND_DISPLAY "$program" "$@" >"$arbeid/fikk.ut" 2>"$arbeid/fikk.feil" </dev/null
+  fikk=$?
+  ok=1
+  [ "$fikk" = "$kode" ] || { echo "$navn: exit code $fikk, expected $kode"; ok=0; }
+  cmp -s "$arbeid/fikk.ut" "$ut" || { echo "$navn: standard output differs:"; diff "$ut" "$arbeid/fikk.ut" | head -5; ok=0; }
+  cmp -s "$arbeid/fikk.feil" "$feil" || { echo "$navn: standard error differs:"; diff "$feil" "$arbeid/fikk.feil" | head -5; ok=0; }
+  if [ $ok = 1 ]; then echo "ok   $navn"; else echo "FEIL $navn"; feilet=1; fi
+}
+
+tom=$arbeid/tom
+: >"$tom"
+printf 'Nivra 0.1.0\n' >"$arbeid/versjon"
+
+for v in hjelp help -h --help; do sjekk "$v" 0 "$data/hjelp.txt" "$tom" -- "$v"; done
+sjekk "hjelp med mer" 0 "$data/hjelp.txt" "$tom" -- hjelp rens --fort
+for v in versjon version -V --version; do sjekk "$v" 0 "$arbeid/versjon" "$tom" -- "$v"; done
+
+bruk() {  # bruk <navn> <melding> -- <argumenter...>
+  navn=$1
+  ramme "$2" >"$arbeid/forventet.feil"
+  shift 3
+  sjekk "$navn" 64 "$tom" "$arbeid/forventet.feil" -- "$@"
+}
+bruk "rens uten kilde" "«rens» trenger en kilde: mappen eller dokumentet." -- rens
+bruk "rens med to kilder" "«rens» tar én kilde; fikk 2." -- rens a b
+bruk "ukjent valg" "ukjent valg «--fort»." -- rens kilde --fort
+bruk "valg uten verdi" "--ut mangler en verdi." -- rens kilde --ut
+bruk "verdien er neste argument" "--ut må være en mappe som finnes: $arbeid/--stille" -- rens kilde --ut --stille
+bruk "kilden finnes ikke" "kilden finnes ikke: $arbeid/borte" -- clean borte
+bruk "frist med desimal" "--frist tar et antall sekunder, ikke «1.5»." -- rens kilde --frist 1.5
+bruk "jobbfil som mangler" "kunne ikke lese borte.json: No such file or directory (os error 2)" -- jobb borte.json
+
+# A job goes on to the hidden window; only the stand-in for main() prints the job it
+# would run there (the real program runs it).
+if [ "$(basename "$program")" = nivra_kommandolinje_prove ]; then
+printf '{"kommando":"clean","kilde":"kilde","kodeform":"kort"}' >god.json
+printf 'skjult {"kommando":"rens","kilde":"%s/kilde","ut":null,"prosjekt":null,"utenProsjekt":false,"navn":null,"kodeform":"kort","hjemmel":null,"grupper":null,"ansikter":null,"bareEndrede":false,"prove":false,"resultat":null,"godtaVilkar":false,"stille":true,"frist":0,"ro":0,"intervall":0,"enGang":false,"finder":false,"vedSiden":false,"retning":null,"tekst":null,"ren":false,"tjeneste":false}\n' "$arbeid" >"$arbeid/jobb.ut"
+sjekk "jobbfil" 0 "$arbeid/jobb.ut" "$tom" -- jobb god.json --stille --kodeform full
+fi
+
+exit $feilet

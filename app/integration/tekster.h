@@ -1,0 +1,73 @@
+// What the command line says to the user, in one place. Usage errors are given here
+// without their frame; `bruksfeil` adds "Nivra: " and the pointer to the help.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace nivra::integration::tekster {
+
+using std::string;
+using std::string_view;
+
+inline string s(string_view v) { return string(v); }
+inline string q(string_view v) { return "«" + s(v) + "»"; }
+
+const string& hjelp();
+inline constexpr string_view versjon = "Nivra 0.1.0\n";
+
+inline string ramme(string_view melding) { return "Nivra: " + s(melding) + "\nSe «Nivra hjelp».\n"; }
+
+inline string ukjent_valg(string_view valg) { return "ukjent valg " + q(valg) + "."; }
+inline string mangler_verdi(string_view valg) { return s(valg) + " mangler en verdi."; }
+inline string ikke_sekunder(string_view valg, string_view verdi) {
+  return s(valg) + " tar et antall sekunder, ikke " + q(verdi) + ".";
+}
+inline string ikke_sekunder_over_null(string_view valg, string_view verdi) {
+  return s(valg) + " tar et antall sekunder over null, ikke " + q(verdi) + ".";
+}
+
+inline string trenger_kilde(string_view verb) { return q(verb) + " trenger en kilde: mappen eller dokumentet."; }
+inline string en_kilde(string_view verb, std::size_t antall) {
+  return q(verb) + " tar én kilde; fikk " + std::to_string(antall) + ".";
+}
+inline constexpr string_view tekst_bruk = "«tekst» tar «rens» eller «tilbake», og teksten på stdin.";
+inline constexpr string_view grupper_bruk = "«grupper» tar ingen argumenter.";
+inline constexpr string_view jobb_bruk = "«jobb» tar én JSON-fil.";
+
+inline string kunne_ikke_lese(string_view fil, string_view feil) { return "kunne ikke lese " + s(fil) + ": " + s(feil); }
+inline constexpr string_view ikke_utf8 = "filen er ikke UTF-8-tekst";
+inline string ugyldig_jobb(string_view fil, string_view feil) {
+  return s(fil) + " er ikke en gyldig jobb: " + s(feil);
+}
+inline string jobb_kommando(string_view fil) {
+  return s(fil) + ": «kommando» må være rens, skann, tilbake, vakt, glem eller grupper.";
+}
+
+inline constexpr string_view mangler_kilde = "jobben mangler «kilde».";
+inline constexpr string_view glem_uten_prosjekt = "«glem» uten prosjekt har ingenting å glemme.";
+inline string kilden_finnes_ikke(string_view kilde) { return "kilden finnes ikke: " + s(kilde); }
+inline string midlertidig_mappe(string_view feil) { return "kunne ikke lage en midlertidig mappe: " + s(feil); }
+inline string ut_ikke_mappe(string_view ut) { return "--ut må være en mappe som finnes: " + s(ut); }
+inline constexpr string_view ut_i_kilden = "--ut kan ikke ligge inne i kilden: kopiene ville blitt lest neste gang.";
+inline constexpr string_view prosjekt_i_kilden = "--prosjekt kan ikke ligge inne i kilden.";
+inline string prosjektmappe(string_view mappe, string_view feil) {
+  return "kunne ikke lage prosjektmappen " + s(mappe) + ": " + s(feil);
+}
+inline string ukjent_kodeform(string_view form) {
+  return "--kodeform er lapp, kort, full eller svart, ikke " + q(form) + ".";
+}
+inline constexpr string_view tom_hjemmel = "--hjemmel trenger en hjemmel, eller «standard».";
+inline constexpr string_view hjemmel_uten_svart = "--hjemmel gjelder bare --kodeform svart.";
+inline constexpr string_view uten_prosjekt_navn = "--uten-prosjekt og --navn går ikke sammen.";
+inline constexpr string_view tomt_navn = "--navn trenger et navn.";
+inline constexpr string_view uten_prosjekt_prosjekt = "--uten-prosjekt og --prosjekt går ikke sammen.";
+inline string innboks_ikke_mappe(string_view kilde) { return "innboksen må være en mappe: " + s(kilde); }
+inline constexpr string_view vakt_uten_ut = "«vakt» trenger --ut: utboksen kopiene legges i.";
+inline constexpr string_view vakt_i_hverandre = "innboksen og utboksen kan ikke ligge i hverandre.";
+inline constexpr string_view vakt_uten_prosjekt = "vaktmappen trenger prosjektene: det er der den ser hva som er levert.";
+inline constexpr string_view skann_uten_prosjekt = "«skann» uten prosjekt har ingen steder å legge skanningen.";
+inline constexpr string_view bare_endrede_uten_prosjekt =
+    "--bare-endrede trenger prosjektet: det er der forrige levering står.";
+
+}  // namespace nivra::integration::tekster

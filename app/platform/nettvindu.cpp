@@ -1,0 +1,364 @@
+#include "platform/nettvindu.h"
+
+#include <gtk/gtk.h>
+#include <libsoup/soup.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace nivra::plattform {
+
+namespace {
+
+struct Vindu {
+  std::string etikett;
+  GtkWidget* vindu = nullptr;
+  WebKitWebView* visning = nullptr;
+  WebKitUserContentManager* innhold = nullptr;
+};
+
+struct Tilstand {
+  Skrivebordsvalg valg;
+  GtkApplication* app = nullptr;
+  WebKitWebContext* kontekst = nullptr;
+  std::map<std::string, std::unique_ptr<Vindu>> vinduer;
+  int kode = 0;
+  bool startet = false;
+};
+
+Tilstand* T = nullptr;
+
+Vindu* finn_vindu(const std::string& etikett) {
+  if (!T) return nullptr;
+  auto it = T->vinduer.find(etikett.empty() ? "main" : etikett);
+  return it == T->vinduer.end() ? nullptr : it->second.get();
+}
+
+// --- the page scheme ---------------------------------------------------------------
+
+void svar_skjema(WebKitURISchemeRequest* req, gpointer) {
+  const char* sti = webkit_uri_scheme_request_get_path(req);
+  Nettsvar s = T && T->valg.nettsted ? T->valg.nettsted(sti ? sti : "/") : Nettsvar{404, "Ikke funnet", {}};
+  GBytes* bytes = g_bytes_new(s.kropp.data(), s.kropp.size());
+  GInputStream* strom = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* resp = webkit_uri_scheme_response_new(strom, static_cast<gint64>(s.kropp.size()));
+  webkit_uri_scheme_response_set_status(resp, static_cast<guint>(s.status), nullptr);
+  // Content-Type must travel in the headers: once headers are set, the response's own
+  // content type is ignored, and strict MIME checks then refuse scripts.
+  SoupMessageHeaders* hoder = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [n, v] : s.hoder) soup_message_headers_replace(hoder, n.c_str(), v.c_str());
+  webkit_uri_scheme_response_set_http_headers(resp, hoder);
+  webkit_uri_scheme_request_finish_with_response(req, resp);
+  g_object_unref(resp);
+  g_object_unref(strom);
+  g_bytes_unref(bytes);
+}
+
+// --- the command channel -----------------------------------------------------------
+
+struct Ventende {
+  WebKitScriptMessageReply* svar;
+  JSCContext* js;
+};
+
+void send_svar(const std::shared_ptr<Ventende>& v, Result<std::string> r) {
+  if (r.ok()) {
+    JSCValue* verdi = jsc_value_new_string(v->js, r->c_str());
+    webkit_script_message_reply_return_value(v->svar, verdi);
+    g_object_unref(verdi);
+  } else {
+    webkit_script_message_reply_return_error_message(v->svar, r.feiltekst().c_str());
+  }
+  webkit_script_message_reply_unref(v->svar);
+  g_object_unref(v->js);
+  v->svar = nullptr;
+}
+
+gboolean melding_mottatt(WebKitUserContentManager*, JSCValue* verdi, WebKitScriptMessageReply* svar, gpointer data) {
+  // The calling window is the one whose content manager the message came on.
+  auto* vindu = static_cast<Vindu*>(data);
+  auto v = std::make_shared<Ventende>(Ventende{webkit_script_message_reply_ref(svar),
+                                               JSC_CONTEXT(g_object_ref(jsc_value_get_context(verdi)))});
+  auto kanal = [v](Result<std::string> r) {
+    auto delt = std::make_shared<Result<std::string>>(std::move(r));
+    pa_hovedtraad([v, delt]() {
+      if (v->svar) send_svar(v, std::move(*delt));
+    });
+  };
+  if (!jsc_value_is_string(verdi)) {
+    kanal(feil("Meldingen til Nivra må være tekst."));
+    return TRUE;
+  }
+  char* tekst = jsc_value_to_string(verdi);
+  std::string melding = tekst ? tekst : "";
+  g_free(tekst);
+  if (T && T->valg.mottaker)
+    T->valg.mottaker(vindu->etikett, std::move(melding), kanal);
+  else
+    kanal(feil("Nivra tar ikke imot kommandoer ennå."));
+  return TRUE;
+}
+
+// --- the navigation guard and the opener --------------------------------------------
+
+bool er_utadrettet(const char* uri) {
+  g_autofree char* skjema = g_uri_parse_scheme(uri);
+  if (!skjema) return false;
+  std::string s = skjema;
+  return s == "http" || s == "https" || s == "mailto" || s == "tel";
+}
+
+gboolean avgjor(WebKitWebView*, WebKitPolicyDecision* beslutning, WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;
+  auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(beslutning);
+  WebKitNavigationAction* handling = webkit_navigation_policy_decision_get_navigation_action(nav);
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(handling));
+  if (!uri) uri = "";
+  // A user's click on a web, mail or phone link meant for a new window (or with Ctrl or
+  // Shift held) goes to the system's handler; the window itself never leaves its pages.
+  guint mod = webkit_navigation_action_get_modifiers(handling);
+  bool ny = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || (mod & (GDK_CONTROL_MASK | GDK_SHIFT_MASK));
+  if (ny && webkit_navigation_action_is_user_gesture(handling) &&
+      webkit_navigation_action_get_navigation_type(handling) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED &&
+      webkit_navigation_action_get_mouse_button(handling) == 1 && er_utadrettet(uri)) {
+    webkit_policy_decision_ignore(beslutning);
+    GError* f = nullptr;
+    if (!g_app_info_launch_default_for_uri(uri, nullptr, &f)) {
+      std::fprintf(stderr, "Nivra: kunne ikke åpne %s: %s\n", uri, f ? f->message : "");
+      g_clear_error(&f);
+    }
+    return TRUE;
+  }
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && T && T->valg.vakt && T->valg.vakt(uri)) {
+    webkit_policy_decision_use(beslutning);
+    return TRUE;
+  }
+  webkit_policy_decision_ignore(beslutning);
+  std::fprintf(stderr, "Nivra: stanset navigasjon til %s\n", uri);
+  std::fflush(stderr);
+  return TRUE;
+}
+
+GtkWidget* ny_visning(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+  return nullptr;  // pages open no windows of their own
+}
+
+gboolean ingen_hurtigmeny(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) {
+#ifdef NIVRA_UTVIKLING
+  return FALSE;
+#else
+  return TRUE;
+#endif
+}
+
+void last_endret(WebKitWebView*, WebKitLoadEvent hendelse, gpointer data) {
+  if (hendelse != WEBKIT_LOAD_FINISHED || !T || !T->valg.lastet) return;
+  T->valg.lastet(static_cast<Vindu*>(data)->etikett);
+}
+
+// A hidden window's page must keep full speed: WebKit otherwise clamps its timers to 1 s.
+void uten_struping(WebKitSettings* innst) {
+  gsize n = 0;
+  WebKitFeatureList* liste = webkit_settings_get_all_features();
+  n = webkit_feature_list_get_length(liste);
+  for (gsize i = 0; i < n; ++i) {
+    WebKitFeature* f = webkit_feature_list_get(liste, i);
+    if (g_strcmp0(webkit_feature_get_identifier(f), "HiddenPageDOMTimerThrottling") == 0)
+      webkit_settings_set_feature_enabled(innst, f, FALSE);
+  }
+  webkit_feature_list_unref(liste);
+}
+
+Vindu* lag_vindu(const Vinduvalg& v) {
+  auto vindu = std::make_unique<Vindu>();
+  vindu->etikett = v.etikett;
+  vindu->innhold = webkit_user_content_manager_new();
+  webkit_user_content_manager_register_script_message_handler_with_reply(vindu->innhold, "nivra", nullptr);
+  g_signal_connect(vindu->innhold, "script-message-with-reply-received::nivra", G_CALLBACK(melding_mottatt),
+                   vindu.get());
+
+  WebKitSettings* innst = webkit_settings_new();
+  webkit_settings_set_javascript_can_open_windows_automatically(innst, FALSE);
+  webkit_settings_set_allow_file_access_from_file_urls(innst, FALSE);
+  webkit_settings_set_allow_universal_access_from_file_urls(innst, FALSE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(innst, FALSE);
+  webkit_settings_set_zoom_text_only(innst, FALSE);
+#ifdef NIVRA_UTVIKLING
+  webkit_settings_set_enable_developer_extras(innst, TRUE);
+#endif
+  if (v.skjult) uten_struping(innst);
+
+  vindu->visning = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", T->kontekst, "user-content-manager",
+                                                vindu->innhold, "settings", innst, nullptr));
+  g_object_unref(innst);
+  g_signal_connect(vindu->visning, "decide-policy", G_CALLBACK(avgjor), nullptr);
+  g_signal_connect(vindu->visning, "create", G_CALLBACK(ny_visning), nullptr);
+  g_signal_connect(vindu->visning, "context-menu", G_CALLBACK(ingen_hurtigmeny), nullptr);
+  g_signal_connect(vindu->visning, "load-changed", G_CALLBACK(last_endret), vindu.get());
+
+  vindu->vindu = gtk_application_window_new(T->app);
+  gtk_window_set_title(GTK_WINDOW(vindu->vindu), v.tittel.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(vindu->vindu), v.bredde, v.hoyde);
+  GdkGeometry g{};
+  g.min_width = v.min_bredde;
+  g.min_height = v.min_hoyde;
+  gtk_window_set_geometry_hints(GTK_WINDOW(vindu->vindu), nullptr, &g, GDK_HINT_MIN_SIZE);
+  gtk_container_add(GTK_CONTAINER(vindu->vindu), GTK_WIDGET(vindu->visning));
+  // A hidden window is never mapped: the view alone is shown, so the page runs.
+  gtk_widget_show(GTK_WIDGET(vindu->visning));
+  gtk_widget_realize(vindu->vindu);
+  Vindu* p = vindu.get();
+  T->vinduer[v.etikett] = std::move(vindu);
+  return p;
+}
+
+void aktiver(GtkApplication*, gpointer) {
+  if (T->startet) {
+    if (Vindu* v = finn_vindu("main"); v && !T->valg.hovedvindu.skjult) gtk_window_present(GTK_WINDOW(v->vindu));
+    return;
+  }
+  T->startet = true;
+  Vindu* hoved = lag_vindu(T->valg.hovedvindu);
+  if (T->valg.oppsett) T->valg.oppsett();
+  if (!T->valg.hovedvindu.skjult) gtk_widget_show(hoved->vindu);
+  webkit_web_view_load_uri(hoved->visning, T->valg.hovedvindu.side.c_str());
+}
+
+gboolean kjor_funksjon(gpointer data) {
+  auto* f = static_cast<std::function<void()>*>(data);
+  (*f)();
+  return G_SOURCE_REMOVE;
+}
+
+void slett_funksjon(gpointer data) { delete static_cast<std::function<void()>*>(data); }
+
+void hendelse_levert(GObject* kilde, GAsyncResult* res, gpointer) {
+  GError* f = nullptr;
+  JSCValue* v = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(kilde), res, &f);
+  if (v) g_object_unref(v);
+  g_clear_error(&f);  // a page that is not listening yet loses the event; nothing to do
+}
+
+}  // namespace
+
+void pa_hovedtraad(std::function<void()> f) {
+  g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, kjor_funksjon, new std::function<void()>(std::move(f)),
+                             slett_funksjon);
+}
+
+void send_hendelse(const std::string& vindu, const std::string& navn, const std::string& json) {
+  pa_hovedtraad([vindu, navn, json]() {
+    Vindu* v = finn_vindu(vindu);
+    if (!v) return;
+    GVariantDict d;
+    g_variant_dict_init(&d, nullptr);
+    g_variant_dict_insert(&d, "navn", "s", navn.c_str());
+    g_variant_dict_insert(&d, "data", "s", json.c_str());
+    // Passed as arguments, so nothing of the payload is ever spliced into script text.
+    webkit_web_view_call_async_javascript_function(
+        v->visning, "if (typeof __nivraHendelse === 'function') __nivraHendelse(navn, data);", -1,
+        g_variant_dict_end(&d), nullptr, nullptr, nullptr, hendelse_levert, nullptr);
+  });
+}
+
+namespace {
+struct Skriptsvar {
+  std::function<void(Result<std::string>)> svar;
+};
+void skript_ferdig(GObject* kilde, GAsyncResult* res, gpointer data) {
+  std::unique_ptr<Skriptsvar> s(static_cast<Skriptsvar*>(data));
+  GError* f = nullptr;
+  JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(kilde), res, &f);
+  if (!v) {
+    std::string t = f ? f->message : "ukjent feil";
+    g_clear_error(&f);
+    s->svar(feil(t));
+    return;
+  }
+  char* json = jsc_value_is_undefined(v) ? nullptr : jsc_value_to_json(v, 0);
+  std::string ut = json ? json : "null";
+  g_free(json);
+  g_object_unref(v);
+  s->svar(ut);
+}
+}  // namespace
+
+void kjor_i_side(const std::string& vindu, const std::string& kode, std::function<void(Result<std::string>)> svar) {
+  pa_hovedtraad([vindu, kode, svar]() mutable {
+    Vindu* v = finn_vindu(vindu);
+    if (!v) {
+      svar(feil("Vinduet " + vindu + " finnes ikke."));
+      return;
+    }
+    webkit_web_view_call_async_javascript_function(v->visning, kode.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                                   skript_ferdig, new Skriptsvar{std::move(svar)});
+  });
+}
+
+std::optional<Arbeidsflate> arbeidsflate(const std::string& vindu) {
+  Vindu* v = finn_vindu(vindu);
+  if (!v) return std::nullopt;
+  GdkWindow* gw = gtk_widget_get_window(v->vindu);
+  GdkDisplay* d = gdk_display_get_default();
+  if (!gw || !d) return std::nullopt;
+  GdkMonitor* m = gdk_display_get_monitor_at_window(d, gw);
+  if (!m) return std::nullopt;
+  GdkRectangle r{};
+  gdk_monitor_get_workarea(m, &r);
+  int s = gdk_monitor_get_scale_factor(m);
+  if (s < 1) s = 1;
+  return Arbeidsflate{static_cast<double>(s), r.x * s, r.y * s, r.width * s, r.height * s};
+}
+
+void sett_vindusplass(const std::string& vindu, int bredde, int hoyde, std::optional<std::pair<int, int>> pos) {
+  Vindu* v = finn_vindu(vindu);
+  if (!v) return;
+  gtk_window_resize(GTK_WINDOW(v->vindu), bredde, hoyde);
+  if (pos) {
+    int s = gtk_widget_get_scale_factor(v->vindu);
+    if (s < 1) s = 1;
+    gtk_window_move(GTK_WINDOW(v->vindu), pos->first / s, pos->second / s);
+  }
+}
+
+void avslutt_skrivebord(int kode) {
+  pa_hovedtraad([kode]() {
+    if (!T) return;
+    T->kode = kode;
+    g_application_quit(G_APPLICATION(T->app));
+  });
+}
+
+int kjor_skrivebord(Skrivebordsvalg valg) {
+  static Tilstand tilstand;
+  T = &tilstand;
+  T->valg = std::move(valg);
+  // One process per start for now: a second start opens its own window rather than
+  // handing its request to a running one.
+  T->app = gtk_application_new(T->valg.app_id.c_str(), G_APPLICATION_NON_UNIQUE);
+  if (!T->app) {
+    std::fprintf(stderr, "Klarte ikke å starte Nivra: programmet kunne ikke lages\n");
+    return 101;
+  }
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+      "base-data-directory", T->valg.webdata.c_str(), "base-cache-directory", T->valg.webbuffer.c_str(), nullptr);
+  T->kontekst = webkit_web_context_new_with_website_data_manager(data);
+  g_object_unref(data);
+  webkit_web_context_set_cache_model(T->kontekst, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  webkit_web_context_register_uri_scheme(T->kontekst, T->valg.skjema.c_str(), svar_skjema, nullptr, nullptr);
+  WebKitSecurityManager* sikkerhet = webkit_web_context_get_security_manager(T->kontekst);
+  webkit_security_manager_register_uri_scheme_as_secure(sikkerhet, T->valg.skjema.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(sikkerhet, T->valg.skjema.c_str());
+
+  g_signal_connect(T->app, "activate", G_CALLBACK(aktiver), nullptr);
+  char navn[] = "nivra";
+  char* argv[] = {navn, nullptr};
+  int status = g_application_run(G_APPLICATION(T->app), 1, argv);
+  return status != 0 ? status : T->kode;
+}
+
+}  // namespace nivra::plattform

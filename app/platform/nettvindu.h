@@ -1,0 +1,83 @@
+// The desktop web-view shell: the application, its windows, the page scheme that serves
+// the embedded pages, the command channel from the pages, events to the pages and the
+// navigation guard. The rest of the back end sees only these plain types.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/result.h"
+
+namespace nivra::plattform {
+
+// One answer of the page scheme.
+struct Nettsvar {
+  int status = 200;
+  std::string kropp;
+  std::vector<std::pair<std::string, std::string>> hoder;  // Content-Type among them
+};
+using Nettsted = std::function<Nettsvar(const std::string& sti)>;
+
+// Answers one page message exactly once; may be called from any thread.
+using Svarkanal = std::function<void(Result<std::string>)>;
+// A page message: the label of the window whose channel it came on, and its text.
+using Meldingsmottaker = std::function<void(const std::string& vindu, std::string melding, Svarkanal svar)>;
+// Allow or refuse a navigation of a page to `url`.
+using Navigasjonsvakt = std::function<bool(const std::string& url)>;
+
+// The work area of a monitor, in physical pixels, and its scale.
+struct Arbeidsflate {
+  double skala = 1;
+  int x0 = 0, y0 = 0, bredde = 0, hoyde = 0;
+};
+
+struct Vinduvalg {
+  std::string etikett = "main";
+  std::string tittel = "Nivra";
+  std::string side = "app://main/index.html";
+  int bredde = 1100, hoyde = 720;          // logical points
+  int min_bredde = 900, min_hoyde = 600;
+  bool skjult = false;                     // a command-line run: never shown, never throttled
+};
+
+struct Skrivebordsvalg {
+  std::string app_id = "no.nivra.app";
+  std::filesystem::path webdata;   // the web view's storage
+  std::filesystem::path webbuffer; // its cache
+  std::string skjema = "app";      // the page scheme
+  Nettsted nettsted;
+  Meldingsmottaker mottaker;
+  Navigasjonsvakt vakt;
+  Vinduvalg hovedvindu;
+  // Runs once on the main thread after the main window exists and before the first event.
+  std::function<void()> oppsett;
+  // Called when a window's page has finished loading (label).
+  std::function<void(const std::string&)> lastet;
+};
+
+// Runs the application until it quits; returns the exit status.
+int kjor_skrivebord(Skrivebordsvalg valg);
+
+// Runs `f` on the main loop's thread (at once when already there).
+void pa_hovedtraad(std::function<void()> f);
+
+// Sends a named back-end event with a JSON payload to the page of one window.
+void send_hendelse(const std::string& vindu, const std::string& navn, const std::string& json);
+
+// Runs `kode` as the body of an async function in a window's page; the answer is the
+// result as JSON text, or the page's error message.
+void kjor_i_side(const std::string& vindu, const std::string& kode, std::function<void(Result<std::string>)> svar);
+
+// The work area of the monitor the window is on; none when it cannot be told.
+std::optional<Arbeidsflate> arbeidsflate(const std::string& vindu);
+// Sets the window's content size (logical points) and outer position (physical pixels).
+void sett_vindusplass(const std::string& vindu, int bredde, int hoyde, std::optional<std::pair<int, int>> pos);
+
+// Ends the event loop; kjor_skrivebord answers `kode`.
+void avslutt_skrivebord(int kode);
+
+}  // namespace nivra::plattform

@@ -1,0 +1,34 @@
+// The setup step: runs once on the main thread after the main window exists and before
+// the first event, waking the other subsystems in a fixed order and preparing the window.
+//
+// A subsystem joins the step by providing app/<folder>/oppstart.h with
+//   namespace nivra::<folder> {
+//   void ved_oppstart(const std::filesystem::path& datamappe, std::string_view app_id);
+//   }
+// Folders are called in this order: models (leftover model services stopped), sentence
+// (sentence model found), keys (application id and key-blob path), projects (projects and
+// audit-trail folders), organisation (IT-deployed key package). A subsystem that is not
+// built yet is simply not called; nothing pretends its result.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/nettvindu.h"
+
+namespace nivra::shell {
+
+inline constexpr const char* APP_ID = "no.nivra.app";
+
+struct Vindusmal {
+  int bredde, hoyde;  // logical points
+  int x, y;           // physical pixels
+};
+
+// The default size and place of the main window on a work area; `tillegg` is the frame
+// allowance per axis in logical points.
+Vindusmal standardplass(const plattform::Arbeidsflate& flate, double tillegg_b = 0, double tillegg_h = 0);
+
+void kjor_oppsett(bool skjult);
+
+}  // namespace nivra::shell

@@ -1,0 +1,225 @@
+#include "shell/program.h"
+
+#include <pthread.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/filer.h"
+#include "core/kommando.h"
+#include "platform/nettvindu.h"
+#include "shell/arbeidere.h"
+#include "shell/kommandoliste.h"
+#include "shell/nettside.h"
+#include "shell/oppsett.h"
+#include "shell/vakt.h"
+
+#if __has_include("integration/kommandolinje.h")
+#include "integration/kommandolinje.h"
+#define NIVRA_HAR_KOMMANDOLINJE 1
+#endif
+
+namespace nivra::shell {
+
+namespace {
+
+// Events from commands go to the page through the window, from whichever thread.
+class Vindusskall : public Skall {
+ public:
+  void send_hendelse(const std::string& navn, const json& data, const std::string& vindu) override {
+    plattform::send_hendelse(vindu.empty() ? "main" : vindu, navn,
+                             data.dump(-1, ' ', false, json::error_handler_t::replace));
+  }
+};
+
+struct Kontekstbygg {
+  std::optional<Nettkontekst> kontekst;
+  std::string feil;
+};
+
+void* bygg_kontekst(void* data) {
+  auto* b = static_cast<Kontekstbygg*>(data);
+  try {
+    b->kontekst = innebygd_nettkontekst();
+  } catch (const std::exception& e) {
+    b->feil = e.what();
+  }
+  return nullptr;
+}
+
+// The page context is built once, on a thread with a large stack of its own.
+std::optional<Nettkontekst> lag_kontekst() {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 8u << 20);
+  Kontekstbygg b;
+  pthread_t t;
+  int r = pthread_create(&t, &attr, bygg_kontekst, &b);
+  pthread_attr_destroy(&attr);
+  if (r != 0) {
+    std::fprintf(stderr, "unable to create thread with 8MiB stack: %s\n", std::strerror(r));
+    return std::nullopt;
+  }
+  pthread_join(t, nullptr);
+  if (!b.kontekst) std::fprintf(stderr, "Nivra: klarte ikke å lage programmets innebygde sider: %s\n", b.feil.c_str());
+  return std::move(b.kontekst);
+}
+
+// $XDG_CACHE_HOME, or ~/.cache.
+fs::path bufferrot() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && *xdg && fs::path(xdg).is_absolute()) return xdg;
+  const char* home = std::getenv("HOME");
+  return fs::path(home && *home ? home : "/tmp") / ".cache";
+}
+
+std::string svartekst(const json& v) { return v.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+#ifdef NIVRA_TESTKROK
+// Only the end-to-end test program carries this: a script file given on its command line
+// runs in the main window's page once it has loaded, and its result ends the run.
+std::optional<std::string> ta_testskript(std::vector<std::string>& args) {
+  for (size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == "--test-skript") {
+      auto tekst = les_fil(args[i + 1], 1 << 20);
+      args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+      if (!tekst.ok()) {
+        std::fprintf(stderr, "testskript: %s\n", tekst.feiltekst().c_str());
+        std::exit(2);
+      }
+      return *tekst;
+    }
+  }
+  return std::nullopt;
+}
+
+void registrer_testkommandoer(Kommandotabell& t) {
+  // Sends an event from a worker thread, as asynchronous commands do.
+  t.legg_til("test_hendelse", Modus::A, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    auto navn = a.tekst("navn");
+    auto data = a.hent<json>("data");
+    k.skall->send_hendelse(navn, data, k.vindu);
+    return json(k.vindu);
+  });
+}
+#endif
+
+}  // namespace
+
+int kjor_program(int argc, char** argv) {
+  // Everything this process and its web processes create is private to the user unless a
+  // writer sets another mode explicitly (the data folder, the web storage, temporary files).
+  ::umask(077);
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+#ifdef NIVRA_TESTKROK
+  auto testskript = ta_testskript(args);
+#endif
+
+  bool skjult = false;
+#ifdef NIVRA_HAR_KOMMANDOLINJE
+  {
+    auto oppstart = nivra::integration::tolk_kommandolinje(args);
+    if (auto* a = std::get_if<nivra::integration::Avslutt>(&oppstart)) {
+      std::fwrite(a->ut.data(), 1, a->ut.size(), stdout);
+      std::fflush(stdout);
+      std::fwrite(a->feil.data(), 1, a->feil.size(), stderr);
+      std::fflush(stderr);
+      return a->kode;
+    }
+    skjult = std::get<nivra::integration::Vindu>(oppstart).skjult;
+  }
+#endif
+
+  auto kontekst = lag_kontekst();
+  if (!kontekst) return 101;
+
+  auto tabell = std::make_shared<Kommandotabell>();
+  try {
+    registrer_alle(*tabell);
+#ifdef NIVRA_TESTKROK
+    registrer_testkommandoer(*tabell);
+#endif
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Klarte ikke å starte Nivra: %s\n", e.what());
+    return 101;
+  }
+
+  // Never destroyed: asynchronous commands may still run while the process exits.
+  auto* arbeidere = new Arbeidere(std::max(2u, std::min(4u, std::thread::hardware_concurrency())));
+  static Vindusskall skall;
+  Arbeidsko arbeid = [arbeidere](std::function<void()> jobb) { arbeidere->legg_til(std::move(jobb)); };
+
+  auto data = datamappe();
+  fs::path buffer = bufferrot() / APP_ID;
+  // The web storage lives in the data folder; both are private before WebKit makes anything.
+  (void)lag_privat_mappe(data);
+  (void)lag_privat_mappe(data / "webkit");
+  (void)lag_privat_mappe(buffer);
+
+  plattform::Skrivebordsvalg valg;
+  valg.app_id = APP_ID;
+  valg.webdata = data / "webkit";
+  valg.webbuffer = buffer;
+  valg.skjema = std::string(SKJEMA);
+  valg.hovedvindu.skjult = skjult;
+  valg.nettsted = [k = std::move(*kontekst)](const std::string& sti) { return svar_pa(k, sti); };
+  valg.vakt = [](const std::string& url) { return tillat_navigasjon(url); };
+  valg.mottaker = [tabell, arbeid](const std::string& vindu, std::string melding, plattform::Svarkanal svar) {
+    Kall kall;
+    try {
+      auto m = json::parse(melding);
+      if (!m.is_object() || !m.contains("cmd") || !m["cmd"].is_string()) {
+        svar(feil("Ugyldig melding til Nivra: kommandonavnet mangler."));
+        return;
+      }
+      kall.navn = m["cmd"].get<std::string>();
+      if (m.contains("args") && !m["args"].is_null()) kall.args = std::move(m["args"]);
+    } catch (const std::exception& e) {
+      svar(feil(std::string("Ugyldig melding til Nivra: ") + e.what()));
+      return;
+    }
+    kall.vindu = vindu;
+    kall.skall = &skall;
+    utfor(*tabell, std::move(kall),
+          [svar](Svar r) {
+            if (r.ok())
+              svar(svartekst(*r));
+            else
+              svar(r.feil());
+          },
+          arbeid);
+  };
+  valg.oppsett = [skjult]() { kjor_oppsett(skjult); };
+#ifdef NIVRA_TESTKROK
+  if (testskript) {
+    valg.lastet = [kode = *testskript, kjort = false](const std::string& vindu) mutable {
+      if (vindu != "main" || kjort) return;
+      kjort = true;
+      plattform::kjor_i_side("main", kode, [](Result<std::string> r) {
+        if (r.ok()) {
+          std::printf("TESTSVAR %s\n", r->c_str());
+          std::fflush(stdout);
+          plattform::avslutt_skrivebord(0);
+        } else {
+          std::printf("TESTFEIL %s\n", r.feiltekst().c_str());
+          std::fflush(stdout);
+          plattform::avslutt_skrivebord(1);
+        }
+      });
+    };
+  }
+#endif
+  return plattform::kjor_skrivebord(std::move(valg));
+}
+
+}  // namespace nivra::shell

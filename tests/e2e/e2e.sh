@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# End-to-end tests of the real program in a window under X (xvfb-run when no display is
+# given), each in a private home with private XDG folders and umask 022.
+# Usage: e2e.sh <case> <nivra> <nivra-e2e>
+set -uo pipefail
+tilfelle="$1" nivra="$2" testprog="$3"
+skript="$(cd "$(dirname "$0")" && pwd)/skript"
+
+hjem="$(mktemp -d "${TMPDIR:-/tmp}/nivra-e2e.XXXXXX")"
+trap 'rm -rf "$hjem"' EXIT
+mkdir -p "$hjem/data" "$hjem/config" "$hjem/cache" "$hjem/run"
+chmod 700 "$hjem/run"
+export HOME="$hjem" XDG_DATA_HOME="$hjem/data" XDG_CONFIG_HOME="$hjem/config" \
+       XDG_CACHE_HOME="$hjem/cache" XDG_RUNTIME_DIR="$hjem/run" NO_AT_BRIDGE=1
+umask 022
+data="$XDG_DATA_HOME/no.nivra.app"
+
+x() {
+  if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"; fi
+}
+feil() { echo "FEIL: $*" >&2; exit 1; }
+# Runs a page script in the test program; its answer is the JSON after "TESTSVAR ".
+kjor() {
+  cat "$skript/felles.js" "$skript/$1.js" > "$hjem/$1.js"
+  x timeout 40 "$testprog" --test-skript "$hjem/$1.js" > "$hjem/ut" 2> "$hjem/feil"
+  local rc=$?
+  cat "$hjem/feil" >&2
+  [ "$rc" -eq 0 ] || { cat "$hjem/ut"; feil "$1: programmet endte med $rc"; }
+  sed -n 's/^TESTSVAR //p' "$hjem/ut"
+}
+har() { grep -qF -- "$2" <<< "$1" || feil "ventet $2 i: $1"; }
+
+case "$tilfelle" in
+  start)
+    # The real program, no arguments: it stays up with its window until it is ended.
+    x bash -c '"$0" & p=$!; sleep 4; kill -0 $p || exit 3; kill $p; wait $p; exit 0' "$nivra" 2> "$hjem/feil"
+    rc=$?
+    cat "$hjem/feil" >&2
+    [ "$rc" -eq 0 ] || feil "programmet stoppet av seg selv ($rc)"
+    ! grep -q "Klarte ikke" "$hjem/feil" || feil "oppstartsfeil"
+    [ -d "$data/webkit" ] || feil "ingen nettlagring i datamappen"
+    ;;
+  side)
+    svar="$(kjor side)"
+    echo "$svar"
+    har "$svar" '"href":"app://main/index.html"'
+    har "$svar" '"tittel":"Nivra"'
+    har "$svar" '"montert":true'
+    har "$svar" '"innebygd":"stanset"'
+    har "$svar" '"bruddSkript":true'
+    har "$svar" '"stilMedNonce":"0px"'
+    har "$svar" '"bilde":"lastet"'
+    har "$svar" '"hentet":"stanset"'
+    har "$svar" '"les":{"ok":"{}"}'
+    har "$svar" '"ukjent":{"feil":"Command finnes_ikke not found"}'
+    har "$svar" '"storL":{"feil":"Command Innstillinger_les not found"}'
+    har "$svar" '"manglerArg":{"feil":"invalid args `json` for command `innstillinger_skriv`: command innstillinger_skriv missing required key json"}'
+    har "$svar" '"sendt":{"ok":"main"}'
+    har "$svar" '"navn":"prøve"'
+    har "$svar" '"a":[1,"ø"]'
+    ;;
+  navigasjon)
+    svar="$(kjor navigasjon)"
+    echo "$svar"
+    har "$svar" '"href":"app://main/index.html"'
+    har "$svar" '"rotFinnes":true'
+    grep -qxF "Nivra: stanset navigasjon til https://example.invalid/ut?x=1" "$hjem/feil" || feil "ingen linje for navigasjonen"
+    grep -qxF "Nivra: stanset navigasjon til http://example.invalid/lenke" "$hjem/feil" || feil "ingen linje for lenken"
+    ;;
+  omstart)
+    svar="$(kjor skriv)"
+    har "$svar" '{"ok":null}'
+    svar="$(kjor les)"
+    echo "$svar"
+    har "$svar" '"les":{"ok":"{\"diskret\":\"1\",\"tema\":\"mørk\"}"}'
+    har "$svar" '"diskret":true'
+    har "$svar" '"lokal":"ja"'
+    [ "$(cat "$data/innstillinger.json")" = '{"diskret":"1","tema":"mørk"}' ] || feil "filen holder ikke kartet"
+    # Everything made in the data folder is private to the user, whatever the umask.
+    apne="$(find "$data" \( -type d ! -perm 700 \) -o \( -type f ! -perm 600 \) -printf '%m %p\n')"
+    [ -z "$apne" ] || feil "ikke private: $apne"
+    ;;
+  *) feil "ukjent tilfelle $tilfelle" ;;
+esac
+echo "ok: $tilfelle"

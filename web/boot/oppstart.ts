@@ -1,0 +1,143 @@
+// The boot: decides what the window becomes (print page, command-line job, policy failure
+// panel, or the interface) and installs the page-wide behaviours.
+import type { ComponentType } from 'react';
+import { harBakside, installerMottak, kall } from './bro';
+import { spillIntro } from './intro';
+import { diskret, settDiskret, settOppInnstillinger } from './lagret';
+import { installerDraomrader, installerTaster, installerTopp, sikreWithResolvers } from './side';
+import { installerStilbruker } from './stil';
+
+/**
+ * What the other parts of the interface bring. A missing part is left out, and the boot takes
+ * its path for an absent service: no print page, no job, no policy, the stand-in root.
+ */
+export interface Tjenester {
+  utskrift?: () => Promise<{ start(): unknown }>;
+  hentJobb?: () => Promise<unknown | null>;
+  kjørJobb?: (jobb: unknown) => Promise<unknown> | unknown;
+  lastRetningslinjer?: () => Promise<unknown>;
+  rot: () => Promise<ComponentType>;
+  gammelRot?: () => Promise<ComponentType>;
+  monter: (rot: ComponentType, mal: HTMLElement) => void;
+}
+
+export type Utfall = 'utskrift' | 'jobb' | 'retningslinjefeil' | 'gammel' | 'grensesnitt';
+
+export function gammelApp(): boolean {
+  try {
+    return globalThis.localStorage?.getItem('nivra.gammelApp') === '1';
+  } catch {
+    return false;
+  }
+}
+
+function feiltekst(e: unknown): string {
+  if (e instanceof Error) return e.stack || e.message;
+  if (e && typeof e === 'object' && 'message' in e) return String((e as { message: unknown }).message);
+  return String(e);
+}
+
+/** Shows "Nivra startet ikke." with the error, while nothing is mounted yet. */
+export function visOppstartsfeil(dok: Document, e: unknown): void {
+  const rot = dok.getElementById('root');
+  if (!rot || rot.childNodes.length > 0) return;
+  const pre = dok.createElement('pre');
+  pre.className = 'oppstartsfeil';
+  const s = pre.style;
+  s.margin = '48px 24px';
+  s.padding = '16px';
+  s.whiteSpace = 'pre-wrap';
+  s.font = '12px/1.5 monospace';
+  s.color = '#8a2a17';
+  s.background = '#fff';
+  s.borderRadius = '8px';
+  pre.textContent = `Nivra startet ikke.\n\n${feiltekst(e)}`;
+  rot.appendChild(pre);
+}
+
+export function visRetningslinjefeil(dok: Document, melding: string): void {
+  dok.getElementById('intro')?.remove();
+  const rot = dok.getElementById('root');
+  if (!rot) return;
+  rot.replaceChildren();
+  const kort = dok.createElement('div');
+  kort.className = 'retningslinjefeil';
+  Object.assign(kort.style, {
+    maxWidth: '560px',
+    margin: '18vh auto 0',
+    padding: '28px 32px',
+    borderRadius: '14px',
+    boxShadow: '0 12px 40px rgba(0, 0, 0, 0.25)',
+    font: '14px/1.55 system-ui, sans-serif',
+    color: '#1a1f25',
+    background: '#fff',
+  });
+  const h = dok.createElement('h1');
+  h.textContent = 'Nivra kan ikke starte';
+  h.style.fontSize = '20px';
+  const p = dok.createElement('p');
+  p.textContent = melding;
+  p.style.userSelect = 'text';
+  const it = dok.createElement('p');
+  it.textContent = 'Filen er lagt på maskinen av IT-avdelingen. Kontakt dem, så retter de den.';
+  it.style.color = '#56606b';
+  kort.append(h, p, it);
+  rot.appendChild(kort);
+}
+
+/** Loads the back end's settings into the store; a failure is logged and the boot goes on. */
+export async function lastInnstillinger(): Promise<void> {
+  if (!harBakside()) return;
+  try {
+    const tekst = await kall<string>('innstillinger_les');
+    settOppInnstillinger(JSON.parse(tekst), (json) => kall('innstillinger_skriv', { json }));
+    settDiskret(diskret(), false);
+  } catch (e) {
+    console.error('innstillinger:', e);
+  }
+}
+
+/** The page-wide behaviours; the style applier and drag areas only inside the shell. */
+export function installerSide(vindu: Window, dok: Document): void {
+  sikreWithResolvers();
+  installerTaster(dok);
+  installerTopp(vindu, dok);
+  if (harBakside()) {
+    installerMottak();
+    installerStilbruker(dok);
+    installerDraomrader(vindu, dok);
+  }
+}
+
+export async function oppstart(vindu: Window, dok: Document, t: Tjenester): Promise<Utfall> {
+  const erUtskrift = (vindu as unknown as { __NIVRA_UTSKRIFT__?: boolean }).__NIVRA_UTSKRIFT__ === true;
+  if (erUtskrift) {
+    dok.getElementById('intro')?.remove();
+    if (t.utskrift) await (await t.utskrift()).start();
+    return 'utskrift';
+  }
+  const gammel = gammelApp();
+  const sluppet = spillIntro(dok, gammel);
+  if (harBakside() && t.hentJobb) {
+    const jobb = await t.hentJobb();
+    if (jobb !== null && jobb !== undefined) {
+      await t.kjørJobb?.(jobb);
+      return 'jobb';
+    }
+  }
+  if (t.lastRetningslinjer) {
+    try {
+      await t.lastRetningslinjer();
+    } catch (e) {
+      visRetningslinjefeil(dok, e instanceof Error ? e.message : String(e));
+      return 'retningslinjefeil';
+    }
+  }
+  await Promise.all([lastInnstillinger(), sluppet]);
+  const brukGammel = gammel && t.gammelRot !== undefined;
+  const Rot = await (brukGammel ? t.gammelRot! : t.rot)();
+  const mal = dok.getElementById('root');
+  if (!mal) throw new Error('Siden mangler #root.');
+  t.monter(Rot, mal);
+  return brukGammel ? 'gammel' : 'grensesnitt';
+}

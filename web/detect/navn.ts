@@ -1,0 +1,345 @@
+// Name lists and the tests built on them: known first names and surnames, weaker evidence,
+// East-Asian names, names that are words, places and the ordinary-word test.
+import * as L from './data/navnelister.generert';
+import { iOrdbok, ordliste2048 } from './ordbok';
+
+const delOrd = (s: string): string[] => s.split(/\s+/).filter(Boolean);
+
+/** First letter upper-case, the rest lower-case, each hyphen part on its own. */
+export function tittel(ord: string): string {
+  return ord
+    .split('-')
+    .map((d) => (d ? d[0].toLocaleUpperCase('nb') + d.slice(1).toLocaleLowerCase('nb') : d))
+    .join('-');
+}
+
+const lower = (s: string): string => s.toLocaleLowerCase('nb');
+
+// "Bjørn" is also known as "Bjorn" and "Bjoern".
+function asciiFormer(ord: string[]): Set<string> {
+  const ut = new Set<string>();
+  for (const o of ord) {
+    if (!/[æøåÆØÅ]/.test(o)) continue;
+    ut.add(o.replace(/æ/g, 'ae').replace(/Æ/g, 'Ae').replace(/ø/g, 'o').replace(/Ø/g, 'O').replace(/å/g, 'a').replace(/Å/g, 'A'));
+    ut.add(o.replace(/æ/g, 'ae').replace(/Æ/g, 'Ae').replace(/ø/g, 'oe').replace(/Ø/g, 'Oe').replace(/å/g, 'aa').replace(/Å/g, 'Aa'));
+  }
+  return ut;
+}
+
+const hovedFornavn = new Set(delOrd(L.hovedFornavn));
+const vanligeFornavn = new Set(delOrd(L.vanligeFornavn));
+const asciiFornavn = asciiFormer([...hovedFornavn, ...vanligeFornavn]);
+const reserveFornavn = new Set(delOrd(L.reserveFornavn));
+const hovedEtternavn = new Set(delOrd(L.hovedEtternavn));
+const vanligeEtternavn = new Set(delOrd(L.vanligeEtternavn));
+const asciiEtternavn = asciiFormer([...hovedEtternavn, ...vanligeEtternavn]);
+const reserveEtternavn = new Set(delOrd(L.reserveEtternavn));
+const navneord = new Set(delOrd(L.navneord));
+const ordnavn = new Set(delOrd(L.ordnavn));
+const tvetydige = new Set(delOrd(L.tvetydige));
+const steder = new Set(delOrd(L.steder));
+
+const østasiatiske = new Set(
+  'Nguyen Tran Le Pham Hoang Huynh Phan Vu Vo Dang Bui Ngo Duong Ly Wang Li Zhang Liu Chen Yang Huang Zhao Wu Zhou Kim Lee Park Choi Jung'.split(' '),
+);
+const østasiatiskeMellomnavn = new Set('Thi Van Duc Quang Huu Ngoc Xuan Minh Thanh Hoang Tuan'.split(' '));
+
+// ---- Learned names ----------------------------------------------------------------------
+
+export interface Navnelager {
+  les(): { fornavn?: unknown; etternavn?: unknown } | null | undefined;
+  skriv?(v: { fornavn: string[]; etternavn: string[] }): void;
+}
+
+const lærteFornavn = new Set<string>();
+const lærteEtternavn = new Set<string>();
+const LÆRT_NAVN = /^\p{L}[\p{L}'-]{1,39}$/u;
+
+export function lastLærteNavn(lager: Navnelager): void {
+  lærteFornavn.clear();
+  lærteEtternavn.clear();
+  vanligOrdCache.clear();
+  let v: ReturnType<Navnelager['les']>;
+  try {
+    v = lager.les();
+  } catch {
+    v = undefined;
+  }
+  const fyll = (mål: Set<string>, liste: unknown): void => {
+    if (!Array.isArray(liste)) return;
+    for (const n of liste) if (typeof n === 'string' && LÆRT_NAVN.test(n)) mål.add(tittel(n));
+  };
+  fyll(lærteFornavn, v?.fornavn);
+  fyll(lærteEtternavn, v?.etternavn);
+}
+
+export function lærteNavn(): { fornavn: string[]; etternavn: string[] } {
+  const c = new Intl.Collator('nb');
+  return { fornavn: [...lærteFornavn].sort(c.compare), etternavn: [...lærteEtternavn].sort(c.compare) };
+}
+
+// ---- Tests --------------------------------------------------------------------------------
+
+const BARE_ASCII_ÆØÅ = /^[\x00-\x7fæøåÆØÅ]*$/;
+
+function translitterert(ord: string): string | undefined {
+  if (BARE_ASCII_ÆØÅ.test(ord)) return undefined;
+  const t = ord
+    .replace(/đ/g, 'd').replace(/Đ/g, 'D').replace(/ı/g, 'i')
+    // Keep æ, ø, å: decompose everything else and drop the marks.
+    .replace(/[^æøåÆØÅ]/g, (c) => c.normalize('NFD').replace(/[\u0300-\u036f]/g, ''));
+  return t !== ord && BARE_ASCII_ÆØÅ.test(t) ? t : undefined;
+}
+
+function fornavnUtenOmskriving(ord: string): boolean {
+  if (ord.includes('-')) {
+    const t = tittel(ord);
+    if (hovedFornavn.has(t)) return true;
+    const deler = t.split('-').filter(Boolean);
+    return deler.length >= 2 && deler.every((d) => vanligeFornavn.has(d) || hovedFornavn.has(d) || lærteFornavn.has(d));
+  }
+  const t = tittel(ord);
+  return vanligeFornavn.has(t) || asciiFornavn.has(t) || hovedFornavn.has(t) || lærteFornavn.has(t);
+}
+
+export function erFornavn(ord: string): boolean {
+  if (!ord) return false;
+  const t = translitterert(ord);
+  if (t !== undefined && fornavnUtenOmskriving(t)) return true;
+  return fornavnUtenOmskriving(ord);
+}
+
+function etternavnUtenOmskriving(ord: string): boolean {
+  if (ord.includes('-')) {
+    const t = tittel(ord);
+    if (hovedEtternavn.has(t)) return true;
+    const deler = t.split('-').filter(Boolean);
+    return deler.length >= 2 && deler.some((d) => d.length >= 3 && (vanligeEtternavn.has(d) || hovedEtternavn.has(d) || lærteEtternavn.has(d)));
+  }
+  const t = tittel(ord);
+  return vanligeEtternavn.has(t) || asciiEtternavn.has(t) || hovedEtternavn.has(t) || lærteEtternavn.has(t);
+}
+
+const sisteOrd = (tekst: string): string => {
+  const d = delOrd(tekst);
+  return d[d.length - 1] ?? '';
+};
+
+export function erEtternavn(tekst: string): boolean {
+  const ord = sisteOrd(tekst);
+  if (!ord) return false;
+  const t = translitterert(ord);
+  if (t !== undefined && etternavnUtenOmskriving(t)) return true;
+  return etternavnUtenOmskriving(ord);
+}
+
+export function erReservefornavn(ord: string): boolean {
+  return !erFornavn(ord) && reserveFornavn.has(tittel(ord));
+}
+
+export function erReserveetternavn(tekst: string): boolean {
+  const ord = sisteOrd(tekst);
+  return !erEtternavn(ord) && reserveEtternavn.has(tittel(ord));
+}
+
+export function erØstasiatiskNavn(ord: string, neste?: string): boolean {
+  const t = tittel(translitterert(ord) ?? ord);
+  if (østasiatiske.has(t)) return true;
+  if (t === 'Do' || t === 'Ho') {
+    if (translitterert(ord) !== undefined) return true;
+    return neste !== undefined && østasiatiskeMellomnavn.has(tittel(neste));
+  }
+  return false;
+}
+
+const ettOrd = (s: string): boolean => /^\S+$/.test(s);
+
+export function erVanligFornavnOrd(ord: string): boolean {
+  return ettOrd(ord) && navneord.has(tittel(ord));
+}
+
+export function kanVæreFornavn(ord: string): boolean {
+  if (erVanligFornavnOrd(ord)) return true;
+  if (!ettOrd(ord)) return false;
+  const t = tittel(ord);
+  return tvetydige.has(t) || reserveFornavn.has(t) || reserveEtternavn.has(t);
+}
+
+export function erNavnOgOrd(ord: string): boolean {
+  const t = tittel(ord);
+  return ordnavn.has(t) && (navneord.has(t) || tvetydige.has(t));
+}
+
+export function erStedsnavn(ord: string): boolean {
+  const l = lower(ord);
+  return steder.has(l) && !erFornavn(ord) && !erEtternavn(ord) && !reserveFornavn.has(tittel(ord));
+}
+
+const BARE_BOKSTAVER = /^\p{L}+$/u;
+
+export function erOrdform(ord: string): boolean {
+  return ord.length >= 3 && ord.length <= 14 && BARE_BOKSTAVER.test(ord) && iOrdbok(lower(ord));
+}
+
+const SAMMENSATT_SLUTT = [
+  'ere', 'ører', 'ærer', 'orer', 'ister', 'enter', 'anter', 'euter', 'akter', 'eger', 'oger', 'elever',
+  'ansatte', 'foreldre', 'medlemmer', 'avdelingen', 'tjenesten', 'kontoret', 'torget', 'sentralen',
+  'utvalget', 'opplæringen', 'komiteen', 'klubben', 'ordningen', 'administrasjonen', 'møtet', 'gruppen',
+  'gruppa', 'teamet', 'seksjonen', 'enheten', 'etaten', 'rådet', 'styret', 'laget', 'foreningen',
+  'senteret', 'skolen', 'barnehagen',
+];
+
+export function erSammensatt(ord: string): boolean {
+  const l = lower(ord);
+  if (l.length < 9 || !SAMMENSATT_SLUTT.some((s) => l.endsWith(s))) return false;
+  for (let i = 3; i <= l.length - 5; i++) {
+    const hode = l.slice(0, i);
+    const hale = l.slice(i);
+    if (hale.length > 14 || !iOrdbok(hale)) continue;
+    if (iOrdbok(hode)) return true;
+    if (hode.length >= 4 && (hode.endsWith('s') || hode.endsWith('e')) && iOrdbok(hode.slice(0, -1))) return true;
+  }
+  return false;
+}
+
+const vanligOrdCache = new Map<string, boolean>();
+export const VANLIG_ORD_CACHE_GRENSE = 50_000;
+
+function beregnVanligOrd(tekst: string): boolean {
+  if (erFornavn(tekst) || erEtternavn(tekst)) return false;
+  if (tekst.includes('-')) {
+    const deler = tekst.split('-').filter(Boolean);
+    if (deler.length > 0 && deler.length <= 3) return deler.every((d) => erVanligOrd(d));
+  }
+  if (tekst.length < 3 || tekst.length > 30 || !BARE_BOKSTAVER.test(tekst)) return false;
+  if (reserveFornavn.has(tittel(tekst)) || reserveEtternavn.has(tittel(tekst)) || erVanligFornavnOrd(tekst)) return false;
+  const l = lower(tekst);
+  return (l.length <= 14 && iOrdbok(l)) || erSammensatt(l);
+}
+
+export function erVanligOrd(tekst: string): boolean {
+  const t = tekst.trim();
+  const kjent = vanligOrdCache.get(t);
+  if (kjent !== undefined) return kjent;
+  if (vanligOrdCache.size > VANLIG_ORD_CACHE_GRENSE) vanligOrdCache.clear();
+  const svar = beregnVanligOrd(t);
+  vanligOrdCache.set(t, svar);
+  return svar;
+}
+
+/** Size of the ordinary-word cache (tests of its bound read it). */
+export function vanligOrdCacheStørrelse(): number {
+  return vanligOrdCache.size;
+}
+
+// ---- Role and non-name words --------------------------------------------------------------
+
+const YRKER = new Set(`leder sjef direktør rådgiver konsulent saksbehandler behandler sekretær assistent
+koordinator ansvarlig medarbeider lærer lektor pedagog sykepleier lege psykolog terapeut advokat
+ingeniør tekniker arkitekt revisor økonom controller regnskapsfører analytiker forsker professor
+dosent stipendiat student elev rektor inspektør vaktmester renholder kokk servitør sjåfør
+mekaniker elektriker snekker rørlegger maler murer tømrer frisør fysioterapeut ergoterapeut
+jordmor tannlege farmasøyt apoteker veterinær dommer jurist megler agent selger kasserer
+betjent politi konstabel førstebetjent lensmann prest prost biskop kapellan tolk oversetter
+journalist redaktør fotograf designer utvikler programmerer operatør montør arbeider
+fagarbeider lærling praktikant vikar miljøarbeider vernepleier barnevernspedagog
+helsefagarbeider helsesekretær helsesykepleier ordfører rådmann kommunedirektør sekretariat
+tillitsvalgt verneombud observatør medlem diakon kantor pastor`.split(/\s+/));
+
+export function erYrkesord(ord: string): boolean {
+  const former = [lower(ord)];
+  const l = former[0];
+  if (l.endsWith('en') && l.length > 4) former.push(l.slice(0, -2));
+  if (l.endsWith('a') && l.length > 3) former.push(l.slice(0, -1));
+  return former.some((f) => {
+    for (let i = 0; i <= Math.max(0, f.length - 4); i++) {
+      if (i > 0 && i < 3) continue; // whole word, or an ending from the fourth letter on
+      if (YRKER.has(f.slice(i))) return true;
+    }
+    return false;
+  });
+}
+
+const ENHETER = new Set(`avdeling avdelingen kontor kontoret senter senteret sentret tjeneste tjenesten
+tjenester seksjon seksjonen gruppen teamet etat etaten klinikk klinikken sykehus sykehuset sykehjem
+skole skolen barnehage barnehagen enhet enheten direktorat direktoratet departement departementet
+utvalg utvalget komiteen komitéen stadion kulturhus kulturhuset kantine kantina kantinen bydel
+bydelen post legekontor legekontoret legesenter legesenteret`.split(/\s+/));
+
+export function erEnhetsord(ord: string): boolean {
+  const l = lower(ord);
+  for (let i = 0; i <= Math.max(0, l.length - 3); i++) {
+    if (i === 1) continue;
+    if (ENHETER.has(l.slice(i))) return true;
+  }
+  return false;
+}
+
+const STORE_BYER = new Set('oslo bergen trondheim stavanger tromsø kristiansand drammen fredrikstad sandnes bodø ålesund'.split(' '));
+
+const IKKE_NAVN = new Set(`alle allesammen igjen dere deg du dykk sammen oss meg vi team teamet gjengen gruppa
+gruppen klassen trinnet kundeservice kundesenter kundesenteret support helpdesk servicedesk service
+avdelingen ledelsen styret sentralbord resepsjon postmottak totalt sum saldo snitt gjennomsnitt antall
+beløp pris mva moms netto brutto rest restbeløp
+norge noreg sverige danmark finland island europa nord sør øst vest nordre søndre østre vestre midt
+indre ytre innlandet vestland viken agder rogaland nordland troms finnmark trøndelag vestfold telemark
+østfold akershus buskerud hedmark oppland hordaland møre romsdal sogn fjordane østlandet vestlandet
+sørlandet nord-norge midt-norge
+arabisk somali somalisk tigrinja tigrinya dari pashto farsi persisk kurdisk sorani kurmanji urdu polsk
+litauisk russisk ukrainsk thai vietnamesisk tyrkisk engelsk norsk fransk spansk tysk swahili amharisk
+tamil punjabi hindi kinesisk mandarin tagalog rumensk bosnisk serbisk kroatisk albansk`.split(/\s+/));
+
+// Labels, placeholders and stop words belong to the path pass; the seam takes them when it lands.
+let merkelappord: (ord: string) => boolean = () => false;
+export function settMerkelappord(test: (ord: string) => boolean): void {
+  merkelappord = test;
+}
+
+export function erIkkeNavnOrd(ord: string): boolean {
+  const l = lower(ord);
+  return IKKE_NAVN.has(l) || STORE_BYER.has(l) || erEnhetsord(ord) || erYrkesord(ord) || merkelappord(ord);
+}
+
+const ordliste = new Set(ordliste2048);
+
+export function erVanligEllerSted(ord: string): boolean {
+  const l = lower(ord);
+  if (ordliste.has(l) && !erFornavn(ord) && !erEtternavn(ord)) return true;
+  return erVanligOrd(ord) || erStedsnavn(ord);
+}
+
+export function alleVanligEllerSted(ord: readonly string[]): boolean {
+  return ord.length > 0 && ord.every(erVanligEllerSted);
+}
+
+const STOR_FØRST = /^\p{Lu}/u;
+const MAPPEORD = /^\p{Lu}\p{L}*mapp(?:e|en|er|ene)$/u;
+
+export function erLangtFellesord(ord: string): boolean {
+  if (!STOR_FØRST.test(ord)) return false;
+  if (!(erVanligOrd(ord) || MAPPEORD.test(ord))) return false;
+  return !erIkkeNavnOrd(ord) && !erFornavn(ord) && !erEtternavn(ord);
+}
+
+export const TITTELORD = new Set(`rektor prest prost biskop dommer dekan doktor major konsul pastor imam kantor
+kjære diakon dosent oberst fenrik menig kadett soldat munk nonne pater fogd notar vitne fadder kokk
+frisør maler fisker murer pilot agent trener vakt vekter kurer kusk røkter gjeter jeger tømrer matros
+stuert fører kelner megler banker danser poet dikter vert datter sønn barn fetter kusine nevø niese
+svoger stefar stemor enke gutt jente pike dame herre gjest eier leier ansvar turnus`.split(/\s+/));
+
+export function erTittelord(ord: string): boolean {
+  return (erLangtFellesord(ord) && ord.length >= 7) || TITTELORD.has(lower(ord));
+}
+
+// Product names belong to the path pass as well; the seam is the same.
+let produktnavn: (ord: string) => boolean = () => false;
+export function settProduktnavn(test: (ord: string) => boolean): void {
+  produktnavn = test;
+}
+export function erProduktnavn(ord: string): boolean {
+  return produktnavn(ord);
+}
+
+export function kanVæreKortNavn(ord: string): boolean {
+  return ord.length <= 7 && !erVanligOrd(ord) && !erStedsnavn(ord) && !produktnavn(ord);
+}

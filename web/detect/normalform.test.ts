@@ -1,0 +1,106 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  dekodEnheter, dekodEscape, dekodEscapes, dekodetAdresse, enheterEtter, enheterFør, finnAlle, normalform,
+  normalformCacheStørrelse, NORMALFORM_CACHE_GRENSE, normaliserMedPosisjoner, ocrFolding, ocrForm,
+  tekstFør, erMaskinlest, personnøkkel,
+} from './normalform';
+
+const flat = (t: string, tett = false): string => normaliserMedPosisjoner(t, tett).flat;
+
+test('normal forms of names and numbers', () => {
+  const tilfeller: Array<[string, boolean, string]> = [
+    ['Ola  Hansen', false, 'ola hansen'],
+    ['OLA HANSEN', false, 'ola hansen'],
+    ['Ola Hansen', true, 'olahansen'],
+    ['12 34 56', false, '123456'],
+    ['12.34.56', false, '123456'],
+    ['Bjørn', false, 'bjorn'],
+    ['&oslash;', false, 'o'],
+    ['&amp;oslash;', false, 'o'],
+    ['a+b', false, 'a b'],
+    ['O\u200bla', false, 'ola'],
+    ['12 - 34', false, '1234'],
+    ['12 -  - 34', false, '12 - - 34'],
+    ['   Ola', false, 'ola'],
+    ['Ola-Hansen', false, 'ola-hansen'],
+    ['Ola-Hansen', true, 'olahansen'],
+    ['Kjær', false, 'kjaer'],
+    ['Ã¸', false, 'o'],
+    ['Jose\u0301', false, 'jose'],
+    ['\\u00f8l', false, 'ol'],
+  ];
+  for (const [inn, tett, ut] of tilfeller) assert.equal(flat(inn, tett), ut, JSON.stringify(inn));
+});
+
+test('maps lead back to the source characters', () => {
+  const n = normaliserMedPosisjoner('&amp;oslash;');
+  assert.deepEqual([n.kart[0], n.kartSlutt[0]], [0, 12], 'both passes point back to the whole entity');
+  const m = normaliserMedPosisjoner('   Ola');
+  assert.equal(m.kart[0], 3);
+  assert.equal(m.kart[m.flat.length], 6);
+  const z = normaliserMedPosisjoner('O\u200bla');
+  assert.deepEqual(z.kart.slice(0, 3), [0, 2, 3], 'the invisible character is skipped');
+  const tekst = 'Ring Ola&nbsp;H&aring;nsen i dag';
+  const n2 = normaliserMedPosisjoner(tekst);
+  const [[s, e]] = finnAlle(n2, 'ola hansen');
+  assert.equal(tekst.slice(s, e), 'Ola&nbsp;H&aring;nsen');
+});
+
+test('escape decoding edge cases', () => {
+  assert.equal(dekodEscape('Ã¸', 0)?.tegn, 'ø');
+  assert.equal(dekodEscape('Ãz', 0), undefined, 'a follower outside 80..BF is no mojibake');
+  assert.equal(dekodEscape('â€™', 0)?.tegn, '’');
+  assert.equal(dekodEscape('&bogus;', 0), undefined);
+  assert.equal(dekodEscape('&#0;', 0), undefined);
+  assert.equal(dekodEscape('&#x1F600;', 0)?.tegn, '😀');
+  assert.equal(dekodEscape('\\ud83d\\ude00', 0)?.lengde, 12);
+  assert.equal(dekodEscape('\u000c', 0)?.tegn, '\n');
+  assert.equal(dekodEscape('\ufb01', 0)?.tegn, 'fi');
+  const samlet = (t: string, a = false): string => dekodEnheter(t, { adresse: a }).map((e) => e.c).join('');
+  assert.equal(samlet('%C3%B8'), 'ø');
+  assert.equal(samlet('%FF'), 'ÿ', 'not UTF-8: taken byte by byte');
+  assert.equal(samlet('%25C3%25B8'), 'ø', 'doubly encoded');
+  assert.equal(samlet('100%'), '100%');
+  assert.equal(dekodetAdresse('a+b%20c'), 'a+b\u2000c');
+  assert.equal(samlet('a+b'), 'a b');
+  assert.equal(dekodEscapes('plain text'), undefined);
+  assert.equal(dekodEscapes('&amp;amp;')?.flat, '&');
+});
+
+test('recognition folding', () => {
+  const f = (t: string): string => ocrFolding(normaliserMedPosisjoner(t)).flat;
+  assert.equal(f('Marit'), 'marit');
+  assert.equal(f('Bjarne'), 'bjame');
+  assert.equal(f('H0lm'), 'holm');
+  assert.equal(f('2013'), '2013', 'digits between digits stay');
+  assert.equal(f('O1a'), 'ola');
+  assert.equal(ocrForm('Kari Hansen'), ocrForm('Kari Hansen'.replace('n', 'n')));
+  assert.equal(personnøkkel({ type: 'person', entityKey: 'person:bjarne vik' }), 'person:bjame vik');
+  assert.equal(personnøkkel({ type: 'email', entityKey: 'email:a@b.no' }), 'email:a@b.no');
+});
+
+test('windows before and after a place decode only what they need', () => {
+  const tekst = 'x'.repeat(200) + 'Ola&nbsp;H&aring;nsen' + 'y'.repeat(200);
+  const start = 200;
+  const etter = enheterEtter(tekst, start, 10).map((e) => e.c).join('');
+  assert.equal(etter, 'Ola\u00a0Hånsen');
+  const før = enheterFør(tekst, start + 21, 6);
+  assert.equal(før.map((e) => e.c).join(''), 'Hånsen');
+  assert.equal(før[0].pos, start + 9);
+  assert.equal(tekstFør('abc', 3, 10), 'abc');
+});
+
+test('the image and recognised-text tests', () => {
+  assert.ok(erMaskinlest({ ext: 'PNG' }));
+  assert.ok(!erMaskinlest({ ext: 'docx' }));
+  assert.ok(!erMaskinlest({ ext: 'pdf' }, 10));
+  assert.ok(erMaskinlest({ ext: 'pdf', maskinlestFra: 5 }, 10));
+  assert.ok(!erMaskinlest({ ext: 'pdf', maskinlestFra: 50 }, 10));
+});
+
+test('the normal-form cache stays bounded over a long run', () => {
+  for (let i = 0; i < NORMALFORM_CACHE_GRENSE * 2 + 7; i++) normalform('navn ' + i);
+  assert.ok(normalformCacheStørrelse() <= NORMALFORM_CACHE_GRENSE);
+  assert.equal(normalform('Ola  HANSEN'), 'ola hansen');
+});

@@ -1,0 +1,553 @@
+// Text normalisation with maps back to the source: documents carry the same name or
+// number as HTML entities, escapes, percent-encoding, mojibake, decomposed accents and
+// invisible characters. Every comparison is made in normal form and mapped back.
+
+export interface Enhet {
+  c: string;
+  pos: number;
+  slutt: number;
+}
+
+export interface Normalisert {
+  flat: string;
+  kart: number[];
+  kartSlutt: number[];
+}
+
+export interface Dekodevalg {
+  adresse?: boolean;
+  usynlig?: boolean;
+}
+
+const RENT = /^[\t\n\r\x20-\x24\x27-\x2a\x2c-\x5b\x5d-\x7e]*$/;
+export const erRenTekst = (t: string): boolean => RENT.test(t);
+
+const NAVNGITTE: Readonly<Record<string, string>> = {
+  amp: '&', lt: '<', gt: '>', quot: '"', apos: "'", nbsp: '\u00a0', shy: '\u00ad', ensp: '\u2002',
+  emsp: '\u2003', thinsp: '\u2009', zwnj: '\u200c', zwj: '\u200d', aring: 'å', Aring: 'Å', aelig: 'æ',
+  AElig: 'Æ', oslash: 'ø', Oslash: 'Ø', auml: 'ä', Auml: 'Ä', ouml: 'ö', Ouml: 'Ö', uuml: 'ü', Uuml: 'Ü',
+  eacute: 'é', Eacute: 'É', egrave: 'è', Egrave: 'È', ecirc: 'ê', euml: 'ë', aacute: 'á', Aacute: 'Á',
+  agrave: 'à', acirc: 'â', atilde: 'ã', oacute: 'ó', Oacute: 'Ó', ograve: 'ò', ocirc: 'ô', otilde: 'õ',
+  iacute: 'í', Iacute: 'Í', uacute: 'ú', Uacute: 'Ú', ntilde: 'ñ', Ntilde: 'Ñ', ccedil: 'ç', Ccedil: 'Ç',
+  szlig: 'ß', yacute: 'ý', Yacute: 'Ý', eth: 'ð', ETH: 'Ð', thorn: 'þ', THORN: 'Þ', scaron: 'š',
+  Scaron: 'Š', zcaron: 'ž', Zcaron: 'Ž', ndash: '–', mdash: '—', hellip: '…', laquo: '«', raquo: '»',
+  lsaquo: '‹', rsaquo: '›', lsquo: '‘', rsquo: '’', ldquo: '“', rdquo: '”', sbquo: '‚', bdquo: '„',
+  euro: '€', copy: '©', deg: '°', middot: '·',
+};
+
+// Windows-1252 bytes 0x80..0x9F by the character they show as.
+const CP1252: ReadonlyMap<string, number> = new Map(
+  [...'€\u0081‚ƒ„…†‡ˆ‰Š‹Œ\u008dŽ\u008f\u0090‘’“”•–—˜™š›œ\u009džŸ'].map((c, i) => [c, 0x80 + i]),
+);
+
+const erKombinerende = (c: string | undefined): boolean => {
+  if (c === undefined) return false;
+  const k = c.charCodeAt(0);
+  return k >= 0x300 && k <= 0x36f;
+};
+const erUsynlig = (c: string): boolean => {
+  const k = c.charCodeAt(0);
+  return k === 0xad || (k >= 0x200b && k <= 0x200d) || k === 0x2060 || k === 0xfeff;
+};
+const erHex = (c: string | undefined): boolean => c !== undefined && /^[0-9A-Fa-f]$/.test(c);
+
+function byteAv(c: string): number {
+  const k = c.charCodeAt(0);
+  if (k >= 0xa0 && k <= 0xff) return k;
+  if (k >= 0x80 && k <= 0x9f) return k;
+  return CP1252.get(c) ?? -1;
+}
+
+const strengUtf8 = new TextDecoder('utf-8', { fatal: true });
+
+function dekodUtf8(bytes: number[]): string | undefined {
+  try {
+    return strengUtf8.decode(new Uint8Array(bytes));
+  } catch {
+    return undefined;
+  }
+}
+
+/** One escape at the offset, or nothing. */
+export function dekodEscape(tekst: string, n: number): { tegn: string; lengde: number } | undefined {
+  const c = tekst[n];
+  if (c === undefined) return undefined;
+  const k = c.charCodeAt(0);
+  if (c === '\\') {
+    const neste = tekst[n + 1];
+    if (neste === ',' || neste === ';') return { tegn: neste, lengde: 2 };
+    if (neste === 'u') {
+      const hex = tekst.slice(n + 2, n + 6);
+      if (hex.length === 4 && /^[0-9A-Fa-f]{4}$/.test(hex)) {
+        const enhet = parseInt(hex, 16);
+        if (enhet >= 0xd800 && enhet <= 0xdbff && tekst.slice(n + 6, n + 8) === '\\u') {
+          const lav = tekst.slice(n + 8, n + 12);
+          if (/^[0-9A-Fa-f]{4}$/.test(lav)) {
+            const l = parseInt(lav, 16);
+            if (l >= 0xdc00 && l <= 0xdfff) return { tegn: String.fromCharCode(enhet, l), lengde: 12 };
+          }
+        }
+        return { tegn: String.fromCharCode(enhet), lengde: 6 };
+      }
+    }
+    return undefined;
+  }
+  if (c === '&') {
+    const vindu = tekst.slice(n, n + 12);
+    let m = /^&#([0-9]{1,7});/.exec(vindu);
+    if (m) {
+      const kp = Number(m[1]);
+      return kp >= 1 && kp <= 0x10ffff ? { tegn: String.fromCodePoint(kp), lengde: m[0].length } : undefined;
+    }
+    m = /^&#[xX]([0-9A-Fa-f]{1,6});/.exec(vindu);
+    if (m) {
+      const kp = parseInt(m[1], 16);
+      return kp >= 1 && kp <= 0x10ffff ? { tegn: String.fromCodePoint(kp), lengde: m[0].length } : undefined;
+    }
+    m = /^&([A-Za-z]{2,8});/.exec(vindu);
+    if (m && Object.prototype.hasOwnProperty.call(NAVNGITTE, m[1])) return { tegn: NAVNGITTE[m[1]], lengde: m[0].length };
+    return undefined;
+  }
+  if (k < 32 && c !== '\t' && c !== '\n' && c !== '\r') {
+    return { tegn: k === 0x0c || k === 0x0b ? '\n' : '', lengde: 1 };
+  }
+  if (erKombinerende(tekst[n + 1]) && !erKombinerende(c)) {
+    let j = n + 1;
+    while (erKombinerende(tekst[j])) j++;
+    const samlet = tekst.slice(n, j).normalize('NFC').replace(/[\u0300-\u036f]/g, '');
+    return { tegn: samlet, lengde: j - n };
+  }
+  if (k === 0x212b || (k >= 0xfb00 && k <= 0xfb06) || (k >= 0xff01 && k <= 0xff5e)) {
+    return { tegn: c.normalize('NFKC'), lengde: 1 };
+  }
+  if (c === 'Â' || c === 'Ã' || (c === 'â' && tekst[n + 1] === '€')) {
+    const lengde = c === 'â' ? 3 : 2;
+    const bytes = [c === 'Â' ? 0xc2 : c === 'Ã' ? 0xc3 : 0xe2];
+    for (let i = 1; i < lengde; i++) {
+      const t = tekst[n + i];
+      if (t === undefined) return undefined;
+      const b = byteAv(t);
+      if (b < 0x80 || b > 0xbf) return undefined;
+      bytes.push(b);
+    }
+    const s = dekodUtf8(bytes);
+    return s === undefined ? undefined : { tegn: s, lengde };
+  }
+  return undefined;
+}
+
+function kanVæreEscape(c: string): boolean {
+  const k = c.charCodeAt(0);
+  return c === '\\' || c === '&' || k < 32 || k === 0x212b || (k >= 0xfb00 && k <= 0xfb06) ||
+    (k >= 0xff01 && k <= 0xff5e) || c === 'Â' || c === 'Ã' || c === 'â';
+}
+
+/** A run of percent escapes at n ("%", any number of "25", two hex digits), or nothing. */
+function prosentløp(tekst: string, n: number): { bytes: number[]; slutt: number } | undefined {
+  const bytes: number[] = [];
+  let i = n;
+  while (tekst[i] === '%') {
+    let j = i + 1;
+    // "%25" followed by two more hex digits is a doubly escaped byte; a bare "%25" is "%".
+    while (tekst.startsWith('25', j) && erHex(tekst[j + 2]) && erHex(tekst[j + 3])) j += 2;
+    if (!erHex(tekst[j]) || !erHex(tekst[j + 1])) break;
+    bytes.push(parseInt(tekst.slice(j, j + 2), 16));
+    i = j + 2;
+  }
+  return bytes.length ? { bytes, slutt: i } : undefined;
+}
+
+function dekodProsentbytes(bytes: number[]): string {
+  const s = dekodUtf8(bytes);
+  if (s !== undefined) return s;
+  return bytes.map((b) => String.fromCharCode(b)).join('');
+}
+
+// The encoded-space marker must survive later passes.
+const nfkc = (t: string): string => (t === '\u2000' ? t : t.normalize('NFKC'));
+
+function enPass(tekst: string, valg: Dekodevalg): Enhet[] {
+  const ut: Enhet[] = [];
+  const adresse = !!valg.adresse;
+  const usynlig = !!valg.usynlig;
+  const legg = (c: string, pos: number, slutt: number): void => {
+    for (const t of c) {
+      if (erUsynlig(t)) {
+        if (usynlig) ut.push({ c: '\u00ad', pos, slutt });
+        continue;
+      }
+      if (erKombinerende(t)) continue;
+      ut.push({ c: adresse ? nfkc(t) : t, pos, slutt });
+    }
+  };
+  let i = 0;
+  while (i < tekst.length) {
+    const c = tekst[i];
+    const k = c.charCodeAt(0);
+    const vanlig = (k >= 0x20 && k <= 0x7e && c !== '%' && c !== '&' && c !== '+' && c !== '\\') || c === '\t' || c === '\n' || c === '\r';
+    if (vanlig && !erKombinerende(tekst[i + 1])) {
+      ut.push({ c, pos: i, slutt: i + 1 });
+      i++;
+      continue;
+    }
+    if (erUsynlig(c)) {
+      if (usynlig) ut.push({ c: '\u00ad', pos: i, slutt: i + 1 });
+      i++;
+      continue;
+    }
+    if (erKombinerende(c)) {
+      i++;
+      continue;
+    }
+    if (kanVæreEscape(c) || erKombinerende(tekst[i + 1])) {
+      const e = dekodEscape(tekst, i);
+      if (e) {
+        legg(e.tegn, i, i + e.lengde);
+        i += e.lengde;
+        continue;
+      }
+    }
+    if (c === '%') {
+      const løp = prosentløp(tekst, i);
+      if (løp) {
+        for (const t of dekodProsentbytes(løp.bytes)) {
+          if (t === '+' || t === ' ') ut.push({ c: adresse ? '\u2000' : ' ', pos: i, slutt: løp.slutt });
+          else legg(t, i, løp.slutt);
+        }
+        i = løp.slutt;
+        continue;
+      }
+    }
+    if (c === '+') {
+      ut.push({ c: adresse ? '+' : ' ', pos: i, slutt: i + 1 });
+      i++;
+      continue;
+    }
+    // A lone surrogate pair stays one unit.
+    const kp = tekst.codePointAt(i)!;
+    const tegn = String.fromCodePoint(kp);
+    ut.push({ c: adresse ? nfkc(tegn) : tegn, pos: i, slutt: i + tegn.length });
+    i += tegn.length;
+  }
+  return ut;
+}
+
+const HAR_MER = /[\\&%+\u0000-\u0008\u000b\u000c\u000e-\u001f\u0300-\u036f\u00ad\u200b-\u200d\u2060\ufeffÂÃâ\ufb00-\ufb06\uff01-\uff5e\u212b]/;
+
+function sammensett(forrige: Enhet[], ny: Enhet[]): Enhet[] {
+  // Positions in `ny` refer to the joined text of `forrige`; carry them back to the source.
+  const start: number[] = [];
+  const slutt: number[] = [];
+  for (const e of forrige) {
+    for (let j = 0; j < e.c.length; j++) {
+      start.push(e.pos);
+      slutt.push(e.slutt);
+    }
+  }
+  const lengde = start.length;
+  const kilde = forrige.length ? forrige[forrige.length - 1].slutt : 0;
+  return ny.map((e) => ({
+    c: e.c,
+    pos: e.pos < lengde ? start[e.pos] : kilde,
+    slutt: e.slutt - 1 < lengde && e.slutt > 0 ? slutt[e.slutt - 1] : kilde,
+  }));
+}
+
+/** The full decoding, up to six passes, ranges in the source text. */
+export function dekodEnheter(tekst: string, valg: Dekodevalg = {}): Enhet[] {
+  let enheter = enPass(tekst, valg);
+  let samlet = enheter.map((e) => e.c).join('');
+  for (let pass = 1; pass < 6 && HAR_MER.test(samlet); pass++) {
+    const ny = enPass(samlet, valg);
+    const nySamlet = ny.map((e) => e.c).join('');
+    if (nySamlet === samlet) break;
+    enheter = sammensett(enheter, ny);
+    samlet = nySamlet;
+  }
+  return enheter;
+}
+
+/** Only the escapes, as a normalised text; nothing when the text holds none. */
+export function dekodEscapes(tekst: string): Normalisert | undefined {
+  const pass = (t: string): Enhet[] | undefined => {
+    const ut: Enhet[] = [];
+    let endret = false;
+    let i = 0;
+    while (i < t.length) {
+      const e = kanVæreEscape(t[i]) || erKombinerende(t[i + 1]) ? dekodEscape(t, i) : undefined;
+      if (e) {
+        endret = true;
+        for (const c of e.tegn) ut.push({ c, pos: i, slutt: i + e.lengde });
+        i += e.lengde;
+      } else {
+        ut.push({ c: t[i], pos: i, slutt: i + 1 });
+        i++;
+      }
+    }
+    return endret ? ut : undefined;
+  };
+  let enheter = pass(tekst);
+  if (!enheter) return undefined;
+  let samlet = enheter.map((e) => e.c).join('');
+  for (let n = 1; n < 6; n++) {
+    const ny = pass(samlet);
+    if (!ny) break;
+    enheter = sammensett(enheter, ny);
+    samlet = ny.map((e) => e.c).join('');
+  }
+  return tilNormalisert(enheter, tekst.length);
+}
+
+function tilNormalisert(enheter: Enhet[], kildelengde: number): Normalisert {
+  let flat = '';
+  const kart: number[] = [];
+  const kartSlutt: number[] = [];
+  for (const e of enheter) {
+    for (let j = 0; j < e.c.length; j++) {
+      kart.push(e.pos);
+      kartSlutt.push(e.slutt);
+    }
+    flat += e.c;
+  }
+  kart.push(kildelengde);
+  kartSlutt.push(kildelengde);
+  return { flat, kart, kartSlutt };
+}
+
+const SKILLE = new Set([' ', '.', '-', '_', '/', '\u00a0', '\u202f', '\u2009', '\u2011', '\u2013', '\t']);
+const TETT_SKILLE = new Set(['.', '_', '-', ' ', '\u00a0']);
+const erSiffer = (c: string | undefined): boolean => c !== undefined && c >= '0' && c <= '9';
+const erBokstav = (c: string | undefined): boolean => c !== undefined && /\p{L}/u.test(c);
+const erBlank = (c: string | undefined): boolean => c !== undefined && /\s/.test(c);
+
+const OMSKRIV: Readonly<Record<string, string>> = {
+  ø: 'o', å: 'a', æ: 'ae', é: 'e', è: 'e', ê: 'e', ë: 'e', ä: 'a', á: 'a', à: 'a', â: 'a', ö: 'o', ó: 'o',
+  ò: 'o', ô: 'o', ü: 'u', ú: 'u', ù: 'u', ñ: 'n', ç: 'c', í: 'i', ì: 'i', ý: 'y', š: 's', ž: 'z', ð: 'd', þ: 'th',
+};
+
+function omskriv(c: string): string {
+  const l = c.toLocaleLowerCase('nb');
+  return OMSKRIV[l] ?? l;
+}
+
+export function normaliserMedPosisjoner(tekst: string, tett = false): Normalisert {
+  const enheter = erRenTekst(tekst)
+    ? Array.from(tekst, (c, i) => ({ c, pos: i, slutt: i + 1 }))
+    : dekodEnheter(tekst);
+  // One element per character, each with its unit's source range.
+  const tegn: string[] = [];
+  const pos: number[] = [];
+  const slutt: number[] = [];
+  for (const e of enheter) {
+    for (const c of e.c) {
+      tegn.push(c);
+      pos.push(e.pos);
+      slutt.push(e.slutt);
+    }
+  }
+  let flat = '';
+  const kart: number[] = [];
+  const kartSlutt: number[] = [];
+  const skriv = (s: string, i: number): void => {
+    for (const c of s) {
+      flat += c;
+      kart.push(pos[i]);
+      kartSlutt.push(slutt[i]);
+    }
+  };
+  const sist = (): string | undefined => (flat.length ? flat[flat.length - 1] : undefined);
+  const erSkilleEllerBlank = (c: string | undefined): boolean => c !== undefined && (SKILLE.has(c) || erBlank(c));
+  for (let i = 0; i < tegn.length; i++) {
+    const c = tegn[i];
+    if (erSkilleEllerBlank(c) && erSiffer(sist())) {
+      let j = i;
+      while (j < tegn.length && erSkilleEllerBlank(tegn[j])) j++;
+      const løp = j - i;
+      if ((løp === 2 || løp === 3) && erSiffer(tegn[j])) {
+        i = j - 1;
+        continue;
+      }
+    }
+    const neste = tegn[i + 1];
+    if (erBlank(c)) {
+      const s = sist();
+      if (s === undefined || s === ' ') continue;
+      if (erSiffer(s) && erSiffer(neste)) continue;
+      if (tett && erBokstav(s) && erBokstav(neste)) continue;
+      if (tett && TETT_SKILLE.has(c) && erBokstav(s) && erBokstav(neste)) continue;
+      skriv(' ', i);
+      continue;
+    }
+    if (SKILLE.has(c)) {
+      const s = sist();
+      if (erSiffer(s) && erSiffer(neste)) continue;
+      if (tett && TETT_SKILLE.has(c) && erBokstav(s) && erBokstav(neste)) continue;
+    }
+    skriv(omskriv(c), i);
+  }
+  kart.push(tekst.length);
+  kartSlutt.push(tekst.length);
+  return { flat, kart, kartSlutt };
+}
+
+// The normal-form cache is bounded: the application and the watch-folder service run for
+// days and see millions of distinct texts. When it is full the older half goes.
+const normalCache = new Map<string, string>();
+export const NORMALFORM_CACHE_GRENSE = 20_000;
+
+function husk(nøkkel: string, lag: () => string): string {
+  const kjent = normalCache.get(nøkkel);
+  if (kjent !== undefined) return kjent;
+  const verdi = lag();
+  if (normalCache.size >= NORMALFORM_CACHE_GRENSE) {
+    let fjern = normalCache.size >> 1;
+    for (const k of normalCache.keys()) {
+      if (fjern-- <= 0) break;
+      normalCache.delete(k);
+    }
+  }
+  normalCache.set(nøkkel, verdi);
+  return verdi;
+}
+
+export function normalformCacheStørrelse(): number {
+  return normalCache.size;
+}
+
+export function normalform(tekst: string, tett = false): string {
+  return husk((tett ? 't' : 'l') + tekst, () => normaliserMedPosisjoner(tekst, tett).flat.trim());
+}
+
+export function ocrFolding(n: Normalisert): Normalisert {
+  const { flat, kart, kartSlutt } = n;
+  let ut = '';
+  const k: number[] = [];
+  const ks: number[] = [];
+  for (let i = 0; i < flat.length; i++) {
+    const par = flat.slice(i, i + 2);
+    const erstatt = par === 'rn' ? 'm' : par === 'cl' ? 'd' : par === 'vv' ? 'w' : undefined;
+    if (erstatt) {
+      ut += erstatt;
+      k.push(kart[i]);
+      ks.push(kartSlutt[i + 1]);
+      i++;
+      continue;
+    }
+    let c = flat[i];
+    if ((c === '0' || c === '1' || c === '|' || c === '5') && erBokstav(flat[i - 1]) && erBokstav(flat[i + 1])) {
+      c = c === '0' ? 'o' : c === '5' ? 's' : 'l';
+    }
+    ut += c;
+    k.push(kart[i]);
+    ks.push(kartSlutt[i]);
+  }
+  k.push(kart[flat.length]);
+  ks.push(kartSlutt[flat.length]);
+  return { flat: ut, kart: k, kartSlutt: ks };
+}
+
+export function ocrForm(tekst: string): string {
+  return husk('o' + tekst, () => ocrFolding(normaliserMedPosisjoner(tekst)).flat.trim());
+}
+
+export function finnAlle(n: Normalisert, nål: string): Array<[number, number]> {
+  const ut: Array<[number, number]> = [];
+  if (!nål) return ut;
+  let i = n.flat.indexOf(nål);
+  while (i >= 0) {
+    ut.push([n.kart[i], n.kartSlutt[i + nål.length - 1]]);
+    i = n.flat.indexOf(nål, i + 1);
+  }
+  return ut;
+}
+
+export function personnøkkel(funn: { type: string; entityKey: string }): string {
+  if (funn.type !== 'person') return funn.entityKey;
+  return 'person:' + ocrForm(funn.entityKey.slice('person:'.length));
+}
+
+const BILDETYPER = new Set(['pdf', 'png', 'jpg', 'jpeg', 'jpe', 'gif', 'bmp', 'tif', 'tiff', 'webp', 'heic', 'heif']);
+export const erBildeType = (ext: string): boolean => BILDETYPER.has(ext.toLowerCase());
+
+export function erMaskinlest(fil: { ext?: string; name?: string; maskinlestFra?: number }, offset = 0): boolean {
+  const ext = (fil.ext ?? fil.name?.split('.').pop() ?? '').toLowerCase().replace(/^\./, '');
+  if (ext !== 'pdf') return erBildeType(ext);
+  return fil.maskinlestFra !== undefined && offset >= fil.maskinlestFra;
+}
+
+// ---- Windows of decoded text ---------------------------------------------------------------
+
+const vinduCache = new Map<string, { tekst: string; offset: number; antall: number; før: boolean; enheter: Enhet[] }>();
+
+function valgnøkkel(v: Dekodevalg): string {
+  return (v.adresse ? 'a' : '') + (v.usynlig ? 'u' : '');
+}
+
+export function enheterFør(tekst: string, offset: number, antall: number, valg: Dekodevalg = {}): Enhet[] {
+  const nøkkel = valgnøkkel(valg);
+  const c = vinduCache.get(nøkkel);
+  if (antall <= 80 && c && c.før && c.tekst === tekst && c.offset === offset && c.antall === antall) return c.enheter;
+  const rå = tekst.slice(Math.max(0, offset - antall - 64), offset);
+  let svar: Enhet[];
+  if (erRenTekst(rå)) {
+    const fra = Math.max(0, offset - antall);
+    svar = Array.from(tekst.slice(fra, offset), (ch, i) => ({ c: ch, pos: fra + i, slutt: fra + i + 1 }));
+  } else {
+    let start = Math.max(0, offset - antall - 12);
+    let enheter: Enhet[];
+    for (;;) {
+      const bit = tekst.slice(start, offset);
+      enheter = dekodEnheter(bit, valg).map((e) => ({ c: e.c, pos: e.pos + start, slutt: e.slutt + start }));
+      const L = offset - start;
+      const U = enheter.length;
+      if (U > antall || start === 0 || L > 8 * antall) break;
+      start = Math.max(0, offset - Math.max(2 * L, Math.ceil((L * (antall + 2) * 5) / (4 * Math.max(1, U))) + 12));
+    }
+    svar = enheter.slice(Math.max(0, enheter.length - antall));
+  }
+  if (antall <= 80) vinduCache.set(nøkkel, { tekst, offset, antall, før: true, enheter: svar });
+  return svar;
+}
+
+export function enheterEtter(tekst: string, offset: number, antall: number, valg: Dekodevalg = {}): Enhet[] {
+  const nøkkel = valgnøkkel(valg) + '>';
+  const c = vinduCache.get(nøkkel);
+  if (antall <= 80 && c && !c.før && c.tekst === tekst && c.offset === offset && c.antall === antall) return c.enheter;
+  const rå = tekst.slice(offset, offset + antall + 64);
+  let svar: Enhet[];
+  if (erRenTekst(rå)) {
+    svar = Array.from(tekst.slice(offset, offset + antall), (ch, i) => ({ c: ch, pos: offset + i, slutt: offset + i + 1 }));
+  } else {
+    let slutt = Math.min(tekst.length, offset + antall + 12);
+    let enheter: Enhet[];
+    for (;;) {
+      enheter = dekodEnheter(tekst.slice(offset, slutt), valg).map((e) => ({ c: e.c, pos: e.pos + offset, slutt: e.slutt + offset }));
+      const L = slutt - offset;
+      const U = enheter.length;
+      if (U > antall || slutt >= tekst.length || L > Math.max(8 * antall, 64)) break;
+      slutt = Math.min(tekst.length, offset + Math.max(2 * L, Math.ceil((L * (antall + 2)) / Math.max(1, U)) + 12));
+    }
+    svar = enheter.slice(0, antall);
+  }
+  if (antall <= 80) vinduCache.set(nøkkel, { tekst, offset, antall, før: false, enheter: svar });
+  return svar;
+}
+
+const samle = (e: Enhet[]): string => e.map((x) => x.c).join('');
+
+export function tekstFør(tekst: string, offset: number, antall: number, valg: Dekodevalg = {}): string {
+  const s = samle(enheterFør(tekst, offset, antall, valg));
+  return valg.adresse ? s : s.normalize('NFKC');
+}
+
+export function tekstEtter(tekst: string, offset: number, antall: number): string {
+  return samle(enheterEtter(tekst, offset, antall)).normalize('NFKC');
+}
+
+export function dekodet(tekst: string): string {
+  return (erRenTekst(tekst) ? tekst : samle(dekodEnheter(tekst))).normalize('NFKC');
+}
+
+export function dekodetAdresse(tekst: string, usynlig = false): string {
+  return samle(dekodEnheter(tekst, { adresse: true, usynlig }));
+}

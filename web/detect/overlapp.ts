@@ -1,0 +1,201 @@
+// Overlap resolution, entity keys and record building: which of the raw findings survive,
+// and the key that makes every mention of one entity share one code and one decision.
+import { nyFunnId, rangAv, type Funn, type KategoriId, type RåttFunn } from './kategorier';
+import { bareSifre, erSvenskPersonnummer, rettEttTegn } from './validering';
+
+const lavNorsk = (s: string): string => s.toLocaleLowerCase('nb');
+
+/** The normal digits of a national number. */
+export function normalFnr(tekst: string): string {
+  let s = /\p{L}/u.test(tekst) ? (rettEttTegn(tekst) ?? bareSifre(tekst)) : bareSifre(tekst);
+  if (s.length === 13 && (s.slice(4, 6) === '19' || s.slice(4, 6) === '20')) s = s.slice(0, 4) + s.slice(6);
+  return s;
+}
+
+const OMVENDT_NAVN = /^([\p{L}'’-]+), ([\p{L}\s'’-]+)$/u;
+
+function personform(tekst: string): string {
+  let s = lavNorsk(tekst.replace(/\s+/g, ' ').trim());
+  const m = OMVENDT_NAVN.exec(s);
+  if (m) s = m[2].trim() + ' ' + m[1];
+  // A genitive after a word of three or more letters at the end goes, then a last apostrophe.
+  s = s.replace(/(\p{L}{3,})(?:'s|’s|s)$/u, '$1');
+  s = s.replace(/['’]$/, '');
+  return s;
+}
+
+export function entitetsnøkkel(type: string, tekst: string): string {
+  let form: string;
+  switch (type) {
+    case 'fnr':
+    case 'dnr':
+      form = normalFnr(tekst);
+      break;
+    case 'idnr': {
+      form = tekst.replace(/[^\p{L}\p{N}]/gu, '').toUpperCase();
+      if (/^(19|20)\d{10}$/.test(form) && erSvenskPersonnummer(form)) form = form.slice(2);
+      break;
+    }
+    case 'kjennemerke':
+      form = tekst.replace(/[^\p{L}\p{N}]/gu, '').toUpperCase();
+      break;
+    case 'orgnr':
+    case 'kontonr':
+      form = bareSifre(tekst);
+      break;
+    case 'phone': {
+      form = bareSifre(tekst);
+      if (form.startsWith('0047') && form.length === 12) form = form.slice(4);
+      else if (form.startsWith('47') && form.length === 10) form = form.slice(2);
+      break;
+    }
+    case 'email':
+      form = lavNorsk(tekst.replace(/\s+/g, ''));
+      break;
+    case 'iban':
+      form = lavNorsk(tekst.replace(/\s+/g, '').replace(/^[nN]0/, 'NO'));
+      break;
+    case 'person':
+      form = personform(tekst);
+      break;
+    default:
+      form = lavNorsk(tekst.replace(/\s+/g, ' ').trim());
+  }
+  return type + ':' + form;
+}
+
+// ---- Overlap resolution --------------------------------------------------------------------
+
+/** Matches a street address at the very start of a text; supplied by the address rules. */
+export type Gateadressetest = (tekst: string) => { lengde: number } | undefined;
+let gateadresseVedStart: Gateadressetest | undefined;
+export function settGateadressetest(test: Gateadressetest | undefined): void {
+  gateadresseVedStart = test;
+}
+
+const BØTTE = 256;
+
+class Register {
+  private bøtter = new Map<number, RåttFunn[]>();
+  private alle: RåttFunn[] = [];
+  constructor(private readonly indeksert: boolean) {}
+
+  legg(f: RåttFunn): void {
+    this.alle.push(f);
+    if (!this.indeksert) return;
+    const fra = Math.floor(f.start / BØTTE);
+    const til = Math.floor((f.end - 1) / BØTTE);
+    for (let b = fra; b <= til; b++) {
+      const l = this.bøtter.get(b);
+      if (l) l.push(f);
+      else this.bøtter.set(b, [f]);
+    }
+  }
+
+  overlapper(start: number, end: number): RåttFunn[] {
+    const treff = (k: RåttFunn): boolean => k.start < end && start < k.end;
+    if (!this.indeksert) return this.alle.filter(treff);
+    const ut = new Set<RåttFunn>();
+    const fra = Math.floor(start / BØTTE);
+    const til = Math.floor((Math.max(start + 1, end) - 1) / BØTTE);
+    for (let b = fra; b <= til; b++) for (const k of this.bøtter.get(b) ?? []) if (treff(k)) ut.add(k);
+    return [...ut];
+  }
+}
+
+export function løsOverlapp(funn: readonly RåttFunn[]): RåttFunn[] {
+  const rekke = funn.map((f, i) => ({ f, i }));
+  rekke.sort(
+    (a, b) =>
+      rangAv(b.f.type) - rangAv(a.f.type) ||
+      (b.f.end - b.f.start) - (a.f.end - a.f.start) ||
+      b.f.confidence - a.f.confidence ||
+      a.i - b.i,
+  );
+  const indeksert = funn.every((f) => Number.isFinite(f.start) && Number.isFinite(f.end) && f.start <= f.end);
+  const beholdt = new Register(indeksert);
+  const helhet = new Map<RåttFunn, string>();
+  const ut: RåttFunn[] = [];
+  for (const { f } of rekke) {
+    const over = beholdt.overlapper(f.start, f.end);
+    if (over.length === 0) {
+      beholdt.legg(f);
+      ut.push(f);
+      continue;
+    }
+    if (f.type === 'address' && gateadresseVedStart) {
+      const kutt = Math.max(...over.map((k) => k.end));
+      if (kutt > f.start && kutt < f.end) {
+        const relativ = kutt - f.start;
+        const rest = f.text.slice(relativ);
+        // White space and the comma that ends the name before the street are skipped.
+        const hopp = /^[\s,;]*/.exec(rest)![0].length;
+        const m = gateadresseVedStart(rest.slice(hopp));
+        if (m && m.lengde > 0) {
+          const start = kutt + hopp;
+          const end = start + m.lengde;
+          if (beholdt.overlapper(start, end).length === 0) {
+            const trimmet = { ...f, text: f.text.slice(relativ + hopp, relativ + hopp + m.lengde), start, end };
+            beholdt.legg(trimmet);
+            ut.push(trimmet);
+          }
+        }
+      }
+      continue;
+    }
+    if (f.type === 'person' && f.helhet) {
+      for (const k of over) {
+        if (k.type === 'person' && k.start === f.start && k.end === f.end && !k.helhet && !k.alene && !helhet.has(k)) {
+          helhet.set(k, f.helhet);
+        }
+      }
+    }
+  }
+  const resultat = ut.map((f) => (helhet.has(f) ? { ...f, helhet: helhet.get(f)! } : f));
+  return resultat
+    .map((f, i) => ({ f, i }))
+    .sort((a, b) => a.f.start - b.f.start || a.i - b.i)
+    .map((x) => x.f);
+}
+
+// ---- Record building ------------------------------------------------------------------------
+
+const SELSKAPSFORM_SLUTT = /(?:^|[\s,])(?:AS|ASA|ANS|BA|SA|DA|NUF|KF|IKS|HF)\.?\s*$/;
+const HJEMMETJENESTE = /(?:^|[^\p{L}])(?:heimetenesta|heimetenesten|heimetjenesta|heimetjenesten|heimesjukepleia|heimesjukepleie|heimesjukepleien|hjemmetjenesten|hjemmetjenester|hjemmetjeneste|hjemmesykepleien|hjemmesykepleie|omsorgssenter|omsorgssenteret|sjukeheim|sjukeheimen|sykehjem|sykehjemmet|helsestasjon|helsestasjonen)(?![\p{L}])/iu;
+const ORGANISASJONSORD = /(?:^|[^\p{L}])(?:kommune|fylkeskommune|sykehus|helseforetak|legekontor|legesenter|fastlegehuset|nav|statsforvalteren|direktorat|departement|etat|tingrett|lagmannsrett|politi|skole|barnehage|universitet|høgskole|høyskole|advokatfirmaet|advokatkontor|forening|forbund|stiftelse|menighet)(?![\p{L}])/iu;
+
+function virksomhetstype(f: RåttFunn): KategoriId {
+  if (f.type === 'address' && (SELSKAPSFORM_SLUTT.test(f.text) || ORGANISASJONSORD.test(f.text) || HJEMMETJENESTE.test(f.text))) {
+    return 'virksomhet';
+  }
+  if (f.type === 'health' && SELSKAPSFORM_SLUTT.test(f.text.trim())) return 'virksomhet';
+  if (f.type === 'person' && HJEMMETJENESTE.test(f.text)) return 'virksomhet';
+  return f.type;
+}
+
+const KOPIERTE_FLAGG = ['helhet', 'alene', 'medPerson', 'iRad', 'celle', 'bakMerkelapp', 'idDokument', 'fødselsdato', 'personreferanse'] as const;
+
+export function lagFunn(f: RåttFunn, fileId: string, type: KategoriId = f.type): Funn {
+  const ut: Funn = {
+    id: nyFunnId(),
+    fileId,
+    type,
+    text: f.text,
+    start: f.start,
+    end: f.end,
+    confidence: f.confidence,
+    source: f.source,
+    accepted: true,
+    entityKey: entitetsnøkkel(type, f.helhet ?? f.text),
+  };
+  const mål = ut as unknown as Record<string, unknown>;
+  for (const k of KOPIERTE_FLAGG) {
+    const v = f[k];
+    if (v !== undefined && (v as unknown) !== false && v !== '') mål[k] = v;
+  }
+  return ut;
+}
+
+export function byggFunn(funn: readonly RåttFunn[], fileId: string): Funn[] {
+  return løsOverlapp(funn).map((f) => lagFunn(f, fileId, virksomhetstype(f)));
+}

@@ -1,0 +1,320 @@
+// The detection pipeline: one call finds, resolves and keys the personal data of a read
+// document. The sources and passes are typed, ordered lists; a pass whose rules live in a
+// later part of the engine is a named place in the order that it fills when it lands.
+import type { Funn, RåttFunn } from './kategorier';
+import { dekodEnheter, erRenTekst } from './normalform';
+import { byggFunn, entitetsnøkkel } from './overlapp';
+import { finnRoller, personkontekst } from './person';
+import { regelfunn } from './regler';
+import { erEtternavn, erFornavn, tittel } from './navn';
+
+export interface Blokk {
+  start: number;
+  end: number;
+  celle?: unknown;
+  utenTelling?: boolean;
+  avsnitt?: number;
+  sporet?: { avsnitt?: number; lesning?: number };
+}
+
+export interface Celleområde {
+  start: number;
+  end: number;
+}
+
+export interface Deteksjonsvalg {
+  maskinlest?: boolean;
+  ansikter?: number;
+  foto?: boolean;
+}
+
+export type Verden = 'nasjonal' | 'lite';
+
+/** What every source and pass of the core sees: the flat (decoded) text and its layout. */
+export interface Kjerneinndata {
+  readonly tekst: string;
+  readonly fileId: string;
+  /** Blocks in flat positions; the non-empty lines when the document has no layout. */
+  readonly blokker: readonly Blokk[];
+  readonly harLayout: boolean;
+  readonly rader: readonly (readonly Celleområde[])[];
+  readonly valg: Deteksjonsvalg;
+  readonly verden: Verden;
+}
+
+export type Kildefunksjon = (inn: Kjerneinndata) => RåttFunn[];
+export type Funnpass = (funn: Funn[], inn: Kjerneinndata) => Funn[];
+export type Etterpass = (funn: Funn[], tekst: string, inn: Kjerneinndata) => Funn[];
+
+interface Plass<F> {
+  readonly navn: string;
+  kjør?: F;
+  readonly bareMaskinlest?: boolean;
+  readonly trengerBlokker?: boolean;
+}
+
+const perBlokk = (f: (tekst: string) => RåttFunn[]): Kildefunksjon => (inn) => {
+  const ut: RåttFunn[] = [];
+  for (const b of inn.blokker) {
+    const tekst = inn.tekst.slice(b.start, b.end);
+    if (tekst.trim() === '') continue;
+    for (const r of f(tekst)) ut.push({ ...r, start: r.start + b.start, end: r.end + b.start });
+  }
+  return ut;
+};
+
+/** The sources of the core, concatenated in this order. */
+export const KILDER: ReadonlyArray<Plass<Kildefunksjon>> = [
+  { navn: 'regelfunn', kjør: perBlokk((t) => regelfunn(t)) },
+  { navn: 'referanserIForrigeBlokk' },
+  { navn: 'helseverdierIForrigeBlokk' },
+  { navn: 'merkelappOgVerdi' },
+  { navn: 'koderEtterDørlinje' },
+  { navn: 'fornavnEtterHilsen' },
+  { navn: 'førerkortfelt' },
+  { navn: 'maskinlesteNavnelinjer' },
+  { navn: 'tabellrader' },
+  { navn: 'telefonSomDatoICeller' },
+  { navn: 'personkontekst', kjør: perBlokk(personkontekst) },
+  { navn: 'signaturerOgLister' },
+  { navn: 'navnekolonner' },
+  { navn: 'epostHodenavn' },
+];
+
+/** Passes over the built records, in their order. */
+export const FUNNPASS: ReadonlyArray<Plass<Funnpass>> = [
+  { navn: 'falskePositiver' },
+  { navn: 'kolonnepass' },
+  { navn: 'navnFraEpostadresser' },
+  { navn: 'navnFraEposthoder' },
+  { navn: 'helsepass' },
+  { navn: 'fødselsnummerpass' },
+  { navn: 'fødselsdatopass' },
+  { navn: 'dufpass' },
+  { navn: 'avslutning' },
+];
+
+/** The post passes, innermost first. */
+export const ETTERPASS: ReadonlyArray<Plass<Etterpass>> = [
+  { navn: 'fødselsdatoerITabellinjer' },
+  { navn: 'hjemmetjenester' },
+  { navn: 'persontrimming' },
+  { navn: 'navnILister' },
+  { navn: 'maskinlestEkstra', bareMaskinlest: true },
+  { navn: 'idDokumentpass', bareMaskinlest: true, trengerBlokker: true },
+  { navn: 'navnOverToLinjer' },
+  { navn: 'aleneFornavn' },
+  { navn: 'medisiner' },
+  { navn: 'falskePersoner' },
+  { navn: 'aldre' },
+  { navn: 'roller' },
+  { navn: 'gateOgKallenavn' },
+];
+
+/** The outermost wrapper: subject names over the whole result. */
+let emnenavn: Etterpass | undefined;
+
+function finnPlass<F>(liste: ReadonlyArray<Plass<F>>, navn: string): Plass<F> {
+  const p = liste.find((x) => x.navn === navn);
+  if (!p) throw new Error(`Ukjent plass i rekkefølgen: ${navn}`);
+  return p;
+}
+
+export function settKilde(navn: string, f: Kildefunksjon | undefined): void {
+  (finnPlass(KILDER, navn) as Plass<Kildefunksjon>).kjør = f;
+}
+export function settFunnpass(navn: string, f: Funnpass | undefined): void {
+  (finnPlass(FUNNPASS, navn) as Plass<Funnpass>).kjør = f;
+}
+export function settEtterpass(navn: string, f: Etterpass | undefined): void {
+  (finnPlass(ETTERPASS, navn) as Plass<Etterpass>).kjør = f;
+}
+export function settEmnenavn(f: Etterpass | undefined): void {
+  emnenavn = f;
+}
+
+// ---- The core -------------------------------------------------------------------------------
+
+function linjer(tekst: string): Blokk[] {
+  const ut: Blokk[] = [];
+  let start = 0;
+  for (;;) {
+    const slutt = tekst.indexOf('\n', start);
+    const e = slutt < 0 ? tekst.length : slutt;
+    if (tekst.slice(start, e).trim() !== '') ut.push({ start, end: e });
+    if (slutt < 0) break;
+    start = slutt + 1;
+  }
+  return ut;
+}
+
+interface Flat {
+  tekst: string;
+  kart?: number[];
+  kartSlutt?: number[];
+}
+
+function flatTekst(tekst: string): Flat {
+  if (erRenTekst(tekst)) return { tekst };
+  const enheter = dekodEnheter(tekst);
+  let flat = '';
+  const kart: number[] = [];
+  const kartSlutt: number[] = [];
+  for (const e of enheter) {
+    for (let j = 0; j < e.c.length; j++) {
+      kart.push(e.pos);
+      kartSlutt.push(e.slutt);
+    }
+    flat += e.c;
+  }
+  if (flat === tekst) return { tekst };
+  kart.push(tekst.length);
+  kartSlutt.push(tekst.length);
+  return { tekst: flat, kart, kartSlutt };
+}
+
+/** The first flat character whose source position is not before p. */
+function tilFlat(f: Flat, p: number): number {
+  if (!f.kart) return p;
+  let lo = 0;
+  let hi = f.kart.length - 1;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (f.kart[mid] < p) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
+export interface Dokumentinndata {
+  tekst: string;
+  fileId: string;
+  blokker?: readonly Blokk[];
+  rader?: readonly (readonly Celleområde[])[];
+  valg?: Deteksjonsvalg;
+  verden?: Verden;
+}
+
+function lagInndata(d: Dokumentinndata, f: Flat): Kjerneinndata {
+  const harLayout = !!d.blokker && d.blokker.length > 0;
+  const blokker = harLayout
+    ? d.blokker!.map((b) => ({ ...b, start: tilFlat(f, b.start), end: tilFlat(f, b.end) }))
+    : linjer(f.tekst);
+  const rader = (d.rader ?? []).map((r) => r.map((c) => ({ start: tilFlat(f, c.start), end: tilFlat(f, c.end) })));
+  return { tekst: f.tekst, fileId: d.fileId, blokker, harLayout, rader, valg: d.valg ?? {}, verden: d.verden ?? 'nasjonal' };
+}
+
+function kjør(d: Dokumentinndata, rent: boolean): Funn[] {
+  const f = flatTekst(d.tekst);
+  const inn = lagInndata(d, f);
+  const rå: RåttFunn[] = [];
+  for (const k of KILDER) if (k.kjør) for (const r of k.kjør(inn)) rå.push(r);
+  if (rent) for (const r of perBlokk((t) => finnRoller(t, inn.verden))(inn)) rå.push(r);
+  let funn = byggFunn(rå, d.fileId);
+  for (const p of FUNNPASS) {
+    if (rent && p.navn === 'avslutning') continue;
+    if (p.kjør) funn = p.kjør(funn, inn);
+  }
+  if (!f.kart) return funn;
+  const { kart, kartSlutt } = f;
+  return funn.map((x) => {
+    const start = kart[x.start];
+    const end = x.end > x.start ? kartSlutt![x.end - 1] : start;
+    return { ...x, start, end };
+  });
+}
+
+/** The core: sources, overlap resolution and record building, the record passes. */
+export function kjerne(d: Dokumentinndata): Funn[] {
+  return kjør(d, false);
+}
+
+function medEtterpass(d: Dokumentinndata, rent: boolean): Funn[] {
+  let funn = kjør(d, rent);
+  const inn = lagInndata(d, { tekst: d.tekst });
+  const maskinlest = !!d.valg?.maskinlest;
+  const passer = rent ? ETTERPASS.slice(0, 7) : ETTERPASS;
+  for (const p of passer) {
+    if (!p.kjør) continue;
+    if (p.bareMaskinlest && !maskinlest) continue;
+    if (p.trengerBlokker && !inn.harLayout) continue;
+    funn = p.kjør(funn, d.tekst, inn);
+  }
+  return funn;
+}
+
+// ---- Wrappers --------------------------------------------------------------------------------
+
+/** Same-length repair of characters that text recognition often gets wrong. */
+export function rettMaskinlest(tekst: string): string {
+  return tekst
+    .replace(/(?<=\p{L})\$(?=\p{L})/gu, 's')
+    .replace(/(?<![\p{L}\p{N}])\$(?=\p{Ll}|-\d)/gu, 'S')
+    .replace(/(?<=(?<![\p{L}])\p{Lu}\p{Ll}{2,})\*(?= \p{Lu})/gu, 'l');
+}
+
+function medReparasjon(d: Dokumentinndata, rent: boolean): Funn[] {
+  if (!d.valg?.maskinlest || !/[$*]/.test(d.tekst)) return medEtterpass(d, rent);
+  const rettet = rettMaskinlest(d.tekst);
+  return medEtterpass({ ...d, tekst: rettet }, rent).map((f) => ({ ...f, text: d.tekst.slice(f.start, f.end) }));
+}
+
+const EMNELINJE = /^[ \t]*(?:>[ \t]*)*\*{0,2}(?:[Ss]ubject|SUBJECT|[Ee]mne|EMNE|[Ää]mne|ÄMNE|[Bb]etreff|BETREFF)\*{0,2}[ \t]*:[^\n]*$/gmu;
+
+/** Subject lines in capitals are re-cased word by word where a word is a known name. */
+function medEmnelinjer(d: Dokumentinndata, rent: boolean): Funn[] {
+  const først = medReparasjon(d, rent);
+  if (!/subject|emne|ämne|betreff/i.test(d.tekst)) return først;
+  const spenn: Array<[number, number]> = [];
+  let tekst = d.tekst;
+  EMNELINJE.lastIndex = 0;
+  let m: RegExpExecArray | null;
+  while ((m = EMNELINJE.exec(d.tekst)) !== null) {
+    const linje = m[0];
+    if (!/\p{Lu}{2}/u.test(linje.slice(linje.indexOf(':') + 1))) continue;
+    const verdiStart = m.index + linje.indexOf(':') + 1;
+    const ny = d.tekst.slice(verdiStart, m.index + linje.length).replace(/\p{Lu}{2,}(?:-\p{Lu}{2,})?/gu, (ord) => {
+      const t = tittel(ord);
+      return (erFornavn(t) || erEtternavn(t)) && t.length === ord.length ? t : ord;
+    });
+    if (ny !== d.tekst.slice(verdiStart, m.index + linje.length)) {
+      tekst = tekst.slice(0, verdiStart) + ny + tekst.slice(verdiStart + ny.length);
+      spenn.push([verdiStart, m.index + linje.length]);
+    }
+  }
+  if (spenn.length === 0) return først;
+  const andre = medReparasjon({ ...d, tekst }, rent);
+  const ut = [...først];
+  for (const f of andre) {
+    if (!spenn.some(([a, b]) => a <= f.start && f.end <= b)) continue;
+    if (først.some((g) => g.start < f.end && f.start < g.end)) continue;
+    const text = d.tekst.slice(f.start, f.end);
+    ut.push({ ...f, text, entityKey: entitetsnøkkel(f.type, f.helhet ?? text) });
+  }
+  return ut;
+}
+
+function sortert(funn: Funn[]): Funn[] {
+  return funn.map((f, i) => ({ f, i })).sort((a, b) => a.f.start - b.f.start || a.i - b.i).map((x) => x.f);
+}
+
+/** Every finding in one document's text, sorted by start. */
+export function finnFunn(
+  tekst: string, fileId: string, blokker?: readonly Blokk[], rader?: readonly (readonly Celleområde[])[], valg?: Deteksjonsvalg,
+): Funn[] {
+  const d: Dokumentinndata = { tekst, fileId, blokker, rader, valg };
+  let funn = medEmnelinjer(d, false);
+  if (emnenavn) funn = emnenavn(funn, tekst, lagInndata(d, { tekst }));
+  return sortert(funn);
+}
+
+/** The shorter chain: the rules and the role detector, without the later clean-up passes. */
+export function finnFunnRent(
+  tekst: string, fileId: string, blokker?: readonly Blokk[], verden: Verden = 'nasjonal',
+  rader?: readonly (readonly Celleområde[])[], valg?: Deteksjonsvalg,
+): Funn[] {
+  const d: Dokumentinndata = { tekst, fileId, blokker, rader, valg, verden };
+  let funn = medEmnelinjer(d, true);
+  if (emnenavn) funn = emnenavn(funn, tekst, lagInndata(d, { tekst }));
+  return sortert(funn);
+}

@@ -1,0 +1,379 @@
+// Token formats and token assignment: every accepted finding's entity gets one token
+// for the whole run, numbered per stem, shown to the user in a readable form.
+import { kategoritabell } from './kategorier';
+import { erEtternavn, erFornavn } from './navn';
+import { entitetsnøkkel as detekteringensNøkkel } from './overlapp';
+
+/** Stem and readable label (the label up to " / ") per category id, in table order. */
+export const TOKENTABELL: Readonly<Record<string, { stamme: string; lapp: string }>> = Object.freeze(
+  Object.fromEntries(
+    Object.entries(kategoritabell).map(([id, k]) => [id, Object.freeze({ stamme: k.token, lapp: k.label.split(' / ')[0] })]),
+  ),
+);
+
+/** The token stem of a category id; an id outside the table is refused. */
+export function stammeFor(type: string): string {
+  const rad = TOKENTABELL[type];
+  if (!rad) throw new Error(`Ukjent kategori «${type}».`);
+  return rad.stamme;
+}
+
+// ---------------------------------------------------------------------------
+// Formats
+
+const STAMMETEGN = 'A-ZÆØÅ';
+/** A code token, anchored: stem, "_", number, an optional spelling suffix. */
+const KODETOKEN = new RegExp(`^\\[([${STAMMETEGN}][${STAMMETEGN}.\\-]*)_(\\d+)([A-Z]{0,2})\\]$`, 'u');
+
+function escRe(s: string): string {
+  return s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+}
+
+const LAPPER = [...new Set([...Object.values(TOKENTABELL).map((r) => r.lapp), 'Helse'])].sort((a, b) => b.length - a.length);
+
+/** Readable tokens such as "[Person 3b]"; a pattern source shared with the copy writer. */
+export const merkelappMønster = `\\[(?:${LAPPER.map(escRe).join('|')}) \\d+[a-z]{0,2}\\]`;
+
+/** Every code, generic or readable token (and other bracketed upper-case markers). */
+export const tokenMønster = new RegExp(`\\[[${STAMMETEGN}][${STAMMETEGN}0-9_.\\-/ ]*\\]|${merkelappMønster}`, 'gu');
+
+const STAMME_TIL_LAPP = new Map(Object.values(TOKENTABELL).map((r) => [r.stamme, r.lapp]));
+
+/** "[HELSE_2B]" becomes "[Sensitiv 2b]"; anything else is returned unchanged. */
+export function lesbarToken(tekst: string): string {
+  const m = KODETOKEN.exec(tekst);
+  const lapp = m && STAMME_TIL_LAPP.get(m[1]);
+  if (!m || !lapp) return tekst;
+  return `[${lapp} ${m[2]}${m[3].toLowerCase()}]`;
+}
+
+/** No suffix for 0; "b" to "z" for 1 to 25; two letters from 26 ("ba"). */
+export function bokstavsuffiks(i: number): string {
+  if (i <= 0) return '';
+  if (i <= 25) return String.fromCharCode(97 + i);
+  return String.fromCharCode(97 + Math.min(25, Math.floor(i / 26)), 97 + (i % 26));
+}
+
+export function medBokstavsuffiks(token: string, i: number): string {
+  if (i <= 0) return token;
+  if (/_\d+\]$/.test(token)) return `${token.slice(0, -1)}${bokstavsuffiks(i).toUpperCase()}]`;
+  if (/ \d+\]$/.test(token)) return `${token.slice(0, -1)}${bokstavsuffiks(i)}]`;
+  return token;
+}
+
+export interface Stavemåteregister {
+  kart: Map<string, string[]>;
+  nr(lesbar: string, stavemåte: string): number;
+  tekstFor(tekst: string): { lapp: string; tekst: string } | undefined;
+}
+
+export function stavemåteregister(): Stavemåteregister {
+  const kart = new Map<string, string[]>();
+  return {
+    kart,
+    nr(lesbar, stavemåte) {
+      let liste = kart.get(lesbar);
+      if (!liste) kart.set(lesbar, (liste = []));
+      let i = liste.indexOf(stavemåte);
+      if (i < 0) i = liste.push(stavemåte) - 1;
+      return i;
+    },
+    tekstFor(tekst) {
+      for (const [lapp, liste] of kart) {
+        for (let i = 0; i < liste.length; i++) if (medBokstavsuffiks(lapp, i) === tekst) return { lapp, tekst: liste[i] };
+      }
+      return undefined;
+    },
+  };
+}
+
+/** Entity key to token; with `forekomst`, each spelling gets its own suffixed token. */
+export type Tokenkart = Map<string, string> & { forekomst?: (token: string, stavemåte: string) => string };
+
+export function forekomstKart(tokens: Tokenkart, register: Stavemåteregister): Tokenkart {
+  const kopi: Tokenkart = new Map(tokens);
+  kopi.forekomst = (token, stavemåte) => {
+    const lesbar = lesbarToken(token);
+    return lesbar === token ? token : medBokstavsuffiks(token, register.nr(lesbar, stavemåte));
+  };
+  return kopi;
+}
+
+export interface Tokenspenn {
+  start: number;
+  end: number;
+  token: string;
+  delmerke?: (del: string) => string;
+}
+
+/** Spans of one replaced text: one, or with `forekomst` one per group between tabs and line breaks. */
+export function tokenSpenn(tokens: Tokenkart, token: string, tekst: string, start: number): Tokenspenn[] {
+  const forekomst = tokens.forekomst;
+  if (!forekomst) return [{ start, end: start + tekst.length, token }];
+  const delmerke = (del: string) => forekomst(token, del);
+  return [...tekst.matchAll(/\S(?:[^\t\n\r]*\S)?/gu)].map((m) => ({
+    start: start + m.index,
+    end: start + m.index + m[0].length,
+    token: forekomst(token, m[0]),
+    delmerke,
+  }));
+}
+
+/** The highest number per stem of the unsuffixed code tokens already in the texts. */
+export function høyesteNummer(tekster: Iterable<string>): Map<string, number> {
+  const ut = new Map<string, number>();
+  const mønster = new RegExp(`\\[([${STAMMETEGN}][${STAMMETEGN}.\\-]*)_(\\d+)\\]`, 'gu');
+  for (const t of tekster) {
+    for (const m of t.matchAll(mønster)) ut.set(m[1], Math.max(ut.get(m[1]) ?? 0, Number(m[2])));
+  }
+  return ut;
+}
+
+// ---------------------------------------------------------------------------
+// Assignment
+
+/** What token assignment reads of a finding. */
+export interface Tokenfunn {
+  type: string;
+  text: string;
+  start: number;
+  end: number;
+  entityKey: string;
+  accepted?: boolean;
+  helhet?: string;
+}
+
+export type Tokenmodus = 'nivra' | 'rent';
+
+const GATEORD = ['veien', 'vegen', 'gata', 'gate', 'gaten', 'plass', 'plassen', 'alleen', 'alléen', 'allé', 'vn', 'gt'];
+
+export function generiskToken(funn: Pick<Tokenfunn, 'type' | 'text'>): string | undefined {
+  if (funn.type === 'alder') return '[ALDER]';
+  if (funn.type === 'date') {
+    if (/^(?:19|20)\d\d$/.test(funn.text.trim()) || funn.text.toLocaleLowerCase('nb').includes('født')) return '[ÅR]';
+    return undefined;
+  }
+  if (funn.type === 'address') {
+    const liten = funn.text.toLocaleLowerCase('nb');
+    if (!(/\d/.test(funn.text) && GATEORD.some((o) => liten.includes(o)))) return '[BY]';
+  }
+  return undefined;
+}
+
+const GENERASJON = new Set(['jr', 'junior', 'sr', 'senior', 'd.y', 'd.e']);
+const BEHOLD = new Set(['æ', 'ø', 'å', 'Æ', 'Ø', 'Å']);
+
+function fold(ord: string): string {
+  let ut = '';
+  for (const t of ord) ut += BEHOLD.has(t) ? t : t.normalize('NFD').replace(/\p{M}+/gu, '');
+  return ut.replace(/ł/g, 'l').replace(/Ł/g, 'L').replace(/ß/g, 'ss').replace(/đ/g, 'd').replace(/Đ/g, 'D').replace(/ı/g, 'i');
+}
+
+const hel = (f: Tokenfunn) => f.helhet ?? f.text;
+
+/** Keys that name one person ("Ola K. Hansen", "Ola Hansen", "HANSEN OLA") mapped to the fullest. */
+export function slåSammenPersonnøkler(funn: readonly Tokenfunn[]): Map<string, string> {
+  const sett = new Set<string>();
+  const nøkler: { nøkkel: string; ord: string[]; store: boolean }[] = [];
+  for (const f of funn) {
+    if (f.type !== 'person' || !f.entityKey.startsWith('person:') || sett.has(f.entityKey)) continue;
+    sett.add(f.entityKey);
+    const ord = f.entityKey
+      .slice('person:'.length)
+      .split(' ')
+      .filter((o) => o !== '')
+      .map((o) => fold(o).toLocaleLowerCase('nb').replace(/\.$/, ''));
+    if (ord.length < 2 || ord.length > 5) continue;
+    const siste = ord[ord.length - 1];
+    if ((siste.match(/\p{L}/gu) ?? []).length < 2 || GENERASJON.has(siste)) continue;
+    const t = hel(f);
+    const store = ord.length === 2 && !t.includes(',') && !/\p{Ll}/u.test(t);
+    nøkler.push({ nøkkel: f.entityKey, ord, store });
+  }
+  const ut = new Map<string, string>();
+  if (nøkler.length < 2) return ut;
+  const par = (ord: string[]) => `${ord[0]} ${ord[ord.length - 1]}`;
+  const P = new Set(nøkler.filter((n) => !n.store).map((n) => par(n.ord)));
+  for (const n of nøkler) {
+    if (n.store && !P.has(par(n.ord)) && P.has(par([...n.ord].reverse()))) n.ord = [...n.ord].reverse();
+  }
+  const grupper = new Map<string, typeof nøkler>();
+  for (const n of nøkler) {
+    const p = par(n.ord);
+    grupper.set(p, [...(grupper.get(p) ?? []), n]);
+  }
+  const midt = (ord: string[]) => ord.slice(1, -1);
+  const passer = (ord: string, mot: string) => (ord.length === 1 ? mot.startsWith(ord) : ord === mot);
+  const iRekkefølge = (del: string[], hele: string[]) => {
+    let j = 0;
+    for (const o of del) {
+      while (j < hele.length && !passer(o, hele[j])) j++;
+      if (j === hele.length) return false;
+      j++;
+    }
+    return true;
+  };
+  for (const gruppe of grupper.values()) {
+    if (gruppe.length < 2) continue;
+    let fullest = gruppe[0];
+    for (const n of gruppe) {
+      const a = midt(n.ord);
+      const b = midt(fullest.ord);
+      if (a.length > b.length || (a.length === b.length && a.join('').length > b.join('').length)) fullest = n;
+    }
+    if (!gruppe.every((n) => iRekkefølge(midt(n.ord), midt(fullest.ord)))) continue;
+    for (const n of gruppe) if (n !== fullest) ut.set(n.nøkkel, fullest.nøkkel);
+  }
+  return ut;
+}
+
+/** The name tests and entity key assignment uses; the detection engine's own unless a test says otherwise. */
+export interface Tokenvalg {
+  erFornavn?: (ord: string) => boolean;
+  erEtternavn?: (ord: string) => boolean;
+  entitetsnøkkel?: (type: string, tekst: string) => string;
+}
+
+/** Surnames (and first names) shared by several people: lower-case word to a person key of its own. */
+export function etternavnFamilier(funn: readonly Tokenfunn[], valg: Tokenvalg = {}): Map<string, string> {
+  const nøkkel = valg.entitetsnøkkel ?? detekteringensNøkkel;
+  const A = slåSammenPersonnøkler(funn);
+  const fornavn = new Map<string, Set<string>>();
+  const etternavn = new Map<string, { navn: Set<string>; nøkler: Set<string> }>();
+  for (const f of funn) {
+    if (f.type !== 'person') continue;
+    let t = hel(f).trim();
+    let merke = '';
+    const g = /,?\s*(jr|junior|sr|senior|d\.y|d\.e)\.?$/iu.exec(t);
+    if (g) {
+      merke = g[1].toLocaleLowerCase('nb').replace(/[\s,.]/g, '');
+      t = t.slice(0, g.index).trim();
+    }
+    let fornavnet: string;
+    let etter: string;
+    const komma = /^(\S+)\s*,\s*(\S+)/u.exec(t);
+    if (komma) {
+      etter = komma[1];
+      fornavnet = komma[2];
+    } else {
+      const ord = t.split(/\s+/u).filter((o) => o !== '');
+      if (ord.length < 2) continue;
+      fornavnet = ord[0];
+      etter = ord[ord.length - 1];
+    }
+    const samlet = A.get(f.entityKey) ?? f.entityKey;
+    if (/^\p{Lu}\p{Ll}+$/u.test(fornavnet) && /^\p{Lu}\p{Ll}/u.test(etter)) {
+      const k = fornavnet.toLocaleLowerCase('nb');
+      fornavn.set(k, (fornavn.get(k) ?? new Set()).add(samlet));
+    }
+    if (/^\p{Lu}\p{Ll}{2,}$/u.test(etter)) {
+      const k = etter.toLocaleLowerCase('nb');
+      const rad = etternavn.get(k) ?? { navn: new Set<string>(), nøkler: new Set<string>() };
+      rad.navn.add(fornavnet.toLocaleLowerCase('nb') + (merke ? ` ${merke}` : ''));
+      rad.nøkler.add(samlet);
+      etternavn.set(k, rad);
+    }
+  }
+  const ut = new Map<string, string>();
+  for (const [navn, rad] of etternavn) {
+    const hele = [...rad.navn].filter((n) => !/^\p{L}\.?$/u.test(n));
+    const teller = [...rad.navn].filter((n) => {
+      const initial = /^(\p{L})\.?$/u.exec(n);
+      return !initial || !hele.some((h) => h.startsWith(initial[1]));
+    });
+    if (teller.length >= 2 && rad.nøkler.size >= 2) ut.set(navn, nøkkel('person', navn));
+  }
+  for (const [navn, nøkler] of fornavn) {
+    if (nøkler.size >= 2 && !ut.has(navn)) ut.set(navn, nøkkel('person', navn));
+  }
+  return ut;
+}
+
+/** Entity key to token for the findings of a run; numbering continues after `maks`. */
+export function tildelPseudonymer(
+  funn: readonly Tokenfunn[],
+  modus: Tokenmodus = 'nivra',
+  maks?: ReadonlyMap<string, number> | null,
+  valg: Tokenvalg = {},
+): Tokenkart {
+  const teller = new Map(maks ?? []);
+  const ut: Tokenkart = new Map();
+  const A = slåSammenPersonnøkler(funn);
+  const samlet = (k: string) => A.get(k) ?? k;
+  const ordAv = (f: Tokenfunn) => hel(f).split(/\s+/u).filter((o) => o !== '');
+  const slutterMedInitial = (ord: string[]) => /^\p{Lu}\.$/u.test(ord[ord.length - 1] ?? '');
+  const personer = funn.filter((f) => f.type === 'person');
+  const fornavnet = valg.erFornavn ?? erFornavn;
+  const etternavnet = valg.erEtternavn ?? erEtternavn;
+
+  const førsteOrd = new Map<string, Set<string>>();
+  const prefiks = new Map<string, Set<string>>();
+  const legg = (m: Map<string, Set<string>>, k: string, v: string) => m.set(k, (m.get(k) ?? new Set()).add(v));
+  for (const f of personer) {
+    const ord = ordAv(f);
+    if (ord.length >= 2 && !slutterMedInitial(ord)) legg(førsteOrd, ord[0].toLocaleLowerCase('nb'), samlet(f.entityKey));
+    const små = ord.map((o) => o.toLocaleLowerCase('nb'));
+    for (let n = 2; n <= Math.min(3, ord.length - 1); n++) legg(prefiks, små.slice(0, n).join(' '), samlet(f.entityKey));
+  }
+
+  const kortform = new Map<string, string>();
+  const eneste = (s: Set<string> | undefined) => (s && s.size === 1 ? [...s][0] : undefined);
+  for (const f of personer) {
+    if (kortform.has(f.entityKey)) continue;
+    const ord = ordAv(f);
+    const egen = samlet(f.entityKey);
+    const fornavnsrekke =
+      !f.helhet && (ord.length === 2 || ord.length === 3) && ord.slice(1).every((o) => fornavnet(o) && !etternavnet(o));
+    if (fornavnsrekke) {
+      const full = eneste(prefiks.get(ord.map((o) => o.toLocaleLowerCase('nb')).join(' ')));
+      if (full !== undefined && full !== egen) kortform.set(f.entityKey, full);
+      continue;
+    }
+    if (ord.length >= 2 && !slutterMedInitial(ord)) continue;
+    const full = eneste(førsteOrd.get((ord[0] ?? '').toLocaleLowerCase('nb')));
+    if (full !== undefined && full !== f.entityKey) kortform.set(f.entityKey, full);
+  }
+
+  const neste = (stamme: string) => {
+    const n = (teller.get(stamme) ?? 0) + 1;
+    teller.set(stamme, n);
+    return `[${stamme}_${n}]`;
+  };
+  const ordnet = funn.map((f, i) => [f, i] as const).sort((a, b) => a[0].start - b[0].start || a[1] - b[1]);
+  for (const [f] of ordnet) {
+    const k = samlet(f.entityKey);
+    if (ut.has(k) || kortform.has(k) || kortform.has(f.entityKey)) continue;
+    const generisk = modus === 'rent' ? generiskToken(f) : undefined;
+    ut.set(k, generisk ?? neste(stammeFor(f.type)));
+  }
+  for (const [alias, mål] of A) {
+    const t = ut.get(mål);
+    if (t !== undefined) ut.set(alias, t);
+  }
+  for (const [kort, full] of kortform) {
+    const t = ut.get(full);
+    if (t !== undefined) ut.set(kort, t);
+  }
+  const godtatt = funn.filter((f) => f.accepted !== false);
+  for (const familie of etternavnFamilier(godtatt, valg).values()) {
+    if (!ut.has(familie)) ut.set(familie, neste('PERSON'));
+  }
+  return ut;
+}
+
+/** The text with the accepted findings' tokens in place, never two over one place. */
+export function settInnPseudonymer(tekst: string, funn: readonly Tokenfunn[], tokens: Tokenkart): string {
+  const spenn: Tokenspenn[] = [];
+  for (const f of funn) {
+    if (f.accepted === false) continue;
+    const token = tokens.get(f.entityKey);
+    if (token === undefined) continue;
+    spenn.push(...tokenSpenn(tokens, token, tekst.slice(f.start, f.end), f.start));
+  }
+  spenn.sort((a, b) => a.start - b.start || b.end - b.start - (a.end - a.start));
+  const beholdt: Tokenspenn[] = [];
+  for (const s of spenn) if (beholdt.length === 0 || s.start >= beholdt[beholdt.length - 1].end) beholdt.push(s);
+  let ut = tekst;
+  for (let i = beholdt.length - 1; i >= 0; i--) ut = ut.slice(0, beholdt[i].start) + beholdt[i].token + ut.slice(beholdt[i].end);
+  return ut;
+}

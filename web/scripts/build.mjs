@@ -1,0 +1,108 @@
+// Builds the web user interface into one folder that the program embeds:
+//   <ut>/side/             the pages, served under app://main/ (index.html, assets/…, public/*)
+//   <ut>/skripthasher.txt  one 'sha256-…' source per script file, for the page's script-src
+//   <ut>/nivra.gresource.xml  the resource list for glib-compile-resources
+// Usage: node scripts/build.mjs [--ut DIR]   (DIR defaults to web/dist)
+import { build } from 'esbuild';
+import { createHash } from 'node:crypto';
+import { cpSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { join, relative, resolve, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const web = fileURLToPath(new URL('..', import.meta.url));
+const arg = process.argv.indexOf('--ut');
+const ut = resolve(arg >= 0 ? process.argv[arg + 1] : join(web, 'dist'));
+const side = join(ut, 'side');
+
+// Modules that other parts of the interface bring. Until one lands, the boot gets an empty
+// stand-in and takes its path for a missing service; no build step has to change when it lands.
+const valgfrieEndelser = ['.ts', '.tsx'];
+const valgfri = {
+  name: 'valgfri',
+  setup(b) {
+    b.onResolve({ filter: /^valgfri:/ }, (a) => {
+      const navn = a.path.slice('valgfri:'.length);
+      for (const e of valgfrieEndelser) {
+        const sti = join(web, navn + e);
+        if (existsSync(sti)) return { path: sti };
+      }
+      return { path: navn, namespace: 'fravaerende' };
+    });
+    b.onLoad({ filter: /.*/, namespace: 'fravaerende' }, () => ({
+      contents: 'export const fraværende = true;',
+      loader: 'js',
+    }));
+  },
+};
+
+rmSync(ut, { recursive: true, force: true });
+mkdirSync(side, { recursive: true });
+
+const r = await build({
+  absWorkingDir: web,
+  entryPoints: { index: join(web, 'boot/index.ts') },
+  outdir: side,
+  bundle: true,
+  splitting: true,
+  format: 'esm',
+  target: ['safari16'],
+  minify: true,
+  jsx: 'automatic',
+  entryNames: 'assets/[name]-[hash]',
+  chunkNames: 'assets/[name]-[hash]',
+  assetNames: 'assets/[name]-[hash]',
+  define: { 'process.env.NODE_ENV': '"production"' },
+  metafile: true,
+  plugins: [valgfri],
+  logLevel: 'warning',
+});
+
+let inngang = null;
+for (const [fil, info] of Object.entries(r.metafile.outputs)) {
+  if (info.entryPoint && info.entryPoint.endsWith('boot/index.ts')) inngang = '/' + relative(side, resolve(web, fil)).split(sep).join('/');
+}
+if (!inngang) throw new Error('fant ikke oppstartsskriptet i byggets utdata');
+
+// The start page: the boot script's hashed name goes in; the style nonce placeholder stays
+// for the program to fill in per response.
+const mal = readFileSync(join(web, 'index.html'), 'utf8');
+if (!mal.includes('<!--OPPSTART-->')) throw new Error('index.html mangler <!--OPPSTART-->');
+if (/<script(?![^>]*\bsrc=)[^>]*>/i.test(mal)) throw new Error('index.html skal ikke ha innebygde skript');
+writeFileSync(
+  join(side, 'index.html'),
+  mal.replace('<!--OPPSTART-->', `<script type="module" src="${inngang}"></script>`),
+);
+
+const offentlig = join(web, 'public');
+if (existsSync(offentlig)) cpSync(offentlig, side, { recursive: true });
+
+function alle(mappe, funnet = []) {
+  for (const navn of readdirSync(mappe).sort()) {
+    const sti = join(mappe, navn);
+    if (statSync(sti).isDirectory()) alle(sti, funnet);
+    else funnet.push(sti);
+  }
+  return funnet;
+}
+
+const filer = alle(side).map((f) => relative(side, f).split(sep).join('/'));
+const hasher = [...new Set(filer
+  .filter((f) => /\.m?js$/.test(f))
+  .map((f) => `'sha256-${createHash('sha256').update(readFileSync(join(side, f))).digest('base64')}'`))];
+writeFileSync(join(ut, 'skripthasher.txt'), hasher.join('\n') + '\n');
+
+const esc = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+const xml = [
+  '<?xml version="1.0" encoding="UTF-8"?>',
+  '<gresources>',
+  '  <gresource prefix="/app">',
+  ...filer.map((f) => `    <file alias="${esc(f)}" compressed="true">side/${esc(f)}</file>`),
+  '  </gresource>',
+  '  <gresource prefix="/meta">',
+  '    <file alias="skripthasher.txt">skripthasher.txt</file>',
+  '  </gresource>',
+  '</gresources>',
+  '',
+].join('\n');
+writeFileSync(join(ut, 'nivra.gresource.xml'), xml);
+console.log(`web: ${filer.length} filer, ${hasher.length} skript, inngang ${inngang}`);
