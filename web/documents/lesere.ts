@@ -8,6 +8,8 @@ import { avkodJsonEscapes } from './jsontekst';
 import { BILDETYPER } from './filtyper';
 import { ADVARSEL } from './tekster';
 import { lesPdf } from './pdfleser';
+import { lesEpostfil } from './epostlesere';
+import { lesPresentasjonsfil, lesRegnearkfil, lesWordfil, lesXlsfil } from './kontorlesere';
 
 /** What a reader needs to know of the file beyond its bytes. */
 export interface Lesefil {
@@ -35,6 +37,11 @@ const LESERE: ReadonlyArray<readonly [readonly string[], Leser]> = [
   [['txt', 'md', 'csv'], lesRentekst],
   [['pdf'], lesPdf],
   [['ppt'], () => ({ text: '', warning: ADVARSEL.ppt })],
+  [['eml', 'emlx', 'mbox', 'msg'], lesEpostfil],
+  [['docx', 'docm', 'dotx', 'dotm'], lesWordfil],
+  [['xlsx', 'xlsm', 'xltx', 'xltm'], lesRegnearkfil],
+  [['xls'], lesXlsfil],
+  [['pptx', 'pptm', 'ppsx', 'ppsm', 'potx', 'potm'], lesPresentasjonsfil],
   [[...BILDETYPER], () => ({ text: '', warning: ADVARSEL.bilde })],
 ];
 

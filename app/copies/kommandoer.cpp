@@ -1,0 +1,88 @@
+#include "copies/kommandoer.h"
+
+#include "copies/data.h"
+#include "copies/logglagring.h"
+#include "copies/utf8.h"
+#include "copies/vern.h"
+
+namespace nivra::copies {
+
+namespace {
+
+// Paths may hold bytes that are not UTF-8; the page gets a text it can show.
+json som_tekst(const std::filesystem::path& p) { return json(utf8_erstatt(p.string())); }
+
+Svar tekst_eller_feil(const Result<std::filesystem::path>& r) {
+  if (!r.ok()) return r.feil();
+  return som_tekst(*r);
+}
+
+Svar null_eller_feil(const Status& s) {
+  if (!s.ok()) return s.feil();
+  return json(nullptr);
+}
+
+}  // namespace
+
+void registrer_kommandoer(Kommandotabell& t) {
+  t.legg_til("lag_eksportmappe", Modus::S, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    auto root = a.tekst("root");
+    auto suffix = a.valgfri_tekst("suffix");
+    auto navn = a.valgfri_tekst("navn");
+    return tekst_eller_feil(vern::lag_eksportmappe(root, suffix, navn));
+  });
+  t.legg_til("gjenbruk_eksportmappe", Modus::S, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    auto sti = a.tekst("sti");
+    auto kilde = a.tekst("kilde");
+    auto prosjekt = a.tekst("prosjekt");
+    return tekst_eller_feil(vern::gjenbruk_eksportmappe(sti, kilde, prosjekt));
+  });
+  t.legg_til("merk_kopimappe", Modus::S, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    auto sti = a.tekst("sti");
+    auto prosjekt = a.tekst("prosjekt");
+    return null_eller_feil(vern::merk_kopimappe(sti, prosjekt));
+  });
+  t.legg_til("write_file_b64", Modus::S, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    auto path = a.tekst("path");
+    auto data = a.tekst("data");
+    NIVRA_PROV(bytes, dekod_data(data));
+    return null_eller_feil(vern::skriv(path, bytes));
+  });
+  t.legg_til("write_text_file", Modus::S, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    auto path = a.tekst("path");
+    auto text = a.tekst("text");
+    return null_eller_feil(vern::skriv(path, text));
+  });
+  t.legg_til("legg_ved_siden", Modus::S, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    auto kopi = a.tekst("kopi");
+    auto original = a.tekst("original");
+    auto merke = a.valgfri_tekst("merke");
+    auto stamme = a.valgfri_tekst("stamme");
+    return tekst_eller_feil(vern::legg_ved_siden(kopi, original, merke, stamme));
+  });
+  t.legg_til("lag_arbeidsmappe", Modus::S,
+             [](const Kall&) -> Svar { return tekst_eller_feil(vern::lag_arbeidsmappe()); });
+  t.legg_til("slipp_arbeidsmappe", Modus::S, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    auto sti = a.tekst("sti");
+    return null_eller_feil(vern::slipp_arbeidsmappe(sti));
+  });
+  t.legg_til("logg_lagre", Modus::AB, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    auto forslag = a.tekst("forslag");
+    auto filtype = a.tekst("filtype");
+    auto data = a.tekst("data");
+    auto r = logg::lagre(forslag, filtype, data);
+    if (!r.ok()) return r.feil();
+    if (!*r) return json(nullptr);
+    return som_tekst(**r);
+  });
+}
+
+}  // namespace nivra::copies

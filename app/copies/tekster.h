@@ -1,0 +1,67 @@
+// The texts the export-folder guard, the work folders and the change-log save answer
+// with. The page shows them unchanged, so they are kept word for word in one place.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace nivra::copies::tekst {
+
+// Puts the values into the "{}" places in order; a value that itself holds "{}" is
+// never filled again.
+inline std::string fyll(std::string_view mal, std::string_view a, std::string_view b = {}) {
+  std::string ut(mal);
+  auto p = ut.find("{}");
+  if (p == std::string::npos) return ut;
+  ut.replace(p, 2, a);
+  auto q = ut.find("{}", p + a.size());
+  if (q != std::string::npos) ut.replace(q, 2, b);
+  return ut;
+}
+
+inline constexpr std::string_view utenfor = "Nivra skriver bare i sin egen eksportmappe, ikke til {}.";
+inline constexpr std::string_view eget_navn = "Det navnet er Nivras eget.";
+inline constexpr std::string_view endret_etter =
+    "{} ligger alt i kopimappen og er endret etter at Nivra laget den, så den er ikke byttet ut";
+inline constexpr std::string_view finnes_alt =
+    "{} finnes alt i kopimappen; to kopier fikk samme navn, og den første er beholdt";
+inline constexpr std::string_view kunne_ikke_skrive = "Kunne ikke skrive {}: {}";
+inline constexpr std::string_view kunne_ikke_bytte = "Kunne ikke bytte ut {}: {}";
+inline constexpr std::string_view kunne_ikke_lese = "Kunne ikke lese {}: {}";
+inline constexpr std::string_view kunne_ikke_lage = "Kunne ikke lage {}: {}";
+inline constexpr std::string_view ikke_ledig_navn = "Fant ikke et ledig navn for {}.";
+inline constexpr std::string_view ikke_lov_ved_siden =
+    "Nivra får ikke lage kopimappen ved siden av mappen: der er det ikke lov å skrive. Flytt dokumentet inn "
+    "i en mappe (eller mappen til et sted du kan lagre filer), og prøv igjen.";
+inline constexpr std::string_view ikke_kopimappe = "Ikke en kopimappe Nivra har laget nå.";
+inline constexpr std::string_view mappe_borte = "Kopimappen finnes ikke lenger.";
+inline constexpr std::string_view mappe_annet_sted = "Kopimappen ligger ikke ved siden av kilden.";
+inline constexpr std::string_view mappe_uten_merke = "Kopimappen har ikke Nivras merke.";
+inline constexpr std::string_view annet_prosjekt = "Kopimappen hører til et annet prosjekt.";
+inline constexpr std::string_view ugyldig_data = "Ugyldig data: {}";
+
+// Copies beside the source and work folders.
+inline constexpr std::string_view ukjent_merke = "Ukjent merke «{}».";
+inline constexpr std::string_view navn_er_sti = "Navnet kan ikke være en sti.";
+inline constexpr std::string_view kopi_utenfor = "Kopien ligger ikke i Nivras kopimappe.";
+inline constexpr std::string_view finner_ikke = "Finner ikke {}";
+inline constexpr std::string_view ikke_i_mappe = "Dokumentet ligger ikke i en mappe.";
+inline constexpr std::string_view ikke_ledig_ved_siden = "Fant ikke et ledig navn ved siden av dokumentet.";
+inline constexpr std::string_view kunne_ikke_legge = "Kunne ikke legge kopien ved siden av: {}";
+inline constexpr std::string_view ingen_arbeidsmappe = "Kunne ikke lage en midlertidig mappe: {}";
+inline constexpr std::string_view ikke_arbeidsmappe = "Ikke en av Nivras arbeidsmapper.";
+
+// Change-log save.
+inline constexpr std::string_view logg_filtype = "Endringsloggen lagres som .csv eller .pdf.";
+inline constexpr std::string_view kunne_ikke_lagre = "Kunne ikke lagre {}: {}";
+// The user chose one name, the file type gave another that is already taken; the
+// dialog never asked about that file, so it is left as it is.
+inline constexpr std::string_view lagre_finnes = "det finnes alt en fil med det navnet, og den er ikke byttet ut";
+inline constexpr std::string_view logg_tittel = "Lagre endringsloggen";
+
+// Base64 decoding (the "{}" of ugyldig_data).
+inline constexpr std::string_view b64_lengde = "lengden går ikke opp i fire";
+inline constexpr std::string_view b64_tegn = "ugyldig tegn ved posisjon {}";
+inline constexpr std::string_view b64_utfylling = "ugyldig utfylling";
+
+}  // namespace nivra::copies::tekst
