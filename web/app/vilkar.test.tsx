@@ -1,8 +1,9 @@
 import './testside';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { cleanup, render } from '@testing-library/react';
 import { godtaVilkår, godtatteVilkår, VILKÅR_NØKKEL, VILKÅR_VERSJON, Vilkårstekst } from './vilkar';
+// Loaded after the page exists: react-dom and Testing Library look for a DOM when they load.
+const { cleanup, render } = await import('@testing-library/react');
 
 test('vilkårene gjelder bare når posten er for denne versjonen og har en dato', () => {
   const tilfeller: [string | null, string | null][] = [
