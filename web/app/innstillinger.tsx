@@ -310,7 +310,7 @@ function Tjenester({ regler, status }: { regler: Innstillingsregler; status: Fin
           ) : (
             <>
               <p className="pnote">Det samme hver gang, uansett hva du gjør i appen.</p>
-              <div className="cats">
+              <div className="cats innst-grupper">
                 {VELGBARE_GRUPPER.map((g) => {
                   const låst = regler.låsteGrupper.has(g.id);
                   const på = låst || eget.grupper.includes(g.id);

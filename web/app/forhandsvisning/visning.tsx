@@ -7,9 +7,11 @@ import { Innstillingsvindu, UTEN_REGLER } from '../innstillinger';
 import { Navngiving, Prosjektside, Startprosjekter, Savnet, type Prosjektkilder } from '../prosjekter';
 import type { Prosjektvisning, Tekstrad } from '../prosjektvisning';
 import { Nøkkelringvarsel, Påminnelse, Startkort, Startramme, Vilkårsmodal } from '../start';
+import { installerTopp } from '../../boot/side';
 import { godtaVilkår } from '../vilkar';
 
 document.documentElement.classList.add('lesbar');
+installerTopp(window, document);
 const dag = (n: number) => new Date(Date.now() - n * 86_400_000).toISOString();
 const rad = (id: string, felt: Partial<Prosjektvisning>): Prosjektvisning => ({
   id, ref: { kilde: id, pid: '0' }, kilde: '/home/kari/Dokumenter/' + id, som: 'mappe', tittel: id, filer: 4, brukt: dag(3), ...felt,
