@@ -21,7 +21,7 @@ await build({
   bundle: true,
   format: 'esm',
   jsx: 'automatic',
-  loader: { '.woff2': 'file' },
+  loader: { '.woff2': 'file', '.ttf': 'file' },
   external: ['/vinter.jpg'],
   define: { 'process.env.NODE_ENV': '"production"' },
   logLevel: 'warning',

@@ -68,3 +68,14 @@ test('skriftarket har hver vekt av de publiserte skriftene i to delsett, med swa
     assert.equal(telling.get(n), 2, n);
   }
 });
+
+test('dokumentskriftene finnes i alle fire snitt: Carlito, Caladea, Liberation Sans og Serif', () => {
+  const css = readFileSync('assets/dokumentskrifter.css', 'utf8');
+  for (const familie of ['Carlito', 'Caladea', 'Liberation Sans', 'Liberation Serif']) {
+    const snitt = [...css.matchAll(/@font-face \{([^}]*)\}/g)]
+      .map((m) => m[1])
+      .filter((f) => f.includes(`font-family: '${familie}';`))
+      .map((f) => `${/font-weight: (\d+)/.exec(f)![1]} ${/font-style: (\w+)/.exec(f)![1]}`);
+    for (const s of ['400 normal', '700 normal', '400 italic', '700 italic']) assert.ok(snitt.includes(s), `${familie} ${s}`);
+  }
+});
