@@ -7,7 +7,7 @@ import { diskret, lagret, settDiskret } from '../boot/lagret';
 import { gruppetabell, type Gruppe, type GruppeId } from '../detect/kategorier';
 import { LiveBryter, SikkerhetskopiBryter } from './brytere';
 import { erKodeform, KODEFORMER, type Kodeform } from './kodeformer';
-import { Fokusknapp, underToppStil, useEscLukker } from './modal';
+import { Fokusknapp, useUnderTopp, useEscLukker } from './modal';
 import { plattformtekster } from './plattformtekster';
 import { startantall } from './prosjektvisning';
 
@@ -108,6 +108,7 @@ export function Innstillingsvindu({ onLukk, onKopier, regler = UTEN_REGLER, find
   const lag = useRef<HTMLDivElement>(null);
   const tittel = useId();
   useEscLukker(lag, onLukk);
+  const underTopp = useUnderTopp();
 
   useEffect(() => {
     const hent = finderStatus ?? (harBakside() ? standardStatus : null);
@@ -123,7 +124,7 @@ export function Innstillingsvindu({ onLukk, onKopier, regler = UTEN_REGLER, find
   }, [finderStatus]);
 
   return (
-    <div className="slor" ref={lag} style={underToppStil()} onClick={onLukk}>
+    <div className="slor" ref={lag} style={underTopp} onClick={onLukk}>
       <div
         className="modal forvalg innstillinger"
         role="dialog"

@@ -1,7 +1,7 @@
 import './testside';
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { erØverst, escLukker, modalÅpen, Modalramme } from './modal';
+import { erØverst, escLukker, modalÅpen, Modalramme, underToppStil } from './modal';
 const { cleanup, fireEvent, render } = await import('@testing-library/react');
 
 afterEach(() => {
@@ -52,4 +52,19 @@ test('to modaler over hverandre: Esc lukker bare den øverste', () => {
   assert.deepEqual(lukket, ['øverst']);
   fireEvent.click(document.querySelectorAll('.modal')[0]);
   assert.deepEqual(lukket, ['øverst'], 'et klikk inne i dialogen lukker ikke');
+});
+
+test('et lag under tittelstripen følger stripen og vinduskortet; uten stripe dekker det hele vinduet', () => {
+  const rute = (el: Element | null, r: { top: number; bottom: number; left: number; right: number }) =>
+    Object.defineProperty(el, 'getBoundingClientRect', { value: () => ({ ...r, width: r.right - r.left, height: r.bottom - r.top }) });
+  Object.assign(window, { innerWidth: 1296, innerHeight: 787 });
+  assert.equal(underToppStil(), undefined);
+  const q = lag('<div class="win"><header class="chrome"></header></div>');
+  rute(q('.chrome'), { top: 22.4, bottom: 80.4, left: 16, right: 1280 });
+  rute(q('.win'), { top: 22, bottom: 765, left: 16, right: 1280 });
+  assert.deepEqual(underToppStil(), { top: 80, left: 16, right: 16, bottom: 22, borderRadius: '0 0 12px 12px' });
+  rute(q('.win'), { top: 22, bottom: 900, left: 16, right: 1280 });
+  assert.equal(underToppStil()!.bottom, 0, 'aldri negativ');
+  rute(q('.chrome'), { top: -80, bottom: -20, left: 0, right: 1296 });
+  assert.equal(underToppStil(), undefined, 'en stripe over vinduet gir et lag over hele vinduet');
 });

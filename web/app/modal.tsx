@@ -1,6 +1,6 @@
 // Dialog layers: the modal frame and the helpers that let Escape close only the top layer.
 // Questions of the question queue sit on their own layer (`.spør-lag`) and always come first.
-import React, { useEffect, useId, useRef, type CSSProperties, type ReactNode } from 'react';
+import React, { useEffect, useId, useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 
 function rot(): ParentNode {
   return document.querySelector('.app-vindu') ?? document.body;
@@ -46,6 +46,19 @@ export function underToppStil(): CSSProperties | undefined {
   };
 }
 
+/** The below-the-strip placement, measured once the layer is in the page and on resize. */
+export function useUnderTopp(aktiv = true): CSSProperties | undefined {
+  const [stil, settStil] = useState<CSSProperties | undefined>(undefined);
+  useLayoutEffect(() => {
+    if (!aktiv) return;
+    const mål = () => settStil(underToppStil());
+    mål();
+    window.addEventListener('resize', mål);
+    return () => window.removeEventListener('resize', mål);
+  }, [aktiv]);
+  return stil;
+}
+
 /** Closes the layer on Escape while it is on top. */
 export function useEscLukker(lag: React.RefObject<Element>, lukk: () => void): void {
   const siste = useRef(lukk);
@@ -72,8 +85,9 @@ export function Modalramme({ tittel, onLukk, children, underTopp, egneKnapper, k
   const lag = useRef<HTMLDivElement>(null);
   const id = useId();
   useEscLukker(lag, onLukk);
+  const stil = useUnderTopp(!!underTopp);
   return (
-    <div className="slor" ref={lag} style={underTopp ? underToppStil() : undefined} onClick={onLukk}>
+    <div className="slor" ref={lag} style={stil} onClick={onLukk}>
       <div
         className={'modal' + (klasse ? ' ' + klasse : '')}
         role="dialog"

@@ -3,7 +3,7 @@
 // forgetting or moving does is the caller's; these components show rows and report choices.
 import { useEffect, useId, useMemo, useRef, useState, type FormEvent } from 'react';
 import { IkonRens, IkonTekst } from './ikoner';
-import { Fokusknapp, modalÅpen, underToppStil, useEscLukker } from './modal';
+import { Fokusknapp, modalÅpen, useUnderTopp, useEscLukker } from './modal';
 import { plattformtekster } from './plattformtekster';
 import {
   endretDato, filtrer, ordtelling, sideelementer, skillestier, startantall, undertekst, visningsnavn,
@@ -146,6 +146,7 @@ export function Navngiving({ tittel, forklaring, forslag, onAvbryt, onOpprett }:
   const felt = useRef<HTMLInputElement>(null);
   const id = useId();
   useEscLukker(lag, onAvbryt);
+  const underTopp = useUnderTopp();
   useEffect(() => {
     felt.current?.focus();
     felt.current?.select();
@@ -156,7 +157,7 @@ export function Navngiving({ tittel, forklaring, forslag, onAvbryt, onOpprett }:
     if (ren) onOpprett(ren);
   };
   return (
-    <div className="slor" ref={lag} style={underToppStil()} onClick={onAvbryt}>
+    <div className="slor" ref={lag} style={underTopp} onClick={onAvbryt}>
       <form
         className="modal navngi"
         role="dialog"
