@@ -56,7 +56,7 @@ test('to modaler over hverandre: Esc lukker bare den øverste', () => {
 
 test('et lag under tittelstripen følger stripen og vinduskortet; uten stripe dekker det hele vinduet', () => {
   const rute = (el: Element | null, r: { top: number; bottom: number; left: number; right: number }) =>
-    Object.defineProperty(el, 'getBoundingClientRect', { value: () => ({ ...r, width: r.right - r.left, height: r.bottom - r.top }) });
+    Object.defineProperty(el, 'getBoundingClientRect', { configurable: true, value: () => ({ ...r, width: r.right - r.left, height: r.bottom - r.top }) });
   Object.assign(window, { innerWidth: 1296, innerHeight: 787 });
   assert.equal(underToppStil(), undefined);
   const q = lag('<div class="win"><header class="chrome"></header></div>');
