@@ -9,6 +9,7 @@ packages=(
   libwebkit2gtk-4.1-dev libglib2.0-dev-bin
   nlohmann-json3-dev libssl-dev libargon2-dev libsecret-1-dev
   libpoppler-glib-dev fonts-urw-base35
+  fonts-liberation2
   libtesseract-dev tesseract-ocr-nor tesseract-ocr-eng
   libopencv-dev opencv-data
   libgtest-dev libgmock-dev
