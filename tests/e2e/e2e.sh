@@ -100,6 +100,16 @@ case "$tilfelle" in
     apne="$(find "$data" \( -type d ! -perm 700 \) -o \( -type f ! -perm 600 \) -printf '%m %p\n')"
     [ -z "$apne" ] || feil "ikke private: $apne"
     ;;
+  lagring)
+    mal="$hjem/ikke-valgt.txt"
+    cat "$skript/felles.js" > "$hjem/lagring.js"
+    sed "s#@MAL@#$mal#" "$skript/lagring.js" >> "$hjem/lagring.js"
+    x timeout 40 "$testprog" --test-skript "$hjem/lagring.js" > "$hjem/ut" 2> "$hjem/feil"
+    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+    echo "$svar"
+    har "$svar" '"feil":"Nivra lagrer bare der du selv har valgt i lagringsvinduet. Velg stedet på nytt."'
+    [ ! -e "$mal" ] || feil "filen ble skrevet"
+    ;;
   *) feil "ukjent tilfelle $tilfelle" ;;
 esac
 echo "ok: $tilfelle"
