@@ -90,7 +90,7 @@ std::string svartekst(const json& v) { return v.dump(-1, ' ', false, json::error
 std::optional<std::string> ta_testskript(std::vector<std::string>& args) {
   for (size_t i = 0; i + 1 < args.size(); ++i) {
     if (args[i] == "--test-skript") {
-      auto tekst = les_fil(args[i + 1], 1 << 20);
+      auto tekst = les_fil(args[i + 1], std::uintmax_t(64) << 20);
       args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
       if (!tekst.ok()) {
         std::fprintf(stderr, "testskript: %s\n", tekst.feiltekst().c_str());

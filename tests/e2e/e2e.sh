@@ -110,6 +110,32 @@ case "$tilfelle" in
     har "$svar" '"feil":"Nivra lagrer bare der du selv har valgt i lagringsvinduet. Velg stedet på nytt."'
     [ ! -e "$mal" ] || feil "filen ble skrevet"
     ;;
+  motor|koder)
+    # Web modules run in the window's own JavaScript engine: bundled into the page script.
+    web="$(cd "$(dirname "$0")/../../web" && pwd)"
+    if [ "$tilfelle" = motor ]; then inn=detect/sidesjekk.ts; kall_='return sjekk.kjørDeteksjonssjekk();'
+    else
+      inn=keys/kryssjekk.ts
+      kall_='await montert();
+const tekst = "Ola Nordmann (ola@eksempel.no) bor i Storgata 1.";
+const funn = [
+  { type: "person", text: "Ola Nordmann", start: 0, end: 12, entityKey: "person:ola nordmann" },
+  { type: "email", text: "ola@eksempel.no", start: 14, end: 29, entityKey: "email:ola@eksempel.no" },
+  { type: "address", text: "Storgata 1", start: 37, end: 47, entityKey: "address:storgata 1" },
+];
+const r = await sjekk.kodeRundtur(funn, tekst);
+return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON_/.test(r.kodet) };'
+    fi
+    "$web/node_modules/.bin/esbuild" "$web/$inn" --bundle --format=iife --global-name=sjekk \
+      --target=safari16 --log-level=warning --outfile="$hjem/modul.js" || feil "kunne ikke bunte $inn"
+    { cat "$skript/felles.js" "$hjem/modul.js"; printf '%s\n' "$kall_"; } > "$hjem/$tilfelle.js"
+    x timeout 60 "$testprog" --test-skript "$hjem/$tilfelle.js" > "$hjem/ut" 2> "$hjem/feil"
+    cat "$hjem/feil" >&2
+    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+    echo "$svar"
+    if [ "$tilfelle" = motor ]; then har "$svar" '"ok":true'
+    else har "$svar" '"lik":true'; har "$svar" '"kodet":true'; har "$svar" '"ordMedKode":true'; fi
+    ;;
   *) feil "ukjent tilfelle $tilfelle" ;;
 esac
 echo "ok: $tilfelle"
