@@ -1,0 +1,301 @@
+// The replacement list: for every accepted entity, the texts it may appear under in any
+// document of the run (digits without separators, names without the possessive "s",
+// surnames alone, initials, accent-free spellings), each with the conditions under which
+// a match counts. Built once per run; the occurrence search applies it to every text.
+import type { Funn } from '../detect/kategorier';
+import { erEtternavn, erFornavn, erVanligFornavnOrd, erVanligOrd, erYrkesord } from '../detect/navn';
+import { normaliserMedPosisjoner, normalform } from '../detect/normalform';
+import { normalFnr } from '../detect/overlapp';
+import { etternavnFamilier } from '../detect/tokens';
+
+export interface Erstatning {
+  text: string;
+  entityKey: string;
+  type: string;
+  alene?: boolean;
+  medPerson?: boolean;
+  iRad?: boolean;
+  celler?: unknown[];
+  stor?: boolean;
+  bakMerkelapp?: boolean;
+  reserve?: string;
+  iCelle?: boolean;
+  kunIFilene?: string[];
+  filer?: string[];
+  kolonner?: Record<string, string[]>;
+}
+
+export type Erstatningsliste = Erstatning[] & {
+  generelleFiler?: Set<string>;
+  beholdteNavn?: Set<string>;
+  beholdt?: Map<string, string[]>;
+  byttesLikevel?: Set<string>;
+};
+
+export type Listefunn = Pick<Funn, 'type' | 'text' | 'entityKey' | 'accepted' | 'fileId'> &
+  Partial<Pick<Funn, 'helhet' | 'alene' | 'medPerson' | 'iRad' | 'celle' | 'andreCeller' | 'bakMerkelapp' | 'skrivemåter' | 'id'>> & {
+    stor?: true;
+  };
+
+const lower = (s: string): string => s.toLocaleLowerCase('nb');
+
+/** Compared in lower case; a three-letter word in this list is no short name part. */
+const KORTE_STOPPORD = new Set(
+  `den det der dem deg meg seg som men har han hun kan vil var ble fra til med for ved når nei hva alt mer mye nye nok ett tre fem seks her hos inn opp ned ute får tar gir ser bør sin sine hei kun mot alle ens uke år tid sak del sum the and but not you our its can may all any was are has had get set new use see way who why how now out off yes etc via one two six ten jan feb mar apr mai jun jul aug sep sept okt nov des dec man tir tirs ons tor tors fre lør søn mon tue wed thu fri sat sun ole ion max min tlf fax org ref nav inc ltd llc ans kto avd adr ant mva usd eur sek dkk`.split(' '),
+);
+
+/** Office, system and service names (and our own); never a part of a person's name. */
+const PRODUKTNAVN = new Set(
+  `microsoft office word excel powerpoint outlook teams onenote access visio windows apple pages numbers keynote safari finder preview mac macos iphone ipad google chrome docs sheets slides gmail drive android adobe acrobat reader photoshop libreoffice openoffice writer calc impress firefox linux ubuntu zoom slack notion nivra rent vision gtk webkit webkitgtk chromium edge explorer dropbox icloud onedrive`.split(' '),
+);
+
+const VANLIGE_FORKORTELSER = new Set(
+  'NAV PPT BUP DPS MVA HMS IKT CEO CFO COO CTO BMI EKG ALS OCD AAP UDI UNE PDF XML CSV NOK USD EUR SEK DKK ASA ANS ENK ETA LAR LIS RUS SFO KID OCR'.split(' '),
+);
+
+export const erProduktord = (ord: string): boolean => PRODUKTNAVN.has(lower(ord));
+const erProdukttekst = (t: string): boolean => {
+  const ord = t.split(/[\s-]+/u).filter(Boolean);
+  return ord.length > 0 && ord.every(erProduktord);
+};
+const erKjentNavn = (ord: string): boolean => erFornavn(ord) || erEtternavn(ord);
+const erKortVanligOrd = (ord: string): boolean =>
+  /^\p{Lu}\p{Ll}{2,13}$/u.test(ord) && erVanligOrd(ord) && !erKjentNavn(ord);
+
+/** Cuts a possessive ending when what is left is a known name. */
+function utenEiendomsform(tekst: string): string {
+  const m = /(?<!\p{L})(\p{Lu}\p{Ll}{2,})(s|'s|’s|'|’)$/u.exec(tekst);
+  if (!m) return tekst;
+  const medEnding = m[1] + (m[2] === 's' ? 's' : '');
+  if (erKjentNavn(medEnding) && m[2] === 's') return tekst;
+  const kuttet = tekst.slice(0, m.index + m[1].length);
+  return erKjentNavn(m[1]) ? kuttet : tekst;
+}
+
+/** The name parts of a person text: surnames and first names that may stand alone elsewhere. */
+export function navnedeler(tekst: string): string[] {
+  const t = utenEiendomsform(tekst.trim());
+  const ord = t.split(/[\s,;-]+/u).filter(Boolean);
+  const flereOrd = ord.length > 1;
+  const deler: string[] = [];
+  const legg = (d: string): void => {
+    if (!deler.includes(d)) deler.push(d);
+  };
+  for (const o of ord) {
+    if (o.length >= 4 && /^\p{Lu}/u.test(o) && !erProduktord(o)) legg(o);
+  }
+  for (const h of t.split(/[\s,;]+/u)) {
+    const m = /^([\p{L}]+)-(\p{Lu}\p{Ll}{2,})$/u.exec(h);
+    if (!m) continue;
+    const partikkel = /^(al|el|ul|abu|abd|ben|bin|ibn|bint|ait|ou)$/iu.test(m[1]);
+    if (partikkel || (/^\p{Lu}\p{Ll}{2,}$/u.test(m[1]) && !erProduktord(m[1]) && !erProduktord(m[2]))) legg(h);
+  }
+  for (const o of ord) {
+    if (!/^\p{Lu}\p{Ll}{2}$/u.test(o) || erProduktord(o)) continue;
+    const l = lower(o);
+    if (KORTE_STOPPORD.has(l) && !(flereOrd && (l === 'jan' || l === 'tor' || l === 'ole'))) continue;
+    if (erVanligFornavnOrd(o) ? !flereOrd : erVanligOrd(o)) continue;
+    legg(o);
+  }
+  return deler.filter((d) => !erYrkesord(d));
+}
+
+/** Initials of a name of three or four capitalised words, unless they spell a common abbreviation. */
+function initialer(tekst: string): string | undefined {
+  const ord = tekst.trim().split(/\s+/u);
+  if (ord.length < 3 || ord.length > 4 || !ord.every((o) => /^\p{Lu}\p{Ll}+$/u.test(o))) return undefined;
+  const i = ord.map((o) => o[0]).join('');
+  if (VANLIGE_FORKORTELSER.has(i) || erVanligOrd(i)) return undefined;
+  return i;
+}
+
+const utenAksenter = (s: string): string =>
+  s.replace(/[æÆ]/g, (c) => (c === 'æ' ? 'ae' : 'Ae')).replace(/[øØ]/g, (c) => (c === 'ø' ? 'o' : 'O')).normalize('NFD').replace(/\p{M}/gu, '').normalize('NFC');
+
+const GATE_MED_POSTSTED = /^(.*?\d+\s?[A-Za-z]?)\s*,\s*\d{4}\s+\p{L}[\p{L} -]*$/u;
+const DATO_HALE = /(\d{1,2}[./-]\d{1,2}[./-]\d{2,4}|\d{1,2}\.?\s+\p{L}+\s+\d{4}|\d{4}-\d{2}-\d{2})$/u;
+
+/** Builds the run's list from all its findings; longest texts first. */
+export function lagErstatningsliste(funn: readonly Listefunn[]): Erstatningsliste {
+  const godtatt = funn.filter((f) => f.accepted);
+  const hel = (f: Listefunn): string => f.helhet ?? f.text;
+  const ensomtOrd = (f: Listefunn): boolean =>
+    f.type === 'person' && !!f.alene && !f.helhet && !f.text.split(/[\s-]+/u).some((o) => o && erKjentNavn(o));
+
+  const antall = new Map<string, number>();
+  for (const f of godtatt) if (f.type === 'person') antall.set(f.entityKey, (antall.get(f.entityKey) ?? 0) + 1);
+  const eier = new Map<string, string>();
+  const eierAntall = new Map<string, number>();
+  for (const f of godtatt) {
+    if (f.type !== 'person' || ensomtOrd(f)) continue;
+    const n = antall.get(f.entityKey) ?? 0;
+    for (const d of [hel(f), ...(f.skrivemåter ?? [])].flatMap(navnedeler)) {
+      if (!eier.has(d) || n > eierAntall.get(d)!) {
+        eier.set(d, f.entityKey);
+        eierAntall.set(d, n);
+      }
+    }
+  }
+  const familier = etternavnFamilier(godtatt.map((f) => ({ ...f, id: f.id ?? '', start: 0, end: f.text.length })) as never);
+
+  const liste: Erstatning[] = [];
+  const finn = new Map<string, Erstatning>();
+  const legg = (
+    text: string,
+    entityKey: string,
+    type: string,
+    flagg: { alene?: boolean; medPerson?: boolean; bakMerkelapp?: boolean; iRad?: boolean; stor?: boolean; celle?: unknown; reserve?: string; iCelle?: boolean; storEnHolder?: boolean } = {},
+  ): void => {
+    if (!text) return;
+    const k = `${entityKey}\u0000${text}`;
+    const e = finn.get(k);
+    if (!e) {
+      const ny: Erstatning = { text, entityKey, type };
+      if (flagg.alene) ny.alene = true;
+      if (flagg.medPerson) ny.medPerson = true;
+      if (flagg.bakMerkelapp) ny.bakMerkelapp = true;
+      if (flagg.iRad) ny.iRad = true;
+      if (flagg.stor) ny.stor = true;
+      if (flagg.reserve) ny.reserve = flagg.reserve;
+      if (flagg.iCelle) ny.iCelle = true;
+      if (flagg.celle !== undefined) ny.celler = [flagg.celle];
+      finn.set(k, ny);
+      liste.push(ny);
+      return;
+    }
+    // A condition holds only when every contributing finding asked for it.
+    if (!flagg.alene) delete e.alene;
+    if (!flagg.medPerson) delete e.medPerson;
+    if (!flagg.bakMerkelapp) delete e.bakMerkelapp;
+    if (flagg.iRad) e.iRad = true;
+    if (flagg.iCelle) e.iCelle = true;
+    // A short ambiguous first name needs one finding to ask for a capital; any other text all.
+    if (flagg.storEnHolder) {
+      if (flagg.stor) e.stor = true;
+    } else if (!flagg.stor) delete e.stor;
+    if (flagg.celle !== undefined) {
+      const c = JSON.stringify(flagg.celle);
+      e.celler ??= [];
+      if (!e.celler.some((x) => JSON.stringify(x) === c)) e.celler.push(flagg.celle);
+    }
+  };
+
+  for (const f of godtatt) {
+    const helTekst = hel(f);
+    const person = f.type === 'person';
+    const kortTvetydig = person && helTekst.length <= 3 && erVanligFornavnOrd(helTekst);
+    const stor = !!f.stor || (person && (/^\p{Lu}\p{Ll}{1,2}$/u.test(helTekst) ? !erKjentNavn(helTekst) : erKortVanligOrd(helTekst)));
+    const grunn = { alene: !!f.alene, medPerson: !!f.medPerson, bakMerkelapp: !!f.bakMerkelapp, iRad: !!f.iRad, stor, storEnHolder: kortTvetydig };
+    legg(helTekst, f.entityKey, f.type, { ...grunn, celle: f.celle });
+    for (const c of f.andreCeller ?? []) legg(helTekst, f.entityKey, f.type, { ...grunn, celle: c });
+    for (const s of f.skrivemåter ?? []) legg(s, f.entityKey, f.type);
+
+    if (f.type === 'fnr' || f.type === 'dnr') {
+      const n = normalFnr(helTekst);
+      if (/^\d{11}$/.test(n) && n !== helTekst) {
+        legg(n, f.entityKey, f.type);
+        if (n.startsWith('0')) legg(n.slice(1), f.entityKey, f.type);
+      }
+    } else if (f.type === 'kontonr') {
+      const d = helTekst.replace(/\D/g, '');
+      if (d.length === 11 && d !== helTekst) legg(d, f.entityKey, f.type);
+    } else if (f.type === 'phone') {
+      const uten = helTekst.replace(/^\s*(?:\+47|0047)[\s.-]*/u, '');
+      if (uten !== helTekst && uten.replace(/\D/g, '').length === 8) legg(uten, f.entityKey, f.type);
+    } else if (f.type === 'idnr') {
+      if (/^\d{6,9}$/.test(helTekst)) {
+        const uten = helTekst.replace(/^0+/, '');
+        if (uten.length >= 6 && uten !== helTekst) legg(uten, f.entityKey, f.type);
+        if (helTekst.length < 9 && !helTekst.startsWith('0')) legg(helTekst.padStart(9, '0'), f.entityKey, f.type);
+      }
+      const norm = helTekst.replace(/[\s.\-/]/g, '').toUpperCase();
+      if (norm !== helTekst && norm.length >= 6) legg(norm, f.entityKey, f.type);
+    }
+    if (f.helhet) {
+      const egen = f.text.trim();
+      if (egen.length >= 2) {
+        const erDel = person && navnedeler(helTekst).includes(egen);
+        const kortFornavn = person && egen.length <= 3 && erVanligFornavnOrd(egen);
+        if (!erDel || kortFornavn) legg(egen, f.entityKey, f.type, { alene: true, iCelle: kortFornavn });
+      }
+    }
+    if (f.type === 'address') {
+      const m = GATE_MED_POSTSTED.exec(helTekst.trim());
+      if (m && m[1].length >= 6) legg(m[1], f.entityKey, f.type);
+    }
+    if (person && !ensomtOrd(f)) {
+      const ord = helTekst.trim().split(/\s+/u);
+      const deler = navnedeler(helTekst).filter((d) => eier.has(d));
+      for (const d of deler) {
+        const ownerKey = eier.get(d)!;
+        const fam = familier.get(lower(d));
+        const storDel =
+          d.length <= 3 || erKortVanligOrd(d) || (ord.length >= 3 && ord[0] === d && d.length < 7 && erVanligOrd(d));
+        legg(d, fam ?? ownerKey, 'person', { stor: storDel, reserve: fam ? ownerKey : undefined });
+      }
+      const ini = initialer(helTekst);
+      if (ini) legg(ini, f.entityKey, 'person', { stor: true });
+      for (const d of deler) {
+        const a = utenAksenter(d);
+        if (a === d) continue;
+        const ownerKey = eier.get(d)!;
+        const fam = familier.get(lower(d));
+        legg(a, fam ?? ownerKey, 'person', { stor: true, reserve: fam ? ownerKey : undefined });
+      }
+    }
+    if (f.type === 'date') {
+      const m = DATO_HALE.exec(helTekst.trim());
+      if (m && m[1] !== helTekst) legg(m[1], f.entityKey, f.type);
+    }
+  }
+
+  // Longest first; Array.prototype.sort is stable, so equal lengths keep their order.
+  const ut = liste.sort((a, b) => b.text.length - a.text.length) as Erstatningsliste;
+  const harEntry = new Set(ut.map((e) => e.entityKey));
+  const beholdteNavn = new Set<string>();
+  for (const f of funn) {
+    if (f.accepted || f.type !== 'person' || harEntry.has(f.entityKey)) continue;
+    const n = normalform(f.text).replace(/[^\p{L}\p{N}]/gu, '');
+    if (n) beholdteNavn.add(n);
+  }
+  if (beholdteNavn.size) ut.beholdteNavn = beholdteNavn;
+  return ut;
+}
+
+/**
+ * Every place where one of the values occurs, compared in normal form with all spaces
+ * removed: [start, end, value, standalone].
+ */
+export function finnSkrivemåter(tekst: string, verdier: readonly string[]): Array<[number, number, string, boolean]> {
+  const n = normaliserMedPosisjoner(tekst);
+  let flat = '';
+  const kart: number[] = [];
+  const kartSlutt: number[] = [];
+  for (let i = 0; i < n.flat.length; i++) {
+    if (n.flat[i] === ' ') continue;
+    flat += n.flat[i];
+    kart.push(n.kart[i]);
+    kartSlutt.push(n.kartSlutt[i]);
+  }
+  const ut: Array<[number, number, string, boolean]> = [];
+  const art = (c: string | undefined): number => (c === undefined ? 0 : /\p{L}/u.test(c) ? 1 : /\p{N}/u.test(c) ? 2 : 0);
+  for (const v of verdier) {
+    const nål = normalform(v).replace(/ /g, '');
+    if (!nål) continue;
+    for (let i = flat.indexOf(nål); i >= 0; i = flat.indexOf(nål, i + 1)) {
+      const start = kart[i];
+      const end = kartSlutt[i + nål.length - 1];
+      const før = tekst[start - 1];
+      const førFør = tekst[start - 2];
+      const etter = tekst[end];
+      const første = tekst[start];
+      const siste = tekst[end - 1];
+      const alene =
+        !(før !== undefined && '._+-'.includes(før) && art(førFør) !== 0) &&
+        !(art(før) !== 0 && art(før) === art(første)) &&
+        !(art(etter) !== 0 && art(etter) === art(siste));
+      ut.push([start, end, v, alene]);
+    }
+  }
+  return ut;
+}

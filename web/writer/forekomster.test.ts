@@ -1,0 +1,115 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import type { Tokenkart } from '../detect/tokens';
+import { lagErstatningsliste, type Listefunn } from './erstatningsliste';
+import { byttUt, byttUtMedBase64, erBeløp, finnForekomster, stårAlene, tallmønster } from './forekomster';
+
+const funn = (type: Listefunn['type'], text: string, entityKey: string, ekstra: Partial<Listefunn> = {}): Listefunn => ({
+  type, text, entityKey, accepted: true, fileId: 'd1', ...ekstra,
+});
+
+const run = [
+  funn('person', 'Ola Hansen', 'person:ola hansen'),
+  funn('person', 'Tor Berg', 'person:tor berg'),
+  funn('person', 'Kari Berit Lund', 'person:kari berit lund'),
+  funn('fnr', '010180 12345', 'fnr:01018012345'),
+  funn('phone', '+47 912 34 567', 'phone:91234567'),
+  funn('email', 'ola.hansen@eksempel.no', 'email:ola.hansen@eksempel.no'),
+];
+const tokens: Tokenkart = new Map([
+  ['person:ola hansen', '[PERSON_1]'],
+  ['person:tor berg', '[PERSON_2]'],
+  ['person:kari berit lund', '[PERSON_3]'],
+  ['fnr:01018012345', '[FØDSELSNUMMER_1]'],
+  ['phone:91234567', '[TELEFON_1]'],
+  ['email:ola.hansen@eksempel.no', '[E-POST_1]'],
+]);
+const liste = lagErstatningsliste(run);
+const rens = (t: string, l = liste, k = tokens): string => byttUt(t, finnForekomster(t, l, k, 'd2'));
+
+test('a value found once is replaced everywhere, in every spelling', () => {
+  const tilfeller: Array<[string, string]> = [
+    ['OLA HANSEN kom.', '[PERSON_1] kom.'],
+    ['Ola\u00a0Hansen', '[PERSON_1]'],
+    ['Hansens bil', '[PERSON_1] bil'],
+    ["Hansen's bil", '[PERSON_1] bil'],
+    ['Hansen H. kom', '[PERSON_1] kom'],
+    ['Hansenveien 3', 'Hansenveien 3'],
+    ['fnr 01018012345, 1018012345 og 010180 12345', 'fnr [FØDSELSNUMMER_1], [FØDSELSNUMMER_1] og [FØDSELSNUMMER_1]'],
+    ['ring 912 34 567 eller 0047 91234567', 'ring [TELEFON_1] eller 0047 [TELEFON_1]'],
+    ['KBL skrev', '[PERSON_3] skrev'],
+    ['Tors dag', '[PERSON_2] dag'],
+    ['Tors morgen', 'Tors morgen'],
+    ['Line manager', 'Line manager'],
+    ['111010180123456', '111010180123456'], // inside a longer number
+  ];
+  for (const [inn, ut] of tilfeller) assert.equal(rens(inn), ut, inn);
+});
+
+test('tokens already in the text are never replaced again', () => {
+  const l = lagErstatningsliste([funn('person', 'PERSON', 'person:x')]);
+  assert.equal(rens('[PERSON_2] og PERSON', l, new Map([['person:x', '[PERSON_9]']])), '[PERSON_2] og [PERSON_9]');
+});
+
+test('offsets are UTF-16 units past emoji and combining marks', () => {
+  for (const foran of ['😀 ', '👩‍👩‍👧 ', 'Ole\u0301 ', 'e\u0301e\u0301 ']) {
+    const tekst = `${foran}Ola Hansen, ${foran}Hansen.`;
+    const spenn = finnForekomster(tekst, liste, tokens, 'd2');
+    assert.deepEqual(spenn.map((s) => tekst.slice(s.start, s.end)), ['Ola Hansen', 'Hansen'], foran);
+    assert.equal(byttUt(tekst, spenn), `${foran}[PERSON_1], ${foran}[PERSON_1].`);
+  }
+});
+
+test('the longest entry takes a place first; overlapping places go to one span', () => {
+  const tekst = 'Ola Hansen og Ola Hansen Hansen';
+  const spenn = finnForekomster(tekst, liste, tokens, 'd2');
+  assert.deepEqual(spenn.map((s) => [s.start, s.end]), [[0, 10], [14, 24], [25, 31]]);
+});
+
+test('entries that must stand alone, or sit behind a label', () => {
+  const l = lagErstatningsliste([
+    funn('saksnr', '2024/118', 'saksnr:2024/118', { bakMerkelapp: true }),
+    funn('annet', 'Blå', 'annet:blå', { alene: true }),
+  ]);
+  const k: Tokenkart = new Map([['saksnr:2024/118', '[SAKSNR_1]'], ['annet:blå', '[ANNET_1]']]);
+  assert.equal(rens('Vår ref: 2024/118. Se også 2024/118.', l, k), 'Vår ref: [SAKSNR_1]. Se også 2024/118.');
+  assert.equal(rens('farge;Blå;x\nBlå bil', l, k), 'farge;[ANNET_1];x\nBlå bil');
+});
+
+test('a four-digit case number split by a dash or followed by kr stays', () => {
+  const l = lagErstatningsliste([funn('saksnr', '4711', 'saksnr:4711')]);
+  const k: Tokenkart = new Map([['saksnr:4711', '[SAKSNR_1]']]);
+  assert.equal(rens('sak 4711, 47-11, 4711 kr, 4711,-', l, k), 'sak [SAKSNR_1], 47-11, 4711 kr, 4711,-');
+});
+
+test('Base64 runs holding a value are decoded, cleaned and encoded again', () => {
+  const b64 = (s: string) => Buffer.from(s, 'utf8').toString('base64');
+  const inn = `data ${b64('til: ola.hansen@eksempel.no')} og 0123456789abcdef0123`;
+  const ut = byttUtMedBase64(inn, liste, tokens, 'd2');
+  assert.equal(ut, `data ${b64('til: [E-POST_1]')} og 0123456789abcdef0123`);
+  const hex = 'a1b2c3d4e5f60718a1b2c3d4e5f60718';
+  assert.equal(byttUtMedBase64(hex, liste, tokens, 'd2'), hex);
+});
+
+test('byttUt takes spans in any order', () => {
+  assert.equal(byttUt('abcdef', [{ start: 4, end: 6, token: 'Y' }, { start: 0, end: 2, token: 'X' }]), 'XcdY');
+});
+
+test('context tests', () => {
+  const alene: Array<[string, string, boolean]> = [
+    ['a;Ola;b', 'Ola', true],
+    ['hei 1. Ola', 'Ola', false],
+    ['x\n1. Ola\n', 'Ola', true],
+    ['hei Ola', 'Ola', false],
+  ];
+  for (const [t, v, svar] of alene) {
+    const i = t.indexOf(v);
+    assert.equal(stårAlene(t, i, i + v.length), svar, t);
+  }
+  const beløp: Array<[string, boolean]> = [['4711 kr', true], ['4711,50 NOK', true], ['kr. 4711', true], ['4711 kroner', true], ['4711 Kroner', true], ['4711 kRoner', false], ['4711 krukker', false]];
+  for (const [t, svar] of beløp) {
+    const i = t.indexOf('4711');
+    assert.equal(erBeløp(t, i, i + 4), svar, t);
+  }
+  assert.equal(tallmønster('2024 – 118/ab'), '|-|/|');
+});
