@@ -1,0 +1,246 @@
+// The replacement engine: the accepted findings and their tokens become one ordered list
+// of patterns, matched on the normal form of any text (notes, headers, package parts, file
+// and folder names, messages) and replaced at the mapped source offsets. The earliest
+// pattern (the longest finding) wins every conflict.
+import { kategoritabell } from '../detect/kategorier';
+import { kanVæreFornavn } from '../detect/navn';
+import { normaliserMedPosisjoner, normalform } from '../detect/normalform';
+import type { Tokenkart } from '../detect/tokens';
+import { finnSkrivemåter } from './erstatningsliste';
+import { erBeløp, erNavnStart, erTallEllerDato } from './forekomster';
+
+export type Vakt = (tekst: string, start: number, end: number, filnavnmodus: boolean, g: boolean) => boolean;
+export type Mønster = [RegExp, string | ((kilde: string) => string), Vakt?];
+export type Mønsterliste = Mønster[] & { beholdt?: readonly string[] };
+
+export interface Mønsterfunn {
+  text: string;
+  type: string;
+  entityKey: string;
+  reserve?: string;
+  alene?: boolean;
+  medPerson?: boolean;
+  kunIFilene?: unknown;
+  bakMerkelapp?: boolean;
+  stor?: boolean;
+}
+
+const esc = (s: string): string => s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+const SKILLE = '[\\s._-]*';
+const INGEN_ALNUM_FØR = '(?<![\\p{L}\\p{N}])';
+const INGEN_ALNUM_ETTER = '(?![\\p{L}\\p{N}])';
+
+// Label vocabularies in normal form (no diacritics), looked for just before the value.
+const SAKSMERKELAPP =
+  `(?:(?:arkiv)?saks?(?:${SKILLE}(?:nr|nummer))?|(?:(?:var|deres)${SKILLE})?(?:saks?${SKILLE})?(?:ref|referanse)(?:${SKILLE}(?:nr|nummer))?` +
+  `|journal(?:${SKILLE}(?:nr|nummer)|post(?:${SKILLE}(?:nr|id))?)|j\\.?${SKILLE}post|nav-sak|sf-sak` +
+  `|(?:ansatt|personal|kunde|klient|medlem|pasient|bruker|elev|student|deltaker|beboer|leietaker|abonnent|forsikring|polise|adgangskort|kort|lane|lan|avtale|kontrakt|soker|arbeidstaker|mottaker|ressurs|malepunkt|maler|anlegg|kandidat|andel|skade|anmeldelse)s?[-\\s]?(?:nr|nummer|id))`;
+const HEMMELIG_MERKELAPP = '(?:passord|api[_-]?(?:nokkel|key))';
+const etterMerkelapp = (m: string): string => `(?<=${INGEN_ALNUM_FØR}${m}[\\s._:=-]*)`;
+
+const PROTEKSJON = new RegExp(
+  `\\[(?:${Object.values(kategoritabell).map((k) => esc(k.token)).join('|')})_[0-9A-Z]+(?:-[0-9A-Z]+)?\\]|\\[(?:BY|ÅR|ALDER)\\]`,
+  'gu',
+);
+
+const DAG_OG_ÅR = /^\d{1,2}[^\p{L}\p{N}]+(?:19|20)\d{2}$/u;
+
+/** Neither neighbour of a number is a digit (a percent escape counts as the character it encodes). */
+const sifferVakt: Vakt = (tekst, start, end) => {
+  const esc = /%(?:25)*([0-9A-Fa-f]{2})$/u.exec(tekst.slice(Math.max(0, start - 12), start));
+  const før = esc ? String.fromCharCode(parseInt(esc[1], 16)) : tekst[start - 1];
+  return !/\d/u.test(før ?? '') && !/\d/u.test(tekst[end] ?? '');
+};
+
+/** One value to one pattern; none for a compact form under 3 characters or a short bare number. */
+export function mønster(verdi: string, merkelapp: string | undefined, korteTall = false): RegExp | undefined {
+  const n = normalform(verdi).trim();
+  const kompakt = n.replace(/[\s._-]+/gu, '');
+  if (kompakt.length < 3) return undefined;
+  if (/^\d+$/u.test(kompakt)) {
+    if (merkelapp) return new RegExp(`${etterMerkelapp(merkelapp)}(?<!\\d)${kompakt}(?!\\d)`, 'gu');
+    if (kompakt.length < (korteTall ? 4 : 6)) return undefined;
+    return new RegExp(kompakt, 'gu');
+  }
+  const ord = n.split(/[\s._-]+/u).filter(Boolean).map(esc).join(SKILLE);
+  return new RegExp(`${merkelapp ? etterMerkelapp(merkelapp) : ''}${INGEN_ALNUM_FØR}${ord}${INGEN_ALNUM_ETTER}`, 'gu');
+}
+
+function typeVakt(f: Mønsterfunn): Vakt | undefined {
+  if (f.type === 'person') {
+    const ettOrd = !/\s/u.test(f.text.trim());
+    const fornavn = ettOrd && kanVæreFornavn(f.text.trim());
+    return (tekst, start, end, filnavnmodus) => {
+      if (f.stor && !/^\p{Lu}/u.test(tekst[start] ?? '')) return false;
+      if (!fornavn) return true;
+      if (erNavnStart(tekst, start, end)) return true;
+      const før = tekst[start - 1];
+      const etter = tekst[end];
+      if (filnavnmodus) return (start === 0 && end === tekst.length) || /[_.\-\d]/u.test(før ?? '') || /[_.\-\d]/u.test(etter ?? '');
+      return før === '_' || etter === '_';
+    };
+  }
+  if (f.type === 'saksnr' && /^\d+$/u.test(f.text.trim())) {
+    return (tekst, start, end) => !/\d[^\d \u00a0]+\d/u.test(tekst.slice(start, end)) && !erBeløp(tekst, start, end);
+  }
+  return undefined;
+}
+
+const og = (a: Vakt | undefined, b: Vakt | undefined): Vakt | undefined =>
+  a && b ? (t, s, e, fm, g) => a(t, s, e, fm, g) && b(t, s, e, fm, g) : a ?? b;
+
+/** The run's pattern list from the accepted findings and the token of each entity. */
+export function lagMønstre(funn: readonly Mønsterfunn[], tokens: Tokenkart): Mønsterliste {
+  const liste: Mønsterliste = [];
+  const sett = new Set<string>();
+  const legg = (verdi: string, token: Mønster[1], vakt: Vakt | undefined, merkelapp?: string, korteTall = false): boolean => {
+    const k = `${merkelapp ?? ''}\u0000${verdi}\u0000${korteTall}`;
+    if (sett.has(k)) return true;
+    const re = mønster(verdi, merkelapp, korteTall);
+    if (!re) return false;
+    sett.add(k);
+    if (!merkelapp && /^\d+$/u.test(re.source)) {
+      vakt = og(sifferVakt, vakt);
+      if (DAG_OG_ÅR.test(verdi.trim())) vakt = og(vakt, (t, s, e) => erTallEllerDato(t.slice(s, e)));
+    }
+    liste.push([re, token, vakt]);
+    return true;
+  };
+  const lokaldeler: Array<[string, Mønster[1]]> = [];
+  const ordnet = [...funn].sort((a, b) => b.text.length - a.text.length);
+  for (const f of ordnet) {
+    const grunn = tokens.get(f.entityKey) ?? (f.reserve !== undefined ? tokens.get(f.reserve) : undefined);
+    if (!grunn || f.alene || f.medPerson || f.kunIFilene) continue;
+    const forekomst = tokens.forekomst;
+    const token: Mønster[1] = forekomst ? (kilde) => forekomst(grunn, kilde) : grunn;
+    const ikkeBeløp: Vakt | undefined = /^\d+$/u.test(f.text.trim()) ? (t, s, e) => !erBeløp(t, s, e) : undefined;
+    if (f.bakMerkelapp) {
+      legg(f.text, token, f.type === 'secret' ? undefined : ikkeBeløp, f.type === 'secret' ? HEMMELIG_MERKELAPP : SAKSMERKELAPP);
+      continue;
+    }
+    const lagt = legg(f.text, token, typeVakt(f));
+    if (!lagt && f.type === 'saksnr') {
+      legg(f.text, token, typeVakt(f), undefined, true);
+      legg(f.text, token, ikkeBeløp, SAKSMERKELAPP);
+    }
+    if (f.type === 'email') {
+      const lokal = f.text.split('@')[0];
+      if (lokal.length >= 5 && /[._-]/u.test(lokal)) lokaldeler.push([lokal, token]);
+    }
+  }
+  const utenBlank: Vakt = (t, s, e) => !/[\s\u00a0]/u.test(t.slice(s, e));
+  for (const [lokal, token] of lokaldeler) legg(lokal, token, utenBlank);
+  return liste;
+}
+
+/** A copy of the list that never replaces the spellings of the kept values. */
+export function medBeholdt(mønstre: Mønsterliste, beholdt: readonly string[]): Mønsterliste {
+  if (beholdt.length === 0) return mønstre;
+  const kopi: Mønsterliste = [...mønstre];
+  kopi.beholdt = beholdt;
+  return kopi;
+}
+
+/** The text with every pattern's occurrences replaced; the same text when nothing matched. */
+export function byttMedMønstre(tekst: string, mønstre: Mønsterliste, filnavnmodus = false, g = filnavnmodus): string {
+  if (!tekst || mønstre.length === 0) return tekst;
+  const norm = normaliserMedPosisjoner(tekst);
+  const beskyttet = [...tekst.matchAll(PROTEKSJON)].map((m) => [m.index, m.index + m[0].length] as const);
+  const beholdt = mønstre.beholdt?.length ? finnSkrivemåter(tekst, mønstre.beholdt) : [];
+  const bruktN = new Uint8Array(norm.flat.length);
+  const bruktK = new Uint8Array(tekst.length);
+  const bytter: Array<{ start: number; end: number; token: string }> = [];
+  for (const [re, token, vakt] of mønstre) {
+    for (const m of norm.flat.matchAll(re)) {
+      if (!m[0].length) continue;
+      const ns = m.index;
+      const ne = ns + m[0].length;
+      if (bruktN.subarray(ns, ne).some((x) => x === 1)) continue;
+      const start = norm.kart[ns];
+      const end = norm.kartSlutt[ne - 1];
+      if (beskyttet.some(([a, b]) => a < end && start < b)) continue;
+      if (vakt && !vakt(tekst, start, end, filnavnmodus, g)) continue;
+      if (beholdt.some(([a, b]) => a <= start && end <= b)) continue;
+      if (bruktK.subarray(start, end).some((x) => x === 1)) continue;
+      bruktN.fill(1, ns, ne);
+      bruktK.fill(1, start, end);
+      bytter.push({ start, end, token: typeof token === 'function' ? token(tekst.slice(start, end)) : token });
+    }
+  }
+  if (bytter.length === 0) return tekst;
+  bytter.sort((a, b) => a.start - b.start);
+  let ut = '';
+  let pos = 0;
+  for (const b of bytter) {
+    ut += tekst.slice(pos, b.start) + b.token;
+    pos = b.end;
+  }
+  return ut + tekst.slice(pos);
+}
+
+/** A cleaned file or folder name; a file keeps its extension, and a stem of nothing becomes "fil". */
+export function rensNavn(navn: string, mønstre: Mønsterliste, erMappe = false): string {
+  let stamme = navn;
+  let endelse = '';
+  if (!erMappe) {
+    const p = navn.lastIndexOf('.');
+    if (p > 0 && p < navn.length - 1 && !/\s/u.test(navn.slice(p)) && navn.length - p <= 8) {
+      stamme = navn.slice(0, p);
+      endelse = navn.slice(p);
+    }
+  }
+  let renset = byttMedMønstre(stamme, mønstre, true);
+  if (renset !== stamme && /^[\s._-]*$/u.test(renset)) renset = 'fil';
+  return renset + endelse;
+}
+
+/** Every component of a relative path cleaned, all but the last as folders. */
+export function rensSti(sti: string, mønstre: Mønsterliste): string {
+  const deler = sti.split('/');
+  return deler.map((d, i) => (d ? rensNavn(d, mønstre, i < deler.length - 1) : d)).join('/');
+}
+
+export interface Navneresultat {
+  navn: string;
+  holdtTilbake: boolean;
+  grunn?: 'verdi' | 'ugyldig' | 'lengde';
+  renset: boolean;
+}
+
+/** The export folder's name, held back as "kopi" when it cannot be used or still shows a value. */
+export function rensFilnavn(navn: string, mønstre: Mønsterliste, harFunn: (renset: string) => boolean): Navneresultat {
+  const renset = byttMedMønstre(navn, mønstre, true).trim();
+  const holdt = (grunn: Navneresultat['grunn']): Navneresultat => ({ navn: 'kopi', holdtTilbake: true, grunn, renset: renset !== navn });
+  if (harFunn(renset)) return holdt('verdi');
+  if (/^[\s._-]*$/u.test(renset) || renset === '.' || renset === '..' || /[/\\]/u.test(renset)) return holdt('ugyldig');
+  if (new TextEncoder().encode(renset).length > 230) return holdt('lengde');
+  return { navn: renset, holdtTilbake: false, renset: renset !== navn };
+}
+
+export const erRensetNavn = (r: Navneresultat): boolean => r.grunn === 'verdi' || r.renset;
+
+const GRUNNTEKST: Record<NonNullable<Navneresultat['grunn']>, string> = {
+  lengde: 'det ble for langt for en mappe',
+  ugyldig: 'det kunne ikke brukes som mappenavn',
+  verdi: 'det inneholdt en opplysning',
+};
+
+/** The report's "Kilde:" line. */
+export function kildelinje(r: Navneresultat): string {
+  return r.holdtTilbake && r.grunn ? `Kilde: (navnet er holdt tilbake: ${GRUNNTEKST[r.grunn]})` : `Kilde: ${r.navn}`;
+}
+
+/** A message with the given values and every user's home folder hidden. */
+export function hjemmeStier(tekst: string, verdier: readonly string[]): string {
+  const former = [...new Set(verdier.filter((v) => v.length > 3).flatMap((v) => [v, v.normalize('NFC'), v.normalize('NFD')]))].sort(
+    (a, b) => b.length - a.length,
+  );
+  let ut = tekst;
+  for (const v of former) ut = ut.split(v).join('…');
+  return ut.replace(/(?:\/(?:users|home)|[a-z]:[\\/]users)[\\/][^\\/\s]+/giu, '~');
+}
+
+export function foreldermappe(sti: string): string {
+  const p = sti.replace(/\/+$/u, '').lastIndexOf('/');
+  return p <= 0 ? (p === 0 ? '/' : '') : sti.slice(0, p);
+}
