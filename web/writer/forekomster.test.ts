@@ -2,7 +2,9 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import type { Tokenkart } from '../detect/tokens';
 import { lagErstatningsliste, type Listefunn } from './erstatningsliste';
-import { byttUt, byttUtMedBase64, erBeløp, finnForekomster, stårAlene, tallmønster } from './forekomster';
+import {
+  byttUt, byttUtMedBase64, erBeløp, erMånedOgÅrIDato, finnForekomster, iStiEllerNettadresse, stårAlene, tallmønster,
+} from './forekomster';
 
 const funn = (type: Listefunn['type'], text: string, entityKey: string, ekstra: Partial<Listefunn> = {}): Listefunn => ({
   type, text, entityKey, accepted: true, fileId: 'd1', ...ekstra,
@@ -112,4 +114,34 @@ test('context tests', () => {
     assert.equal(erBeløp(t, i, i + 4), svar, t);
   }
   assert.equal(tallmønster('2024 – 118/ab'), '|-|/|');
+});
+
+test('a case number that is the tail of a full date stays', () => {
+  const l = lagErstatningsliste([funn('saksnr', '03/2024', 'saksnr:03/2024')]);
+  const k: Tokenkart = new Map([['saksnr:03/2024', '[SAKSNR_1]']]);
+  assert.equal(rens('Sak 03/2024 ble åpnet 12.03/2024.', l, k), 'Sak [SAKSNR_1] ble åpnet 12.03/2024.');
+  const datoer: Array<[string, string, boolean]> = [
+    ['12.03/2024', '03/2024', true],
+    ['12-03-2024', '03-2024', true],
+    ['12032024', '032024', true],
+    ['sak 03/2024', '03/2024', false],
+    ['a/12/03/2024', '03/2024', false],
+  ];
+  for (const [t, v, svar] of datoer) {
+    const i = t.lastIndexOf(v);
+    assert.equal(erMånedOgÅrIDato(t, i, i + v.length), svar, t);
+  }
+});
+
+test('paths and web addresses', () => {
+  const steder: Array<[string, string, boolean]> = [
+    ['se https://x.no/sak/2024-118', '2024-118', true],
+    ['fil C:\\Saker\\2024-118.pdf', '2024-118', true],
+    ['mappe%2F2024-118', '2024-118', true],
+    ['sak 2024-118 i dag', '2024-118', false],
+  ];
+  for (const [t, v, svar] of steder) {
+    const i = t.indexOf(v);
+    assert.equal(iStiEllerNettadresse(t, i, i + v.length), svar, t);
+  }
 });

@@ -91,6 +91,56 @@ export const erTallEllerDato = (t: string): boolean => /^\d+$/u.test(t) || DAG_O
 export const erKortTallEllerÅr = (t: string): boolean =>
   t.replace(/[^\p{L}\p{N}]/gu, '').replace(/\D/g, '').length <= 5 || DAG_OG_ÅR.test(t.trim());
 
+const MÅNED_OG_ÅR = /^(\d{1,2})([^\p{L}\p{N}]{1,3})((?:19|20)\d{2})$/u;
+
+/** The place is a month and year that ends a full date ("12.03/2024", "12-03-2024", "12032024"). */
+export function erMånedOgÅrIDato(tekst: string, start: number, end: number): boolean {
+  const sted = tekst.slice(start, end);
+  const før = tekst.slice(Math.max(0, start - 4), start);
+  if (/^\d{6}$/u.test(sted) && /^(0[1-9]|1[0-2])(19|20)\d{2}$/u.test(sted)) return /(?<!\d)\d{2}$/u.test(før);
+  const m = MÅNED_OG_ÅR.exec(sted);
+  if (!m || Number(m[1]) < 1 || Number(m[1]) > 12) return false;
+  const dag = /(?<![\d/\\])(\d{1,2})([^\p{L}\p{N}]{1,3})$/u.exec(før);
+  if (!dag || Number(dag[1]) < 1 || Number(dag[1]) > 31) return false;
+  return dag[2] === m[2] || dag[2] === '.' || dag[2] === '-';
+}
+
+/** The place lies in a file path or web address. */
+export function iStiEllerNettadresse(tekst: string, start: number, end: number): boolean {
+  if (erMånedOgÅrIDato(tekst, start, end)) return false;
+  if (/[/\\]/u.test(tekst[start - 1] ?? '') || /[/\\]/u.test(tekst[end] ?? '')) return true;
+  const før = /\S{0,300}$/u.exec(tekst.slice(Math.max(0, start - 300), start))?.[0] ?? '';
+  const etter = /^\S{0,300}/u.exec(tekst.slice(end, end + 300))?.[0] ?? '';
+  if (/%(?:25)*(?:2F|5C)$/iu.test(før) || /^%(?:25)*(?:2F|5C)/iu.test(etter)) return true;
+  if (!/[/\\]/u.test(før)) return false;
+  if (/[/\\]/u.test(etter)) return true;
+  return /^(?:[A-Za-z]:\\|\/|\\|~|\.\.?\/)/u.test(før) || /[A-Za-z][A-Za-z0-9+.-]*:\/\//u.test(før);
+}
+
+const MERKELAPP_HALE = /(?:sak|saksnr|saksnummer|arkivsaksnr|ref|referanse|vår ref|deres ref|journalnr|journalpost|journalpostid|j\.post|nav-sak|sf-sak|kundenr|ansattnummer|ansattnr|polise|portkode)[\s:.#=-]*$/iu;
+
+/** The place stands where a case or reference number is written: after its label, or as a field of its own. */
+export function iMerkelappKontekst(tekst: string, start: number, end: number): boolean {
+  if (erMånedOgÅrIDato(tekst, start, end)) return false;
+  const før = tekst.slice(Math.max(0, start - 40), start);
+  if (MERKELAPP_HALE.test(før)) return true;
+  let i = start;
+  while (i > 0 && '<([{"\'«‹`*_“”‘’'.includes(tekst[i - 1])) i--;
+  if (i === 0) return true;
+  const c = tekst[i - 1];
+  if ('\n\r/\\='.includes(c) || tekst.slice(Math.max(0, i - 2), i) === '](' || c === '>') return true;
+  return /[\s;,|]/u.test(c) && !/\s/u.test(tekst.slice(start, end));
+}
+
+/** A number that reads like a case number rather than a date or a count. */
+export function erTallLikSak(tekst: string, før = ''): boolean {
+  const form = tallmønster(tekst);
+  if (form.length <= 1) return false;
+  const månedÅr = MÅNED_OG_ÅR.test(tekst.trim());
+  if (tekst.replace(/\D/g, '').length <= 5 && (form.includes('/') || månedÅr)) return true;
+  return månedÅr && /(?:uke|veke|week|wk)\W*$/iu.test(før.slice(-40));
+}
+
 // English phrases where a first name is an ordinary word.
 const ENGELSK: Readonly<Record<string, string[]>> = {
   even: 'if though so when more less better worse after before now then with without still larger smaller higher lower'.split(' '),
@@ -206,9 +256,13 @@ export function finnForekomster(
       if (e.medPerson && !nærPerson(tekst, start, end, liste) && !(e.iRad && stårAlene(tekst, start, end))) continue;
       const sted = tekst.slice(start, end);
       if (e.type === 'saksnr') {
-        if (/^\d+$/u.test(e.text.trim())) {
-          if (/\d[^\d \u00a0]+\d/u.test(sted) || erBeløp(tekst, start, end)) continue;
-        } else if (tallmønster(e.text) !== tallmønster(sted) && e.text.includes('/') && !valg.sti) continue;
+        const t = e.text.trim();
+        if (tallmønster(t) !== tallmønster(sted)) {
+          if (t.includes('/') && dokument !== '__stier__' && !iStiEllerNettadresse(tekst, start, end)) continue;
+          if (erTallLikSak(t) && !iMerkelappKontekst(tekst, start, end)) continue;
+        }
+        if (/^\d+$/u.test(t) && (/\d[^\d \u00a0]+\d/u.test(sted) || erBeløp(tekst, start, end))) continue;
+        if (erKortTallEllerÅr(t) && erMånedOgÅrIDato(tekst, start, end)) continue;
       }
       if (DAG_OG_ÅR.test(e.text.trim()) && !erTallEllerDato(sted)) continue;
       if (e.bakMerkelapp && !bakMerkelappOk(tekst, start, end, e)) continue;
