@@ -145,3 +145,24 @@ test('paths and web addresses', () => {
     assert.equal(iStiEllerNettadresse(t, i, i + v.length), svar, t);
   }
 });
+
+test('the candidate index and the trigram table give the same spans as a plain search', () => {
+  const fornavn = ['Ola', 'Kari', 'Per', 'Åse', 'Nils', 'Ingrid', 'Jon', 'Sigrid', 'Lars', 'Marte'];
+  const etternavn = ['Hansen', 'Johansen', 'Olsen', 'Larsen', 'Ødegård', 'Berg', 'Haugen', 'Dahl', 'Lie', 'Bakken'];
+  const alle: Listefunn[] = [];
+  const k: Tokenkart = new Map();
+  for (let i = 0; i < 100; i++) {
+    const navn = `${fornavn[i % 10]} ${etternavn[Math.floor(i / 10)]}`;
+    alle.push(funn('person', navn, `p${i}`), funn('saksnr', `2024/${100 + i}`, `s${i}`), funn('email', `bruker.${i}@eksempel.no`, `e${i}`));
+    k.set(`p${i}`, `[PERSON_${i}]`).set(`s${i}`, `[SAKSNR_${i}]`).set(`e${i}`, `[E-POST_${i}]`);
+  }
+  const l = lagErstatningsliste(alle);
+  assert.ok(l.length >= 300);
+  let lang = '';
+  for (let i = 0; lang.length < 10_000; i++) lang += `Møte ${i}: ${alle[(i * 7) % alle.length].text} skrev til ${alle[(i * 13) % alle.length].text}, sak 2024/${100 + (i % 120)}.\n`;
+  for (const tekst of [lang, lang.slice(0, 3000), 'Ingen treff her i det hele tatt.']) {
+    const medIndeks = finnForekomster(tekst, l, k, 'd1');
+    assert.deepEqual(medIndeks, finnForekomster(tekst, l, k, 'd1', { utenIndeks: true }));
+    if (tekst === lang) assert.ok(medIndeks.length > 100);
+  }
+});

@@ -12,6 +12,69 @@ export interface Søkevalg {
   linjekant?: boolean;
   celle?: string;
   brutt?: Set<string>;
+  /** Search every entry plainly, without the candidate index; the index must give the same spans. */
+  utenIndeks?: boolean;
+}
+
+// Candidate index: long lists only try the entries whose first trigram occurs in the text.
+const INDEKS_GRENSE = 256;
+const TABELL_MIN = 4096;
+const TABELL_MAKS = 8_000_000;
+
+interface Kandidatindeks {
+  lengde: number;
+  nål: string[];
+  alltid: number[];
+  ocr: number[];
+  tre: Map<string, number[]>;
+  tettTre: Map<string, number[]>;
+}
+const indekser = new WeakMap<object, Kandidatindeks>();
+
+const harTettForm = (e: Erstatning, nål: string): boolean =>
+  (e.type === 'person' || e.type === 'email' || e.type === 'virksomhet') && nål.replace(/ /g, '').length >= 6;
+
+function kandidatindeks(liste: Erstatningsliste): Kandidatindeks {
+  const kjent = indekser.get(liste);
+  if (kjent && kjent.lengde === liste.length) return kjent;
+  const ix: Kandidatindeks = { lengde: liste.length, nål: [], alltid: [], ocr: [], tre: new Map(), tettTre: new Map() };
+  const legg = (m: Map<string, number[]>, k: string, i: number): void => {
+    const l = m.get(k);
+    if (l) l.push(i);
+    else m.set(k, [i]);
+  };
+  liste.forEach((e, i) => {
+    const nål = normalform(e.text);
+    ix.nål.push(nål);
+    const tett = harTettForm(e, nål) ? normalform(e.text, true) : undefined;
+    if (((e.type === 'fnr' || e.type === 'dnr' || e.type === 'kontonr') && /^\d{11}$/u.test(nål)) || nål.length < 3 || (tett !== undefined && tett.length < 3)) {
+      ix.alltid.push(i);
+      return;
+    }
+    if (e.type === 'person' && nål.replace(/ /g, '').length >= 6) ix.ocr.push(i);
+    legg(ix.tre, nål.slice(0, 3), i);
+    if (tett !== undefined) legg(ix.tettTre, tett.slice(0, 3), i);
+  });
+  indekser.set(liste, ix);
+  return ix;
+}
+
+function trigrammer(flat: string): Set<string> {
+  const ut = new Set<string>();
+  for (let i = 0; i + 3 <= flat.length; i++) ut.add(flat.slice(i, i + 3));
+  return ut;
+}
+
+/** Positions per trigram of a long normalised text, so a needle is checked only where its rarest trigram stands. */
+function trigramtabell(flat: string): Map<string, number[]> {
+  const ut = new Map<string, number[]>();
+  for (let i = 0; i + 3 <= flat.length; i++) {
+    const k = flat.slice(i, i + 3);
+    const l = ut.get(k);
+    if (l) l.push(i);
+    else ut.set(k, [i]);
+  }
+  return ut;
 }
 
 const erBokstav = (c: string | undefined): boolean => c !== undefined && /\p{L}/u.test(c);
@@ -214,7 +277,24 @@ export function finnForekomster(
   for (const e of liste) if (e.type === 'person') for (const o of e.text.split(/[\s-]+/u)) if (o) personord.add(lower(o));
   const spenn: Tokenspenn[] = [];
 
-  for (const e of liste) {
+  let kandidater: Erstatning[] = liste;
+  let tabell: Map<string, number[]> | undefined;
+  if (liste.length >= INDEKS_GRENSE && !valg.utenIndeks) {
+    const ix = kandidatindeks(liste);
+    if (norm.flat.length >= TABELL_MIN && norm.flat.length <= TABELL_MAKS) tabell = trigramtabell(norm.flat);
+    const finnes = tabell ? (k: string) => tabell!.has(k) : ((s) => (k: string) => s.has(k))(trigrammer(norm.flat));
+    const valgt = new Set<number>(ix.alltid);
+    if (valg.ocr) for (const i of ix.ocr) valgt.add(i);
+    for (const [k, l] of ix.tre) if (finnes(k)) for (const i of l) valgt.add(i);
+    if (ix.tettTre.size) {
+      tett = normaliserMedPosisjoner(tekst, true);
+      const tettSett = trigrammer(tett.flat);
+      for (const [k, l] of ix.tettTre) if (tettSett.has(k)) for (const i of l) valgt.add(i);
+    }
+    kandidater = [...valgt].sort((a, b) => a - b).map((i) => liste[i]);
+  }
+
+  for (const e of kandidater) {
     const token = tokens.get(e.entityKey) ?? (e.reserve !== undefined ? tokens.get(e.reserve) : undefined);
     if (!token || !e.text) continue;
     if (e.kunIFilene && (dokument === undefined || !e.kunIFilene.includes(dokument))) continue;
@@ -225,8 +305,26 @@ export function finnForekomster(
     const søk = (n: Normalisert, s: string): void => {
       for (let i = n.flat.indexOf(s); i >= 0; i = n.flat.indexOf(s, i + 1)) steder.push([n.kart[i], n.kartSlutt[i + s.length - 1]]);
     };
-    søk(norm, nål);
-    if ((e.type === 'person' || e.type === 'email' || e.type === 'virksomhet') && nål.replace(/ /g, '').length >= 6) {
+    if (tabell && nål.length >= 3) {
+      let sjeldnest: number[] | undefined;
+      let forskyvning = 0;
+      for (let j = 0; j + 3 <= nål.length; j++) {
+        const p = tabell.get(nål.slice(j, j + 3));
+        if (!p) {
+          sjeldnest = [];
+          break;
+        }
+        if (!sjeldnest || p.length < sjeldnest.length) {
+          sjeldnest = p;
+          forskyvning = j;
+        }
+      }
+      for (const p of sjeldnest ?? []) {
+        const i = p - forskyvning;
+        if (i >= 0 && norm.flat.startsWith(nål, i)) steder.push([norm.kart[i], norm.kartSlutt[i + nål.length - 1]]);
+      }
+    } else søk(norm, nål);
+    if (harTettForm(e, nål)) {
       tett ??= normaliserMedPosisjoner(tekst, true);
       const t = normalform(e.text, true);
       if (t !== nål) søk(tett, t);
