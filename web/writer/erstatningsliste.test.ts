@@ -61,3 +61,45 @@ test('spellings found with spaces ignored, and whether they stand alone', () => 
     [32, 54, 'ola.hansen@eksempel.no', false],
   ]);
 });
+
+test('near misses of long name parts in the documents', () => {
+  const docs = [{ id: 'd1', text: 'Brev til Johanessen og Hanssen, og Johannessens svar.' }];
+  const l = lagErstatningsliste([funn('person', 'Kari Johannessen', 'kj'), funn('person', 'Ola Hansen', 'oh')], docs);
+  assert.ok(tekster(l, 'kj').includes('Johanessen'));
+  assert.equal(l.find((e) => e.text === 'Johanessen')?.stor, true);
+  assert.ok(!tekster(l, 'oh').includes('Hanssen'));
+  assert.ok(!tekster(l, 'kj').includes('Johannessens'));
+});
+
+test('an e-mail rejected in one document but accepted in another stays where it was rejected', () => {
+  const epost = 'kari.berg@eksempel.no';
+  const d1 = `Kopi til ${epost} i dag.`;
+  const docs = [{ id: 'd1', text: d1 }, { id: 'd2', text: `Svar fra ${epost}.` }];
+  const f1 = funn('email', epost, 'e', { accepted: false, fileId: 'd1', id: 'f1', start: d1.indexOf(epost), end: d1.indexOf(epost) + epost.length });
+  const f2 = funn('email', epost, 'e', { fileId: 'd2', id: 'f2', start: 9, end: 9 + epost.length });
+  const l = lagErstatningsliste([f1, f2], docs);
+  assert.deepEqual([...(l.beholdt ?? [])], [['d1', [epost]]]);
+  assert.deepEqual([...(l.byttesLikevel ?? [])], []);
+  // With the owner's name accepted in that document, across the address, it is replaced after all.
+  const navn = funn('person', 'Kari Berg', 'kb', { fileId: 'd1', id: 'f3', start: d1.indexOf('kari.berg'), end: d1.indexOf('kari.berg') + 9 });
+  const l2 = lagErstatningsliste([f1, f2, navn], docs);
+  assert.deepEqual([...(l2.beholdt ?? [])], []);
+  assert.deepEqual([...(l2.byttesLikevel ?? [])], ['f1']);
+});
+
+test('a rejected name that another entity covers is replaced anyway', () => {
+  const tekst = 'Møte med Ola Hansen. Hansen kom sent.';
+  const docs = [{ id: 'd1', text: tekst }];
+  const avvist = funn('person', 'Hansen', 'h', { accepted: false, id: 'r1', start: 21, end: 27 });
+  const l = lagErstatningsliste([funn('person', 'Ola Hansen', 'oh', { start: 9, end: 19 }), avvist], docs);
+  assert.deepEqual([...(l.byttesLikevel ?? [])], ['r1']);
+});
+
+test('documents without persons are general; values from identity documents stay in their files', () => {
+  const fag = 'Denne veiledningen beskriver hvordan diabetes type 2 følges opp i kommunen. '.repeat(5);
+  const docs = [{ id: 'd1', text: fag }, { id: 'd2', text: fag + ' Hun har diabetes.' }, { id: 'd3', text: 'kort' }];
+  const l = lagErstatningsliste([funn('health', 'diabetes', 'h', { fileId: 'd2' }), funn('idnr', 'AB123', 'p', { idDokument: true, fileId: 'd3' })], docs);
+  assert.deepEqual([...(l.generelleFiler ?? [])], ['d1']);
+  assert.deepEqual(l.find((e) => e.entityKey === 'p')?.kunIFilene, ['d3']);
+  assert.equal(l.find((e) => e.entityKey === 'h')?.kunIFilene, undefined);
+});

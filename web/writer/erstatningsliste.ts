@@ -3,7 +3,9 @@
 // surnames alone, initials, accent-free spellings), each with the conditions under which
 // a match counts. Built once per run; the occurrence search applies it to every text.
 import type { Funn } from '../detect/kategorier';
-import { erEtternavn, erFornavn, erVanligFornavnOrd, erVanligOrd, erYrkesord } from '../detect/navn';
+import { erEtternavn, erFornavn, erVanligEllerSted, erVanligFornavnOrd, erVanligOrd, erYrkesord, kanVæreFornavn } from '../detect/navn';
+import { ordliste2048 } from '../detect/ordbok';
+import { finnForekomster } from './forekomster';
 import { normaliserMedPosisjoner, normalform } from '../detect/normalform';
 import { normalFnr } from '../detect/overlapp';
 import { etternavnFamilier } from '../detect/tokens';
@@ -33,7 +35,7 @@ export type Erstatningsliste = Erstatning[] & {
 };
 
 export type Listefunn = Pick<Funn, 'type' | 'text' | 'entityKey' | 'accepted' | 'fileId'> &
-  Partial<Pick<Funn, 'helhet' | 'alene' | 'medPerson' | 'iRad' | 'celle' | 'andreCeller' | 'bakMerkelapp' | 'skrivemåter' | 'id'>> & {
+  Partial<Pick<Funn, 'helhet' | 'alene' | 'medPerson' | 'iRad' | 'celle' | 'andreCeller' | 'bakMerkelapp' | 'skrivemåter' | 'id' | 'start' | 'end' | 'idDokument' | 'source'>> & {
     stor?: true;
   };
 
@@ -115,8 +117,42 @@ const utenAksenter = (s: string): string =>
 const GATE_MED_POSTSTED = /^(.*?\d+\s?[A-Za-z]?)\s*,\s*\d{4}\s+\p{L}[\p{L} -]*$/u;
 const DATO_HALE = /(\d{1,2}[./-]\d{1,2}[./-]\d{2,4}|\d{1,2}\.?\s+\p{L}+\s+\d{4}|\d{4}-\d{2}-\d{2})$/u;
 
+export interface Listedokument {
+  id: string;
+  text: string;
+  name?: string;
+  relative?: string;
+}
+
+export const STIDOKUMENT = '__stier__';
+
+/** Judges a group of rejected findings in file and folder names: true replaces them anyway. */
+export type Stidommer = (tekst: string, treff: Erstatning[] & { beholdteNavn?: Set<string>; helt?: Erstatningsliste }) => boolean;
+
+const ORDLISTE = new Set(ordliste2048);
+
+/** One substitution, insertion, deletion or swap of two neighbouring letters apart. */
+function ettFeilsteg(a: string, b: string): boolean {
+  if (a === b || Math.abs(a.length - b.length) > 1) return false;
+  if (a.length === b.length) {
+    const d: number[] = [];
+    for (let i = 0; i < a.length && d.length < 3; i++) if (a[i] !== b[i]) d.push(i);
+    if (d.length === 1) return true;
+    return d.length === 2 && d[1] === d[0] + 1 && a[d[0]] === b[d[1]] && a[d[1]] === b[d[0]];
+  }
+  const [kort, lang] = a.length < b.length ? [a, b] : [b, a];
+  let i = 0;
+  while (i < kort.length && kort[i] === lang[i]) i++;
+  return kort.slice(i) === lang.slice(i + 1);
+}
+
+const PRONOMEN_OG_ROLLER = new RegExp(
+  `(?<![\\p{L}\\p{N}])(?:${'han hun ho henne ham hans hennes jeg eg meg min mitt mine mor far mora faren moren mamma pappa broren søsteren sønnen datteren dattera kona mannen samboeren barnet barna gutten jenta eleven pasienten brukeren brukaren klienten beboeren kunden medarbeideren he she him her his my me'.split(' ').join('|')})(?![\\p{L}\\p{N}])`,
+  'iu',
+);
+
 /** Builds the run's list from all its findings; longest texts first. */
-export function lagErstatningsliste(funn: readonly Listefunn[]): Erstatningsliste {
+export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: readonly Listedokument[], stidommer?: Stidommer): Erstatningsliste {
   const godtatt = funn.filter((f) => f.accepted);
   const hel = (f: Listefunn): string => f.helhet ?? f.text;
   const ensomtOrd = (f: Listefunn): boolean =>
@@ -180,8 +216,16 @@ export function lagErstatningsliste(funn: readonly Listefunn[]): Erstatningslist
     }
   };
 
+  const tvetydigeFiler = new Map<string, Set<string>>();
   for (const f of godtatt) {
     const helTekst = hel(f);
+    if (f.type === 'person') {
+      for (const o of [...helTekst.split(/[\s-]+/u), ...(f.helhet ? [f.text] : [])]) {
+        if (!o || !kanVæreFornavn(o.trim())) continue;
+        const k = lower(o.trim());
+        tvetydigeFiler.set(k, (tvetydigeFiler.get(k) ?? new Set()).add(f.fileId));
+      }
+    }
     const person = f.type === 'person';
     const kortTvetydig = person && helTekst.length <= 3 && erVanligFornavnOrd(helTekst);
     const stor = !!f.stor || (person && (/^\p{Lu}\p{Ll}{1,2}$/u.test(helTekst) ? !erKjentNavn(helTekst) : erKortVanligOrd(helTekst)));
@@ -249,8 +293,45 @@ export function lagErstatningsliste(funn: readonly Listefunn[]): Erstatningslist
     }
   }
 
+  // Near misses: a typo of a long owned name part in some document is the same person.
+  if (dokumenter && eier.size <= 5000) {
+    const deler = [...eier.keys()].filter((d) => d.length >= 7);
+    const ord = new Set<string>();
+    for (const d of dokumenter) for (const m of d.text.matchAll(/(?<![\p{L}\p{N}])\p{Lu}\p{Ll}{5,}(?![\p{L}\p{N}])/gu)) ord.add(m[0]);
+    for (const o of ord) {
+      if (eier.has(o) || erKjentNavn(o) || erVanligEllerSted(o) || ORDLISTE.has(lower(o))) continue;
+      const del = deler.find((d) => d[0] === o[0] && o !== d + 's' && ettFeilsteg(d, o));
+      if (del) legg(o, eier.get(del)!, 'person', { stor: true });
+    }
+  }
+
   // Longest first; Array.prototype.sort is stable, so equal lengths keep their order.
   const ut = liste.sort((a, b) => b.text.length - a.text.length) as Erstatningsliste;
+
+  if (dokumenter) {
+    // Values from identity documents and model remarks stay in the files they came from.
+    const egne = (f: Listefunn): boolean =>
+      (f.type === 'idnr' && !!f.idDokument && !/\d(?:[\s.-]?\d){5,}/u.test(f.text.replace(/\d{1,2}[.:/]\d{1,2}(?:[.:/]\d{2,4})?/gu, ' '))) ||
+      (f.type === 'merknad' && f.source === 'modell');
+    if (godtatt.some((f) => (f.type === 'idnr' && f.idDokument) || (f.type === 'merknad' && f.source === 'modell'))) {
+      const filer = new Map<string, Set<string> | null>();
+      for (const f of godtatt) {
+        const før = filer.get(f.entityKey);
+        if (før === null) continue;
+        if (!egne(f)) filer.set(f.entityKey, null);
+        else filer.set(f.entityKey, (før ?? new Set()).add(f.fileId));
+      }
+      for (const e of ut) {
+        const f = filer.get(e.entityKey);
+        if (f) e.kunIFilene = [...f];
+      }
+    }
+  }
+  for (const e of ut) {
+    if (e.type !== 'person') continue;
+    const f = tvetydigeFiler.get(lower(e.text.trim()));
+    if (f) e.filer = [...f];
+  }
   const harEntry = new Set(ut.map((e) => e.entityKey));
   const beholdteNavn = new Set<string>();
   for (const f of funn) {
@@ -259,7 +340,94 @@ export function lagErstatningsliste(funn: readonly Listefunn[]): Erstatningslist
     if (n) beholdteNavn.add(n);
   }
   if (beholdteNavn.size) ut.beholdteNavn = beholdteNavn;
+
+  if (dokumenter) {
+    const generelle = new Set<string>();
+    const medPerson = new Set(funn.filter((f) => f.type === 'person').map((f) => f.fileId));
+    const stinavn = funn.filter((f) => f.accepted && f.type === 'person' && f.fileId === STIDOKUMENT).map((f) => lower(f.text));
+    for (const d of dokumenter) {
+      if (d.id === STIDOKUMENT || medPerson.has(d.id)) continue;
+      if ((d.text.match(/[\p{L}\p{N}]+/gu)?.length ?? 0) < 40 || PRONOMEN_OG_ROLLER.test(d.text)) continue;
+      const sti = lower(d.relative ?? d.name ?? d.id);
+      if (stinavn.some((n) => n && sti.includes(n))) continue;
+      generelle.add(d.id);
+    }
+    if (generelle.size) ut.generelleFiler = generelle;
+    beholdOgByttLikevel(ut, funn, dokumenter, stidommer);
+  }
   return ut;
+}
+
+const tettForm = (t: string): string => normalform(t).replace(/[^\p{L}\p{N}]/gu, '');
+
+/** Which rejected findings are replaced anyway, and which e-mail addresses stay in which documents. */
+function beholdOgByttLikevel(liste: Erstatningsliste, funn: readonly Listefunn[], dokumenter: readonly Listedokument[], stidommer?: Stidommer): void {
+  const beholdt = new Map<string, string[]>();
+  const byttes = new Set<string>();
+  const tette = liste.map((e) => tettForm(e.text)).filter((t) => t.length >= 2);
+  const lokale = liste
+    .filter((e) => e.type === 'email')
+    .map((e) => ({ e, lokal: e.text.split('@')[0] }))
+    .filter((x) => x.lokal.length >= 5 && /[._-]/u.test(x.lokal));
+  const tekstAv = new Map(dokumenter.map((d) => [d.id, d.text]));
+  const identitet: Map<string, string> = new Map(liste.map((e) => [e.entityKey, e.entityKey]));
+  if (liste.some((e) => e.reserve)) for (const e of liste) if (e.reserve) identitet.set(e.reserve, e.reserve);
+  const grupper = new Map<string, Listefunn[]>();
+  for (const f of funn) {
+    if (f.accepted || !f.text.trim()) continue;
+    const k = `${f.fileId}\u0000${f.entityKey}\u0000${f.text.trim()}`;
+    grupper.set(k, [...(grupper.get(k) ?? []), f]);
+  }
+  for (const gruppe of grupper.values()) {
+    const f0 = gruppe[0];
+    const t = f0.text.trim();
+    const n = normalform(t);
+    const tett = tettForm(t);
+    const treff = liste.filter((e) => normalform(e.text) === n || tettForm(e.text) === tett);
+    const merk = (): void => {
+      for (const f of gruppe) if (f.id) byttes.add(f.id);
+    };
+    if (f0.fileId === STIDOKUMENT) {
+      const alle = [...treff, ...lokale.filter((x) => tettForm(x.lokal) === tett).map((x) => x.e)] as Parameters<Stidommer>[1];
+      alle.beholdteNavn = liste.beholdteNavn;
+      alle.helt = liste;
+      if (stidommer && alle.length && stidommer(t, alle)) merk();
+      continue;
+    }
+    const epost = f0.type === 'email';
+    const tekst = tekstAv.get(f0.fileId) ?? '';
+    if (treff.length && (!epost || treff.some((e) => e.entityKey !== f0.entityKey) ||
+      funn.some((f) => f.accepted && f.fileId === f0.fileId && (f.entityKey === f0.entityKey || f.text.trim() === t)))) {
+      const entiteter = new Set(treff.map((e) => e.entityKey));
+      let dekket = false;
+      for (const f of gruppe) {
+        if (f.start === undefined || f.end === undefined) continue;
+        const a = Math.max(0, f.start - 400);
+        const spenn = finnForekomster(tekst.slice(a, f.end + 400), liste, identitet, f0.fileId);
+        if (spenn.some((s) => entiteter.has(s.token) && s.start + a <= f.start! && f.end! <= s.end + a)) {
+          dekket = true;
+          if (!epost && f.id) byttes.add(f.id);
+        }
+      }
+      if (dekket) {
+        if (epost) merk();
+        continue;
+      }
+    }
+    if (!epost) continue;
+    const steder = finnSkrivemåter(tekst, [t]).filter((s) => s[3]);
+    const bryter =
+      tette.some((x) => tett.includes(x)) &&
+      funn.some(
+        (f) =>
+          f.accepted && f.fileId === f0.fileId && f.start !== undefined && f.end !== undefined && tett.includes(tettForm(f.text)) &&
+          steder.some(([a, b]) => a < f.end! && f.start! < b),
+      );
+    if (bryter) merk();
+    else beholdt.set(f0.fileId, [...(beholdt.get(f0.fileId) ?? []), t]);
+  }
+  liste.beholdt = beholdt;
+  liste.byttesLikevel = byttes;
 }
 
 /**
