@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import type { Tokenkart } from '../detect/tokens';
 import {
-  byttMedMønstre, foreldermappe, hjemmeStier, kildelinje, lagMønstre, medBeholdt, rensFilnavn, rensNavn, rensSti, type Mønsterfunn,
+  byttMedMønstre, foreldermappe, hjemmeStier, holdtTilbakeNavn, kildelinje, lagMønstre, medBeholdt, rensFilnavn, rensNavn, rensSti, type Mønsterfunn,
 } from './monstre';
 
 const f = (type: string, text: string, entityKey: string, ekstra: Partial<Mønsterfunn> = {}): Mønsterfunn => ({ type, text, entityKey, ...ekstra });
@@ -91,4 +91,30 @@ test('paths in messages', () => {
   assert.equal(hjemmeStier('mappen Hemmelig sak', ['Hemmelig', 'ab']), 'mappen … sak');
   assert.equal(foreldermappe('/a/b/c'), '/a/b');
   assert.equal(foreldermappe('/a'), '/');
+});
+
+test('short case numbers are not cut out of longer numbers or dates', () => {
+  const l = lagMønstre([f('saksnr', '4711', 's:12345')], tokens);
+  const tilfeller: Array<[string, string]> = [
+    ['sak 4711 ferdig', 'sak [SAKSNR_1] ferdig'],
+    ['tlf 22.4711.30', 'tlf 22.4711.30'],
+    ['nr 12-4711', 'nr 12-4711'],
+    ['4711/2024', '4711/2024'],
+  ];
+  for (const [inn, ut] of tilfeller) assert.equal(byttMedMønstre(inn, l), ut, inn);
+});
+
+test('a case number written as month and year is left in a full date', () => {
+  const l = lagMønstre([f('saksnr', '03/2024', 's:12345')], tokens);
+  assert.equal(byttMedMønstre('sak 03/2024, møte 12.03/2024', l), 'sak [SAKSNR_1], møte 12.03/2024');
+});
+
+test('whether a value shows in a file or folder name of the run', () => {
+  const funnliste = [f('person', 'Ola Nordmann', 'p:ola')];
+  const ingenStier = holdtTilbakeNavn([], 'Saker');
+  assert.equal(ingenStier('Ola Nordmann', funnliste), true);
+  assert.equal(ingenStier('Kari', funnliste), false);
+  const test = holdtTilbakeNavn(['Saker/Ola_Nordmann/brev.txt', 'Saker/annet.txt'], 'Saker');
+  assert.equal(test('Ola Nordmann', funnliste), true);
+  assert.equal(holdtTilbakeNavn(['Saker/annet.txt'], 'Saker')('Ola Nordmann', funnliste), false);
 });

@@ -7,7 +7,9 @@ import { kanVæreFornavn } from '../detect/navn';
 import { normaliserMedPosisjoner, normalform } from '../detect/normalform';
 import type { Tokenkart } from '../detect/tokens';
 import { finnSkrivemåter } from './erstatningsliste';
-import { erBeløp, erNavnStart, erTallEllerDato } from './forekomster';
+import {
+  erBeløp, erKortTallEllerÅr, erMånedOgÅrIDato, erNavnStart, erTallEllerDato, erTallLikSak, iMerkelappKontekst, iStiEllerNettadresse, tallmønster,
+} from './forekomster';
 
 export type Vakt = (tekst: string, start: number, end: number, filnavnmodus: boolean, g: boolean) => boolean;
 export type Mønster = [RegExp, string | ((kilde: string) => string), Vakt?];
@@ -52,6 +54,15 @@ const sifferVakt: Vakt = (tekst, start, end) => {
   return !/\d/u.test(før ?? '') && !/\d/u.test(tekst[end] ?? '');
 };
 
+/** A short number is no part of a longer number written with "-", "." or "/" (dates excepted). */
+const kortTallVakt: Vakt = (tekst, start, end) => {
+  const før = tekst.slice(Math.max(0, start - 12), start);
+  if (/\d[-./]$/u.test(før) && !/(?:\d{4}-\d{2}-|\d{1,2}([-./])\d{1,2}\1)$/u.test(før)) return false;
+  const etter = tekst.slice(end, end + 12);
+  if (/^[-./]\d/u.test(etter) && !/^(?:[-./]\d{1,2}(?!\d)|-\d{2}-\d{2}(?!\d))/u.test(etter)) return false;
+  return true;
+};
+
 /** One value to one pattern; none for a compact form under 3 characters or a short bare number. */
 export function mønster(verdi: string, merkelapp: string | undefined, korteTall = false): RegExp | undefined {
   const n = normalform(verdi).trim();
@@ -80,8 +91,19 @@ function typeVakt(f: Mønsterfunn): Vakt | undefined {
       return før === '_' || etter === '_';
     };
   }
-  if (f.type === 'saksnr' && /^\d+$/u.test(f.text.trim())) {
+  const t = f.text.trim();
+  if (f.type === 'saksnr' && /^\d+$/u.test(t)) {
     return (tekst, start, end) => !/\d[^\d \u00a0]+\d/u.test(tekst.slice(start, end)) && !erBeløp(tekst, start, end);
+  }
+  const kort = erKortTallEllerÅr(t);
+  if (f.type === 'saksnr' && (t.includes('/') || (kort && tallmønster(t).length > 1))) {
+    return (tekst, start, end, _fm, g) => {
+      if (kort && erMånedOgÅrIDato(tekst, start, end)) return false;
+      if (tallmønster(tekst.slice(start, end)) === tallmønster(t)) return true;
+      const sted = !t.includes('/') || g || iStiEllerNettadresse(tekst, start, end);
+      const sak = !kort || !erTallLikSak(t, tekst.slice(Math.max(0, start - 40), start)) || iMerkelappKontekst(tekst, start, end);
+      return sted && sak;
+    };
   }
   return undefined;
 }
@@ -100,8 +122,9 @@ export function lagMønstre(funn: readonly Mønsterfunn[], tokens: Tokenkart): M
     if (!re) return false;
     sett.add(k);
     if (!merkelapp && /^\d+$/u.test(re.source)) {
-      vakt = og(sifferVakt, vakt);
-      if (DAG_OG_ÅR.test(verdi.trim())) vakt = og(vakt, (t, s, e) => erTallEllerDato(t.slice(s, e)));
+      vakt = og(korteTall ? og(sifferVakt, kortTallVakt) : sifferVakt, vakt);
+      if (DAG_OG_ÅR.test(verdi.trim()))
+        vakt = og(vakt, (t, s, e) => erTallEllerDato(t.slice(s, e)) && !erMånedOgÅrIDato(t, s, e));
     }
     liste.push([re, token, vakt]);
     return true;
@@ -228,6 +251,45 @@ const GRUNNTEKST: Record<NonNullable<Navneresultat['grunn']>, string> = {
 /** The report's "Kilde:" line. */
 export function kildelinje(r: Navneresultat): string {
   return r.holdtTilbake && r.grunn ? `Kilde: (navnet er holdt tilbake: ${GRUNNTEKST[r.grunn]})` : `Kilde: ${r.navn}`;
+}
+
+/**
+ * A test of whether a value shows in a file or folder name of the run. Without paths: whether
+ * cleaning the value as a file name changes it.
+ */
+export function holdtTilbakeNavn(
+  stier: readonly string[],
+  kildenavn: string,
+  harFunn: (renset: string) => boolean = () => false,
+): (verdi: string, funn: readonly Mønsterfunn[] & { helt?: unknown }) => boolean {
+  const nul = (funn: readonly Mønsterfunn[]): Mønsterliste =>
+    lagMønstre(funn, new Map(funn.map((f) => [f.entityKey, '\u0000'] as [string, string])));
+  const små = stier.map((s) => s.normalize('NFC').toLocaleLowerCase('nb'));
+  const kilde = kildenavn.normalize('NFC').toLocaleLowerCase('nb');
+  const husk = new WeakMap<object, boolean>();
+  return (verdi, funn) => {
+    const mønstre = nul(funn);
+    if (stier.length === 0) return rensNavn(verdi, mønstre) !== verdi;
+    const ord = verdi.normalize('NFC').toLocaleLowerCase('nb').split(/[\s._-]+/u).filter(Boolean).map(esc);
+    const re = new RegExp(`(?<![\\p{L}\\p{N}])${ord.join('[\\s._-]*')}(?![\\p{L}\\p{N}])`, 'u');
+    const med = stier.filter((_, i) => ord.length && re.test(små[i]));
+    for (const sti of med.length ? med : stier) {
+      const lik = sti.normalize('NFC').toLocaleLowerCase('nb');
+      if (lik === kilde && funn.helt) {
+        let svar = husk.get(funn);
+        if (svar === undefined) {
+          const merket = lagMønstre(funn, new Map(funn.map((f) => [f.entityKey, f.type === 'person' ? '[PERSON_1]' : '[VERDI_1]'] as [string, string])));
+          svar = rensFilnavn(kildenavn, merket, harFunn).grunn === 'verdi';
+          husk.set(funn, svar);
+        }
+        if (svar) return true;
+      }
+      const mappe = sti.endsWith('/');
+      const deler = sti.replace(/\/+$/u, '').split('/');
+      if (deler.some((d, i) => d && rensNavn(d, mønstre, mappe || i < deler.length - 1) !== d)) return true;
+    }
+    return false;
+  };
 }
 
 /** A message with the given values and every user's home folder hidden. */
