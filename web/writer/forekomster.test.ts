@@ -166,3 +166,18 @@ test('the candidate index and the trigram table give the same spans as a plain s
     if (tekst === lang) assert.ok(medIndeks.length > 100);
   }
 });
+
+test('values misread by text recognition: national numbers by their digits, names by look-alike letters', () => {
+  const tilfeller: Array<[string, boolean, string]> = [
+    ['Fnr: 01O180 12345.', false, 'Fnr: [FØDSELSNUMMER_1].'],
+    ['Fnr: 0101B0I2345.', false, 'Fnr: [FØDSELSNUMMER_1].'],
+    ['Fnr: 0101B0I234S.', false, 'Fnr: 0101B0I234S.'], // three letters is no misreading
+    ['Fnr: 01O18012346.', false, 'Fnr: 01O18012346.'], // a digit that disagrees
+    ['Fnr: 0|018012345.', true, 'Fnr: [FØDSELSNUMMER_1].'],
+    ['Fnr: 0|018012345.', false, 'Fnr: 0|018012345.'],
+    // "d" read as "cl": the whole name is found only in recognised text.
+    ['Hilsen Kari Berit Luncl', true, 'Hilsen [PERSON_3]'],
+    ['Hilsen Kari Berit Luncl', false, 'Hilsen [PERSON_3] [PERSON_3] Luncl'],
+  ];
+  for (const [inn, ocr, ut] of tilfeller) assert.equal(byttUt(inn, finnForekomster(inn, liste, tokens, 'd2', { ocr })), ut, inn);
+});

@@ -1,7 +1,7 @@
 // The occurrence search: every place in a text where an entry of the replacement list
 // occurs, compared in normal form and mapped back to source offsets, each place judged by
 // the context tests before its characters are taken for the entity's token.
-import { normaliserMedPosisjoner, normalform, type Normalisert } from '../detect/normalform';
+import { normaliserMedPosisjoner, normalform, ocrFolding, ocrForm, type Normalisert } from '../detect/normalform';
 import { tokenMønster, tokenSpenn, type Tokenkart, type Tokenspenn } from '../detect/tokens';
 import { erVanligFornavnOrd } from '../detect/navn';
 import { finnSkrivemåter, type Erstatning, type Erstatningsliste } from './erstatningsliste';
@@ -255,6 +255,27 @@ export function bakMerkelappOk(tekst: string, start: number, end: number, e: Ers
   return MERKELAPP_FØR.test(hale);
 }
 
+// Letters that text recognition reads in place of digits; "|" only in recognised text.
+const LIKNER = 'OoDQIlSsBZzGgT';
+interface Sifferløp {
+  start: number;
+  end: number;
+  tegn: string[];
+}
+
+/** Runs of 11 digits in which one or two characters are look-alike letters. */
+function likSifferløp(tekst: string, ocr: boolean): Sifferløp[] {
+  const klasse = `[0-9${LIKNER}${ocr ? '|' : ''}]`;
+  const re = new RegExp(`(?<![\\p{L}\\p{N}|])(?:${klasse}[ .\\-\u00a0]?){10}${klasse}(?![\\p{L}\\p{N}|])`, 'gu');
+  const ut: Sifferløp[] = [];
+  for (const m of tekst.matchAll(re)) {
+    const tegn = [...m[0].replace(/[ .\-\u00a0]/gu, '')];
+    const bokstaver = tegn.filter((c) => !/\d/u.test(c)).length;
+    if (bokstaver >= 1 && bokstaver <= 2) ut.push({ start: m.index, end: m.index + m[0].length, tegn });
+  }
+  return ut;
+}
+
 const PARTIKKEL = /^(al|el|ul|abu|abd|ben|bin|ibn|bint|ait|ou)$/iu;
 const UNNTAK_S = new Set(['this', 'thus', 'his', 'has', 'was', 'yes', 'its', 'is', 'as', 'us']);
 const ETTER_INITIAL = /^(?:$|[\s,;:)!?»"'’])/u;
@@ -272,6 +293,8 @@ export function finnForekomster(
   const norm = normaliserMedPosisjoner(tekst);
   let tett: Normalisert | undefined;
   let beholdtSteder: Array<[number, number, string, boolean]> | undefined;
+  let sifferløp: Sifferløp[] | undefined;
+  let foldet: Normalisert | undefined;
   const beholdt = dokument !== undefined ? liste.beholdt?.get(dokument) : undefined;
   const personord = new Set<string>();
   for (const e of liste) if (e.type === 'person') for (const o of e.text.split(/[\s-]+/u)) if (o) personord.add(lower(o));
@@ -328,6 +351,19 @@ export function finnForekomster(
       tett ??= normaliserMedPosisjoner(tekst, true);
       const t = normalform(e.text, true);
       if (t !== nål) søk(tett, t);
+    }
+    if (valg.ocr && e.type === 'person' && nål.replace(/ /g, '').length >= 6) {
+      foldet ??= ocrFolding(norm);
+      const før = steder.length;
+      søk(foldet, ocrForm(e.text));
+      if (erStor(e.text.trim()[0])) {
+        const beholdes = steder.slice(før).filter(([a]) => erStor(tekst[a]));
+        steder.splice(før, steder.length - før, ...beholdes);
+      }
+    }
+    if ((e.type === 'fnr' || e.type === 'dnr' || e.type === 'kontonr') && /^\d{11}$/u.test(nål)) {
+      sifferløp ??= likSifferløp(tekst, !!valg.ocr);
+      for (const l of sifferløp) if (l.tegn.every((c, i) => !/\d/u.test(c) || c === nål[i])) steder.push([l.start, l.end]);
     }
     const person = e.type === 'person';
     // The edges are judged on the normal form: a "+" or a blank the normal form drops is no edge.
