@@ -120,6 +120,7 @@ const DATO_HALE = /(\d{1,2}[./-]\d{1,2}[./-]\d{2,4}|\d{1,2}\.?\s+\p{L}+\s+\d{4}|
 export interface Listedokument {
   id: string;
   text: string;
+  blocks?: ReadonlyArray<{ start: number; end: number; celle?: { ark: number; kol: number; formel?: boolean } }>;
   name?: string;
   relative?: string;
 }
@@ -130,6 +131,38 @@ export const STIDOKUMENT = '__stier__';
 export type Stidommer = (tekst: string, treff: Erstatning[] & { beholdteNavn?: Set<string>; helt?: Erstatningsliste }) => boolean;
 
 const ORDLISTE = new Set(ordliste2048);
+
+/** The field separator of a CSV text: the most frequent of ";", tab and "," on its first line. */
+function csvSkille(tekst: string): string {
+  const første = tekst.slice(0, tekst.search(/\r?\n|$/u));
+  return [';', '\t', ','].map((c) => [c, første.split(c).length] as const).sort((a, b) => b[1] - a[1])[0][0];
+}
+
+/** "csv:" and the lower-cased header of the column the offset lies in, when it can be told. */
+export function csvKolonne(tekst: string, offset: number): string | undefined {
+  const skille = csvSkille(tekst);
+  const linjeStart = tekst.lastIndexOf('\n', offset - 1) + 1;
+  if (linjeStart === 0) return undefined;
+  let kol = 0;
+  let sitat = false;
+  for (let i = linjeStart; i < offset; i++) {
+    if (tekst[i] === '"') sitat = !sitat;
+    else if (!sitat && tekst[i] === skille) kol++;
+  }
+  const hode = tekst.slice(0, tekst.search(/\r?\n|$/u)).split(skille);
+  if (hode.length < 2 || kol >= hode.length) return undefined;
+  return 'csv:' + lower(hode[kol].replace(/^\s*"?|"?\s*$/gu, ''));
+}
+
+/** The column key of an offset: sheet and column of its cell, else its CSV column. */
+export function kolonnenøkkel(d: Listedokument, offset: number): string | undefined {
+  const celler = d.blocks?.filter((b) => b.celle) ?? [];
+  if (celler.length) {
+    const b = celler.find((x) => x.start <= offset && offset < x.end);
+    return b?.celle && !b.celle.formel ? `${b.celle.ark}:${b.celle.kol}` : undefined;
+  }
+  return csvKolonne(d.text, offset);
+}
 
 /** One substitution, insertion, deletion or swap of two neighbouring letters apart. */
 function ettFeilsteg(a: string, b: string): boolean {
@@ -217,8 +250,21 @@ export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: rea
   };
 
   const tvetydigeFiler = new Map<string, Set<string>>();
+  const radFiler = new Map<string, Set<string>>();
+  const radKolonner = new Map<string, Map<string, Set<string> | null>>();
+  const dokAv = new Map((dokumenter ?? []).map((d) => [d.id, d]));
   for (const f of godtatt) {
     const helTekst = hel(f);
+    if ((f.type === 'saksnr' || f.type === 'postnr') && f.iRad && f.bakMerkelapp) {
+      radFiler.set(f.entityKey, (radFiler.get(f.entityKey) ?? new Set()).add(f.fileId));
+      const perDok = radKolonner.get(f.entityKey) ?? new Map<string, Set<string> | null>();
+      radKolonner.set(f.entityKey, perDok);
+      const d = dokAv.get(f.fileId);
+      const k = d && f.start !== undefined ? kolonnenøkkel(d, f.start) : undefined;
+      // A document where the column cannot be told loses the column restriction.
+      if (k === undefined) perDok.set(f.fileId, null);
+      else if (perDok.get(f.fileId) !== null) perDok.set(f.fileId, (perDok.get(f.fileId) ?? new Set()).add(k));
+    }
     if (f.type === 'person') {
       for (const o of [...helTekst.split(/[\s-]+/u), ...(f.helhet ? [f.text] : [])]) {
         if (!o || !kanVæreFornavn(o.trim())) continue;
@@ -328,9 +374,15 @@ export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: rea
     }
   }
   for (const e of ut) {
-    if (e.type !== 'person') continue;
-    const f = tvetydigeFiler.get(lower(e.text.trim()));
-    if (f) e.filer = [...f];
+    if (e.type === 'person') {
+      const f = tvetydigeFiler.get(lower(e.text.trim()));
+      if (f) e.filer = [...f];
+    } else if (radFiler.has(e.entityKey)) {
+      e.filer = [...radFiler.get(e.entityKey)!];
+      const kolonner: Record<string, string[]> = {};
+      for (const [d, k] of radKolonner.get(e.entityKey) ?? []) if (k) kolonner[d] = [...k];
+      if (Object.keys(kolonner).length) e.kolonner = kolonner;
+    }
   }
   const harEntry = new Set(ut.map((e) => e.entityKey));
   const beholdteNavn = new Set<string>();

@@ -181,3 +181,18 @@ test('values misread by text recognition: national numbers by their digits, name
   ];
   for (const [inn, ocr, ut] of tilfeller) assert.equal(byttUt(inn, finnForekomster(inn, liste, tokens, 'd2', { ocr })), ut, inn);
 });
+
+test('a case number from a labelled table column is replaced in that column only', () => {
+  const csv = 'navn;saksnr;beløp\nOla;4711;100\nKari;4711;4711\n';
+  const docs = [{ id: 'd1', text: csv }];
+  const s = csv.indexOf('4711');
+  const l = lagErstatningsliste([funn('saksnr', '4711', 'saksnr:4711', { iRad: true, bakMerkelapp: true, start: s, end: s + 4 })], docs);
+  const e = l.find((x) => x.text === '4711')!;
+  assert.deepEqual(e.kolonner, { d1: ['csv:saksnr'] });
+  assert.deepEqual(e.filer, ['d1']);
+  const k: Tokenkart = new Map([['saksnr:4711', '[SAKSNR_1]']]);
+  assert.equal(byttUt(csv, finnForekomster(csv, l, k, 'd1')), 'navn;saksnr;beløp\nOla;[SAKSNR_1];100\nKari;[SAKSNR_1];4711\n');
+  // In another document the number needs its label.
+  const brev = 'Beløp 4711 er betalt. Saksnr: 4711.';
+  assert.equal(byttUt(brev, finnForekomster(brev, l, k, 'd2')), 'Beløp 4711 er betalt. Saksnr: [SAKSNR_1].');
+});

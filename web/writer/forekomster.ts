@@ -4,7 +4,7 @@
 import { normaliserMedPosisjoner, normalform, ocrFolding, ocrForm, type Normalisert } from '../detect/normalform';
 import { tokenMønster, tokenSpenn, type Tokenkart, type Tokenspenn } from '../detect/tokens';
 import { erVanligFornavnOrd } from '../detect/navn';
-import { finnSkrivemåter, type Erstatning, type Erstatningsliste } from './erstatningsliste';
+import { csvKolonne, finnSkrivemåter, type Erstatning, type Erstatningsliste } from './erstatningsliste';
 
 export interface Søkevalg {
   ocr?: boolean;
@@ -248,9 +248,17 @@ const MERKELAPP_FØR = /(?:sak|saksnr|saksnummer|arkivsaksnr|ref|referanse|vår 
 const HEMMELIG_FØR = /(?:passord|password|pwd|pin|puk|kode|api[_-]?(?:nøkkel|key)|token)\s*(?::|=| - |\n|\t|\|)/iu;
 
 /** The place sits behind a label: a secret's label, or a case, reference or identifier label. */
-export function bakMerkelappOk(tekst: string, start: number, end: number, e: Erstatning): boolean {
+export function bakMerkelappOk(tekst: string, start: number, end: number, e: Erstatning, dokument?: string, celle?: string): boolean {
   const før = tekst.slice(Math.max(0, start - 400), start);
   if (e.type === 'secret') return HEMMELIG_FØR.test(før) || stårAlene(tekst, start, end);
+  if (e.iRad && !e.medPerson && tekst.slice(start, end) === e.text && stårAlene(tekst, start, end)) {
+    const iFilene = dokument !== undefined && !!e.filer?.includes(dokument);
+    const kolonner = dokument !== undefined ? e.kolonner?.[dokument] : undefined;
+    if (kolonner) {
+      const kol = celle ?? csvKolonne(tekst, start);
+      if (kol === '?' || (kol !== undefined ? kolonner.includes(kol) : iFilene)) return true;
+    } else if (iFilene) return true;
+  }
   const hale = før.trimEnd().slice(-40);
   return MERKELAPP_FØR.test(hale);
 }
@@ -399,7 +407,7 @@ export function finnForekomster(
         if (erKortTallEllerÅr(t) && erMånedOgÅrIDato(tekst, start, end)) continue;
       }
       if (DAG_OG_ÅR.test(e.text.trim()) && !erTallEllerDato(sted)) continue;
-      if (e.bakMerkelapp && !bakMerkelappOk(tekst, start, end, e)) continue;
+      if (e.bakMerkelapp && !bakMerkelappOk(tekst, start, end, e, dokument, valg.celle)) continue;
       if (person && !e.text.includes('-')) {
         const fraVenstre = før === '-' && erBokstav(tekst[start - 2]);
         const tilHøyre = tekst[end] === '-' && erStor(tekst[end + 1]);
