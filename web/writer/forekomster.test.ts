@@ -196,3 +196,7 @@ test('a case number from a labelled table column is replaced in that column only
   const brev = 'Beløp 4711 er betalt. Saksnr: 4711.';
   assert.equal(byttUt(brev, finnForekomster(brev, l, k, 'd2')), 'Beløp 4711 er betalt. Saksnr: [SAKSNR_1].');
 });
+
+test('a surname in a street name stays', () => {
+  assert.equal(rens('Hansen bor i Hansens gate 4.'), '[PERSON_1] bor i Hansens gate 4.');
+});

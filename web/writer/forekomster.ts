@@ -4,6 +4,7 @@
 import { normaliserMedPosisjoner, normalform, ocrFolding, ocrForm, type Normalisert } from '../detect/normalform';
 import { tokenMønster, tokenSpenn, type Tokenkart, type Tokenspenn } from '../detect/tokens';
 import { erVanligFornavnOrd } from '../detect/navn';
+import { iAdresseKontekst, lagNavnekontekst, type Navnekontekst } from '../detect/person';
 import { csvKolonne, finnSkrivemåter, type Erstatning, type Erstatningsliste } from './erstatningsliste';
 
 export interface Søkevalg {
@@ -303,6 +304,7 @@ export function finnForekomster(
   let beholdtSteder: Array<[number, number, string, boolean]> | undefined;
   let sifferløp: Sifferløp[] | undefined;
   let foldet: Normalisert | undefined;
+  let navnekontekst: Navnekontekst | undefined;
   const beholdt = dokument !== undefined ? liste.beholdt?.get(dokument) : undefined;
   const personord = new Set<string>();
   for (const e of liste) if (e.type === 'person') for (const o of e.text.split(/[\s-]+/u)) if (o) personord.add(lower(o));
@@ -419,7 +421,11 @@ export function finnForekomster(
         }
         if (lower(sted) === 'finn' && /^\.no|^[ \u00a0]+(?:torget|annonse)/iu.test(tekst.slice(end, end + 12))) continue;
       }
-      if (person && !/\s/u.test(e.text.trim()) && erVanligFornavnOrd(e.text.trim()) && !erNavnStart(tekst, start, baseEnd)) continue;
+      if (person && !/\s/u.test(e.text.trim())) {
+        navnekontekst ??= lagNavnekontekst(tekst);
+        if (iAdresseKontekst(navnekontekst, start, baseEnd)) continue;
+        if (erVanligFornavnOrd(e.text.trim()) && !erNavnStart(tekst, start, baseEnd)) continue;
+      }
       let opptatt = false;
       for (let i = start; i < end && !opptatt; i++) opptatt = tatt[i] === 1;
       if (opptatt) continue;

@@ -118,3 +118,9 @@ test('whether a value shows in a file or folder name of the run', () => {
   assert.equal(test('Ola Nordmann', funnliste), true);
   assert.equal(holdtTilbakeNavn(['Saker/annet.txt'], 'Saker')('Ola Nordmann', funnliste), false);
 });
+
+test('names in street names and short names before a number stay', () => {
+  const l = lagMønstre([f('person', 'Hansen', 'p:ola'), f('person', 'Mai', 'p:ola-alene', { stor: true })], tokens);
+  assert.equal(byttMedMønstre('Hansen bor i Hansens gate 4.', l), '[PERSON_1] bor i Hansens gate 4.');
+  assert.equal(byttMedMønstre('Frist 1. Mai 2024, og Mai 3 år', l), 'Frist 1. Mai 2024, og [PERSON_2] 3 år');
+});

@@ -3,7 +3,8 @@
 // and folder names, messages) and replaced at the mapped source offsets. The earliest
 // pattern (the longest finding) wins every conflict.
 import { kategoritabell } from '../detect/kategorier';
-import { kanVæreFornavn } from '../detect/navn';
+import { erOrdform, kanVæreFornavn } from '../detect/navn';
+import { iAdresseKontekst, lagNavnekontekst, type Navnekontekst } from '../detect/person';
 import { normaliserMedPosisjoner, normalform } from '../detect/normalform';
 import type { Tokenkart } from '../detect/tokens';
 import { finnSkrivemåter } from './erstatningsliste';
@@ -77,12 +78,21 @@ export function mønster(verdi: string, merkelapp: string | undefined, korteTall
   return new RegExp(`${merkelapp ? etterMerkelapp(merkelapp) : ''}${INGEN_ALNUM_FØR}${ord}${INGEN_ALNUM_ETTER}`, 'gu');
 }
 
+let sisteKontekst: Navnekontekst | undefined;
+const navnekontekst = (tekst: string): Navnekontekst =>
+  sisteKontekst?.tekst === tekst ? sisteKontekst : (sisteKontekst = lagNavnekontekst(tekst));
+
 function typeVakt(f: Mønsterfunn): Vakt | undefined {
   if (f.type === 'person') {
     const ettOrd = !/\s/u.test(f.text.trim());
     const fornavn = ettOrd && kanVæreFornavn(f.text.trim());
+    const kort = f.stor && f.text.trim().length <= 3;
     return (tekst, start, end, filnavnmodus) => {
+      if (iAdresseKontekst(navnekontekst(tekst), start, end)) return false;
       if (f.stor && !/^\p{Lu}/u.test(tekst[start] ?? '')) return false;
+      // "Per 12" or "Mai 2024" in a short name's place is a word and a number, not a name.
+      if (kort && erOrdform(tekst.slice(start, end)) && /^[ \u00a0]\d{1,4}(?:[ \u00a0]\d+)*(?!\d)(?![ \u00a0]*(?:år|mnd|måned|uke))/u.test(tekst.slice(end, end + 16)))
+        return false;
       if (!fornavn) return true;
       if (erNavnStart(tekst, start, end)) return true;
       const før = tekst[start - 1];
