@@ -35,8 +35,10 @@ export type Erstatningsliste = Erstatning[] & {
 };
 
 export type Listefunn = Pick<Funn, 'type' | 'text' | 'entityKey' | 'accepted' | 'fileId'> &
-  Partial<Pick<Funn, 'helhet' | 'alene' | 'medPerson' | 'iRad' | 'celle' | 'andreCeller' | 'bakMerkelapp' | 'skrivemåter' | 'id' | 'start' | 'end' | 'idDokument' | 'source'>> & {
+  Partial<Pick<Funn, 'helhet' | 'alene' | 'medPerson' | 'iRad' | 'andreCeller' | 'bakMerkelapp' | 'skrivemåter' | 'id' | 'start' | 'end' | 'idDokument' | 'source'>> & {
     stor?: true;
+    /** The cell the value was found in: coordinates, or the texts before and after it there. */
+    celle?: unknown;
   };
 
 const lower = (s: string): string => s.toLocaleLowerCase('nb');

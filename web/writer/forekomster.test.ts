@@ -200,3 +200,19 @@ test('a case number from a labelled table column is replaced in that column only
 test('a surname in a street name stays', () => {
   assert.equal(rens('Hansen bor i Hansens gate 4.'), '[PERSON_1] bor i Hansens gate 4.');
 });
+
+test('a value that needs a person nearby: the sentence, or the cell it was found in', () => {
+  const l = lagErstatningsliste([
+    funn('person', 'Ola Hansen', 'person:ola hansen'),
+    funn('yrke', 'sykepleier', 'yrke:sykepleier', { medPerson: true, iRad: true, celle: ['stilling:', 'ved avd. 3'] }),
+  ]);
+  const k: Tokenkart = new Map([['person:ola hansen', '[PERSON_1]'], ['yrke:sykepleier', '[YRKE_1]']]);
+  const tilfeller: Array<[string, string]> = [
+    ['Ola Hansen er sykepleier.', '[PERSON_1] er [YRKE_1].'],
+    ['Hun er sykepleier.', 'Hun er sykepleier.'],
+    ['a\tStilling:  sykepleier ved avd. 3\tb', 'a\tStilling:  [YRKE_1] ved avd. 3\tb'],
+    ['a\tStilling: sykepleier ved avd. 4\tb', 'a\tStilling: sykepleier ved avd. 4\tb'],
+    ['x;sykepleier;y', 'x;[YRKE_1];y'],
+  ];
+  for (const [inn, ut] of tilfeller) assert.equal(byttUt(inn, finnForekomster(inn, l, k, 'd1')), ut, inn);
+});

@@ -107,6 +107,26 @@ export function stårAlene(tekst: string, start: number, end: number): boolean {
   return j >= tekst.length || SKILLE.has(tekst[j]);
 }
 
+const samlet = (t: string): string => lower(t).replace(/\s+/gu, ' ').trim();
+
+/** The place lies in a field whose text around it is that of a cell the value was found in. */
+export function iCellekontekst(tekst: string, start: number, end: number, e: Erstatning, linjekant = false): boolean {
+  const par = (e.celler ?? []).filter((c): c is [string, string] => Array.isArray(c) && c.length === 2 && c.every((x) => typeof x === 'string'));
+  if (par.length === 0) return false;
+  const rekkevidde = 2 * Math.max(...par.map((p) => p[0].length)) + 40;
+  const grense = (c: string): boolean => c === '\t' || c === ';' || c === '|' || (linjekant && (c === '\n' || c === '\r'));
+  let a = start;
+  while (a > 0 && start - a < rekkevidde && !grense(tekst[a - 1])) a--;
+  let b = end;
+  while (b < tekst.length && b - end < rekkevidde && !grense(tekst[b])) b++;
+  const før = samlet(tekst.slice(a, start));
+  const etter = samlet(tekst.slice(end, b));
+  if (!par.some(([x, y]) => samlet(x) === før && samlet(y) === etter)) return false;
+  const s0 = a + (tekst.slice(a, b).length - tekst.slice(a, b).trimStart().length);
+  const s1 = b - (tekst.slice(a, b).length - tekst.slice(a, b).trimEnd().length);
+  return stårAlene(tekst, s0, s1) || (a === 0 || grense(tekst[a - 1])) && (b === tekst.length || grense(tekst[b]));
+}
+
 /** The place is an amount: followed by ",-" or by "kr", "kroner" or "NOK", or preceded by "kr" or "NOK". */
 export function erBeløp(tekst: string, start: number, end: number): boolean {
   const etter = tekst.slice(end, end + 20);
@@ -397,7 +417,7 @@ export function finnForekomster(
       if (e.alene && !stårAlene(tekst, start, end)) continue;
       if (e.stor && !erStor(tekst[start])) continue;
       if (e.stor && person && e.text.length <= 3 && !(e.iCelle && stårAlene(tekst, start, end)) && !kortNavnOk(tekst, start, baseEnd, e.text)) continue;
-      if (e.medPerson && !nærPerson(tekst, start, end, liste) && !(e.iRad && stårAlene(tekst, start, end))) continue;
+      if (e.medPerson && !nærPerson(tekst, start, end, liste) && !(e.iRad && (stårAlene(tekst, start, end) || iCellekontekst(tekst, start, end, e, valg.linjekant)))) continue;
       const sted = tekst.slice(start, end);
       if (e.type === 'saksnr') {
         const t = e.text.trim();
