@@ -216,3 +216,15 @@ test('a value that needs a person nearby: the sentence, or the cell it was found
   ];
   for (const [inn, ut] of tilfeller) assert.equal(byttUt(inn, finnForekomster(inn, l, k, 'd1')), ut, inn);
 });
+
+test('health words: a ship, a union and a heading are not a diagnosis', () => {
+  const l = lagErstatningsliste([funn('health', 'MS', 'health:ms'), funn('health', 'diabetes', 'health:diabetes')]);
+  const k: Tokenkart = new Map([['health:ms', '[HELSE_1]'], ['health:diabetes', '[HELSE_2]']]);
+  const tilfeller: Array<[string, string]> = [
+    ['Hun har MS og diabetes.', 'Hun har [HELSE_1] og [HELSE_2].'],
+    ['Om bord på MS Trollfjord.', 'Om bord på MS Trollfjord.'],
+    ['Hun har ms.', 'Hun har ms.'],
+    ['## Diabetes\nHan har diabetes.', '## Diabetes\nHan har [HELSE_2].'],
+  ];
+  for (const [inn, ut] of tilfeller) assert.equal(byttUt(inn, finnForekomster(inn, l, k, 'd1')), ut, inn);
+});

@@ -9,7 +9,7 @@ import { normaliserMedPosisjoner, normalform } from '../detect/normalform';
 import type { Tokenkart } from '../detect/tokens';
 import { finnSkrivemåter } from './erstatningsliste';
 import {
-  erBeløp, erKortTallEllerÅr, erMånedOgÅrIDato, erNavnStart, erTallEllerDato, erTallLikSak, iMerkelappKontekst, iStiEllerNettadresse, tallmønster,
+  erBeløp, erKortTallEllerÅr, erTvetydigForkortelse, msFørNavn, erMånedOgÅrIDato, erNavnStart, erTallEllerDato, erTallLikSak, iMerkelappKontekst, iStiEllerNettadresse, tallmønster,
 } from './forekomster';
 
 export type Vakt = (tekst: string, start: number, end: number, filnavnmodus: boolean, g: boolean) => boolean;
@@ -102,6 +102,9 @@ function typeVakt(f: Mønsterfunn): Vakt | undefined {
     };
   }
   const t = f.text.trim();
+  if (f.type === 'health') {
+    return (tekst, start, end) => !msFørNavn(tekst, start, end) && !erTvetydigForkortelse(t, tekst.slice(start, end));
+  }
   if (f.type === 'saksnr' && /^\d+$/u.test(t)) {
     return (tekst, start, end) => !/\d[^\d \u00a0]+\d/u.test(tekst.slice(start, end)) && !erBeløp(tekst, start, end);
   }
