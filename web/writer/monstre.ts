@@ -13,7 +13,12 @@ import {
 } from './forekomster';
 
 export type Vakt = (tekst: string, start: number, end: number, filnavnmodus: boolean, g: boolean) => boolean;
-export type Mønster = [RegExp, string | ((kilde: string) => string), Vakt?];
+/** Lookup key of a pattern: the digits of a number behind a label, or the first letters of a word value. */
+export interface Oppslag {
+  tall?: string;
+  ord?: string;
+}
+export type Mønster = [RegExp, string | ((kilde: string) => string), Vakt?, Oppslag?];
 export type Mønsterliste = Mønster[] & { beholdt?: readonly string[] };
 
 export interface Mønsterfunn {
@@ -82,6 +87,34 @@ let sisteKontekst: Navnekontekst | undefined;
 const navnekontekst = (tekst: string): Navnekontekst =>
   sisteKontekst?.tekst === tekst ? sisteKontekst : (sisteKontekst = lagNavnekontekst(tekst));
 
+function oppslagFor(verdi: string, merkelapp: string | undefined): Oppslag | undefined {
+  const n = normalform(verdi).trim();
+  const kompakt = n.replace(/[\s._-]+/gu, '');
+  if (/^\d+$/u.test(kompakt)) return merkelapp ? { tall: kompakt } : undefined;
+  const første = n.split(/[\s._-]+/u).filter(Boolean)[0] ?? '';
+  return /^[\p{L}\p{N}]/u.test(første) ? { ord: første.slice(0, 3) } : undefined;
+}
+
+/** Which patterns can match at all: digit runs and word starts of the text, looked up once. */
+function kandidater(flat: string, mønstre: Mønsterliste): Mønster[] {
+  const løp = flat.match(/\d+/gu) ?? [];
+  const helt = new Set(løp);
+  const ordstart = new Set<string>();
+  for (const m of flat.matchAll(/(?<![\p{L}\p{N}])[\p{L}\p{N}]{1,3}/gu)) {
+    for (let i = 1; i <= m[0].length; i++) ordstart.add(m[0].slice(0, i));
+  }
+  const lengder = new Set<number>();
+  for (const [re, , , k] of mønstre) if (!k && /^\d+$/u.test(re.source)) lengder.add(re.source.length);
+  const biter = new Set<string>();
+  for (const l of løp) for (const n of lengder) for (let i = 0; i + n <= l.length; i++) biter.add(l.slice(i, i + n));
+  return mønstre.filter(([re, , , k]) => {
+    if (k?.tall !== undefined) return helt.has(k.tall);
+    if (k?.ord !== undefined) return ordstart.has(k.ord);
+    if (/^\d+$/u.test(re.source)) return biter.has(re.source);
+    return true;
+  });
+}
+
 function typeVakt(f: Mønsterfunn): Vakt | undefined {
   if (f.type === 'person') {
     const ettOrd = !/\s/u.test(f.text.trim());
@@ -139,7 +172,7 @@ export function lagMønstre(funn: readonly Mønsterfunn[], tokens: Tokenkart): M
       if (DAG_OG_ÅR.test(verdi.trim()))
         vakt = og(vakt, (t, s, e) => erTallEllerDato(t.slice(s, e)) && !erMånedOgÅrIDato(t, s, e));
     }
-    liste.push([re, token, vakt]);
+    liste.push([re, token, vakt, oppslagFor(verdi, merkelapp)]);
     return true;
   };
   const lokaldeler: Array<[string, Mønster[1]]> = [];
@@ -186,7 +219,7 @@ export function byttMedMønstre(tekst: string, mønstre: Mønsterliste, filnavnm
   const bruktN = new Uint8Array(norm.flat.length);
   const bruktK = new Uint8Array(tekst.length);
   const bytter: Array<{ start: number; end: number; token: string }> = [];
-  for (const [re, token, vakt] of mønstre) {
+  for (const [re, token, vakt] of kandidater(norm.flat, mønstre)) {
     for (const m of norm.flat.matchAll(re)) {
       if (!m[0].length) continue;
       const ns = m.index;
