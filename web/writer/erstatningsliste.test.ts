@@ -103,3 +103,15 @@ test('documents without persons are general; values from identity documents stay
   assert.deepEqual(l.find((e) => e.entityKey === 'p')?.kunIFilene, ['d3']);
   assert.equal(l.find((e) => e.entityKey === 'h')?.kunIFilene, undefined);
 });
+
+test('a surname shared by two persons goes to the family, with the owner as reserve', () => {
+  const l = lagErstatningsliste([
+    funn('person', 'Ola Hansen', 'person:ola hansen'),
+    funn('person', 'Ola Hansen', 'person:ola hansen'),
+    funn('person', 'Kari Hansen', 'person:kari hansen'),
+  ]);
+  const hansen = l.filter((e) => e.text === 'Hansen');
+  assert.equal(hansen.length, 1);
+  assert.notEqual(hansen[0].entityKey, 'person:ola hansen');
+  assert.equal(hansen[0].reserve, 'person:ola hansen');
+});

@@ -207,7 +207,9 @@ export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: rea
       }
     }
   }
-  const familier = etternavnFamilier(godtatt.map((f) => ({ ...f, id: f.id ?? '', start: 0, end: f.text.length })) as never);
+  const familier = etternavnFamilier(
+    godtatt.map((f) => ({ type: f.type, text: f.text, entityKey: f.entityKey, accepted: true, helhet: f.helhet, start: f.start ?? 0, end: f.end ?? f.text.length })),
+  );
 
   const liste: Erstatning[] = [];
   const finn = new Map<string, Erstatning>();
