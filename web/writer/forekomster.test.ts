@@ -42,6 +42,7 @@ test('a value found once is replaced everywhere, in every spelling', () => {
     ['KBL skrev', '[PERSON_3] skrev'],
     ['Tors dag', '[PERSON_2] dag'],
     ['Tors morgen', 'Tors morgen'],
+    ['Tor kommer i dag', '[PERSON_2] kommer i dag'],
     ['Line manager', 'Line manager'],
     ['111010180123456', '111010180123456'], // inside a longer number
   ];
@@ -225,6 +226,19 @@ test('health words: a ship, a union and a heading are not a diagnosis', () => {
     ['Om bord på MS Trollfjord.', 'Om bord på MS Trollfjord.'],
     ['Hun har ms.', 'Hun har ms.'],
     ['## Diabetes\nHan har diabetes.', '## Diabetes\nHan har [HELSE_2].'],
+  ];
+  for (const [inn, ut] of tilfeller) assert.equal(byttUt(inn, finnForekomster(inn, l, k, 'd1')), ut, inn);
+});
+
+test('a short name that is also a word, before a small number', () => {
+  const l = [{ text: 'Mai', entityKey: 'person:mai', type: 'person', stor: true }];
+  const k: Tokenkart = new Map([['person:mai', '[PERSON_1]']]);
+  const tilfeller: Array<[string, string]> = [
+    ['Hun så Mai 12.5 på kaia', 'Hun så [PERSON_1] 12.5 på kaia'],
+    ['Frist Mai 12 i år', 'Frist Mai 12 i år'],
+    ['Mai 3 år gammel', '[PERSON_1] 3 år gammel'],
+    ['Mai-dagene', 'Mai-dagene'],
+    ['mai kom', 'mai kom'],
   ];
   for (const [inn, ut] of tilfeller) assert.equal(byttUt(inn, finnForekomster(inn, l, k, 'd1')), ut, inn);
 });

@@ -3,7 +3,7 @@
 // the context tests before its characters are taken for the entity's token.
 import { normaliserMedPosisjoner, normalform, ocrFolding, ocrForm, type Normalisert } from '../detect/normalform';
 import { tokenMønster, tokenSpenn, type Tokenkart, type Tokenspenn } from '../detect/tokens';
-import { erVanligFornavnOrd } from '../detect/navn';
+import { erOrdform, erVanligFornavnOrd } from '../detect/navn';
 import { iAdresseKontekst, lagNavnekontekst, type Navnekontekst } from '../detect/person';
 import { csvKolonne, finnSkrivemåter, type Erstatning, type Erstatningsliste } from './erstatningsliste';
 
@@ -271,6 +271,11 @@ export function kortNavnOk(tekst: string, start: number, end: number, entry: str
   if (/^\p{Lu}{2,4}$/u.test(entry)) {
     if (sted !== entry) return false;
   } else if (lower(sted) !== lower(entry) || !erStor(sted[0]) || !erLiten(sted[1])) return false;
+  const etter = tekst.slice(end, end + 16);
+  if (erOrdform(sted) && (/^[ \u00a0]\d{1,4}(?!\d)(?![ \u00a0]*(?:år|mnd|måned|uke))/u.test(etter) || /^-\p{Ll}/u.test(etter))) {
+    const etterLitenOrd = /\p{Ll}[ \u00a0]+$/u.test(tekst.slice(Math.max(0, start - 3), start));
+    if (!(etterLitenOrd && /^[ \u00a0]\d{1,2}\.\d{1,2}(?!\d)/u.test(etter))) return false;
+  }
   const l = lower(entry);
   if (l === 'jan' || l === 'tor' || l === 'ole') {
     const s = /^s[ \u00a0]+(\p{Ll}+)/u.exec(tekst.slice(end, end + 40));
