@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { plassholdertegn } from './plassholdere';
-import { etterkontrollLinje, lagRapport, type Rapportgrunnlag } from './rapport';
+import { etterkontrollLinje, lagRapport, tellFunn, type Rapportgrunnlag } from './rapport';
 import { ikkeVurdert, restrisiko, somIkkeVurdert } from './restrisiko';
 
 const grunnlag = (ekstra: Partial<Rapportgrunnlag> = {}): Rapportgrunnlag => ({
@@ -139,4 +139,22 @@ test('after-check lines and placeholders', () => {
   assert.equal(p.settInn(t), 'fnr 01018012345 og 7 og 7');
   for (let i = 0; i < 30; i++) p.tall(i * 1000 + 1);
   assert.equal(p.settInn(p.tallI('29001')), '29001');
+});
+
+test('counts: kept findings replaced anyway count as replaced', () => {
+  const t = tellFunn(
+    [
+      { id: 'a', type: 'person', accepted: true },
+      { id: 'b', type: 'fnr', accepted: true },
+      { id: 'c', type: 'person', accepted: false },
+      { id: 'd', type: 'email', accepted: false, fileId: 'd1', text: 'x@y.no' },
+      { id: 'e', type: 'phone', accepted: false },
+    ],
+    new Set(['c']),
+    new Set(['d1x@y.no']),
+  );
+  assert.deepEqual(t.byttet, { godtatt: 4, alle: 5 });
+  assert.deepEqual(t.perType, [['Fødselsnummer', 1], ['Person', 1]]);
+  assert.deepEqual(t.beholdtPerType, [['Telefon', 1]]);
+  assert.deepEqual(t.byttetLikevelPerType, [['E-post', 1], ['Person', 1]]);
 });

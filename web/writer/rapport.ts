@@ -222,3 +222,38 @@ export function lagRapport(g: Rapportgrunnlag, r: Rapportrens): Rapport {
   const topp = ['Nivra — eksportrapport', q.tallI('Bygg: 11.11., 16:40'), r.rens(g.kildelinje), r.rens(`Skrevet: ${g.mappe} (ved siden av ${g.mappekjøring ? 'kilden' : 'dokumentet'})`)];
   return { tekst: q.settInn(holdtRapport(g, q, topp).join('\n')), holdt: true };
 }
+
+export interface Telling {
+  byttet: { godtatt: number; alle: number };
+  perType: Array<[string, number]>;
+  beholdtPerType: Array<[string, number]>;
+  byttetLikevelPerType: Array<[string, number]>;
+  godtatteTyper: string[];
+}
+
+/**
+ * The report's counts: a finding left as «Beholdes» counts as replaced when the replacement
+ * list replaces it anyway or a replacement cut through it.
+ */
+export function tellFunn(
+  funn: ReadonlyArray<{ id?: string; type: string; accepted: boolean; fileId?: string; text?: string }>,
+  byttesLikevel: ReadonlySet<string> = new Set(),
+  brutt: ReadonlySet<string> = new Set(),
+): Telling {
+  const likevel = (f: (typeof funn)[number]): boolean =>
+    !f.accepted && ((f.id !== undefined && byttesLikevel.has(f.id)) || (f.fileId !== undefined && f.text !== undefined && brutt.has(`${f.fileId}${f.text}`)));
+  const ordne = (typer: string[]): Array<[string, number]> => {
+    const n = new Map<string, number>();
+    for (const t of typer) n.set(t, (n.get(t) ?? 0) + 1);
+    const rekkefølge = Object.keys(kategoritabell);
+    return [...n].sort((a, b) => rekkefølge.indexOf(a[0]) - rekkefølge.indexOf(b[0])).map(([t, c]) => [etikettFor(t), c]);
+  };
+  const godtatt = funn.filter((f) => f.accepted || likevel(f));
+  return {
+    byttet: { godtatt: godtatt.length, alle: funn.length },
+    perType: ordne(funn.filter((f) => f.accepted).map((f) => f.type)),
+    beholdtPerType: ordne(funn.filter((f) => !f.accepted && !likevel(f)).map((f) => f.type)),
+    byttetLikevelPerType: ordne(funn.filter(likevel).map((f) => f.type)),
+    godtatteTyper: funn.filter((f) => f.accepted).map((f) => f.type),
+  };
+}
