@@ -357,8 +357,11 @@ export function normaliserMedPosisjoner(tekst: string, tett = false): Normaliser
   const skriv = (s: string, i: number): void => {
     for (const c of s) {
       flat += c;
-      kart.push(pos[i]);
-      kartSlutt.push(slutt[i]);
+      // One map entry per UTF-16 unit, so flat offsets index the maps even past an emoji.
+      for (let k = 0; k < c.length; k++) {
+        kart.push(pos[i]);
+        kartSlutt.push(slutt[i]);
+      }
     }
   };
   const sist = (): string | undefined => (flat.length ? flat[flat.length - 1] : undefined);

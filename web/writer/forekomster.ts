@@ -1,0 +1,544 @@
+// The occurrence search: every place in a text where an entry of the replacement list
+// occurs, compared in normal form and mapped back to source offsets, each place judged by
+// the context tests before its characters are taken for the entity's token.
+import { normaliserMedPosisjoner, normalform, ocrFolding, ocrForm, type Normalisert } from '../detect/normalform';
+import { tokenMønster, tokenSpenn, type Tokenkart, type Tokenspenn } from '../detect/tokens';
+import { erOrdform, erVanligFornavnOrd } from '../detect/navn';
+import { iAdresseKontekst, lagNavnekontekst, type Navnekontekst } from '../detect/person';
+import { csvKolonne, finnSkrivemåter, type Erstatning, type Erstatningsliste } from './erstatningsliste';
+
+export interface Søkevalg {
+  ocr?: boolean;
+  sti?: boolean;
+  linjekant?: boolean;
+  celle?: string;
+  brutt?: Set<string>;
+  /** Search every entry plainly, without the candidate index; the index must give the same spans. */
+  utenIndeks?: boolean;
+}
+
+// Candidate index: long lists only try the entries whose first trigram occurs in the text.
+const INDEKS_GRENSE = 256;
+const TABELL_MIN = 4096;
+const TABELL_MAKS = 8_000_000;
+
+interface Kandidatindeks {
+  lengde: number;
+  nål: string[];
+  alltid: number[];
+  ocr: number[];
+  tre: Map<string, number[]>;
+  tettTre: Map<string, number[]>;
+}
+const indekser = new WeakMap<object, Kandidatindeks>();
+
+const harTettForm = (e: Erstatning, nål: string): boolean =>
+  (e.type === 'person' || e.type === 'email' || e.type === 'virksomhet') && nål.replace(/ /g, '').length >= 6;
+
+function kandidatindeks(liste: Erstatningsliste): Kandidatindeks {
+  const kjent = indekser.get(liste);
+  if (kjent && kjent.lengde === liste.length) return kjent;
+  const ix: Kandidatindeks = { lengde: liste.length, nål: [], alltid: [], ocr: [], tre: new Map(), tettTre: new Map() };
+  const legg = (m: Map<string, number[]>, k: string, i: number): void => {
+    const l = m.get(k);
+    if (l) l.push(i);
+    else m.set(k, [i]);
+  };
+  liste.forEach((e, i) => {
+    const nål = normalform(e.text);
+    ix.nål.push(nål);
+    const tett = harTettForm(e, nål) ? normalform(e.text, true) : undefined;
+    if (((e.type === 'fnr' || e.type === 'dnr' || e.type === 'kontonr') && /^\d{11}$/u.test(nål)) || nål.length < 3 || (tett !== undefined && tett.length < 3)) {
+      ix.alltid.push(i);
+      return;
+    }
+    if (e.type === 'person' && nål.replace(/ /g, '').length >= 6) ix.ocr.push(i);
+    legg(ix.tre, nål.slice(0, 3), i);
+    if (tett !== undefined) legg(ix.tettTre, tett.slice(0, 3), i);
+  });
+  indekser.set(liste, ix);
+  return ix;
+}
+
+function trigrammer(flat: string): Set<string> {
+  const ut = new Set<string>();
+  for (let i = 0; i + 3 <= flat.length; i++) ut.add(flat.slice(i, i + 3));
+  return ut;
+}
+
+/** Positions per trigram of a long normalised text, so a needle is checked only where its rarest trigram stands. */
+function trigramtabell(flat: string): Map<string, number[]> {
+  const ut = new Map<string, number[]>();
+  for (let i = 0; i + 3 <= flat.length; i++) {
+    const k = flat.slice(i, i + 3);
+    const l = ut.get(k);
+    if (l) l.push(i);
+    else ut.set(k, [i]);
+  }
+  return ut;
+}
+
+const erBokstav = (c: string | undefined): boolean => c !== undefined && /\p{L}/u.test(c);
+const erSiffer = (c: string | undefined): boolean => c !== undefined && /\p{N}/u.test(c);
+const art = (c: string | undefined): number => (erBokstav(c) ? 1 : erSiffer(c) ? 2 : 0);
+const erStor = (c: string | undefined): boolean => c !== undefined && /\p{Lu}/u.test(c);
+const erLiten = (c: string | undefined): boolean => c !== undefined && /\p{Ll}/u.test(c);
+const lower = (s: string): string => s.toLocaleLowerCase('nb');
+
+const SKILLE = new Set(['\n', '\r', '\t', ';', ',', '|']);
+const BLANK = new Set([' ', '\u00a0']);
+const SITAT = new Set(['"', "'", '«', '»', '“', '”', '‘', '’']);
+
+/** The place stands alone as a field value: only blanks, one quote and a separator or the text's edge around it. */
+export function stårAlene(tekst: string, start: number, end: number): boolean {
+  let i = start - 1;
+  while (i >= 0 && BLANK.has(tekst[i])) i--;
+  if (i >= 0 && SITAT.has(tekst[i])) i--;
+  while (i >= 0 && BLANK.has(tekst[i])) i--;
+  if (i >= 0 && !SKILLE.has(tekst[i])) {
+    // A list number ("1.", "12a.") right after a separator is allowed in between.
+    const m = /(^|[\n\r\t;,|])[ \u00a0]*\d+[a-z]?\.[ \u00a0]*$/u.exec(tekst.slice(Math.max(0, i - 12), i + 1));
+    if (!m) return false;
+  }
+  let j = end;
+  while (j < tekst.length && BLANK.has(tekst[j])) j++;
+  if (j < tekst.length && SITAT.has(tekst[j])) j++;
+  while (j < tekst.length && BLANK.has(tekst[j])) j++;
+  return j >= tekst.length || SKILLE.has(tekst[j]);
+}
+
+const samlet = (t: string): string => lower(t).replace(/\s+/gu, ' ').trim();
+
+/** The place lies in a field whose text around it is that of a cell the value was found in. */
+export function iCellekontekst(tekst: string, start: number, end: number, e: Erstatning, linjekant = false): boolean {
+  const par = (e.celler ?? []).filter((c): c is [string, string] => Array.isArray(c) && c.length === 2 && c.every((x) => typeof x === 'string'));
+  if (par.length === 0) return false;
+  const rekkevidde = 2 * Math.max(...par.map((p) => p[0].length)) + 40;
+  const grense = (c: string): boolean => c === '\t' || c === ';' || c === '|' || (linjekant && (c === '\n' || c === '\r'));
+  let a = start;
+  while (a > 0 && start - a < rekkevidde && !grense(tekst[a - 1])) a--;
+  let b = end;
+  while (b < tekst.length && b - end < rekkevidde && !grense(tekst[b])) b++;
+  const før = samlet(tekst.slice(a, start));
+  const etter = samlet(tekst.slice(end, b));
+  if (!par.some(([x, y]) => samlet(x) === før && samlet(y) === etter)) return false;
+  const s0 = a + (tekst.slice(a, b).length - tekst.slice(a, b).trimStart().length);
+  const s1 = b - (tekst.slice(a, b).length - tekst.slice(a, b).trimEnd().length);
+  return stårAlene(tekst, s0, s1) || (a === 0 || grense(tekst[a - 1])) && (b === tekst.length || grense(tekst[b]));
+}
+
+const FORBUNDSORD = new Set(['ME', 'LO', 'LAR', 'MS', 'Parat', 'Delta', 'Lederne']);
+
+/** "MS" before a capitalised word is a ship's prefix or a name, not the illness. */
+export const msFørNavn = (tekst: string, start: number, end: number): boolean =>
+  tekst.slice(start, end).toUpperCase() === 'MS' && /^[ \u00a0]+\p{Lu}/u.test(tekst.slice(end, end + 4));
+
+/** An abbreviation that is also a union's name, written otherwise than where it was found. */
+export const erTvetydigForkortelse = (entry: string, sted: string): boolean => FORBUNDSORD.has(entry.trim()) && sted !== entry.trim();
+
+/** A health word that stands as a heading of its own line. */
+function somOverskrift(tekst: string, start: number, end: number): boolean {
+  const a = tekst.lastIndexOf('\n', start - 1) + 1;
+  let b = tekst.indexOf('\n', end);
+  if (b < 0) b = tekst.length;
+  return /^[\s#*]*$/u.test(tekst.slice(a, start)) && /^[\s:]*$/u.test(tekst.slice(end, b));
+}
+
+/** The place is an amount: followed by ",-" or by "kr", "kroner" or "NOK", or preceded by "kr" or "NOK". */
+export function erBeløp(tekst: string, start: number, end: number): boolean {
+  const etter = tekst.slice(end, end + 20);
+  if (/^,[-–]/u.test(etter)) return true;
+  if (/^,?(?:\d{1,2})?[ \u00a0]?(?:[kK](?:r|roner|R|RONER)|NOK)(?![\p{L}\p{N}]|-\p{L})/u.test(etter)) return true;
+  const før = tekst.slice(Math.max(0, start - 6), start);
+  const m = /(kr\.?|NOK)[ \u00a0]?$/iu.exec(før);
+  if (!m) return false;
+  const i = start - (før.length - m.index);
+  return !/[\p{L}\p{N}]/u.test(tekst[i - 1] ?? '');
+}
+
+/** The sentence around the place names a person: a person token, or a person entry's text. */
+export function nærPerson(tekst: string, start: number, end: number, liste: readonly Erstatning[]): boolean {
+  let a = start;
+  while (a > 0 && !/[.!?\n]/u.test(tekst[a - 1])) a--;
+  let b = end;
+  while (b < tekst.length && !/[.!?\n]/u.test(tekst[b])) b++;
+  const del = tekst.slice(a, b);
+  if (del.includes('[PERSON_')) return true;
+  const l = lower(del);
+  for (const e of liste) {
+    if (e.type !== 'person' || e.alene || e.text.length < 3 || (e.stor && e.text.length <= 3)) continue;
+    const t = lower(e.text);
+    for (let i = l.indexOf(t); i >= 0; i = l.indexOf(t, i + 1)) {
+      const før = l[i - 1];
+      let s = i + t.length;
+      if (l[s] === 's') s++;
+      if (art(før) !== 1 && art(l[s]) !== 1) return true;
+    }
+  }
+  return false;
+}
+
+/** The shape of a number: letters and digits runs become "|", dashes "-", slashes "/". */
+export function tallmønster(tekst: string): string {
+  return tekst
+    .replace(/\s+/gu, '')
+    .replace(/[‐‑‒–—−]/gu, '-')
+    .replace(/[⁄∕]/gu, '/')
+    .replace(/[\p{L}\p{N}]+/gu, '|');
+}
+
+const DAG_OG_ÅR = /^\d{1,2}[^\p{L}\p{N}]+(19|20)\d{2}$/u;
+export const erTallEllerDato = (t: string): boolean => /^\d+$/u.test(t) || DAG_OG_ÅR.test(t.trim());
+export const erKortTallEllerÅr = (t: string): boolean =>
+  t.replace(/[^\p{L}\p{N}]/gu, '').replace(/\D/g, '').length <= 5 || DAG_OG_ÅR.test(t.trim());
+
+const MÅNED_OG_ÅR = /^(\d{1,2})([^\p{L}\p{N}]{1,3})((?:19|20)\d{2})$/u;
+
+/** The place is a month and year that ends a full date ("12.03/2024", "12-03-2024", "12032024"). */
+export function erMånedOgÅrIDato(tekst: string, start: number, end: number): boolean {
+  const sted = tekst.slice(start, end);
+  const før = tekst.slice(Math.max(0, start - 4), start);
+  if (/^\d{6}$/u.test(sted) && /^(0[1-9]|1[0-2])(19|20)\d{2}$/u.test(sted)) return /(?<!\d)\d{2}$/u.test(før);
+  const m = MÅNED_OG_ÅR.exec(sted);
+  if (!m || Number(m[1]) < 1 || Number(m[1]) > 12) return false;
+  const dag = /(?<![\d/\\])(\d{1,2})([^\p{L}\p{N}]{1,3})$/u.exec(før);
+  if (!dag || Number(dag[1]) < 1 || Number(dag[1]) > 31) return false;
+  return dag[2] === m[2] || dag[2] === '.' || dag[2] === '-';
+}
+
+/** The place lies in a file path or web address. */
+export function iStiEllerNettadresse(tekst: string, start: number, end: number): boolean {
+  if (erMånedOgÅrIDato(tekst, start, end)) return false;
+  if (/[/\\]/u.test(tekst[start - 1] ?? '') || /[/\\]/u.test(tekst[end] ?? '')) return true;
+  const før = /\S{0,300}$/u.exec(tekst.slice(Math.max(0, start - 300), start))?.[0] ?? '';
+  const etter = /^\S{0,300}/u.exec(tekst.slice(end, end + 300))?.[0] ?? '';
+  if (/%(?:25)*(?:2F|5C)$/iu.test(før) || /^%(?:25)*(?:2F|5C)/iu.test(etter)) return true;
+  if (!/[/\\]/u.test(før)) return false;
+  if (/[/\\]/u.test(etter)) return true;
+  return /^(?:[A-Za-z]:\\|\/|\\|~|\.\.?\/)/u.test(før) || /[A-Za-z][A-Za-z0-9+.-]*:\/\//u.test(før);
+}
+
+const MERKELAPP_HALE = /(?:sak|saksnr|saksnummer|arkivsaksnr|ref|referanse|vår ref|deres ref|journalnr|journalpost|journalpostid|j\.post|nav-sak|sf-sak|kundenr|ansattnummer|ansattnr|polise|portkode)[\s:.#=-]*$/iu;
+
+/** The place stands where a case or reference number is written: after its label, or as a field of its own. */
+export function iMerkelappKontekst(tekst: string, start: number, end: number): boolean {
+  if (erMånedOgÅrIDato(tekst, start, end)) return false;
+  const før = tekst.slice(Math.max(0, start - 40), start);
+  if (MERKELAPP_HALE.test(før)) return true;
+  let i = start;
+  while (i > 0 && '<([{"\'«‹`*_“”‘’'.includes(tekst[i - 1])) i--;
+  if (i === 0) return true;
+  const c = tekst[i - 1];
+  if ('\n\r/\\='.includes(c) || tekst.slice(Math.max(0, i - 2), i) === '](' || c === '>') return true;
+  return /[\s;,|]/u.test(c) && !/\s/u.test(tekst.slice(start, end));
+}
+
+/** A number that reads like a case number rather than a date or a count. */
+export function erTallLikSak(tekst: string, før = ''): boolean {
+  const form = tallmønster(tekst);
+  if (form.length <= 1) return false;
+  const månedÅr = MÅNED_OG_ÅR.test(tekst.trim());
+  if (tekst.replace(/\D/g, '').length <= 5 && (form.includes('/') || månedÅr)) return true;
+  return månedÅr && /(?:uke|veke|week|wk)\W*$/iu.test(før.slice(-40));
+}
+
+// English phrases where a first name is an ordinary word.
+const ENGELSK: Readonly<Record<string, string[]>> = {
+  even: 'if though so when more less better worse after before now then with without still larger smaller higher lower'.split(' '),
+  line: 'manager managers item items of break breaks number numbers no chart graph length spacing feed height width total totals amount description'.split(' '),
+  tone: 'of down deaf setting settings'.split(' '),
+  mark: 'as all each every read unread complete'.split(' '),
+};
+
+/** An ambiguous first name reads as a name here, not as an ordinary word. */
+export function erNavnStart(tekst: string, start: number, end: number): boolean {
+  if (!erStor(tekst[start])) return false;
+  const ord = lower(tekst.slice(start, end));
+  const neste = /^[ \u00a0]+(\p{L}+)/u.exec(tekst.slice(end, end + 40))?.[1];
+  if (neste && ENGELSK[ord]?.includes(lower(neste))) return false;
+  return true;
+}
+
+const VERB = new Set(
+  'kom kommer var er har hadde ringte ringer sa sier skal vil kan må fikk får ble blir går gikk bor mener ønsker svarte svarer skrev skriver møtte forteller fortalte sto står jobber trenger bruker tok tar sendte sender'.split(' '),
+);
+const IKKE_ETTER_S = new Set(['kl', 'og', 'eller', 'fra', 'til']);
+const IKKE_ETTER_TORS = new Set('i på etter før neste denne morgen formiddag ettermiddag kveld natt uke'.split(' '));
+
+/** A short name reads as a name at this place. */
+export function kortNavnOk(tekst: string, start: number, end: number, entry: string): boolean {
+  const sted = tekst.slice(start, end);
+  if (/^\p{Lu}{2,4}$/u.test(entry)) {
+    if (sted !== entry) return false;
+  } else if (lower(sted) !== lower(entry) || !erStor(sted[0]) || !erLiten(sted[1])) return false;
+  const etter = tekst.slice(end, end + 16);
+  if (erOrdform(sted) && (/^[ \u00a0]\d{1,4}(?!\d)(?![ \u00a0]*(?:år|mnd|måned|uke))/u.test(etter) || /^-\p{Ll}/u.test(etter))) {
+    const etterLitenOrd = /\p{Ll}[ \u00a0]+$/u.test(tekst.slice(Math.max(0, start - 3), start));
+    if (!(etterLitenOrd && /^[ \u00a0]\d{1,2}\.\d{1,2}(?!\d)/u.test(etter))) return false;
+  }
+  const l = lower(entry);
+  if (l === 'jan' || l === 'tor' || l === 'ole') {
+    const s = /^s[ \u00a0]+(\p{Ll}+)/u.exec(tekst.slice(end, end + 40));
+    if (s && !IKKE_ETTER_S.has(s[1]) && !(l === 'tor' && IKKE_ETTER_TORS.has(s[1]))) return true;
+    const v = /^[ \u00a0]+(\p{Ll}+)/u.exec(tekst.slice(end, end + 40));
+    if (v && VERB.has(v[1])) return true;
+    return /\p{Ll}[ \u00a0]+$/u.test(tekst.slice(Math.max(0, start - 3), start)) && !!v;
+  }
+  return true;
+}
+
+const MERKELAPP_FØR = /(?:sak|saksnr|saksnummer|arkivsaksnr|ref|referanse|vår ref|deres ref|journalnr|journalpost|journalpostid|j\.post|nav-sak|sf-sak|kundenr|ansattnummer|ansattnr|polise|portkode)[\s:.#=-]*$/iu;
+const HEMMELIG_FØR = /(?:passord|password|pwd|pin|puk|kode|api[_-]?(?:nøkkel|key)|token)\s*(?::|=| - |\n|\t|\|)/iu;
+
+/** The place sits behind a label: a secret's label, or a case, reference or identifier label. */
+export function bakMerkelappOk(tekst: string, start: number, end: number, e: Erstatning, dokument?: string, celle?: string): boolean {
+  const før = tekst.slice(Math.max(0, start - 400), start);
+  if (e.type === 'secret') return HEMMELIG_FØR.test(før) || stårAlene(tekst, start, end);
+  if (e.iRad && !e.medPerson && tekst.slice(start, end) === e.text && stårAlene(tekst, start, end)) {
+    const iFilene = dokument !== undefined && !!e.filer?.includes(dokument);
+    const kolonner = dokument !== undefined ? e.kolonner?.[dokument] : undefined;
+    if (kolonner) {
+      const kol = celle ?? csvKolonne(tekst, start);
+      if (kol === '?' || (kol !== undefined ? kolonner.includes(kol) : iFilene)) return true;
+    } else if (iFilene) return true;
+  }
+  const hale = før.trimEnd().slice(-40);
+  return MERKELAPP_FØR.test(hale);
+}
+
+// Letters that text recognition reads in place of digits; "|" only in recognised text.
+const LIKNER = 'OoDQIlSsBZzGgT';
+interface Sifferløp {
+  start: number;
+  end: number;
+  tegn: string[];
+}
+
+/** Runs of 11 digits in which one or two characters are look-alike letters. */
+function likSifferløp(tekst: string, ocr: boolean): Sifferløp[] {
+  const klasse = `[0-9${LIKNER}${ocr ? '|' : ''}]`;
+  const re = new RegExp(`(?<![\\p{L}\\p{N}|])(?:${klasse}[ .\\-\u00a0]?){10}${klasse}(?![\\p{L}\\p{N}|])`, 'gu');
+  const ut: Sifferløp[] = [];
+  for (const m of tekst.matchAll(re)) {
+    const tegn = [...m[0].replace(/[ .\-\u00a0]/gu, '')];
+    const bokstaver = tegn.filter((c) => !/\d/u.test(c)).length;
+    if (bokstaver >= 1 && bokstaver <= 2) ut.push({ start: m.index, end: m.index + m[0].length, tegn });
+  }
+  return ut;
+}
+
+const PARTIKKEL = /^(al|el|ul|abu|abd|ben|bin|ibn|bint|ait|ou)$/iu;
+const UNNTAK_S = new Set(['this', 'thus', 'his', 'has', 'was', 'yes', 'its', 'is', 'as', 'us']);
+const ETTER_INITIAL = /^(?:$|[\s,;:)!?»"'’])/u;
+
+/** Every place of the list's entries in the text, as token spans sorted by start. */
+export function finnForekomster(
+  tekst: string,
+  liste: Erstatningsliste,
+  tokens: Tokenkart,
+  dokument?: string,
+  valg: Søkevalg = {},
+): Tokenspenn[] {
+  const tatt = new Uint8Array(tekst.length);
+  for (const m of tekst.matchAll(new RegExp(tokenMønster.source, 'gu'))) tatt.fill(1, m.index, m.index + m[0].length);
+  const norm = normaliserMedPosisjoner(tekst);
+  let tett: Normalisert | undefined;
+  let beholdtSteder: Array<[number, number, string, boolean]> | undefined;
+  let sifferløp: Sifferløp[] | undefined;
+  let foldet: Normalisert | undefined;
+  let navnekontekst: Navnekontekst | undefined;
+  const beholdt = dokument !== undefined ? liste.beholdt?.get(dokument) : undefined;
+  const personord = new Set<string>();
+  for (const e of liste) if (e.type === 'person') for (const o of e.text.split(/[\s-]+/u)) if (o) personord.add(lower(o));
+  const spenn: Tokenspenn[] = [];
+
+  let kandidater: Erstatning[] = liste;
+  let tabell: Map<string, number[]> | undefined;
+  if (liste.length >= INDEKS_GRENSE && !valg.utenIndeks) {
+    const ix = kandidatindeks(liste);
+    if (norm.flat.length >= TABELL_MIN && norm.flat.length <= TABELL_MAKS) tabell = trigramtabell(norm.flat);
+    const finnes = tabell ? (k: string) => tabell!.has(k) : ((s) => (k: string) => s.has(k))(trigrammer(norm.flat));
+    const valgt = new Set<number>(ix.alltid);
+    if (valg.ocr) for (const i of ix.ocr) valgt.add(i);
+    for (const [k, l] of ix.tre) if (finnes(k)) for (const i of l) valgt.add(i);
+    if (ix.tettTre.size) {
+      tett = normaliserMedPosisjoner(tekst, true);
+      const tettSett = trigrammer(tett.flat);
+      for (const [k, l] of ix.tettTre) if (tettSett.has(k)) for (const i of l) valgt.add(i);
+    }
+    kandidater = [...valgt].sort((a, b) => a - b).map((i) => liste[i]);
+  }
+
+  for (const e of kandidater) {
+    const token = tokens.get(e.entityKey) ?? (e.reserve !== undefined ? tokens.get(e.reserve) : undefined);
+    if (!token || !e.text) continue;
+    if (e.kunIFilene && (dokument === undefined || !e.kunIFilene.includes(dokument))) continue;
+    if (e.type === 'health' && dokument !== undefined && liste.generelleFiler?.has(dokument)) continue;
+    const nål = normalform(e.text);
+    if (!nål) continue;
+    const steder: Array<[number, number]> = [];
+    const søk = (n: Normalisert, s: string): void => {
+      for (let i = n.flat.indexOf(s); i >= 0; i = n.flat.indexOf(s, i + 1)) steder.push([n.kart[i], n.kartSlutt[i + s.length - 1]]);
+    };
+    if (tabell && nål.length >= 3) {
+      let sjeldnest: number[] | undefined;
+      let forskyvning = 0;
+      for (let j = 0; j + 3 <= nål.length; j++) {
+        const p = tabell.get(nål.slice(j, j + 3));
+        if (!p) {
+          sjeldnest = [];
+          break;
+        }
+        if (!sjeldnest || p.length < sjeldnest.length) {
+          sjeldnest = p;
+          forskyvning = j;
+        }
+      }
+      for (const p of sjeldnest ?? []) {
+        const i = p - forskyvning;
+        if (i >= 0 && norm.flat.startsWith(nål, i)) steder.push([norm.kart[i], norm.kartSlutt[i + nål.length - 1]]);
+      }
+    } else søk(norm, nål);
+    if (harTettForm(e, nål)) {
+      tett ??= normaliserMedPosisjoner(tekst, true);
+      const t = normalform(e.text, true);
+      if (t !== nål) søk(tett, t);
+    }
+    if (valg.ocr && e.type === 'person' && nål.replace(/ /g, '').length >= 6) {
+      foldet ??= ocrFolding(norm);
+      const før = steder.length;
+      søk(foldet, ocrForm(e.text));
+      if (erStor(e.text.trim()[0])) {
+        const beholdes = steder.slice(før).filter(([a]) => erStor(tekst[a]));
+        steder.splice(før, steder.length - før, ...beholdes);
+      }
+    }
+    if ((e.type === 'fnr' || e.type === 'dnr' || e.type === 'kontonr') && /^\d{11}$/u.test(nål)) {
+      sifferløp ??= likSifferløp(tekst, !!valg.ocr);
+      for (const l of sifferløp) if (l.tegn.every((c, i) => !/\d/u.test(c) || c === nål[i])) steder.push([l.start, l.end]);
+    }
+    const person = e.type === 'person';
+    // The edges are judged on the normal form: a "+" or a blank the normal form drops is no edge.
+    const førsteArt = art(nål[0]);
+    const sisteArt = art(nål[nål.length - 1]);
+    const settAv = new Set<string>();
+    for (const [start, baseEnd] of steder) {
+      if (settAv.has(`${start}:${baseEnd}`)) continue;
+      settAv.add(`${start}:${baseEnd}`);
+      let end = baseEnd;
+      if (person) {
+        const neste = tekst[end];
+        if ((neste === 's' || neste === 'S') && art(tekst[end + 1]) === 0 && !UNNTAK_S.has(lower(tekst.slice(start, end) + neste))) end += 1;
+        else if ((neste === "'" || neste === '’') && /[sS]/.test(tekst[end + 1] ?? '') && art(tekst[end + 2]) === 0) end += 2;
+        else if (BLANK.has(neste ?? '') && erStor(tekst[end + 1]) && tekst[end + 2] === '.' && ETTER_INITIAL.test(tekst.slice(end + 3, end + 4)))
+          end += 3;
+      }
+      const før = tekst[start - 1];
+      if (førsteArt !== 0 && art(før) === førsteArt) continue;
+      if (end === baseEnd && sisteArt !== 0 && art(tekst[end]) === sisteArt) continue;
+      if (e.alene && !stårAlene(tekst, start, end)) continue;
+      if (e.stor && !erStor(tekst[start])) continue;
+      if (e.stor && person && e.text.length <= 3 && !(e.iCelle && stårAlene(tekst, start, end)) && !kortNavnOk(tekst, start, baseEnd, e.text)) continue;
+      if (e.medPerson && !nærPerson(tekst, start, end, liste) && !(e.iRad && (stårAlene(tekst, start, end) || iCellekontekst(tekst, start, end, e, valg.linjekant)))) continue;
+      const sted = tekst.slice(start, end);
+      if (e.type === 'saksnr') {
+        const t = e.text.trim();
+        if (tallmønster(t) !== tallmønster(sted)) {
+          if (t.includes('/') && dokument !== '__stier__' && !iStiEllerNettadresse(tekst, start, end)) continue;
+          if (erTallLikSak(t) && !iMerkelappKontekst(tekst, start, end)) continue;
+        }
+        if (/^\d+$/u.test(t) && (/\d[^\d \u00a0]+\d/u.test(sted) || erBeløp(tekst, start, end))) continue;
+        if (erKortTallEllerÅr(t) && erMånedOgÅrIDato(tekst, start, end)) continue;
+      }
+      if (DAG_OG_ÅR.test(e.text.trim()) && !erTallEllerDato(sted)) continue;
+      if (e.bakMerkelapp && !bakMerkelappOk(tekst, start, end, e, dokument, valg.celle)) continue;
+      if (person && !e.text.includes('-')) {
+        const fraVenstre = før === '-' && erBokstav(tekst[start - 2]);
+        const tilHøyre = tekst[end] === '-' && erStor(tekst[end + 1]);
+        if (fraVenstre || tilHøyre) {
+          const annen = fraVenstre
+            ? /[\p{L}[\]]{1,40}$/u.exec(tekst.slice(Math.max(0, start - 41), start - 1))?.[0] ?? ''
+            : /^[\p{L}[\]]{1,40}/u.exec(tekst.slice(end + 1, end + 41))?.[0] ?? '';
+          if (!/[[\]]/u.test(annen) && !PARTIKKEL.test(annen) && !personord.has(lower(annen))) continue;
+        }
+        if (lower(sted) === 'finn' && /^\.no|^[ \u00a0]+(?:torget|annonse)/iu.test(tekst.slice(end, end + 12))) continue;
+      }
+      if (person && !/\s/u.test(e.text.trim())) {
+        navnekontekst ??= lagNavnekontekst(tekst);
+        if (iAdresseKontekst(navnekontekst, start, baseEnd)) continue;
+        if (erVanligFornavnOrd(e.text.trim()) && !erNavnStart(tekst, start, baseEnd)) continue;
+      }
+      if (e.type === 'health' && (msFørNavn(tekst, start, end) || erTvetydigForkortelse(e.text, sted) || (dokument !== '__stier__' && somOverskrift(tekst, start, end))))
+        continue;
+      let opptatt = false;
+      for (let i = start; i < end && !opptatt; i++) opptatt = tatt[i] === 1;
+      if (opptatt) continue;
+      if ((e.type === 'yrke' || e.type === 'relasjon') && (/^\s{0,7}[:|]/u.test(tekst.slice(end, end + 9)) || tekst.trim() === sted.trim())) continue;
+      if (beholdt?.length) {
+        beholdtSteder ??= finnSkrivemåter(tekst, beholdt);
+        if (beholdtSteder.some(([a, b]) => a <= start && end <= b)) continue;
+        for (const [a, b, v, alene] of beholdtSteder) if (alene && a < end && start < b) valg.brutt?.add(`${dokument}${v}`);
+      }
+      tatt.fill(1, start, end);
+      spenn.push(...tokenSpenn(tokens, token, sted, start));
+    }
+  }
+  return spenn.sort((a, b) => a.start - b.start);
+}
+
+/** The text with every span's range replaced by its token. */
+export function byttUt(tekst: string, spenn: readonly Tokenspenn[]): string {
+  const s = [...spenn].sort((a, b) => a.start - b.start);
+  const ryddig = s.every((x, i) => x.start >= 0 && x.end <= tekst.length && x.end >= x.start && (i + 1 >= s.length || x.end <= s[i + 1].start));
+  if (ryddig) {
+    let ut = '';
+    let pos = 0;
+    for (const x of s) {
+      ut += tekst.slice(pos, x.start) + x.token;
+      pos = x.end;
+    }
+    return ut + tekst.slice(pos);
+  }
+  let ut = tekst;
+  for (let i = s.length - 1; i >= 0; i--) ut = ut.slice(0, s[i].start) + s[i].token + ut.slice(s[i].end);
+  return ut;
+}
+
+const BASE64_LØP = /(?<![A-Za-z0-9+/=])[A-Za-z0-9+/]{16,}={0,2}(?![A-Za-z0-9+/=])/gu;
+
+function fraBase64(s: string): Uint8Array {
+  const bin = atob(s);
+  const u = new Uint8Array(bin.length);
+  for (let i = 0; i < bin.length; i++) u[i] = bin.charCodeAt(i);
+  return u;
+}
+function tilBase64(u: Uint8Array): string {
+  let bin = '';
+  for (const b of u) bin += String.fromCharCode(b);
+  return btoa(bin);
+}
+
+/** As `byttUt` over `finnForekomster`, and inside Base64 runs that hold UTF-8 text too. */
+export function byttUtMedBase64(tekst: string, liste: Erstatningsliste, tokens: Tokenkart, dokument?: string, valg: Søkevalg = {}): string {
+  const ut = byttUt(tekst, finnForekomster(tekst, liste, tokens, dokument, valg));
+  if (!/[A-Za-z0-9+/]{16}/u.test(ut)) return ut;
+  return ut.replace(BASE64_LØP, (løp) => {
+    if (løp.length % 4 !== 0 || /^[0-9a-fA-F]+$/u.test(løp)) return løp;
+    let bytes: Uint8Array;
+    try {
+      bytes = fraBase64(løp);
+    } catch {
+      return løp;
+    }
+    if (bytes.some((b) => b <= 0x08 || (b >= 0x0e && b <= 0x1f))) return løp;
+    let indre: string;
+    try {
+      indre = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+    } catch {
+      return løp;
+    }
+    const spenn = finnForekomster(indre, liste, tokens, dokument);
+    if (spenn.length === 0) return løp;
+    return tilBase64(new TextEncoder().encode(byttUt(indre, spenn)));
+  });
+}

@@ -1,0 +1,9 @@
+// The pure core of the copy writer, shared by the page and the command-line engine.
+export * from './erstatningsliste';
+export * from './forekomster';
+export * from './monstre';
+export * from './navneplan';
+export * from './hjemler';
+export * from './restrisiko';
+export * from './plassholdere';
+export * from './rapport';

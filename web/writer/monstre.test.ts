@@ -1,0 +1,126 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import type { Tokenkart } from '../detect/tokens';
+import {
+  byttMedMønstre, foreldermappe, hjemmeStier, holdtTilbakeNavn, kildelinje, lagMønstre, medBeholdt, rensFilnavn, rensNavn, rensSti, type Mønsterfunn,
+} from './monstre';
+
+const f = (type: string, text: string, entityKey: string, ekstra: Partial<Mønsterfunn> = {}): Mønsterfunn => ({ type, text, entityKey, ...ekstra });
+const tokens: Tokenkart = new Map([
+  ['p:ola', '[PERSON_1]'],
+  ['p:ola-alene', '[PERSON_2]'],
+  ['s:12345', '[SAKSNR_1]'],
+  ['f:1', '[FØDSELSNUMMER_1]'],
+  ['e:1', '[E-POST_1]'],
+]);
+const mønstre = lagMønstre(
+  [
+    f('person', 'Ola', 'p:ola-alene'),
+    f('person', 'Ola Nordmann', 'p:ola'),
+    f('saksnr', '12345', 's:12345', { bakMerkelapp: true }),
+    f('fnr', '01018012345', 'f:1'),
+    f('email', 'ola.nordmann@eksempel.no', 'e:1'),
+  ],
+  tokens,
+);
+
+test('replacement in running text', () => {
+  const tilfeller: Array<[string, string]> = [
+    ['Brev fra OLA NORDMANN og Ola.', 'Brev fra [PERSON_1] og [PERSON_2].'],
+    ['Ola-Nordmann', '[PERSON_1]'],
+    ['fnr 010180 12345 og 9010180123456', 'fnr [FØDSELSNUMMER_1] og 9010180123456'],
+    ['Saksnr: 12345, men 12345 ellers', 'Saksnr: [SAKSNR_1], men 12345 ellers'],
+    ['Vår ref. 12345', 'Vår ref. [SAKSNR_1]'],
+    // The longer finding's pattern comes first, so the bare local part reads as the name.
+    ['skriv til ola.nordmann@eksempel.no eller ola.nordmann', 'skriv til [E-POST_1] eller [PERSON_1]'],
+    ['[PERSON_1] og [BY] blir stående', '[PERSON_1] og [BY] blir stående'],
+  ];
+  for (const [inn, ut] of tilfeller) assert.equal(byttMedMønstre(inn, mønstre), ut, inn);
+  const uendret = 'ingenting her';
+  assert.equal(byttMedMønstre(uendret, mønstre), uendret);
+});
+
+test('a five-digit number found without a label gives no pattern', () => {
+  const l = lagMønstre([f('annet', '12345', 's:12345')], tokens);
+  assert.equal(l.length, 0);
+  assert.equal(byttMedMønstre('nr 12345', l), 'nr 12345');
+  const merket = lagMønstre([f('saksnr', '4711', 's:12345')], tokens);
+  assert.equal(byttMedMønstre('saksnr 4711 og 4711 kr og 4711', merket), 'saksnr [SAKSNR_1] og 4711 kr og [SAKSNR_1]');
+});
+
+test('kept values are never replaced', () => {
+  const l = medBeholdt(mønstre, ['ola.nordmann@eksempel.no']);
+  assert.equal(byttMedMønstre('til ola.nordmann@eksempel.no', l), 'til ola.nordmann@eksempel.no');
+  assert.equal(medBeholdt(mønstre, []), mønstre);
+});
+
+test('file and folder names', () => {
+  const tilfeller: Array<[string, boolean, string]> = [
+    ['Ola_Nordmann.docx', false, '[PERSON_1].docx'],
+    ['Ola Nordmann.pdf', false, '[PERSON_1].pdf'],
+    ['Ola Nordmann.Ola Nordmann', false, '[PERSON_1].[PERSON_1]'], // a blank after the dot: no extension
+    ['Ola Nordmann.d', true, '[PERSON_1].d'],
+  ];
+  for (const [inn, mappe, ut] of tilfeller) assert.equal(rensNavn(inn, mønstre, mappe), ut, inn);
+  const bare = lagMønstre([f('person', 'Ola Nordmann', 'p:ola')], new Map([['p:ola', '-']]));
+  assert.equal(rensNavn('Ola Nordmann.txt', bare), 'fil.txt');
+  assert.equal(rensSti('Ola Nordmann/notat Ola Nordmann.md', mønstre), '[PERSON_1]/notat [PERSON_1].md');
+});
+
+test('the export folder name and its source line', () => {
+  const r = rensFilnavn('Saker Ola Nordmann', mønstre, () => false);
+  assert.deepEqual(r, { navn: 'Saker [PERSON_1]', holdtTilbake: false, renset: true });
+  assert.equal(kildelinje(r), 'Kilde: Saker [PERSON_1]');
+  const tilfeller: Array<[string, () => boolean, string]> = [
+    ['Saker', () => true, 'Kilde: (navnet er holdt tilbake: det inneholdt en opplysning)'],
+    ['..', () => false, 'Kilde: (navnet er holdt tilbake: det kunne ikke brukes som mappenavn)'],
+    ['a/b', () => false, 'Kilde: (navnet er holdt tilbake: det kunne ikke brukes som mappenavn)'],
+    ['æ'.repeat(116), () => false, 'Kilde: (navnet er holdt tilbake: det ble for langt for en mappe)'],
+  ];
+  for (const [inn, harFunn, linje] of tilfeller) {
+    const h = rensFilnavn(inn, mønstre, harFunn);
+    assert.equal(h.navn, 'kopi', inn);
+    assert.equal(kildelinje(h), linje, inn);
+  }
+  assert.equal(rensFilnavn('æ'.repeat(115), mønstre, () => false).holdtTilbake, false);
+});
+
+test('paths in messages', () => {
+  assert.equal(hjemmeStier('Kunne ikke lese /Users/kari/Saker/brev.txt', []), 'Kunne ikke lese ~/Saker/brev.txt');
+  assert.equal(hjemmeStier('feil i /home/ola/a og C:\\Users\\Per\\b', []), 'feil i ~/a og ~\\b');
+  assert.equal(hjemmeStier('mappen Hemmelig sak', ['Hemmelig', 'ab']), 'mappen … sak');
+  assert.equal(foreldermappe('/a/b/c'), '/a/b');
+  assert.equal(foreldermappe('/a'), '/');
+});
+
+test('short case numbers are not cut out of longer numbers or dates', () => {
+  const l = lagMønstre([f('saksnr', '4711', 's:12345')], tokens);
+  const tilfeller: Array<[string, string]> = [
+    ['sak 4711 ferdig', 'sak [SAKSNR_1] ferdig'],
+    ['tlf 22.4711.30', 'tlf 22.4711.30'],
+    ['nr 12-4711', 'nr 12-4711'],
+    ['4711/2024', '4711/2024'],
+  ];
+  for (const [inn, ut] of tilfeller) assert.equal(byttMedMønstre(inn, l), ut, inn);
+});
+
+test('a case number written as month and year is left in a full date', () => {
+  const l = lagMønstre([f('saksnr', '03/2024', 's:12345')], tokens);
+  assert.equal(byttMedMønstre('sak 03/2024, møte 12.03/2024', l), 'sak [SAKSNR_1], møte 12.03/2024');
+});
+
+test('whether a value shows in a file or folder name of the run', () => {
+  const funnliste = [f('person', 'Ola Nordmann', 'p:ola')];
+  const ingenStier = holdtTilbakeNavn([], 'Saker');
+  assert.equal(ingenStier('Ola Nordmann', funnliste), true);
+  assert.equal(ingenStier('Kari', funnliste), false);
+  const test = holdtTilbakeNavn(['Saker/Ola_Nordmann/brev.txt', 'Saker/annet.txt'], 'Saker');
+  assert.equal(test('Ola Nordmann', funnliste), true);
+  assert.equal(holdtTilbakeNavn(['Saker/annet.txt'], 'Saker')('Ola Nordmann', funnliste), false);
+});
+
+test('names in street names and short names before a number stay', () => {
+  const l = lagMønstre([f('person', 'Hansen', 'p:ola'), f('person', 'Mai', 'p:ola-alene', { stor: true })], tokens);
+  assert.equal(byttMedMønstre('Hansen bor i Hansens gate 4.', l), '[PERSON_1] bor i Hansens gate 4.');
+  assert.equal(byttMedMønstre('Frist 1. Mai 2024, og Mai 3 år', l), 'Frist 1. Mai 2024, og [PERSON_2] 3 år');
+});

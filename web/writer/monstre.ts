@@ -1,0 +1,354 @@
+// The replacement engine: the accepted findings and their tokens become one ordered list
+// of patterns, matched on the normal form of any text (notes, headers, package parts, file
+// and folder names, messages) and replaced at the mapped source offsets. The earliest
+// pattern (the longest finding) wins every conflict.
+import { kategoritabell } from '../detect/kategorier';
+import { erOrdform, kanVæreFornavn } from '../detect/navn';
+import { iAdresseKontekst, lagNavnekontekst, type Navnekontekst } from '../detect/person';
+import { normaliserMedPosisjoner, normalform } from '../detect/normalform';
+import type { Tokenkart } from '../detect/tokens';
+import { finnSkrivemåter } from './erstatningsliste';
+import {
+  erBeløp, erKortTallEllerÅr, erTvetydigForkortelse, msFørNavn, erMånedOgÅrIDato, erNavnStart, erTallEllerDato, erTallLikSak, iMerkelappKontekst, iStiEllerNettadresse, tallmønster,
+} from './forekomster';
+
+export type Vakt = (tekst: string, start: number, end: number, filnavnmodus: boolean, g: boolean) => boolean;
+/** Lookup key of a pattern: the digits of a number behind a label, or the first letters of a word value. */
+export interface Oppslag {
+  tall?: string;
+  ord?: string;
+}
+export type Mønster = [RegExp, string | ((kilde: string) => string), Vakt?, Oppslag?];
+export type Mønsterliste = Mønster[] & { beholdt?: readonly string[] };
+
+export interface Mønsterfunn {
+  text: string;
+  type: string;
+  entityKey: string;
+  reserve?: string;
+  alene?: boolean;
+  medPerson?: boolean;
+  kunIFilene?: unknown;
+  bakMerkelapp?: boolean;
+  stor?: boolean;
+}
+
+const esc = (s: string): string => s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+const SKILLE = '[\\s._-]*';
+const INGEN_ALNUM_FØR = '(?<![\\p{L}\\p{N}])';
+const INGEN_ALNUM_ETTER = '(?![\\p{L}\\p{N}])';
+
+// Label vocabularies in normal form (no diacritics), looked for just before the value.
+const SAKSMERKELAPP =
+  `(?:(?:arkiv)?saks?(?:${SKILLE}(?:nr|nummer))?|(?:(?:var|deres)${SKILLE})?(?:saks?${SKILLE})?(?:ref|referanse)(?:${SKILLE}(?:nr|nummer))?` +
+  `|journal(?:${SKILLE}(?:nr|nummer)|post(?:${SKILLE}(?:nr|id))?)|j\\.?${SKILLE}post|nav-sak|sf-sak` +
+  `|(?:ansatt|personal|kunde|klient|medlem|pasient|bruker|elev|student|deltaker|beboer|leietaker|abonnent|forsikring|polise|adgangskort|kort|lane|lan|avtale|kontrakt|soker|arbeidstaker|mottaker|ressurs|malepunkt|maler|anlegg|kandidat|andel|skade|anmeldelse)s?[-\\s]?(?:nr|nummer|id))`;
+const HEMMELIG_MERKELAPP = '(?:passord|api[_-]?(?:nokkel|key))';
+const etterMerkelapp = (m: string): string => `(?<=${INGEN_ALNUM_FØR}${m}[\\s._:=-]*)`;
+
+const PROTEKSJON = new RegExp(
+  `\\[(?:${Object.values(kategoritabell).map((k) => esc(k.token)).join('|')})_[0-9A-Z]+(?:-[0-9A-Z]+)?\\]|\\[(?:BY|ÅR|ALDER)\\]`,
+  'gu',
+);
+
+const DAG_OG_ÅR = /^\d{1,2}[^\p{L}\p{N}]+(?:19|20)\d{2}$/u;
+
+/** Neither neighbour of a number is a digit (a percent escape counts as the character it encodes). */
+const sifferVakt: Vakt = (tekst, start, end) => {
+  const esc = /%(?:25)*([0-9A-Fa-f]{2})$/u.exec(tekst.slice(Math.max(0, start - 12), start));
+  const før = esc ? String.fromCharCode(parseInt(esc[1], 16)) : tekst[start - 1];
+  return !/\d/u.test(før ?? '') && !/\d/u.test(tekst[end] ?? '');
+};
+
+/** A short number is no part of a longer number written with "-", "." or "/" (dates excepted). */
+const kortTallVakt: Vakt = (tekst, start, end) => {
+  const før = tekst.slice(Math.max(0, start - 12), start);
+  if (/\d[-./]$/u.test(før) && !/(?:\d{4}-\d{2}-|\d{1,2}([-./])\d{1,2}\1)$/u.test(før)) return false;
+  const etter = tekst.slice(end, end + 12);
+  if (/^[-./]\d/u.test(etter) && !/^(?:[-./]\d{1,2}(?!\d)|-\d{2}-\d{2}(?!\d))/u.test(etter)) return false;
+  return true;
+};
+
+/** One value to one pattern; none for a compact form under 3 characters or a short bare number. */
+export function mønster(verdi: string, merkelapp: string | undefined, korteTall = false): RegExp | undefined {
+  const n = normalform(verdi).trim();
+  const kompakt = n.replace(/[\s._-]+/gu, '');
+  if (kompakt.length < 3) return undefined;
+  if (/^\d+$/u.test(kompakt)) {
+    if (merkelapp) return new RegExp(`${etterMerkelapp(merkelapp)}(?<!\\d)${kompakt}(?!\\d)`, 'gu');
+    if (kompakt.length < (korteTall ? 4 : 6)) return undefined;
+    return new RegExp(kompakt, 'gu');
+  }
+  const ord = n.split(/[\s._-]+/u).filter(Boolean).map(esc).join(SKILLE);
+  return new RegExp(`${merkelapp ? etterMerkelapp(merkelapp) : ''}${INGEN_ALNUM_FØR}${ord}${INGEN_ALNUM_ETTER}`, 'gu');
+}
+
+let sisteKontekst: Navnekontekst | undefined;
+const navnekontekst = (tekst: string): Navnekontekst =>
+  sisteKontekst?.tekst === tekst ? sisteKontekst : (sisteKontekst = lagNavnekontekst(tekst));
+
+function oppslagFor(verdi: string, merkelapp: string | undefined): Oppslag | undefined {
+  const n = normalform(verdi).trim();
+  const kompakt = n.replace(/[\s._-]+/gu, '');
+  if (/^\d+$/u.test(kompakt)) return merkelapp ? { tall: kompakt } : undefined;
+  const første = n.split(/[\s._-]+/u).filter(Boolean)[0] ?? '';
+  return /^[\p{L}\p{N}]/u.test(første) ? { ord: første.slice(0, 3) } : undefined;
+}
+
+/** Which patterns can match at all: digit runs and word starts of the text, looked up once. */
+function kandidater(flat: string, mønstre: Mønsterliste): Mønster[] {
+  const løp = flat.match(/\d+/gu) ?? [];
+  const helt = new Set(løp);
+  const ordstart = new Set<string>();
+  for (const m of flat.matchAll(/(?<![\p{L}\p{N}])[\p{L}\p{N}]{1,3}/gu)) {
+    for (let i = 1; i <= m[0].length; i++) ordstart.add(m[0].slice(0, i));
+  }
+  const lengder = new Set<number>();
+  for (const [re, , , k] of mønstre) if (!k && /^\d+$/u.test(re.source)) lengder.add(re.source.length);
+  const biter = new Set<string>();
+  for (const l of løp) for (const n of lengder) for (let i = 0; i + n <= l.length; i++) biter.add(l.slice(i, i + n));
+  return mønstre.filter(([re, , , k]) => {
+    if (k?.tall !== undefined) return helt.has(k.tall);
+    if (k?.ord !== undefined) return ordstart.has(k.ord);
+    if (/^\d+$/u.test(re.source)) return biter.has(re.source);
+    return true;
+  });
+}
+
+function typeVakt(f: Mønsterfunn): Vakt | undefined {
+  if (f.type === 'person') {
+    const ettOrd = !/\s/u.test(f.text.trim());
+    const fornavn = ettOrd && kanVæreFornavn(f.text.trim());
+    const kort = f.stor && f.text.trim().length <= 3;
+    return (tekst, start, end, filnavnmodus) => {
+      if (iAdresseKontekst(navnekontekst(tekst), start, end)) return false;
+      if (f.stor && !/^\p{Lu}/u.test(tekst[start] ?? '')) return false;
+      // "Per 12" or "Mai 2024" in a short name's place is a word and a number, not a name.
+      if (kort && erOrdform(tekst.slice(start, end)) && /^[ \u00a0]\d{1,4}(?:[ \u00a0]\d+)*(?!\d)(?![ \u00a0]*(?:år|mnd|måned|uke))/u.test(tekst.slice(end, end + 16)))
+        return false;
+      if (!fornavn) return true;
+      if (erNavnStart(tekst, start, end)) return true;
+      const før = tekst[start - 1];
+      const etter = tekst[end];
+      if (filnavnmodus) return (start === 0 && end === tekst.length) || /[_.\-\d]/u.test(før ?? '') || /[_.\-\d]/u.test(etter ?? '');
+      return før === '_' || etter === '_';
+    };
+  }
+  const t = f.text.trim();
+  if (f.type === 'health') {
+    return (tekst, start, end) => !msFørNavn(tekst, start, end) && !erTvetydigForkortelse(t, tekst.slice(start, end));
+  }
+  if (f.type === 'saksnr' && /^\d+$/u.test(t)) {
+    return (tekst, start, end) => !/\d[^\d \u00a0]+\d/u.test(tekst.slice(start, end)) && !erBeløp(tekst, start, end);
+  }
+  const kort = erKortTallEllerÅr(t);
+  if (f.type === 'saksnr' && (t.includes('/') || (kort && tallmønster(t).length > 1))) {
+    return (tekst, start, end, _fm, g) => {
+      if (kort && erMånedOgÅrIDato(tekst, start, end)) return false;
+      if (tallmønster(tekst.slice(start, end)) === tallmønster(t)) return true;
+      const sted = !t.includes('/') || g || iStiEllerNettadresse(tekst, start, end);
+      const sak = !kort || !erTallLikSak(t, tekst.slice(Math.max(0, start - 40), start)) || iMerkelappKontekst(tekst, start, end);
+      return sted && sak;
+    };
+  }
+  return undefined;
+}
+
+const og = (a: Vakt | undefined, b: Vakt | undefined): Vakt | undefined =>
+  a && b ? (t, s, e, fm, g) => a(t, s, e, fm, g) && b(t, s, e, fm, g) : a ?? b;
+
+/** The run's pattern list from the accepted findings and the token of each entity. */
+export function lagMønstre(funn: readonly Mønsterfunn[], tokens: Tokenkart): Mønsterliste {
+  const liste: Mønsterliste = [];
+  const sett = new Set<string>();
+  const legg = (verdi: string, token: Mønster[1], vakt: Vakt | undefined, merkelapp?: string, korteTall = false): boolean => {
+    const k = `${merkelapp ?? ''}\u0000${verdi}\u0000${korteTall}`;
+    if (sett.has(k)) return true;
+    const re = mønster(verdi, merkelapp, korteTall);
+    if (!re) return false;
+    sett.add(k);
+    if (!merkelapp && /^\d+$/u.test(re.source)) {
+      vakt = og(korteTall ? og(sifferVakt, kortTallVakt) : sifferVakt, vakt);
+      if (DAG_OG_ÅR.test(verdi.trim()))
+        vakt = og(vakt, (t, s, e) => erTallEllerDato(t.slice(s, e)) && !erMånedOgÅrIDato(t, s, e));
+    }
+    liste.push([re, token, vakt, oppslagFor(verdi, merkelapp)]);
+    return true;
+  };
+  const lokaldeler: Array<[string, Mønster[1]]> = [];
+  const ordnet = [...funn].sort((a, b) => b.text.length - a.text.length);
+  for (const f of ordnet) {
+    const grunn = tokens.get(f.entityKey) ?? (f.reserve !== undefined ? tokens.get(f.reserve) : undefined);
+    if (!grunn || f.alene || f.medPerson || f.kunIFilene) continue;
+    const forekomst = tokens.forekomst;
+    const token: Mønster[1] = forekomst ? (kilde) => forekomst(grunn, kilde) : grunn;
+    const ikkeBeløp: Vakt | undefined = /^\d+$/u.test(f.text.trim()) ? (t, s, e) => !erBeløp(t, s, e) : undefined;
+    if (f.bakMerkelapp) {
+      legg(f.text, token, f.type === 'secret' ? undefined : ikkeBeløp, f.type === 'secret' ? HEMMELIG_MERKELAPP : SAKSMERKELAPP);
+      continue;
+    }
+    const lagt = legg(f.text, token, typeVakt(f));
+    if (!lagt && f.type === 'saksnr') {
+      legg(f.text, token, typeVakt(f), undefined, true);
+      legg(f.text, token, ikkeBeløp, SAKSMERKELAPP);
+    }
+    if (f.type === 'email') {
+      const lokal = f.text.split('@')[0];
+      if (lokal.length >= 5 && /[._-]/u.test(lokal)) lokaldeler.push([lokal, token]);
+    }
+  }
+  const utenBlank: Vakt = (t, s, e) => !/[\s\u00a0]/u.test(t.slice(s, e));
+  for (const [lokal, token] of lokaldeler) legg(lokal, token, utenBlank);
+  return liste;
+}
+
+/** A copy of the list that never replaces the spellings of the kept values. */
+export function medBeholdt(mønstre: Mønsterliste, beholdt: readonly string[]): Mønsterliste {
+  if (beholdt.length === 0) return mønstre;
+  const kopi: Mønsterliste = [...mønstre];
+  kopi.beholdt = beholdt;
+  return kopi;
+}
+
+/** The text with every pattern's occurrences replaced; the same text when nothing matched. */
+export function byttMedMønstre(tekst: string, mønstre: Mønsterliste, filnavnmodus = false, g = filnavnmodus): string {
+  if (!tekst || mønstre.length === 0) return tekst;
+  const norm = normaliserMedPosisjoner(tekst);
+  const beskyttet = [...tekst.matchAll(PROTEKSJON)].map((m) => [m.index, m.index + m[0].length] as const);
+  const beholdt = mønstre.beholdt?.length ? finnSkrivemåter(tekst, mønstre.beholdt) : [];
+  const bruktN = new Uint8Array(norm.flat.length);
+  const bruktK = new Uint8Array(tekst.length);
+  const bytter: Array<{ start: number; end: number; token: string }> = [];
+  for (const [re, token, vakt] of kandidater(norm.flat, mønstre)) {
+    for (const m of norm.flat.matchAll(re)) {
+      if (!m[0].length) continue;
+      const ns = m.index;
+      const ne = ns + m[0].length;
+      if (bruktN.subarray(ns, ne).some((x) => x === 1)) continue;
+      const start = norm.kart[ns];
+      const end = norm.kartSlutt[ne - 1];
+      if (beskyttet.some(([a, b]) => a < end && start < b)) continue;
+      if (vakt && !vakt(tekst, start, end, filnavnmodus, g)) continue;
+      if (beholdt.some(([a, b]) => a <= start && end <= b)) continue;
+      if (bruktK.subarray(start, end).some((x) => x === 1)) continue;
+      bruktN.fill(1, ns, ne);
+      bruktK.fill(1, start, end);
+      bytter.push({ start, end, token: typeof token === 'function' ? token(tekst.slice(start, end)) : token });
+    }
+  }
+  if (bytter.length === 0) return tekst;
+  bytter.sort((a, b) => a.start - b.start);
+  let ut = '';
+  let pos = 0;
+  for (const b of bytter) {
+    ut += tekst.slice(pos, b.start) + b.token;
+    pos = b.end;
+  }
+  return ut + tekst.slice(pos);
+}
+
+/** A cleaned file or folder name; a file keeps its extension, and a stem of nothing becomes "fil". */
+export function rensNavn(navn: string, mønstre: Mønsterliste, erMappe = false): string {
+  let stamme = navn;
+  let endelse = '';
+  if (!erMappe) {
+    const p = navn.lastIndexOf('.');
+    if (p > 0 && p < navn.length - 1 && !/\s/u.test(navn.slice(p)) && navn.length - p <= 8) {
+      stamme = navn.slice(0, p);
+      endelse = navn.slice(p);
+    }
+  }
+  let renset = byttMedMønstre(stamme, mønstre, true);
+  if (renset !== stamme && /^[\s._-]*$/u.test(renset)) renset = 'fil';
+  return renset + endelse;
+}
+
+/** Every component of a relative path cleaned, all but the last as folders. */
+export function rensSti(sti: string, mønstre: Mønsterliste): string {
+  const deler = sti.split('/');
+  return deler.map((d, i) => (d ? rensNavn(d, mønstre, i < deler.length - 1) : d)).join('/');
+}
+
+export interface Navneresultat {
+  navn: string;
+  holdtTilbake: boolean;
+  grunn?: 'verdi' | 'ugyldig' | 'lengde';
+  renset: boolean;
+}
+
+/** The export folder's name, held back as "kopi" when it cannot be used or still shows a value. */
+export function rensFilnavn(navn: string, mønstre: Mønsterliste, harFunn: (renset: string) => boolean): Navneresultat {
+  const renset = byttMedMønstre(navn, mønstre, true).trim();
+  const holdt = (grunn: Navneresultat['grunn']): Navneresultat => ({ navn: 'kopi', holdtTilbake: true, grunn, renset: renset !== navn });
+  if (harFunn(renset)) return holdt('verdi');
+  if (/^[\s._-]*$/u.test(renset) || renset === '.' || renset === '..' || /[/\\]/u.test(renset)) return holdt('ugyldig');
+  if (new TextEncoder().encode(renset).length > 230) return holdt('lengde');
+  return { navn: renset, holdtTilbake: false, renset: renset !== navn };
+}
+
+export const erRensetNavn = (r: Navneresultat): boolean => r.grunn === 'verdi' || r.renset;
+
+const GRUNNTEKST: Record<NonNullable<Navneresultat['grunn']>, string> = {
+  lengde: 'det ble for langt for en mappe',
+  ugyldig: 'det kunne ikke brukes som mappenavn',
+  verdi: 'det inneholdt en opplysning',
+};
+
+/** The report's "Kilde:" line. */
+export function kildelinje(r: Navneresultat): string {
+  return r.holdtTilbake && r.grunn ? `Kilde: (navnet er holdt tilbake: ${GRUNNTEKST[r.grunn]})` : `Kilde: ${r.navn}`;
+}
+
+/**
+ * A test of whether a value shows in a file or folder name of the run. Without paths: whether
+ * cleaning the value as a file name changes it.
+ */
+export function holdtTilbakeNavn(
+  stier: readonly string[],
+  kildenavn: string,
+  harFunn: (renset: string) => boolean = () => false,
+): (verdi: string, funn: readonly Mønsterfunn[] & { helt?: unknown }) => boolean {
+  const nul = (funn: readonly Mønsterfunn[]): Mønsterliste =>
+    lagMønstre(funn, new Map(funn.map((f) => [f.entityKey, '\u0000'] as [string, string])));
+  const små = stier.map((s) => s.normalize('NFC').toLocaleLowerCase('nb'));
+  const kilde = kildenavn.normalize('NFC').toLocaleLowerCase('nb');
+  const husk = new WeakMap<object, boolean>();
+  return (verdi, funn) => {
+    const mønstre = nul(funn);
+    if (stier.length === 0) return rensNavn(verdi, mønstre) !== verdi;
+    const ord = verdi.normalize('NFC').toLocaleLowerCase('nb').split(/[\s._-]+/u).filter(Boolean).map(esc);
+    const re = new RegExp(`(?<![\\p{L}\\p{N}])${ord.join('[\\s._-]*')}(?![\\p{L}\\p{N}])`, 'u');
+    const med = stier.filter((_, i) => ord.length && re.test(små[i]));
+    for (const sti of med.length ? med : stier) {
+      const lik = sti.normalize('NFC').toLocaleLowerCase('nb');
+      if (lik === kilde && funn.helt) {
+        let svar = husk.get(funn);
+        if (svar === undefined) {
+          const merket = lagMønstre(funn, new Map(funn.map((f) => [f.entityKey, f.type === 'person' ? '[PERSON_1]' : '[VERDI_1]'] as [string, string])));
+          svar = rensFilnavn(kildenavn, merket, harFunn).grunn === 'verdi';
+          husk.set(funn, svar);
+        }
+        if (svar) return true;
+      }
+      const mappe = sti.endsWith('/');
+      const deler = sti.replace(/\/+$/u, '').split('/');
+      if (deler.some((d, i) => d && rensNavn(d, mønstre, mappe || i < deler.length - 1) !== d)) return true;
+    }
+    return false;
+  };
+}
+
+/** A message with the given values and every user's home folder hidden. */
+export function hjemmeStier(tekst: string, verdier: readonly string[]): string {
+  const former = [...new Set(verdier.filter((v) => v.length > 3).flatMap((v) => [v, v.normalize('NFC'), v.normalize('NFD')]))].sort(
+    (a, b) => b.length - a.length,
+  );
+  let ut = tekst;
+  for (const v of former) ut = ut.split(v).join('…');
+  return ut.replace(/(?:\/(?:users|home)|[a-z]:[\\/]users)[\\/][^\\/\s]+/giu, '~');
+}
+
+export function foreldermappe(sti: string): string {
+  const p = sti.replace(/\/+$/u, '').lastIndexOf('/');
+  return p <= 0 ? (p === 0 ? '/' : '') : sti.slice(0, p);
+}
