@@ -1,9 +1,9 @@
 // Every other text of an Office package: charts, comment authors, document properties,
 // alternative texts, link targets, sheet header codes, SVG texts, number-format literals and
 // embedded Office objects. Personal data hides in all of them.
-import type { Leseresultat } from './leseresultat-typer';
+import type { Leseresultat } from './leseresultat';
 import { erZip, Pakke, pakkeFor } from './pakke';
-import { Tekstbygger } from './tekstbygger';
+import { tekstlisteTilResultat } from './sammenslaing';
 import { PPTX_TEXT_PARTS } from './presentasjon';
 import { dekodEntiteter, escapeCdata, fjernKommentarer, samleMellomrom } from './xmltekst';
 
@@ -197,18 +197,6 @@ function svgTekster(xml: string): string[] {
     if (t) ut.push(t);
   }
   return ut;
-}
-
-/** Removes duplicates, joins by line breaks, one block per text. */
-export function tekstlisteTilResultat(tekster: string[]): Leseresultat {
-  const b = new Tekstbygger();
-  const sett = new Set<string>();
-  for (const t of tekster) {
-    if (sett.has(t)) continue;
-    sett.add(t);
-    b.blokk(t);
-  }
-  return { text: b.tekst, blocks: b.blokker };
 }
 
 const blokktekster = (r: Leseresultat): string[] =>

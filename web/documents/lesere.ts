@@ -7,6 +7,9 @@ import { dekodTekstfil, kodingsnotat, tekstrader } from './tekstdekoding';
 import { avkodJsonEscapes } from './jsontekst';
 import { BILDETYPER } from './filtyper';
 import { ADVARSEL } from './tekster';
+import { lesEpostfil } from './epostlesere';
+import { lesPresentasjonsfil, lesRegnearkfil, lesWordfil, lesXlsfil } from './kontorlesere';
+import { lesPdf } from './pdfleser';
 
 /** What a reader needs to know of the file beyond its bytes. */
 export interface Lesefil {
@@ -32,7 +35,13 @@ export type Leser = (bytes: Uint8Array, fil: Lesefil, hjelp: Lesehjelp) => Leser
 const LESERE: ReadonlyArray<readonly [readonly string[], Leser]> = [
   [['json'], lesJson],
   [['txt', 'md', 'csv'], lesRentekst],
+  [['pdf'], lesPdf],
   [['ppt'], () => ({ text: '', warning: ADVARSEL.ppt })],
+  [['eml', 'emlx', 'mbox', 'msg'], lesEpostfil],
+  [['docx', 'docm', 'dotx', 'dotm'], lesWordfil],
+  [['xlsx', 'xlsm', 'xltx', 'xltm'], lesRegnearkfil],
+  [['xls'], lesXlsfil],
+  [['pptx', 'pptm', 'ppsx', 'ppsm', 'potx', 'potm'], lesPresentasjonsfil],
   [[...BILDETYPER], () => ({ text: '', warning: ADVARSEL.bilde })],
 ];
 

@@ -5,7 +5,7 @@ import JSZip from 'jszip';
 import { extractPptx, talteIPptx } from './presentasjon';
 import { lesAndreDeler, topptekstkoder } from './andredeler';
 import { lesWord } from './word';
-import type { Leseresultat } from './leseresultat-typer';
+import type { Leseresultat } from './leseresultat';
 
 const fil = (n: string) => new Uint8Array(readFileSync('documents/testdata/' + n));
 const skiver = (r: Leseresultat) => (r.blocks ?? []).map((b) => r.text.slice(b.start, b.end));

@@ -1,6 +1,6 @@
 // Presentations (pptx family): slides, notes, layouts and masters become paragraph blocks,
 // one row per part.
-import type { Leseresultat } from './leseresultat-typer';
+import type { Leseresultat } from './leseresultat';
 import { pakkeFor } from './pakke';
 import { Tekstbygger } from './tekstbygger';
 import { dokumentegenskaper } from './word';

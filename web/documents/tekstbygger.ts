@@ -1,6 +1,6 @@
 // Builds a read text piece by piece and records each block's range at the moment it is
 // appended, so blocks, rows and tracked-change links always agree with the text.
-import type { Leseresultat, Tekstblokk } from './leseresultat-typer';
+import type { Leseresultat, Tekstblokk } from './leseresultat';
 
 export class Tekstbygger {
   tekst = '';

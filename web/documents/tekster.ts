@@ -1,5 +1,7 @@
 // What the readers tell the user, in one place so tests and callers read the same words.
 
+import { TILGANG_SJEKK } from './plattformtekster';
+
 export const ADVARSEL = {
   xls:
     'Gammel .xls må bygges på nytt, og mister formatering, bilder, tekstbokser og topp- og bunntekst. ' +
@@ -35,7 +37,7 @@ export function kodingsnotatTekst(koding: string, avvik: number, medMerke: boole
 }
 
 export const LESEFEIL = {
-  ingenTilgang: 'ingen tilgang — sjekk tilgangen i filbehandleren under «Egenskaper» og prøv igjen',
+  ingenTilgang: `ingen tilgang — ${TILGANG_SJEKK} og prøv igjen`,
   finnesIkke: 'finnes ikke lenger — flyttet eller slettet mens mappen var åpen',
   opptatt: 'åpen i et annet program — lukk den og prøv igjen',
   kunneIkkeApnes: (n: string) => `kunne ikke åpnes (${n})`,
@@ -50,3 +52,19 @@ export const LESEFEIL = {
   ikkePdf: 'er ikke en PDF, selv om endelsen sier det',
   kunneIkkeLeses: (n: string) => `kunne ikke leses (${n})`,
 } as const;
+
+export const PDFVARSEL = {
+  portefolje: (n: number) =>
+    `PDF-en er en portefølje (en samling filer${n !== 0 ? `, ${n} stk.` : ''}): bare forsiden er med i kopien, og filene inni er ikke renset — rens dem som egne filer`,
+  vedlegg: (n: number) =>
+    `${n} vedlegg inne i PDF-en er ikke med i kopien og er ikke renset — rens ${n === 1 ? 'det' : 'dem'} som egne filer`,
+  xfa: 'PDF-en er et XFA-skjema: feltverdiene ligger som XML, ikke på siden, og kan mangle i kopien — kontroller sidene, eller skriv skjemaet ut til en vanlig PDF først',
+  javascript: 'PDF-en inneholder JavaScript; det er ikke med i kopien',
+  ulesteFelt: (n: number) =>
+    `PDF-en har ${feltAntall(n)} som ikke lot seg lese (kryptert eller skadet fil); verdiene er ikke med i kopien, og heller ikke kommentarer og stempler på sidene`,
+  tapteFelt: (n: number) => `PDF-en har ${feltAntall(n)} uten et utseende som kan tegnes; ${n === 1 ? 'verdien' : 'verdiene'} er ikke med i kopien`,
+} as const;
+
+function feltAntall(n: number): string {
+  return n === 1 ? '1 utfylt skjemafelt' : `${n} utfylte skjemafelt`;
+}

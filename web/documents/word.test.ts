@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import JSZip from 'jszip';
 import { dokumentegenskaper, lesWord } from './word';
-import type { Leseresultat } from './leseresultat-typer';
+import type { Leseresultat } from './leseresultat';
 
 const fil = (n: string) => new Uint8Array(readFileSync('documents/testdata/' + n));
 const skiver = (r: Leseresultat) => (r.blocks ?? []).map((b) => r.text.slice(b.start, b.end));

@@ -1,7 +1,7 @@
 // Word documents (docx, docm, dotx, dotm): one block per paragraph piece, rows for table rows
 // and tab-separated paragraphs, and every reading of a paragraph with tracked changes. Deleted
 // text is still in the file and may name a person, so it is read as well as the visible text.
-import type { Leseresultat, Tekstblokk } from './leseresultat-typer';
+import type { Leseresultat, Tekstblokk } from './leseresultat';
 import { pakkeFor } from './pakke';
 import { Tekstbygger } from './tekstbygger';
 import { dekodEntiteter, escapeCdata, escRegex, fjernKommentarer, prefikserFor, sorterEtterKlasse } from './xmltekst';

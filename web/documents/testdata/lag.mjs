@@ -75,4 +75,181 @@ await zip(
   },
   'notater.pptx',
 );
+const S = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"';
+const ark = (rader, ekstra = '', område = '') =>
+  `<?xml version="1.0" encoding="UTF-8" standalone="yes"?><worksheet ${S}>${område ? `<dimension ref="${område}"/>` : ''}<sheetData>${rader}</sheetData>${ekstra}</worksheet>`;
+await zip(
+  {
+    '[Content_Types].xml': CT(
+      '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/worksheets/sheet2.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/><Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>',
+    ),
+    '_rels/.rels': RELS('xl/workbook.xml'),
+    'docProps/core.xml': CORE('Liste over Tittel Arkesen', ''),
+    'xl/workbook.xml': `<?xml version="1.0" encoding="UTF-8" standalone="yes"?><workbook ${S}><sheets><sheet name="Ansatte" sheetId="1" r:id="rId1"/><sheet name="Tom" sheetId="2" r:id="rId2"/><sheet name="Lønn" sheetId="3" r:id="rId3"/></sheets></workbook>`,
+    'xl/_rels/workbook.xml.rels': `<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet3.xml"/><Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet2.xml"/><Relationship Id="rId4" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/><Relationship Id="rId5" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>`,
+    'xl/styles.xml': `<?xml version="1.0" encoding="UTF-8" standalone="yes"?><styleSheet ${S}><numFmts count="2"><numFmt numFmtId="164" formatCode="d/m/yyyy"/><numFmt numFmtId="165" formatCode="0.00 &quot;kr&quot;"/></numFmts><fonts count="1"><font/></fonts><fills count="1"><fill/></fills><borders count="1"><border/></borders><cellStyleXfs count="1"><xf/></cellStyleXfs><cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="164" applyNumberFormat="1"/><xf numFmtId="165" applyNumberFormat="1"/></cellXfs></styleSheet>`,
+    'xl/sharedStrings.xml': `<?xml version="1.0" encoding="UTF-8" standalone="yes"?><sst ${S} count="4" uniqueCount="4"><si><t>Navn</t></si><si><t>Født</t></si><si><t>Kari Nordmann</t></si><si><t>Fødselsnummer</t></si></sst>`,
+    'xl/worksheets/sheet1.xml': ark(
+      '<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>3</v></c></row>' +
+        '<row r="2"><c r="A2" t="s"><v>2</v></c><c r="B2" s="1"><v>45000</v></c><c r="C2"><v>1234567890</v></c></row>' +
+        '<row r="3"><c r="C3" t="str"><f>"Per"&amp;" "&amp;"Hansen"</f><v>Per Hansen</v></c></row>' +
+        `<row r="4"><c r="A4" s="2"><v>1234.5</v></c><c r="B4"><f>'Eksternt ark'!A1</f><v>7</v></c></row>`,
+      '<headerFooter><oddFooter>&amp;LSide &amp;P av &amp;N&amp;RKonfidensielt for Bunn Bunnesen</oddFooter></headerFooter>',
+    ),
+    'xl/worksheets/sheet3.xml': ark(''),
+    'xl/worksheets/sheet2.xml': ark('<row r="1"><c r="B1" t="inlineStr"><is><t>Lønn til Lise Lønnesen</t></is></c></row>', '', 'A1:B1'),
+    'xl/comments1.xml': `<?xml version="1.0" encoding="UTF-8"?><comments ${S}><authors><author>Kommentator Cellesen</author></authors><commentList><comment ref="A2" authorId="0"><text><r><t>Sjekk Kari sin adresse</t></r></text></comment></commentList></comments>`,
+  },
+  'ark.xlsx',
+);
 console.log('laget');
+
+// E-mail: a multipart message with a quoted-printable body, an encoded subject and a PDF
+// attachment; an mbox of two messages; an emlx with its byte count and property list.
+const eml = [
+  'Received: from mx.example.no by mail.example.no',
+  'From: =?iso-8859-1?Q?J=F8rgen_Avsendersen?= <jorgen@example.no>',
+  'To: Mottaker Mottakersen <mottaker@example.no>',
+  'Subject: =?utf-8?B?U8O4a25hZCBmcmEgR3VscmFu?=',
+  'MIME-Version: 1.0',
+  'Content-Type: multipart/mixed; boundary="grense"',
+  '',
+  '--grense',
+  'Content-Type: text/plain; charset=iso-8859-1',
+  'Content-Transfer-Encoding: quoted-printable',
+  '',
+  'Hei, dette gjelder Bj=F8rn Kvalitets=',
+  'sen, f=F8dt 01.02.1980.',
+  '--grense',
+  'Content-Type: text/html; charset=utf-8',
+  '',
+  '<p>Hilsen S&oslash;ren S&aelig;ther</p>',
+  '--grense',
+  'Content-Type: application/pdf; name="lønnsslipp.pdf"',
+  'Content-Disposition: attachment; filename="lønnsslipp.pdf"',
+  'Content-Transfer-Encoding: base64',
+  '',
+  'JVBERi0xLjQKJcfsj6IKMSAwIG9iago8PD4+CmVuZG9iagp0cmFpbGVyCjw8Pj4KJSVFT0YK',
+  '--grense--',
+  '',
+].join('\r\n');
+writeFileSync(her + 'vedlegg.eml', Buffer.from(eml, 'latin1'));
+const melding = (fra, emne, tekst) => `From: ${fra}\nSubject: ${emne}\nContent-Type: text/plain; charset=utf-8\n\n${tekst}\n`;
+writeFileSync(
+  her + 'to.mbox',
+  'From a@example.no Mon Jan  1 00:00:00 2024\n' +
+    melding('Første Avsender <a@example.no>', 'En', 'Melding om Åse Første.') +
+    '\nFrom b@example.no Mon Jan  1 00:00:00 2024\n' +
+    melding('Andre Avsender <b@example.no>', 'To', 'Melding om Ødegård Andre.'),
+);
+const emlxKropp = melding('Apple Avsendersen <x@example.no>', 'Hei', 'Melding om Mac Macsen.');
+writeFileSync(
+  her + 'apple.emlx',
+  `${Buffer.byteLength(emlxKropp)}        \n${emlxKropp}<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict><key>flags</key><integer>8590195713</integer></dict></plist>\n`,
+);
+
+// A small Outlook message written as a compound file: root properties with the code page in
+// the properties stream, a windows-1252 HTML body, a To and a Cc recipient whose types live
+// only in their properties streams, and one attachment.
+function lagMsg() {
+  const SEK = 512;
+  const utf16 = (s) => Buffer.from(s + '\u0000', 'utf16le');
+  const egenskaper = (hode, faste) => {
+    const b = Buffer.alloc(hode + faste.length * 16);
+    faste.forEach(([id, type, verdi], i) => {
+      b.writeUInt32LE(((id << 16) | type) >>> 0, hode + i * 16);
+      b.writeUInt32LE(6, hode + i * 16 + 4);
+      b.writeUInt32LE(verdi, hode + i * 16 + 8);
+    });
+    return b;
+  };
+  // [name, type (1 storage, 2 stream), data, children]
+  const tre = [
+    ['__substg1.0_0C1A001F', 2, utf16('Avsender Avsendersen')],
+    ['__substg1.0_5D01001F', 2, utf16('avsender@example.no')],
+    ['__substg1.0_0037001F', 2, utf16('Møte om Marit Møtesen')],
+    ['__substg1.0_10130102', 2, Buffer.from('<html><body><p>Hei Kjære Ærlighetsen,</p><p>hilsen Øyvind Åsheim</p></body></html>', 'latin1')],
+    ['__substg1.0_0E04001F', 2, utf16('Til Visningsnavn')],
+    ['__properties_version1.0', 2, egenskaper(32, [[0x3ffd, 3, 1252], [0x3fde, 3, 1252]])],
+    ['__recip_version1.0_#00000000', 1, null, [
+      ['__substg1.0_3001001F', 2, utf16('Til Tilsen')],
+      ['__substg1.0_39FE001F', 2, utf16('til@example.no')],
+      ['__properties_version1.0', 2, egenskaper(8, [[0x0c15, 3, 1]])],
+    ]],
+    ['__recip_version1.0_#00000001', 1, null, [
+      ['__substg1.0_3001001F', 2, utf16('Kopi Kopisen')],
+      ['__substg1.0_39FE001F', 2, utf16('kopi@example.no')],
+      ['__properties_version1.0', 2, egenskaper(8, [[0x0c15, 3, 2]])],
+    ]],
+    ['__attach_version1.0_#00000000', 1, null, [
+      ['__substg1.0_3707001F', 2, utf16('kontrakt.pdf')],
+      ['__substg1.0_37010102', 2, Buffer.alloc(3000, 1)],
+    ]],
+  ];
+  // Every stream goes in regular sectors (cutoff 0), so no mini stream is needed.
+  const poster = [{ navn: 'Root Entry', type: 5, data: null, barn: [] }];
+  const leggInn = (liste, forelder) => {
+    for (const [navn, type, data, barn] of liste) {
+      const i = poster.length;
+      poster.push({ navn, type, data, barn: [] });
+      forelder.barn.push(i);
+      if (barn) leggInn(barn, poster[i]);
+    }
+  };
+  leggInn(tre, poster[0]);
+  const datasektorer = [];
+  let neste = 0;
+  for (const p of poster) {
+    if (!p.data) continue;
+    const n = Math.max(1, Math.ceil(p.data.length / SEK));
+    p.start = neste;
+    datasektorer.push(...Array.from({ length: n }, (_, k) => (k === n - 1 ? 0xfffffffe : neste + k + 1)));
+    neste += n;
+  }
+  const katalogSektorer = Math.ceil((poster.length * 128) / SEK);
+  const katalogStart = neste;
+  for (let k = 0; k < katalogSektorer; k++) datasektorer.push(k === katalogSektorer - 1 ? 0xfffffffe : neste + k + 1);
+  neste += katalogSektorer;
+  const fatStart = neste;
+  datasektorer.push(0xfffffffd);
+  neste += 1;
+  const fil = Buffer.alloc(SEK * (neste + 1));
+  Buffer.from('d0cf11e0a1b11ae1', 'hex').copy(fil, 0);
+  fil.writeUInt16LE(0x3e, 24);
+  fil.writeUInt16LE(3, 26);
+  fil.writeUInt16LE(0xfffe, 28);
+  fil.writeUInt16LE(9, 30);
+  fil.writeUInt16LE(6, 32);
+  fil.writeUInt32LE(1, 44);
+  fil.writeUInt32LE(katalogStart, 48);
+  fil.writeUInt32LE(0, 56);
+  fil.writeUInt32LE(0xfffffffe, 60);
+  fil.writeUInt32LE(0, 64);
+  fil.writeUInt32LE(0xfffffffe, 68);
+  for (let i = 0; i < 109; i++) fil.writeUInt32LE(i === 0 ? fatStart : 0xffffffff, 76 + i * 4);
+  const sektor = (s) => SEK * (s + 1);
+  for (const p of poster) if (p.data) p.data.copy(fil, sektor(p.start));
+  // Siblings as a right-leaning chain under each storage's child pointer.
+  poster.forEach((p, i) => {
+    const o = sektor(katalogStart) + i * 128;
+    const navn = Buffer.from(p.navn, 'utf16le');
+    navn.copy(fil, o);
+    fil.writeUInt16LE(navn.length + 2, o + 64);
+    fil[o + 66] = p.type;
+    fil.writeUInt32LE(0xffffffff, o + 68);
+    fil.writeUInt32LE(0xffffffff, o + 72);
+    fil.writeUInt32LE(p.barn.length ? p.barn[0] : 0xffffffff, o + 76);
+    fil.writeUInt32LE(p.data ? p.start : 0xfffffffe, o + 116);
+    fil.writeUInt32LE(p.data ? p.data.length : 0, o + 120);
+  });
+  for (const p of poster)
+    p.barn.forEach((b, k) => {
+      if (k + 1 < p.barn.length) fil.writeUInt32LE(p.barn[k + 1], sektor(katalogStart) + b * 128 + 72);
+    });
+  for (let k = katalogSektorer * 4; k < katalogSektorer * 4; k++);
+  datasektorer.forEach((v, i) => fil.writeUInt32LE(v >>> 0, sektor(fatStart) + i * 4));
+  for (let i = datasektorer.length; i < SEK / 4; i++) fil.writeUInt32LE(0xffffffff, sektor(fatStart) + i * 4);
+  return fil;
+}
+writeFileSync(her + 'melding.msg', lagMsg());
+console.log('e-post laget');

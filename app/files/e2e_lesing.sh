@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# End-to-end test of reading: the real program under X lists a generated folder, reads
+# each file through read_file_b64 and decodes it with the page's read dispatch.
+# Usage: e2e_lesing.sh <nivra-e2e> <repository root>
+set -uo pipefail
+testprog="$1" rot="$2"
+web="$rot/web"
+hjem="$(mktemp -d "${TMPDIR:-/tmp}/nivra-e2e-lesing.XXXXXX")"
+trap 'rm -rf "$hjem"' EXIT
+mkdir -p "$hjem/data" "$hjem/config" "$hjem/cache" "$hjem/run" "$hjem/valgt/under" "$hjem/utenfor"
+chmod 700 "$hjem/run"
+export HOME="$hjem" XDG_DATA_HOME="$hjem/data" XDG_CONFIG_HOME="$hjem/config" \
+       XDG_CACHE_HOME="$hjem/cache" XDG_RUNTIME_DIR="$hjem/run" NO_AT_BRIDGE=1
+feil() { echo "FEIL: $*" >&2; exit 1; }
+
+# The folder: a windows-1252 CSV, a UTF-16 text with CRLF, a link out of the folder,
+# a file type that is not read, and a FIFO beside it that must not hang the back end.
+printf 'navn;by\r\nBj\xf8rn;\xc5s\r\n' > "$hjem/valgt/liste.csv"
+printf '\xff\xfeK\x00a\x00r\x00i\x00\r\x00\n\x00\xd8\x00y\x00\r\x00\n\x00' > "$hjem/valgt/under/notat.txt"
+printf 'hemmelig' > "$hjem/utenfor/hemmelig.txt"
+ln -s "$hjem/utenfor/hemmelig.txt" "$hjem/valgt/lenke.txt"
+printf 'x' > "$hjem/valgt/data.bin"
+mkfifo "$hjem/ror"
+
+node - "$web" "$hjem/side.js" "$hjem/valgt" <<'NODE' || feil "kunne ikke bygge sideskriptet"
+const [web, ut, valgt] = process.argv.slice(2);
+const { createRequire } = require('node:module');
+const { build } = createRequire(web + '/package.json')('esbuild');
+const fs = require('node:fs');
+// The PDF reader is not part of this run; its assets are the web build's.
+const utenPdf = {
+  name: 'uten-pdf',
+  setup(b) {
+    b.onResolve({ filter: /\/pdfleser$/ }, () => ({ path: 'pdfleser', namespace: 'stubb' }));
+    b.onLoad({ filter: /.*/, namespace: 'stubb' }, () => ({ contents: 'export async function lesPdf() { throw new Error("ikke i denne prøven"); }', loader: 'js' }));
+  },
+};
+build({ entryPoints: [web + '/documents/e2e/lesing-side.ts'], bundle: true, format: 'iife', globalName: 'nivraLesing',
+        write: false, minify: true, target: ['safari16'], plugins: [utenPdf], logLevel: 'warning' })
+  .then((r) => fs.writeFileSync(ut, r.outputFiles[0].text + `\nreturn await nivraLesing.kjor(${JSON.stringify(valgt)});\n`));
+NODE
+
+x() { if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"; fi; }
+x timeout 60 "$testprog" --test-skript "$hjem/side.js" > "$hjem/ut" 2> "$hjem/feil"
+rc=$?
+cat "$hjem/feil" >&2
+[ "$rc" -eq 0 ] || { cat "$hjem/ut"; feil "programmet endte med $rc"; }
+svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+echo "$svar"
+node - "$svar" "$hjem" <<'NODE' || feil "svaret stemmer ikke"
+const assert = require('node:assert/strict');
+const [svar, hjem] = process.argv.slice(2);
+const s = JSON.parse(svar);
+assert.deepEqual(s.filer, ['liste.csv', 'under/notat.txt']);
+assert.deepEqual(s.ukjente, ['data.bin (filtypen leses ikke)', 'lenke.txt (lenke, ikke fulgt)']);
+const csv = s.lest['liste.csv'];
+assert.equal(csv.text, 'navn;by\r\nBjørn;Ås\r\n');
+assert.deepEqual(csv.rader, [['navn', 'by'], ['Bjørn', 'Ås']]);
+assert.equal(csv.utf8Merke, true);
+assert.match(csv.notat, /^lest som windows-1252; kopien er lagret som UTF-8 med merke/);
+const txt = s.lest['under/notat.txt'];
+assert.equal(txt.text, 'Kari\r\nØy\r\n');
+assert.deepEqual(txt.rader, [['Kari', 'Øy']]);
+assert.equal(s.fifo, `Kunne ikke lese ${hjem}/valgt/../ror: Ikke en vanlig fil: «ror»`);
+NODE

@@ -1,0 +1,90 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { lesDokument } from './lesere';
+import { lesEpost, rtfTilTekst, tekstAvDel, dekodHtmlEntiteter } from './epost';
+import { lesMsg } from './outlook';
+
+const fil = (n: string) => new Uint8Array(readFileSync('documents/testdata/' + n));
+
+test('the multipart fixture: headers decoded, text parts in plain letters, the attachment taken out', async () => {
+  const r = await lesDokument({ ext: 'eml' }, fil('vedlegg.eml'));
+  const t = r.text;
+  assert.equal(r.linjeskift, 'crlf');
+  for (const s of ['From: Jørgen Avsendersen <jorgen@example.no>', 'Subject: Søknad fra Gulran', 'Bjørn Kvalitetssen, født 01.02.1980', 'Hilsen Søren Sæther'])
+    assert.ok(t.includes(s), s + '\n' + t);
+  assert.ok(!/^Received:/m.test(t));
+  assert.match(t, /Content-Type: text\/plain; charset=utf-8/);
+  assert.match(t, /Content-Disposition: attachment; filename="lønnsslipp\.pdf\.fjernet\.txt"/);
+  assert.match(t, /\[Nivra: vedlegget «lønnsslipp\.pdf» \(application\/pdf, 1 kB\) er tatt ut av kopien\./);
+  assert.ok(!t.includes('JVBERi0'));
+  assert.equal(r.notat, '1 vedlegg tatt ut av kopien (kan ikke renses inne i e-posten): «lønnsslipp.pdf»');
+});
+
+test('an mbox of two messages and an emlx read with their notes', async () => {
+  const m = await lesDokument({ ext: 'mbox' }, fil('to.mbox'));
+  assert.ok(m.text.includes('Melding om Åse Første.') && m.text.includes('Melding om Ødegård Andre.'), m.text);
+  assert.equal(m.notat, 'postboks med 2 melding(er)');
+  assert.equal((m.text.match(/^From /gm) ?? []).length, 2);
+  const x = await lesDokument({ ext: 'emlx' }, fil('apple.emlx'));
+  assert.ok(x.text.startsWith('From: Apple Avsendersen'));
+  assert.ok(x.text.includes('Mac Macsen') && !x.text.includes('plist'));
+  assert.equal(x.notat, 'Apple Mail-melding (.emlx): kopien lagres som .eml.');
+});
+
+test('the Outlook fixture: Cc from the properties stream and a windows-1252 HTML body', async () => {
+  const { tekst, vedlegg } = lesMsg(fil('melding.msg'));
+  assert.equal(
+    tekst,
+    'From: Avsender Avsendersen <avsender@example.no>\nTo: Til Tilsen <til@example.no>\nCc: Kopi Kopisen <kopi@example.no>\nSubject: Møte om Marit Møtesen\n\n' +
+      'Hei Kjære Ærlighetsen,\nhilsen Øyvind Åsheim\n\n[Nivra: vedlegget «kontrakt.pdf» (3 kB) er tatt ut av kopien. Nivra renser ikke vedlegg inne i en e-post. Rens vedlegget som egen fil.]\n',
+  );
+  assert.deepEqual(vedlegg, ['kontrakt.pdf']);
+  const r = await lesDokument({ ext: 'msg' }, fil('melding.msg'));
+  assert.equal(r.linjeskift, 'crlf');
+  assert.match(r.notat ?? '', /^Outlook-melding \(\.msg\): kopien lagres som \.eml med hoder og brødtekst\. 1 vedlegg/);
+});
+
+test('compound files that are too short, looping or no message fail or read without hanging', () => {
+  assert.throws(() => lesMsg(new Uint8Array(511)), /ikke en OLE-beholder/);
+  const b = fil('melding.msg').slice();
+  // Point the first FAT entry at itself: the chain must stop after one sector.
+  const fatSektor = new DataView(b.buffer).getUint32(76, true);
+  new DataView(b.buffer).setUint32((fatSektor + 1) * 512, 0, true);
+  assert.doesNotThrow(() => lesMsg(b));
+  const kort = fil('melding.msg').slice(0, 2048);
+  assert.throws(() => lesMsg(kort));
+});
+
+test('charset decoding of parts', () => {
+  const tilfeller: [number[], string, string | null][] = [
+    [[0xf8], 'iso-8859-1', 'ø'],
+    [[0xc3, 0xb8], 'iso-8859-1', 'ø'], // valid UTF-8 wins in a single-byte family
+    [[0xf8], '', 'ø'],
+    [[0x41, 0x01], '', null],
+    [[0x2b, 0x41, 0x50, 0x67, 0x2d], 'utf-7', 'ø'],
+  ];
+  for (const [b, cs, ventet] of tilfeller) assert.equal(tekstAvDel(new Uint8Array(b), cs), ventet, `${b} ${cs}`);
+});
+
+test('message structure edge cases', () => {
+  // A soft line break inside a name, a winmail.dat sent as octet-stream, nine levels of nesting.
+  const qp = lesEpost('Content-Type: text/plain\nContent-Transfer-Encoding: quoted-printable\n\nKari Nord=\nmann\n');
+  assert.match(qp.tekst, /Kari Nordmann/);
+  const tnef = lesEpost(
+    'Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: application/octet-stream; name=winmail.dat\nContent-Transfer-Encoding: base64\n\nQUJD\n--b--\n',
+  );
+  assert.match(tnef.tekst, /Outlook TNEF\/winmail\.dat/);
+  let m = 'Subject: innerst\nContent-Type: text/plain\n\nInnerst Innersten\n';
+  for (let i = 0; i < 9; i++) m = `Subject: nivå ${i}\nContent-Type: message/rfc822\n\n` + m;
+  const dyp = lesEpost(m);
+  assert.ok(dyp.tekst.includes('Innerst Innersten'));
+  const pgp = lesEpost('Subject: x\n\nHei\n-----BEGIN PGP PUBLIC KEY BLOCK-----\nabc\n-----END PGP PUBLIC KEY BLOCK-----\n');
+  assert.match(pgp.tekst, /\[Nivra: en PGP-blokk \(public key block\)/);
+  assert.deepEqual(pgp.fjernet, ['PGP public key block']);
+});
+
+test('RTF and HTML text', () => {
+  assert.equal(rtfTilTekst("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}S\\'f8ren \\u248?ye\\par Linje}"), 'Søren øye\nLinje');
+  assert.equal(dekodHtmlEntiteter('S&oslash;ren&nbsp;&amp; &lt;b&gt; &#248; &#150;'), 'Søren &amp; &lt;b&gt; ø –');
+});

@@ -1,0 +1,37 @@
+import { test, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { settBro } from '../boot/bro';
+import { lesFil, listDokumenter, utenGrunn } from './filtilgang';
+import { lesDokument } from './lesere';
+import { lesefeiltekst } from './lesefeil';
+import { LESEFEIL } from './tekster';
+
+afterEach(() => settBro(null));
+
+test('a listed file is read through the back end and decoded by the dispatch', async () => {
+  const kall: [string, unknown][] = [];
+  settBro(async (navn, args) => {
+    kall.push([navn, args]);
+    if (navn === 'list_documents') return [{ path: '/m/a.csv', name: 'a.csv', ext: 'csv', size: 11, relative: 'a.csv' }];
+    if (navn === 'read_file_b64') return Buffer.from([0x42, 0xf8, 0x6b, 0x65, 0x72, 0x3b, 0x4f, 0x73, 0x6c, 0x6f, 0x0a]).toString('base64');
+    throw new Error(`Command ${navn} not found`);
+  });
+  const [fil] = await listDokumenter('/m');
+  const r = await lesDokument(fil, await lesFil(fil.path));
+  assert.equal(r.text, 'Bøker;Oslo\n');
+  assert.deepEqual(r.rader?.map((rad) => rad.map((b) => r.text.slice(b.start, b.end))), [['Bøker', 'Oslo']]);
+  assert.deepEqual(kall, [['list_documents', { root: '/m' }], ['read_file_b64', { path: '/m/a.csv' }]]);
+});
+
+test('a failed read reaches the reader as the back end wrote it', async () => {
+  settBro(async () => {
+    throw new Error('Kunne ikke lese /m/a.pdf: Permission denied (os error 13)');
+  });
+  const feil = await lesFil('/m/a.pdf').then(() => null, (e: unknown) => e);
+  assert.equal(lesefeiltekst(null, 'pdf', feil), LESEFEIL.ingenTilgang);
+});
+
+test('unreadable-file lines lose only their reason', () => {
+  assert.equal(utenGrunn('a/b (1)/Rapport.pdf (ligger bare i iCloud, ikke lastet ned)'), 'a/b (1)/Rapport.pdf');
+  assert.equal(utenGrunn('notes.bin (filtypen leses ikke)'), 'notes.bin');
+});

@@ -1,0 +1,60 @@
+// The string literals of a spreadsheet formula: ="Kari "&"Nordmann" holds a name that the
+// cell's value may not show.
+
+interface Formelbit {
+  literal: boolean;
+  tekst: string;
+}
+
+export function formelbiter(formel: string): Formelbit[] {
+  const ut: Formelbit[] = [];
+  let i = 0;
+  let kode = '';
+  while (i < formel.length) {
+    if (formel[i] === '"') {
+      if (kode) ut.push({ literal: false, tekst: kode });
+      kode = '';
+      let s = '';
+      i++;
+      while (i < formel.length) {
+        if (formel[i] === '"') {
+          if (formel[i + 1] === '"') {
+            s += '"';
+            i += 2;
+            continue;
+          }
+          i++;
+          break;
+        }
+        s += formel[i++];
+      }
+      ut.push({ literal: true, tekst: s });
+    } else kode += formel[i++];
+  }
+  if (kode) ut.push({ literal: false, tekst: kode });
+  return ut;
+}
+
+export function formelliteraler(formel: string): string {
+  const biter = formelbiter(formel);
+  if (!biter.some((b) => b.literal)) return '';
+  return biter
+    .map((b) => (b.literal ? b.tekst : /^[\s&]*$/.test(b.tekst) ? '' : ' '))
+    .join('')
+    .replace(/\s+/g, ' ')
+    .trim();
+}
+
+/** Sheet names a formula refers to, quoted or bare, without a leading [n] workbook index. */
+export function arkreferanser(formel: string): string[] {
+  const blank = formelbiter(formel)
+    .map((b) => (b.literal ? '"' + ' '.repeat(b.tekst.length) + '"' : b.tekst))
+    .join('');
+  const ut = new Set<string>();
+  for (const m of blank.matchAll(/'((?:[^']|'')+)'!|(?<![\p{L}\p{N}_.\]#])(?:\[\d+\])?([\p{L}_][\p{L}\p{N}_.]*)!/gu)) {
+    let navn = m[1] !== undefined ? m[1].replace(/''/g, "'") : m[2];
+    navn = navn.replace(/^\[\d+\]/, '');
+    if (navn.length > 1) ut.add(navn);
+  }
+  return [...ut];
+}

@@ -1,0 +1,15 @@
+// Worker entry of the spreadsheet reader: one workbook per worker, then the worker is ended.
+import { lesArbeidsbok, xlsTilXlsx } from './regneark-kjerne';
+
+type Oppdrag = { slag: 'les' | 'xls'; bytes: Uint8Array };
+
+const mål = self as unknown as { onmessage: ((e: MessageEvent<Oppdrag>) => void) | null; postMessage(m: unknown): void };
+
+mål.onmessage = (e) => {
+  try {
+    const { slag, bytes } = e.data;
+    mål.postMessage({ ok: slag === 'xls' ? xlsTilXlsx(bytes) : lesArbeidsbok(bytes) });
+  } catch (feil) {
+    mål.postMessage({ feil: feil instanceof Error ? feil.message : String(feil) });
+  }
+};

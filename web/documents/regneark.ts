@@ -1,0 +1,115 @@
+// Spreadsheet reader (xlsx family, and legacy xls after conversion). SheetJS runs in a worker
+// made for the one workbook and ended afterwards, under a time limit; what comes back is
+// checked and copied into fresh objects before anything else sees it.
+import type { Leseresultat, Tekstblokk } from './leseresultat';
+import type { Arbeidsboksvar } from './regneark-kjerne';
+import { erZip, pakkeFor } from './pakke';
+
+export { tallkandidater, eksterneTallkandidater, isoDatoKandidater, erDatoformat, datoTekst } from './tall';
+export { formelliteraler, arkreferanser } from './formel';
+
+/** How long one workbook may take before its worker is ended. */
+export const TIDSGRENSE_MS = 60_000;
+
+export type Oppdrag = { slag: 'les'; bytes: Uint8Array } | { slag: 'xls'; bytes: Uint8Array };
+export type Tolker = (oppdrag: Oppdrag, tidsgrense: number) => Promise<unknown>;
+
+interface Arbeider {
+  onmessage: ((e: { data: unknown }) => void) | null;
+  onerror: ((e: { message?: string }) => void) | null;
+  postMessage(m: unknown, overfør?: Transferable[]): void;
+  terminate(): void;
+}
+
+/** Runs each task in a fresh worker and ends it when done, failed or out of time. */
+export function arbeiderTolker(lagArbeider: () => Arbeider): Tolker {
+  return (oppdrag, tidsgrense) =>
+    new Promise((ok, feil) => {
+      const w = lagArbeider();
+      let ferdig = false;
+      const slutt = (f: () => void) => {
+        if (ferdig) return;
+        ferdig = true;
+        clearTimeout(klokke);
+        w.terminate();
+        f();
+      };
+      const klokke = setTimeout(
+        () => slutt(() => feil(new Error(`regnearket tok for lang tid å lese (over ${Math.round(tidsgrense / 1000)} sekunder)`))),
+        tidsgrense,
+      );
+      w.onmessage = (e) => {
+        const d = e.data as { ok?: unknown; feil?: unknown } | null;
+        if (d && typeof d.feil === 'string') slutt(() => feil(new Error(d.feil as string)));
+        else slutt(() => ok(d?.ok));
+      };
+      w.onerror = (e) => slutt(() => feil(new Error(`regnearket lot seg ikke lese (${e?.message ?? 'ukjent feil'})`)));
+      const kopi = oppdrag.bytes.slice();
+      w.postMessage({ slag: oppdrag.slag, bytes: kopi }, [kopi.buffer]);
+    });
+}
+
+let tolker: Tolker | null = null;
+
+/** The page wires its worker here; tests may run the same code without one. */
+export function settTolker(ny: Tolker | null): void {
+  tolker = ny;
+}
+
+function standardTolker(): Tolker {
+  if (tolker) return tolker;
+  if (typeof Worker === 'undefined') throw new Error('regnearkleseren mangler sin arbeidstråd');
+  tolker = arbeiderTolker(
+    () => new Worker(new URL('./regneark-arbeider.js', import.meta.url), { type: 'module' }) as unknown as Arbeider,
+  );
+  return tolker;
+}
+
+const tall = (x: unknown): number => {
+  if (typeof x !== 'number' || !Number.isInteger(x)) throw new Error('regnearkleseren svarte med ugyldige data');
+  return x;
+};
+
+/** Rebuilds the worker's answer from checked primitives only. */
+export function tilLeseresultat(svar: unknown): Leseresultat {
+  const s = svar as Arbeidsboksvar;
+  if (!s || typeof s.text !== 'string' || !Array.isArray(s.blocks) || !Array.isArray(s.rader))
+    throw new Error('regnearkleseren svarte med ugyldige data');
+  const n = s.text.length;
+  const blocks: Tekstblokk[] = s.blocks.map((b) => {
+    const start = tall(b.start);
+    const end = tall(b.end);
+    if (start < 0 || end < start || end > n) throw new Error('regnearkleseren svarte med ugyldige data');
+    const ark = tall(b.ark);
+    if (ark < 0) return { start, end };
+    return { start, end, celle: b.formel === true ? { ark, rad: tall(b.rad), kol: tall(b.kol), formel: true } : { ark, rad: tall(b.rad), kol: tall(b.kol) } };
+  });
+  const rader = s.rader.map((r) => {
+    if (!Array.isArray(r)) throw new Error('regnearkleseren svarte med ugyldige data');
+    return r.map((i) => {
+      const b = blocks[tall(i)];
+      if (!b) throw new Error('regnearkleseren svarte med ugyldige data');
+      return b;
+    });
+  });
+  const r: Leseresultat = { text: s.text, blocks };
+  if (rader.length) r.rader = rader;
+  return r;
+}
+
+// SheetJS never returns from some truncated zips; the zip reader fails on them at once.
+async function prøvZip(bytes: Uint8Array): Promise<void> {
+  if (erZip(bytes)) await pakkeFor(bytes);
+}
+
+export async function extractWorkbook(bytes: Uint8Array): Promise<Leseresultat> {
+  await prøvZip(bytes);
+  return tilLeseresultat(await standardTolker()({ slag: 'les', bytes }, TIDSGRENSE_MS));
+}
+
+export async function xlsTilXlsx(bytes: Uint8Array): Promise<{ xlsx: Uint8Array; tillegg: string[] }> {
+  const s = (await standardTolker()({ slag: 'xls', bytes }, TIDSGRENSE_MS)) as { xlsx?: unknown; tillegg?: unknown };
+  if (!s || !(s.xlsx instanceof Uint8Array) || !Array.isArray(s.tillegg) || !s.tillegg.every((t) => typeof t === 'string'))
+    throw new Error('regnearkleseren svarte med ugyldige data');
+  return { xlsx: s.xlsx, tillegg: [...(s.tillegg as string[])] };
+}
