@@ -1,6 +1,6 @@
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { delForModell, erMerkelappord, fjernLesningsdubletter, lesModellsvar, stifunn } from './stier';
+import { delForModell, erMerkelappord, erPlausibel, fjernLesningsdubletter, flettFunn, lesModellsvar, modellsvarTilFunn, stifunn } from './stier';
 import { finnFunn } from './pipeline';
 
 const personer = (stier: string[]) => stifunn(stier).filter((f) => f.type === 'person').map((f) => f.text);
@@ -63,5 +63,51 @@ describe('fjernLesningsdubletter', () => {
     const ut = fjernLesningsdubletter(funn, [{ id: 'doc-0', sporet }]);
     assert.deepEqual(ut.map((f) => f.start), [funn[0].start]);
     assert.equal(fjernLesningsdubletter(funn, [{ id: 'doc-0' }]).length, 2);
+  });
+});
+
+describe('model replies as findings', () => {
+  it('keeps plausible values of known types at every place in the text', () => {
+    const tekst = 'Kari ringte Oslo. Kari Lund bor i Storgata 5, 0155 Oslo. Passord: Hemmelig1';
+    const svar = `Svar: [{"text":"Oslo","type":"person"},{"text":"Kari","type":"person"},{"text":"Kari Lund","type":"person"},
+      {"text":"Storgata 5","type":"address"},{"text":"ikke en type","type":"sko"},{"text":"1 år","type":"alder"},
+      {"text":"passord: Hemmelig1","type":"secret"}]`;
+    const funn = modellsvarTilFunn(tekst, 'doc-0', svar);
+    assert.deepEqual(funn.map((f) => [f.type, f.text, f.start, f.source, f.confidence]), [
+      ['person', 'Kari', 0, 'modell', 0.74],
+      ['person', 'Kari Lund', 18, 'modell', 0.74],
+      ['address', 'Storgata 5', 34, 'modell', 0.74],
+      ['secret', 'Hemmelig1', 66, 'modell', 0.74],
+    ]);
+    assert.equal(funn[3].bakMerkelapp, true);
+  });
+
+  it('judges values by their type', () => {
+    const tilfeller: Array<[string, string, boolean]> = [
+      ['person', 'Oslo', false], ['person', 'Kari', true], ['person', 'Ola Hansen: leder', false],
+      ['phone', '912 34 567', true], ['phone', '123', false], ['phone', '+47 22 33 44 55', true],
+      ['health', 'aktiv', false], ['health', 'sykefravær 20 %', false], ['health', 'revmatisk sykdom', true],
+      ['secret', 'kort', false], ['secret', 'abc123def', true], ['date', 'i går', false],
+    ];
+    for (const [type, verdi, ventet] of tilfeller) assert.equal(erPlausibel(type, verdi), ventet, `${type} ${verdi}`);
+  });
+
+  it('merges rule and model findings: the rule date wins, fixed keys and spellings stay', () => {
+    const tekst = 'Møtet 12. mai 2024 med Ola Hansen.';
+    const person = finnFunn(tekst, 'doc-3').find((f) => f.type === 'person')!;
+    const start = tekst.indexOf('12.');
+    const dato = { ...person, id: 'r0', type: 'date' as const, text: '12. mai 2024', start, end: start + 12, entityKey: 'date:12. mai 2024' };
+    const regel = [dato, person];
+    const modell = [
+      { ...person, id: 'm1', source: 'modell' as const, confidence: 0.74, skrivemåter: ['O. Hansen'] },
+      { ...dato, id: 'm2', type: 'alder' as const, text: '12', start: dato.start, end: dato.start + 2, source: 'modell' as const },
+    ];
+    const fast = { ...person, fastNøkkel: true as const, entityKey: 'person:fast' };
+    const ut = flettFunn(regel.map((f) => (f === person ? fast : f)), modell);
+    assert.deepEqual(ut.map((f) => f.type), regel.map((f) => f.type));
+    const p = ut.find((f) => f.type === 'person')!;
+    assert.equal(p.entityKey, 'person:fast');
+    assert.equal(p.fileId, 'doc-3');
+    assert.ok(ut.every((f) => f.accepted));
   });
 });

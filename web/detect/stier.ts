@@ -1,9 +1,9 @@
 // Helpers around the pipeline: personal data in file and folder names, chunks and replies
 // of a language model, the label-word tests many passes share, and duplicates across the
 // readings of a document with tracked changes.
-import { nyFunnId, type Funn } from './kategorier';
-import { entitetsnøkkel } from './overlapp';
-import { erEtternavn, erFornavn, settMerkelappord, tittel } from './navn';
+import { erKategori, nyFunnId, type Funn, type RåttFunn } from './kategorier';
+import { byggFunn, entitetsnøkkel, løsOverlapp } from './overlapp';
+import { erEtternavn, erFornavn, erProduktnavn, settMerkelappord, tittel } from './navn';
 import { finnFunn, type Blokk } from './pipeline';
 
 /** The pseudo document of file and folder names. */
@@ -217,6 +217,146 @@ export function lesModellsvar(svar: string): unknown[] {
     }
   }
   return ut;
+}
+
+export interface Modellvalg {
+  rent?: boolean;
+  verden?: 'nasjonal' | 'lite';
+}
+
+const STORE_STEDER = new Set(['oslo', 'bergen', 'trondheim', 'stavanger', 'tromsø', 'kristiansand', 'drammen', 'fredrikstad', 'sandnes', 'bodø', 'ålesund', 'norge', 'norway']);
+const STATUSORD = new Set(['aktiv', 'inaktiv', 'passiv', 'pause', 'ferie', 'sluttet', 'ansatt', 'status', 'ukjent', 'ja', 'nei']);
+const SELSKAPSFORMER = /(?:^|\s)(?:AS|ASA|ANS|BA|SA|DA|NUF|KF|IKS|HF)$/u;
+const MEDISINSK = /sykdom|sjukdom|syk|itt(?:en|er)?\b|ose[nr]?\b|emi(?:en)?\b|pati|algi|terapi|medisin|diagnos|behandl|operasjon|operert|skade|smerte|allergi|infeksjon|infisert|syndrom|lidelse|forstyrr|hemm|funksjon|betennelse|svulst|kreft|tumor|virus|bakterie|psyk|nevro|kardio|ortoped|revma|dement|epilep|diabet|astma|migrene|depres|angst|traume|rehabilit|sykmeld|sykehus|lege|klinikk|resept|vaksine|symptom|anfall|brudd|ruptur|protese|implantat|transplant|dialyse|insulin|hormon|gravid|abort|rus|alkohol|narkotik|uføre|rullestol|hjelpemid|blind|døv/iu;
+const GATE_MED_NUMMER = /\p{L}{2,}.*\s\d+\s?\p{L}?(?:,|$|\s)/u;
+const STEDSNAVN = /^[\p{L} .'-]+$/u;
+const MÅNED = new RegExp(`\\b(?:${[...MÅNEDER, 'mai'].join('|')})\\b`, 'iu');
+const UKEDAG = new RegExp(`\\b(?:${UKEDAGER.join('|')})\\b`, 'iu');
+
+// Norwegian numbers: eight digits from 2 to 9 at the start, with +47 or 0047 in front at most.
+function erNorskNummer(s: string): boolean {
+  const d = s.replace(/[\s().-]/g, '').replace(/^(?:\+47|0047)/, '');
+  return /^[2-9]\d{7}$/.test(d);
+}
+
+/** Whether a model's value can be what it says it is. */
+export function erPlausibel(type: string, verdi: string, valg: Modellvalg = {}): boolean {
+  if (verdi.length < 3) return false;
+  switch (type) {
+    case 'person': {
+      if (erProduktnavn(verdi) || /[·:;|/\\]/.test(verdi)) return false;
+      const ord = verdi.split(/[\s-]+/).filter(Boolean);
+      if (ord.length < 1 || ord.length > 4 || !ord.every((o) => /^\p{Lu}\p{Ll}*$/u.test(o))) return false;
+      return ord.length > 1 || (erFornavn(ord[0]) && !MERKELAPPORD.has(ord[0].toLocaleLowerCase('nb')));
+    }
+    case 'address': {
+      if (valg.rent) {
+        if (verdi.length > 60) return false;
+        if (STORE_STEDER.has(verdi.toLocaleLowerCase('nb')) && valg.verden !== 'lite') return false;
+        return GATE_MED_NUMMER.test(verdi) || STEDSNAVN.test(verdi);
+      }
+      const ord = verdi.split(/\s+/);
+      if (ord.some((o) => /^\d{1,2}[./]\d{1,2}(?:[./]\d{2,4})?$/.test(o))) return false;
+      if (!/\p{L}{2}/u.test(verdi) || (MÅNED.test(verdi) && UKEDAG.test(verdi)) || /\s[-–—]\s/.test(verdi)) return false;
+      return /\d/.test(verdi);
+    }
+    case 'date':
+      return /\d/.test(verdi);
+    case 'phone':
+      return erNorskNummer(verdi);
+    case 'secret':
+      return verdi.length >= 8 && (!/\s/.test(verdi) || /\d/.test(verdi) || /[=:/@_#!$%&*]/.test(verdi));
+    case 'health': {
+      const l = verdi.toLocaleLowerCase('nb');
+      if (STATUSORD.has(l) || l.startsWith('sykefravær') || verdi.includes('|')) return false;
+      if (SELSKAPSFORMER.test(verdi)) return true;
+      return verdi.split(/\s+/).some((o) => o.length >= 9 && !erMerkelappord(o) && MEDISINSK.test(o));
+    }
+    case 'yrke':
+      return verdi.length >= 5 && verdi.length <= 80 && !/[·:;|/\\]/.test(verdi);
+    case 'relasjon':
+      return verdi.length >= 4 && verdi.length <= 40;
+    case 'alder':
+      return /\d/.test(verdi) && verdi.length <= 24;
+    default:
+      return true;
+  }
+}
+
+const HEMMELIG_MERKELAPP = /^(?:passord|api[-_]nøkkel|api[-_]key)\s*[:=]\s*/iu;
+const HEMMELIG_SAMMENHENG = /passord|password|api|token|nøkkel|key|secret|pin/iu;
+
+/** A model's JSON reply as findings at every place of each plausible value in the text. */
+export function modellsvarTilFunn(
+  tekst: string, dokumentId: string, svar: string, områder?: ReadonlyArray<{ start: number; end: number }>, valg: Modellvalg = {},
+): Funn[] {
+  const rå: RåttFunn[] = [];
+  for (const o of lesModellsvar(svar) as Array<{ text?: unknown; type?: unknown }>) {
+    if (typeof o?.text !== 'string' || typeof o.type !== 'string' || !erKategori(o.type)) continue;
+    const type = o.type;
+    if ((type === 'yrke' || type === 'relasjon' || type === 'alder') && !valg.rent) continue;
+    let verdi = o.text.trim();
+    let kortet = false;
+    if (type === 'secret' && HEMMELIG_MERKELAPP.test(verdi)) {
+      verdi = verdi.replace(HEMMELIG_MERKELAPP, '');
+      kortet = true;
+    }
+    if (!erPlausibel(type, verdi, valg)) continue;
+    const kortOrd = kortet && !/\s/.test(verdi) && verdi.length < 12;
+    for (let i = tekst.indexOf(verdi); i >= 0; i = tekst.indexOf(verdi, i + verdi.length)) {
+      const end = i + verdi.length;
+      if (områder && !områder.some((r) => r.start <= i && end <= r.end)) continue;
+      if (kortOrd && !HEMMELIG_SAMMENHENG.test(tekst.slice(Math.max(0, i - 40), i))) continue;
+      rå.push({ type, text: verdi, start: i, end, confidence: 0.74, source: 'modell', ...(kortet ? { bakMerkelapp: true as const } : {}) });
+    }
+  }
+  return byggFunn(rå, dokumentId);
+}
+
+const FLETTEFLAGG = ['helhet', 'alene', 'medPerson', 'iRad', 'celle', 'andreCeller', 'bakMerkelapp', 'idDokument', 'fødselsdato', 'personreferanse'] as const;
+
+/** Rule and model findings as one list: overlaps resolved, spellings gathered, keys kept where fixed. */
+export function flettFunn(regel: readonly Funn[], modell: readonly Funn[]): Funn[] {
+  const tilside = [...regel, ...modell].filter((f) => f.overTreff);
+  const datoer = regel.filter((f) => f.type === 'date' && !f.overTreff);
+  const rest = [
+    ...regel.filter((f) => !f.overTreff),
+    ...modell.filter((f) => !f.overTreff && !datoer.some((d) => d.start <= f.start && f.end <= d.end)),
+  ];
+  // The fixed key rides on the reduced record, so it survives the copies overlap resolution makes.
+  type MedNøkkel = RåttFunn & { fastKey?: string };
+  const redusert = rest.map((f) => {
+    const r: MedNøkkel = { type: f.type, text: f.text, start: f.start, end: f.end, confidence: f.confidence, source: f.source };
+    for (const k of FLETTEFLAGG) if (f[k] !== undefined) (r as unknown as Record<string, unknown>)[k] = f[k];
+    if (f.fastNøkkel) r.fastKey = f.entityKey;
+    return r;
+  });
+  const skrivemåter = new Map<string, Set<string>>();
+  for (const f of [...regel, ...modell]) {
+    if (!f.skrivemåter) continue;
+    for (const k of [f.entityKey, entitetsnøkkel(f.type, f.text)]) {
+      const s = skrivemåter.get(k) ?? new Set<string>();
+      for (const m of f.skrivemåter) s.add(m);
+      skrivemåter.set(k, s);
+    }
+  }
+  const fileId = regel[0]?.fileId ?? modell[0]?.fileId ?? '';
+  const ut: Funn[] = (løsOverlapp(redusert) as MedNøkkel[]).map(({ fastKey: fast, ...r }) => {
+    const entityKey = fast ?? entitetsnøkkel(r.type, r.text);
+    const f: Funn = { ...r, id: nyFunnId(), fileId, accepted: true, entityKey };
+    if (fast) f.fastNøkkel = true;
+    const s = skrivemåter.get(entityKey);
+    if (s && s.size > 0) f.skrivemåter = [...s];
+    return f;
+  });
+  const sett = new Set<string>();
+  for (const f of tilside) {
+    const k = `${f.start}:${f.end}:${f.type}`;
+    if (sett.has(k)) continue;
+    sett.add(k);
+    ut.push(f);
+  }
+  return ut.map((f, i) => ({ f, i })).sort((a, b) => a.f.start - b.f.start || a.i - b.i).map((x) => x.f);
 }
 
 // ---- Duplicates across tracked-change readings ------------------------------------------
