@@ -5,6 +5,9 @@ import { settBro } from '../boot/bro';
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
 import { glemSkjulesAlltid, leggTilSkjulesAlltid } from '../detect/skjulesalltid';
 import { standardTyper } from '../detect/kategorier';
+import { lokalNøkkel } from '../projects/lokalnokkel';
+import { avtrykkPerEntitet, nyMottakerbok, oppdaterMottakerbok, skrivMottakerlogg } from '../projects/mottakerbok';
+import type { Funn as Prosjektfunn } from '../projects/typer';
 import { lesMappe, MAPPETEKST, type Filrad, type Mappebuffer } from './mappe';
 import type { ListedFile } from './leseresultat';
 import { settTolker } from './regneark';
@@ -193,5 +196,19 @@ describe('lesMappe', () => {
     );
     assert.deepEqual(lest, [0, 1]);
     assert.deepEqual(faser, [MAPPETEKST.faseLeser]);
+  });
+
+  it('tells which persons went to the same recipient before', async () => {
+    const filer = new Map([['a.txt', tekst('Saksbehandler Per Olsen ringte.')], ['b.txt', tekst('Saksbehandler Kari Nordmann ringte.')]]);
+    fakeBakside(filer);
+    const først = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() });
+    const per = først.funn.filter((f) => f.text === 'Per Olsen') as unknown as Prosjektfunn[];
+    assert.equal(per.length, 1);
+    const kart = await avtrykkPerEntitet(await lokalNøkkel(), per);
+    await skrivMottakerlogg(oppdaterMottakerbok(nyMottakerbok('NAV Oslo'), per, kart));
+    const igjen = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper(), mottaker: 'NAV Oslo' });
+    assert.deepEqual(igjen.rorTreff, { kjente: 1, gangerMaks: 1, filer: 1 });
+    assert.equal(igjen.mottaker, 'NAV Oslo');
+    assert.equal(først.rorTreff, null);
   });
 });

@@ -7,6 +7,13 @@ import { leggPåEgneMerkinger, TEKST as EGNE, type Egenmerking } from '../detect
 import { fjernLesningsdubletter, stifunn } from '../detect/stier';
 import { finnFunnITråd } from '../detect/trad';
 import { lastSkjulesAlltid } from '../detect/skjulesalltid';
+import { finnFunnRent } from '../detect/pipeline';
+import { flettFunn } from '../detect/stier';
+import { lokalNøkkel } from '../projects/lokalnokkel';
+import {
+  avtrykkPerEntitet, lesMottakerlogg, mappeslug, merkTidligere, tidligereUtlevert, type Mottakerbok,
+} from '../projects/mottakerbok';
+import type { Funn as Prosjektfunn, Dokument as Prosjektdokument } from '../projects/typer';
 import { BILDETYPER } from './filtyper';
 import { listDokumenter, listUkjente, lesFil, utenGrunn } from './filtilgang';
 import { bildemerknad, lesefeiltekst } from './lesefeil';
@@ -132,6 +139,17 @@ function godta(funn: Funn[], typer: Typesett): Funn[] {
   return funn.map((f) => ({ ...f, accepted: f.source === 'liste' || (iValgteTyper(f, typer) && !f.egenVirksomhet) }));
 }
 
+async function tidligere(bok: Mottakerbok, dok: LestDokument, funn: Funn[]): Promise<Funn[]> {
+  const pf = funn as unknown as Prosjektfunn[];
+  const kart = await avtrykkPerEntitet(await lokalNøkkel(), pf);
+  const motor = {
+    finnFunnRent: (t: string, id: string, b: unknown[] | undefined, v: 'lite') =>
+      finnFunnRent(t, id, b as LestDokument['blocks'], v) as unknown as Prosjektfunn[],
+    flettFunn: (a: Prosjektfunn[], b: Prosjektfunn[]) => flettFunn(a as unknown as Funn[], b as unknown as Funn[]) as unknown as Prosjektfunn[],
+  };
+  return (await merkTidligere([dok as unknown as Prosjektdokument], pf, bok, kart, motor)) as unknown as Funn[];
+}
+
 export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser = {}, signal?: AbortSignal): Promise<Mappelesing> {
   h.fase?.(MAPPETEKST.faseLeser);
   const res: Mappelesing = {
@@ -142,6 +160,8 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
   };
   const sisteDel = utvalg.sti.replace(/[/\\]+$/, '').split(/[/\\]/).pop() ?? '';
   if (sisteDel) res.kildenavn = sisteDel + '/';
+  let bok: Mottakerbok | null = null;
+  if (valg.mottaker && mappeslug(valg.mottaker)) bok = await lesMottakerlogg(valg.mottaker).catch(() => null);
   res.setningsmodell = (await kall<boolean>('setning_status').catch(() => false)) === true;
 
   // A list that will not open is said out loud: a scan without it would miss what the
@@ -197,6 +217,8 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
         res.leser.privat += s.privat;
         if (res.setningsmodell) res.leser.medModell += s.lest;
       }
+      // Persons given to this recipient before are looked for harder in the file they appear in.
+      if (bok) funn = (await tidligere(bok, dok, godta(funn, valg.typer))) as Funn[];
       if (fil.ext === 'json') funn = klippTilJsonStreng(funn, dok.text);
       res.filer.push(dok);
       perDokument.set(dok.id, funn);
@@ -230,5 +252,9 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
     for (const u of ukjente) res.stier.push(utenGrunn(u));
   }
   res.funn = godta([...alle, ...stifunn(res.stier)], valg.typer);
+  if (bok) {
+    const pf = res.funn as unknown as Prosjektfunn[];
+    res.rorTreff = tidligereUtlevert(pf, bok, await avtrykkPerEntitet(await lokalNøkkel(), pf));
+  }
   return res;
 }
