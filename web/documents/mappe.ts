@@ -8,6 +8,7 @@ import { fjernLesningsdubletter, stifunn } from '../detect/stier';
 import { finnFunnITråd } from '../detect/trad';
 import { lastSkjulesAlltid } from '../detect/skjulesalltid';
 import { finnFunnRent } from '../detect/pipeline';
+import { erMaskinlest } from '../detect/normalform';
 import { flettFunn } from '../detect/stier';
 import { lokalNøkkel } from '../projects/lokalnokkel';
 import {
@@ -208,7 +209,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
       const r = utenBildeleser(fil, await lesDokument({ ext: fil.ext }, bytes));
       const dok = lestDokument(fil, i, bytes.length, r);
       settRad(i, { ...res.rader[i], steg: 'regler' });
-      const valgDet = dok.maskinlestFra !== undefined ? { maskinlest: true } : undefined;
+      const valgDet = { maskinlest: erMaskinlest(dok), foto: fil.ext === 'jpg' || fil.ext === 'jpeg' };
       let funn = await finnFunnITråd(dok.text, dok.id, dok.blocks, dok.rader, valgDet);
       if (setningsleser && valg.typer.has('merknad') && dok.text.trim()) {
         const s = await setningsleser(dok, funn, res.setningsmodell);
