@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { lesDokument } from './lesere';
-import { lesEpost, rtfTilTekst, tekstAvDel, dekodHtmlEntiteter } from './epost';
+import { lesEpost, rensVedleggsnavn, rtfTilTekst, tekstAvDel, dekodHtmlEntiteter } from './epost';
 import { lesMsg } from './outlook';
 
 const fil = (n: string) => new Uint8Array(readFileSync('documents/testdata/' + n));
@@ -87,4 +87,19 @@ test('message structure edge cases', () => {
 test('RTF and HTML text', () => {
   assert.equal(rtfTilTekst("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}S\\'f8ren \\u248?ye\\par Linje}"), 'Søren øye\nLinje');
   assert.equal(dekodHtmlEntiteter('S&oslash;ren&nbsp;&amp; &lt;b&gt; &#248; &#150;'), 'Søren &amp; &lt;b&gt; ø –');
+});
+
+test('calendar and card fields, a UTF-16 message, and cleaning the names of removed attachments', () => {
+  const kort = lesEpost(
+    'Content-Type: text/vcard\n\nBEGIN:VCARD\nFN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:Bj=F8rn Kortesen\nPHOTO;ENCODING=B:AAECAwQFBgcICQoLDA0ODxAREhMUFRYX\nEND:VCARD\n',
+  );
+  assert.match(kort.tekst, /^FN;CHARSET=ISO-8859-1:Bjørn Kortesen$/m);
+  assert.match(kort.tekst, /\[Nivra: feltet PHOTO \(1 kB binært\) er tatt ut av kopien\./);
+  assert.deepEqual(kort.fjernet, ['PHOTO (felt i kalender/visittkort)']);
+  const u16 = String.fromCharCode(...new Uint8Array(Buffer.from('\ufeffSubject: Hei\n\nÅse Unicodesen\n', 'utf16le')));
+  assert.match(lesEpost(u16).tekst, /Åse Unicodesen/);
+  const m = 'Content-Disposition: attachment; filename="Kari Nordmann.pdf.fjernet.txt"\n\n[Nivra: vedlegget «Kari Nordmann.pdf» (application/pdf, 1 kB) er tatt ut av kopien.]';
+  const renset = rensVedleggsnavn(m, (n) => n.replace('Kari Nordmann', '[NAVN_1]'));
+  assert.ok(!renset.includes('Kari'), renset);
+  assert.match(renset, /filename="\[NAVN_1\]\.pdf\.fjernet\.txt"/);
 });

@@ -369,12 +369,11 @@ class Reduksjon {
     const grense = parameter(ct, 'boundary');
     const charset = parameter(ct, 'charset');
     let navn = (cd && parameter(cd.verdi, 'filename')) || parameter(ct, 'name');
-    const koding = (finn(hoders(hoder), 'content-transfer-encoding')?.verdi ?? '').trim().toLowerCase();
+    const koding = (finn(hoder, 'content-transfer-encoding')?.verdi ?? '').trim().toLowerCase();
 
     if (type.startsWith('multipart/') && grense && L < MAKS_NIVÅ) return this.flerdelt(hoder, kropp, grense, L);
 
     let bytes: Uint8Array | null;
-    let kroppstekst = kropp;
     if (koding === 'base64') {
       bytes = dekodBase64Del(kropp);
       if (!bytes) return this.taUt(hoder, navn || type || 'del', MERKE.base64(type));
@@ -385,9 +384,9 @@ class Reduksjon {
       if (!navn) navn = m[1].trim();
       bytes = dekodUuencode(kropp.slice(m.index));
     } else if (['', '7bit', '8bit', 'binary'].includes(koding)) {
+      // In a Unicode message, or when the text does not fit in bytes, it is already text.
       const b = this.unicode ? null : somBytes(kropp);
       bytes = b ?? new TextEncoder().encode(kropp);
-      if (!b) kroppstekst = kropp;
     } else return this.taUt(hoder, navn || 'del', MERKE.koding(koding));
     const rå = latin1(bytes.subarray(0, 16384));
 
@@ -414,9 +413,10 @@ class Reduksjon {
       return this.taUt(hoder, n, tnef ? MERKE.tnef(n, bytes.length) : MERKE.vedlegg(n, type, bytes.length));
     }
 
-    let tekst = tekstAvDel(bytes, charset);
+    const råKoding = ['', '7bit', '8bit', 'binary'].includes(koding);
+    const tegnsett = råKoding && (this.unicode || somBytes(kropp) === null) ? 'utf-8' : charset;
+    let tekst = tekstAvDel(bytes, tegnsett);
     if (tekst === null) return this.taUt(hoder, navn || UTEN_NAVN, MERKE.tegnsett(navn || UTEN_NAVN, type, charset));
-    void kroppstekst;
     tekst = dekodOrd(tekst).replace(/\r\n?/g, '\n');
     if (finn(hoder, 'content-type')) {
       const v = finn(hoder, 'content-type')!;
@@ -429,6 +429,8 @@ class Reduksjon {
       sett(hoder, 'Content-Type', 'text/plain; charset=utf-8');
       if (cd) cd.verdi = `attachment; filename="${n.replace(/"/g, "'")}.txt"`;
       tekst = MERKE.rtf(n) + '\n\n' + rtfTilTekst(tekst);
+    } else if (/^(text\/(calendar|vcard|x-vcard)|application\/(ics|calendar|vcard|x-vcard))$/.test(type) || /\.(ics|vcf)$/i.test(navn)) {
+      tekst = this.kalender(tekst);
     } else if (type === 'text/html' || /\.html?$/i.test(navn)) {
       tekst = dekodHtmlEntiteter(tekst.replace(/\s(href|src|action)\s*=\s*"([^"]*)"/gi, (_h, a: string, v: string) => {
         let d = v;
@@ -443,6 +445,43 @@ class Reduksjon {
     tekst = this.blokker(tekst);
     if (koding && koding !== '7bit' && koding !== '8bit') sett(hoder, 'Content-Transfer-Encoding', '8bit');
     return skrivHoder(hoder) + '\n\n' + tekst;
+  }
+
+  /** Calendar and card data: quoted-printable fields decoded, binary fields taken out. */
+  kalender(t: string): string {
+    const linjer = t.replace(/\r?\n[ \t]/g, '').split('\n');
+    const ut: string[] = [];
+    for (let i = 0; i < linjer.length; i++) {
+      let l = linjer[i];
+      const kolon = l.indexOf(':');
+      if (kolon < 0) {
+        ut.push(l);
+        continue;
+      }
+      const hode = l.slice(0, kolon);
+      const param = hode.split(';');
+      const koding = param.find((p) => /^ENCODING=/i.test(p))?.slice(9).toUpperCase();
+      if (koding === 'QUOTED-PRINTABLE') {
+        while (l.endsWith('=') && i + 1 < linjer.length) l = l.slice(0, -1) + linjer[++i];
+        const cs = param.find((p) => /^CHARSET=/i.test(p))?.slice(8) ?? '';
+        const verdi = tekstAvDel(dekodQuotedPrintable(l.slice(kolon + 1)), cs);
+        const nytt = param.filter((p) => !/^ENCODING=/i.test(p)).join(';');
+        ut.push(nytt + ':' + (verdi ?? '[Nivra: feltet lot seg ikke lese som tekst og er tatt ut av kopien.]'));
+      } else if (koding === 'B' || koding === 'BASE64') {
+        let verdi = l.slice(kolon + 1);
+        while (i + 1 < linjer.length && /^[A-Za-z0-9+/=]{16,}$/.test(linjer[i + 1].trim())) verdi += linjer[++i].trim();
+        const b = dekodBase64Del(verdi);
+        const tekst = b ? tekstAvDel(b) : null;
+        const nytt = param.filter((p) => !/^ENCODING=/i.test(p)).join(';');
+        if (tekst !== null && b) ut.push(nytt + ':' + tekst);
+        else {
+          const navn = param[0];
+          this.fjernet.push(navn + ' (felt i kalender/visittkort)');
+          ut.push(`${nytt}:[Nivra: feltet ${navn} (${kB(b ? b.length : verdi.length)} kB binært) er tatt ut av kopien. ${V}]`);
+        }
+      } else ut.push(l);
+    }
+    return ut.join('\n');
   }
 
   blokker(t: string): string {
@@ -490,8 +529,6 @@ class Reduksjon {
   }
 }
 
-const hoders = (h: Hode[]) => h;
-
 function delMbox(s: string): { fra?: string; rest: string }[] {
   const ut: { fra?: string; rest: string }[] = [];
   for (const bit of s.split(/(?=^From )/m)) {
@@ -521,6 +558,17 @@ export function lesEpost(tekst: string): Epostreduksjon {
 export const linjeskiftFor = (t: string): 'crlf' | 'lf' => (t.includes('\r\n') ? 'crlf' : 'lf');
 export const linjeskiftMed = (t: string, stil: 'crlf' | 'lf' = 'crlf') =>
   t.replace(/\r?\n/g, stil === 'crlf' ? '\r\n' : '\n');
+
+/**
+ * Cleans the names of removed attachments too: every filename= and name= parameter, and the
+ * name inside the markers that name a part in «».
+ */
+export function rensVedleggsnavn(tekst: string, bytt: (navn: string) => string): string {
+  const ny = (v: string) => '"' + bytt(v).replace(/"/g, "'") + '"';
+  return tekst
+    .replace(/(\b(?:file)?name\*?\s*=\s*)("([^"]*)"|[^;\s]+)/gi, (_h, a: string, _r: string, q: string | undefined) => a + ny(q ?? _r))
+    .replace(/(\[Nivra: [^\]«]*«)([^»]*)(»(?: \([^)]*\) (?:er|lot)| er tatt ut| er pakket ut| er gjort om))/g, (_h, a: string, n: string, b: string) => a + bytt(n) + b);
+}
 
 /** Splits an mbox into its messages, keeping each "From " line. */
 export function mboxDeler(tekst: string): { fra?: string; rest: string }[] {

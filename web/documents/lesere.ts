@@ -7,9 +7,9 @@ import { dekodTekstfil, kodingsnotat, tekstrader } from './tekstdekoding';
 import { avkodJsonEscapes } from './jsontekst';
 import { BILDETYPER } from './filtyper';
 import { ADVARSEL } from './tekster';
+import { lesPdf } from './pdfleser';
 import { lesEpostfil } from './epostlesere';
 import { lesPresentasjonsfil, lesRegnearkfil, lesWordfil, lesXlsfil } from './kontorlesere';
-import { lesPdf } from './pdfleser';
 
 /** What a reader needs to know of the file beyond its bytes. */
 export interface Lesefil {

@@ -52,6 +52,13 @@ test('a replaced name gives the visible and the rejected reading, linked as one 
   assert.deepEqual(ledd.andre.map((b) => r.text.slice(b.start, b.end)), ['Saksbehandler: Slettet Slettesen']);
   assert.equal(ledd.synlig[0].sporet?.avsnitt, ledd.andre[0].sporet?.avsnitt);
   assert.deepEqual([ledd.synlig[0].sporet?.lesning, ledd.andre[0].sporet?.lesning], [0, 1]);
+  // The marked sources: as long as their blocks, unchanged text marked alike in both readings.
+  const [ks, ka] = [ledd.synlig[0].sporet!.kilde!, ledd.andre[0].sporet!.kilde!];
+  assert.equal(ks.length, 'Saksbehandler: Innsatt Innsettesen'.length);
+  assert.equal(ka.length, 'Saksbehandler: Slettet Slettesen'.length);
+  assert.equal(ks.slice(0, 13), ka.slice(0, 13));
+  assert.notEqual(ks[15], ka[15]);
+  assert.match(ks, /^[\ue000-\ue0ff ]+$/);
   // Rows hold the very block records of `blocks`.
   for (const rad of r.rader ?? []) for (const b of rad) assert.ok(r.blocks!.includes(b));
 });

@@ -256,6 +256,29 @@ export interface Avsnittslesning {
   alle: string;
   nøstet: boolean;
   senere: string[];
+  /** Each reading with every visible character replaced by a private-use mark of the readings it survives in. */
+  kilder?: { tekst: string; original?: string; alle: string; senere: string[] };
+}
+
+/** More distinct survival patterns than this and a paragraph has no marked source. */
+export const MAKS_MERKESETT = 256;
+
+function merketKilde(biter: Merke[], lesninger: Avgjørelse[]): ((p: Avgjørelse) => string) | null {
+  const nummer = new Map<string, number>();
+  const merke: string[] = [];
+  for (const b of biter) {
+    const nøkkel = lesninger.map((p) => (b.endringer.every(p) ? '1' : '0')).join('');
+    if (!nummer.has(nøkkel)) nummer.set(nøkkel, nummer.size);
+    merke.push(String.fromCharCode(0xe000 + nummer.get(nøkkel)!));
+  }
+  if (nummer.size > MAKS_MERKESETT) return null;
+  return (p) => {
+    let s = '';
+    biter.forEach((b, i) => {
+      if (b.endringer.every(p)) s += b.slag === 'tekst' ? b.tekst.replace(/\S/g, merke[i]) : b.tekst;
+    });
+    return s;
+  };
 }
 
 /** Every reading of one paragraph's XML. */
@@ -265,8 +288,12 @@ export function lesninger(xml: string, o: Ordforråd): Avsnittslesning {
   const harEndring = biter.some((b) => b.endringer.length > 0) || forfattere.length > 0;
   if (!harEndring) return { tekst, alle: tekst, nøstet: false, senere: [] };
   const kanter = forfatterrekkefølge(par);
-  const senere = kanter.size ? lesesett(kanter, forfattere).map((s) => lesMed(biter, medAvvist(s))) : [];
-  return { tekst, original: lesMed(biter, avvist), alle: lesMed(biter, alt), nøstet: kanter.size > 0, senere };
+  const sett = kanter.size ? lesesett(kanter, forfattere).map(medAvvist) : [];
+  const senere = sett.map((p) => lesMed(biter, p));
+  const l: Avsnittslesning = { tekst, original: lesMed(biter, avvist), alle: lesMed(biter, alt), nøstet: kanter.size > 0, senere };
+  const merket = merketKilde(biter, [synlig, avvist, ...sett]);
+  if (merket) l.kilder = { tekst: merket(synlig), original: merket(avvist), alle: merket(alt), senere: sett.map(merket) };
+  return l;
 }
 
 interface Spenn {
@@ -357,12 +384,23 @@ export async function lesWord(bytes: Uint8Array): Promise<Leseresultat> {
   const sporet: { andre: Tekstblokk[]; synlig: Tekstblokk[] }[] = [];
   let avsnittnr = 0;
 
-  const leggLesning = (tekst: string): Tekstblokk[] => {
+  const kildeAv = new Map<Tekstblokk, string>();
+  const avsnittAv: Tekstblokk[][] = [];
+  const leggLesning = (tekst: string, kilde?: string): Tekstblokk[] => {
     const ut: Tekstblokk[] = [];
-    for (const bit of tekst.replace(/\r?\n/g, ' ').split('\t')) {
+    const biter = tekst.replace(/\r?\n/g, ' ').split('\t');
+    const kbiter = kilde !== undefined && kilde.length === tekst.length ? kilde.replace(/\r?\n/g, ' ').split('\t') : null;
+    biter.forEach((bit, i) => {
       const t = bit.trim();
-      if (t) ut.push(b.blokk(t));
-    }
+      if (!t) return;
+      const blokk = b.blokk(t);
+      const k = kbiter?.[i];
+      if (k !== undefined && k.length === bit.length) {
+        const foran = bit.length - bit.trimStart().length;
+        kildeAv.set(blokk, k.slice(foran, foran + t.length));
+      }
+      ut.push(blokk);
+    });
     return ut;
   };
 
@@ -390,21 +428,24 @@ export async function lesWord(bytes: Uint8Array): Promise<Leseresultat> {
         }
         const l = lesninger(egenXml(råXml, a), o);
         const nr = avsnittnr++;
-        const vis = leggLesning(l.tekst);
+        const vis = leggLesning(l.tekst, l.kilder?.tekst);
         const andre: Tekstblokk[] = [];
         const merk = (bl: Tekstblokk[], lesning: number) => {
-          for (const x of bl) x.sporet = { avsnitt: nr, lesning };
+          for (const x of bl) {
+            const kilde = kildeAv.get(x);
+            x.sporet = kilde !== undefined ? { avsnitt: nr, lesning, kilde } : { avsnitt: nr, lesning };
+          }
         };
         let avv: Tekstblokk[] | undefined;
         const vist = new Set<string>([l.tekst]);
         if (l.original !== undefined && l.original !== l.tekst) {
-          avv = leggLesning(l.original);
+          avv = leggLesning(l.original, l.kilder?.original);
           merk(avv, 1);
           andre.push(...avv);
           vist.add(l.original);
         }
         if (l.nøstet && !vist.has(l.alle)) {
-          const x = leggLesning(l.alle);
+          const x = leggLesning(l.alle, l.kilder?.alle);
           merk(x, 2);
           andre.push(...x);
           vist.add(l.alle);
@@ -412,13 +453,14 @@ export async function lesWord(bytes: Uint8Array): Promise<Leseresultat> {
         l.senere.forEach((t, k) => {
           if (vist.has(t)) return;
           vist.add(t);
-          const x = leggLesning(t);
+          const x = leggLesning(t, l.kilder?.senere[k]);
           merk(x, 3 + k);
           andre.push(...x);
         });
         if (andre.length) {
           merk(vis, 0);
           sporet.push({ andre, synlig: vis });
+          avsnittAv.push([...vis, ...andre]);
         }
         if (rad) celler.push({ synlig: vis, avvist: avv });
         else b.rad(vis);
@@ -427,6 +469,9 @@ export async function lesWord(bytes: Uint8Array): Promise<Leseresultat> {
     }
     if (b.tekst.length > 0) b.legg('\n');
   }
+  // A marked source is only of use when every block of the paragraph has one.
+  for (const blokker of avsnittAv)
+    if (blokker.some((x) => x.sporet?.kilde === undefined)) for (const x of blokker) if (x.sporet) delete x.sporet.kilde;
   const r = b.resultat();
   if (sporet.length) r.sporet = sporet;
   return r;

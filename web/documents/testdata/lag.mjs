@@ -11,7 +11,7 @@ const DATO = new Date(Date.UTC(2024, 0, 1));
 
 async function zip(filer, navn) {
   const z = new JSZip();
-  for (const [sti, innhold] of Object.entries(filer)) z.file(sti, innhold, { date: DATO });
+  for (const [sti, innhold] of Object.entries(filer)) z.file(sti, innhold, { date: DATO, createFolders: false });
   const b = await z.generateAsync({ type: 'uint8array', compression: 'DEFLATE' });
   writeFileSync(her + navn, b);
 }
