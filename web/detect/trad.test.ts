@@ -106,3 +106,33 @@ describe('finnFunnITråd', () => {
     assert.equal(trådstatus().feil, 'ingen workers');
   });
 });
+
+describe('the worker entry', () => {
+  it('runs as a real worker thread and gives the page the same findings', async () => {
+    const { build } = await import('esbuild');
+    const { Worker } = await import('node:worker_threads');
+    const b = await build({ entryPoints: ['detect/lesetraad.worker.ts'], bundle: true, write: false, format: 'cjs', platform: 'node', logLevel: 'error' });
+    // A web worker's globals on top of a Node worker thread.
+    const kode = `const { parentPort } = require('node:worker_threads');
+      globalThis.postMessage = (m) => parentPort.postMessage(m);
+      parentPort.on('message', (data) => globalThis.onmessage({ data }));
+      ${b.outputFiles[0].text}`;
+    settTrådfabrikk(() => {
+      const w = new Worker(kode, { eval: true });
+      const t: Tråd = {
+        onmessage: null,
+        onerror: null,
+        postMessage: (m) => w.postMessage(m),
+        terminate: () => void w.terminate(),
+      };
+      w.on('message', (data) => t.onmessage?.({ data }));
+      w.on('error', (e) => t.onerror?.(e));
+      return t;
+    });
+    const tekst = langTekst(TRÅDGRENSE);
+    const iTråd = await finnFunnITråd(tekst, 'doc-9');
+    assert.equal(trådstatus().tilstand, 'i bruk');
+    assert.ok(iTråd.every((f) => f.id.startsWith('ft')));
+    assert.deepEqual(iTråd.map(utenId), finnFunn(tekst, 'doc-9').map(utenId));
+  });
+});
