@@ -9,6 +9,8 @@ import { finnFunnITråd } from '../detect/trad';
 import { lastSkjulesAlltid } from '../detect/skjulesalltid';
 import { finnFunnRent } from '../detect/pipeline';
 import { erMaskinlest } from '../detect/normalform';
+import { lastLærteNavn } from '../detect/navn';
+import { LÆRTE_NAVN_NØKKEL } from '../projects/skannebuffer';
 import { flettFunn } from '../detect/stier';
 import { lokalNøkkel } from '../projects/lokalnokkel';
 import {
@@ -152,6 +154,13 @@ async function tidligere(bok: Mottakerbok, dok: LestDokument, funn: Funn[]): Pro
 }
 
 export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser = {}, signal?: AbortSignal): Promise<Mappelesing> {
+  // The names the user taught earlier count in this scan as in the scan-buffer key.
+  lastLærteNavn({
+    les: () => {
+      const t = globalThis.localStorage?.getItem(LÆRTE_NAVN_NØKKEL);
+      return t ? JSON.parse(t) : null;
+    },
+  });
   h.fase?.(MAPPETEKST.faseLeser);
   const res: Mappelesing = {
     kilde: utvalg.sti, som: utvalg.som, typer: valg.typer, mottaker: valg.mottaker ?? '', filer: [], funn: [], rader: [],
