@@ -4,6 +4,7 @@
 
 import { LESEFEIL } from './tekster';
 import { filtypeFor, BILDETYPER } from './filtyper';
+import { MANGLER_TEKSTGJENKJENNING } from './plattformtekster';
 
 const TILGANG = /permission denied|operation not permitted|access is denied|os error (?:1|5|13)\)/i;
 const MANGLER = /no such file|cannot find the (?:file|path)|os error [23]\)/i;
@@ -71,6 +72,7 @@ export function bildemerknad(ext: string, warning: string | undefined, bildelese
   const w = warning ?? '';
   if (bildeleserSvarteIkke) return `${subjekt} · ikke lest, bildeleseren svarte ikke`;
   if (w.includes('macOS')) return bilde ? 'Bilde · Windows mangler tekstgjenkjenning' : 'Skannet PDF · Windows mangler tekstgjenkjenning';
+  if (w.includes('tekstgjenkjenning er ikke installert')) return `${bilde ? 'Bilde' : 'Skannet PDF'} · ${MANGLER_TEKSTGJENKJENNING}`;
   const ansikt = bilde ? /(\d+) ansikt/.exec(w) : null;
   if (ansikt) {
     const d = Number(ansikt[1]);

@@ -1,0 +1,214 @@
+import { afterEach, beforeEach, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { settBro } from '../boot/bro';
+import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
+import { glemSkjulesAlltid, leggTilSkjulesAlltid } from '../detect/skjulesalltid';
+import { standardTyper } from '../detect/kategorier';
+import { lokalNøkkel } from '../projects/lokalnokkel';
+import { avtrykkPerEntitet, nyMottakerbok, oppdaterMottakerbok, skrivMottakerlogg } from '../projects/mottakerbok';
+import type { Funn as Prosjektfunn } from '../projects/typer';
+import { lesMappe, MAPPETEKST, type Filrad, type Mappebuffer } from './mappe';
+import type { ListedFile } from './leseresultat';
+import { settTolker } from './regneark';
+import { lesArbeidsbok, xlsTilXlsx } from './regneark-kjerne';
+
+// The workbook parser runs in a worker in the page; here it runs in-line.
+settTolker(async (o) => (o.slag === 'les' ? lesArbeidsbok(o.bytes) : xlsTilXlsx(o.bytes)));
+
+const ROT = '/hjem/kari/Saker';
+const tekst = (s: string) => new TextEncoder().encode(s);
+const fil = (sti: string) => new Uint8Array(readFileSync(sti));
+
+// A small folder of every kind the readers know; the Office, PDF and e-mail files are the
+// readers' own generated fixtures.
+function mappe(): Map<string, Uint8Array> {
+  return new Map<string, Uint8Array>([
+    ['notat.txt', tekst('Saksbehandler Per Olsen, telefon 912 34 567.\nSaken gjelder prosjekt Blåbær.\n')],
+    ['liste.csv', tekst('navn;epost\nLise Berg;lise.berg@example.no\n')],
+    ['Ola Hansen - søknad.docx', fil('documents/testdata/spor.docx')],
+    ['ark.xlsx', fil('documents/testdata/ark.xlsx')],
+    ['notater.pptx', fil('documents/testdata/notater.pptx')],
+    ['innhold.pdf', fil('documents/fixtures/innhold.pdf')],
+    ['vedlegg.eml', fil('documents/testdata/vedlegg.eml')],
+    ['skadet.docx', tekst('dette er ingen zip')],
+    ['bilde.png', new Uint8Array([0x89, 0x50, 0x4e, 0x47])],
+  ]);
+}
+
+function listing(filer: Map<string, Uint8Array>): ListedFile[] {
+  return [...filer.keys()].map((n) => ({
+    path: `${ROT}/${n}`, name: n, ext: n.slice(n.lastIndexOf('.') + 1).toLowerCase(), size: filer.get(n)!.length, relative: n,
+  }));
+}
+
+let lagret: Map<string, string>;
+function fakeBakside(filer: Map<string, Uint8Array>, ekstra: Record<string, (a: Record<string, unknown>) => unknown> = {}) {
+  settBro(async (navn, args) => {
+    if (ekstra[navn]) return ekstra[navn](args);
+    switch (navn) {
+      case 'list_documents':
+        return listing(filer);
+      case 'list_ukjente':
+        return [];
+      case 'setning_status':
+        return false;
+      case 'ror_mappe':
+        return '/ror';
+      case 'read_file_b64': {
+        const p = String(args.path);
+        if (lagret.has(p)) return Buffer.from(lagret.get(p)!).toString('base64');
+        const b = filer.get(p.slice(ROT.length + 1));
+        if (!b) throw new Error(`Kunne ikke lese ${p}: No such file or directory (os error 2)`);
+        return Buffer.from(b).toString('base64');
+      }
+      case 'write_text_file':
+        lagret.set(String(args.path), String(args.text));
+        return null;
+      default:
+        throw new Error(`Command ${navn} not found`);
+    }
+  });
+}
+
+beforeEach(() => {
+  lagret = new Map();
+  glemSkjulesAlltid();
+  settLokalNøkkelKilde(async () => Buffer.alloc(32, 7).toString('base64'));
+});
+afterEach(() => settBro(null));
+
+describe('lesMappe', () => {
+  it('reads every file in order with one row each, marks the broken one and goes on', async () => {
+    const filer = mappe();
+    fakeBakside(filer);
+    const faser: string[] = [];
+    const steg = new Map<number, string[]>();
+    const ferdig: number[] = [];
+    const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() }, {
+      fase: (t) => faser.push(t),
+      fil: (i, antall, rad: Filrad) => {
+        assert.equal(antall, filer.size);
+        steg.set(i, [...(steg.get(i) ?? []), rad.steg]);
+      },
+      filFerdig: (i) => ferdig.push(i),
+    });
+    assert.deepEqual(faser, [MAPPETEKST.faseLeser, MAPPETEKST.faseHele]);
+    const navn = [...filer.keys()];
+    assert.deepEqual(res.rader.map((r) => r.relative), navn);
+    const utfall = Object.fromEntries(res.rader.map((r) => [r.relative, r.steg]));
+    assert.equal(utfall['skadet.docx'], 'feilet');
+    assert.match(res.rader[navn.indexOf('skadet.docx')].feil ?? '', /Office/);
+    assert.equal(res.lesefeil['skadet.docx'], res.rader[navn.indexOf('skadet.docx')].feil);
+    // No image reader on this machine: the picture is skipped with the reason, never guessed at.
+    assert.equal(utfall['bilde.png'], 'hoppet');
+    assert.match(res.rader[navn.indexOf('bilde.png')].grunn ?? '', /tekstgjenkjenning/);
+    for (const n of navn.filter((n) => n !== 'skadet.docx' && n !== 'bilde.png')) assert.equal(utfall[n], 'ferdig', n + ': ' + res.rader[navn.indexOf(n)].feil);
+    assert.deepEqual(steg.get(0), ['leser', 'regler', 'ferdig']);
+    assert.deepEqual(steg.get(navn.indexOf('skadet.docx')), ['leser', 'feilet']);
+    // One read document per file that was read, ids by listing index, in listing order.
+    assert.deepEqual(res.filer.map((d) => d.relative), navn.filter((n) => n !== 'skadet.docx'));
+    assert.deepEqual(res.filer.map((d) => d.id), res.filer.map((d) => `doc-${navn.indexOf(d.relative)}`));
+    assert.deepEqual(ferdig, res.filer.map((d) => navn.indexOf(d.relative)));
+    const txt = res.funn.filter((f) => f.fileId === 'doc-0').map((f) => [f.type, f.text]);
+    assert.ok(txt.some(([t, v]) => t === 'person' && v === 'Per Olsen'), JSON.stringify(txt));
+    assert.ok(res.funn.some((f) => f.fileId === 'doc-1' && f.type === 'email'));
+    // The path pass: the person in the file name, once, with no place in any text.
+    const sti = res.funn.filter((f) => f.fileId === '__stier__');
+    assert.deepEqual(sti.filter((f) => f.type === 'person').map((f) => f.text), ['Ola Hansen']);
+    assert.equal(res.stier[0], 'Saker/');
+    assert.equal(res.kildenavn, 'Saker/');
+  });
+
+  it('fails on an empty folder after the first phase and before any file event', async () => {
+    fakeBakside(new Map());
+    const hendt: string[] = [];
+    await assert.rejects(
+      lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() }, { fase: (t) => hendt.push(t), fil: () => hendt.push('fil') }),
+      { message: MAPPETEKST.ingenDokumenter },
+    );
+    assert.deepEqual(hendt, [MAPPETEKST.faseLeser]);
+  });
+
+  it('finds a value on the always-hide list in every document, also where no rule would', async () => {
+    const filer = new Map([
+      ['a.txt', tekst('Prosjekt BLÅBÆR   7 er i gang.')],
+      ['b.csv', tekst('kode;navn\nblåbær 7;x\n')],
+      ['c.txt', tekst('Ingenting her.')],
+    ]);
+    fakeBakside(filer);
+    await leggTilSkjulesAlltid('«Blåbær 7».', 'annet', 'liste');
+    glemSkjulesAlltid(); // the scan must load the sealed file itself
+    const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() });
+    const liste = res.funn.filter((f) => f.source === 'liste');
+    assert.deepEqual(liste.map((f) => [f.fileId, f.text, f.accepted, f.confidence]), [
+      ['doc-0', 'BLÅBÆR   7', true, 1],
+      ['doc-1', 'blåbær 7', true, 1],
+    ]);
+    assert.deepEqual(res.varsler, []);
+  });
+
+  it('says so when the always-hide list will not open, and still reads the folder', async () => {
+    const filer = new Map([['a.txt', tekst('Hei.')]]);
+    fakeBakside(filer);
+    lagret.set('/ror/skjules-alltid.liste', 'NIVRA-RAVIZ-1\nAAAA\nAAAA\n');
+    const varsler: string[] = [];
+    const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() }, { varsel: (v) => varsler.push(v) });
+    assert.equal(varsler.length, 1);
+    assert.match(varsler[0], /Skjules alltid.*kunne ikke låses opp/);
+    assert.deepEqual(res.varsler, varsler);
+    assert.equal(res.rader[0].steg, 'ferdig');
+  });
+
+  it('takes an unchanged file from the scan buffer without reading it again', async () => {
+    const filer = new Map([['a.txt', tekst('Ring Per Olsen på 912 34 567.')]]);
+    fakeBakside(filer);
+    const lager = new Map<string, unknown>();
+    const buffer: Mappebuffer = {
+      hent: async (f, b) => lager.get(f.relative + Buffer.from(b).toString('hex')) ?? null,
+      lagre: async (f, b, v) => void lager.set(f.relative + Buffer.from(b).toString('hex'), structuredClone(v)),
+    };
+    const først = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper(), buffer });
+    const leses: number[] = [];
+    const andre = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper(), buffer }, { filLeses: (i) => leses.push(i) });
+    assert.deepEqual(leses, []);
+    assert.equal(andre.rader[0].fraBuffer, true);
+    assert.equal(andre.rader[0].steg, 'ferdig');
+    const bort = (f: { id: string }) => ({ ...f, id: '' });
+    assert.deepEqual(andre.funn.map(bort), først.funn.map(bort));
+    assert.ok(andre.funn.filter((f) => f.fileId === 'doc-0').every((f) => f.id.startsWith('b0-')));
+  });
+
+  it('stops before the next file when aborted, with no last pass', async () => {
+    const filer = new Map([['a.txt', tekst('a')], ['b.txt', tekst('b')], ['c.txt', tekst('c')]]);
+    fakeBakside(filer);
+    const ac = new AbortController();
+    const faser: string[] = [];
+    const lest: number[] = [];
+    await assert.rejects(
+      lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() }, {
+        fase: (t) => faser.push(t),
+        filLeses: (i) => {
+          lest.push(i);
+          if (i === 1) ac.abort();
+        },
+      }, ac.signal),
+    );
+    assert.deepEqual(lest, [0, 1]);
+    assert.deepEqual(faser, [MAPPETEKST.faseLeser]);
+  });
+
+  it('tells which persons went to the same recipient before', async () => {
+    const filer = new Map([['a.txt', tekst('Saksbehandler Per Olsen ringte.')], ['b.txt', tekst('Saksbehandler Kari Nordmann ringte.')]]);
+    fakeBakside(filer);
+    const først = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() });
+    const per = først.funn.filter((f) => f.text === 'Per Olsen') as unknown as Prosjektfunn[];
+    assert.equal(per.length, 1);
+    const kart = await avtrykkPerEntitet(await lokalNøkkel(), per);
+    await skrivMottakerlogg(oppdaterMottakerbok(nyMottakerbok('NAV Oslo'), per, kart));
+    const igjen = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper(), mottaker: 'NAV Oslo' });
+    assert.deepEqual(igjen.rorTreff, { kjente: 1, gangerMaks: 1, filer: 1 });
+    assert.equal(igjen.mottaker, 'NAV Oslo');
+    assert.equal(først.rorTreff, null);
+  });
+});

@@ -1,0 +1,270 @@
+// The folder reader: a whole selection, one file at a time, into the scan the review desk
+// shows and the copy writer works from. A file that fails becomes a row that says why;
+// only an empty selection or an abort ends the scan.
+import { kall } from '../boot/bro';
+import { iValgteTyper, type Funn, type Typesett } from '../detect/kategorier';
+import { leggPåEgneMerkinger, TEKST as EGNE, type Egenmerking } from '../detect/egne';
+import { fjernLesningsdubletter, stifunn } from '../detect/stier';
+import { finnFunnITråd } from '../detect/trad';
+import { lastSkjulesAlltid } from '../detect/skjulesalltid';
+import { finnFunnRent } from '../detect/pipeline';
+import { erMaskinlest } from '../detect/normalform';
+import { lastLærteNavn } from '../detect/navn';
+import { LÆRTE_NAVN_NØKKEL } from '../projects/skannebuffer';
+import { flettFunn } from '../detect/stier';
+import { lokalNøkkel } from '../projects/lokalnokkel';
+import {
+  avtrykkPerEntitet, lesMottakerlogg, mappeslug, merkTidligere, tidligereUtlevert, type Mottakerbok,
+} from '../projects/mottakerbok';
+import type { Funn as Prosjektfunn, Dokument as Prosjektdokument } from '../projects/typer';
+import { BILDETYPER } from './filtyper';
+import { listDokumenter, listUkjente, lesFil, utenGrunn } from './filtilgang';
+import { bildemerknad, lesefeiltekst } from './lesefeil';
+import { lesDokument } from './lesere';
+import { lestDokument, type LestDokument, type ListedFile, type Leseresultat } from './leseresultat';
+import { klippTilJsonStreng } from './jsontekst';
+import { BILDE_UTEN_TEKSTGJENKJENNING, SKANNET_UTEN_TEKSTGJENKJENNING } from './plattformtekster';
+
+export const MAPPETEKST = {
+  ingenDokumenter: 'Fant ingen dokumenter vi kan lese.',
+  avbrutt: 'Skanningen ble avbrutt.',
+  faseLeser: 'Leser filene',
+  faseHele: 'Ser over hele mappen',
+} as const;
+
+export interface Utvalg {
+  sti: string;
+  som: 'mappe' | 'dokument';
+  filer?: ListedFile[];
+}
+
+/** What a scan buffer gives back for an unchanged file. */
+export interface Bufferoppføring {
+  fil: Omit<LestDokument, 'id' | 'path' | 'name' | 'ext' | 'relative'>;
+  funn: Funn[];
+  rad: { steg: Filsteg; grunn?: string; merknad?: string };
+}
+
+export interface Mappebuffer {
+  hent(fil: ListedFile, bytes: Uint8Array): Promise<unknown>;
+  lagre(fil: ListedFile, bytes: Uint8Array, verdi: Bufferoppføring): Promise<void>;
+}
+
+export interface Leseval {
+  typer: Typesett;
+  buffer?: Mappebuffer;
+  mottaker?: string;
+  /** The project source the always-hide entries are limited to. */
+  prosjektkilde?: string;
+}
+
+export type Filsteg = 'venter' | 'leser' | 'regler' | 'ferdig' | 'hoppet' | 'feilet';
+
+export interface Filrad {
+  relative: string;
+  steg: Filsteg;
+  treff: number;
+  ms: number;
+  fraBuffer?: boolean;
+  grunn?: string;
+  merknad?: string;
+  feil?: string;
+}
+
+export interface Lesehendelser {
+  fase?(tekst: string): void;
+  fil?(indeks: number, antall: number, rad: Filrad): void;
+  filLeses?(indeks: number): void;
+  filFerdig?(indeks: number, dokument: LestDokument, funn: Funn[], ekstra: Record<string, unknown>, fraBuffer: boolean): void;
+  /** Something the user must know about the whole scan (for example a list that would not open). */
+  varsel?(tekst: string): void;
+}
+
+export interface Mappelesing {
+  kilde: string;
+  som: Utvalg['som'];
+  typer: Typesett;
+  mottaker: string;
+  filer: LestDokument[];
+  funn: Funn[];
+  rader: Filrad[];
+  stier: string[];
+  kildenavn?: string;
+  bildeanalyser: Record<string, unknown>;
+  skannede: Record<string, unknown[]>;
+  tiffsider: Record<string, unknown[]>;
+  medieanalyser: Record<string, unknown>;
+  medieFeil: Record<string, string>;
+  lesefeil: Record<string, string>;
+  bildeleserFeil: Set<string>;
+  ocrSprak: Set<string>;
+  ruteminne: Record<string, unknown>;
+  rorTreff: unknown;
+  leser: { lest: number; privat: number; medModell: number };
+  setningsmodell: boolean;
+  /** Warnings about the whole scan, in the order they arose. */
+  varsler: string[];
+}
+
+/** Where the sentence reader plugs in when it lands: it may add remark findings. */
+export type Setningsleser = (dok: LestDokument, funn: Funn[], medModell: boolean) => Promise<{ funn: Funn[]; lest: number; privat: number }>;
+let setningsleser: Setningsleser | null = null;
+export function settSetningsleser(f: Setningsleser | null): void {
+  setningsleser = f;
+}
+
+function avbruddsfeil(signal?: AbortSignal): Error {
+  const r = signal?.reason;
+  if (r instanceof Error) return r;
+  if (typeof r === 'string' && r) return new Error(r);
+  const e = new Error(MAPPETEKST.avbrutt);
+  e.name = 'AbortError';
+  return e;
+}
+
+function sjekkAvbrudd(signal?: AbortSignal): void {
+  if (signal?.aborted) throw avbruddsfeil(signal);
+}
+
+function erBufferoppføring(v: unknown): v is Bufferoppføring {
+  const o = v as Bufferoppføring | null;
+  return !!o && typeof o === 'object' && !!o.fil && typeof o.fil.text === 'string' && Array.isArray(o.funn) && !!o.rad;
+}
+
+/** The branches for pictures that this machine cannot read: the file is skipped, never guessed at. */
+function utenBildeleser(fil: ListedFile, r: Leseresultat): Leseresultat {
+  if (BILDETYPER.has(fil.ext)) return { text: '', warning: BILDE_UTEN_TEKSTGJENKJENNING };
+  if (fil.ext === 'pdf' && r.warning && r.text.trim().length < 200) return { text: '', warning: SKANNET_UTEN_TEKSTGJENKJENNING };
+  return r;
+}
+
+function godta(funn: Funn[], typer: Typesett): Funn[] {
+  return funn.map((f) => ({ ...f, accepted: f.source === 'liste' || (iValgteTyper(f, typer) && !f.egenVirksomhet) }));
+}
+
+async function tidligere(bok: Mottakerbok, dok: LestDokument, funn: Funn[]): Promise<Funn[]> {
+  const pf = funn as unknown as Prosjektfunn[];
+  const kart = await avtrykkPerEntitet(await lokalNøkkel(), pf);
+  const motor = {
+    finnFunnRent: (t: string, id: string, b: unknown[] | undefined, v: 'lite') =>
+      finnFunnRent(t, id, b as LestDokument['blocks'], v) as unknown as Prosjektfunn[],
+    flettFunn: (a: Prosjektfunn[], b: Prosjektfunn[]) => flettFunn(a as unknown as Funn[], b as unknown as Funn[]) as unknown as Prosjektfunn[],
+  };
+  return (await merkTidligere([dok as unknown as Prosjektdokument], pf, bok, kart, motor)) as unknown as Funn[];
+}
+
+export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser = {}, signal?: AbortSignal): Promise<Mappelesing> {
+  // The names the user taught earlier count in this scan as in the scan-buffer key.
+  lastLærteNavn({
+    les: () => {
+      const t = globalThis.localStorage?.getItem(LÆRTE_NAVN_NØKKEL);
+      return t ? JSON.parse(t) : null;
+    },
+  });
+  h.fase?.(MAPPETEKST.faseLeser);
+  const res: Mappelesing = {
+    kilde: utvalg.sti, som: utvalg.som, typer: valg.typer, mottaker: valg.mottaker ?? '', filer: [], funn: [], rader: [],
+    stier: [], bildeanalyser: {}, skannede: {}, tiffsider: {}, medieanalyser: {}, medieFeil: {}, lesefeil: {},
+    bildeleserFeil: new Set(), ocrSprak: new Set(), ruteminne: {}, rorTreff: null,
+    leser: { lest: 0, privat: 0, medModell: 0 }, setningsmodell: false, varsler: [],
+  };
+  const sisteDel = utvalg.sti.replace(/[/\\]+$/, '').split(/[/\\]/).pop() ?? '';
+  if (sisteDel) res.kildenavn = sisteDel + '/';
+  let bok: Mottakerbok | null = null;
+  if (valg.mottaker && mappeslug(valg.mottaker)) bok = await lesMottakerlogg(valg.mottaker).catch(() => null);
+  res.setningsmodell = (await kall<boolean>('setning_status').catch(() => false)) === true;
+
+  // A list that will not open is said out loud: a scan without it would miss what the
+  // user asked to hide always.
+  let egne: Egenmerking[] = [];
+  try {
+    const l = await lastSkjulesAlltid();
+    if (l.låstOpp) egne = l.liste;
+    else res.varsler.push(EGNE.ikkeLåstOppSkanning);
+  } catch {
+    res.varsler.push(EGNE.ikkeLåstOppSkanning);
+  }
+  for (const v of res.varsler) h.varsel?.(v);
+
+  const filer = utvalg.filer ?? (await listDokumenter(utvalg.sti));
+  if (filer.length === 0) throw new Error(MAPPETEKST.ingenDokumenter);
+  res.rader = filer.map((f) => ({ relative: f.relative, steg: 'venter', treff: 0, ms: 0 }));
+  const settRad = (i: number, rad: Filrad) => {
+    res.rader[i] = rad;
+    h.fil?.(i, filer.length, rad);
+  };
+  const perDokument = new Map<string, Funn[]>();
+
+  for (let i = 0; i < filer.length; i++) {
+    sjekkAvbrudd(signal);
+    const fil = filer[i];
+    const t0 = Date.now();
+    settRad(i, { ...res.rader[i], steg: 'leser' });
+    let bytes: Uint8Array | null = null;
+    try {
+      bytes = await lesFil(fil.path);
+      let treff: unknown = null;
+      if (valg.buffer) treff = await valg.buffer.hent(fil, bytes).catch(() => null);
+      if (erBufferoppføring(treff)) {
+        const dok: LestDokument = { ...treff.fil, id: `doc-${i}`, path: fil.path, name: fil.name, ext: fil.ext, relative: fil.relative } as LestDokument;
+        const funn = treff.funn.map((f, n) => ({ ...f, id: `b${i}-${n}`, fileId: dok.id }));
+        res.filer.push(dok);
+        perDokument.set(dok.id, funn);
+        settRad(i, { relative: fil.relative, ...treff.rad, treff: funn.length, ms: Date.now() - t0, fraBuffer: true });
+        h.filFerdig?.(i, dok, godta(leggPåEgneMerkinger(funn, egne, dok.text, dok.id, 'liste', valg.prosjektkilde), valg.typer), {}, true);
+        continue;
+      }
+      h.filLeses?.(i);
+      const r = utenBildeleser(fil, await lesDokument({ ext: fil.ext }, bytes));
+      const dok = lestDokument(fil, i, bytes.length, r);
+      settRad(i, { ...res.rader[i], steg: 'regler' });
+      const valgDet = { maskinlest: erMaskinlest(dok), foto: fil.ext === 'jpg' || fil.ext === 'jpeg' };
+      let funn = await finnFunnITråd(dok.text, dok.id, dok.blocks, dok.rader, valgDet);
+      if (setningsleser && valg.typer.has('merknad') && dok.text.trim()) {
+        const s = await setningsleser(dok, funn, res.setningsmodell);
+        funn = s.funn;
+        res.leser.lest += s.lest;
+        res.leser.privat += s.privat;
+        if (res.setningsmodell) res.leser.medModell += s.lest;
+      }
+      // Persons given to this recipient before are looked for harder in the file they appear in.
+      if (bok) funn = (await tidligere(bok, dok, godta(funn, valg.typer))) as Funn[];
+      if (fil.ext === 'json') funn = klippTilJsonStreng(funn, dok.text);
+      res.filer.push(dok);
+      perDokument.set(dok.id, funn);
+      const hoppet = !!dok.warning && dok.text === '';
+      const rad: Filrad = hoppet
+        ? { relative: fil.relative, steg: 'hoppet', grunn: bildemerknad(fil.ext, dok.warning, false), treff: funn.length, ms: Date.now() - t0 }
+        : { relative: fil.relative, steg: 'ferdig', treff: funn.length, ms: Date.now() - t0 };
+      settRad(i, rad);
+      if (valg.buffer) {
+        const { id: _i, path: _p, name: _n, ext: _e, relative: _r, ...rest } = dok;
+        const oppføring: Bufferoppføring = { fil: rest, funn, rad: { steg: rad.steg, ...(rad.grunn ? { grunn: rad.grunn } : {}) } };
+        await valg.buffer.lagre(fil, bytes, oppføring).catch((e) => console.error('skannebuffer:', e));
+      }
+      h.filFerdig?.(i, dok, godta(leggPåEgneMerkinger(funn, egne, dok.text, dok.id, 'liste', valg.prosjektkilde), valg.typer), {}, false);
+    } catch (e) {
+      if (signal?.aborted && e === signal.reason) throw e;
+      const feil = lesefeiltekst(bytes, fil.ext, e);
+      res.lesefeil[fil.relative] = feil;
+      settRad(i, { relative: fil.relative, steg: 'feilet', treff: 0, ms: Date.now() - t0, feil });
+    }
+  }
+
+  sjekkAvbrudd(signal);
+  h.fase?.(MAPPETEKST.faseHele);
+  let alle: Funn[] = [];
+  for (const dok of res.filer) alle.push(...leggPåEgneMerkinger(perDokument.get(dok.id) ?? [], egne, dok.text, dok.id, 'liste', valg.prosjektkilde));
+  alle = fjernLesningsdubletter(alle, res.filer);
+  res.stier = [...(res.kildenavn ? [res.kildenavn] : []), ...filer.map((f) => f.relative)];
+  if (utvalg.som !== 'dokument') {
+    const ukjente = await listUkjente(utvalg.sti).catch(() => [] as string[]);
+    for (const u of ukjente) res.stier.push(utenGrunn(u));
+  }
+  res.funn = godta([...alle, ...stifunn(res.stier)], valg.typer);
+  if (bok) {
+    const pf = res.funn as unknown as Prosjektfunn[];
+    res.rorTreff = tidligereUtlevert(pf, bok, await avtrykkPerEntitet(await lokalNøkkel(), pf));
+  }
+  return res;
+}
