@@ -32,6 +32,8 @@ std::string unik_hale() {
   return buf;
 }
 
+}  // namespace
+
 Status skriv_alt(int fd, std::string_view innhold) {
   const char* p = innhold.data();
   size_t igjen = innhold.size();
@@ -47,7 +49,13 @@ Status skriv_alt(int fd, std::string_view innhold) {
   return ok();
 }
 
-}  // namespace
+void synk_mappe(const fs::path& mappe) {
+  int dfd = ::open(mappe.empty() ? "." : mappe.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
 
 Status skriv_atomisk(const fs::path& mal, std::string_view innhold, unsigned modus) {
   fs::path tmp = mal;
@@ -63,12 +71,7 @@ Status skriv_atomisk(const fs::path& mal, std::string_view innhold, unsigned mod
     ::unlink(tmp.c_str());
     return s;
   }
-  // Sync the folder so the rename itself survives a crash.
-  int dfd = ::open(mal.has_parent_path() ? mal.parent_path().c_str() : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  synk_mappe(mal.parent_path());
   return ok();
 }
 

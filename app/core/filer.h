@@ -24,6 +24,12 @@ Status skriv_atomisk(const fs::path& mal, std::string_view innhold, unsigned mod
 // Creates `mal` only if nothing is there; never replaces a file (key files, marks).
 Status skriv_ny(const fs::path& mal, std::string_view innhold, unsigned modus = 0600);
 
+// Writes all of `innhold` to an open file, going on after interrupted writes.
+Status skriv_alt(int fd, std::string_view innhold);
+
+// Syncs a folder, so a rename or a new name in it survives a crash.
+void synk_mappe(const fs::path& mappe);
+
 // Reads a whole regular file of at most `grense` bytes.
 Result<std::string> les_fil(const fs::path& sti, std::uintmax_t grense = std::uintmax_t(1) << 31);
 

@@ -27,26 +27,6 @@ Result<std::optional<std::string>> les_fil_om_den_finnes(const fs::path& sti) {
   return std::optional<std::string>(std::move(innhold));
 }
 
-Status skriv_alt(int fd, std::string_view s) {
-  while (!s.empty()) {
-    ssize_t n = ::write(fd, s.data(), s.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return feil(os_feiltekst(errno));
-    }
-    s.remove_prefix(size_t(n));
-  }
-  return ok();
-}
-
-void synk_mappe(const fs::path& mappe) {
-  int d = ::open(mappe.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (d >= 0) {
-    ::fsync(d);
-    ::close(d);
-  }
-}
-
 // Writes through the ".ny" sibling, syncs, and renames over the key-store file.
 Status erstatt(const fs::path& mappe, std::string_view blob) {
   const fs::path ny = mappe / NY_FILNAVN;

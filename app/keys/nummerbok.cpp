@@ -21,18 +21,6 @@ bool er_objekt(std::string_view t) {
   return !j.is_discarded() && j.is_object();
 }
 
-Status skriv_alt(int fd, std::string_view s) {
-  while (!s.empty()) {
-    ssize_t n = ::write(fd, s.data(), s.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return feil(os_feiltekst(errno));
-    }
-    s.remove_prefix(size_t(n));
-  }
-  return ok();
-}
-
 }  // namespace
 
 Result<std::filesystem::path> sti() {

@@ -18,7 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/filer.h"
-#include "projects/skjerming.h"
+#include "platform/indeksskjerm.h"
 #include "projects/tekster.h"
 #include "projects/utf8.h"
 
@@ -194,7 +194,7 @@ Status skriv(std::string_view id, std::string_view navn, std::string_view tekst)
   if (auto s = sjekk_ledig(m); !s.ok()) return s;
   if (!er_mappe(m)) {
     if (auto s = lag_privat_mappe(m); !s.ok()) return s;
-    skjerm_mot_indeksering(m.parent_path());
+    plattform::skjerm_mot_indeksering(m.parent_path());
   }
   if (auto s = skriv_erstatt(m, navn, tekst); !s.ok())
     return feil(t::fyll(t::kunne_ikke_skrive, {navn, s.feiltekst()}));

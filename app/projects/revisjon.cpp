@@ -14,7 +14,7 @@
 #include <set>
 
 #include "core/filer.h"
-#include "projects/skjerming.h"
+#include "platform/indeksskjerm.h"
 #include "projects/tekster.h"
 #include "projects/utf8.h"
 
@@ -311,7 +311,7 @@ Result<bool> skriv(const json& hendelse) {
   }
   if (!lokal) return true;
   if (auto s = lag_privat_mappe(*lokal); !s.ok()) return s.feil();
-  skjerm_mot_indeksering(*lokal);
+  plattform::skjerm_mot_indeksering(*lokal);
   if (auto s = legg_til(*lokal / (maaned + ".jsonl"), lag_linje(hendelse, ms, bruker, maskin, felles_feil), 0600);
       !s.ok())
     return s.feil();

@@ -26,9 +26,9 @@ export interface Trådstatus {
   iSkiver: number;
 }
 
-// The shell serves the worker script under its own scheme; its file name carries the
-// build's content hash, so the page is told the address rather than guessing it.
-let arbeiderUrl = 'lesetraad.worker.js';
+// The web build emits the worker at this fixed name beside the other scripts, served under
+// the program's own scheme (and so under its security policy); a page may name another.
+let arbeiderUrl = '/assets/lesetraad.worker.js';
 export function settArbeiderUrl(url: string): void {
   arbeiderUrl = url;
 }

@@ -68,7 +68,10 @@ const r = await build({
 
 // Workers are entries of their own at fixed names beside the scripts that start them
 // (`new URL('./x.js', import.meta.url)` from a chunk in assets/).
-const arbeidere = { 'regneark-arbeider': 'documents/regneark-arbeider.ts' };
+const arbeidere = {
+  'regneark-arbeider': 'documents/regneark-arbeider.ts',
+  'lesetraad.worker': 'detect/lesetraad.worker.ts',
+};
 for (const [navn, kilde] of Object.entries(arbeidere)) {
   if (!existsSync(join(web, kilde))) continue;
   await build({
