@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   danskCpr, erFhNummer, erFinskHetu, erGs1Kontroll, erIsbn13, erKontonr, erNorskIban, erOrgnr,
-  erSvenskPersonnummer, finnIbaner, mrzKontroll, rettEttTegn, sjekkFødselsnummer,
+  erSvenskPersonnummer, finnIbaner, gammelFørsteKontroll, mrzKontroll, rettEttTegn, sjekkFødselsnummer,
 } from './validering';
 
 test('sjekkFødselsnummer: valid, one digit off, D- and H-numbers', () => {
@@ -24,11 +24,16 @@ test('sjekkFødselsnummer: valid, one digit off, D- and H-numbers', () => {
   }
 });
 
-test('a wrong first check digit is refused even when the second holds', () => {
-  // Same first nine digits as 15038523462, other first check digits, second digit made to hold.
-  for (const feil of ['15038523470', '15038523489', '15038523497', '15038523455']) {
-    assert.ok(!sjekkFødselsnummer(feil).ok, feil);
+test('numbers issued from 2032 with a first check digit the old rule rejects are still accepted', () => {
+  // Same first nine digits as 15038523462; the first check digit 7, 8 or 9 leaves
+  // the remainder 1, 2 or 3 that the new rule allows, and the second digit holds.
+  for (const nytt of ['15038523470', '15038523489', '15038523497']) {
+    assert.ok(sjekkFødselsnummer(nytt).ok, nytt);
+    assert.ok(!gammelFørsteKontroll(nytt), nytt);
   }
+  assert.ok(gammelFørsteKontroll('15038523462'));
+  // Remainder 4 stays invalid.
+  assert.ok(!sjekkFødselsnummer('15038523455').ok);
 });
 
 test('an eleven-digit string with a wrong first check digit is neither a national nor an account number', () => {

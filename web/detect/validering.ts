@@ -28,12 +28,28 @@ export interface Fødselsnummersjekk {
   hnummer: boolean;
 }
 
+// Numbers issued from 2032 on may have a first check digit chosen so that the old rule
+// would reject them: the first check digit may then differ from the mod-11 digit by a
+// multiple of 11's complement (k1 + 0..3). Both forms are accepted, the second check digit
+// must hold in either case, so these numbers are not missed when they start to appear.
+function førsteKontrollHolder(s: string): boolean {
+  const faktisk = s.charCodeAt(9) - 48;
+  let sum = 0;
+  for (let i = 0; i < 9; i++) sum += (s.charCodeAt(i) - 48) * FNR_K1[i];
+  sum += faktisk;
+  // Today's rule: the weighted sum including the check digit is divisible by 11. The new
+  // rule allows the remainders 0, 1, 2 and 3.
+  const rest = sum % 11;
+  return rest === 0 || rest === 1 || rest === 2 || rest === 3;
+}
+
 function andreKontrollHolder(s: string): boolean {
   const k2 = mod11Kontroll(s, FNR_K2);
   return k2 >= 0 && k2 === s.charCodeAt(10) - 48;
 }
 
-function førsteKontrollHolder(sifre: string): boolean {
+/** Whether the first check digit holds by today's rule alone (used to flag the new form). */
+export function gammelFørsteKontroll(sifre: string): boolean {
   const k1 = mod11Kontroll(sifre, FNR_K1);
   return k1 >= 0 && k1 === sifre.charCodeAt(9) - 48;
 }
@@ -85,7 +101,7 @@ export function rettEttTegn(tekst: string): string | undefined {
 
 export function erFhNummer(tekst: string): boolean {
   const s = bareSifre(tekst);
-  return s.length === 11 && (s[0] === '8' || s[0] === '9') && førsteKontrollHolder(s) && andreKontrollHolder(s);
+  return s.length === 11 && (s[0] === '8' || s[0] === '9') && gammelFørsteKontroll(s) && andreKontrollHolder(s);
 }
 
 export function erOrgnr(tekst: string): boolean {
