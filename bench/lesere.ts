@@ -1,6 +1,6 @@
 // Documents per second for each Office and e-mail reader, on the test fixtures scaled up:
 // a 100-page Word document, a 5,000-row workbook, a 200-slide presentation, an mbox of
-// 1,000 messages and the Outlook fixture. Run: node bench/lesere.mjs (after npm ci in web/)
+// 1,000 messages and the Outlook fixture. Run: node bench/kjor.mjs lesere (after npm ci in web/)
 import JSZip from 'jszip';
 import { readFileSync } from 'node:fs';
 import { lesDokument } from '../web/documents/lesere';

@@ -1,6 +1,6 @@
 // How fast documents are turned into text: megabytes per second for a folder of 200
 // generated text and CSV files, and PDF text pages per second. Run with
-// `node bench/lesing.mjs` from the repository root.
+// `node bench/kjor.mjs lesing` from the repository root.
 import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';

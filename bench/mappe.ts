@@ -1,6 +1,6 @@
 // How fast a whole folder is scanned: files and characters per second of the folder
 // reader over 300 generated mixed documents, with the share of time spent reading,
-// detecting and in the last pass over the folder. Run with `node bench/mappe.mjs`
+// detecting and in the last pass over the folder. Run with `node bench/kjor.mjs mappe`
 // from the repository root. The back end is an in-memory stand-in, so file access
 // costs nothing here.
 import { readFileSync } from 'node:fs';

@@ -9,7 +9,7 @@ import { lesefeiltekst } from './lesefeil';
 import { settTolker } from './regneark';
 import { nodeTolker } from './testdata/arbeidertraad';
 
-const KORPUS = ['../../shared/corpus', '../shared/corpus', '/work/shared/corpus'].find((k) => existsSync(k));
+const KORPUS = ['../../shared/corpus', '../shared/corpus'].find((k) => existsSync(k));
 const MAPPER = ['docx', 'xlsx', 'pptx', 'eml', 'emlx', 'msg'];
 const GRENSE_MS = 20_000;
 
