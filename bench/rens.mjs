@@ -2,53 +2,15 @@
 // Cleaning throughput of the copy writer's core beside the detection that precedes it, over
 // a generated Norwegian corpus split into letter-sized documents, on one core.
 //   node bench/rens.mjs [megabytes]   (default 1)
-import { build } from '../web/node_modules/esbuild/lib/main.js';
-import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { buntWeb, lagAvsnitt } from './felles.mjs';
 
-const web = fileURLToPath(new URL('../web/', import.meta.url));
-if (!existsSync(join(web, 'detect/data/ordbok.generert.ts'))) {
-  spawnSync(process.execPath, [join(web, 'detect/data/bygg-ordlister.mjs'), '--ordbok'], { stdio: 'inherit' });
-}
-const ut = mkdtempSync(join(tmpdir(), 'nivra-bench-'));
-const inngang = join(ut, 'inn.ts');
-writeFileSync(
-  inngang,
-  `export { finnFunn } from ${JSON.stringify(join(web, 'detect/pipeline.ts'))};
-export { tildelPseudonymer } from ${JSON.stringify(join(web, 'detect/tokens.ts'))};
-export * from ${JSON.stringify(join(web, 'writer/index.ts'))};`,
-);
-const fil = join(ut, 'rens.mjs');
-await build({ entryPoints: [inngang], bundle: true, platform: 'node', format: 'esm', outfile: fil, logLevel: 'warning' });
-const m = await import(fil);
-rmSync(ut, { recursive: true, force: true });
-
-let x = 20261215;
-const tilf = () => ((x = (x * 1103515245 + 12345) >>> 0) / 4294967296);
-const velg = (xs) => xs[Math.floor(tilf() * xs.length)];
-const fornavn = ['Kari', 'Ola', 'Ingrid', 'Per', 'Anne-Lise', 'Bjørn', 'Sigrid', 'Jonas', 'Nora', 'Emil'];
-const etternavn = ['Hansen', 'Johansen', 'Olsen', 'Larsen', 'Berg', 'Haugen', 'Bakken', 'Pedersen'];
-const setninger = [
-  () => `${velg(fornavn)} ${velg(etternavn)} møtte til samtale om saken i dag.`,
-  () => `Fødselsnummer: 150385 23462. Kontonummer 8601 11 17947.`,
-  () => `Send svar til ${velg(fornavn).toLowerCase()}.${velg(etternavn).toLowerCase()}@eksempel.no innen fredag.`,
-  () => `Saksnummer: 21/${1000 + Math.floor(tilf() * 8999)}. Ring 912 34 567 ved spørsmål.`,
-  () => `Kommunen har behandlet søknaden og vil gi et svar etter at alle opplysninger er kommet inn.`,
-  () => `Møtet ble holdt på rådhuset, og referatet sendes ut til alle deltakerne i løpet av uken.`,
-  () => `Hei ${velg(fornavn)}, takk for sist! Vi snakkes neste uke.`,
-  () => `Med vennlig hilsen\n${velg(fornavn)} ${velg(etternavn)}\nRådgiver`,
-];
-const mål = Math.round(Number(process.argv[2] ?? 1) * 1024 * 1024);
-const dokumenter = [];
-let n = 0;
-while (n < mål) {
-  const tekst = Array.from({ length: 30 }, () => velg(setninger)()).join(' ');
-  dokumenter.push({ id: `doc-${dokumenter.length}`, text: tekst });
-  n += tekst.length;
-}
+const m = await buntWeb([
+  ['{ finnFunn }', 'detect/pipeline.ts'],
+  ['{ tildelPseudonymer }', 'detect/tokens.ts'],
+  ['*', 'writer/index.ts'],
+]);
+const dokumenter = lagAvsnitt(Number(process.argv[2] ?? 1), 30).map((text, i) => ({ id: `doc-${i}`, text }));
+const n = dokumenter.reduce((sum, d) => sum + d.text.length, 0);
 const mb = n / 1048576;
 const tid = (f) => {
   const t0 = performance.now();

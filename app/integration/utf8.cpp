@@ -6,6 +6,23 @@ namespace nivra::integration {
 
 namespace {
 
+// What a lead byte asks of its sequence: its length and the range of the second byte
+// (the well-formed byte table of Unicode: no overlong forms, no surrogates, at most
+// U+10FFFF). Length 0 for a byte that cannot lead.
+struct Ledd {
+  size_t n = 0;
+  unsigned char lav = 0x80, hoy = 0xBF;
+};
+
+Ledd ledd(unsigned char c) {
+  if (c >= 0xC2 && c <= 0xDF) return {2};
+  if (c >= 0xE0 && c <= 0xEF) return {3, static_cast<unsigned char>(c == 0xE0 ? 0xA0 : 0x80),
+                                      static_cast<unsigned char>(c == 0xED ? 0x9F : 0xBF)};
+  if (c >= 0xF0 && c <= 0xF4) return {4, static_cast<unsigned char>(c == 0xF0 ? 0x90 : 0x80),
+                                      static_cast<unsigned char>(c == 0xF4 ? 0x8F : 0xBF)};
+  return {};
+}
+
 // Length of the valid UTF-8 sequence at s[i], or 0 when it is not one. Follows the
 // well-formed byte table of Unicode (no overlong forms, no surrogates, at most U+10FFFF).
 size_t gyldig_lengde(std::string_view s, size_t i, char32_t* tegn = nullptr) {
@@ -16,21 +33,8 @@ size_t gyldig_lengde(std::string_view s, size_t i, char32_t* tegn = nullptr) {
     if (tegn) *tegn = c;
     return 1;
   }
-  size_t n;
-  unsigned char lav = 0x80, hoy = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    if (c == 0xE0) lav = 0xA0;
-    if (c == 0xED) hoy = 0x9F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    if (c == 0xF0) lav = 0x90;
-    if (c == 0xF4) hoy = 0x8F;
-  } else {
-    return 0;
-  }
+  auto [n, lav, hoy] = ledd(c);
+  if (n == 0) return 0;
   if (igjen < 2 || b(i + 1) < lav || b(i + 1) > hoy) return 0;
   for (size_t k = 2; k < n; ++k)
     if (igjen <= k || (b(i + k) & 0xC0) != 0x80) return 0;
@@ -47,21 +51,8 @@ size_t gyldig_lengde(std::string_view s, size_t i, char32_t* tegn = nullptr) {
 size_t ugyldig_lengde(std::string_view s, size_t i) {
   auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char c = b(i);
-  size_t n;
-  unsigned char lav = 0x80, hoy = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    if (c == 0xE0) lav = 0xA0;
-    if (c == 0xED) hoy = 0x9F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    if (c == 0xF0) lav = 0x90;
-    if (c == 0xF4) hoy = 0x8F;
-  } else {
-    return 1;
-  }
+  auto [n, lav, hoy] = ledd(c);
+  if (n == 0) return 1;
   size_t k = 1;
   if (i + k < s.size() && b(i + k) >= lav && b(i + k) <= hoy) {
     ++k;
