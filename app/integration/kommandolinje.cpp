@@ -5,9 +5,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 #include "core/filer.h"
+#include "integration/kjoring.h"
 #include "integration/tekster.h"
 #include "integration/utf8.h"
 
@@ -418,10 +420,19 @@ Oppstart tolk_kommandolinje(const std::vector<std::string>& args) {
     if (m->kode == kode::ok) return Avslutt{m->kode, m->tekst, ""};
     return Avslutt{m->kode, "", m->tekst};
   }
-  sett_jobb(std::move(std::get<Jobb>(utfall)));
-  // Still to come before the window, with the run itself: the text of «tekst» from
-  // standard input, the machine-wide policy's word on command-line use (it may end the
-  // run here with exit code 5), the start notice and the watchdog.
+  auto& jobb = std::get<Jobb>(utfall);
+  if (jobb.kommando == "tekst" && !jobb.tekst) {
+    std::string inn;
+    char buf[65536];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, stdin)) > 0;) inn.append(buf, n);
+    if (!er_utf8(inn)) {
+      sett_jobb(std::move(jobb));
+      avslutt(kode::bruk, tekster::stdin_ikke_utf8);
+    }
+    jobb.tekst = std::move(inn);
+  }
+  sett_jobb(std::move(jobb));
+  start_kjoring();
   return Vindu{true};
 }
 

@@ -71,3 +71,19 @@ inline constexpr string_view bare_endrede_uten_prosjekt =
     "--bare-endrede trenger prosjektet: det er der forrige levering står.";
 
 }  // namespace nivra::integration::tekster
+
+// ---- The run itself ----
+namespace nivra::integration::tekster {
+inline constexpr string_view stdin_ikke_utf8 = "Teksten på stdin er ikke UTF-8.";
+inline string kommandolinje_forbudt(string_view navn) {
+  return s(navn) + " tillater ikke at Nivra kjøres fra kommandolinjen på denne maskinen.";
+}
+inline constexpr string_view motoren_startet_ikke = "Motoren i vinduet startet ikke.";
+inline string fristen_gikk_ut(unsigned long long frist) {
+  return "Fristen på " + std::to_string(frist) + " sekunder gikk ut.";
+}
+inline string kunne_ikke_skrive(string_view fil, string_view feil) { return "kunne ikke skrive " + s(fil) + ": " + s(feil); }
+inline constexpr string_view noe_gikk_galt = "Noe gikk galt.";
+inline constexpr string_view grunn_kjoring = "Nivra renser dokumenter fra kommandolinjen";
+inline constexpr string_view grunn_lesing = "Nivra leser filene";
+}  // namespace nivra::integration::tekster

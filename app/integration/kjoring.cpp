@@ -1,0 +1,188 @@
+#include "integration/kjoring.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "core/filer.h"
+#include "integration/kommandolinje.h"
+#include "integration/tekster.h"
+#include "integration/utf8.h"
+#include "organisation/retningslinjer.h"
+#include "platform/vaken.h"
+#include "projects/prosjekt.h"
+
+namespace nivra::integration {
+
+namespace fs = std::filesystem;
+using ojson = nlohmann::ordered_json;
+
+namespace {
+
+std::atomic<bool> HENTET{false};
+// Answer lines never interleave: a watch line and the watchdog's answer take turns.
+std::mutex UT;
+
+std::atomic<unsigned> LESINGER{0};
+std::mutex AKTIV_LAAS;
+std::unique_ptr<plattform::Vakenhold> AKTIV;
+
+std::string json_tekst(const ojson& j) { return j.dump(-1, ' ', false, ojson::error_handler_t::replace); }
+
+void til_stderr(std::string_view s) {
+  std::fwrite(s.data(), 1, s.size(), stderr);
+  std::fflush(stderr);
+}
+
+// Nothing may run after the answer: no static destructors while engine threads still work.
+[[noreturn]] void slutt(int kode) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::_exit(kode);
+}
+
+void vakthund(std::uint64_t frist) {
+  auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    auto e = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+    auto dom = vaktdom(static_cast<std::uint64_t>(e), HENTET.load(), frist);
+    if (!dom) continue;
+    if (dom->slipp_laaser) projects::prosjekt::slipp_alle();
+    avslutt(dom->kode, dom->melding);
+  }
+}
+
+}  // namespace
+
+std::optional<Vaktdom> vaktdom(std::uint64_t sekunder, bool hentet, std::uint64_t frist) {
+  if (!hentet && sekunder >= 121) return Vaktdom{kode::feil, std::string(tekster::motoren_startet_ikke), false};
+  if (frist != 0 && sekunder > frist) return Vaktdom{kode::feil, tekster::fristen_gikk_ut(frist), true};
+  return std::nullopt;
+}
+
+void merk_hentet() { HENTET.store(true); }
+bool er_hentet() { return HENTET.load(); }
+
+std::string feilsvar(int k, std::string_view melding) {
+  const Jobb* j = gjeldende_jobb();
+  ojson svar = ojson::object();
+  svar["feil"] = std::string(melding);
+  svar["format"] = 1;
+  svar["nivra"] = "0.1.0";
+  svar["kode"] = k;
+  svar["kommando"] = j ? j->kommando : std::string();
+  svar["ok"] = false;
+  return json_tekst(svar);
+}
+
+void skriv_svar(std::string_view svar) {
+  const Jobb* j = gjeldende_jobb();
+  std::lock_guard<std::mutex> l(UT);
+  if (!j || !j->ren) {
+    if (j && j->resultat) {
+      std::string linje = std::string(svar) + "\n";
+      auto s = skriv_atomisk(*j->resultat, linje);
+      if (!s.ok()) til_stderr("Nivra: " + tekster::kunne_ikke_skrive(*j->resultat, s.feiltekst()) + "\n");
+    }
+    std::fwrite(svar.data(), 1, svar.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    return;
+  }
+  // Plain text: only the text on success; a failure is one line on standard error.
+  ojson a = ojson::parse(svar, nullptr, false);
+  if (a.is_object() && a.contains("kode") && a["kode"].is_number() && a["kode"] == 0 && a.contains("tekst") &&
+      a["tekst"].is_string()) {
+    const auto& t = a["tekst"].get_ref<const std::string&>();
+    std::fwrite(t.data(), 1, t.size(), stdout);
+    std::fflush(stdout);
+    return;
+  }
+  std::string feil = a.is_object() && a.contains("feil") && a["feil"].is_string() ? a["feil"].get<std::string>()
+                                                                                  : std::string(tekster::noe_gikk_galt);
+  til_stderr("Nivra: " + feil + "\n");
+}
+
+void skriv_linje(std::string_view svar) {
+  const Jobb* j = gjeldende_jobb();
+  if (!j) return;
+  std::lock_guard<std::mutex> l(UT);
+  if (j->resultat) {
+    if (FILE* f = std::fopen(j->resultat->c_str(), "a")) {
+      std::fwrite(svar.data(), 1, svar.size(), f);
+      std::fputc('\n', f);
+      std::fclose(f);
+    }
+  }
+  std::fwrite(svar.data(), 1, svar.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+void rydd_ved_siden() {
+  const Jobb* j = gjeldende_jobb();
+  if (!j || !j->vedSiden || !j->ut) return;
+  fs::path ut(*j->ut);
+  auto navn = ut.filename().string();
+  if (navn.empty()) navn = ut.parent_path().filename().string();
+  if (!er_utf8(navn) || navn.size() <= 12 || navn.rfind("nivra-finder-", 0) != 0) return;
+  std::error_code ec;
+  fs::remove_all(ut, ec);
+}
+
+void avslutt(int k, std::string_view melding) {
+  skriv_svar(feilsvar(k, melding));
+  rydd_ved_siden();
+  // A plain-text job has told the failure in its answer line already.
+  const Jobb* j = gjeldende_jobb();
+  if (!j || !j->ren) til_stderr("Nivra: " + std::string(melding) + "\n");
+  slutt(k);
+}
+
+void ferdig(int k, std::string_view svar) {
+  skriv_svar(svar);
+  rydd_ved_siden();
+  projects::prosjekt::slipp_alle();
+  slutt(k);
+}
+
+void start_kjoring() {
+  const Jobb* j = gjeldende_jobb();
+  if (!j) return;
+  auto regler = organisation::retningslinjer::gjeldende();
+  if (auto* f = std::get_if<organisation::retningslinjer::Feiltekst>(&regler)) avslutt(kode::retningslinjer, f->tekst);
+  if (auto* r = std::get_if<organisation::retningslinjer::Retningslinjer>(&regler); r && !r->kommandolinje)
+    avslutt(kode::retningslinjer, tekster::kommandolinje_forbudt(organisation::retningslinjer::navn_eller_standard(*r)));
+  if (j->prosjekt) projects::prosjekt::sett_jobbmappe(fs::path(*j->prosjekt));
+  // Held until the process ends.
+  static std::unique_ptr<plattform::Vakenhold> vaken = plattform::hold_vaken(std::string(tekster::grunn_kjoring));
+  std::thread(vakthund, j->frist).detach();
+}
+
+bool lesing(bool paa) {
+  if (paa) {
+    if (LESINGER.fetch_add(1) != 0) return false;
+    std::lock_guard<std::mutex> l(AKTIV_LAAS);
+    if (!AKTIV) AKTIV = plattform::hold_vaken(std::string(tekster::grunn_lesing));
+    return true;
+  }
+  unsigned v = LESINGER.load();
+  do {
+    if (v == 0) return false;
+  } while (!LESINGER.compare_exchange_weak(v, v - 1));
+  if (v != 1) return false;
+  std::lock_guard<std::mutex> l(AKTIV_LAAS);
+  AKTIV.reset();
+  return true;
+}
+
+}  // namespace nivra::integration

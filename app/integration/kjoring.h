@@ -1,0 +1,59 @@
+// The native side of a run without a window: what happens between the parsed command line
+// and the hidden engine's answer. The job is fetched by the engine, which reports progress
+// and delivers one answer; a watchdog ends a run whose engine never starts or whose time
+// limit passes. Every way out writes one answer line and ends the process with its code.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "integration/jobb.h"
+
+namespace nivra::integration {
+
+// Before the window, with the job stored: the policy's word on command-line runs, the hold
+// that keeps the machine awake, the project folder of the job and the watchdog. Returns only
+// when the run may go on to the window.
+void start_kjoring();
+
+// The error answer of the run (compact JSON, keys in the order callers rely on).
+std::string feilsvar(int kode, std::string_view melding);
+
+// Writes one answer: to the result file and standard output, or, for a plain-text job,
+// only its text (or the failure line on standard error).
+void skriv_svar(std::string_view svar);
+
+// A line of a run that gives many (the watch folder): appended to the result file (a failure
+// there is ignored), then written to standard output.
+void skriv_linje(std::string_view svar);
+
+// Removes the temporary folder of a single-document file-manager run.
+void rydd_ved_siden();
+
+// Writes the error answer, cleans up and ends the process with `kode`.
+[[noreturn]] void avslutt(int kode, std::string_view melding);
+
+// The normal end of every run: the answer, the clean-up, every project lock released.
+[[noreturn]] void ferdig(int kode, std::string_view svar);
+
+// The engine has fetched the job.
+void merk_hentet();
+bool er_hentet();
+
+// What the watchdog decides after `sekunder` whole seconds: nothing, or the code and text
+// to end with. Kept apart from the thread so it can be tested.
+struct Vaktdom {
+  int kode;
+  std::string melding;
+  bool slipp_laaser;
+};
+std::optional<Vaktdom> vaktdom(std::uint64_t sekunder, bool hentet, std::uint64_t frist);
+
+// Folder reads of the desktop window: the first start takes the awake hold, the last end
+// gives it back; an end with none under way changes nothing. Answers whether the hold
+// changed (for tests).
+bool lesing(bool paa);
+
+}  // namespace nivra::integration

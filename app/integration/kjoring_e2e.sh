@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Command-line runs of the real program end to end: the hidden engine window under X, each
+# case in a private home with private XDG folders and a keyring of its own.
+#   kjoring_e2e.sh <case> <nivra> <nivra with the test policy folder> <test policy folder>
+set -uo pipefail
+tilfelle="$1"
+abs() { case "$1" in /*) printf %s "$1" ;; *) printf %s "$PWD/$1" ;; esac; }
+nivra="$(abs "$2")" regelprog="$(abs "$3")" regelmappe="$(abs "$4")"
+
+# A D-Bus session and an unlocked keyring of its own, unless this is already the inner run.
+if [ -z "${NIVRA_KJORING_INDRE:-}" ]; then
+  hjem="$(mktemp -d "${TMPDIR:-/tmp}/nivra-kjoring.XXXXXX")"
+  trap 'rm -rf "$hjem"' EXIT
+  mkdir -p "$hjem/data" "$hjem/config" "$hjem/cache" "$hjem/run"
+  chmod 700 "$hjem/run"
+  export HOME="$hjem" XDG_DATA_HOME="$hjem/data" XDG_CONFIG_HOME="$hjem/config" \
+         XDG_CACHE_HOME="$hjem/cache" XDG_RUNTIME_DIR="$hjem/run" NO_AT_BRIDGE=1 NIVRA_KJORING_INDRE=1
+  unset NIVRA_VIS_VINDU
+  x() { if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"; fi; }
+  x dbus-run-session -- bash "$0" "$tilfelle" "$nivra" "$regelprog" "$regelmappe" 2> >(grep -v "Failed to set fd limit" >&2)
+  exit $?
+fi
+eval "$(printf 'nivra-test' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
+eval "$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)" || true
+
+cd "$HOME" || exit 1
+umask 022
+feil() { echo "FEIL: $*" >&2; exit 1; }
+har() { grep -qF -- "$2" <<< "$1" || feil "ventet $2 i: $1"; }
+harIkke() { ! grep -qF -- "$2" <<< "$1" || feil "ventet ikke $2 i: $1"; }
+
+# kjor <program> <args...>: stdout in $ut, stderr in $feilut, exit code in $rc.
+kjor() {
+  local prog="$1"; shift
+  timeout 150 "$prog" "$@" > "$HOME/ut" 2> "$HOME/feilut" < "${INN:-/dev/null}"
+  rc=$?
+  ut="$(cat "$HOME/ut")" feilut="$(cat "$HOME/feilut")"
+}
+kode() { [ "$rc" -eq "$1" ] || { echo "$ut"; echo "$feilut" >&2; feil "ventet kode $1, fikk $rc"; }; }
+# Exactly one answer line on stdout, `format` first and the envelope's four keys last.
+ett_svar() {
+  [ "$(wc -l < "$HOME/ut")" -eq 1 ] || feil "ventet én svarlinje: $ut"
+  node -e '
+    const s = JSON.parse(process.argv[1]); const k = Object.keys(s);
+    if (k[0] !== "format" || s.format !== 1) throw new Error("format først: " + k);
+    if (k.slice(-4).join() !== "kommando,sekunder,motor,nivra") throw new Error("konvolutten sist: " + k);
+    if (s.motor !== "d9a0a13aacc15116" || s.nivra !== "0.1.0") throw new Error("motor og nivra");' "$ut" || feil "svaret: $ut"
+}
+
+lag_saker() {
+  mkdir -p Saker
+  printf 'Brev til Kari Nordmann\n\nKari Nordmann ringte i går om saken.\n' > Saker/brev.txt
+  printf 'Møtereferat\n\nIngen personopplysninger her, bare en dagsorden.\n' > Saker/referat.txt
+}
+
+case "$tilfelle" in
+  grupper)
+    kjor "$nivra" grupper
+    kode 0; ett_svar
+    har "$ut" '"ok":true,"kode":0,"grupper":[{"id":"navn","navn":"Navn","beskrivelse":"Personnavn","standard":true}'
+    har "$ut" '{"id":"kontakt","navn":"Telefon og e-post","standard":true}'
+    har "$ut" '"kommando":"grupper"'
+    node -e 'const s = JSON.parse(process.argv[1]); const ider = s.grupper.map((g) => g.id).join();
+      if (ider !== "navn,fnr,kontakt,helse,setninger,skilt,penger,hemmelig,sted,dato,jobb,alder,org,sak") throw new Error(ider);
+      if (s.grupper.some((g) => "alltid" in g)) throw new Error("alltid uten policy");' "$ut" || feil "gruppene: $ut"
+    [ -z "$feilut" ] || feil "stderr skulle være tom: $feilut"
+    ;;
+  vilkar)
+    lag_saker
+    kjor "$nivra" rens Saker --kodeform kort
+    kode 3; ett_svar
+    har "$ut" '"ok":false,"kode":3,"feil":"Vilkårene for Nivra (versjon '
+    har "$ut" 'kjør med --godta-vilkar for å godta dem herfra."'
+    [ ! -e Saker-klar ] || feil "kopimappe uten godkjente vilkår"
+    # --stille: no progress, the answer still comes.
+    kjor "$nivra" tekst rens --stille
+    kode 3; ett_svar
+    [ -z "$feilut" ] || feil "--stille skrev på stderr: $feilut"
+    # A result file receives the answer too.
+    kjor "$nivra" rens Saker --resultat svar.json
+    kode 3
+    [ "$(cat svar.json)" = "$ut" ] || feil "resultatfilen: $(cat svar.json)"
+    ;;
+  retningslinjer)
+    mkdir -p "$regelmappe"
+    rydd() { rm -f "$regelmappe/retningslinjer.json"; }
+    trap rydd EXIT
+    fil="$regelmappe/retningslinjer.json"
+    printf '{"versjon": 1, "virksomhet": "Etaten", "kommandolinje": false}' > "$fil"
+    kjor "$regelprog" grupper
+    kode 5
+    [ "$ut" = '{"feil":"Etaten tillater ikke at Nivra kjøres fra kommandolinjen på denne maskinen.","format":1,"nivra":"0.1.0","kode":5,"kommando":"grupper","ok":false}' ] || feil "svaret: $ut"
+    [ "$feilut" = "Nivra: Etaten tillater ikke at Nivra kjøres fra kommandolinjen på denne maskinen." ] || feil "stderr: $feilut"
+    printf '{"versjon": 1, "kommandolinje": false}' > "$fil"
+    kjor "$regelprog" grupper
+    kode 5
+    [ "$feilut" = "Nivra: Virksomhetens retningslinjer tillater ikke at Nivra kjøres fra kommandolinjen på denne maskinen." ] || feil "stderr: $feilut"
+    printf '{"versjon": 2}' > "$fil"
+    kjor "$regelprog" grupper
+    kode 5
+    har "$ut" '"kode":5,"kommando":"grupper","ok":false}'
+    [ "$feilut" = "Nivra: Virksomhetens retningslinjer for Nivra ($fil) kan ikke brukes: «versjon» er 2, men denne Nivra kjenner bare versjon 1." ] || feil "stderr: $feilut"
+    # Unknown groups are caught by the engine, with exit code 5 and the engine's text.
+    printf '{"versjon": 1, "alltidSkjult": ["navn", "sko"]}' > "$fil"
+    kjor "$regelprog" grupper
+    kode 5; ett_svar
+    har "$ut" '"feil":"Virksomhetens retningslinjer for Nivra kan ikke brukes: «alltidSkjult» har ukjente grupper: sko. Gruppene er: navn, fnr, kontakt, helse, setninger, skilt, penger, hemmelig, sted, dato, jobb, alder, org, sak."'
+    # A usable policy: locked groups are always on; the policy's code form refuses another.
+    printf '{"versjon": 1, "virksomhet": "Etaten", "alltidSkjult": ["helse"], "standardGrupper": ["navn"], "kodeform": "lapp"}' > "$fil"
+    kjor "$regelprog" grupper
+    kode 0; ett_svar
+    har "$ut" '{"id":"navn","navn":"Navn","beskrivelse":"Personnavn","standard":true}'
+    har "$ut" '{"id":"fnr","navn":"Fødselsnummer","beskrivelse":"F-nr, D-nr, pass og andre ID-numre","standard":false}'
+    har "$ut" '{"id":"helse","navn":"Sensitiv","beskrivelse":"Helse, fagforening, tro og straff","standard":true,"alltid":true}'
+    lag_saker
+    kjor "$regelprog" rens Saker --kodeform kort --godta-vilkar
+    kode 5; ett_svar
+    har "$ut" '"feil":"Etaten: kopiene skrives med kodeformen «lapp», ikke «kort»."'
+    # The real program never reads the test folder.
+    kjor "$nivra" grupper
+    kode 0
+    ;;
+  tekst)
+    printf 'Kari Nordmann ringte.' > inn.txt
+    INN=inn.txt kjor "$nivra" tekst rens --ren --godta-vilkar
+    kode 0
+    renset="$ut"
+    harIkke "$renset" "Kari"
+    harIkke "$renset" "Nordmann"
+    har "$renset" "ringte."
+    [ "$(wc -c < "$HOME/ut")" -eq "$(printf '%s' "$renset" | wc -c)" ] || feil "linjeskift lagt til"
+    printf '%s' "$renset" > renset.txt
+    INN=renset.txt kjor "$nivra" tekst tilbake --ren
+    kode 0
+    [ "$ut" = "Kari Nordmann ringte." ] || feil "tilbakeført: $ut"
+    # JSON answers name what was done.
+    INN=inn.txt kjor "$nivra" tekst rens
+    kode 0; ett_svar
+    har "$ut" '"byttet":1,"typer":{"person":1}'
+    # Not UTF-8 on stdin: a usage error with an answer line.
+    printf 'Kari \xff' > latin.txt
+    INN=latin.txt kjor "$nivra" tekst rens
+    kode 64
+    [ "$ut" = '{"feil":"Teksten på stdin er ikke UTF-8.","format":1,"nivra":"0.1.0","kode":64,"kommando":"tekst","ok":false}' ] || feil "svaret: $ut"
+    [ "$feilut" = "Nivra: Teksten på stdin er ikke UTF-8." ] || feil "stderr: $feilut"
+    ;;
+  *)
+    feil "ukjent tilfelle $tilfelle"
+    ;;
+esac
+echo "ok   $tilfelle"

@@ -1,0 +1,110 @@
+#include "integration/kjoring.h"
+
+#include <gtest/gtest.h>
+
+#include "core/kommando.h"
+#include "integration/kommandoer.h"
+#include "integration/kommandolinje.h"
+
+namespace nivra::integration {
+namespace {
+
+TEST(Vakthund, DomEtterSekunder) {
+  struct {
+    std::uint64_t sek;
+    bool hentet;
+    std::uint64_t frist;
+    int kode;  // -1: go on
+    const char* melding;
+  } tilfeller[] = {
+      {120, false, 0, -1, ""},
+      {121, false, 0, 1, "Motoren i vinduet startet ikke."},
+      {5000, true, 0, -1, ""},  // frist 0 never ends a run
+      {5, true, 5, -1, ""},
+      {6, true, 5, 1, "Fristen på 5 sekunder gikk ut."},
+      {6, false, 5, 1, "Fristen på 5 sekunder gikk ut."},
+  };
+  for (const auto& t : tilfeller) {
+    auto d = vaktdom(t.sek, t.hentet, t.frist);
+    if (t.kode < 0) {
+      EXPECT_FALSE(d) << t.sek;
+      continue;
+    }
+    ASSERT_TRUE(d) << t.sek;
+    EXPECT_EQ(d->kode, t.kode);
+    EXPECT_EQ(d->melding, t.melding);
+    EXPECT_EQ(d->slipp_laaser, t.frist != 0) << "the time limit releases the locks first";
+  }
+}
+
+TEST(Kjoring, FeilsvaretsNoklerIRekkefolge) {
+  EXPECT_EQ(feilsvar(5, "Nei «nå»."), R"({"feil":"Nei «nå».","format":1,"nivra":"0.1.0","kode":5,"kommando":"","ok":false})");
+}
+
+TEST(Kjoring, OverlappendeLesingerHolderEnGang) {
+  EXPECT_FALSE(lesing(false)) << "an end with no read under way changes nothing";
+  EXPECT_TRUE(lesing(true));
+  EXPECT_FALSE(lesing(true));
+  EXPECT_FALSE(lesing(false));
+  EXPECT_TRUE(lesing(false));
+  EXPECT_FALSE(lesing(false));
+}
+
+struct Fakeskall : Skall {
+  void send_hendelse(const std::string&, const json&, const std::string&) override {}
+};
+
+Svar kall(const Kommandotabell& t, const std::string& navn, json args) {
+  Kall k{navn, std::move(args), "main", nullptr};
+  return kjor_trygt(*t.finn(navn), k);
+}
+
+TEST(Kjoring, KommandoeneIDesktopprogrammetGjorIngenting) {
+  Kommandotabell t;
+  registrer_kommandoer(t);
+  ASSERT_FALSE(gjeldende_jobb());
+  auto j = kall(t, "integrasjon_jobb", json::object());
+  ASSERT_TRUE(j.ok());
+  EXPECT_TRUE(j->is_null());
+  EXPECT_FALSE(er_hentet());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(kall(t, "integrasjon_logg", {{"linje", "Nivra: lest 1 av 1"}}).ok());
+  EXPECT_TRUE(kall(t, "integrasjon_linje", {{"svar", "{}"}}).ok());
+  EXPECT_TRUE(kall(t, "integrasjon_ferdig", {{"kode", 0}, {"svar", "{}"}}).ok());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  auto v = kall(t, "integrasjon_vent", {{"ms", 1}});
+  EXPECT_TRUE(v.ok());
+  EXPECT_FALSE(kall(t, "integrasjon_ferdig", {{"kode", "0"}, {"svar", "{}"}}).ok());
+}
+
+TEST(KjoringDeathTest, FerdigSkriverSvaretOgEnderMedKoden) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        sett_jobb(Jobb{.kommando = "grupper"});
+        Kommandotabell t;
+        registrer_kommandoer(t);
+        auto j = kall(t, "integrasjon_jobb", json::object());
+        if (!j.ok() || (*j)["kommando"] != "grupper" || !er_hentet()) std::_Exit(90);
+        (void)kall(t, "integrasjon_logg", {{"linje", "Nivra: fremdrift"}});
+        (void)kall(t, "integrasjon_ferdig", {{"kode", 2}, {"svar", "{\"ok\":true}"}});
+        std::_Exit(91);
+      },
+      testing::ExitedWithCode(2), "Nivra: fremdrift");
+}
+
+TEST(KjoringDeathTest, RenTekstSierFeilenPaaEnLinje) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        sett_jobb(Jobb{.kommando = "tekst", .retning = "rens", .ren = true});
+        skriv_svar(R"({"format":1,"ok":false,"kode":3,"feil":"Vilkårene er ikke godtatt."})");
+        avslutt(3, "Vilkårene er ikke godtatt.");
+      },
+      testing::ExitedWithCode(3), "^Nivra: Vilkårene er ikke godtatt.\nNivra: Vilkårene er ikke godtatt.\n$");
+}
+
+}  // namespace
+}  // namespace nivra::integration

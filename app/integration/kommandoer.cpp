@@ -1,0 +1,76 @@
+#include "integration/kommandoer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "integration/jobb.h"
+#include "integration/kjoring.h"
+#include "integration/kommandolinje.h"
+
+namespace nivra::integration {
+
+namespace {
+
+// The job for the engine; null in the desktop application.
+Svar integrasjon_jobb(const Kall&) {
+  const Jobb* j = gjeldende_jobb();
+  if (!j) return json(nullptr);
+  merk_hentet();
+  return json::parse(skriv_jobb(*j));
+}
+
+Svar integrasjon_logg(const Kall& k) {
+  Argumenter a(k);
+  auto linje = a.tekst("linje");
+  const Jobb* j = gjeldende_jobb();
+  if (j && !j->stille) {
+    linje += '\n';
+    std::fwrite(linje.data(), 1, linje.size(), stderr);
+    std::fflush(stderr);
+  }
+  return json(nullptr);
+}
+
+Svar integrasjon_linje(const Kall& k) {
+  Argumenter a(k);
+  auto svar = a.tekst("svar");
+  skriv_linje(svar);
+  return json(nullptr);
+}
+
+// Runs on a worker, so the window's thread stays free while the engine waits.
+Svar integrasjon_vent(const Kall& k) {
+  Argumenter a(k);
+  auto ms = std::min<std::uint64_t>(a.hent<std::uint64_t>("ms"), 60000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  return json(nullptr);
+}
+
+Svar integrasjon_ferdig(const Kall& k) {
+  Argumenter a(k);
+  auto kode = a.hent<std::int32_t>("kode");
+  auto svar = a.tekst("svar");
+  if (gjeldende_jobb()) ferdig(kode, svar);
+  return json(nullptr);
+}
+
+Svar lesing_pagar(const Kall& k) {
+  Argumenter a(k);
+  lesing(a.sann("paa"));
+  return json(nullptr);
+}
+
+}  // namespace
+
+void registrer_kommandoer(Kommandotabell& t) {
+  t.legg_til("integrasjon_jobb", Modus::S, integrasjon_jobb);
+  t.legg_til("integrasjon_logg", Modus::S, integrasjon_logg);
+  t.legg_til("integrasjon_linje", Modus::S, integrasjon_linje);
+  t.legg_til("integrasjon_vent", Modus::AB, integrasjon_vent);
+  t.legg_til("integrasjon_ferdig", Modus::S, integrasjon_ferdig);
+  t.legg_til("lesing_pagar", Modus::S, lesing_pagar);
+}
+
+}  // namespace nivra::integration

@@ -1,0 +1,118 @@
+// The job runner of the hidden engine window: fetches the command-line job, loads the
+// policy, runs the verb with the desktop application's own code, wraps the answer and ends
+// the process through the back end. Nothing is shown on any screen.
+import { harBakside, kall } from '../boot/bro';
+import { gruppetabell } from '../detect/kategorier';
+import { lastRetningslinjer, låsteGrupper, standardGrupper } from '../organisation/retningslinjer';
+import { prosjektIdFor, prosjektlager, type Som } from '../projects/prosjektlager';
+import { skrivRevisjon } from '../projects/revisjon';
+import { lesTekstrensbok, rensTekst, skrivTekstrensbok, tekstrensGrupper, tilbakeførTekst } from '../writer/tekstrens';
+import { installerBildeklokke } from './bildeklokke';
+import { rensKilde, svarFra } from './rens';
+import { tilbakeJobb } from './tilbake';
+import {
+  feilsvar, finderValg, glemHendelse, Jobbfeil, KODE, sjekkVilkår, svarKonvolutt, tilJobbfeil, type Jobb, type Svar,
+} from './svar';
+
+export { KODE, finderValg, svarFra };
+export type { Jobb };
+
+/** The job of this process, or null in the desktop application (and when asking fails). */
+export async function hentJobb(): Promise<Jobb | null> {
+  if (!harBakside()) return null;
+  try {
+    return (await kall<Jobb | null>('integrasjon_jobb')) ?? null;
+  } catch {
+    return null;
+  }
+}
+
+/** Runs the job and ends the process; in the application it never returns. */
+export async function kjørJobb(jobb: Jobb): Promise<void> {
+  installerBildeklokke();
+  const start = Date.now();
+  let svar: Svar;
+  try {
+    await lastRetningslinjer();
+    try {
+      svar = jobb.kommando === 'vakt'
+        ? feilsvar(new Jobbfeil('Vaktmappen finnes ikke i denne utgaven av Nivra ennå.'))
+        : await utførJobb(jobb, 'kommandolinjen');
+    } catch (e) {
+      svar = feilsvar(tilJobbfeil(e));
+    }
+  } catch (e) {
+    const m = e instanceof Error ? e.message : String(e);
+    svar = feilsvar(new Jobbfeil(`Virksomhetens retningslinjer for Nivra kan ikke brukes: ${m}`, KODE.retningslinjer));
+  }
+  const kode = typeof svar.kode === 'number' ? svar.kode : 0;
+  await kall('integrasjon_ferdig', { kode, svar: JSON.stringify(svarKonvolutt(svar, jobb.kommando, start)) });
+}
+
+export async function utførJobb(jobb: Jobb, via: string): Promise<Svar> {
+  switch (jobb.kommando) {
+    case 'grupper':
+      return grupperSvar();
+    case 'glem':
+      return glemJobb(jobb.kilde ?? '', via, jobb.navn);
+    case 'tekst':
+      return tekstJobb(jobb);
+    case 'tilbake':
+      return tilbakeJobb(jobb, via);
+    default:
+      return rensKilde(jobb, via);
+  }
+}
+
+export function grupperSvar(): Svar {
+  const standard = new Set(standardGrupper());
+  const låst = låsteGrupper();
+  const grupper = gruppetabell.map((g) => {
+    const rad: Record<string, unknown> = { id: g.id, navn: g.label };
+    if (g.hint !== '') rad.beskrivelse = g.hint;
+    rad.standard = standard.has(g.id);
+    if (låst.has(g.id)) rad.alltid = true;
+    return rad;
+  });
+  return { ok: true, kode: KODE.ok, grupper };
+}
+
+const likNavn = (a: string, b: string) => a.trim().toLocaleLowerCase('nb') === b.trim().toLocaleLowerCase('nb');
+
+export async function glemJobb(kilde: string, via: string, navn: string | null): Promise<Svar> {
+  const sti = kilde.length > 1 ? kilde.replace(/[/\\]+$/u, '') || kilde.slice(0, 1) : kilde;
+  const liste = new Set(await kall<string[]>('prosjekt_liste'));
+  const ider: string[] = [];
+  for (const som of ['mappe', 'dokument'] as Som[]) {
+    const id = await prosjektIdFor({ som, sti });
+    if (liste.has(id) && !ider.includes(id)) ider.push(id);
+  }
+  let glemt = 0;
+  try {
+    for (const id of ider) {
+      const alle = await prosjektlager.iKilden(id);
+      const treff = navn === null ? alle : alle.filter((p) => likNavn(p.navn ?? p.tittel ?? '', navn));
+      if (treff.length === 0) continue;
+      if (navn !== null) for (const p of treff) await prosjektlager.glem(p.ref);
+      else await prosjektlager.glemKilde(id);
+      glemt += treff.length;
+      skrivRevisjon(glemHendelse({ via, kilde: id, grunn: 'bruker' }));
+    }
+  } catch (e) {
+    throw tilJobbfeil(e);
+  }
+  return { ok: true, kode: KODE.ok, kilde, glemt: glemt > 0, glemteProsjekter: glemt };
+}
+
+export async function tekstJobb(jobb: Jobb): Promise<Svar> {
+  await sjekkVilkår(jobb);
+  const bok = await lesTekstrensbok();
+  const tekst = jobb.tekst ?? '';
+  if (jobb.retning === 'tilbake') {
+    const r = tilbakeførTekst(tekst, bok);
+    return { ok: true, kode: KODE.ok, tekst: r.tekst, byttet: r.steder.length, ukjente: r.ukjente.length };
+  }
+  const r = rensTekst(tekst, bok, tekstrensGrupper());
+  if (r.steder.length > 0) await skrivTekstrensbok(r.bok);
+  return { ok: true, kode: KODE.ok, tekst: r.tekst, byttet: r.steder.length, typer: r.perType };
+}

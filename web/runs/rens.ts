@@ -1,0 +1,385 @@
+// «nivra rens» and «nivra skann» of one source: policy, terms and key; the project locked;
+// the whole source read as the window reads it; the user's review applied; groups, code form
+// and faces chosen; copies written and verified; the JSON report; deliveries and the audit line.
+import { kall } from '../boot/bro';
+import type { LestDokument, ListedFile } from '../documents/leseresultat';
+import { lesMappe, type Filrad, type Mappelesing, type Mappebuffer } from '../documents/mappe';
+import { alleTyper, gruppetabell } from '../detect/kategorier';
+import { medLåste, prosjekterTillatt, retningslinjer, standardGrupper } from '../organisation/retningslinjer';
+import { flettTilstand, harGjennomgang, type Prosjekttilstand } from '../projects/flett';
+import { byggRegister, nyGjennomgang } from '../projects/gjennomgang';
+import {
+  STANDARD_PID, nyPid, prosjektIdFor, prosjektlager, type Levert, type Prosjektref, type Prosjektrad, type Som,
+} from '../projects/prosjektlager';
+import { skrivRevisjon } from '../projects/revisjon';
+import { bufferNøkkel, skannebufferFor } from '../projects/skannebuffer';
+import { hentKopiskriver } from './moduler';
+import { installerRegistertjenester } from './registertjenester';
+import {
+  finderValg, Jobbfeil, KODE, meldFremdrift, MOTOR, KJØRING_VERSJON, rensHendelse, sjekkVilkår, skannHendelse, tilJobbfeil,
+  ventPåNøkkelring, type Finderval, type Jobb, type Rapportsum, type Svar,
+} from './svar';
+
+export const RENSTEKST = {
+  ingenDokumenter: 'Fant ingen dokumenter vi kan lese.',
+  ukjentFiltype: 'Nivra kan ikke lese denne filtypen.',
+  ingenGrupper: 'Ingen grupper er valgt: da er det ingenting å bytte ut.',
+  ingentingEndret: 'Ingenting er endret siden forrige levering.',
+  ingenSkriver: 'Denne utgaven av Nivra kan ikke skrive kopier ennå.',
+} as const;
+
+export interface Telling {
+  totalt: number;
+  lest: number;
+  fraBuffer: number;
+  hoppetOver: number;
+  feilet: number;
+}
+
+/** What the copy writer answers, as far as a run reads it. */
+export interface Skriveresultat {
+  mappe: string | null;
+  skrevet: { navn: string; fileId: string }[];
+  skrevne?: string[];
+  nektet: { navn: string; grunn: string; fileId?: string }[];
+  medMangler: { navn: string; grunn: string; fileId?: string }[];
+  ikkeLest: string[];
+  rapportNavn?: string | null;
+  rapportHoldt?: boolean;
+  feil?: string;
+  /** Per written file: finding type to the number of places replaced. */
+  skjult?: Record<string, Record<string, number>>;
+}
+
+function tittelAv(sti: string): string {
+  const deler = sti.split('/').filter((d) => d !== '');
+  return deler[deler.length - 1] ?? sti;
+}
+
+const likNavn = (a: string, b: string) => a.trim().toLocaleLowerCase('nb') === b.trim().toLocaleLowerCase('nb');
+
+async function finnKilde(sti: string): Promise<{ som: Som; mappe: string; filer: ListedFile[] }> {
+  try {
+    const filer = await kall<ListedFile[]>('list_documents', { root: sti });
+    if (filer.length === 0) throw new Jobbfeil(RENSTEKST.ingenDokumenter);
+    return { som: 'mappe', mappe: sti, filer };
+  } catch (e) {
+    if (e instanceof Jobbfeil) throw e;
+  }
+  const forelder = sti.replace(/\/[^/]*\/?$/u, '') || '/';
+  const alle = await kall<ListedFile[]>('list_documents', { root: forelder }).catch(() => [] as ListedFile[]);
+  const fil = alle.find((f) => f.path === sti);
+  if (!fil) throw new Jobbfeil(RENSTEKST.ukjentFiltype);
+  return { som: 'dokument', mappe: forelder, filer: [{ ...fil, relative: fil.name }] };
+}
+
+function politiskFeil(regel: string): Jobbfeil {
+  const navn = retningslinjer()?.virksomhet ?? 'Virksomhetens retningslinjer';
+  return new Jobbfeil(`${navn}: ${regel}`, KODE.retningslinjer);
+}
+
+function sjekkPolicy(jobb: Jobb): void {
+  const r = retningslinjer();
+  if (!prosjekterTillatt() && jobb.kommando === 'skann')
+    throw politiskFeil('Nivra skal ikke huske mappene, så det er ingenting å skanne på forhånd til.');
+  if (!prosjekterTillatt() && jobb.bareEndrede)
+    throw politiskFeil('Nivra skal ikke huske mappene, så den vet ikke hva som er levert før (--bare-endrede).');
+  if (r?.ansikterAlltid && jobb.ansikter === false) throw politiskFeil('ansikter pikseleres alltid (--uten-ansikter er ikke tillatt).');
+  if (r?.kodeform && jobb.kodeform && r.kodeform !== jobb.kodeform)
+    throw politiskFeil(`kopiene skrives med kodeformen «${r.kodeform}», ikke «${jobb.kodeform}».`);
+}
+
+export function sjekkGrupper(grupper: readonly string[]): void {
+  const kjent = new Set(gruppetabell.map((g) => g.id as string));
+  const ukjente = grupper.filter((g) => !kjent.has(g));
+  if (ukjente.length > 0) throw new Jobbfeil(`Ukjent gruppe: ${ukjente.join(', ')}. Se «Nivra grupper».`, KODE.bruk);
+  if (grupper.length === 0 && (retningslinjer()?.alltidSkjult ?? []).length === 0) throw new Jobbfeil(RENSTEKST.ingenGrupper, KODE.bruk);
+}
+
+export function typerAv(grupper: readonly string[]): Set<string> {
+  const valgt = new Set(grupper);
+  return new Set(gruppetabell.filter((g) => valgt.has(g.id)).flatMap((g) => g.typer));
+}
+
+export function typerUtenom(grupper: readonly string[]): string[] {
+  const dekket = typerAv(grupper);
+  return [...alleTyper()].filter((t) => !dekket.has(t));
+}
+
+export function nyeEllerEndrede(levert: Pick<Levert, 'filer'>, avtrykk: Record<string, string>): Set<string> {
+  return new Set(Object.entries(avtrykk).filter(([rel, a]) => levert.filer[rel] !== a).map(([rel]) => rel));
+}
+
+export async function registrerLevert(ref: Prosjektref, stier: string[], avtrykk: Record<string, string>): Promise<void> {
+  const levert = await prosjektlager.levert(ref);
+  for (const s of stier) if (avtrykk[s]) levert.filer[s] = avtrykk[s];
+  levert.sist = new Date().toISOString();
+  await prosjektlager.skrivLevert(ref, levert);
+}
+
+function velgProsjekt(alle: Prosjektrad[], navn: string | null): { ref: Prosjektref; ny: boolean; rad?: Prosjektrad } {
+  const kilde = alle[0]?.ref.kilde ?? '';
+  if (navn !== null) {
+    const treff = alle.find((p) => likNavn(p.navn ?? p.tittel ?? '', navn));
+    if (treff) return { ref: treff.ref, ny: false, rad: treff };
+    return { ref: { kilde, pid: alle.length === 0 ? STANDARD_PID : nyPid() }, ny: true };
+  }
+  if (alle[0]) return { ref: alle[0].ref, ny: false, rad: alle[0] };
+  return { ref: { kilde, pid: STANDARD_PID }, ny: true };
+}
+
+/** The `rens` answer without the report's name, the review flag and the project. */
+export function svarFra(
+  jobb: Jobb, kilde: string, lesing: Pick<Mappelesing, 'filer' | 'rader'>, skrevet: Skriveresultat, telling: Telling,
+  grupper: string[], kodeform: string,
+): Svar {
+  const relativ = new Map(lesing.filer.map((f) => [f.id, f.relative]));
+  const kildeAv = (fileId?: string) => (fileId !== undefined ? relativ.get(fileId) ?? null : null);
+  const stårIgjen = skrevet.medMangler.map((m) => ({ kilde: kildeAv(m.fileId), kopi: m.navn, grunn: m.grunn }));
+  const ikkeLevert = [
+    ...skrevet.nektet.map((m) => ({ kilde: kildeAv(m.fileId), kopi: m.navn, grunn: m.grunn })),
+    ...lesing.rader.filter((r) => r.steg === 'feilet').map((r) => ({ kilde: r.relative, kopi: null, grunn: r.feil ?? r.grunn ?? '' })),
+  ];
+  const svar: Svar = {
+    ok: true,
+    kode: ikkeLevert.length > 0 || stårIgjen.length > 0 ? KODE.holdtTilbake : KODE.ok,
+    kilde,
+  };
+  if (jobb.prove) svar.prove = true;
+  svar.kopimappe = jobb.prove ? null : skrevet.mappe;
+  svar.rapport = jobb.prove || skrevet.rapportHoldt ? null : skrevet.rapportNavn ?? null;
+  svar.filer = telling;
+  svar.grupper = grupper;
+  svar.kodeform = kodeform;
+  svar.skrevet = skrevet.skrevet.map((s) => ({ kilde: kildeAv(s.fileId), kopi: s.navn }));
+  if (stårIgjen.length > 0) svar.stårIgjen = stårIgjen;
+  svar.ikkeLevert = ikkeLevert;
+  svar.merknader = [...skrevet.ikkeLest, ...(skrevet.feil ? [skrevet.feil] : [])];
+  return svar;
+}
+
+export interface Kjøring {
+  kodeform: string;
+  grupper: string[];
+  ansikter: boolean;
+  filer: number;
+  skrevet: Skriveresultat;
+  lesing: Pick<Mappelesing, 'filer' | 'rader'>;
+}
+
+/** The JSON report of a run, keys in the order readers of the file rely on. */
+export function byggRapportJson(k: Kjøring, tid: Date): Record<string, unknown> {
+  const holdt = k.skrevet.rapportHoldt === true;
+  const skjultPer = k.skrevet.skjult ?? {};
+  const sumSkjult: Record<string, number> = {};
+  let steder = 0;
+  const filer = k.skrevet.skrevet.map((s) => {
+    const skjult = skjultPer[s.fileId] ?? {};
+    for (const [t, n] of Object.entries(skjult)) {
+      sumSkjult[t] = (sumSkjult[t] ?? 0) + n;
+      steder += n;
+    }
+    return { kopi: holdt ? null : s.navn, skjult };
+  });
+  const rapport: Record<string, unknown> = {
+    format: 'nivra-rapport',
+    versjon: 1,
+    nivra: KJØRING_VERSJON,
+    motor: MOTOR,
+    laget: tid.toISOString(),
+    kodeform: k.kodeform,
+    grupper: k.grupper,
+    ansikter: k.ansikter,
+    filer,
+  };
+  if (k.skrevet.medMangler.length > 0)
+    rapport.stårIgjen = k.skrevet.medMangler.map((m) => ({ kopi: holdt ? null : m.navn, grunn: holdt ? null : m.grunn }));
+  const feilet = k.lesing.rader.filter((r) => r.steg === 'feilet');
+  rapport.ikkeLevert = [
+    ...k.skrevet.nektet.map((m) => ({ kopi: holdt ? null : m.navn, grunn: holdt ? null : m.grunn })),
+    ...feilet.map((r) => ({ kopi: null, grunn: holdt ? null : r.feil ?? r.grunn ?? '' })),
+  ];
+  rapport.ikkeLest = holdt ? [] : k.skrevet.ikkeLest;
+  rapport.sum = {
+    filer: k.filer,
+    skrevet: k.skrevet.skrevet.length,
+    ikkeLevert: k.skrevet.nektet.length + feilet.length,
+    steder,
+    skjult: sumSkjult,
+  } satisfies Rapportsum;
+  return rapport;
+}
+
+function telling(rader: Filrad[]): Telling {
+  return {
+    totalt: rader.length,
+    lest: rader.filter((r) => r.steg === 'ferdig' && !r.fraBuffer).length,
+    fraBuffer: rader.filter((r) => r.fraBuffer).length,
+    hoppetOver: rader.filter((r) => r.steg === 'hoppet').length,
+    feilet: rader.filter((r) => r.steg === 'feilet').length,
+  };
+}
+
+async function lesMedFremdrift(utvalg: { sti: string; som: Som; filer: ListedFile[] }, buffer: Mappebuffer | undefined): Promise<Mappelesing> {
+  const n = utvalg.filer.length;
+  await meldFremdrift(`leser ${n} ${n === 1 ? 'fil' : 'filer'}${buffer ? ' (med skannebuffer)' : ''}`);
+  let sist = Date.now();
+  let ferdige = 0;
+  const linjer: Promise<void>[] = [];
+  const lesing = await lesMappe(utvalg, { typer: alleTyper(), buffer }, {
+    fil(_i, antall, rad) {
+      if (rad.steg !== 'ferdig' && rad.steg !== 'hoppet' && rad.steg !== 'feilet') return;
+      ferdige++;
+      const nå = Date.now();
+      if (ferdige === antall || nå - sist > 2000 || antall <= 20) {
+        sist = nå;
+        linjer.push(meldFremdrift(`lest ${ferdige} av ${antall}${rad.fraBuffer ? ' (fra buffer)' : ''}`));
+      }
+    },
+  });
+  await Promise.all(linjer);
+  return lesing;
+}
+
+export async function rensKilde(jobb: Jobb, via: string): Promise<Svar> {
+  sjekkPolicy(jobb);
+  await sjekkVilkår(jobb);
+  if (jobb.kommando === 'rens') await ventPåNøkkelring();
+  const sti = jobb.kilde ?? '';
+  const kilde = await finnKilde(sti);
+  const kildeSti = kilde.som === 'mappe' ? kilde.mappe : sti;
+  const kildeId = await prosjektIdFor({ som: kilde.som, sti: kildeSti });
+  const prosjektId = jobb.utenProsjekt || !prosjekterTillatt() ? null : kildeId;
+  if (prosjektId !== null) {
+    const nei = await kall<string | null>('prosjekt_laas', { id: prosjektId, hvem: via === 'vaktmappen' ? 'vaktmappen' : 'kommandolinjen' });
+    if (nei) throw new Jobbfeil(nei.replace(/^OPPTATT: /u, ''), KODE.opptatt);
+  }
+  try {
+    const alle = prosjektId !== null ? await prosjektlager.iKilden(prosjektId).catch(() => [] as Prosjektrad[]) : [];
+    const valgt = prosjektId !== null ? velgProsjekt(alle.length ? alle : [], jobb.navn) : null;
+    if (valgt) valgt.ref.kilde = prosjektId!;
+    return await rensKjøring(jobb, via, { ...kilde, sti: kildeSti, tittel: tittelAv(kildeSti) }, kildeId, valgt);
+  } catch (e) {
+    throw tilJobbfeil(e);
+  } finally {
+    if (prosjektId !== null) await kall('prosjekt_slipp', { id: prosjektId }).catch(() => undefined);
+  }
+}
+
+async function rensKjøring(
+  jobb: Jobb, via: string, kilde: { som: Som; sti: string; filer: ListedFile[]; tittel: string }, kildeId: string,
+  valgt: { ref: Prosjektref; ny: boolean; rad?: Prosjektrad } | null,
+): Promise<Svar> {
+  const buffer = valgt ? skannebufferFor<never>(valgt.ref.kilde, await bufferNøkkel(alleTyper())) : undefined;
+  const lesing = await lesMedFremdrift({ sti: kilde.sti, som: kilde.som, filer: kilde.filer }, buffer as unknown as Mappebuffer | undefined);
+  const tall = telling(lesing.rader);
+  const prosjektnavn = valgt ? valgt.rad?.navn ?? jobb.navn?.trim() ?? valgt.rad?.tittel ?? kilde.tittel : null;
+  if (valgt) {
+    await prosjektlager
+      .oppdaterMeta(valgt.ref, { som: kilde.som, sti: kilde.sti }, {
+        tittel: kilde.tittel,
+        filer: tall.totalt,
+        ...(valgt.ny && jobb.navn ? { navn: jobb.navn.trim() } : {}),
+      })
+      .catch((e) => console.warn('prosjekt:', e));
+    if (buffer) await prosjektlager.rydd(valgt.ref.kilde, buffer.brukte).catch(() => undefined);
+  }
+  if (jobb.kommando === 'skann') {
+    skrivRevisjon(skannHendelse({ via, kilde: kildeId, filer: tall.totalt, lest: tall.lest, fraBuffer: tall.fraBuffer, feilet: tall.feilet }));
+    return { ok: true, kode: KODE.ok, kilde: jobb.kilde, filer: tall, prosjekt: prosjektnavn };
+  }
+
+  const tilstand = valgt ? await prosjektlager.tilstand<Prosjekttilstand>(valgt.ref).catch(() => null) : null;
+  const gjennomgått = harGjennomgang(tilstand);
+  let finder: Finderval = {};
+  if (jobb.finder) {
+    const kart = await kall<string>('innstillinger_les').then((t) => JSON.parse(t) as Record<string, unknown>).catch(() => ({}));
+    finder = finderValg(kart);
+  }
+  const r = retningslinjer();
+  const kjente = new Set(gruppetabell.map((g) => g.id as string));
+  const grupperValgt =
+    jobb.grupper ??
+    (gjennomgått && Array.isArray(tilstand?.valg?.grupper) ? (tilstand!.valg!.grupper as string[]).filter((g) => kjente.has(g)) : undefined) ??
+    finder.grupper ??
+    standardGrupper();
+  sjekkGrupper(grupperValgt);
+  const grupper = medLåste(grupperValgt);
+  const ansikter = r?.ansikterAlltid
+    ? true
+    : jobb.ansikter ?? (gjennomgått && typeof tilstand?.valg?.ansikter === 'boolean' ? tilstand.valg.ansikter : undefined) ?? finder.ansikter ?? true;
+  const kodeform = r?.kodeform ?? jobb.kodeform ?? finder.kodeform ?? 'lapp';
+
+  installerRegistertjenester();
+  let gjennomgang = nyGjennomgang(lesing.funn as never, typerUtenom(grupper));
+  if (tilstand && buffer) gjennomgang = flettTilstand(tilstand, lesing.filer as never, buffer.avtrykk, gjennomgang).lager;
+  const register = byggRegister(gjennomgang, lesing.filer as never, null);
+
+  let filer: string[] | undefined;
+  if (jobb.bareEndrede && valgt && buffer) {
+    const endret = nyeEllerEndrede(await prosjektlager.levert(valgt.ref), buffer.avtrykk);
+    filer = lesing.filer.filter((f) => endret.has(f.relative)).map((f) => f.id);
+    if (filer.length === 0)
+      return {
+        ok: true, kode: KODE.ok, kilde: jobb.kilde, kopimappe: null, rapport: null, rapportJson: null, filer: tall, grupper, kodeform,
+        gjennomgått, prosjekt: prosjektnavn, skrevet: [], ikkeLevert: [], merknader: [], merknad: RENSTEKST.ingentingEndret,
+      };
+    await meldFremdrift(`${filer.length} av ${lesing.filer.length} filer er nye eller endret`);
+  }
+
+  const skriv = await hentKopiskriver();
+  if (!skriv) throw new Jobbfeil(RENSTEKST.ingenSkriver);
+  await meldFremdrift(jobb.prove ? 'prøver kopiene' : 'lager kopiene');
+  const hjemmel = kodeform === 'svart' && jobb.hjemmel?.trim() ? jobb.hjemmel.trim() : undefined;
+  const skrevet = (await skriv(lesing, {
+    funn: register.funn,
+    tokens: register.tokens,
+    register,
+    kodeform,
+    hjemmel,
+    pikselerAnsikter: ansikter,
+    filer,
+    prøve: jobb.prove,
+  }, {
+    fil: (i: number, n: number) => void meldFremdrift(`kontrollerer kopi ${i} av ${n}`),
+  })) as Skriveresultat;
+
+  const kjøring: Kjøring = { kodeform, grupper, ansikter, filer: tall.totalt, skrevet, lesing };
+  const rapport = byggRapportJson(kjøring, new Date());
+  let rapportJson: string | null = null;
+  if (!jobb.prove && !jobb.vedSiden && skrevet.mappe && skrevet.skrevet.length > 0) {
+    const navn = `${(skrevet.rapportNavn ?? 'rapport.txt').replace(/\.txt$/iu, '')}.json`;
+    try {
+      await kall('write_text_file', { path: `${skrevet.mappe.replace(/\/+$/u, '')}/${navn}`, text: `${JSON.stringify(rapport, null, 2)}\n` });
+      rapportJson = navn;
+    } catch (e) {
+      console.warn('rapport:', e);
+    }
+  }
+  if (!jobb.prove && valgt && skrevet.skrevet.length > 0 && buffer) {
+    const rel = new Map(lesing.filer.map((f: LestDokument) => [f.id, f.relative]));
+    await registrerLevert(valgt.ref, skrevet.skrevet.map((s) => rel.get(s.fileId)).filter((s): s is string => !!s), buffer.avtrykk);
+    await prosjektlager.oppdaterMeta(valgt.ref, { som: kilde.som, sti: kilde.sti }, { levert: new Date().toISOString() }).catch(() => undefined);
+  }
+  skrivRevisjon(
+    rensHendelse({
+      prøve: jobb.prove, via, kilde: kildeId, sum: rapport.sum as Rapportsum, kodeform, grupper, ansikter,
+      bareEndrede: jobb.bareEndrede, gjennomgått,
+    }),
+  );
+  const svar = svarFra(jobb, jobb.kilde ?? '', lesing, skrevet, tall, grupper, kodeform);
+  svar.rapportJson = rapportJson;
+  svar.gjennomgått = gjennomgått;
+  svar.prosjekt = prosjektnavn;
+  if (jobb.vedSiden && !jobb.prove) {
+    const første = skrevet.skrevet[0];
+    svar.kopi = første && skrevet.mappe
+      ? await kall<string>('legg_ved_siden', { kopi: `${skrevet.mappe}/${første.navn}`, original: jobb.kilde })
+      : null;
+    svar.vedSiden = true;
+    svar.kopimappe = null;
+    svar.rapport = null;
+    svar.rapportJson = null;
+  }
+  return svar;
+}
