@@ -162,7 +162,9 @@ interface Testfunn {
   text: string;
 }
 
-type Kodeform = 'kort' | 'full' | 'lapp';
+// "kort" with code labels cut short, or, as the desk writes it, with readable labels
+// ("[Person 4814887]", a letter after the number for each further spelling).
+type Kodeform = 'kort' | 'kort-lesbar' | 'full' | 'lapp';
 
 const entitet = (f: Testfunn) => `${f.type}:${f.text.toLocaleLowerCase('nb')}`;
 
@@ -182,10 +184,17 @@ async function kopiAv(kilde: string, funn: readonly Testfunn[], form: Kodeform, 
   const etiketter = finnKodeetiketter(full);
   if (etiketter.length === 0) return full;
   const { kort } = koderIEtiketter(etiketter.map((e) => e.tekst));
+  const lesbar = new Map<string, string>();
+  for (const e of etiketter) {
+    if (lesbar.has(e.tekst)) continue;
+    const før = [...lesbar.keys()].filter((l) => l.startsWith(kort(e.tekst).slice(0, -1)));
+    const nr = 4814887 + new Set([...lesbar.keys()].map((l) => kort(l))).size - (før.length > 0 ? 1 : 0);
+    lesbar.set(e.tekst, `[${TOKENTABELL[e.type].lapp} ${nr}${før.length > 0 ? String.fromCharCode(97 + før.length) : ''}]`);
+  }
   const rader = new Map<string, Kodelisterad>();
   let ut = full;
   for (const e of [...etiketter].reverse()) {
-    const k = kort(e.tekst);
+    const k = form === 'kort' ? kort(e.tekst) : lesbar.get(e.tekst)!;
     rader.set(e.tekst, [k, e.tekst]);
     ut = ut.slice(0, e.start) + k + ut.slice(e.end);
   }
@@ -238,7 +247,7 @@ beforeEach(async () => {
 // ---------------------------------------------------------------------------
 
 describe('a copy folder', () => {
-  for (const form of ['kort', 'full'] as const) {
+  for (const form of ['kort', 'kort-lesbar', 'full'] as const) {
     test(`in the "${form}" form comes back byte-identical to the sources, with the report`, async () => {
       const b = await bakside();
       const kilder = await sakerMedKopi(b, form);
@@ -379,8 +388,8 @@ describe('a copy folder', () => {
     const r = await tilbakefør(`${HJEM}/Saker-klar`, 'mappe');
     assert.deepEqual(r.ikke, [
       'gammel.wpd — filtypen kan ikke tilbakeføres',
-      'foto.png — bildet kan ikke gjøres om her: ingen bildebehandling',
-      'skann.pdf — PDF-en kan ikke gjøres om her: ingen bildebehandling',
+      'foto.png — bildet kan ikke gjøres om ennå: denne versjonen av Nivra fører bare tilbake tekstkopier (txt, md, csv, eml og json)',
+      'skann.pdf — PDF-en kan ikke gjøres om ennå: denne versjonen av Nivra fører bare tilbake tekstkopier (txt, md, csv, eml og json)',
       'skjema.docx — dokumentet kan ikke gjøres om ennå: denne versjonen av Nivra fører bare tilbake tekstkopier (txt, md, csv, eml og json)',
       'referat.txt — Kunne ikke skrive referat.txt: Ingen plass igjen på enheten (os error 28)',
     ]);

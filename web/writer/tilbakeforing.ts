@@ -62,7 +62,7 @@ export interface Tilbakeføringsresultat {
 
 export type Tilbakefremdrift = (tekst: string) => void;
 
-/** Picture and page work of PDF and image copies; none is available to the reversal yet. */
+/** Picture work for PDF and image copies (their cut-outs); those kinds are not restored yet. */
 export type Lerretskodek = unknown;
 
 const TEKSTTYPER: ReadonlySet<string> = new Set(['txt', 'md', 'csv', 'eml', 'json']);
@@ -83,15 +83,12 @@ export async function tilbakeførFil(
   ext: string,
   bytes: Uint8Array,
   nøkler: readonly Nøkkelobjekt[],
-  kodek: Lerretskodek | null = null,
+  _kodek: Lerretskodek | null = null,
 ): Promise<Filtilbakeføring> {
   const art = ext.toLowerCase();
   if (TEKSTTYPER.has(art)) return tilbakeførTekstfil(bytes, nøkler);
-  if (UTSNITTYPER.has(art)) {
-    const subjekt = art === 'pdf' ? 'PDF-en' : 'bildet';
-    if (kodek === null) return ikkeSkrevet(`${subjekt} kan ikke gjøres om her: ingen bildebehandling`);
-    return ikkeSkrevet(grunnIkkeEnnå(subjekt));
-  }
+  // Said plainly rather than copied through: a copy passed on as restored would still hold its codes.
+  if (UTSNITTYPER.has(art)) return ikkeSkrevet(grunnIkkeEnnå(art === 'pdf' ? 'PDF-en' : 'bildet'));
   if (filtypeFor(art)) return ikkeSkrevet(grunnIkkeEnnå('dokumentet'));
   return ikkeSkrevet(GRUNN_FILTYPE);
 }
