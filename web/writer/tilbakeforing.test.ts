@@ -9,7 +9,7 @@ import { tildelKoder, type Kodefunn } from '../keys/koder';
 import { skrivKodeliste, type Kodelisterad } from '../keys/kodeliste';
 import { lagNøkkelobjekt, tilBase64, type Tvillingnøkkel } from '../keys/nokkelobjekt';
 import { lagErstatningsliste } from './erstatningsliste';
-import { byttUt, finnForekomster } from './forekomster';
+import { byttUt, byttUtMedBase64, finnForekomster } from './forekomster';
 import { Tilbakeføringsfeil, tilbakefør, tilbakeførFil, tilbakeførtTekst, type Tilbakeføringsresultat } from './tilbakeforing';
 import { TILBAKE_RAPPORT, tilbakeføringsfeiltekst } from './tilbaketekster';
 
@@ -179,7 +179,7 @@ async function kopiAv(kilde: string, funn: readonly Testfunn[], form: Kodeform, 
     return { type: f.type, text: f.text, entityKey: entitet(f), start, end: start + f.text.length, accepted: true };
   });
   const t = await tildelKoder(kodefunn, nøkkel);
-  const full = await t.kjør(() => byttUt(kilde, finnForekomster(kilde, liste, t.tokens)));
+  const full = await t.kjør(() => byttUtMedBase64(kilde, liste, t.tokens));
   if (form === 'full') return full;
   const etiketter = finnKodeetiketter(full);
   if (etiketter.length === 0) return full;
@@ -477,6 +477,18 @@ describe('a single copy', () => {
 });
 
 describe('one file', () => {
+  test('gets back the codes the writer put into Base64 runs of its text', async () => {
+    const innkapslet = Buffer.from('Vedlagt: søknad fra Ola Nordmann, tlf. 912 34 567.').toString('base64');
+    const kilde = `{"vedlegg": "${innkapslet}", "hex": "0123456789abcdef0123"}\n`;
+    const kopi = await kopiAv(kilde, BREVFUNN, 'full', nøkkelA, 'json');
+    assert.ok(!kopi.includes(innkapslet), 'the writer cleaned the run');
+    await bakside();
+    const r = await tilbakeførFil('json', utf8.encode(kopi), [nøkkelA]);
+    assert.equal(tekstAv(r.bytes), kilde);
+    assert.equal(r.byttet, 2);
+  });
+
+
   test('notes short labels the list maps twice and labels the list does not explain', async () => {
     const kopi = await kopiAv('Ola Nordmann og Kari Nordmann.\n', [{ type: 'person', text: 'Ola Nordmann' }, { type: 'person', text: 'Kari Nordmann' }], 'full', nøkkelA);
     const [ola, kari] = finnKodeetiketter(kopi);

@@ -8,7 +8,7 @@ import { kall } from '../boot/bro';
 import { filtypeFor } from '../documents/filtyper';
 import { lesFil, listDokumenter, listUkjente, utenGrunn } from '../documents/filtilgang';
 import type { ListedFile } from '../documents/leseresultat';
-import { dekodTekstfil, tilBase64 } from '../documents/tekstdekoding';
+import { dekodTekstfil, fraBase64, tilBase64 } from '../documents/tekstdekoding';
 import { pseudonymnøkler } from '../keys/kilder';
 import { kodeoppslag, type Kodeoppslag } from '../keys/koder';
 import { fjernKodelisteTekst } from '../keys/kodeliste';
@@ -93,15 +93,54 @@ export async function tilbakeførFil(
   return ikkeSkrevet(GRUNN_FILTYPE);
 }
 
+// The copy writer also cleans text held in Base64 runs (data fields, inline parts); the same
+// runs are opened here, so that codes inside them come back too and are counted.
+const BASE64_LØP = /(?<![A-Za-z0-9+/=])[A-Za-z0-9+/]{16,}={0,2}(?![A-Za-z0-9+/=])/gu;
+const strengUtf8 = new TextDecoder('utf-8', { fatal: true });
+
+function base64Tekst(løp: string): string | null {
+  if (løp.length % 4 !== 0 || /^[0-9a-fA-F]+$/u.test(løp)) return null;
+  let bytes: Uint8Array;
+  try {
+    bytes = fraBase64(løp);
+  } catch {
+    return null;
+  }
+  if (bytes.some((b) => b <= 0x08 || (b >= 0x0e && b <= 0x1f))) return null;
+  try {
+    return strengUtf8.decode(bytes);
+  } catch {
+    return null;
+  }
+}
+
 async function tilbakeførTekstfil(bytes: Uint8Array, nøkler: readonly Nøkkelobjekt[]): Promise<Filtilbakeføring> {
   const lest = dekodTekstfil(bytes);
   const uten = fjernKodelisteTekst(lest.tekst);
   const oppslag = kodeoppslag(nøkler);
-  await oppslag.forbered([lest.tekst, uten.tekst]);
+  const indre = [...uten.tekst.matchAll(BASE64_LØP)].map((m) => base64Tekst(m[0])).filter((t): t is string => t !== null);
+  await oppslag.forbered([lest.tekst, uten.tekst, ...indre]);
   const notater: string[] = [];
   if (uten.tvetydige.length > 0) notater.push(notatTvetydige(uten.tvetydige));
   if (uten.ukjente.length > 0) notater.push(notatIkkeIListen(uten.ukjente));
-  const r = oppslag.gjørOm(uten.tekst);
+
+  let iLøp = 0;
+  const ukjente = new Set<string>();
+  const utenTekst = new Set<string>();
+  // Runs first: a restored value beside a run must not be read as part of it.
+  const medLøp = uten.tekst.replace(BASE64_LØP, (løp) => {
+    const tekst = base64Tekst(løp);
+    if (tekst === null) return løp;
+    const g = oppslag.gjørOm(tekst);
+    for (const e of g.ukjente) ukjente.add(e);
+    for (const e of g.utenTekst) utenTekst.add(e);
+    if (g.byttet === 0) return løp;
+    iLøp += g.byttet;
+    return tilBase64(utf8.encode(g.tekst));
+  });
+  const r = oppslag.gjørOm(medLøp);
+  for (const e of r.ukjente) ukjente.add(e);
+  for (const e of r.utenTekst) utenTekst.add(e);
   const kropp = utf8.encode(r.tekst);
   let ut = kropp;
   if (lest.bom) {
@@ -109,7 +148,7 @@ async function tilbakeførTekstfil(bytes: Uint8Array, nøkler: readonly Nøkkelo
     ut.set(BOM);
     ut.set(kropp, BOM.length);
   }
-  return { skrevet: true, bytes: ut, byttet: r.byttet, områder: 0, ukjente: r.ukjente, utenTekst: r.utenTekst, notater };
+  return { skrevet: true, bytes: ut, byttet: r.byttet + iLøp, områder: 0, ukjente: sortert(ukjente), utenTekst: sortert(utenTekst), notater };
 }
 
 /**
