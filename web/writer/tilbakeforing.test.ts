@@ -477,6 +477,17 @@ describe('a single copy', () => {
 });
 
 describe('one file', () => {
+  test('without codes keeps its own bytes, in whatever encoding they are', async () => {
+    await bakside();
+    const utf16 = Uint8Array.from([0xff, 0xfe, ...Buffer.from('Møte på torsdag.\r\n', 'utf16le')]);
+    const latin = Uint8Array.from(Buffer.from('Bøker og blåbær', 'latin1'));
+    for (const bytes of [utf16, latin]) {
+      const r = await tilbakeførFil('txt', bytes, [nøkkelA]);
+      assert.deepEqual([r.skrevet, r.byttet, r.bytes], [true, 0, bytes]);
+    }
+  });
+
+
   test('gets back the codes the writer put into Base64 runs of its text', async () => {
     const innkapslet = Buffer.from('Vedlagt: søknad fra Ola Nordmann, tlf. 912 34 567.').toString('base64');
     const kilde = `{"vedlegg": "${innkapslet}", "hex": "0123456789abcdef0123"}\n`;

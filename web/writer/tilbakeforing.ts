@@ -141,6 +141,11 @@ async function tilbakeførTekstfil(bytes: Uint8Array, nøkler: readonly Nøkkelo
   const r = oppslag.gjørOm(medLøp);
   for (const e of r.ukjente) ukjente.add(e);
   for (const e of r.utenTekst) utenTekst.add(e);
+  const byttet = r.byttet + iLøp;
+  // A file with nothing to turn back keeps its own bytes, whatever encoding they are in.
+  if (byttet === 0 && r.tekst === lest.tekst) {
+    return { skrevet: true, bytes, byttet, områder: 0, ukjente: sortert(ukjente), utenTekst: sortert(utenTekst), notater };
+  }
   const kropp = utf8.encode(r.tekst);
   let ut = kropp;
   if (lest.bom) {
@@ -148,7 +153,7 @@ async function tilbakeførTekstfil(bytes: Uint8Array, nøkler: readonly Nøkkelo
     ut.set(BOM);
     ut.set(kropp, BOM.length);
   }
-  return { skrevet: true, bytes: ut, byttet: r.byttet + iLøp, områder: 0, ukjente: sortert(ukjente), utenTekst: sortert(utenTekst), notater };
+  return { skrevet: true, bytes: ut, byttet, områder: 0, ukjente: sortert(ukjente), utenTekst: sortert(utenTekst), notater };
 }
 
 /**
