@@ -144,6 +144,88 @@ case "$tilfelle" in
     [ "$ut" = '{"feil":"Teksten på stdin er ikke UTF-8.","format":1,"nivra":"0.1.0","kode":64,"kommando":"tekst","ok":false}' ] || feil "svaret: $ut"
     [ "$feilut" = "Nivra: Teksten på stdin er ikke UTF-8." ] || feil "stderr: $feilut"
     ;;
+  glem)
+    lag_saker
+    kjor "$nivra" glem Saker
+    kode 0; ett_svar
+    har "$ut" '"ok":true,"kode":0,"kilde":"'"$HOME"'/Saker","glemt":false,"glemteProsjekter":0'
+    # A scan leaves a project behind; forgetting it removes it.
+    kjor "$nivra" skann Saker --godta-vilkar
+    kode 0; ett_svar
+    har "$ut" '"filer":{"totalt":2,"lest":2,"fraBuffer":0,"hoppetOver":0,"feilet":0}'
+    har "$feilut" "Nivra: leser 2 filer (med skannebuffer)"
+    har "$feilut" "Nivra: lest 2 av 2"
+    [ -n "$(ls "$XDG_DATA_HOME/no.nivra.app/prosjekter")" ] || feil "ingen prosjektmappe etter skann"
+    kjor "$nivra" glem Saker/
+    kode 0; ett_svar
+    har "$ut" '"glemt":true,"glemteProsjekter":1'
+    [ -z "$(ls "$XDG_DATA_HOME/no.nivra.app/prosjekter")" ] || feil "prosjektet står igjen"
+    ;;
+  opptatt)
+    # A scan of a large folder holds the project; a second run on the same source is refused,
+    # and --frist ends the first one without leaving its lock.
+    mkdir -p Stor
+    for i in $(seq 1 400); do printf 'Notat %d\n\nKari Nordmann og Ola Hansen møttes %d. mars.\n' "$i" "$i" > "Stor/notat-$i.txt"; done
+    kjor "$nivra" skann Stor --godta-vilkar --frist 1
+    kode 1
+    [ "$(tail -n 1 "$HOME/feilut")" = "Nivra: Fristen på 1 sekunder gikk ut." ] || feil "stderr: $feilut"
+    [ "$ut" = '{"feil":"Fristen på 1 sekunder gikk ut.","format":1,"nivra":"0.1.0","kode":1,"kommando":"skann","ok":false}' ] || feil "svaret: $ut"
+    [ -z "$(find "$XDG_DATA_HOME/no.nivra.app/prosjekter" -name .laas)" ] || feil "låsen står igjen etter fristen"
+    ( timeout 150 "$nivra" skann Stor > forste.ut 2> forste.feil ) &
+    forste=$!
+    for _ in $(seq 1 100); do [ -n "$(find "$XDG_DATA_HOME/no.nivra.app/prosjekter" -name .laas 2>/dev/null)" ] && break; sleep 0.1; done
+    kjor "$nivra" skann Stor
+    kode 4; ett_svar
+    har "$ut" '"ok":false,"kode":4,"feil":"'
+    harIkke "$ut" 'OPPTATT: '
+    wait "$forste" || feil "den første skanningen feilet: $(cat forste.feil)"
+    [ -z "$(find "$XDG_DATA_HOME/no.nivra.app/prosjekter" -name .laas)" ] || feil "låsen står igjen"
+    ;;
+  rens)
+    lag_saker
+    mkdir -p Saker/under
+    printf 'Kari Nordmann skrev igjen.\n' > Saker/under/svar.md
+    sha256sum Saker/brev.txt Saker/referat.txt Saker/under/svar.md > kilder.sha
+    kjor "$nivra" rens Saker --godta-vilkar --kodeform kort
+    kode 0; ett_svar
+    har "$feilut" "Nivra: vilkårene (versjon "
+    har "$feilut" "Nivra: leser 3 filer (med skannebuffer)"
+    har "$feilut" "Nivra: lest 3 av 3"
+    har "$feilut" "Nivra: lager kopiene"
+    har "$ut" '"ok":true,"kode":0,"kilde":"'"$HOME"'/Saker","kopimappe":"'"$HOME"'/Saker-klar"'
+    har "$ut" '"kodeform":"kort"'
+    har "$ut" '"prosjekt":"Saker"'
+    [ -d Saker-klar ] || feil "ingen kopimappe"
+    harIkke "$(cat Saker-klar/*.txt Saker-klar/under/*.md 2>/dev/null)" "Kari Nordmann"
+    rapport="$(node -e 'console.log(JSON.parse(process.argv[1]).rapportJson ?? "")' "$ut")"
+    [ -n "$rapport" ] && [ -f "Saker-klar/$rapport" ] || feil "ingen JSON-rapport: $rapport"
+    har "$(head -c 200 "Saker-klar/$rapport")" '"format": "nivra-rapport"'
+    sha256sum -c --quiet kilder.sha || feil "kildene er endret"
+    # The second run reads from the scan buffer and makes a new folder beside the first.
+    kjor "$nivra" rens Saker --kodeform kort
+    kode 0; ett_svar
+    har "$feilut" "(fra buffer)"
+    har "$ut" '"fraBuffer":3'
+    har "$ut" '"kopimappe":"'"$HOME"'/Saker-klar 2"'
+    [ -d "Saker-klar 2" ] || feil "ingen «Saker-klar 2»"
+    # A copy folder inside the source is refused however the path is written.
+    kjor "$nivra" rens Saker --ut Saker/./under/..
+    kode 64
+    har "$feilut" "--ut kan ikke ligge inne i kilden"
+    # Reverting the copy folder gives the sources back byte for byte.
+    kjor "$nivra" tilbake Saker-klar
+    kode 0; ett_svar
+    har "$ut" '"kopimappe":"'"$HOME"'/Saker-klar-tilbake"'
+    cmp Saker/brev.txt Saker-klar-tilbake/brev.txt || feil "brev.txt er ikke lik"
+    cmp Saker/under/svar.md Saker-klar-tilbake/under/svar.md || feil "svar.md er ikke lik"
+    # A file that cannot be read is not delivered: exit 2.
+    mkdir -p Blandet
+    cp Saker/brev.txt Blandet/
+    printf 'PK\003\004ikke en zip' > Blandet/skadet.docx
+    kjor "$nivra" rens Blandet --kodeform kort
+    kode 2; ett_svar
+    har "$ut" '"ikkeLevert":[{"kilde":"skadet.docx","kopi":null'
+    ;;
   *)
     feil "ukjent tilfelle $tilfelle"
     ;;

@@ -2,12 +2,8 @@
 import { kall } from '../boot/bro';
 import { prosjektIdFor } from '../projects/prosjektlager';
 import { skrivRevisjon } from '../projects/revisjon';
-import { hentTilbakefører } from './moduler';
-import { Jobbfeil, KODE, sjekkVilkår, tilbakeHendelse, ventPåNøkkelring, type Jobb, type Svar } from './svar';
-
-export const KAN_IKKE_TILBAKEFØRE = 'Denne utgaven av Nivra kan ikke tilbakeføre kopier ennå.';
-
-const antall = (v: unknown): number => (Array.isArray(v) ? v.length : typeof v === 'number' ? v : 0);
+import { tilbakefør, Tilbakeføringsfeil } from '../writer/tilbakeforing';
+import { Jobbfeil, KODE, meldFremdrift, sjekkVilkår, tilbakeHendelse, ventPåNøkkelring, type Jobb, type Svar } from './svar';
 
 export async function tilbakeJobb(jobb: Jobb, via: string): Promise<Svar> {
   await sjekkVilkår(jobb);
@@ -20,14 +16,13 @@ export async function tilbakeJobb(jobb: Jobb, via: string): Promise<Svar> {
     som = 'dokument';
   }
   await ventPåNøkkelring();
-  const tilbakefør = await hentTilbakefører();
-  if (!tilbakefør) throw new Jobbfeil(KAN_IKKE_TILBAKEFØRE);
   let r;
   try {
-    r = await tilbakefør(sti, som);
+    r = await tilbakefør(sti, som, (tekst) => void meldFremdrift(tekst));
   } catch (e) {
     // The reversal's own refusals (a black-redacted folder, a copy with no codes) say why.
-    throw new Jobbfeil(e instanceof Error ? e.message : String(e), KODE.feil);
+    if (e instanceof Tilbakeføringsfeil) throw new Jobbfeil(e.message, KODE.feil);
+    throw e;
   }
   const id = await prosjektIdFor({ som, sti }).catch(() => 'ukjent');
   skrivRevisjon(tilbakeHendelse({ via, kilde: id, skrevet: r.filer, steder: r.koder, områder: r.områder }));
@@ -37,12 +32,6 @@ export async function tilbakeJobb(jobb: Jobb, via: string): Promise<Svar> {
     svar.kopi = r.sti;
     svar.vedSiden = true;
   }
-  svar.tilbakeført = {
-    filer: r.filer,
-    koder: r.koder,
-    områder: r.områder,
-    ikke: antall(r.ikke),
-    ukjenteKoder: Array.isArray(r.ukjente) ? r.ukjente : [],
-  };
+  svar.tilbakeført = { filer: r.filer, koder: r.koder, områder: r.områder, ikke: r.ikke.length, ukjenteKoder: r.ukjenteKoder };
   return svar;
 }
