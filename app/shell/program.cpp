@@ -179,7 +179,8 @@ int kjor_program(int argc, char** argv) {
   valg.webdata = data / "webkit";
   valg.webbuffer = buffer;
   valg.skjema = std::string(SKJEMA);
-  valg.hovedvindu.skjult = skjult;
+  // NIVRA_VIS_VINDU (any value, also empty) shows the engine window of a run, for looking at it.
+  valg.hovedvindu.skjult = skjult && std::getenv("NIVRA_VIS_VINDU") == nullptr;
   valg.nettsted = [k = std::move(*kontekst)](const std::string& sti) { return svar_pa(k, sti); };
   valg.vakt = [](const std::string& url) { return tillat_navigasjon(url); };
   valg.mottaker = [tabell, arbeid](const std::string& vindu, std::string melding, plattform::Svarkanal svar) {

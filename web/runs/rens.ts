@@ -248,8 +248,10 @@ export async function rensKilde(jobb: Jobb, via: string): Promise<Svar> {
   const sti = jobb.kilde ?? '';
   const kilde = await finnKilde(sti);
   const kildeSti = kilde.som === 'mappe' ? kilde.mappe : sti;
-  const kildeId = await prosjektIdFor({ som: kilde.som, sti: kildeSti });
-  const prosjektId = jobb.utenProsjekt || !prosjekterTillatt() ? null : kildeId;
+  const medProsjekt = !jobb.utenProsjekt && prosjekterTillatt();
+  // The keyed id names the project, and the source in the audit trail; nothing else needs it.
+  const kildeId = medProsjekt || retningslinjer()?.revisjonslogg ? await prosjektIdFor({ som: kilde.som, sti: kildeSti }) : 'ukjent';
+  const prosjektId = medProsjekt ? kildeId : null;
   if (prosjektId !== null) {
     const nei = await kall<string | null>('prosjekt_laas', { id: prosjektId, hvem: via === 'vaktmappen' ? 'vaktmappen' : 'kommandolinjen' });
     if (nei) throw new Jobbfeil(nei.replace(/^OPPTATT: /u, ''), KODE.opptatt);
