@@ -7,3 +7,5 @@ export * from './hjemler';
 export * from './restrisiko';
 export * from './plassholdere';
 export * from './rapport';
+export * from './verifikator';
+export * from './kopiskriver';
