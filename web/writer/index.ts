@@ -9,3 +9,4 @@ export * from './plassholdere';
 export * from './rapport';
 export * from './verifikator';
 export * from './kopiskriver';
+export * from './provekjoring';
