@@ -126,15 +126,17 @@ test('files of kinds not written yet are refused with a reason, never given a fa
     { relative: 'brev.txt', text: BREV },
     { relative: 'avtale.docx', text: 'Kari Nordmann signerer.' },
     { relative: 'skann.pdf', text: 'Kari Nordmann' },
+    { relative: '../utenfor.txt', text: 'Kari Nordmann' },
   ]);
-  const res = await skrivKopier(lesing, { funn, kodeform: 'kort', filer: ['doc-0', 'doc-1', 'doc-2'] });
+  const res = await skrivKopier(lesing, { funn, kodeform: 'kort', filer: ['doc-0', 'doc-1', 'doc-2', 'doc-3'] });
   assert.deepEqual(res.skrevne, ['doc-0']);
   assert.deepEqual(res.nektet.map((n) => [n.navn, n.grunn]), [
     ['avtale.docx', SKRIVETEKST.ikkeEnnå],
     ['skann.pdf', SKRIVETEKST.ikkeEnnå],
+    ['../utenfor.txt', SKRIVETEKST.ugyldigNavn],
   ]);
-  assert.ok(![...b.filer.keys()].some((k) => /docx|pdf/u.test(k)));
-  assert.match(res.rapport, /Filer: 1 av 3 — 2 ligger ikke i kopimappen/u);
+  assert.ok(![...b.filer.keys()].some((k) => /docx|pdf|utenfor/u.test(k)));
+  assert.match(res.rapport, /Filer: 1 av 4 — 3 ligger ikke i kopimappen/u);
   const svart = await skrivKopier(lesing, { funn, kodeform: 'svart', filer: ['doc-0'] });
   assert.equal(svart.mappe, '/h/Saker-sladdet');
   assert.deepEqual(svart.nektet.map((n) => n.grunn), [SKRIVETEKST.svartIkkeEnnå]);

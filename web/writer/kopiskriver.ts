@@ -128,7 +128,11 @@ export const SKRIVETEKST = {
   svartIkkeEnnå: 'svart sladd av denne filtypen lages ikke ennå i denne versjonen av Nivra, så ingen kopi er skrevet',
   ugyldigJson: 'JSON-en ble ugyldig da kodene ble satt inn',
   ikkeLest: 'sidene er ikke lest',
+  ugyldigNavn: 'navnet kan ikke brukes i kopimappen, så ingen kopi er skrevet',
 } as const;
+
+/** A copy's path inside the export folder: only plain components, never one that climbs out. */
+const gyldigSti = (sti: string): boolean => sti.split('/').every((d) => d !== '' && d !== '.' && d !== '..' && !d.includes('\\') && !d.includes('\u0000'));
 
 const EPOST = new Set(['eml', 'emlx', 'mbox', 'msg']);
 const BILDER = new Set(['png', 'jpg', 'jpeg', 'tif', 'tiff']);
@@ -428,7 +432,8 @@ export async function skrivKopier(lesing: Mappelesing, valg: Skrivevalg, kroker:
       if (fil.notat) L.merknader.push(`${renNavn} — ${byttMedMønstre(byttUtMedBase64(fil.notat, liste, tekstkart, fil.id), mønstre, true)}`);
       const gren = grenFor(fil);
       let utfall: Grenutfall;
-      if (fil.warning && !fil.text) utfall = { skrevet: false, grunn: fil.warning };
+      if (!gyldigSti(navneplan.navn.get(fil.id)!.hoved)) utfall = { skrevet: false, grunn: SKRIVETEKST.ugyldigNavn };
+      else if (fil.warning && !fil.text) utfall = { skrevet: false, grunn: fil.warning };
       else if (kodeform === 'svart') utfall = { skrevet: false, grunn: SKRIVETEKST.svartIkkeEnnå };
       else if (gren !== 'tekst') utfall = { skrevet: false, grunn: SKRIVETEKST.ikkeEnnå };
       else utfall = await tekstgren(fil);
@@ -550,6 +555,7 @@ export async function skrivKopier(lesing: Mappelesing, valg: Skrivevalg, kroker:
   res.ikkeRent = [...L.igjen];
   res.ikkeLest = [...L.ikkeLest, ...L.hoppetOver, ...L.ikkeSkrevet, ...L.ikkeSett].map(rensLinje);
   res.notater = unike([...L.merknader, ...L.delvis, ...L.innebygdeBilder]).map(rensLinje);
+  res.bildeleserAntall = lesing.bildeleserFeil?.size ?? 0;
   if (plan) res.plan = plan;
   return res;
 }
