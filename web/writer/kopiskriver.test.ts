@@ -168,3 +168,16 @@ test('JSON gets quoted codes and no code list; CSV with commas gets a comma-sepa
   assert.match(csv, /\nI teksten,Full kode\n/u);
   assert.ok(!csv.includes('Kari Nordmann'));
 });
+
+test('an e-mail keeps its line ends and gets attachment names cleaned and the code list after the text', async () => {
+  const b = await testbakside();
+  const melding = 'From: Kari Nordmann <kari.nordmann@eksempel.no>\r\nSubject: Saken\r\n\r\nHei, se vedlegget.\r\n[Nivra: vedlegget «Kari Nordmann CV.pdf» er tatt ut]\r\n';
+  const { lesing, funn } = lesingAv('/h/Post', [{ relative: 'melding.eml', text: melding }]);
+  lesing.filer[0].linjeskift = 'crlf';
+  const res = await skrivKopier(lesing, { funn, kodeform: 'kort' });
+  assert.deepEqual(res.skrevne, ['doc-0']);
+  const kopi = b.tekst('/h/Post-klar/melding.eml')!;
+  assert.ok(!kopi.includes('Kari Nordmann') && !kopi.includes('kari.nordmann@'));
+  assert.ok(!/[^\r]\n/u.test(kopi), 'only CRLF line ends');
+  assert.ok(kopi.includes(`\r\n\r\n${KODELISTE_TITTEL}\r\n`));
+});

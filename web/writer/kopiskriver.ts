@@ -8,6 +8,7 @@ import {
   forekomstKart, høyesteNummer, lesbarToken, medBokstavsuffiks, stavemåteregister, tildelPseudonymer, tokenSpenn,
   type Stavemåteregister, type Tokenkart, type Tokenspenn,
 } from '../detect/tokens';
+import { linjeskiftFor, linjeskiftMed, rensVedleggsnavn } from '../documents/epost';
 import { siterMerkelapper } from '../documents/jsontekst';
 import { filtypeFor } from '../documents/filtyper';
 import type { LestDokument } from '../documents/leseresultat';
@@ -140,13 +141,12 @@ const BEHOLDT_MERKE = (n: number): string => `[NIVRA-BEHOLDT_${n}]`;
 const BEHOLDT_IGJEN = /\[NIVRA-BEHOLDT_(\d+)\]/gu;
 
 /** The branch a file's kind belongs to; only the text branch writes copies in this version. */
-function grenFor(f: Pick<LestDokument, 'ext'>): 'kontor' | 'xls' | 'pdf' | 'bilde' | 'epost' | 'tekst' {
+function grenFor(f: Pick<LestDokument, 'ext'>): 'kontor' | 'xls' | 'pdf' | 'bilde' | 'tekst' {
   const ext = f.ext.toLowerCase();
   if (filtypeFor(ext)) return 'kontor';
   if (ext === 'xls') return 'xls';
   if (ext === 'pdf') return 'pdf';
   if (BILDER.has(ext)) return 'bilde';
-  if (EPOST.has(ext)) return 'epost';
   return 'tekst';
 }
 
@@ -339,11 +339,12 @@ export async function skrivKopier(lesing: Mappelesing, valg: Skrivevalg, kroker:
     return r;
   };
 
-  /** The text branch: plain text, Markdown, CSV, JSON, RTF and the other texts the readers decode. */
+  /** The text branch: plain text, Markdown, CSV, JSON, RTF, e-mail and the other texts the readers decode. */
   const tekstgren = async (fil: LestDokument): Promise<Grenutfall> => {
     const hoved = navneplan.navn.get(fil.id)!.hoved;
     const ext = fil.ext.toLowerCase();
     const json = ext === 'json';
+    const epost = EPOST.has(ext);
     const kart: Tokenkart = json && kodeform === 'kort' && resolver ? resolver.tokens : tekstkart;
     const kilde = fil.text;
 
@@ -376,6 +377,7 @@ export async function skrivKopier(lesing: Mappelesing, valg: Skrivevalg, kroker:
       for (const s of spenn) if (!valgt.length || s.start >= valgt[valgt.length - 1].end) valgt.push(s);
       let t = byttUt(kilde, valgt);
       t = byttUtMedBase64(t, liste, kart, fil.id, { brutt });
+      if (epost) t = rensVedleggsnavn(t, (navn) => byttMedMønstre(navn, mønstre, true));
       t = byttMedMønstre(t, medBeholdt(mønstre, beholdte));
       t = t.replace(BEHOLDT_IGJEN, (m, n: string) => beholdte[Number(n)] ?? m);
       const rader: Kodelisterad[] = [];
@@ -407,6 +409,8 @@ export async function skrivKopier(lesing: Mappelesing, valg: Skrivevalg, kroker:
       const skille = form === 'csv' && (første.match(/,/gu)?.length ?? 0) > (første.match(/;/gu)?.length ?? 0) ? ',' : ';';
       ferdig = `${renset.trimEnd()}\n\n${skrivKodeliste(rader, form, skille, '\n', kodelisteForklaring(nøkkelId))}\n`;
     }
+    // A message keeps its own line ends; the code list goes after the text, as in a plain text.
+    if (epost) ferdig = linjeskiftMed(ferdig, fil.linjeskift ?? linjeskiftFor(kilde));
     if (json && erJson(kilde) && !erJson(ferdig)) return { skrevet: false, grunn: SKRIVETEKST.ugyldigJson };
     const medMerke = (fil.utf8Merke ? '\ufeff' : '') + ferdig;
 
