@@ -181,3 +181,23 @@ test('an e-mail keeps its line ends and gets attachment names cleaned and the co
   assert.ok(!/[^\r]\n/u.test(kopi), 'only CRLF line ends');
   assert.ok(kopi.includes(`\r\n\r\n${KODELISTE_TITTEL}\r\n`));
 });
+
+test('"kort" copies of text, Markdown and CSV go back to their sources with the key', async () => {
+  const b = await testbakside();
+  const kilder: Record<string, string> = {
+    'brev.txt': BREV,
+    'notat.md': `# Notat\n\nSamtale med Kari Nordmann (${FNR}).\n\n- Kari ringer igjen.\n`,
+    'liste.csv': `navn;epost\nKari Nordmann;kari.nordmann@eksempel.no\n`,
+  };
+  const { lesing, funn } = lesingAv('/h/Saker', Object.entries(kilder).map(([relative, text]) => ({ relative, text })));
+  await skrivKopier(lesing, { funn, kodeform: 'kort' });
+  for (const [navn, kilde] of Object.entries(kilder)) {
+    const kopi = b.tekst(`/h/Saker-klar/${navn}`)!;
+    assert.ok(!kopi.includes('Kari Nordmann'), navn);
+    const uten = fjernKodelisteTekst(kopi);
+    assert.deepEqual(uten.tvetydige, [], navn);
+    const oppslag = kodeoppslag([b.nøkkel]);
+    await oppslag.forbered([uten.tekst]);
+    assert.equal(oppslag.gjørOm(uten.tekst).tekst, kilde, navn);
+  }
+});
