@@ -10,3 +10,6 @@ export * from './rapport';
 export * from './verifikator';
 export * from './kopiskriver';
 export * from './provekjoring';
+export * from './tilbakeforing';
+export * from './tilbaketekster';
+export * from './endringslogg';
