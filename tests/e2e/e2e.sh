@@ -138,7 +138,8 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     ;;
   kopier)
     # The copy road for text files in the window's engine: the folder "Saker" read, cleaned in
-    # "kort" twice, once with a remnant, and dry-run; the files are checked here on disk.
+    # "kort" twice, once with a remnant, dry-run, cleaned in "lapp", and reverted; the files
+    # are checked here on disk.
     web="$(cd "$(dirname "$0")/../../web" && pwd)"
     saker="$hjem/Saker"
     mkdir -p "$saker"
@@ -187,7 +188,16 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
         grep -qF "\"$(basename "$f")\": \"$h\"" "$d/.nivra" || feil "merket i $d mangler $(basename "$f")"
       done
     done
-    [ ! -e "$hjem/Saker-klar 4" ] || feil "prøvekjøringen skrev en mappe"
+    # The dry run made no folder: the "lapp" run after it got the next free name.
+    har "$svar" "\"lapp\":\"$hjem/Saker-klar 4\""
+    [ ! -e "$hjem/Saker-klar 5" ] || feil "prøvekjøringen skrev en mappe"
+    # Reverting the first copy folder gives the sources back byte for byte; "lapp" cannot be reverted.
+    har "$svar" "\"sti\":\"$hjem/Saker-tilbake\""
+    har "$svar" '"ukjente":0'
+    cmp -s "$saker/brev.txt" "$hjem/Saker-tilbake/brev.txt" || feil "brev.txt er ikke som originalen etter tilbakeføringen"
+    cmp -s "$saker/rapport.txt" "$hjem/Saker-tilbake/rapport.txt" || feil "rapport.txt er ikke som originalen etter tilbakeføringen"
+    [ -f "$hjem/Saker-tilbake/Nivra — tilbakeført.txt" ] || feil "ingen rapport fra tilbakeføringen"
+    har "$svar" '"lappTilbake":"Fant ingen koder Nivra kan tilbakeføre i mappen. Velg kopimappen Nivra laget (den som slutter på «-klar»), ikke originalen. En kopi med bare merkelapper («[Person 4814887]») eller svart sladd har ikke det som sto der i seg, og kan ikke tilbakeføres."'
     (cd "$saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
     [ "$(ls -A "$saker" | wc -l)" -eq 2 ] || feil "noe er skrevet i kildemappen"
     ;;

@@ -1,11 +1,12 @@
 // A self-check of the copy road in the window's own engine against the real back end: a
 // folder is read, cleaned in "kort" twice, once more with a remnant the verifier must list,
-// and dry-run once. The answer carries only names, counts and flags, never a value; the
+// dry-run once, cleaned in "lapp", and the first copy folder and the "lapp" one reverted. The answer carries only names, counts and flags, never a value; the
 // caller checks the files on disk.
 import { standardTyper } from '../detect/kategorier';
 import type { Funn } from '../detect/kategorier';
 import { lesMappe, type Mappelesing } from '../documents/mappe';
 import { skrivKopier } from './kopiskriver';
+import { tilbakefør } from './tilbakeforing';
 
 /** The review would hold a telephone number the rules do not find yet; it is added as by hand. */
 function medTelefon(lesing: Mappelesing, telefon: string): Funn[] {
@@ -35,6 +36,14 @@ export async function kjørKopisjekk(kilde: string, telefon: string): Promise<Re
   const rest = await skrivKopier(medRest, { funn, kodeform: 'kort' });
 
   const prøve = await skrivKopier(lesing, { funn, kodeform: 'kort', prøve: true });
+  const lapp = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  const tilbake = await tilbakefør(første.mappe, 'mappe');
+  let lappTilbake = '';
+  try {
+    await tilbakefør(lapp.mappe, 'mappe');
+  } catch (e) {
+    lappTilbake = e instanceof Error ? e.message : String(e);
+  }
   return {
     filer: lesing.filer.map((f) => f.relative),
     typer: [...new Set(funn.filter((f) => f.accepted).map((f) => f.type))].sort(),
@@ -48,5 +57,8 @@ export async function kjørKopisjekk(kilde: string, telefon: string): Promise<Re
       advarsel: rest.rapport.includes('ADVARSEL: i noen kopier står noe igjen'),
     },
     prøve: { mappe: prøve.mappe, planlagt: prøve.plan?.filer.map((f) => f.sti) ?? [] },
+    lapp: lapp.mappe,
+    tilbake: { sti: tilbake.sti, filer: tilbake.filer, koder: tilbake.koder, ukjente: tilbake.ukjente },
+    lappTilbake,
   };
 }
