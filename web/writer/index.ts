@@ -13,3 +13,4 @@ export * from './provekjoring';
 export * from './tilbakeforing';
 export * from './tilbaketekster';
 export * from './endringslogg';
+export * from './forberedelse';

@@ -25,6 +25,7 @@ import {
 import { kopinavn, omdøpte, type Navneplan } from './navneplan';
 import { etterkontrollLinje, lagRapport, tellFunn, type Merking, type Rapportlister } from './rapport';
 import { beholdteDirekte, identifikatorer, ikkeVurdert, restrisiko, somIkkeVurdert, type Restrisiko } from './restrisiko';
+import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
 import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, type Finner, type Kontrollresultat } from './verifikator';
 
 export type Kodeform = Merking;
@@ -167,21 +168,22 @@ function erJson(tekst: string): boolean {
   }
 }
 
-function harAnsiktEllerOmråde(lesing: Mappelesing, valgte: readonly LestDokument[], valg: Skrivevalg): boolean {
-  const ider = new Set(valgte.map((f) => f.id));
-  if (valg.sløring?.some((s) => ider.has(s.fileId))) return true;
-  if (valg.pikselerAnsikter === false) return false;
-  const harAnsikt = (a: unknown): boolean => {
+function harAnsiktEllerOmråde(lesing: Mappelesing, valgte: readonly LestDokument[]): boolean {
+  const har = (a: unknown): boolean => {
     const o = a as { ansikter?: unknown[]; slør?: unknown[]; blokk?: unknown[] } | null;
     return !!o && ((o.ansikter?.length ?? 0) > 0 || (o.slør?.length ?? 0) > 0 || (o.blokk?.length ?? 0) > 0);
   };
   return valgte.some(
     (f) =>
-      harAnsikt(lesing.bildeanalyser?.[f.path]) ||
-      (lesing.skannede?.[f.path] ?? []).some(harAnsikt) ||
-      Object.entries(lesing.medieanalyser ?? {}).some(([k, a]) => k.startsWith(`${f.path}::`) && harAnsikt(a)),
+      har(lesing.bildeanalyser?.[f.path]) ||
+      (lesing.skannede?.[f.path] ?? []).some(har) ||
+      (lesing.tiffsider?.[f.path] ?? []).some(har) ||
+      Object.entries(lesing.medieanalyser ?? {}).some(([k, a]) => k.startsWith(`${f.path}::`) && har(a)),
   );
 }
+
+/** Diagnostics of the desk: while `rest` is set, every place the verifier's finder reports is passed to it. */
+export const kontrollvakt: { rest: ((fileId: string, tekst: string) => void) | null } = { rest: null };
 
 class Rulleliste {
   readonly lister: Required<Rapportlister> = {
@@ -207,7 +209,11 @@ type Grenutfall = { skrevet: true; rørt: boolean; beholdt: number } | { skrevet
  * Writes the cleaned copies of one reading. Throws only when there is nothing to do, and
  * for failures outside the per-file loop (key, export folder, report).
  */
-export async function skrivKopier(lesing: Mappelesing, valg: Skrivevalg, kroker: Skrivekroker = {}): Promise<Skriveresultat> {
+export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Skrivekroker = {}): Promise<Skriveresultat> {
+  const lesing = medSløring(
+    valg.pikselerAnsikter === false ? utenAnsikter(inn) : utenValgteAnsikter(inn, valg.ansiktUt ?? []),
+    valg.sløring ?? [],
+  );
   const notat = (t: string): void => kroker.notat?.(t);
   const prøve = valg.prøve === true;
   const typer = lesing.typer;
@@ -215,7 +221,7 @@ export async function skrivKopier(lesing: Mappelesing, valg: Skrivevalg, kroker:
   const valgteIder = valg.filer ? new Set(valg.filer) : null;
   const valgte = lesing.filer.filter((f) => !valgteIder || valgteIder.has(f.id));
 
-  if (ingenGruppeValgt(typer) && !funn.some((f) => f.accepted) && !harAnsiktEllerOmråde(lesing, valgte, valg)) throw new Error(INGEN_GRUPPER);
+  if (ingenGruppeValgt(typer) && !funn.some((f) => f.accepted) && !harAnsiktEllerOmråde(lesing, valgte)) throw new Error(INGEN_GRUPPER);
 
   notat(SKRIVETEKST.lager);
   const størrelser = new Map(valgte.map((f) => [f.path, f.size]));
@@ -274,7 +280,12 @@ export async function skrivKopier(lesing: Mappelesing, valg: Skrivevalg, kroker:
       if (!verdiAv.has(k)) verdiAv.set(k, { verdi: e.text, type: e.type });
     }
   }
-  const finnerFor = (fileId: string): Finner => (tekst, v?: Søkevalg) => finnForekomster(tekst, liste, kontrollkart, fileId, v ?? {});
+  const finnerFor = (fileId: string): Finner => (tekst, v?: Søkevalg) => {
+    const spenn = finnForekomster(tekst, liste, kontrollkart, fileId, v ?? {});
+    const rest = kontrollvakt.rest;
+    if (rest) for (const s of spenn) rest(fileId, `${s.token}: ${JSON.stringify(tekst.slice(Math.max(0, s.start - 50), s.end + 50))}`);
+    return spenn;
+  };
 
   // Folder name and folder.
   const enkelt = lesing.som === 'dokument' && lesing.filer.length === 1;
