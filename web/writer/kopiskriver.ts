@@ -23,7 +23,7 @@ import {
   byttMedMønstre, foreldermappe, hjemmeStier, kildelinje, lagMønstre, medBeholdt, rensFilnavn, rensSti, type Mønsterliste,
 } from './monstre';
 import { kopinavn, omdøpte, type Navneplan } from './navneplan';
-import { etterkontrollLinje, lagRapport, tellFunn, type Merking, type Rapportlister } from './rapport';
+import { etterkontrollLinje, lagRapport, tellFunn, type Merking, type Rapportgrunnlag, type Rapportlister } from './rapport';
 import { beholdteDirekte, identifikatorer, ikkeVurdert, restrisiko, somIkkeVurdert, type Restrisiko } from './restrisiko';
 import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
 import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, type Finner, type Kontrollresultat } from './verifikator';
@@ -528,35 +528,40 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
   if (navneresultat.renset) L.rensedeNavn.unshift(`${kopimappe} (kopimappen selv)`);
   const bildenumre = [...(typer.has('fnr') || typer.has('dnr') ? ['fødselsnummer'] : []), ...(typer.has('kontonr') ? ['kontonummer'] : [])];
   const forelder = foreldermappe(lesing.kilde);
-  const rapport = lagRapport(
-    {
-      kildelinje: kildelinje(navneresultat),
-      mappe: kopimappe,
-      mappekjøring: !enkelt,
-      skrevet,
-      mangler,
-      byttet: telling.byttet,
-      metodelinjer: metodelinjer(typer),
-      urørt: res.urørt ?? undefined,
-      merking: kodeform,
-      nøkkel: res.pseudo ? { id: res.pseudo.id, personer: res.pseudo.koder, skrivemåter: res.pseudo.tekster } : undefined,
-      hjemmel: kodeform === 'svart' && !!valg.hjemmel,
-      enkeltBeholdt,
-      godtatteTyper: telling.godtatteTyper,
-      risiko,
-      perType: telling.perType,
-      beholdtPerType: telling.beholdtPerType,
-      byttetLikevelPerType: telling.byttetLikevelPerType,
-      kontrolltekst: kontrolltekst({ skrevet, harVerdier: godtatte.length > 0, bildenumre, harBeholdt: telling.beholdtPerType.length > 0 }),
-      lister: L,
-      etterkontroll,
-    },
-    {
-      rens: rensLinje,
-      finnerNoe: (t) => finnForekomster(t, liste, kontrollkart, 'rapport', { linjekant: true }).length > 0,
-      forelder: forelder.length > 3 ? forelder : lesing.kilde,
-    },
-  );
+  const grunnlag: Rapportgrunnlag = {
+    kildelinje: kildelinje(navneresultat),
+    mappe: kopimappe,
+    mappekjøring: !enkelt,
+    skrevet,
+    mangler,
+    byttet: telling.byttet,
+    metodelinjer: metodelinjer(typer),
+    urørt: res.urørt ?? undefined,
+    merking: kodeform,
+    nøkkel: res.pseudo ? { id: res.pseudo.id, personer: res.pseudo.koder, skrivemåter: res.pseudo.tekster } : undefined,
+    hjemmel: kodeform === 'svart' && !!valg.hjemmel,
+    enkeltBeholdt,
+    godtatteTyper: telling.godtatteTyper,
+    risiko,
+    perType: telling.perType,
+    beholdtPerType: telling.beholdtPerType,
+    byttetLikevelPerType: telling.byttetLikevelPerType,
+    kontrolltekst: kontrolltekst({ skrevet, harVerdier: godtatte.length > 0, bildenumre, harBeholdt: telling.beholdtPerType.length > 0 }),
+    lister: L,
+    etterkontroll,
+  };
+  const rapportrens = (finnerNoe: (t: string) => boolean) => ({
+    rens: rensLinje,
+    finnerNoe,
+    forelder: forelder.length > 3 ? forelder : lesing.kilde,
+  });
+  const finnerIRapport = (t: string) => finnForekomster(t, liste, kontrollkart, 'rapport', { linjekant: true }).length > 0;
+  let rapport = lagRapport(grunnlag, rapportrens(finnerIRapport));
+  // The full report is read back like a copy; what the verifier still finds holds it back.
+  if (!rapport.holdt) {
+    const kontroll = await kontrollerKopi(new TextEncoder().encode(rapport.tekst), navneplan.rapport, finnerFor('rapport'));
+    if (kontroll.rester.length) rapport = lagRapport(grunnlag, rapportrens(() => true));
+  }
   await skriv(navneplan.rapport, rapport.tekst);
   if (kodeform === 'svart' && valg.hjemmel && skrevet > 0) {
     const perType = new Map<string, number>();

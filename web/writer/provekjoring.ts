@@ -193,6 +193,8 @@ export interface Skrevet {
   mappe: string;
   antall: number;
   merknad: string;
+  skrevne: string[];
+  skrevneStier: string[];
   /** The whole write result, for callers that list remnants and residual risk themselves. */
   resultat: Skriveresultat;
 }
@@ -216,5 +218,12 @@ export async function skrivGjennomgang(lesing: Mappelesing, tilstand: Gjennomgan
       resultat = await skrivKopier(lesing, { ...valg, mappe }, kroker);
     }
   } else resultat = await skrivKopier(lesing, valg, kroker);
-  return { mappe: resultat.mappe, antall: resultat.skrevne.length, merknad: skrevetMerknad(resultat), resultat };
+  return {
+    mappe: resultat.mappe,
+    antall: resultat.skrevne.length,
+    merknad: skrevetMerknad(resultat),
+    skrevne: resultat.skrevne,
+    skrevneStier: resultat.skrevneStier,
+    resultat,
+  };
 }
