@@ -5,6 +5,9 @@ import { erKategori, nyFunnId, type Funn, type RåttFunn } from './kategorier';
 import { byggFunn, entitetsnøkkel, løsOverlapp } from './overlapp';
 import { erEtternavn, erFornavn, erProduktnavn, settMerkelappord, tittel } from './navn';
 import { finnFunn, type Blokk } from './pipeline';
+import { ordliste2048 } from './ordbok';
+
+export { byttITekstdeler, type Delspenn } from './tekstdeler';
 
 /** The pseudo document of file and folder names. */
 export const STIDOKUMENT = '__stier__';
@@ -53,12 +56,26 @@ export function erMerkelappord(ord: string): boolean {
   const t = tittel(ord);
   if (erFornavn(t) || erEtternavn(t)) return false;
   const l = ord.toLocaleLowerCase('nb');
-  if (MERKELAPPORD.has(l) || LANGE_MERKELAPPER.has(l) || SMÅORD.has(l) || l === 'mai') return true;
+  if (MERKELAPPORD.has(l) || LANGE_MERKELAPPER.has(l) || SMÅORD.has(l) || l === 'mai' || erProduktnavn(ord)) return true;
   // Compounds such as "kundeansvarlig": a long label word after at least three more letters.
   return LANGE_HALER.some((h) => l.length >= h.length + 3 && l.endsWith(h));
 }
 
 settMerkelappord(erMerkelappord);
+
+const ORDLISTE_2048 = new Set(ordliste2048);
+
+/** A word of the 2048-word list that is not also a known name. */
+export function er2048ord(ord: string): boolean {
+  if (!ORDLISTE_2048.has(ord.toLocaleLowerCase('nb'))) return false;
+  const t = tittel(ord);
+  return !erFornavn(t) && !erEtternavn(t);
+}
+
+/** A label word, or an ordinary word of the 2048-word list: neither is a value by itself. */
+export function erMerkelappEllerNøkkelord(ord: string): boolean {
+  return erMerkelappord(ord) || er2048ord(ord);
+}
 
 // ---- Findings in paths ------------------------------------------------------------------
 
