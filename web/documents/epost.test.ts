@@ -152,3 +152,15 @@ test('the code list goes into every text body part of a multipart message', () =
     undefined,
   );
 });
+
+test('a uuencoded text file in a message is unpacked as text; a binary one is taken out', () => {
+  const tekst = lesEpost('Subject: x\n\nSe vedlagt:\nbegin 644 navn.txt\n62&5I(&9R82!+87)I($YO<F1M86YN"@  \n`\nend\nHilsen\n');
+  assert.equal(
+    tekst.tekst,
+    'Subject: x\n\nSe vedlagt:\n[Nivra: den uuencodede filen «navn.txt» er pakket ut som tekst:]\nHei fra Kari Nordmann\n\nHilsen\n',
+  );
+  assert.deepEqual(tekst.fjernet, []);
+  const binær = lesEpost('Subject: x\n\nbegin 644 bilde.bin\n(  $" __^  < \n`\nend\n');
+  assert.match(binær.tekst, /\[Nivra: den uuencodede filen «bilde\.bin» \(1 kB\) er tatt ut av kopien\./);
+  assert.deepEqual(binær.fjernet, ['bilde.bin']);
+});

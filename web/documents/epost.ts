@@ -32,6 +32,7 @@ export const MERKE = {
   yenc: `[Nivra: en yEnc-kodet fil er tatt ut av kopien. ${V}]`,
   binhex: `[Nivra: en BinHex-kodet fil er tatt ut av kopien. ${V}]`,
   uuFil: (navn: string, n: number) => `[Nivra: den uuencodede filen «${navn}» (${kB(n)} kB) er tatt ut av kopien. ${V}]`,
+  uuTekst: (navn: string) => `[Nivra: den uuencodede filen «${navn}» er pakket ut som tekst:]`,
 };
 const UTEN_NAVN = '(uten navn)';
 
@@ -433,7 +434,7 @@ class Reduksjon {
         return ` ${a}="${d.replace(/"/g, "'")}"`;
       }));
     }
-    tekst = this.blokker(tekst);
+    tekst = this.blokker(tekst, L);
     if (koding && koding !== '7bit' && koding !== '8bit') sett(hoder, 'Content-Transfer-Encoding', '8bit');
     return skrivHoder(hoder) + '\n\n' + tekst;
   }
@@ -475,7 +476,7 @@ class Reduksjon {
     return ut.join('\n');
   }
 
-  blokker(t: string): string {
+  blokker(t: string, L: number): string {
     t = t.replace(/^-----BEGIN PGP SIGNED MESSAGE-----\n(?:Hash:[^\n]*\n)*\n?/gm, '');
     t = t.replace(/^-----BEGIN PGP ([A-Z ,/0-9]+?)-----\n[\s\S]*?\n-----END PGP \1-----$/gm, (_h, b: string) => {
       this.fjernet.push('PGP ' + b.toLowerCase());
@@ -483,8 +484,15 @@ class Reduksjon {
     });
     t = t.replace(/^begin [0-7]{3,4} ([^\n]+)\n[\s\S]*?\nend$/gm, (hel, navn: string) => {
       const n = dekodUuencode(hel);
-      this.fjernet.push(navn.trim());
-      return MERKE.uuFil(navn.trim(), n.length);
+      const fil = navn.trim();
+      // A text file sent uuencoded is unpacked, so what it says is cleaned with the message.
+      const innhold = L < MAKS_NIVÅ ? tekstAvDel(n) : null;
+      if (innhold !== null) {
+        const t2 = /\.rtf$/i.test(fil) || /^\s*\{\\rtf/.test(innhold) ? rtfTilTekst(innhold) : innhold.replace(/\r\n?/g, '\n');
+        return MERKE.uuTekst(fil) + '\n' + this.blokker(t2, L + 1);
+      }
+      this.fjernet.push(fil);
+      return MERKE.uuFil(fil, n.length);
     });
     t = t.replace(/^=ybegin [^\n]*\n[\s\S]*?\n=yend[^\n]*$/gm, () => {
       this.fjernet.push('yEnc-blokk');

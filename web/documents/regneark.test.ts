@@ -62,6 +62,8 @@ test('date formats and their rendering', () => {
   assert.equal(datoTekst('d. mmmm yyyy', { d: 5, m: 1, y: 2020 }), '5. januar 2020');
   assert.equal(datoTekst('dd.mmm.yy', { d: 5, m: 11, y: 2020 }), '05.nov.20');
   assert.equal(datoTekst('hh:mm', { d: 5, m: 11, y: 2020 }), undefined);
+  // Seconds (and any other letter than d, m and y) make the code no pure date.
+  assert.equal(datoTekst('mm:ss', { d: 5, m: 11, y: 2020 }), undefined);
 });
 
 test('formula literals and sheet references', () => {

@@ -75,7 +75,7 @@ export function erDatoformat(kode: string | undefined): boolean {
 
 export function datoTekst(kode: string, dato: Dato): string | undefined {
   const s = rensFørsteSeksjon(kode);
-  if (/[a-ce-lnox-zA-CE-LNOX-Z\u00c0-\u024f]/.test(s.replace(/[dmy]/gi, ''))) return undefined;
+  if (/\p{L}/u.test(s.replace(/[dmy]/gi, ''))) return undefined;
   const ut = s
     .replace(/d+/gi, (r) => (r.length === 1 ? String(dato.d) : r.length === 2 ? to(dato.d) : ''))
     .replace(/m+/gi, (r) =>

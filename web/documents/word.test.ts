@@ -34,13 +34,14 @@ test('every planted place of the Word fixture is read, and each block slices bac
     'Bunntekst for Fot Fotesen',
     'Fotnote om Note Notesen',
     'Kommentar om Merknad Merknadsen',
+    'Mellom Mellomsen',
   ])
     assert.ok(s.some((x) => x.includes(navn)), navn);
   // Body, then headers, footers, footnotes and comments, each part after a blank line.
   const i = (t: string) => r.text.indexOf(t);
   assert.ok(i('Ola Nordmann') < i('Hode Hodesen'));
   assert.ok(i('Hode Hodesen') < i('Fot Fotesen') && i('Fot Fotesen') < i('Note Notesen') && i('Note Notesen') < i('Merknad'));
-  assert.match(r.text, /kommentar\n\nTopptekst/);
+  assert.match(r.text, /Møte med Mellom Mellomsen\n\nTopptekst/);
   assert.deepEqual(await dokumentegenskaper(b), ['Notat om Tittel Tittelsen', 'Saken til Emne Emnesen']);
 });
 
@@ -49,7 +50,7 @@ test('a replaced name gives the visible and the rejected reading, linked as one 
   const s = skiver(r);
   assert.ok(s.includes('Saksbehandler: Innsatt Innsettesen'));
   assert.ok(s.includes('Saksbehandler: Slettet Slettesen'));
-  assert.equal(r.sporet?.length, 1);
+  assert.equal(r.sporet?.length, 2);
   const ledd = r.sporet![0];
   assert.deepEqual(ledd.synlig.map((b) => r.text.slice(b.start, b.end)), ['Saksbehandler: Innsatt Innsettesen']);
   assert.deepEqual(ledd.andre.map((b) => r.text.slice(b.start, b.end)), ['Saksbehandler: Slettet Slettesen']);
@@ -64,6 +65,13 @@ test('a replaced name gives the visible and the rejected reading, linked as one 
   assert.match(ks, /^[\ue000-\ue0ff ]+$/);
   // Rows hold the very block records of `blocks`.
   for (const rad of r.rader ?? []) for (const b of rad) assert.ok(r.blocks!.includes(b));
+  // A name that stood only between two changes is read as a later reading of its paragraph.
+  const senere = r.sporet![1];
+  assert.deepEqual(senere.synlig.map((b) => r.text.slice(b.start, b.end)), ['Møte med Slutt Sluttsen']);
+  assert.deepEqual(
+    senere.andre.map((b) => [r.text.slice(b.start, b.end), b.sporet?.lesning]),
+    [['Møte med', 1], ['Møte med Mellom MellomsenSlutt Sluttsen', 2], ['Møte med Mellom Mellomsen', 3]],
+  );
 });
 
 test('tab-separated paragraphs and table rows become rows', async () => {

@@ -18,7 +18,7 @@ export const M_NAVNEROM = [
 /** At most this many later readings per paragraph. */
 export const MAKS_LESESETT = 12;
 
-const KJENTE_DELER = /^word\/(document|header\d*|footer\d*|comments|footnotes|endnotes)\.xml$/i;
+const KJENTE_DELER = /^word\/(document|header[^/]*|footer[^/]*|comments|footnotes|endnotes)\.xml$/i;
 
 function delklasse(navn: string): number {
   const n = navn.toLowerCase();

@@ -47,6 +47,12 @@ await zip(
       p(r('Fornavn'), '<w:r><w:tab/></w:r>', r('Etternavn'), '<w:r><w:tab/></w:r>', r('Telefon')),
       `<w:tbl><w:tr><w:tc>${p(r('Celle Cellesen'))}</w:tc><w:tc>${p(r('12345678'))}</w:tc></w:tr></w:tbl>`,
       p(r('Se fotnote'), '<w:r><w:footnoteReference w:id="1"/></w:r>', r(' og kommentar'), '<w:r><w:commentReference w:id="0"/></w:r>'),
+      // Anne typed a name; Bjørn deleted it and typed another: the first name stood for a while.
+      p(
+        r('Møte med '),
+        `<w:ins w:id="3" w:author="Anne"><w:del w:id="4" w:author="Bjørn"><w:r><w:delText>Mellom Mellomsen</w:delText></w:r></w:del></w:ins>`,
+        `<w:ins w:id="5" w:author="Bjørn"><w:r><w:t>Slutt Sluttsen</w:t></w:r></w:ins>`,
+      ),
     ].join('')}</w:body></w:document>`,
     'word/header1.xml': `<?xml version="1.0" encoding="UTF-8"?><w:hdr ${W}>${p(r('Topptekst for Hode Hodesen'))}</w:hdr>`,
     'word/footer1.xml': `<?xml version="1.0" encoding="UTF-8"?><w:ftr ${W}>${p(r('Bunntekst for Fot Fotesen'))}</w:ftr>`,
