@@ -50,13 +50,26 @@ eller samt`.split(/\s+/));
 
 const LANGE_HALER = [...MERKELAPPORD, ...LANGE_MERKELAPPER].filter((o) => o.length >= 5);
 
+// What forms write where a value is missing or withheld.
+const PLASSHOLDERE = new Set(`ukjent ikke oppgitt ingen mangler samme tom blank påkrevd obligatorisk valgfritt fylles ut nn
+ja nei skjermet sperret anonym anonymisert slettet fiktiv test dummy kommer intern endres tbd hentes automatisk hemmelig
+privat eksempel skriv her`.split(/\s+/));
+
+// Special-category terms (health, union, faith, politics) label a value rather than being one.
+// The vocabulary lives with the special-category phrases; until it is wired, nothing matches.
+let særkategoriord: (ord: string) => boolean = () => false;
+export function settSærkategoriord(test: (ord: string) => boolean): void {
+  særkategoriord = test;
+}
+
 /** A word that labels or heads a value rather than being one. Names are never label words. */
 export function erMerkelappord(ord: string): boolean {
   if (!ord) return false;
   const t = tittel(ord);
   if (erFornavn(t) || erEtternavn(t)) return false;
   const l = ord.toLocaleLowerCase('nb');
-  if (MERKELAPPORD.has(l) || LANGE_MERKELAPPER.has(l) || SMÅORD.has(l) || l === 'mai' || erProduktnavn(ord)) return true;
+  if (MERKELAPPORD.has(l) || LANGE_MERKELAPPER.has(l) || SMÅORD.has(l) || PLASSHOLDERE.has(l) || l === 'mai') return true;
+  if (erProduktnavn(ord) || særkategoriord(ord)) return true;
   // Compounds such as "kundeansvarlig": a long label word after at least three more letters.
   return LANGE_HALER.some((h) => l.length >= h.length + 3 && l.endsWith(h));
 }

@@ -306,6 +306,18 @@ function endringselementer(xml: string): Endringselement[] {
 
 const bareTaggerOgRom = (s: string) => s.replace(/<[^>]*>/g, '').trim() === '';
 
+/** The first element (sorted by start) that starts at or after a position. */
+function førsteFra(el: readonly Endringselement[], pos: number): Endringselement | undefined {
+  let lav = 0;
+  let høy = el.length;
+  while (lav < høy) {
+    const m = (lav + høy) >> 1;
+    if (el[m].start < pos) lav = m + 1;
+    else høy = m;
+  }
+  return el[lav];
+}
+
 /** Whether what lies between two insertions breaks their adjacency. */
 function bryter(mellom: string, r: Tegnregler): boolean {
   for (const m of mellom.matchAll(BITER)) {
@@ -370,7 +382,7 @@ export function forfatterrekkefølge(xml: string, o: Ordforråd): Forfatterrekke
   for (const p of par) {
     const ny = Math.max(p.etter.generasjon ?? 0, (p.før.generasjon ?? 0) + 1);
     p.etter.generasjon = ny;
-    const neste = innsettinger.find((e) => e.start >= p.ytre.end);
+    const neste = førsteFra(innsettinger, p.ytre.end);
     if (neste && neste.hvem === p.etter.hvem && bareTaggerOgRom(xml.slice(p.ytre.end, neste.start)))
       neste.generasjon = Math.max(neste.generasjon ?? 0, ny);
   }
@@ -413,19 +425,24 @@ export function forfatterrekkefølge(xml: string, o: Ordforråd): Forfatterrekke
     if (!s) forfattere.set(e.hvem, (s = new Set()));
     s.add(id);
   }
+  // Built from pieces in one pass: a part may hold thousands of split elements.
   let ny = xml;
   if (el.some((e) => e.generasjon)) {
-    for (let i = el.length - 1; i >= 0; i--) {
-      const e = el[i];
+    const biter: string[] = [];
+    let i = 0;
+    for (const e of el) {
       if (!e.generasjon) continue;
-      const tagg = ny.slice(e.start, e.åpning);
+      const tagg = xml.slice(e.start, e.åpning);
       const attr = `author="${escAttr(identitet(e))}"`;
       const m = FORFATTER.exec(tagg);
       const nyTagg = m
         ? tagg.slice(0, m.index) + ' ' + m[1] + attr + tagg.slice(m.index + m[0].length)
         : tagg.replace(/^(<\s*([\w.-]+:)?[^\s/>]+)/, (_h, a: string, p: string | undefined) => `${a} ${p ?? ''}${attr}`);
-      ny = ny.slice(0, e.start) + nyTagg + ny.slice(e.åpning);
+      biter.push(xml.slice(i, e.start), nyTagg);
+      i = e.åpning;
     }
+    biter.push(xml.slice(i));
+    ny = biter.join('');
   }
   return { kanter, kantliste, forfattere, identiteter, xml: ny };
 }
