@@ -148,9 +148,13 @@ test('the code list goes into every text body part of a multipart message', () =
   // A single-part message, or one whose only text is an attachment, has no place for it.
   assert.equal(leggKodelisteIEpost('Subject: x\n\nHei\n', liste), undefined);
   assert.equal(
-    leggKodelisteIEpost('Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: image/png\n\n[Nivra: ...]\n--b--\n', liste),
+    leggKodelisteIEpost('Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: image/png\n\nx\n--b--\n', liste),
     undefined,
   );
+  // An inline picture taken out became a text part holding only its marker: no body either.
+  const uttatt = lesEpost('Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: image/png; name="a.png"\nContent-Transfer-Encoding: base64\n\niVBORw0KGgo=\n--b--\n');
+  assert.match(uttatt.tekst, /\[Nivra: vedlegget «a\.png»/);
+  assert.equal(leggKodelisteIEpost(uttatt.tekst, liste), undefined);
 });
 
 test('a uuencoded text file in a message is unpacked as text; a binary one is taken out', () => {

@@ -701,6 +701,8 @@ export function leggKodelisteIEpost(melding: string, liste: string): string | un
     const hode = s.slice(0, m.index + m[0].length);
     if (type.startsWith('multipart/') && grense && L < MAKS_NIVÅ) return hode + flerdelt(kropp, grense, L);
     if (!iFlerdelt || cd.startsWith('attachment')) return s;
+    // A part that is only the marker of something taken out stood for an attachment, not a body.
+    if (/^\[Nivra: [^\n]*\]$/.test(kropp.trim())) return s;
     if (type === 'text/plain') {
       lagt = true;
       return hode + kropp.replace(/\s+$/, '') + nl + nl + listeMedNl;
