@@ -45,6 +45,16 @@ test('the Outlook fixture: Cc from the properties stream and a windows-1252 HTML
   assert.match(r.notat ?? '', /^Outlook-melding \(\.msg\): kopien lagres som \.eml med hoder og brødtekst\. 1 vedlegg/);
 });
 
+test('an Outlook sender named by the address, an 8-bit subject and an embedded message', () => {
+  const { tekst, vedlegg } = lesMsg(fil('innbakt.msg'));
+  assert.equal(
+    tekst,
+    'From: ola@example.no\nSubject: Søknad fra Åse Åsen\n\nHei,\nvedlagt er brevet fra Åse Åsen.\n\n' +
+      '[Nivra: den innbakte meldingen «Videresendt fra Per Persen» er tatt ut av kopien. Nivra renser ikke vedlegg inne i en e-post. Rens vedlegget som egen fil.]\n',
+  );
+  assert.deepEqual(vedlegg, ['Videresendt fra Per Persen']);
+});
+
 test('compound files that are too short, looping or no message fail or read without hanging', () => {
   assert.throws(() => lesMsg(new Uint8Array(511)), /ikke en OLE-beholder/);
   const b = fil('melding.msg').slice();

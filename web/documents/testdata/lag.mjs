@@ -157,7 +157,7 @@ writeFileSync(
 // A small Outlook message written as a compound file: root properties with the code page in
 // the properties stream, a windows-1252 HTML body, a To and a Cc recipient whose types live
 // only in their properties streams, and one attachment.
-function lagMsg() {
+function lagMsg(bygg) {
   const SEK = 512;
   const utf16 = (s) => Buffer.from(s + '\u0000', 'utf16le');
   const egenskaper = (hode, faste) => {
@@ -170,7 +170,7 @@ function lagMsg() {
     return b;
   };
   // [name, type (1 storage, 2 stream), data, children]
-  const tre = [
+  const tre = bygg ? bygg({ utf16, egenskaper }) : [
     ['__substg1.0_0C1A001F', 2, utf16('Avsender Avsendersen')],
     ['__substg1.0_5D01001F', 2, utf16('avsender@example.no')],
     ['__substg1.0_0037001F', 2, utf16('Møte om Marit Møtesen')],
@@ -258,4 +258,20 @@ function lagMsg() {
   return fil;
 }
 writeFileSync(her + 'melding.msg', lagMsg());
+// A sender whose name is the address, a subject stored as 8-bit text in the message's code
+// page, a plain body and a forwarded message attached as an embedded message.
+writeFileSync(
+  her + 'innbakt.msg',
+  lagMsg(({ utf16, egenskaper }) => [
+    ['__substg1.0_0C1A001F', 2, utf16('ola@example.no')],
+    ['__substg1.0_5D01001F', 2, utf16('ola@example.no')],
+    ['__substg1.0_0037001E', 2, Buffer.from('Søknad fra Åse Åsen\u0000', 'latin1')],
+    ['__substg1.0_1000001F', 2, utf16('Hei,\r\nvedlagt er brevet fra Åse Åsen.\r\n')],
+    ['__properties_version1.0', 2, egenskaper(32, [[0x3ffd, 3, 1252]])],
+    ['__attach_version1.0_#00000000', 1, null, [
+      ['__substg1.0_3001001F', 2, utf16('Videresendt fra Per Persen')],
+      ['__substg1.0_3701000D', 1, null, [['__substg1.0_0037001F', 2, utf16('Indre emne')]]],
+    ]],
+  ]),
+);
 console.log('e-post laget');
