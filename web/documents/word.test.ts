@@ -217,3 +217,12 @@ test('the shared patterns find deleted and inserted content under any prefix', (
   assert.deepEqual([...xml.matchAll(innsattMønster())].map((m) => m[2]), ['ins']);
   assert.equal(avsnittstekst(xml, { w: ['x'], m: ['m'] }), 'Kari\n');
 });
+
+test('changes nested thousands deep read as part of the outer ones', async () => {
+  let inn = fast('Kari Dypesen');
+  for (let i = 0; i < 5000; i++) inn = i % 2 ? `<w:ins w:author="A${i % 5}">${inn}</w:ins>` : `<w:del w:author="B${i % 7}">${inn}</w:del>`;
+  const r = await lesWord(await docx(`<w:p>${inn}</w:p>`));
+  assert.ok(skiver(r).includes('Kari Dypesen'));
+  assert.ok((r.sporet?.[0]?.andre.length ?? 0) <= MAKS_LESESETT + 2);
+  assert.ok(sporedeLesninger(`<w:body><w:p>${inn}</w:p></w:body>`, W).length <= MAKS_LESESETT);
+});

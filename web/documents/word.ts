@@ -121,6 +121,12 @@ export const slettetMønster = () =>
 /** Inserted content: ins and moveTo elements with content. */
 export const innsattMønster = () => /<((?:[\w.-]+:)?)(ins|moveTo)(?=[\s>])[^>]*(?<!\/)>[\s\S]*?<\/\1\2\s*>/g;
 
+/**
+ * Change elements nested deeper than this are read as part of the ones around them. Real
+ * documents nest two or three levels; a hostile one could nest thousands to stall the reader.
+ */
+export const MAKS_NØSTING = 32;
+
 const erSlettElement = (lok: string) => lok === 'del' || lok === 'moveFrom';
 const erSettInnElement = (lok: string) => lok === 'ins' || lok === 'moveTo';
 
@@ -157,6 +163,7 @@ function merker(xml: string, o: Ordforråd): { biter: Merke[]; harEndring: boole
   const stabel: (Endring & { navn: string })[] = [];
   let harEndring = false;
   let iTekst = 0;
+  const forDype = new Map<string, number>();
   const kilde = escapeCdata(xml);
   const tegn = (t: string) => biter.push({ slag: 'tegn', tekst: t, endringer: stabel.slice() });
   for (const m of kilde.matchAll(/<[^>]*>|[^<]+/g)) {
@@ -177,6 +184,11 @@ function merker(xml: string, o: Ordforråd): { biter: Merke[]; harEndring: boole
     if (erSlettElement(lok) || erSettInnElement(lok)) {
       if (selv) continue;
       if (lukk) {
+        const dype = forDype.get(navn) ?? 0;
+        if (dype > 0) {
+          forDype.set(navn, dype - 1);
+          continue;
+        }
         for (let i = stabel.length - 1; i >= 0; i--)
           if (stabel[i].navn === navn) {
             stabel.splice(i, 1);
@@ -185,7 +197,8 @@ function merker(xml: string, o: Ordforråd): { biter: Merke[]; harEndring: boole
         continue;
       }
       harEndring = true;
-      stabel.push({ slag: erSlettElement(lok) ? 'del' : 'ins', hvem: forfatterAv(bit), navn });
+      if (stabel.length >= MAKS_NØSTING) forDype.set(navn, (forDype.get(navn) ?? 0) + 1);
+      else stabel.push({ slag: erSlettElement(lok) ? 'del' : 'ins', hvem: forfatterAv(bit), navn });
       continue;
     }
     if (r.tekst.test(navn) || r.mtekst.test(navn)) {
@@ -275,6 +288,7 @@ const identitet = (e: Endringselement) =>
 function endringselementer(xml: string): Endringselement[] {
   const ut: Endringselement[] = [];
   const åpne: { navn: string; i: number }[] = [];
+  const forDype = new Map<string, number>();
   for (const m of xml.matchAll(BITER)) {
     const bit = m[0];
     if (bit[0] !== '<' || bit.startsWith('<!') || bit.startsWith('<?')) continue;
@@ -282,6 +296,11 @@ function endringselementer(xml: string): Endringselement[] {
     const lok = lokalt(navn);
     if (!erSlettElement(lok) && !erSettInnElement(lok)) continue;
     if (bit[1] === '/') {
+      const dype = forDype.get(navn) ?? 0;
+      if (dype > 0) {
+        forDype.set(navn, dype - 1);
+        continue;
+      }
       for (let k = åpne.length - 1; k >= 0; k--)
         if (åpne[k].navn === navn) {
           ut[åpne[k].i].end = m.index + bit.length;
@@ -291,6 +310,10 @@ function endringselementer(xml: string): Endringselement[] {
       continue;
     }
     if (bit.endsWith('/>')) continue;
+    if (åpne.length >= MAKS_NØSTING) {
+      forDype.set(navn, (forDype.get(navn) ?? 0) + 1);
+      continue;
+    }
     ut.push({
       slag: erSlettElement(lok) ? 'del' : 'ins',
       start: m.index,
@@ -848,7 +871,8 @@ const boksmerke = (i: number) => `<!--nivra-boks-${i}-->`;
 function løsXml(xml: string, sett: ReadonlySet<string>, o: Ordforråd): string {
   const r = tegnregler(o);
   let ut = '';
-  const stabel: { navn: string; overlever: boolean }[] = [];
+  const stabel: { navn: string; overlever: boolean; endring: boolean }[] = [];
+  const forDype = new Map<string, number>();
   let borte = 0;
   for (const m of xml.matchAll(BITER)) {
     const bit = m[0];
@@ -858,7 +882,10 @@ function løsXml(xml: string, sett: ReadonlySet<string>, o: Ordforråd): string 
       const endring = erSlettElement(lok) || erSettInnElement(lok);
       const sletteTekst = (lok === 'delText' || lok === 'delInstrText') && r.tekst.test(navn);
       if ((endring || sletteTekst) && !bit.endsWith('/>')) {
-        if (bit[1] === '/') {
+        const dype = forDype.get(navn) ?? 0;
+        if (bit[1] === '/' && dype > 0) forDype.set(navn, dype - 1);
+        else if (bit[1] !== '/' && endring && stabel.filter((x) => x.endring).length >= MAKS_NØSTING) forDype.set(navn, dype + 1);
+        else if (bit[1] === '/') {
           const i = stabel.map((s) => s.navn).lastIndexOf(navn);
           if (i >= 0) {
             const [s] = stabel.splice(i, 1);
@@ -871,7 +898,7 @@ function løsXml(xml: string, sett: ReadonlySet<string>, o: Ordforråd): string 
           let overlever: boolean;
           if (endring) overlever = erSlettElement(lok) ? sett.has(forfatterAv(bit)) : !sett.has(forfatterAv(bit));
           else overlever = stabel.some((s) => s.navn !== '' && erSlettElement(lokalt(s.navn))) || sett.has('');
-          stabel.push({ navn, overlever });
+          stabel.push({ navn, overlever, endring });
           if (!overlever) {
             borte++;
             continue;
