@@ -4,6 +4,7 @@ import { harBakside, kall } from '../boot/bro';
 import { gruppetabell, type KategoriId } from '../detect/kategorier';
 import { settAlltidSkjulteTyper } from '../projects/gjennomgang';
 import { settRevisjonsgrunnlag } from '../projects/revisjon';
+import { settAnsikterAlltid } from '../writer/provekjoring';
 
 export type Kodeform = 'lapp' | 'kort' | 'full' | 'svart';
 
@@ -26,6 +27,7 @@ export interface Retningslinjer {
 
 let gjeldende: Retningslinjer | null = null;
 settRevisjonsgrunnlag(() => gjeldende);
+settAnsikterAlltid(() => gjeldende?.ansikterAlltid === true);
 
 /** Asks the back end once (inside the shell only) and installs the answer. */
 export async function lastRetningslinjer(): Promise<Retningslinjer | null> {

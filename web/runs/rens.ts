@@ -13,7 +13,9 @@ import {
 } from '../projects/prosjektlager';
 import { skrivRevisjon } from '../projects/revisjon';
 import { bufferNøkkel, skannebufferFor } from '../projects/skannebuffer';
-import { hentKopiskriver } from './moduler';
+import { hjemmelStandard } from '../writer/hjemler';
+import { skrivKopier, type Skriveresultat as Skriverens } from '../writer/kopiskriver';
+import { skrivevalgFra, type Gjennomgangsresultat } from '../writer/provekjoring';
 import { installerRegistertjenester } from './registertjenester';
 import {
   finderValg, Jobbfeil, KODE, meldFremdrift, MOTOR, KJØRING_VERSJON, rensHendelse, sjekkVilkår, skannHendelse, tilJobbfeil,
@@ -25,7 +27,6 @@ export const RENSTEKST = {
   ukjentFiltype: 'Nivra kan ikke lese denne filtypen.',
   ingenGrupper: 'Ingen grupper er valgt: da er det ingenting å bytte ut.',
   ingentingEndret: 'Ingenting er endret siden forrige levering.',
-  ingenSkriver: 'Denne utgaven av Nivra kan ikke skrive kopier ennå.',
 } as const;
 
 export interface Telling {
@@ -210,6 +211,21 @@ export function byggRapportJson(k: Kjøring, tid: Date): Record<string, unknown>
   return rapport;
 }
 
+/** Per file, the places replaced per finding type: every place not kept and not a repeat. */
+function skjultPerFil(register: ReturnType<typeof byggRegister>): Record<string, Record<string, number>> {
+  const ut: Record<string, Record<string, number>> = {};
+  for (const [fil, steder] of Object.entries(register.perFil)) {
+    const telling: Record<string, number> = {};
+    for (const s of steder) {
+      if (s.st === 'behold' || s.samme) continue;
+      const type = register.opplysninger[s.ent]?.type ?? 'annet';
+      telling[type] = (telling[type] ?? 0) + 1;
+    }
+    ut[fil] = telling;
+  }
+  return ut;
+}
+
 function telling(rader: Filrad[]): Telling {
   return {
     totalt: rader.length,
@@ -329,22 +345,26 @@ async function rensKjøring(
     await meldFremdrift(`${filer.length} av ${lesing.filer.length} filer er nye eller endret`);
   }
 
-  const skriv = await hentKopiskriver();
-  if (!skriv) throw new Jobbfeil(RENSTEKST.ingenSkriver);
   await meldFremdrift(jobb.prove ? 'prøver kopiene' : 'lager kopiene');
-  const hjemmel = kodeform === 'svart' && jobb.hjemmel?.trim() ? jobb.hjemmel.trim() : undefined;
-  const skrevet = (await skriv(lesing, {
-    funn: register.funn,
-    tokens: register.tokens,
-    register,
-    kodeform,
-    hjemmel,
-    pikselerAnsikter: ansikter,
+  const hjemmeltekst = kodeform === 'svart' ? jobb.hjemmel?.trim() : undefined;
+  const hjemmel = hjemmeltekst ? (hjemmeltekst === 'standard' ? hjemmelStandard : { standard: hjemmeltekst }) : null;
+  const valg = skrivevalgFra({
+    ut: register as unknown as Gjennomgangsresultat,
+    slør: (tilstand?.slør ?? []) as never,
+    // Faces the desk left visible are tied to a reading the run does not have; every face
+    // is pixelated here unless the run turns faces off.
+    ansiktUt: [],
+    kodeform: kodeform as never,
+    ansikter,
     filer,
-    prøve: jobb.prove,
-  }, {
+    hjemmel,
+  });
+  valg.prøve = jobb.prove;
+  const lest = { ...lesing, typer: typerAv(grupper) } as Mappelesing;
+  const skrevet = (await skrivKopier(lest, valg, {
     fil: (i: number, n: number) => void meldFremdrift(`kontrollerer kopi ${i} av ${n}`),
-  })) as Skriveresultat;
+  })) as Skriverens & Skriveresultat;
+  skrevet.skjult = skjultPerFil(register);
 
   const kjøring: Kjøring = { kodeform, grupper, ansikter, filer: tall.totalt, skrevet, lesing };
   const rapport = byggRapportJson(kjøring, new Date());

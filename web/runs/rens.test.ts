@@ -1,0 +1,185 @@
+import { test, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { settBro } from '../boot/bro';
+import { VILKÅR_NØKKEL, VILKÅR_VERSJON } from '../app/vilkar';
+import { glemPseudonymnøkkel } from '../keys/kilder';
+import { lagNøkkelobjekt } from '../keys/nokkelobjekt';
+import { brukRetningslinjer, type Retningslinjer } from '../organisation/retningslinjer';
+import { falskBakside } from '../projects/falsk-bakside';
+import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
+import { byggRapportJson, nyeEllerEndrede, rensKilde } from './rens';
+import type { Jobb } from './svar';
+
+const grunn: Retningslinjer = {
+  versjon: 1, virksomhet: null, alltidSkjult: [], standardGrupper: null, kodeform: null, ansikterAlltid: false,
+  utenSkanning: true, prosjekter: true, glemEtterDager: 30, kommandolinje: true, revisjonslogg: false,
+  revisjonsmappe: null, rapportJson: false, nokkelEksport: true,
+};
+
+function jobb(felt: Partial<Jobb>): Jobb {
+  return {
+    kommando: 'rens', kilde: '/hjem/Saker', ut: null, prosjekt: null, utenProsjekt: false, navn: null, kodeform: null, hjemmel: null,
+    grupper: null, ansikter: null, bareEndrede: false, prove: false, resultat: null, godtaVilkar: true, stille: false, frist: 0,
+    ro: 0, intervall: 0, enGang: false, finder: false, vedSiden: false, retning: null, tekst: null, ren: false, tjeneste: false,
+    ...felt,
+  };
+}
+
+// Terms in a local storage of its own, so runs pass the terms gate.
+const lager = new Map<string, string>();
+(globalThis as { localStorage?: unknown }).localStorage = {
+  getItem: (k: string) => lager.get(k) ?? null,
+  setItem: (k: string, v: string) => void lager.set(k, v),
+  removeItem: (k: string) => void lager.delete(k),
+};
+
+/** The project store stand-in with the file, export-folder and key commands beside it. */
+async function bakside(filer: Record<string, string>) {
+  const b = falskBakside();
+  const disk = new Map(Object.entries(filer).map(([k, v]) => [k, new TextEncoder().encode(v)]));
+  const mapper = new Set<string>();
+  const logg: string[] = [];
+  const låser = new Set<string>();
+  const nøkkel = await lagNøkkelobjekt(Buffer.alloc(32, 9).toString('base64'));
+  glemPseudonymnøkkel();
+  const e = b.ekstra;
+  e.list_documents = (a) => {
+    const root = String(a.root).replace(/\/+$/u, '');
+    const liste = [...disk].filter(([k]) => k.startsWith(root + '/') && ![...mapper].some((m) => k.startsWith(m + '/')));
+    if (liste.length === 0 && !disk.has(root)) throw new Error(`Kunne ikke lese ${root}`);
+    return liste.map(([k, v]) => {
+      const name = k.split('/').pop()!;
+      return { path: k, name, ext: name.split('.').pop()!, size: v.length, relative: k.slice(root.length + 1) };
+    });
+  };
+  e.read_file_b64 = (a) => {
+    const d = disk.get(String(a.path));
+    if (!d) throw new Error('finnes ikke');
+    return Buffer.from(d).toString('base64');
+  };
+  e.lag_eksportmappe = (a) => {
+    const root = String(a.root);
+    for (let n = 1; ; n++) {
+      const m = `${root}-${a.suffix ?? 'klar'}${n === 1 ? '' : ` ${n}`}`;
+      if (!mapper.has(m)) return mapper.add(m), m;
+    }
+  };
+  e.write_text_file = (a) => {
+    disk.set(String(a.path), new TextEncoder().encode(String(a.text)));
+    return null;
+  };
+  e.write_file_b64 = (a) => {
+    disk.set(String(a.path), Uint8Array.from(Buffer.from(String(a.data), 'base64')));
+    return null;
+  };
+  e.merk_kopimappe = () => null;
+  e.list_ukjente = () => [];
+  e.setning_status = () => false;
+  e.integrasjon_logg = (a) => {
+    logg.push(String(a.linje));
+    return null;
+  };
+  e.prosjekt_laas = (a) => (låser.has(String(a.id)) ? 'Saker er i bruk av en annen jobb.' : (låser.add(String(a.id)), null));
+  e.prosjekt_slipp = (a) => {
+    låser.delete(String(a.id));
+    return null;
+  };
+  e.kodenokkel_id = () => nøkkel.id;
+  e.kodenokkel_koder = (a) => nøkkel.koder(a.sporsmal as never);
+  e.kodenokkel_krypter = (a) => nøkkel.krypter(a.sporsmal as never);
+  return { disk, mapper, logg, låser, tekst: (s: string) => new TextDecoder().decode(disk.get(s)) };
+}
+
+afterEach(() => {
+  settBro(null);
+  settLokalNøkkelKilde(null);
+  brukRetningslinjer(null);
+  lager.clear();
+});
+
+const SAKER = {
+  '/hjem/Saker/brev.txt': 'Brev til Kari Nordmann\n\nKari Nordmann ringte i går om saken.\n',
+  '/hjem/Saker/referat.txt': 'Møtereferat\n\nIngen personopplysninger her.\n',
+};
+
+test('rens lager kopimappe og rapport, og neste kjøring leser fra skannebufferen', async () => {
+  const b = await bakside(SAKER);
+  const svar = await rensKilde(jobb({ kodeform: 'lapp' }), 'kommandolinjen');
+  assert.equal(svar.kode, 0, JSON.stringify(svar));
+  assert.deepEqual(Object.keys(svar), [
+    'ok', 'kode', 'kilde', 'kopimappe', 'rapport', 'filer', 'grupper', 'kodeform', 'skrevet', 'ikkeLevert', 'merknader',
+    'rapportJson', 'gjennomgått', 'prosjekt',
+  ]);
+  assert.equal(svar.kopimappe, '/hjem/Saker-klar');
+  assert.deepEqual(svar.filer, { totalt: 2, lest: 2, fraBuffer: 0, hoppetOver: 0, feilet: 0 });
+  assert.equal(svar.prosjekt, 'Saker');
+  const kopi = b.tekst('/hjem/Saker-klar/brev.txt');
+  assert.ok(kopi && !kopi.includes('Kari Nordmann'), kopi);
+  const rapport = JSON.parse(b.tekst(`/hjem/Saker-klar/${svar.rapportJson}`));
+  assert.equal(rapport.format, 'nivra-rapport');
+  assert.equal(rapport.sum.filer, 2);
+  assert.ok(rapport.sum.steder >= 2, JSON.stringify(rapport.sum));
+  assert.equal(b.tekst('/hjem/Saker/brev.txt'), SAKER['/hjem/Saker/brev.txt']);
+  assert.ok(b.logg.includes('Nivra: leser 2 filer (med skannebuffer)'), b.logg.join('\n'));
+  assert.ok(b.logg.includes('Nivra: lest 2 av 2'));
+  assert.equal(b.låser.size, 0, 'the lock is released');
+
+  const andre = await rensKilde(jobb({ kodeform: 'lapp' }), 'kommandolinjen');
+  assert.equal(andre.kopimappe, '/hjem/Saker-klar 2');
+  assert.deepEqual(andre.filer, { totalt: 2, lest: 0, fraBuffer: 2, hoppetOver: 0, feilet: 0 });
+  assert.ok(b.logg.some((l) => l.endsWith('(fra buffer)')));
+});
+
+test('prøvekjøring skriver ingenting', async () => {
+  const b = await bakside(SAKER);
+  const svar = await rensKilde(jobb({ prove: true }), 'kommandolinjen');
+  assert.equal(svar.prove, true);
+  assert.equal(svar.kopimappe, null);
+  assert.equal(svar.rapport, null);
+  assert.equal(svar.rapportJson, null);
+  assert.ok(![...b.disk.keys()].some((k) => k.startsWith('/hjem/Saker-klar/')));
+});
+
+test('portene: vilkår 3, låst 4, ukjent gruppe 64, retningslinjer 5', async () => {
+  const b = await bakside(SAKER);
+  await assert.rejects(rensKilde(jobb({ godtaVilkar: false }), 'kommandolinjen'), { kode: 3 });
+  lager.set(VILKÅR_NØKKEL, JSON.stringify({ versjon: VILKÅR_VERSJON, dato: '2026-12-01T00:00:00Z' }));
+  await assert.rejects(rensKilde(jobb({ grupper: ['navn', 'sko'] }), 'kommandolinjen'), {
+    kode: 64, message: 'Ukjent gruppe: sko. Se «Nivra grupper».',
+  });
+  await assert.rejects(rensKilde(jobb({ grupper: [] }), 'kommandolinjen'), { kode: 64 });
+  brukRetningslinjer({ ...grunn, kodeform: 'lapp', virksomhet: 'Etaten' });
+  await assert.rejects(rensKilde(jobb({ kodeform: 'kort' }), 'kommandolinjen'), {
+    kode: 5, message: 'Etaten: kopiene skrives med kodeformen «lapp», ikke «kort».',
+  });
+  brukRetningslinjer({ ...grunn, prosjekter: false });
+  await assert.rejects(rensKilde(jobb({ kommando: 'skann' }), 'kommandolinjen'), { kode: 5 });
+  brukRetningslinjer(null);
+  const { prosjektIdFor } = await import('../projects/prosjektlager');
+  b.låser.add(await prosjektIdFor({ som: 'mappe', sti: '/hjem/Saker' }));
+  await assert.rejects(rensKilde(jobb({}), 'kommandolinjen'), { kode: 4, message: 'Saker er i bruk av en annen jobb.' });
+});
+
+test('nyeEllerEndrede tar med nye filer og endrede avtrykk', () => {
+  assert.deepEqual([...nyeEllerEndrede({ filer: { 'a.txt': '1', 'b.txt': '2' } }, { 'a.txt': '1', 'b.txt': '3', 'c.txt': '4' })], ['b.txt', 'c.txt']);
+});
+
+test('rapporten holder navnene tilbake når skriveren gjør det', () => {
+  const r = byggRapportJson(
+    {
+      kodeform: 'kort', grupper: ['navn'], ansikter: true, filer: 2,
+      skrevet: {
+        mappe: '/m', skrevet: [{ navn: 'a.txt', fileId: 'doc-0' }], nektet: [{ navn: 'b.docx', grunn: 'nei', fileId: 'doc-1' }],
+        medMangler: [], ikkeLest: ['c.bin'], rapportHoldt: true, skjult: { 'doc-0': { person: 2 } },
+      },
+      lesing: { filer: [], rader: [] },
+    },
+    new Date('2026-12-15T08:00:00.123Z'),
+  );
+  assert.deepEqual(Object.keys(r), ['format', 'versjon', 'nivra', 'motor', 'laget', 'kodeform', 'grupper', 'ansikter', 'filer', 'ikkeLevert', 'ikkeLest', 'sum']);
+  assert.deepEqual(r.filer, [{ kopi: null, skjult: { person: 2 } }]);
+  assert.deepEqual(r.ikkeLevert, [{ kopi: null, grunn: null }]);
+  assert.deepEqual(r.ikkeLest, []);
+  assert.deepEqual(r.sum, { filer: 2, skrevet: 1, ikkeLevert: 1, steder: 2, skjult: { person: 2 } });
+  assert.equal(r.laget, '2026-12-15T08:00:00.123Z');
+});
