@@ -162,24 +162,35 @@ case "$tilfelle" in
     [ -z "$(ls "$XDG_DATA_HOME/no.nivra.app/prosjekter")" ] || feil "prosjektet står igjen"
     ;;
   opptatt)
-    # A scan of a large folder holds the project; a second run on the same source is refused,
-    # and --frist ends the first one without leaving its lock.
-    mkdir -p Stor
-    for i in $(seq 1 400); do printf 'Notat %d\n\nKari Nordmann og Ola Hansen møttes %d. mars.\n' "$i" "$i" > "Stor/notat-$i.txt"; done
-    kjor "$nivra" skann Stor --godta-vilkar --frist 1
-    kode 1
-    [ "$(tail -n 1 "$HOME/feilut")" = "Nivra: Fristen på 1 sekunder gikk ut." ] || feil "stderr: $feilut"
-    [ "$ut" = '{"feil":"Fristen på 1 sekunder gikk ut.","format":1,"nivra":"0.1.0","kode":1,"kommando":"skann","ok":false}' ] || feil "svaret: $ut"
-    [ -z "$(find "$XDG_DATA_HOME/no.nivra.app/prosjekter" -name .laas)" ] || feil "låsen står igjen etter fristen"
+    # A scan of a large folder holds its project: a second run on the same source is refused.
+    # --frist ends a run that takes too long, and its lock does not stay behind.
+    prosjekter="$XDG_DATA_HOME/no.nivra.app/prosjekter"
+    laas() { find "$prosjekter" -name .laas 2>/dev/null; }
+    for m in Stor:400 Stor2:1500; do
+      mkdir -p "${m%:*}"
+      for i in $(seq 1 "${m#*:}"); do printf 'Notat %d\n\nKari Nordmann og Ola Hansen møttes %d. mars.\n' "$i" "$i" > "${m%:*}/notat-$i.txt"; done
+    done
+    kjor "$nivra" tekst rens --godta-vilkar
+    kode 0
     ( timeout 150 "$nivra" skann Stor > forste.ut 2> forste.feil ) &
     forste=$!
-    for _ in $(seq 1 100); do [ -n "$(find "$XDG_DATA_HOME/no.nivra.app/prosjekter" -name .laas 2>/dev/null)" ] && break; sleep 0.1; done
+    for _ in $(seq 1 300); do [ -n "$(laas)" ] && break; sleep 0.1; done
+    [ -n "$(laas)" ] || feil "den første skanningen tok aldri låsen"
     kjor "$nivra" skann Stor
     kode 4; ett_svar
     har "$ut" '"ok":false,"kode":4,"feil":"'
     harIkke "$ut" 'OPPTATT: '
     wait "$forste" || feil "den første skanningen feilet: $(cat forste.feil)"
-    [ -z "$(find "$XDG_DATA_HOME/no.nivra.app/prosjekter" -name .laas)" ] || feil "låsen står igjen"
+    [ -z "$(laas)" ] || feil "låsen står igjen etter skanningen"
+    ( timeout 150 "$nivra" skann Stor2 --frist 10 > frist.ut 2> frist.feil; echo $? > frist.kode ) &
+    for _ in $(seq 1 300); do [ -n "$(laas)" ] && break; sleep 0.1; done
+    sett=$([ -n "$(laas)" ] && echo ja)
+    wait
+    [ "$(cat frist.kode)" = 1 ] || feil "fristen: kode $(cat frist.kode): $(cat frist.ut)"
+    [ "$(tail -n 1 frist.feil)" = "Nivra: Fristen på 10 sekunder gikk ut." ] || feil "stderr: $(cat frist.feil)"
+    [ "$(cat frist.ut)" = '{"feil":"Fristen på 10 sekunder gikk ut.","format":1,"nivra":"0.1.0","kode":1,"kommando":"skann","ok":false}' ] || feil "svaret: $(cat frist.ut)"
+    [ "$sett" = ja ] || feil "skanningen med frist tok aldri låsen"
+    [ -z "$(laas)" ] || feil "låsen står igjen etter fristen"
     ;;
   rens)
     lag_saker
@@ -215,9 +226,9 @@ case "$tilfelle" in
     # Reverting the copy folder gives the sources back byte for byte.
     kjor "$nivra" tilbake Saker-klar
     kode 0; ett_svar
-    har "$ut" '"kopimappe":"'"$HOME"'/Saker-klar-tilbake"'
-    cmp Saker/brev.txt Saker-klar-tilbake/brev.txt || feil "brev.txt er ikke lik"
-    cmp Saker/under/svar.md Saker-klar-tilbake/under/svar.md || feil "svar.md er ikke lik"
+    har "$ut" '"kopimappe":"'"$HOME"'/Saker-tilbake"'
+    cmp Saker/brev.txt Saker-tilbake/brev.txt || feil "brev.txt er ikke lik"
+    cmp Saker/under/svar.md Saker-tilbake/under/svar.md || feil "svar.md er ikke lik"
     # A file that cannot be read is not delivered: exit 2.
     mkdir -p Blandet
     cp Saker/brev.txt Blandet/
