@@ -201,3 +201,16 @@ test('"kort" copies of text, Markdown and CSV go back to their sources with the 
     assert.equal(oppslag.gjørOm(uten.tekst).tekst, kilde, navn);
   }
 });
+
+test('a named recipient: the first run says so and is logged, the next weighs what went before; a dry run logs nothing', async () => {
+  const b = await testbakside();
+  const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'brev.txt', text: BREV }]);
+  lesing.mottaker = 'Etaten';
+  await skrivKopier(lesing, { funn, kodeform: 'lapp', prøve: true });
+  assert.ok(![...b.filer.keys()].some((k) => k.startsWith('/data/ror/')));
+  const første = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  assert.match(første.rapport, /\nRør: Etaten\nFørste utlevering til «Etaten»\. Neste runde/u);
+  assert.ok(b.filer.get('/data/ror/etaten.bok'));
+  const andre = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  assert.match(andre.rapport, /\nRør: Etaten\n3 identitet\(er\) var kjent fra tidligere utleveringer til «Etaten»\. Quasi i 1 fil\(er\) ble tatt hardere\./u);
+});

@@ -14,6 +14,12 @@ import { filtypeFor } from '../documents/filtyper';
 import type { LestDokument } from '../documents/leseresultat';
 import type { Mappelesing } from '../documents/mappe';
 import { tildelKoder, type Kodetildeling } from '../keys/koder';
+import { lokalNøkkel } from '../projects/lokalnokkel';
+import {
+  avtrykkPerEntitet, lesMottakerlogg, mappeslug, mottakerHistorikk, nyMottakerbok, oppdaterMottakerbok, skrivMottakerlogg, tidligereUtlevert,
+  type Mottakerbok,
+} from '../projects/mottakerbok';
+import type { Funn as Prosjektfunn } from '../projects/typer';
 import { kodelisteForklaring, skrivKodeliste, type Kodelisterad } from '../keys/kodeliste';
 import { nøkkelIBruk } from '../keys/kilder';
 import { lagErstatningsliste, STIDOKUMENT, type Erstatningsliste } from './erstatningsliste';
@@ -24,7 +30,7 @@ import {
 } from './monstre';
 import { kopinavn, omdøpte, type Navneplan } from './navneplan';
 import { etterkontrollLinje, lagRapport, tellFunn, type Merking, type Rapportgrunnlag, type Rapportlister } from './rapport';
-import { beholdteDirekte, identifikatorer, ikkeVurdert, restrisiko, somIkkeVurdert, type Restrisiko } from './restrisiko';
+import { beholdteDirekte, identifikatorer, ikkeVurdert, restrisiko, somIkkeVurdert, TOM_HISTORIKK, type Mottakerhistorikk, type Restrisiko } from './restrisiko';
 import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
 import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, type Finner, type Kontrollresultat } from './verifikator';
 
@@ -515,9 +521,32 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
     const beholdt = talte.filter((f) => !(f.accepted && f.type === 'person')).length;
     res.urørt = funnoppsummering(beholdt, [], L.ikkeSett.length);
   }
+  // A named recipient: what was handed to them before weighs in, and this run is added after.
+  const mottaker = (lesing.mottaker ?? '').trim();
+  let mottakerbok: { bok: Mottakerbok; kart: Map<string, string> } | null = null;
+  let historikk: Mottakerhistorikk = TOM_HISTORIKK;
+  const mottakerlinjer: string[] = [];
+  if (mottaker && mappeslug(mottaker)) {
+    try {
+      const bok = await lesMottakerlogg(mottaker).catch(() => nyMottakerbok(mottaker));
+      const pf = talte as unknown as Prosjektfunn[];
+      const kart = await avtrykkPerEntitet(await lokalNøkkel(), pf);
+      mottakerbok = { bok, kart };
+      historikk = mottakerHistorikk(bok, kart);
+      const kjent = tidligereUtlevert(pf, bok, kart);
+      mottakerlinjer.push(`Rør: ${mottaker}`);
+      mottakerlinjer.push(
+        kjent.kjente > 0
+          ? `${kjent.kjente} identitet(er) var kjent fra tidligere utleveringer til «${mottaker}»${kjent.gangerMaks > 1 ? ` (én i ${kjent.gangerMaks} runder)` : ''}. Quasi i ${kjent.filer} fil(er) ble tatt hardere.`
+          : `Første utlevering til «${mottaker}». Neste runde med samme navn tar mer om de samme personene kommer igjen.`,
+      );
+    } catch (e) {
+      console.error('Nivra: mottakerloggen kunne ikke leses:', e);
+    }
+  }
   let risiko: Restrisiko = ikkeVurdert();
   try {
-    risiko = beholdteDirekte(restrisiko(identifikatorer(talte)), talte, typer);
+    risiko = beholdteDirekte(restrisiko(identifikatorer(talte), historikk), talte, typer);
   } catch (e) {
     console.error('Nivra: restrisikoen kunne ikke vurderes:', e);
   }
@@ -549,6 +578,7 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
     kontrolltekst: kontrolltekst({ skrevet, harVerdier: godtatte.length > 0, bildenumre, harBeholdt: telling.beholdtPerType.length > 0 }),
     lister: L,
     etterkontroll,
+    mottakerlinjer,
   };
   const rapportrens = (finnerNoe: (t: string) => boolean) => ({
     rens: rensLinje,
@@ -567,6 +597,14 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
     const perType = new Map<string, number>();
     for (const f of talte) if (f.accepted && f.fileId !== STIDOKUMENT) perType.set(f.type, (perType.get(f.type) ?? 0) + 1);
     await skriv(HJEMMELFIL, hjemmelfilTekst(valg.hjemmel, perType));
+  }
+
+  if (mottakerbok && !prøve) {
+    try {
+      await skrivMottakerlogg(oppdaterMottakerbok(mottakerbok.bok, talte as unknown as Prosjektfunn[], mottakerbok.kart));
+    } catch (e) {
+      console.error('Nivra: mottakerloggen kunne ikke skrives:', e);
+    }
   }
 
   res.rapport = rapport.tekst;
