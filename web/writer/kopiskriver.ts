@@ -306,8 +306,9 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
 
   // Output names, made before anything is written.
   const relRen = new Map(lesing.filer.map((f) => [f.id, rensSti(f.relative, mønstre)]));
+  // Names for every file of the reading, so the files left out keep the names they would have had.
   const navneplan: Navneplan = kopinavn(
-    valgte.map((f) => ({ id: f.id, relRen: relRen.get(f.id)!, ext: f.ext, lik: rensSti(f.relative, likeMønstre) })),
+    lesing.filer.map((f) => ({ id: f.id, relRen: relRen.get(f.id)!, ext: f.ext, lik: rensSti(f.relative, likeMønstre) })),
   );
   if (kodeform === 'svart') for (const n of navneplan.navn.values()) n.hoved = n.hoved.replace(/(\.[^./]*)?$/u, '.pdf');
 
@@ -481,7 +482,7 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
     }
   }
   const skrevneSett = new Set(res.skrevne);
-  for (const f of valgte) {
+  for (const f of lesing.filer) {
     if (skrevneSett.has(f.id)) continue;
     const n = navneplan.navn.get(f.id)!;
     for (const sti of [n.hoved, ...(n.side ? [n.side] : []), ...(n.flereSider ?? [])]) if (!res.skrevneStier.includes(sti)) res.ikkeSkrevneStier.push(sti);
