@@ -5,7 +5,7 @@
 import { kall } from '../boot/bro';
 import { ingenGruppeValgt, INGEN_GRUPPER, kategoritabell, erKategori, metodelinjer, type Funn } from '../detect/kategorier';
 import {
-  forekomstKart, høyesteNummer, lesbarToken, medBokstavsuffiks, stavemåteregister, tildelPseudonymer, tokenSpenn,
+  forekomstKart, høyesteNummer, lesbarToken, medBokstavsuffiks, merkelappMønster, stavemåteregister, tildelPseudonymer, tokenSpenn,
   type Stavemåteregister, type Tokenkart, type Tokenspenn,
 } from '../detect/tokens';
 import { linjeskiftFor, linjeskiftMed, rensVedleggsnavn } from '../documents/epost';
@@ -402,15 +402,18 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
       if (kodeform === 'kort' && resolver && !json) {
         // Each label in the finished text, with the spelling it stands for, gets its full code.
         const funnet: Array<[number, Kodelisterad]> = [];
-        for (const [lapp, stavemåter] of register.kart) {
+        const sett = new Set<string>();
+        for (const m of t.matchAll(new RegExp(merkelappMønster, 'gu'))) {
+          const kort = m[0];
+          if (sett.has(kort)) continue;
+          sett.add(kort);
+          const lapp = kort.replace(/([0-9])[a-z]{1,2}\]$/u, '$1]');
+          const stavemåter = register.kart.get(lapp);
           const ek = lesbarTilNøkkel.get(lapp);
           const full = ek !== undefined ? resolver.tokens.get(ek) : undefined;
-          if (full === undefined) continue;
-          stavemåter.forEach((s, i) => {
-            const kort = medBokstavsuffiks(lapp, i);
-            const p = t.indexOf(kort);
-            if (p >= 0) funnet.push([p, [kort, resolver!.tokens.forekomst(full, s)]]);
-          });
+          if (!stavemåter || full === undefined) continue;
+          const i = stavemåter.findIndex((_, j) => medBokstavsuffiks(lapp, j) === kort);
+          if (i >= 0) funnet.push([m.index, [kort, resolver.tokens.forekomst(full, stavemåter[i])]]);
         }
         funnet.sort((a, b) => a[0] - b[0]);
         rader.push(...funnet.map(([, r]) => r));
