@@ -336,7 +336,8 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
     notat(SKRIVETEKST.kontrollerer(fil.relative));
     const r = await kontrollerKopi(bytes, navn, finnerFor(fil.id), tillatt.size ? { tillatt } : {});
     const renNavn = relRen.get(fil.id)!;
-    for (const m of r.merknader) L.uleste.push(`${renNavn}: ${m}`);
+    const ulest = new Set(r.ulest);
+    for (const m of r.merknader) (ulest.has(m) ? L.uleste : L.merknader).push(`${renNavn}: ${m}`);
     if (r.rester.length) {
       const etiketter = unike(r.rester.map((x) => etikett(verdiAv.get(x.token)?.type ?? x.token)));
       const steder = unike(r.rester.map((x) => x.sted));
