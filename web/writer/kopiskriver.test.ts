@@ -230,3 +230,10 @@ test('with one file of three selected only that one is written; the others keep 
   assert.deepEqual(alle.skrevneStier, ['c.md', 'rapport.txt']);
   assert.ok([...b.filer.keys()].includes('/h/Saker-klar 2/c.md'));
 });
+
+test('labels already standing in a text are never given to a new value', async () => {
+  const b = await testbakside();
+  const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'brev.txt', text: 'Fra [Person 1] og [PERSON_2]: Kari Nordmann ringte.\n' }]);
+  await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  assert.equal(b.tekst('/h/Saker-klar/brev.txt'), 'Fra [Person 1] og [PERSON_2]: [Person 3] ringte.\n');
+});

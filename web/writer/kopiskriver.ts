@@ -5,7 +5,7 @@
 import { kall } from '../boot/bro';
 import { ingenGruppeValgt, INGEN_GRUPPER, kategoritabell, erKategori, metodelinjer, type Funn } from '../detect/kategorier';
 import {
-  forekomstKart, høyesteNummer, lesbarToken, medBokstavsuffiks, merkelappMønster, stavemåteregister, tildelPseudonymer, tokenSpenn,
+  forekomstKart, høyesteNummer, lesbarToken, medBokstavsuffiks, merkelappMønster, TOKENTABELL, stavemåteregister, tildelPseudonymer, tokenSpenn,
   type Stavemåteregister, type Tokenkart, type Tokenspenn,
 } from '../detect/tokens';
 import { linjeskiftFor, linjeskiftMed, rensVedleggsnavn } from '../documents/epost';
@@ -142,6 +142,8 @@ export const SKRIVETEKST = {
 /** A copy's path inside the export folder: only plain components, never one that climbs out. */
 const gyldigSti = (sti: string): boolean => sti.split('/').every((d) => d !== '' && d !== '.' && d !== '..' && !d.includes('\\') && !d.includes('\u0000'));
 
+const STAMME_FOR_LAPP = new Map(Object.values(TOKENTABELL).map((r) => [r.lapp, r.stamme]));
+const LESBAR_NUMMER = new RegExp(`\\[(${[...STAMME_FOR_LAPP.keys()].map((l) => l.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&')).join('|')}) (\\d+)[a-z]{0,2}\\]`, 'gu');
 const EPOST = new Set(['eml', 'emlx', 'mbox', 'msg']);
 const BILDER = new Set(['png', 'jpg', 'jpeg', 'tif', 'tiff']);
 const BEHOLDT_MERKE = (n: number): string => `[NIVRA-BEHOLDT_${n}]`;
@@ -236,7 +238,16 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
   const tokens: Tokenkart = new Map(valg.tokens instanceof Map ? valg.tokens : Object.entries(valg.tokens ?? {}));
   const utenToken = funn.filter((f) => !tokens.has(f.entityKey));
   if (utenToken.length) {
-    const maks = høyesteNummer([...lesing.filer.map((f) => f.text), ...tokens.values()]);
+    const tekster = [...lesing.filer.map((f) => f.text), ...tokens.values()];
+    const maks = høyesteNummer(tekster);
+    // A label already standing in readable form ("[Person 3]") counts for its stem too, so a
+    // new value never gets the number of an old one.
+    for (const t of tekster) {
+      for (const m of t.matchAll(LESBAR_NUMMER)) {
+        const stamme = STAMME_FOR_LAPP.get(m[1]);
+        if (stamme !== undefined) maks.set(stamme, Math.max(maks.get(stamme) ?? 0, Number(m[2])));
+      }
+    }
     for (const [k, t] of tildelPseudonymer(utenToken, 'nivra', maks)) if (!tokens.has(k)) tokens.set(k, t);
   }
   const lesbare: Tokenkart = new Map([...tokens].map(([k, t]) => [k, lesbarToken(t)]));
