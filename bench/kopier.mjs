@@ -82,8 +82,9 @@ console.log(`mappe: ${listet.length} filer, ${mb.toFixed(2)} MB, ${funn.length} 
 console.log(`lesere alene: ${rate(tLes)}`);
 console.log(`finnFunn: ${rate(tFunn)}`);
 for (const kodeform of (process.env.KODEFORM ?? 'lapp,kort').split(',')) {
-  await m.testbakside(filer);
+  const b = await m.testbakside(filer);
   const [res, t] = await tid(() => m.skrivKopier(lesing, { funn, kodeform }));
   const rest = res.medMangler.length ? `, ${res.medMangler.length} med noe igjen` : '';
-  console.log(`renset og kontrollert ("${kodeform}"): ${rate(t)}, ${(t / tLes).toFixed(1)} × lesingen — ${res.skrevne.length} kopier${rest}`);
+  const ut = [...b.filer].filter(([k]) => k.startsWith(res.mappe + '/')).reduce((sum, [, v]) => sum + v.length, 0) / 1048576;
+  console.log(`renset og kontrollert ("${kodeform}"): ${rate(t)}, ${(t / tLes).toFixed(1)} × lesingen — ${res.skrevne.length} kopier, ${ut.toFixed(2)} MB skrevet${rest}`);
 }

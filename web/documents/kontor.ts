@@ -1,7 +1,7 @@
 // The office module: what the rewriting, the renderers and the copy writer use of the Office
 // and e-mail readers, under one import.
 export {
-  lesWord, dokumentegenskaper, avsnittstekst, lesninger, lesesett, forfatterrekkefølge, finnAvsnitt, finnRader, radFor, ordforrådFor,
+  lesWord, dokumentegenskaper, avsnittstekst, lesninger, lesesett, forfatterrekkefølge, finnAvsnitt, finnRader, radFor, raderFor, ordforrådFor,
   wordDelrekkefølge, tegnregler, slettetMønster, innsattMønster, sporedeLesninger, LESNINGSSKILLE, MAKS_LESESETT, W_NAVNEROM, M_NAVNEROM,
   type Avsnittslesning, type Avsnittspost, type Forfatterrekkefølge, type Ordforråd, type Radpost, type Tegnregler,
 } from './word';

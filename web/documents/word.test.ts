@@ -4,7 +4,7 @@ import { readFileSync } from 'node:fs';
 import JSZip from 'jszip';
 import {
   avsnittstekst, dokumentegenskaper, forfatterrekkefølge, innsattMønster, lesesett, lesninger, lesWord, LESNINGSSKILLE, MAKS_LESESETT,
-  slettetMønster, sporedeLesninger, type Avsnittslesning,
+  slettetMønster, sporedeLesninger, type Avsnittslesning, finnAvsnitt, finnRader, radFor, raderFor,
 } from './word';
 import type { Leseresultat } from './leseresultat';
 
@@ -225,4 +225,15 @@ test('changes nested thousands deep read as part of the outer ones', async () =>
   assert.ok(skiver(r).includes('Kari Dypesen'));
   assert.ok((r.sporet?.[0]?.andre.length ?? 0) <= MAKS_LESESETT + 2);
   assert.ok(sporedeLesninger(`<w:body><w:p>${inn}</w:p></w:body>`, W).length <= MAKS_LESESETT);
+});
+
+test('the innermost row of every paragraph, found in one sweep, is the row a search finds', () => {
+  const celle = (x: string) => `<w:tc>${x}</w:tc>`;
+  const p = (t: string) => `<w:p>${fast(t)}</w:p>`;
+  const indre = `<w:tbl><w:tr>${celle(p('c'))}${celle(p('d'))}</w:tr><w:tr>${celle(p('e'))}</w:tr></w:tbl>`;
+  const xml = `<w:body>${p('a')}<w:tbl><w:tr>${celle(p('b') + indre + p('f'))}</w:tr></w:tbl>${p('g')}<w:tbl><w:tr>${celle(p('h'))}</w:tr></w:tbl></w:body>`;
+  const rader = finnRader(xml, W);
+  const starter = finnAvsnitt(xml, W).map((a) => a.start);
+  assert.deepEqual(raderFor(rader, starter), starter.map((s) => radFor(rader, s)));
+  assert.deepEqual(raderFor(rader, starter).map((r) => (r ? rader.indexOf(r) : -1)), [-1, 0, 1, 1, 2, 0, -1, 3]);
 });

@@ -675,6 +675,25 @@ export function radFor(rader: readonly Radpost[], pos: number): Radpost | null {
   return rad;
 }
 
+/**
+ * The innermost row of each of the given positions (in rising order), in one sweep: the rows of
+ * a long table are not searched again for every paragraph.
+ */
+export function raderFor(rader: readonly Radpost[], posisjoner: readonly number[]): (Radpost | null)[] {
+  const ut: (Radpost | null)[] = [];
+  const stabel: Radpost[] = [];
+  let ri = 0;
+  for (const pos of posisjoner) {
+    while (ri < rader.length && rader[ri].start <= pos) {
+      while (stabel.length && stabel[stabel.length - 1].end <= rader[ri].start) stabel.pop();
+      stabel.push(rader[ri++]);
+    }
+    while (stabel.length && stabel[stabel.length - 1].end <= pos) stabel.pop();
+    ut.push(stabel[stabel.length - 1] ?? null);
+  }
+  return ut;
+}
+
 function egenXml(xml: string, a: Avsnittspost, fra = 0, stand = (_i: number) => BOKS): string {
   let s = '';
   let i = a.start;
@@ -808,9 +827,13 @@ export async function lesWord(bytes: Uint8Array): Promise<Leseresultat> {
         }
       };
 
-      for (const a of avsnitt) {
+      const radAv = raderFor(
+        rader,
+        avsnitt.map((a) => a.start),
+      );
+      avsnitt.forEach((a, ai) => {
         lukkFør(a.start);
-        const rad = radFor(rader, a.start);
+        const rad = radAv[ai];
         let l: Avsnittslesning;
         const info = rad ? infoFor(rad) : undefined;
         if (info?.sett && info.avsnitt && info.xml !== undefined) {
@@ -833,7 +856,7 @@ export async function lesWord(bytes: Uint8Array): Promise<Leseresultat> {
           if (!s) åpne.push((s = { rad, celler: [] }));
           s.celler.push(spr);
         } else b.rad(spr.vis);
-      }
+      });
       lukkFør(Infinity);
     }
     if (b.tekst.length > 0) b.legg('\n');
@@ -984,14 +1007,22 @@ export function sporedeLesninger(xml: string, o?: Ordforråd): string[] {
   const rader = finnRader(xml, ord);
   const enheter: Enhet[] = [];
   for (const rad of rader) if (rad.innerst) enheter.push({ start: rad.start, end: rad.end, indre: [], sisteTekst: rad.start });
-  for (const a of finnAvsnitt(xml, ord)) if (!radFor(rader, a.start)) enheter.push({ start: a.start, end: a.end, indre: [], sisteTekst: a.start });
+  const avsnitt = finnAvsnitt(xml, ord);
+  const radAv = raderFor(
+    rader,
+    avsnitt.map((a) => a.start),
+  );
+  avsnitt.forEach((a, i) => {
+    if (!radAv[i]) enheter.push({ start: a.start, end: a.end, indre: [], sisteTekst: a.start });
+  });
   enheter.sort((a, b) => a.start - b.start || b.end - a.end);
   // Units inside a unit are cut out of it and read on their own.
   for (let i = 0; i < enheter.length; i++) {
     const u = enheter[i];
     for (let j = i + 1; j < enheter.length && enheter[j].start < u.end; j++) {
       const v = enheter[j];
-      if (v.end <= u.end && !u.indre.some((x) => x.start <= v.start && v.end <= x.end)) u.indre.push({ start: v.start, end: v.end });
+      const siste = u.indre[u.indre.length - 1];
+      if (v.end <= u.end && !(siste && siste.start <= v.start && v.end <= siste.end)) u.indre.push({ start: v.start, end: v.end });
     }
     u.sisteTekst = sisteSynligeTekst(xml, u.start, u.end, u.indre, r);
   }

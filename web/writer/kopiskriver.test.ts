@@ -68,12 +68,13 @@ test('"lapp", "full" and a BOM: labels or codes in place, the byte-order mark ke
 });
 
 test('the dry run plans the same files and calls no command that writes', async () => {
-  const b = await testbakside();
+  // The planned folder is the plain name even when a folder of that name exists.
+  const b = await testbakside({ '/h/Saker-klar/gammel.txt': 'fra før' });
   const { lesing, funn } = saker();
   const res = await skrivKopier(lesing, { funn, kodeform: 'kort', prøve: true });
   assert.equal(res.mappe, '/h/Saker-klar');
   assert.deepEqual(b.kall.filter((k) => /^(?:write_|lag_eksportmappe)/u.test(k.navn)), []);
-  assert.equal(b.filer.size, 0);
+  assert.deepEqual([...b.filer.keys()], ['/h/Saker-klar/gammel.txt']);
   assert.deepEqual(res.plan?.filer.map((f) => f.sti), ['brev.txt', 'rapport.txt', 'rapport fra Nivra.txt']);
   assert.equal(res.plan?.kopimappe, 'Saker-klar');
   assert.equal(res.plan?.endelse, 'klar');
@@ -200,4 +201,39 @@ test('"kort" copies of text, Markdown and CSV go back to their sources with the 
     await oppslag.forbered([uten.tekst]);
     assert.equal(oppslag.gjørOm(uten.tekst).tekst, kilde, navn);
   }
+});
+
+test('a named recipient: the first run says so and is logged, the next weighs what went before; a dry run logs nothing', async () => {
+  const b = await testbakside();
+  const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'brev.txt', text: BREV }]);
+  lesing.mottaker = 'Etaten';
+  await skrivKopier(lesing, { funn, kodeform: 'lapp', prøve: true });
+  assert.ok(![...b.filer.keys()].some((k) => k.startsWith('/data/ror/')));
+  const første = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  assert.match(første.rapport, /\nRør: Etaten\nFørste utlevering til «Etaten»\. Neste runde/u);
+  assert.ok(b.filer.get('/data/ror/etaten.bok'));
+  const andre = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  assert.match(andre.rapport, /\nRør: Etaten\n3 identitet\(er\) var kjent fra tidligere utleveringer til «Etaten»\. Quasi i 1 fil\(er\) ble tatt hardere\./u);
+});
+
+test('with one file of three selected only that one is written; the others keep their would-be names', async () => {
+  const b = await testbakside();
+  const { lesing, funn } = lesingAv('/h/Saker', [
+    { relative: 'a.txt', text: BREV },
+    { relative: 'Kari Nordmann.txt', text: NØYTRAL },
+    { relative: 'c.md', text: NØYTRAL },
+  ]);
+  const res = await skrivKopier(lesing, { funn, kodeform: 'lapp', filer: ['doc-0'] });
+  assert.deepEqual(res.skrevne, ['doc-0']);
+  assert.deepEqual(res.ikkeSkrevneStier, ['[Person 1].txt', 'c.md']);
+  const alle = await skrivKopier(lesing, { funn, kodeform: 'lapp', filer: ['doc-2'] });
+  assert.deepEqual(alle.skrevneStier, ['c.md', 'rapport.txt']);
+  assert.ok([...b.filer.keys()].includes('/h/Saker-klar 2/c.md'));
+});
+
+test('labels already standing in a text are never given to a new value', async () => {
+  const b = await testbakside();
+  const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'brev.txt', text: 'Fra [Person 1] og [PERSON_2]: Kari Nordmann ringte.\n' }]);
+  await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  assert.equal(b.tekst('/h/Saker-klar/brev.txt'), 'Fra [Person 1] og [PERSON_2]: [Person 3] ringte.\n');
 });

@@ -5,7 +5,7 @@
 import { kall } from '../boot/bro';
 import { ingenGruppeValgt, INGEN_GRUPPER, kategoritabell, erKategori, metodelinjer, type Funn } from '../detect/kategorier';
 import {
-  forekomstKart, høyesteNummer, lesbarToken, medBokstavsuffiks, stavemåteregister, tildelPseudonymer, tokenSpenn,
+  forekomstKart, høyesteNummer, lesbarToken, medBokstavsuffiks, merkelappMønster, TOKENTABELL, stavemåteregister, tildelPseudonymer, tokenSpenn,
   type Stavemåteregister, type Tokenkart, type Tokenspenn,
 } from '../detect/tokens';
 import { linjeskiftFor, linjeskiftMed, rensVedleggsnavn } from '../documents/epost';
@@ -14,6 +14,12 @@ import { filtypeFor } from '../documents/filtyper';
 import type { LestDokument } from '../documents/leseresultat';
 import type { Mappelesing } from '../documents/mappe';
 import { tildelKoder, type Kodetildeling } from '../keys/koder';
+import { lokalNøkkel } from '../projects/lokalnokkel';
+import {
+  avtrykkPerEntitet, lesMottakerlogg, mappeslug, mottakerHistorikk, nyMottakerbok, oppdaterMottakerbok, skrivMottakerlogg, tidligereUtlevert,
+  type Mottakerbok,
+} from '../projects/mottakerbok';
+import type { Funn as Prosjektfunn } from '../projects/typer';
 import { kodelisteForklaring, skrivKodeliste, type Kodelisterad } from '../keys/kodeliste';
 import { nøkkelIBruk } from '../keys/kilder';
 import { lagErstatningsliste, STIDOKUMENT, type Erstatningsliste } from './erstatningsliste';
@@ -24,7 +30,7 @@ import {
 } from './monstre';
 import { kopinavn, omdøpte, type Navneplan } from './navneplan';
 import { etterkontrollLinje, lagRapport, tellFunn, type Merking, type Rapportgrunnlag, type Rapportlister } from './rapport';
-import { beholdteDirekte, identifikatorer, ikkeVurdert, restrisiko, somIkkeVurdert, type Restrisiko } from './restrisiko';
+import { beholdteDirekte, identifikatorer, ikkeVurdert, restrisiko, somIkkeVurdert, TOM_HISTORIKK, type Mottakerhistorikk, type Restrisiko } from './restrisiko';
 import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
 import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, type Finner, type Kontrollresultat } from './verifikator';
 
@@ -136,6 +142,8 @@ export const SKRIVETEKST = {
 /** A copy's path inside the export folder: only plain components, never one that climbs out. */
 const gyldigSti = (sti: string): boolean => sti.split('/').every((d) => d !== '' && d !== '.' && d !== '..' && !d.includes('\\') && !d.includes('\u0000'));
 
+const STAMME_FOR_LAPP = new Map(Object.values(TOKENTABELL).map((r) => [r.lapp, r.stamme]));
+const LESBAR_NUMMER = new RegExp(`\\[(${[...STAMME_FOR_LAPP.keys()].map((l) => l.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&')).join('|')}) (\\d+)[a-z]{0,2}\\]`, 'gu');
 const EPOST = new Set(['eml', 'emlx', 'mbox', 'msg']);
 const BILDER = new Set(['png', 'jpg', 'jpeg', 'tif', 'tiff']);
 const BEHOLDT_MERKE = (n: number): string => `[NIVRA-BEHOLDT_${n}]`;
@@ -230,7 +238,16 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
   const tokens: Tokenkart = new Map(valg.tokens instanceof Map ? valg.tokens : Object.entries(valg.tokens ?? {}));
   const utenToken = funn.filter((f) => !tokens.has(f.entityKey));
   if (utenToken.length) {
-    const maks = høyesteNummer([...lesing.filer.map((f) => f.text), ...tokens.values()]);
+    const tekster = [...lesing.filer.map((f) => f.text), ...tokens.values()];
+    const maks = høyesteNummer(tekster);
+    // A label already standing in readable form ("[Person 3]") counts for its stem too, so a
+    // new value never gets the number of an old one.
+    for (const t of tekster) {
+      for (const m of t.matchAll(LESBAR_NUMMER)) {
+        const stamme = STAMME_FOR_LAPP.get(m[1]);
+        if (stamme !== undefined) maks.set(stamme, Math.max(maks.get(stamme) ?? 0, Number(m[2])));
+      }
+    }
     for (const [k, t] of tildelPseudonymer(utenToken, 'nivra', maks)) if (!tokens.has(k)) tokens.set(k, t);
   }
   const lesbare: Tokenkart = new Map([...tokens].map(([k, t]) => [k, lesbarToken(t)]));
@@ -300,8 +317,9 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
 
   // Output names, made before anything is written.
   const relRen = new Map(lesing.filer.map((f) => [f.id, rensSti(f.relative, mønstre)]));
+  // Names for every file of the reading, so the files left out keep the names they would have had.
   const navneplan: Navneplan = kopinavn(
-    valgte.map((f) => ({ id: f.id, relRen: relRen.get(f.id)!, ext: f.ext, lik: rensSti(f.relative, likeMønstre) })),
+    lesing.filer.map((f) => ({ id: f.id, relRen: relRen.get(f.id)!, ext: f.ext, lik: rensSti(f.relative, likeMønstre) })),
   );
   if (kodeform === 'svart') for (const n of navneplan.navn.values()) n.hoved = n.hoved.replace(/(\.[^./]*)?$/u, '.pdf');
 
@@ -329,7 +347,8 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
     notat(SKRIVETEKST.kontrollerer(fil.relative));
     const r = await kontrollerKopi(bytes, navn, finnerFor(fil.id), tillatt.size ? { tillatt } : {});
     const renNavn = relRen.get(fil.id)!;
-    for (const m of r.merknader) L.uleste.push(`${renNavn}: ${m}`);
+    const ulest = new Set(r.ulest);
+    for (const m of r.merknader) (ulest.has(m) ? L.uleste : L.merknader).push(`${renNavn}: ${m}`);
     if (r.rester.length) {
       const etiketter = unike(r.rester.map((x) => etikett(verdiAv.get(x.token)?.type ?? x.token)));
       const steder = unike(r.rester.map((x) => x.sted));
@@ -395,15 +414,18 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
       if (kodeform === 'kort' && resolver && !json) {
         // Each label in the finished text, with the spelling it stands for, gets its full code.
         const funnet: Array<[number, Kodelisterad]> = [];
-        for (const [lapp, stavemåter] of register.kart) {
+        const sett = new Set<string>();
+        for (const m of t.matchAll(new RegExp(merkelappMønster, 'gu'))) {
+          const kort = m[0];
+          if (sett.has(kort)) continue;
+          sett.add(kort);
+          const lapp = kort.replace(/([0-9])[a-z]{1,2}\]$/u, '$1]');
+          const stavemåter = register.kart.get(lapp);
           const ek = lesbarTilNøkkel.get(lapp);
           const full = ek !== undefined ? resolver.tokens.get(ek) : undefined;
-          if (full === undefined) continue;
-          stavemåter.forEach((s, i) => {
-            const kort = medBokstavsuffiks(lapp, i);
-            const p = t.indexOf(kort);
-            if (p >= 0) funnet.push([p, [kort, resolver!.tokens.forekomst(full, s)]]);
-          });
+          if (!stavemåter || full === undefined) continue;
+          const i = stavemåter.findIndex((_, j) => medBokstavsuffiks(lapp, j) === kort);
+          if (i >= 0) funnet.push([m.index, [kort, resolver.tokens.forekomst(full, stavemåter[i])]]);
         }
         funnet.sort((a, b) => a[0] - b[0]);
         rader.push(...funnet.map(([, r]) => r));
@@ -475,7 +497,7 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
     }
   }
   const skrevneSett = new Set(res.skrevne);
-  for (const f of valgte) {
+  for (const f of lesing.filer) {
     if (skrevneSett.has(f.id)) continue;
     const n = navneplan.navn.get(f.id)!;
     for (const sti of [n.hoved, ...(n.side ? [n.side] : []), ...(n.flereSider ?? [])]) if (!res.skrevneStier.includes(sti)) res.ikkeSkrevneStier.push(sti);
@@ -515,9 +537,32 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
     const beholdt = talte.filter((f) => !(f.accepted && f.type === 'person')).length;
     res.urørt = funnoppsummering(beholdt, [], L.ikkeSett.length);
   }
+  // A named recipient: what was handed to them before weighs in, and this run is added after.
+  const mottaker = (lesing.mottaker ?? '').trim();
+  let mottakerbok: { bok: Mottakerbok; kart: Map<string, string> } | null = null;
+  let historikk: Mottakerhistorikk = TOM_HISTORIKK;
+  const mottakerlinjer: string[] = [];
+  if (mottaker && mappeslug(mottaker)) {
+    try {
+      const bok = await lesMottakerlogg(mottaker).catch(() => nyMottakerbok(mottaker));
+      const pf = talte as unknown as Prosjektfunn[];
+      const kart = await avtrykkPerEntitet(await lokalNøkkel(), pf);
+      mottakerbok = { bok, kart };
+      historikk = mottakerHistorikk(bok, kart);
+      const kjent = tidligereUtlevert(pf, bok, kart);
+      mottakerlinjer.push(`Rør: ${mottaker}`);
+      mottakerlinjer.push(
+        kjent.kjente > 0
+          ? `${kjent.kjente} identitet(er) var kjent fra tidligere utleveringer til «${mottaker}»${kjent.gangerMaks > 1 ? ` (én i ${kjent.gangerMaks} runder)` : ''}. Quasi i ${kjent.filer} fil(er) ble tatt hardere.`
+          : `Første utlevering til «${mottaker}». Neste runde med samme navn tar mer om de samme personene kommer igjen.`,
+      );
+    } catch (e) {
+      console.error('Nivra: mottakerloggen kunne ikke leses:', e);
+    }
+  }
   let risiko: Restrisiko = ikkeVurdert();
   try {
-    risiko = beholdteDirekte(restrisiko(identifikatorer(talte)), talte, typer);
+    risiko = beholdteDirekte(restrisiko(identifikatorer(talte), historikk), talte, typer);
   } catch (e) {
     console.error('Nivra: restrisikoen kunne ikke vurderes:', e);
   }
@@ -549,6 +594,7 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
     kontrolltekst: kontrolltekst({ skrevet, harVerdier: godtatte.length > 0, bildenumre, harBeholdt: telling.beholdtPerType.length > 0 }),
     lister: L,
     etterkontroll,
+    mottakerlinjer,
   };
   const rapportrens = (finnerNoe: (t: string) => boolean) => ({
     rens: rensLinje,
@@ -567,6 +613,14 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
     const perType = new Map<string, number>();
     for (const f of talte) if (f.accepted && f.fileId !== STIDOKUMENT) perType.set(f.type, (perType.get(f.type) ?? 0) + 1);
     await skriv(HJEMMELFIL, hjemmelfilTekst(valg.hjemmel, perType));
+  }
+
+  if (mottakerbok && !prøve) {
+    try {
+      await skrivMottakerlogg(oppdaterMottakerbok(mottakerbok.bok, talte as unknown as Prosjektfunn[], mottakerbok.kart));
+    } catch (e) {
+      console.error('Nivra: mottakerloggen kunne ikke skrives:', e);
+    }
   }
 
   res.rapport = rapport.tekst;

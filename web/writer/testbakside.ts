@@ -6,6 +6,7 @@ import { settBro } from '../boot/bro';
 import { TOKENTABELL } from '../detect/tokens';
 import { glemPseudonymnøkkel } from '../keys/kilder';
 import { lagNøkkelobjekt, type Tvillingnøkkel } from '../keys/nokkelobjekt';
+import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
 
 export interface Testbakside {
   filer: Map<string, Uint8Array>;
@@ -17,6 +18,7 @@ export interface Testbakside {
   tekst(sti: string): string | undefined;
 }
 
+const ROR = '/data/ror';
 const STAMME_TIL_TYPE = new Map(Object.entries(TOKENTABELL).map(([type, r]) => [r.stamme, type]));
 const forelder = (sti: string): string => sti.slice(0, Math.max(0, sti.lastIndexOf('/')));
 const sist = (sti: string): string => sti.split('/').pop() ?? '';
@@ -40,6 +42,11 @@ export async function testbakside(filer: Record<string, string | Uint8Array> = {
   };
   const egne = new Set<string>();
   const skriv = (sti: string, data: Uint8Array): null => {
+    // The store folder of the page is written in place, as the guard allows it.
+    if (sti.startsWith(`${ROR}/`) && !sti.slice(ROR.length).split('/').includes('..')) {
+      b.filer.set(sti, data);
+      return null;
+    }
     const mappe = [...b.mapper].find((m) => sti.startsWith(m + '/') && !sti.slice(m.length).split('/').includes('..'));
     if (!mappe) throw new Error(`Nivra skriver bare i sin egen eksportmappe, ikke til ${sti}.`);
     if (sist(sti) === '.nivra') throw new Error('Det navnet er Nivras eget.');
@@ -50,6 +57,7 @@ export async function testbakside(filer: Record<string, string | Uint8Array> = {
     return null;
   };
   glemPseudonymnøkkel();
+  settLokalNøkkelKilde(async () => Buffer.alloc(32, 5).toString('base64'));
   settBro(async (navn, args) => {
     b.kall.push({ navn, args });
     switch (navn) {
@@ -87,6 +95,8 @@ export async function testbakside(filer: Record<string, string | Uint8Array> = {
             return { path: k, name, ext: p > 0 ? name.slice(p + 1).toLowerCase() : '', size: v.length, relative: k.slice(root.length + 1) };
           });
       }
+      case 'ror_mappe':
+        return ROR;
       case 'list_ukjente':
         return [];
       case 'kodenokkel_id':

@@ -21,6 +21,8 @@ const enc = (t: string): Uint8Array => new TextEncoder().encode(t);
 test('values hidden in other encodings of a text are found, each at its reading', async () => {
   const tilfeller: Array<[string, Uint8Array, string]> = [
     ['rett fram', enc('Til Kari Nordmann.'), 'kopi.txt'],
+    ['ved en kode', enc('[Person 1]\tKari Nordmann\n[Person 2]\t[PERSON_ABCDEFGHJK]'), 'kopi.txt'],
+    ['tabulator', enc('Til Kari\tNordmann'), 'kopi.txt (sammenhengende)'],
     ['quoted-printable', enc('Til: kari.nordmann=40eksempel.no =3D'), 'kopi.txt (quoted-printable)'],
     ['base64', enc(`data: ${Buffer.from(`Fnr 15038512363 ${'x'.repeat(60)}`).toString('base64')}`), 'kopi.txt (base64)'],
     ['utf-7', enc('Til +AEs-ari Nordmann i dag'), 'kopi.txt (utf-7)'],

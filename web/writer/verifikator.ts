@@ -7,6 +7,7 @@ import JSZip from 'jszip';
 import { inflate, ungzip } from 'pako';
 import { erVanligFornavnOrd } from '../detect/navn';
 import { stifunn } from '../detect/stier';
+import { tokenMønster } from '../detect/tokens';
 import type { Søkevalg } from './forekomster';
 import { dekodQuotedPrintable, dekodUtf7, dekodUuencode, rtfTilTekst } from '../documents/epost';
 
@@ -243,6 +244,21 @@ function relasjonsverdier(xml: string): string[] {
 
 const BASE64_BLOKK = /[A-Za-z0-9+/](?:[\t\n\r ]*[A-Za-z0-9+/]){63,}(?:[\t\n\r ]*=){0,2}/gu;
 
+const TOKEN = new RegExp(tokenMønster.source, 'gu');
+
+/**
+ * A line that holds only labels or codes (a code list row) can never hold a value: the finder
+ * passes over labels. It is searched as "#", which keeps the lines around it apart, so the
+ * long code lists of a copy cost nothing to read back.
+ */
+function utenTokenlinjer(tekst: string): string {
+  if (!tekst.includes('[')) return tekst;
+  return tekst
+    .split('\n')
+    .map((l) => (l.includes('[') && l.replace(TOKEN, '').trim() === '' && l.trim() !== '' ? '#' : l))
+    .join('\n');
+}
+
 /** One read-back of one copy; discarded with its counters after the call. */
 class Kontrollør {
   rester: Rest[] = [];
@@ -473,9 +489,15 @@ class Kontrollør {
       const attr = attributtverdier(tekst);
       if (attr.length) this.søk(attr.join('\n'), `${sted} (attributt)`, { linjekant: true });
     } else {
-      this.søk(tekst, sted, { linjekant: true });
-      const flat = dekodEntiteter(tekst).replace(/[ \t\u00a0]+/gu, ' ');
-      if (flat !== tekst) this.søk(flat, `${sted} (sammenhengende)`);
+      const lest = utenTokenlinjer(tekst);
+      this.søk(lest, sted, { linjekant: true });
+      // Only the lines that flattening changes can show a value the main reading did not.
+      const endret: string[] = [];
+      for (const l of lest.split('\n')) {
+        const f = dekodEntiteter(l).replace(/[ \t\u00a0]+/gu, ' ');
+        if (f !== l) endret.push(f);
+      }
+      if (endret.length) this.søk(endret.join('\n'), `${sted} (sammenhengende)`);
     }
     if (iAndreKodinger) this.andreKodinger(tekst, sted);
     await this.base64(tekst, sted, navn);
