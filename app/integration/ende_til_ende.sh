@@ -49,6 +49,12 @@ bruk "verdien er neste argument" "--ut må være en mappe som finnes: $arbeid/--
 bruk "kilden finnes ikke" "kilden finnes ikke: $arbeid/borte" -- clean borte
 bruk "frist med desimal" "--frist tar et antall sekunder, ikke «1.5»." -- rens kilde --frist 1.5
 bruk "jobbfil som mangler" "kunne ikke lese borte.json: No such file or directory (os error 2)" -- jobb borte.json
+# A copy or project folder inside the source is refused however its path is written.
+mkdir -p kilde/under
+bruk "ut i kilden" "--ut kan ikke ligge inne i kilden: kopiene ville blitt lest neste gang." -- rens kilde --ut kilde/under
+bruk "ut i kilden med . og .." "--ut kan ikke ligge inne i kilden: kopiene ville blitt lest neste gang." -- rens kilde --ut kilde/./under/..
+bruk "ut i kilden bakveien" "--ut kan ikke ligge inne i kilden: kopiene ville blitt lest neste gang." -- rens ../$(basename "$arbeid")/kilde --ut ./kilde/../kilde/under
+bruk "prosjekt i kilden" "--prosjekt kan ikke ligge inne i kilden." -- rens kilde --prosjekt kilde/under/../p
 
 # A job goes on to the hidden window; only the stand-in for main() prints the job it
 # would run there (the real program runs it).

@@ -80,6 +80,12 @@ case "$tilfelle" in
     kjor "$nivra" rens Saker --resultat svar.json
     kode 3
     [ "$(cat svar.json)" = "$ut" ] || feil "resultatfilen: $(cat svar.json)"
+    # Not UTF-8 on stdin: a usage error with an answer line.
+    printf 'Kari \xff' > latin.txt
+    INN=latin.txt kjor "$nivra" tekst rens
+    kode 64
+    [ "$ut" = '{"feil":"Teksten på stdin er ikke UTF-8.","format":1,"nivra":"0.1.0","kode":64,"kommando":"tekst","ok":false}' ] || feil "svaret: $ut"
+    [ "$feilut" = "Nivra: Teksten på stdin er ikke UTF-8." ] || feil "stderr: $feilut"
     ;;
   retningslinjer)
     mkdir -p "$regelmappe"
@@ -137,12 +143,6 @@ case "$tilfelle" in
     INN=inn.txt kjor "$nivra" tekst rens
     kode 0; ett_svar
     har "$ut" '"byttet":1,"typer":{"person":1}'
-    # Not UTF-8 on stdin: a usage error with an answer line.
-    printf 'Kari \xff' > latin.txt
-    INN=latin.txt kjor "$nivra" tekst rens
-    kode 64
-    [ "$ut" = '{"feil":"Teksten på stdin er ikke UTF-8.","format":1,"nivra":"0.1.0","kode":64,"kommando":"tekst","ok":false}' ] || feil "svaret: $ut"
-    [ "$feilut" = "Nivra: Teksten på stdin er ikke UTF-8." ] || feil "stderr: $feilut"
     ;;
   glem)
     lag_saker

@@ -1,6 +1,9 @@
 #include "integration/kjoring.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "core/kommando.h"
 #include "integration/kommandoer.h"
@@ -104,6 +107,32 @@ TEST(KjoringDeathTest, RenTekstSierFeilenPaaEnLinje) {
         avslutt(3, "Vilkårene er ikke godtatt.");
       },
       testing::ExitedWithCode(3), "^Nivra: Vilkårene er ikke godtatt.\nNivra: Vilkårene er ikke godtatt.\n$");
+}
+
+TEST(KjoringDeathTest, FinderMappenErBorteOgsaaNaarKjoringenFeiler) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  namespace fs = std::filesystem;
+  // Fixed names: the death test runs this body again in a new process.
+  auto mappe = fs::temp_directory_path() / "nivra-finder-kjoringprove";
+  auto annen = fs::temp_directory_path() / "nivra-annet-kjoringprove";
+  fs::create_directories(mappe / "kopi");
+  fs::create_directories(annen);
+  EXPECT_EXIT(
+      {
+        sett_jobb(Jobb{.kommando = "rens", .kilde = "/x/brev.txt", .ut = mappe.string(), .finder = true, .vedSiden = true});
+        avslutt(1, "Motoren i vinduet startet ikke.");
+      },
+      testing::ExitedWithCode(1), "Nivra: Motoren i vinduet startet ikke.");
+  EXPECT_FALSE(fs::exists(mappe));
+  // Only a folder with the temporary name is ever removed.
+  EXPECT_EXIT(
+      {
+        sett_jobb(Jobb{.kommando = "rens", .kilde = "/x/brev.txt", .ut = annen.string(), .finder = true, .vedSiden = true});
+        avslutt(1, "nei");
+      },
+      testing::ExitedWithCode(1), "");
+  EXPECT_TRUE(fs::exists(annen));
+  fs::remove_all(annen);
 }
 
 }  // namespace
