@@ -108,3 +108,32 @@ test('kjørJobb ender med integrasjon_ferdig og kode 5 når retningslinjene ikke
   assert.match(svar.feil, /^Virksomhetens retningslinjer for Nivra kan ikke brukes: «standardGrupper» har ukjente grupper: sko\./);
   assert.equal(svar.kommando, 'grupper');
 });
+
+test('ventPåNøkkelring gir opp med kode 1 når nøkkelringen ikke svarer', async () => {
+  const { glemPseudonymnøkkel } = await import('../keys/kilder');
+  const { ventPåNøkkelring, FIKK_IKKE_NØKKELEN } = await import('./svar');
+  glemPseudonymnøkkel();
+  settBro(() => new Promise(() => {}));
+  await assert.rejects(ventPåNøkkelring(30), (e: unknown) => {
+    assert.ok(e instanceof Jobbfeil);
+    assert.equal(e.kode, 1);
+    assert.equal(e.message, FIKK_IKKE_NØKKELEN);
+    return true;
+  });
+  glemPseudonymnøkkel();
+});
+
+test('et svar baksiden ikke tar imot blir et feilsvar, så kjøringen ender likevel', async () => {
+  const ferdig: Record<string, unknown>[] = [];
+  settBro(async (navn, args) => {
+    if (navn === 'integrasjon_ferdig') {
+      ferdig.push(args);
+      if (ferdig.length === 1) throw new Error('invalid args');
+    }
+    return null;
+  });
+  await kjørJobb(jobb({ kommando: 'grupper' }));
+  assert.equal(ferdig.length, 2);
+  assert.equal(ferdig[1].kode, 1);
+  assert.match(JSON.parse(ferdig[1].svar as string).feil, /^Svaret kunne ikke leveres: invalid args/);
+});

@@ -46,7 +46,13 @@ export async function kjørJobb(jobb: Jobb): Promise<void> {
     svar = feilsvar(new Jobbfeil(`Virksomhetens retningslinjer for Nivra kan ikke brukes: ${m}`, KODE.retningslinjer));
   }
   const kode = typeof svar.kode === 'number' ? svar.kode : 0;
-  await kall('integrasjon_ferdig', { kode, svar: JSON.stringify(svarKonvolutt(svar, jobb.kommando, start)) });
+  try {
+    await kall('integrasjon_ferdig', { kode, svar: JSON.stringify(svarKonvolutt(svar, jobb.kommando, start)) });
+  } catch (e) {
+    // An answer the back end would not take must not leave the run waiting for ever.
+    const feil = feilsvar(new Error(`Svaret kunne ikke leveres: ${e instanceof Error ? e.message : String(e)}`));
+    await kall('integrasjon_ferdig', { kode: KODE.feil, svar: JSON.stringify(svarKonvolutt(feil, jobb.kommando, start)) });
+  }
 }
 
 export async function utførJobb(jobb: Jobb, via: string): Promise<Svar> {
