@@ -2,6 +2,7 @@ import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { settBro } from '../boot/bro';
 import { VILKÅR_NØKKEL, VILKÅR_VERSJON } from '../app/vilkar';
+import { TOKENTABELL } from '../detect/tokens';
 import { glemPseudonymnøkkel } from '../keys/kilder';
 import { lagNøkkelobjekt } from '../keys/nokkelobjekt';
 import { brukRetningslinjer, type Retningslinjer } from '../organisation/retningslinjer';
@@ -46,7 +47,7 @@ async function bakside(filer: Record<string, string>) {
   e.list_documents = (a) => {
     const root = String(a.root).replace(/\/+$/u, '');
     const liste = [...disk].filter(([k]) => k.startsWith(root + '/') && ![...mapper].some((m) => k.startsWith(m + '/')));
-    if (liste.length === 0 && !disk.has(root)) throw new Error(`Kunne ikke lese ${root}`);
+    if (liste.length === 0) throw new Error('Mappen finnes ikke.');
     return liste.map(([k, v]) => {
       const name = k.split('/').pop()!;
       return { path: k, name, ext: name.split('.').pop()!, size: v.length, relative: k.slice(root.length + 1) };
@@ -86,8 +87,10 @@ async function bakside(filer: Record<string, string>) {
   };
   e.kodenokkel_id = () => nøkkel.id;
   e.kodenokkel_koder = (a) => nøkkel.koder(a.sporsmal as never);
-  e.kodenokkel_krypter = (a) => nøkkel.krypter(a.sporsmal as never);
-  return { disk, mapper, logg, låser, tekst: (s: string) => new TextDecoder().decode(disk.get(s)) };
+  const typeAv = new Map(Object.entries(TOKENTABELL).map(([type, r]) => [r.stamme, type]));
+  e.kodenokkel_krypter = (a) =>
+    nøkkel.krypter((a.sporsmal as { token: string; kode: string; tekst: string }[]).map((q) => ({ type: typeAv.get(q.token) ?? q.token, kode: q.kode, tekst: q.tekst })));
+  return { disk, mapper, logg, låser, ekstra: e, tekst: (s: string) => new TextDecoder().decode(disk.get(s)) };
 }
 
 afterEach(() => {
@@ -128,6 +131,36 @@ test('rens lager kopimappe og rapport, og neste kjøring leser fra skannebuffere
   assert.equal(andre.kopimappe, '/hjem/Saker-klar 2');
   assert.deepEqual(andre.filer, { totalt: 2, lest: 0, fraBuffer: 2, hoppetOver: 0, feilet: 0 });
   assert.ok(b.logg.some((l) => l.endsWith('(fra buffer)')));
+});
+
+test('--bare-endrede: uendret gir ingenting-svaret, en endret fil kopieres alene', async () => {
+  const b = await bakside(SAKER);
+  assert.equal((await rensKilde(jobb({}), 'kommandolinjen')).kode, 0);
+  const uendret = await rensKilde(jobb({ bareEndrede: true }), 'kommandolinjen');
+  assert.equal(uendret.merknad, 'Ingenting er endret siden forrige levering.');
+  assert.equal(uendret.kopimappe, null);
+  assert.ok(!b.mapper.has('/hjem/Saker-klar 2'));
+  b.disk.set('/hjem/Saker/referat.txt', new TextEncoder().encode('Møtereferat\n\nOla Hansen kom også.\n'));
+  const endret = await rensKilde(jobb({ bareEndrede: true }), 'kommandolinjen');
+  assert.deepEqual(endret.skrevet, [{ kilde: 'referat.txt', kopi: 'referat.txt' }]);
+  assert.equal((endret.filer as { totalt: number }).totalt, 2, 'every file is still read');
+  assert.ok(b.logg.includes('Nivra: 1 av 2 filer er nye eller endret'));
+});
+
+test('ett dokument fra filbehandleren: kopien ved siden av, ingen kopimappe i svaret', async () => {
+  const b = await bakside(SAKER);
+  let flyttet: Record<string, unknown> | null = null;
+  b.ekstra.legg_ved_siden = (a) => {
+    flyttet = a;
+    return '/hjem/Saker/brev (Nivra).txt';
+  };
+  const svar = await rensKilde(jobb({ kilde: '/hjem/Saker/brev.txt', finder: true, vedSiden: true, ut: '/tmp/nivra-finder-1' }), 'kommandolinjen');
+  assert.equal(svar.kopi, '/hjem/Saker/brev (Nivra).txt');
+  assert.equal(svar.vedSiden, true);
+  assert.equal(svar.kopimappe, null);
+  assert.equal(svar.rapportJson, null);
+  assert.deepEqual(svar.filer, { totalt: 1, lest: 1, fraBuffer: 0, hoppetOver: 0, feilet: 0 });
+  assert.equal((flyttet as Record<string, unknown> | null)?.original, '/hjem/Saker/brev.txt');
 });
 
 test('prøvekjøring skriver ingenting', async () => {
