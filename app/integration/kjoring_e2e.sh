@@ -166,7 +166,7 @@ case "$tilfelle" in
     # --frist ends a run that takes too long, and its lock does not stay behind.
     prosjekter="$XDG_DATA_HOME/no.nivra.app/prosjekter"
     laas() { find "$prosjekter" -name .laas 2>/dev/null; }
-    for m in Stor:400 Stor2:1500; do
+    for m in Stor:1000 Stor2:4000; do
       mkdir -p "${m%:*}"
       for i in $(seq 1 "${m#*:}"); do printf 'Notat %d\n\nKari Nordmann og Ola Hansen møttes %d. mars.\n' "$i" "$i" > "${m%:*}/notat-$i.txt"; done
     done
