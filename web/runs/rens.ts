@@ -362,7 +362,8 @@ async function rensKjøring(
   valg.prøve = jobb.prove;
   const lest = { ...lesing, typer: typerAv(grupper) } as Mappelesing;
   const skrevet = (await skrivKopier(lest, valg, {
-    fil: (i: number, n: number) => void meldFremdrift(`kontrollerer kopi ${i} av ${n}`),
+    // The writer counts from 0 as it starts each copy; the line counts copies as people do.
+    fil: (i: number, n: number) => void meldFremdrift(`kontrollerer kopi ${i + 1} av ${n}`),
   })) as Skriverens & Skriveresultat;
   skrevet.skjult = skjultPerFil(register);
 
