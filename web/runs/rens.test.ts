@@ -163,6 +163,16 @@ test('ett dokument fra filbehandleren: kopien ved siden av, ingen kopimappe i sv
   assert.equal((flyttet as Record<string, unknown> | null)?.original, '/hjem/Saker/brev.txt');
 });
 
+test('skann fyller skannebufferen og svarer bare med tellingen', async () => {
+  await bakside(SAKER);
+  const svar = await rensKilde(jobb({ kommando: 'skann' }), 'kommandolinjen');
+  assert.deepEqual(svar, {
+    ok: true, kode: 0, kilde: '/hjem/Saker', filer: { totalt: 2, lest: 2, fraBuffer: 0, hoppetOver: 0, feilet: 0 }, prosjekt: 'Saker',
+  });
+  const etter = await rensKilde(jobb({ kommando: 'skann' }), 'kommandolinjen');
+  assert.equal((etter.filer as { fraBuffer: number }).fraBuffer, 2);
+});
+
 test('prøvekjøring skriver ingenting', async () => {
   const b = await bakside(SAKER);
   const svar = await rensKilde(jobb({ prove: true }), 'kommandolinjen');
@@ -185,8 +195,14 @@ test('portene: vilkår 3, låst 4, ukjent gruppe 64, retningslinjer 5', async ()
   await assert.rejects(rensKilde(jobb({ kodeform: 'kort' }), 'kommandolinjen'), {
     kode: 5, message: 'Etaten: kopiene skrives med kodeformen «lapp», ikke «kort».',
   });
+  brukRetningslinjer({ ...grunn, ansikterAlltid: true });
+  await assert.rejects(rensKilde(jobb({ ansikter: false }), 'kommandolinjen'), {
+    kode: 5, message: 'Virksomhetens retningslinjer: ansikter pikseleres alltid (--uten-ansikter er ikke tillatt).',
+  });
   brukRetningslinjer({ ...grunn, prosjekter: false });
-  await assert.rejects(rensKilde(jobb({ kommando: 'skann' }), 'kommandolinjen'), { kode: 5 });
+  await assert.rejects(rensKilde(jobb({ kommando: 'skann' }), 'kommandolinjen'), {
+    kode: 5, message: 'Virksomhetens retningslinjer: Nivra skal ikke huske mappene, så det er ingenting å skanne på forhånd til.',
+  });
   brukRetningslinjer(null);
   const { prosjektIdFor } = await import('../projects/prosjektlager');
   b.låser.add(await prosjektIdFor({ som: 'mappe', sti: '/hjem/Saker' }));
