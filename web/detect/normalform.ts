@@ -351,7 +351,23 @@ const omskriv = tegnsvar((c: string): string => {
   return OMSKRIV[l] ?? l;
 });
 
+// The writer searches one text several times (replacement list, occurrences, patterns, the
+// verifier's read-back): the last four long texts keep their result (bounded, the maps cost
+// about sixteen bytes a character). Callers only read it.
+const SISTE_NORMALISERTE = 4;
+const sisteNormaliserte: { tekst: string; tett: boolean; svar: Normalisert }[] = [];
+
 export function normaliserMedPosisjoner(tekst: string, tett = false): Normalisert {
+  if (tekst.length < 512 || tekst.length > 1_000_000) return normaliser(tekst, tett);
+  const kjent = sisteNormaliserte.find((s) => s.tett === tett && s.tekst === tekst);
+  if (kjent) return kjent.svar;
+  const svar = normaliser(tekst, tett);
+  sisteNormaliserte.unshift({ tekst, tett, svar });
+  sisteNormaliserte.length = Math.min(sisteNormaliserte.length, SISTE_NORMALISERTE);
+  return svar;
+}
+
+function normaliser(tekst: string, tett: boolean): Normalisert {
   // One element per character, each with its unit's source range.
   const tegn: string[] = [];
   const pos: number[] = [];
