@@ -17,7 +17,14 @@
 #include "core/filer.h"
 #include "core/kommando.h"
 #include "platform/nettvindu.h"
+#include "platform/meny.h"
 #include "shell/arbeidere.h"
+#include "shell/avslutning.h"
+#include "shell/hendelser.h"
+#include "shell/meny.h"
+#include "shell/systemapning.h"
+#include "shell/vindudra.h"
+#include "shell/vindusplass.h"
 #include "shell/kommandoliste.h"
 #include "shell/nettside.h"
 #include "shell/oppsett.h"
@@ -102,7 +109,66 @@ std::optional<std::string> ta_testskript(std::vector<std::string>& args) {
   return std::nullopt;
 }
 
+json ramme_json() {
+  auto r = plattform::vindusramme("main");
+  if (!r) return nullptr;
+  return json{{"x", r->x}, {"y", r->y}, {"b", r->bredde}, {"h", r->hoyde}, {"maks", plattform::maksimert("main")}};
+}
+
 void registrer_testkommandoer(Kommandotabell& t) {
+  // A line on standard output, so a script can follow a run that ends without an answer.
+  t.legg_til("test_logg", Modus::S, [](const Kall& k) -> Svar {
+    std::printf("TESTLOGG %s\n", Argumenter(k).tekst("tekst").c_str());
+    std::fflush(stdout);
+    return json(nullptr);
+  });
+  // Every entry of the menu with its enabled state and shortcuts, as GTK holds them.
+  t.legg_til("test_meny", Modus::S, [](const Kall&) -> Svar {
+    json ut = json::array();
+    for (const auto& p : plattform::meny::tilstand())
+      ut.push_back({{"meny", p.meny}, {"id", p.id}, {"etikett", p.etikett}, {"pa", p.pa}, {"snarveier", p.snarveier}});
+    return ut;
+  });
+  // A key press delivered to the main window as the keyboard would.
+  t.legg_til("test_snarvei", Modus::S, [](const Kall& k) -> Svar {
+    return json(plattform::meny::trykk_snarvei(Argumenter(k).tekst("snarvei")));
+  });
+  t.legg_til("test_meny_velg", Modus::S, [](const Kall& k) -> Svar {
+    meny::valgt(Argumenter(k).tekst("id"), k.skall);
+    return json(nullptr);
+  });
+  t.legg_til("test_lukk", Modus::S, [](const Kall&) -> Svar {
+    plattform::lukk_vindu("main");
+    return json(nullptr);
+  });
+  t.legg_til("test_ramme", Modus::S, [](const Kall&) -> Svar { return ramme_json(); });
+  t.legg_til("test_flytt", Modus::S, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    plattform::Vindusramme r{a.hent<int>("x"), a.hent<int>("y"), a.hent<int>("b"), a.hent<int>("h")};
+    plattform::sett_ramme("main", r, false);
+    return json(nullptr);
+  });
+  t.legg_til("test_maks", Modus::S, [](const Kall& k) -> Svar {
+    plattform::maksimer("main", Argumenter(k).sann("maks"));
+    return json(nullptr);
+  });
+  // What a left press at a point of the page would do, with the areas the page reported.
+  t.legg_til("test_dra", Modus::S, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    plattform::Trykk tr;
+    tr.px = a.hent<double>("px");
+    tr.py = a.hent<double>("py");
+    tr.bredde = a.hent<double>("bredde");
+    tr.klikk = a.hent<int>("klikk");
+    tr.aktiv = a.sann("aktiv");
+    auto u = vindudra::avgjor(tr);
+    return json(u == plattform::Trykkutfall::Dra ? "dra" : u == plattform::Trykkutfall::Zoom ? "zoom" : "slipp");
+  });
+  t.legg_til("test_bilde", Modus::S, [](const Kall& k) -> Svar {
+    auto r = plattform::skjermbilde(Argumenter(k).tekst("sti"));
+    if (!r.ok()) return feil(r.feiltekst());
+    return json(nullptr);
+  });
   // Sends an event from a worker thread, as asynchronous commands do.
   t.legg_til("test_hendelse", Modus::A, [](const Kall& k) -> Svar {
     Argumenter a(k);
@@ -207,7 +273,25 @@ int kjor_program(int argc, char** argv) {
           },
           arbeid);
   };
-  valg.oppsett = [skjult]() { kjor_oppsett(skjult); };
+  avslutning::sett_kommandolinje(skjult);
+  avslutning::sett_omgivelser({[]() { skall.send_hendelse("avslutter", nullptr, "main"); },
+                               [](int kode) { plattform::avslutt_skrivebord(kode); }});
+  valg.oppsett = [skjult]() { kjor_oppsett(skjult, &skall); };
+  valg.vindushendelse = hendelser::vindushendelse;
+  valg.slutt = hendelser::slutt;
+  valg.trykk = [](const std::string& vindu, const plattform::Trykk& t) {
+    return vindu == "main" ? vindudra::avgjor(t) : plattform::Trykkutfall::Slipp;
+  };
+  valg.apnet = [](std::vector<plattform::Apnet> batch) {
+    // Key packages come with the organisation's subsystem; until then nothing is offered.
+    static const auto mottak = systemapning::systemets_mottak(&skall);
+    systemapning::ta_imot(batch, mottak);
+  };
+  // The desktop application takes the remaining words of its command line as items to
+  // open, as the file manager hands them over; a command-line run has used them already.
+  if (!skjult)
+    for (const auto& a : args)
+      if (!a.empty() && a[0] != '-') valg.apne.push_back(a);
 #ifdef NIVRA_TESTKROK
   if (testskript) {
     valg.lastet = [kode = *testskript, kjort = false](const std::string& vindu) mutable {
