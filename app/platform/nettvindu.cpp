@@ -550,6 +550,39 @@ Status skjermbilde(const std::filesystem::path& png) {
   return ok();
 }
 
+namespace {
+struct Bildejobb {
+  std::filesystem::path png;
+  std::function<void(Status)> svar;
+};
+void bilde_ferdig(GObject* kilde, GAsyncResult* res, gpointer data) {
+  std::unique_ptr<Bildejobb> j(static_cast<Bildejobb*>(data));
+  GError* f = nullptr;
+  cairo_surface_t* flate = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(kilde), res, &f);
+  if (!flate) {
+    std::string t = f ? f->message : "ukjent feil";
+    g_clear_error(&f);
+    j->svar(feil(t));
+    return;
+  }
+  cairo_status_t st = cairo_surface_write_to_png(flate, j->png.c_str());
+  cairo_surface_destroy(flate);
+  j->svar(st == CAIRO_STATUS_SUCCESS ? ok() : Status(feil(cairo_status_to_string(st))));
+}
+}  // namespace
+
+void sidebilde(const std::string& vindu, const std::filesystem::path& png, std::function<void(Status)> svar) {
+  pa_hovedtraad([vindu, png, svar]() mutable {
+    Vindu* v = finn_vindu(vindu);
+    if (!v) {
+      svar(feil("Vinduet " + vindu + " finnes ikke."));
+      return;
+    }
+    webkit_web_view_get_snapshot(v->visning, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+                                 bilde_ferdig, new Bildejobb{png, std::move(svar)});
+  });
+}
+
 void lukk_vindu(const std::string& vindu) {
   pa_hovedtraad([vindu]() {
     if (Vindu* v = finn_vindu(vindu)) gtk_window_close(GTK_WINDOW(v->vindu));
@@ -592,8 +625,8 @@ int kjor_skrivebord(Skrivebordsvalg valg) {
   T->valg = std::move(valg);
   // The desktop application is one process per user: a second start hands what it was
   // given to the running one and ends. A command-line run is a process of its own.
-  bool skjult = T->valg.hovedvindu.skjult;
-  T->app = gtk_application_new(T->valg.app_id.c_str(), skjult ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_HANDLES_OPEN);
+  bool unik = T->valg.unik && !T->valg.hovedvindu.skjult;
+  T->app = gtk_application_new(T->valg.app_id.c_str(), unik ? G_APPLICATION_HANDLES_OPEN : G_APPLICATION_NON_UNIQUE);
   if (!T->app) {
     std::fprintf(stderr, "Klarte ikke å starte Nivra: programmet kunne ikke lages\n");
     return 101;
@@ -611,7 +644,7 @@ int kjor_skrivebord(Skrivebordsvalg valg) {
   g_signal_connect(T->app, "activate", G_CALLBACK(aktiver), nullptr);
   g_signal_connect(T->app, "open", G_CALLBACK(apne), nullptr);
   g_signal_connect(T->app, "shutdown", G_CALLBACK(slutter), nullptr);
-  if (!skjult) {
+  if (unik) {
     GError* f = nullptr;
     if (!g_application_register(G_APPLICATION(T->app), nullptr, &f)) {
       std::fprintf(stderr, "Klarte ikke å starte Nivra: %s\n", f ? f->message : "programmet kunne ikke registreres");

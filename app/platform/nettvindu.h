@@ -87,6 +87,9 @@ struct Skrivebordsvalg {
   // The items given on this start's command line: handed to a running Nivra when there
   // is one (this process then ends), else opened here once the window exists.
   std::vector<std::string> apne;
+  // One process per user: a second start hands its items over. Off for runs that must
+  // stay apart (command-line runs; the test program unless it is asked for).
+  bool unik = true;
   // Left-button presses on the pages (see Trykk).
   Trykkmottaker trykk;
   // The event loop is ending.
@@ -133,6 +136,8 @@ void lukk_vindu(const std::string& vindu);
 
 // A picture of the whole screen as PNG; the test program keeps the start as an artefact.
 Status skjermbilde(const std::filesystem::path& png);
+// A picture of one window's page as WebKit draws it, as PNG; answers on the main thread.
+void sidebilde(const std::string& vindu, const std::filesystem::path& png, std::function<void(Status)> svar);
 
 // Ends the event loop; kjor_skrivebord answers `kode`.
 void avslutt_skrivebord(int kode);

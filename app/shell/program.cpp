@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -164,6 +165,15 @@ void registrer_testkommandoer(Kommandotabell& t) {
     auto u = vindudra::avgjor(tr);
     return json(u == plattform::Trykkutfall::Dra ? "dra" : u == plattform::Trykkutfall::Zoom ? "zoom" : "slipp");
   });
+  // The page as WebKit draws it; answered when the picture is written.
+  t.legg_til("test_sidebilde", Modus::A, [](const Kall& k) -> Svar {
+    auto ferdig = std::make_shared<std::promise<Status>>();
+    auto svar = ferdig->get_future();
+    plattform::sidebilde("main", Argumenter(k).tekst("sti"), [ferdig](Status s) { ferdig->set_value(std::move(s)); });
+    auto s = svar.get();
+    if (!s.ok()) return feil(s.feiltekst());
+    return json(nullptr);
+  });
   t.legg_til("test_bilde", Modus::S, [](const Kall& k) -> Svar {
     auto r = plattform::skjermbilde(Argumenter(k).tekst("sti"));
     if (!r.ok()) return feil(r.feiltekst());
@@ -189,6 +199,13 @@ int kjor_program(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
 #ifdef NIVRA_TESTKROK
   auto testskript = ta_testskript(args);
+  // Test runs share one session bus and would hand their work to each other; only a test
+  // of the second start asks for the real program's one-process rule.
+  bool unik = false;
+  if (auto it = std::find(args.begin(), args.end(), "--unik"); it != args.end()) {
+    args.erase(it);
+    unik = true;
+  }
 #endif
 
   bool skjult = false;
@@ -246,6 +263,9 @@ int kjor_program(int argc, char** argv) {
   valg.webbuffer = buffer;
   valg.skjema = std::string(SKJEMA);
   valg.hovedvindu.skjult = skjult;
+#ifdef NIVRA_TESTKROK
+  valg.unik = unik;
+#endif
   valg.nettsted = [k = std::move(*kontekst)](const std::string& sti) { return svar_pa(k, sti); };
   valg.vakt = [](const std::string& url) { return tillat_navigasjon(url); };
   valg.mottaker = [tabell, arbeid](const std::string& vindu, std::string melding, plattform::Svarkanal svar) {
