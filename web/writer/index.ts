@@ -7,3 +7,6 @@ export * from './hjemler';
 export * from './restrisiko';
 export * from './plassholdere';
 export * from './rapport';
+export * from './tilbakeforing';
+export * from './tilbaketekster';
+export * from './endringslogg';
