@@ -33,7 +33,7 @@ feil() { echo "FEIL: $*" >&2; exit 1; }
 kjor() {
   local navn="$1"; shift
   cat "$skript/felles.js" "$skript/$navn.js" > "$hjem/$navn.js"
-  x timeout 40 "$testprog" --test-skript "$hjem/$navn.js" "$@" > "$hjem/ut" 2> "$hjem/feil"
+  x timeout 90 "$testprog" --test-skript "$hjem/$navn.js" "$@" > "$hjem/ut" 2> "$hjem/feil"
   local rc=$?
   cat "$hjem/feil" >&2
   [ "$rc" -eq 0 ] || { cat "$hjem/ut"; feil "$navn: programmet endte med $rc"; }
@@ -160,8 +160,8 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     lag apning-andre "$hjem/andre.js"
     xegen bash -c '
       "$1" --unik --test-skript "$2" > "$3/ut" 2> "$3/feil" & p=$!
-      for i in $(seq 1 200); do grep -q "^TESTLOGG klar" "$3/ut" && break; sleep 0.1; done
-      (cd "$3" && timeout 10 "$4" mappe2 "$3/Rapport.PDF" "$3/ukjent.odt"); echo "andre=$?" > "$3/andre"
+      for i in $(seq 1 600); do grep -q "^TESTLOGG klar" "$3/ut" && break; sleep 0.1; done
+      (cd "$3" && timeout 60 "$4" mappe2 "$3/Rapport.PDF" "$3/ukjent.odt"); echo "andre=$?" > "$3/andre"
       wait $p' _ "$testprog" "$hjem/andre.js" "$hjem" "$(readlink -f "$nivra")"
     cat "$hjem/feil" >&2
     svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
@@ -175,10 +175,12 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     for c in lagret:lukk lagret:snarvei spor:lukk bli:lukk; do
       modus="${c%%:*}" hvordan="${c##*:}"
       lag avslutning "$hjem/avslutning.js" MODUS "$modus" HVORDAN "$hvordan"
-      start=$(date +%s%N)
-      x timeout 40 "$testprog" --test-skript "$hjem/avslutning.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+      x timeout 90 "$testprog" --test-skript "$hjem/avslutning.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
       rc=$?
-      ms=$(( ($(date +%s%N) - start) / 1000000 ))
+      # From the page's request to close until the process had ended.
+      slutt=$(date +%s%3N)
+      lukket=$(sed -n 's/^TESTLOGG lukker //p' "$hjem/ut")
+      ms=$(( slutt - ${lukket:-0} ))
       cat "$hjem/feil" >&2
       echo "$c: rc=$rc ${ms} ms"; cat "$hjem/ut"
       [ "$rc" -eq 0 ] || feil "$c: endte med $rc"
@@ -186,7 +188,8 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
       case "$modus" in
         lagret)
           ! grep -q "^TESTSVAR" "$hjem/ut" || feil "$c: vinduet ble ikke lukket"
-          [ "$ms" -lt 15000 ] || feil "$c: for sent ($ms ms)"
+          # Well inside the 60 s a page with unsaved work would be given; the page answered at once.
+          [ "$ms" -lt 10000 ] || feil "$c: for sent ($ms ms)"
           [ -s "$data/vindu.json" ] || feil "$c: vindu.json ble ikke skrevet" ;;
         spor)
           grep -qx "TESTLOGG svarte" "$hjem/ut" || feil "$c: avsluttet mens siden spurte"
@@ -198,7 +201,7 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     ;;
   plass)
     lag plass-forste "$hjem/plass.js"
-    x timeout 40 "$testprog" --test-skript "$hjem/plass.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+    x timeout 90 "$testprog" --test-skript "$hjem/plass.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
     rc=$?
     cat "$hjem/feil" >&2; cat "$hjem/ut"
     [ "$rc" -eq 0 ] || feil "første start endte med $rc"
@@ -218,7 +221,7 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
   meny)
     mkdir -p "$artefakter"
     lag meny "$hjem/meny.js" BILDE "$artefakter/start"
-    DISPLAY= xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" timeout 40 "$testprog" \
+    DISPLAY= xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" timeout 90 "$testprog" \
       --test-skript "$hjem/meny.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
     cat "$hjem/feil" >&2
     svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"

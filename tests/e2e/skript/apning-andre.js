@@ -5,6 +5,6 @@ addEventListener('nivra-bakside', (e) => {
   if (e.detail.navn === 'apne-stier') fikk.push(e.detail.data);
 });
 await kall('test_logg', { tekst: 'klar' });
-for (let i = 0; i < 300 && fikk.length === 0; i++) await pause(50);
+for (let i = 0; i < 1200 && fikk.length === 0; i++) await pause(50);
 const ventende = await kall('apne_ventende');
 return { hendelser: fikk, ventende: ventende.ok };

@@ -25,7 +25,7 @@ addEventListener('nivra-bakside', async (e) => {
   }
 });
 const be = () => ('@HVORDAN@' === 'snarvei' ? kall('test_snarvei', { snarvei: '<Primary>q' }) : kall('test_lukk'));
-await kall('test_logg', { tekst: 'lukker' });
+await kall('test_logg', { tekst: 'lukker ' + Date.now() });
 await be();
 if (modus !== 'bli') {
   await pause(30000);
