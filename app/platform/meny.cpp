@@ -43,11 +43,6 @@ void undervalg(GSimpleAction*, GVariant* mal, gpointer) {
 
 void bytt_tilstand(GSimpleAction* a, GVariant* v, gpointer) { g_simple_action_set_state(a, v); }
 
-GMenuItem* lag_punkt(const Punkt& p, const std::string& handlingsnavn) {
-  GMenuItem* i = g_menu_item_new(p.etikett.c_str(), ("app." + handlingsnavn).c_str());
-  return i;
-}
-
 // A run of entries between separators is one section of the model.
 void fyll(GMenu* meny, const std::vector<Punkt>& punkter) {
   GtkApplication* app = intern::app();
@@ -91,7 +86,7 @@ void fyll(GMenu* meny, const std::vector<Punkt>& punkter) {
       const char* sn[] = {p.snarvei.c_str(), nullptr};
       gtk_application_set_accels_for_action(app, ("app." + p.id).c_str(), sn);
     }
-    GMenuItem* i = lag_punkt(p, p.id);
+    GMenuItem* i = g_menu_item_new(p.etikett.c_str(), ("app." + p.id).c_str());
     M->plasser[p.id] = {seksjon, g_menu_model_get_n_items(G_MENU_MODEL(seksjon)), p.snarvei};
     g_menu_append_item(seksjon, i);
     g_object_unref(i);
@@ -102,8 +97,7 @@ void fyll(GMenu* meny, const std::vector<Punkt>& punkter) {
 
 // --- the platform's standard entries --------------------------------------------------
 
-void rediger(GSimpleAction* a, GVariant*, gpointer kommando) {
-  (void)a;
+void rediger(GSimpleAction*, GVariant*, gpointer kommando) {
   if (WebKitWebView* v = intern::visning("main")) webkit_web_view_execute_editing_command(v, static_cast<const char*>(kommando));
 }
 

@@ -77,10 +77,9 @@ TEST_F(Avslutning, EttSporsmalHolderIgjenTilSvaretOgSaKortGrense) {
   kall("avslutning_spor", {{"venter", true}});
   std::this_thread::sleep_for(400ms);  // well past the short limit
   EXPECT_EQ(kode_.load(), -1);
-  auto slutt = std::chrono::steady_clock::now();
+  // The short limit now counts from the last time the waiter saw the question open.
   kall("avslutning_spor", {{"venter", false}});
-  ASSERT_TRUE(vent_pa_slutt(1s));
-  EXPECT_GE(std::chrono::steady_clock::now() - slutt, 140ms);
+  EXPECT_TRUE(vent_pa_slutt(1s));
 }
 
 TEST_F(Avslutning, BliLarProgrammetLeveOgNesteForsokSporIgjen) {

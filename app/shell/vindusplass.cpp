@@ -56,14 +56,11 @@ std::optional<Plass> tolk(std::string_view tekst) {
   // callback sees every key as it is read.
   bool dobbel = false;
   std::set<std::string> sett;
-  int dybde = 0;
   auto tilbake = [&](int d, nlohmann::json::parse_event_t e, nlohmann::json& v) {
     if (e == nlohmann::json::parse_event_t::key && d == 1 && !sett.insert(v.get<std::string>()).second) dobbel = true;
-    dybde = d;
     return true;
   };
   nlohmann::json j = nlohmann::json::parse(tekst.begin(), tekst.end(), tilbake, false);
-  (void)dybde;
   if (dobbel || j.is_discarded() || !j.is_object()) return std::nullopt;
   Plass p;
   for (const char* k : {"x", "y", "b", "h"})

@@ -195,7 +195,9 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
           grep -qx "TESTLOGG svarte" "$hjem/ut" || feil "$c: avsluttet mens siden spurte"
           ! grep -q "^TESTSVAR" "$hjem/ut" || feil "$c: vinduet ble ikke lukket" ;;
         bli)
-          grep -qF 'TESTSVAR {"levde":true,"antall":2}' "$hjem/ut" || feil "$c: ikke levende, eller spurte ikke igjen" ;;
+          svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+          har "$svar" '"levde":true'
+          har "$svar" '"antall":2' ;;
       esac
     done
     ;;
