@@ -360,6 +360,15 @@ void apne(GApplication*, GFile** filer, gint n, gchar*, gpointer) {
   if (Vindu* v = finn_vindu("main"); v && !T->valg.hovedvindu.skjult) gtk_window_present(GTK_WINDOW(v->vindu));
 }
 
+// Log-out asks every application first; one that must flush its work holds the session.
+void sesjon_slutter(GtkApplication* app, gpointer) {
+  if (!T || !T->valg.sesjonsslutt) return;
+  auto grunn = T->valg.sesjonsslutt();
+  if (!grunn) return;
+  Vindu* v = finn_vindu("main");
+  gtk_application_inhibit(app, v ? GTK_WINDOW(v->vindu) : nullptr, GTK_APPLICATION_INHIBIT_LOGOUT, grunn->c_str());
+}
+
 void slutter(GApplication*, gpointer) {
   if (T && T->valg.slutt) T->valg.slutt();
 }
@@ -644,6 +653,10 @@ int kjor_skrivebord(Skrivebordsvalg valg) {
   g_signal_connect(T->app, "activate", G_CALLBACK(aktiver), nullptr);
   g_signal_connect(T->app, "open", G_CALLBACK(apne), nullptr);
   g_signal_connect(T->app, "shutdown", G_CALLBACK(slutter), nullptr);
+  if (!T->valg.hovedvindu.skjult) {
+    g_object_set(T->app, "register-session", TRUE, nullptr);
+    g_signal_connect(T->app, "query-end", G_CALLBACK(sesjon_slutter), nullptr);
+  }
   if (unik) {
     GError* f = nullptr;
     if (!g_application_register(G_APPLICATION(T->app), nullptr, &f)) {

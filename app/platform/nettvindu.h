@@ -94,6 +94,9 @@ struct Skrivebordsvalg {
   Trykkmottaker trykk;
   // The event loop is ending.
   std::function<void()> slutt;
+  // The desktop session is about to end (log-out): a text answers that the session must
+  // wait, with the reason shown to the user; nothing lets it end.
+  std::function<std::optional<std::string>()> sesjonsslutt;
 };
 
 // Runs the application until it quits; returns the exit status.

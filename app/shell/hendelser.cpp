@@ -27,6 +27,12 @@ bool vindushendelse(const std::string& vindu, plattform::Vindushendelse h) {
   return false;
 }
 
+std::optional<std::string> sesjon_slutter() {
+  if (avslutning::kan_avslutte()) return std::nullopt;
+  avslutning::be_om_lagring();
+  return std::string("Nivra lagrer det du har bestemt, før du logger ut.");
+}
+
 void slutt() {
   vindusplass::lagre();
   avslutning::rydd_ved_avslutning();

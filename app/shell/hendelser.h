@@ -5,6 +5,7 @@
 // moves overwrite the main window's place.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/nettvindu.h"
@@ -16,5 +17,9 @@ bool vindushendelse(const std::string& vindu, plattform::Vindushendelse h);
 
 // The application's event loop is ending.
 void slutt();
+
+// The desktop session is ending: like a close of the main window, it waits for the page
+// unless quitting is allowed; answers the reason the session is held, or nothing.
+std::optional<std::string> sesjon_slutter();
 
 }  // namespace nivra::shell::hendelser

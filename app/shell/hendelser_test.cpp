@@ -51,6 +51,14 @@ TEST(Hendelser, UtskriftsvinduetsSluttSlipperIkkeHovedvinduetsLaaserEllerPlass) 
   EXPECT_FALSE(fs::exists(fil));
   EXPECT_EQ(prosjekt::holdt().size(), 1u);
 
+  // A log-out first: it holds the session and asks the page, once.
+  EXPECT_TRUE(sh::hendelser::sesjon_slutter().has_value());
+  EXPECT_EQ(spurt.load(), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the waiter gives up
+  sh::avslutning::nullstill_for_test();
+  sh::avslutning::sett_omgivelser({[&]() { ++spurt; }, [](int) {}}, {std::chrono::milliseconds(50), std::chrono::milliseconds(50), std::chrono::milliseconds(5)});
+  spurt = 0;
+
   // The main window's close asks the page first; after the page's word it goes ahead.
   EXPECT_TRUE(sh::hendelser::vindushendelse("main", Vindushendelse::LukkBedt));
   EXPECT_EQ(spurt.load(), 1);
@@ -59,6 +67,8 @@ TEST(Hendelser, UtskriftsvinduetsSluttSlipperIkkeHovedvinduetsLaaserEllerPlass) 
   EXPECT_TRUE(fs::exists(fil));
   EXPECT_FALSE(sh::hendelser::vindushendelse("main", Vindushendelse::Odelagt));
   EXPECT_TRUE(prosjekt::holdt().empty());
+  // Quitting is allowed by now: a log-out is not held up.
+  EXPECT_EQ(sh::hendelser::sesjon_slutter(), std::nullopt);
 
   sh::avslutning::nullstill_for_test();
   sh::vindusplass::nullstill_for_test();

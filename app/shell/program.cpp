@@ -299,6 +299,7 @@ int kjor_program(int argc, char** argv) {
   valg.oppsett = [skjult]() { kjor_oppsett(skjult, &skall); };
   valg.vindushendelse = hendelser::vindushendelse;
   valg.slutt = hendelser::slutt;
+  valg.sesjonsslutt = hendelser::sesjon_slutter;
   valg.trykk = [](const std::string& vindu, const plattform::Trykk& t) {
     return vindu == "main" ? vindudra::avgjor(t) : plattform::Trykkutfall::Slipp;
   };

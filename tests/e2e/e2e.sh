@@ -246,6 +246,9 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     har "$svar" '"valg":["apne-mappe","lagre","eksporter-fil","nylig:p3"]'
     har "$svar" '"flertall":"Eksporter de 25 valgte filene …"'
     har "$svar" '"tilbake":"Eksporter denne filen …"'
+    # In the strip: drag; on its button: the page's; double click: zoom; left of the band
+    # and below the strip: the page's.
+    har "$svar" '"trykk":"dra slipp zoom slipp slipp"'
     for t in "Nivra/Innstillinger …:<Primary>comma" "Nivra/Avslutt Nivra:<Primary>q" "File/Åpne mappe …:<Primary>o" \
              "File/Åpne dokument …:<Primary><Shift>o" "File/Åpne prosjekt …:<Primary><Shift>p" "File/Lagre:<Primary>s" \
              "File/Lagre som nytt prosjekt …:<Primary><Shift>s" "File/Eksporter …:<Primary>e" \

@@ -41,4 +41,23 @@ await kall('meny_nylige', { rader: [] });
 const lukket = await hent();
 const tilbake = await etikett('eksporter-fil');
 await pause(300);
-return { bilde, sidebilde, start, apen, fylt, lukket, valg, flertall, tilbake, taster };
+// Title-strip dragging: a strip of our own with a button in it, measured and reported by
+// the page itself; the native side decides from what the page reported.
+const stripe = document.createElement('div');
+stripe.setAttribute('data-dra-vindu', '');
+stripe.style.cssText = 'position:fixed;left:0;top:0;width:100%;height:60px;z-index:9999';
+const knapp = document.createElement('button');
+knapp.style.cssText = 'position:absolute;left:300px;top:10px;width:40px;height:30px';
+stripe.appendChild(knapp);
+document.body.appendChild(stripe);
+await pause(600);
+const dra = async (px, py, klikk, aktiv) =>
+  (await kall('test_dra', { px, py, bredde: innerWidth, klikk, aktiv })).ok;
+const trykk = [
+  await dra(200, 20, 1, false),
+  await dra(310, 20, 1, false),
+  await dra(200, 20, 2, false),
+  await dra(50, 20, 1, false),
+  await dra(200, 70, 1, false),
+].join(' ');
+return { trykk, bilde, sidebilde, start, apen, fylt, lukket, valg, flertall, tilbake, taster };
