@@ -257,6 +257,71 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
       har "$svar" "$t"
     done
     ;;
+  kopier)
+    # The copy road for text files in the window's engine: the folder "Saker" read, cleaned in
+    # "kort" twice, once with a remnant, dry-run, cleaned in "lapp", and reverted; the files
+    # are checked here on disk.
+    web="$(cd "$(dirname "$0")/../../web" && pwd)"
+    saker="$hjem/Saker"
+    mkdir -p "$saker"
+    # 15038512363 passes both check digits of a fødselsnummer.
+    printf 'Hei Kari Nordmann,\n\nVi viser til saken. Fødselsnummer: 15038512363\nRing 912 34 567 eller skriv til kari.nordmann@eksempel.no.\n\nHilsen\nsaksbehandler\n' > "$saker/brev.txt"
+    # No personal data; its name makes the report "rapport fra Nivra.txt".
+    printf 'Møtet er flyttet til torsdag.\n' > "$saker/rapport.txt"
+    (cd "$saker" && sha256sum -- * > "$hjem/kilder.sha")
+    "$web/node_modules/.bin/esbuild" "$web/writer/sidesjekk.ts" --bundle --format=iife --global-name=sjekk \
+      --target=safari16 --log-level=warning --loader:.txt=text --outfile="$hjem/modul.js" || feil "kunne ikke bunte sidesjekken"
+    { cat "$skript/felles.js" "$hjem/modul.js"
+      printf 'await montert();\nreturn await sjekk.kjørKopisjekk("%s", "912 34 567");\n' "$saker"; } > "$hjem/kopier.js"
+    x timeout 90 "$testprog" --test-skript "$hjem/kopier.js" > "$hjem/ut" 2> "$hjem/feil"
+    cat "$hjem/feil" >&2
+    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+    echo "$svar"
+    har "$svar" '"typer":["email","fnr","person","phone"]'
+    # The answer's keys may come back in any order; each part is checked on its own.
+    har "$svar" "\"mappe\":\"$hjem/Saker-klar\""
+    har "$svar" '"skrevet":["brev.txt","rapport.txt","rapport fra Nivra.txt"]'
+    har "$svar" '"rapport":"rapport fra Nivra.txt"'
+    har "$svar" '"mangler":0'
+    har "$svar" '"nektet":0'
+    har "$svar" "\"mappe\":\"$hjem/Saker-klar 2\""
+    har "$svar" "\"mappe\":\"$hjem/Saker-klar 3\""
+    har "$svar" '"grunn":"E-post står igjen"'
+    har "$svar" '"typer":["E-post"]'
+    har "$svar" '"ikkeRent":["brev.txt — E-post står igjen (brev.txt (quoted-printable))"]'
+    har "$svar" '"restrisiko":"lav"'
+    har "$svar" '"advarsel":true'
+    har "$svar" '"planlagt":["brev.txt","rapport.txt","rapport fra Nivra.txt"]'
+    kopi="$hjem/Saker-klar"
+    for v in 'Kari Nordmann' 15038512363 '912 34 567' 'kari.nordmann@eksempel.no'; do
+      ! grep -qF -- "$v" "$kopi/brev.txt" || feil "$v står i kopien"
+      ! grep -qF -- "$v" "$kopi/rapport fra Nivra.txt" || feil "$v står i rapporten"
+    done
+    grep -qxF 'Kodeliste fra Nivra' "$kopi/brev.txt" || feil "ingen kodeliste"
+    grep -qP '^\[Person 1\]\t\[PERSON_[0-9A-Z]{10}-[0-9A-Z]{26,}\]$' "$kopi/brev.txt" || feil "kodelisten mangler personen"
+    [ "$(tail -c 1 "$kopi/brev.txt" | od -An -c | tr -d ' ')" = '\n' ] || feil "kopien slutter ikke med ett linjeskift"
+    cmp -s "$saker/rapport.txt" "$kopi/rapport.txt" || feil "filen uten personopplysninger er endret"
+    grep -q '^Nivra — eksportrapport$' "$kopi/rapport fra Nivra.txt" || feil "ingen rapport"
+    # The copy mark lists the SHA-256 of every file written, in every copy folder.
+    for d in "$hjem/Saker-klar" "$hjem/Saker-klar 2" "$hjem/Saker-klar 3"; do
+      for f in "$d"/*; do
+        h="$(sha256sum -- "$f" | cut -c1-64)"
+        grep -qF "\"$(basename "$f")\": \"$h\"" "$d/.nivra" || feil "merket i $d mangler $(basename "$f")"
+      done
+    done
+    # The dry run made no folder: the "lapp" run after it got the next free name.
+    har "$svar" "\"lapp\":\"$hjem/Saker-klar 4\""
+    [ ! -e "$hjem/Saker-klar 5" ] || feil "prøvekjøringen skrev en mappe"
+    # Reverting the first copy folder gives the sources back byte for byte; "lapp" cannot be reverted.
+    har "$svar" "\"sti\":\"$hjem/Saker-tilbake\""
+    har "$svar" '"ukjente":0'
+    cmp -s "$saker/brev.txt" "$hjem/Saker-tilbake/brev.txt" || feil "brev.txt er ikke som originalen etter tilbakeføringen"
+    cmp -s "$saker/rapport.txt" "$hjem/Saker-tilbake/rapport.txt" || feil "rapport.txt er ikke som originalen etter tilbakeføringen"
+    [ -f "$hjem/Saker-tilbake/Nivra — tilbakeført.txt" ] || feil "ingen rapport fra tilbakeføringen"
+    har "$svar" '"lappTilbake":"Fant ingen koder Nivra kan tilbakeføre i mappen. Velg kopimappen Nivra laget (den som slutter på «-klar»), ikke originalen. En kopi med bare merkelapper («[Person 4814887]») eller svart sladd har ikke det som sto der i seg, og kan ikke tilbakeføres."'
+    (cd "$saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
+    [ "$(ls -A "$saker" | wc -l)" -eq 2 ] || feil "noe er skrevet i kildemappen"
+    ;;
   *) feil "ukjent tilfelle $tilfelle" ;;
 esac
 echo "ok: $tilfelle"
