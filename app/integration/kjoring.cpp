@@ -28,6 +28,7 @@ using ojson = nlohmann::ordered_json;
 namespace {
 
 std::atomic<bool> HENTET{false};
+std::atomic<void (*)()> RYDDING{nullptr};
 // Answer lines never interleave: a watch line and the watchdog's answer take turns.
 std::mutex UT;
 
@@ -148,10 +149,15 @@ void avslutt(int k, std::string_view melding) {
   slutt(k);
 }
 
+void sett_rydding(void (*rydd)()) { RYDDING.store(rydd); }
+
 void ferdig(int k, std::string_view svar) {
   skriv_svar(svar);
   rydd_ved_siden();
-  projects::prosjekt::slipp_alle();
+  if (auto* rydd = RYDDING.load())
+    rydd();
+  else
+    projects::prosjekt::slipp_alle();
   slutt(k);
 }
 

@@ -38,6 +38,10 @@ void rydd_ved_siden();
 // The normal end of every run: the answer, the clean-up, every project lock released.
 [[noreturn]] void ferdig(int kode, std::string_view svar);
 
+// The shell's own clean-up for a process that ends (model services, project locks); until the
+// shell sets it, the run releases the project locks itself.
+void sett_rydding(void (*rydd)());
+
 // The engine has fetched the job.
 void merk_hentet();
 bool er_hentet();

@@ -18,14 +18,25 @@ data="$XDG_DATA_HOME/no.nivra.app"
 x() {
   if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"; fi
 }
+# The real program is one process per user and session bus: runs of it that shared the
+# tests' bus would hand their work to each other, so each gets a bus of its own.
+xegen() { x dbus-run-session -- "$@"; }
+# Builds a test script from felles.js and one of ours, with @KEY@ replaced by values.
+lag() {
+  local navn="$1" ut="$2"; shift 2
+  cat "$skript/felles.js" "$skript/$navn.js" > "$ut"
+  while [ $# -gt 1 ]; do sed -i "s#@$1@#$2#g" "$ut"; shift 2; done
+}
+artefakter="$(cd "$(dirname "$nivra")/../.." && pwd)/artefakter"
 feil() { echo "FEIL: $*" >&2; exit 1; }
 # Runs a page script in the test program; its answer is the JSON after "TESTSVAR ".
 kjor() {
-  cat "$skript/felles.js" "$skript/$1.js" > "$hjem/$1.js"
-  x timeout 40 "$testprog" --test-skript "$hjem/$1.js" > "$hjem/ut" 2> "$hjem/feil"
+  local navn="$1"; shift
+  cat "$skript/felles.js" "$skript/$navn.js" > "$hjem/$navn.js"
+  x timeout 90 "$testprog" --test-skript "$hjem/$navn.js" "$@" > "$hjem/ut" 2> "$hjem/feil"
   local rc=$?
   cat "$hjem/feil" >&2
-  [ "$rc" -eq 0 ] || { cat "$hjem/ut"; feil "$1: programmet endte med $rc"; }
+  [ "$rc" -eq 0 ] || { cat "$hjem/ut"; feil "$navn: programmet endte med $rc"; }
   sed -n 's/^TESTSVAR //p' "$hjem/ut"
 }
 har() { grep -qF -- "$2" <<< "$1" || feil "ventet $2 i: $1"; }
@@ -33,7 +44,7 @@ har() { grep -qF -- "$2" <<< "$1" || feil "ventet $2 i: $1"; }
 case "$tilfelle" in
   start)
     # The real program, no arguments: it stays up with its window until it is ended.
-    x bash -c '"$0" & p=$!; sleep 4; kill -0 $p || exit 3; kill $p; wait $p; exit 0' "$nivra" 2> "$hjem/feil"
+    xegen bash -c '"$0" & p=$!; sleep 4; kill -0 $p || exit 3; kill $p; wait $p; exit 0' "$nivra" 2> "$hjem/feil"
     rc=$?
     cat "$hjem/feil" >&2
     [ "$rc" -eq 0 ] || feil "programmet stoppet av seg selv ($rc)"
@@ -135,6 +146,116 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     echo "$svar"
     if [ "$tilfelle" = motor ]; then har "$svar" '"ok":true'
     else har "$svar" '"lik":true'; har "$svar" '"kodet":true'; har "$svar" '"ordMedKode":true'; fi
+    ;;
+  apning)
+    # A folder on the command line waits in the store for the page.
+    mkdir -p "$hjem/mappe" "$hjem/mappe2"
+    : > "$hjem/Rapport.PDF"
+    svar="$(kjor apning-forste "$hjem/mappe")" || exit 1
+    echo "$svar"
+    har "$svar" "\"ventende\":[\"$hjem/mappe\"]"
+    har "$svar" '"igjen":[]'
+    # A second start hands its paths to the running Nivra and ends at once; the running one
+    # tells its page and keeps the batch for it.
+    lag apning-andre "$hjem/andre.js"
+    xegen bash -c '
+      "$1" --unik --test-skript "$2" > "$3/ut" 2> "$3/feil" & p=$!
+      for i in $(seq 1 600); do grep -q "^TESTLOGG klar" "$3/ut" && break; sleep 0.1; done
+      (cd "$3" && timeout 60 "$4" mappe2 "$3/Rapport.PDF" "$3/ukjent.odt"); echo "andre=$?" > "$3/andre"
+      wait $p' _ "$testprog" "$hjem/andre.js" "$hjem" "$(readlink -f "$nivra")"
+    cat "$hjem/feil" >&2
+    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+    echo "$svar"
+    grep -qx "andre=0" "$hjem/andre" || feil "den andre starten endte ikke med 0: $(cat "$hjem/andre")"
+    har "$svar" "\"hendelser\":[[\"$hjem/mappe2\",\"$hjem/Rapport.PDF\"]]"
+    har "$svar" "\"ventende\":[\"$hjem/mappe2\",\"$hjem/Rapport.PDF\"]"
+    ;;
+  avslutning)
+    # modus:how:expected — the run ends with status 0 through the handshake (or lives on).
+    for c in lagret:lukk lagret:snarvei spor:lukk bli:lukk; do
+      modus="${c%%:*}" hvordan="${c##*:}"
+      lag avslutning "$hjem/avslutning.js" MODUS "$modus" HVORDAN "$hvordan"
+      x timeout 90 "$testprog" --test-skript "$hjem/avslutning.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+      rc=$?
+      # From the page's request to close until the process had ended.
+      slutt=$(date +%s%3N)
+      lukket=$(sed -n 's/^TESTLOGG lukker //p' "$hjem/ut")
+      ms=$(( slutt - ${lukket:-0} ))
+      cat "$hjem/feil" >&2
+      echo "$c: rc=$rc ${ms} ms"; cat "$hjem/ut"
+      [ "$rc" -eq 0 ] || feil "$c: endte med $rc"
+      grep -qx "TESTLOGG avslutter 1" "$hjem/ut" || feil "$c: siden fikk ikke «avslutter»"
+      case "$modus" in
+        lagret)
+          ! grep -q "^TESTSVAR" "$hjem/ut" || feil "$c: vinduet ble ikke lukket"
+          # Well inside the 60 s a page with unsaved work would be given; the page answered at once.
+          [ "$ms" -lt 10000 ] || feil "$c: for sent ($ms ms)"
+          [ -s "$data/vindu.json" ] || feil "$c: vindu.json ble ikke skrevet" ;;
+        spor)
+          grep -qx "TESTLOGG svarte" "$hjem/ut" || feil "$c: avsluttet mens siden spurte"
+          ! grep -q "^TESTSVAR" "$hjem/ut" || feil "$c: vinduet ble ikke lukket" ;;
+        bli)
+          svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+          har "$svar" '"levde":true'
+          har "$svar" '"antall":2' ;;
+      esac
+    done
+    ;;
+  plass)
+    lag plass-forste "$hjem/plass.js"
+    x timeout 90 "$testprog" --test-skript "$hjem/plass.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+    rc=$?
+    cat "$hjem/feil" >&2; cat "$hjem/ut"
+    [ "$rc" -eq 0 ] || feil "første start endte med $rc"
+    [ "$(cat "$data/vindu.json")" = '{"x":100,"y":80,"b":1000,"h":700,"maks":false}' ] ||
+      feil "vindu.json: $(cat "$data/vindu.json")"
+    [ "$(stat -c %a "$data/vindu.json")" = 600 ] || feil "vindu.json er ikke privat"
+    # On X11 the next start restores the place as well as the size.
+    svar="$(kjor plass-andre)" || exit 1
+    echo "$svar"
+    har "$svar" '"maks":false'
+    har "$svar" '"side":[1000,700,100,80]'
+    # A saved place too low to use gives the default place.
+    printf '{"x":100,"y":80,"b":1000,"h":79}' > "$data/vindu.json"
+    svar="$(kjor plass-andre)" || exit 1
+    har "$svar" '"side":[1152,921,64,52]'
+    ;;
+  meny)
+    mkdir -p "$artefakter"
+    lag meny "$hjem/meny.js" BILDE "$artefakter/start"
+    DISPLAY= xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" timeout 90 "$testprog" \
+      --test-skript "$hjem/meny.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+    cat "$hjem/feil" >&2
+    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+    echo "$svar"
+    # The start as a person would see it: the whole screen, and the page as WebKit drew it.
+    har "$svar" '"bilde":{"ok":null}'
+    har "$svar" '"sidebilde":{"ok":null}'
+    [ -s "$artefakter/start.png" ] && [ -s "$artefakter/start-side.png" ] || feil "ingen skjermbilder"
+    # The own entries in menu order, on (1) or off (0), through the page's states.
+    tilstand() {  # nylige-and-rows  folder-items  project-items
+      local l="$2" p="$3"
+      echo "innstillinger=1 avslutt=1 apne-mappe=1 apne-dokument=1 apne-prosjekt=1 $1 lagre=$l lagre-som=$p nytt-prosjekt=$p eksporter=$l eksporter-fil=$l rens-tekst=1 skjules-alltid=1 tilbake=1 lukk-mappe=$l"
+    }
+    har "$svar" "\"start\":\"$(tilstand nylige=0 0 0)\""
+    har "$svar" "\"apen\":\"$(tilstand nylige=0 1 0)\""
+    rader="nylige=1"; for i in 0 1 2 3 4 5 6 7 8 9; do rader="$rader nylig:p$i=1"; done
+    har "$svar" "\"fylt\":\"$(tilstand "$rader" 1 1)\""
+    har "$svar" "\"lukket\":\"$(tilstand nylige=0 0 0)\""
+    # The first Ctrl+S came while "Lagre" was off and went nowhere.
+    har "$svar" '"valg":["apne-mappe","lagre","eksporter-fil","nylig:p3"]'
+    har "$svar" '"flertall":"Eksporter de 25 valgte filene …"'
+    har "$svar" '"tilbake":"Eksporter denne filen …"'
+    # In the strip: drag; on its button: the page's; double click: zoom; left of the band
+    # and below the strip: the page's.
+    har "$svar" '"trykk":"dra slipp zoom slipp slipp"'
+    for t in "Nivra/Innstillinger …:<Primary>comma" "Nivra/Avslutt Nivra:<Primary>q" "File/Åpne mappe …:<Primary>o" \
+             "File/Åpne dokument …:<Primary><Shift>o" "File/Åpne prosjekt …:<Primary><Shift>p" "File/Lagre:<Primary>s" \
+             "File/Lagre som nytt prosjekt …:<Primary><Shift>s" "File/Eksporter …:<Primary>e" \
+             "File/Eksporter denne filen …:<Primary><Shift>e" "File/Tekstverktøy …:<Primary><Shift>r" \
+             "File/Lukk mappen:<Primary><Shift>w" "File/Close Window:<Primary>w"; do
+      har "$svar" "$t"
+    done
     ;;
   kopier)
     # The copy road for text files in the window's engine: the folder "Saker" read, cleaned in
