@@ -42,8 +42,8 @@ export interface Beholdt {
   nr: number;
 }
 
-export interface Sløringsvalg {
-  fileId: string;
+/** An area the user drew on a page or picture, in the picture's own units. */
+export interface Tegnetområde {
   side?: number;
   medie?: string;
   stil?: string;
@@ -53,6 +53,10 @@ export interface Sløringsvalg {
   y: number;
   b: number;
   h: number;
+}
+
+export interface Sløringsvalg extends Tegnetområde {
+  fileId: string;
 }
 
 export interface Ansiktsvalg {

@@ -6,7 +6,7 @@ import { kall } from '../boot/bro';
 import type { Funn } from '../detect/kategorier';
 import type { Mappelesing } from '../documents/mappe';
 import type { Hjemmelvalg } from './hjemler';
-import { skrivKopier, type Ansiktsvalg, type Beholdt, type Kodeform, type Plan, type Skrivekroker, type Skriveresultat, type Skrivevalg } from './kopiskriver';
+import { skrivKopier, type Ansiktsvalg, type Beholdt, type Kodeform, type Plan, type Skrivekroker, type Skriveresultat, type Skrivevalg, type Tegnetområde } from './kopiskriver';
 
 /** A place of an entity on the desk; "behold" keeps it as it stands. */
 export interface Gjennomgangssted {
@@ -24,17 +24,8 @@ export interface Gjennomgangsresultat {
   opplysninger: Readonly<Record<string, { token: string; nøkler: readonly string[] }>>;
 }
 
-export interface Brukerområde {
+export interface Brukerområde extends Tegnetområde {
   fil: string;
-  side?: number;
-  medie?: string;
-  stil?: string;
-  form?: string;
-  punkter?: unknown;
-  x: number;
-  y: number;
-  b: number;
-  h: number;
 }
 
 /** The fields of the desk's review state that the copies are made from. */
