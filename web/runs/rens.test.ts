@@ -173,6 +173,29 @@ test('skann fyller skannebufferen og svarer bare med tellingen', async () => {
   assert.equal((etter.filer as { fraBuffer: number }).fraBuffer, 2);
 });
 
+test('med revisjonslogg får kjøringen én revisjonslinje med summene fra rapporten', async () => {
+  const b = await bakside(SAKER);
+  const hendelser: Record<string, unknown>[] = [];
+  b.ekstra.revisjon_skriv = (a) => {
+    hendelser.push(a.hendelse as Record<string, unknown>);
+    return null;
+  };
+  brukRetningslinjer({ ...grunn, revisjonslogg: true });
+  await rensKilde(jobb({ kodeform: 'lapp', bareEndrede: true }), 'kommandolinjen');
+  await new Promise((r) => setTimeout(r, 0));
+  assert.equal(hendelser.length, 1);
+  const h = hendelser[0];
+  assert.deepEqual(Object.keys(h), [
+    'hendelse', 'via', 'kilde', 'motor', 'filer', 'skrevet', 'ikkeLevert', 'steder', 'skjult', 'kodeform', 'grupper', 'ansikter',
+    'bareEndrede', 'gjennomgått',
+  ]);
+  assert.equal(h.hendelse, 'rens');
+  assert.equal(h.via, 'kommandolinjen');
+  assert.equal(h.filer, 2);
+  assert.equal(h.skrevet, 2);
+  assert.match(String(h.kilde), /^[A-Za-z0-9_-]{22}$/u, 'the keyed id, never the path');
+});
+
 test('prøvekjøring skriver ingenting', async () => {
   const b = await bakside(SAKER);
   const svar = await rensKilde(jobb({ prove: true }), 'kommandolinjen');
