@@ -18,6 +18,7 @@
 #include "integration/utf8.h"
 #include "organisation/retningslinjer.h"
 #include "platform/vaken.h"
+#include "platform/varsling.h"
 #include "projects/prosjekt.h"
 
 namespace nivra::integration {
@@ -111,6 +112,12 @@ void skriv_svar(std::string_view svar) {
   std::string feil = a.is_object() && a.contains("feil") && a["feil"].is_string() ? a["feil"].get<std::string>()
                                                                                   : std::string(tekster::noe_gikk_galt);
   til_stderr("Nivra: " + feil + "\n");
+  // A text service run from the desktop has no terminal to read the line in.
+  if (j->tjeneste) {
+    bool vilkar = a.is_object() && a.contains("kode") && a["kode"] == kode::vilkar;
+    plattform::varsle(std::string(j->retning == "tilbake" ? tekster::varsel_tilbake : tekster::varsel_rens),
+                      vilkar ? std::string(tekster::varsel_vilkar) : feil);
+  }
 }
 
 void skriv_linje(std::string_view svar) {

@@ -86,4 +86,7 @@ inline string kunne_ikke_skrive(string_view fil, string_view feil) { return "kun
 inline constexpr string_view noe_gikk_galt = "Noe gikk galt.";
 inline constexpr string_view grunn_kjoring = "Nivra renser dokumenter fra kommandolinjen";
 inline constexpr string_view grunn_lesing = "Nivra leser filene";
+inline constexpr string_view varsel_tilbake = "Svaret ble ikke tilbakeført";
+inline constexpr string_view varsel_rens = "Teksten ble ikke renset";
+inline constexpr string_view varsel_vilkar = "Åpne Nivra og godta vilkårene først. Teksten står som den var.";
 }  // namespace nivra::integration::tekster
