@@ -2,6 +2,7 @@
 
 #include "platform/dialoger.h"
 #include "shell/innstillinger.h"
+#include "shell/ror.h"
 
 // Each subsystem declares its commands in app/<folder>/kommandoer.h; the ones built into
 // this program are picked up here without editing this file.
@@ -65,6 +66,7 @@ Svar lagringsdialog(const Kall& k) {
 
 void registrer_alle(Kommandotabell& t) {
   innstillinger::registrer_kommandoer(t);
+  ror::registrer_kommandoer(t);
   t.legg_til("plugin:dialog|save", Modus::S, lagringsdialog);
 #if __has_include("files/kommandoer.h")
   nivra::files::registrer_kommandoer(t);
