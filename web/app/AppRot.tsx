@@ -725,21 +725,19 @@ export function Rot({ t }: { t: Rottjenester }) {
         <Innstillingsvindu onLukk={() => settOverlag(null)} onKopier={() => settOverlag('kopier')} regler={regler.innstillinger} />
       )}
       {side === 'prosjektside' && (
-        <div className="desk side-lag">
-          <Startramme onHjem={() => void tilStart()} side="Prosjekter">
-            <Prosjektside
-              åpent={økt}
-              kilder={prosjektkilder()}
-              onÅpne={(p) => {
-                settOverlag(null);
-                åpneRad(p as unknown as Prosjektrad);
-              }}
-              onGlem={(p) => glemRad(p)}
-              onÅpneTekst={() => undefined}
-              onLukk={() => settOverlag(null)}
-            />
-          </Startramme>
-        </div>
+        <Startramme onHjem={() => void tilStart()} side="Prosjekter" klasse="side-lag">
+          <Prosjektside
+            åpent={økt}
+            kilder={prosjektkilder()}
+            onÅpne={(p) => {
+              settOverlag(null);
+              åpneRad(p as unknown as Prosjektrad);
+            }}
+            onGlem={(p) => glemRad(p)}
+            onÅpneTekst={() => undefined}
+            onLukk={() => settOverlag(null)}
+          />
+        </Startramme>
       )}
       <Spørvert kø={Spørkø} />
     </div>
