@@ -38,6 +38,7 @@ import {
   mappeAv,
   menyvirkning,
   ROTTEKST,
+  sisteLedd,
   størrelse,
   utvalgFraStier,
   type Kopirad,
@@ -553,6 +554,22 @@ export function Rot({ t }: { t: Rottjenester }) {
       await lastNylige();
     })();
   }, [godtatt, valgt, lastNylige]);
+
+  // Diagnostic start: a folder named in the settings opens as soon as the terms are accepted.
+  const diagnostikk = useRef(false);
+  useEffect(() => {
+    if (!godtatt || diagnostikk.current || lagret.les('diag') !== '1') return;
+    const mappe = lagret.les('diag-mappe');
+    if (!mappe) return;
+    diagnostikk.current = true;
+    void (async () => {
+      const filer = await kk.listDocuments<ListedFile[]>(mappe).catch(() => [] as ListedFile[]);
+      if (!filer.length) return;
+      const u: Utvalg = { sti: mappe, tittel: sisteLedd(mappe), filer, som: 'mappe' };
+      if (lagret.les('diag-forvalg') === '1' && tj.current.Skannevalgdialog) settVenter({ utvalg: u, advarsel: false });
+      else åpneDesk(u);
+    })();
+  }, [godtatt]); // eslint-disable-line react-hooks/exhaustive-deps
 
   // --- latches: desk-only modals for causes that arose while the desk was open -----------------
   const lås = useRef<Record<string, { verdier: readonly unknown[]; verdi: boolean } | null>>({});

@@ -69,7 +69,7 @@ function sjekk(sel) {
 async function bilde(navn) {
   // Two frames and a pause, so the picture shows the last change of the page.
   await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
-  await pause(400);
+  await pause(250);
   const ramme = `${outerWidth}x${outerHeight}+${screenX}+${screenY}`;
   await kall('innstillinger_skriv', { json: JSON.stringify({ skjerm: navn, ramme }) });
   for (let i = 0; i < 200; i++) {
