@@ -90,15 +90,18 @@ const skjerm = async (navn, sel) => {
 
 svar.vilkårVist = !!(await vent(() => document.querySelector('.velkomst')));
 await skjerm('vilkar', '.velkomst');
+// Reads the terms to the end, ticks, accepts; each step waits for the page to answer the last.
 const rulle = document.querySelector('.vk-rulle');
 if (rulle) {
   rulle.scrollTop = rulle.scrollHeight;
   rulle.dispatchEvent(new Event('scroll'));
 }
-await pause(100);
-document.querySelector('.vk-kryss input')?.click();
-await pause(100);
-[...document.querySelectorAll('.vk-fot button')].find((b) => b.textContent === 'Godta og fortsett')?.click();
+const kryss = await vent(() => document.querySelector('.vk-kryss input:not([disabled])'));
+kryss?.click();
+const godta = await vent(() =>
+  [...document.querySelectorAll('.vk-fot button')].find((b) => b.textContent === 'Godta og fortsett' && !b.disabled),
+);
+godta?.click();
 svar.start = !!(await vent(() => document.querySelector('.start-kort')));
 await skjerm('start', '.app-vindu > .desk');
 
