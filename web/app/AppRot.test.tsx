@@ -273,3 +273,29 @@ test('et spørsmål som står åpent stenger menyen; en feil fra startskjermen d
   assert.doesNotMatch(tekst(), /Det gikk ikke/);
   void side;
 });
+
+test('vaktposten: to forespørsler om å lukke mappen deler ett spørsmål; «Bli» beholder pulten, «Gå ut likevel» lukker', async () => {
+  const { t, bord } = tjenester({ lagretGjennomgang: async () => ({}) });
+  bakside({ '/h/Sak': ['/h/Sak/a.docx'] }, { apne_ventende: () => ['/h/Sak'] });
+  render(<Rot t={t} />);
+  await stille();
+  bord.at(-1)!.ulagret.current = () => true;
+  act(() => leverHendelse('meny', JSON.stringify('lukk-mappe')));
+  act(() => leverHendelse('meny', JSON.stringify('apne-mappe')));
+  await stille();
+  // The question is open, so the second menu item did nothing, and only one question shows.
+  assert.equal(document.querySelectorAll('.spør-lag').length, 1);
+  assert.match(document.querySelector('#spør-tekst')!.textContent!, /^Nivra har ikke lest alle filene ennå\./);
+  act(() => fireEvent.click(knapp('Bli')));
+  await stille();
+  assert.ok(document.querySelector('.bord'));
+  act(() => leverHendelse('meny', JSON.stringify('lukk-mappe')));
+  await stille();
+  await act(async () => {
+    await vent(520);
+  });
+  act(() => fireEvent.click(knapp('Gå ut likevel')));
+  await stille();
+  assert.equal(document.querySelector('.bord'), null);
+  assert.ok(document.querySelector('.start-kort'));
+});
