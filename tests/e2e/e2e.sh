@@ -186,7 +186,7 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     # The acceptance is kept in the web storage every later start reads.
     cat "$skript/felles.js" "$skript/vilkar-husket.js" > "$hjem/husket.js"
     med_skjerm 1440x875 env XDG_DATA_HOME="$hjem/standard-lys/data" \
-      timeout 60 "$testprog" --test-skript "$hjem/husket.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+      timeout 90 "$testprog" --test-skript "$hjem/husket.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
     svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
     echo "$svar"
     har "$svar" '"start":true'

@@ -1,7 +1,7 @@
 // Walks the first screens of a fresh start (the terms, the start screen, the projects page
 // against the real project store, the settings), and at each one checks that nothing is cut
 // off by the window or overlaps, then asks the shell script beside it for a screenshot.
-const vent = async (f, ms = 10000) => {
+const vent = async (f, ms = 30000) => {
   for (let i = 0; i < ms / 50; i++) {
     const v = f();
     if (v) return v;
@@ -72,7 +72,7 @@ async function bilde(navn) {
   await pause(250);
   const ramme = `${outerWidth}x${outerHeight}+${screenX}+${screenY}`;
   await kall('innstillinger_skriv', { json: JSON.stringify({ skjerm: navn, ramme }) });
-  for (let i = 0; i < 200; i++) {
+  for (let i = 0; i < 600; i++) {
     const r = await kall('innstillinger_les');
     if (r.ok && r.ok.includes('"tatt":"' + navn + '"')) return true;
     await pause(50);

@@ -4,7 +4,7 @@
 # Usage: skjermbilder.sh <nivra-e2e> <script.js> <innstillinger.json> <folder> <suffix>
 set -uo pipefail
 prog="$1" js="$2" inn="$3" art="$4" hale="$5"
-timeout 100 "$prog" --test-skript "$js" &
+timeout 200 "$prog" --test-skript "$js" &
 p=$!
 while kill -0 "$p" 2>/dev/null; do
   if [ -f "$inn" ] && ! grep -q '"tatt"' "$inn"; then

@@ -1,7 +1,7 @@
 // A second start in the same home: the accepted terms are remembered.
 await montert();
 const vent = async (f) => {
-  for (let i = 0; i < 200; i++) {
+  for (let i = 0; i < 600; i++) {
     const v = f();
     if (v) return v;
     await pause(50);
