@@ -32,12 +32,13 @@ GtkWidget* finn_dialog() {
 gboolean svar_dialogen(gpointer data) {
   auto* d = static_cast<Drift*>(data);
   GtkWidget* w = finn_dialog();
-  if (!w) {
-    if (++d->forsok < 200) return G_SOURCE_CONTINUE;
-    // The worker waits on a dialog that never came; end here rather than hang the run.
-    std::fprintf(stderr, "Lagringsdialogen kom aldri fram.\n");
+  // The worker waits on a dialog that never came or never closed; end here rather than
+  // hang the run.
+  if (++d->forsok > 600) {
+    std::fprintf(stderr, "Lagringsdialogen kom aldri fram eller lukket seg ikke.\n");
     std::_Exit(1);
   }
+  if (!w) return G_SOURCE_CONTINUE;
   if (d->sett_tittel.empty()) {
     d->sett_tittel = gtk_window_get_title(GTK_WINDOW(w));
     gchar* n = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(w));
@@ -52,14 +53,16 @@ gboolean svar_dialogen(gpointer data) {
       return G_SOURCE_CONTINUE;
     }
   }
+  // Pressed again on every tick while the dialog stays: a loaded machine may still be
+  // reading the folder when the first press comes, and the chooser then ignores it.
   gtk_dialog_response(GTK_DIALOG(w), d->svar);
-  return G_SOURCE_REMOVE;
+  return G_SOURCE_CONTINUE;
 }
 
 Result<std::optional<std::filesystem::path>> kjor(Drift& d, const Lagrevalg& valg) {
   Result<std::optional<std::filesystem::path>> ut = feil("ikke kjørt");
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-  g_timeout_add(50, svar_dialogen, &d);
+  guint kilde = g_timeout_add(50, svar_dialogen, &d);
   std::thread arbeider([&] {
     ut = velg_lagringssted(valg);
     g_main_context_invoke(
@@ -72,6 +75,7 @@ Result<std::optional<std::filesystem::path>> kjor(Drift& d, const Lagrevalg& val
   });
   g_main_loop_run(loop);
   arbeider.join();
+  g_source_remove(kilde);
   g_main_loop_unref(loop);
   return ut;
 }

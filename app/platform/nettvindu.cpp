@@ -3,11 +3,19 @@
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+// Xlib names a macro Status, which is our own result type here.
+#undef Status
+#endif
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
+
+#include "platform/vindusintern.h"
 
 namespace nivra::plattform {
 
@@ -16,6 +24,8 @@ namespace {
 struct Vindu {
   std::string etikett;
   GtkWidget* vindu = nullptr;
+  GtkWidget* overlegg = nullptr;
+  bool drar = false;  // a press of ours started a window drag; its release is ours too
   WebKitWebView* visning = nullptr;
   WebKitUserContentManager* innhold = nullptr;
 };
@@ -163,8 +173,13 @@ void last_endret(WebKitWebView*, WebKitLoadEvent hendelse, gpointer data) {
 void vindu_borte(GtkWidget*, gpointer data) {
   if (!T) return;
   auto* v = static_cast<Vindu*>(data);
+  if (T->valg.vindushendelse) T->valg.vindushendelse(v->etikett, Vindushendelse::Odelagt);
   auto it = T->vinduer.find(v->etikett);
+  bool hoved = v->etikett == "main";
   if (it != T->vinduer.end() && it->second.get() == v) T->vinduer.erase(it);
+  // The main window is the application: a hidden helper window left behind (the print
+  // window) must not keep the process alive once it is gone.
+  if (hoved) g_application_quit(G_APPLICATION(T->app));
 }
 
 void nettmotor_stoppet(WebKitWebView* visning, WebKitWebProcessTerminationReason grunn, gpointer data) {
@@ -172,6 +187,56 @@ void nettmotor_stoppet(WebKitWebView* visning, WebKitWebProcessTerminationReason
   std::fprintf(stderr, "Nivra: nettmotoren i vinduet %s stoppet (%s); siden lastes på nytt\n", v->etikett.c_str(),
                grunn == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "for mye minne" : "krasj");
   webkit_web_view_reload(visning);
+}
+
+gboolean lukk_bedt(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* v = static_cast<Vindu*>(data);
+  if (T && T->valg.vindushendelse && T->valg.vindushendelse(v->etikett, Vindushendelse::LukkBedt)) return TRUE;
+  return FALSE;
+}
+
+gboolean ramme_endret(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* v = static_cast<Vindu*>(data);
+  if (T && T->valg.vindushendelse) T->valg.vindushendelse(v->etikett, Vindushendelse::Flyttet);
+  return FALSE;
+}
+
+// Presses on the page's title strip move or zoom the window; everything else goes to the page.
+gboolean knapp_ned(GtkWidget* w, GdkEventButton* e, gpointer data) {
+  auto* v = static_cast<Vindu*>(data);
+  if (e->button != 1 || !T || !T->valg.trykk) return FALSE;
+  if (e->type == GDK_BUTTON_PRESS) v->drar = false;
+  Trykk t;
+  t.px = e->x;
+  t.py = e->y;
+  t.bredde = gtk_widget_get_allocated_width(w);
+  t.klikk = e->type == GDK_2BUTTON_PRESS ? 2 : e->type == GDK_3BUTTON_PRESS ? 3 : 1;
+  t.aktiv = gtk_window_is_active(GTK_WINDOW(v->vindu));
+  // A double click arrives as a press and then a double press; the plain press of a
+  // double click has already started a drag, which the window manager ends on release.
+  switch (T->valg.trykk(v->etikett, t)) {
+    case Trykkutfall::Slipp:
+      return FALSE;
+    case Trykkutfall::Zoom:
+      if (gtk_window_is_maximized(GTK_WINDOW(v->vindu)))
+        gtk_window_unmaximize(GTK_WINDOW(v->vindu));
+      else
+        gtk_window_maximize(GTK_WINDOW(v->vindu));
+      return TRUE;
+    case Trykkutfall::Dra:
+      v->drar = true;
+      gtk_window_begin_move_drag(GTK_WINDOW(v->vindu), static_cast<gint>(e->button), static_cast<gint>(e->x_root),
+                                 static_cast<gint>(e->y_root), e->time);
+      return TRUE;
+  }
+  return FALSE;
+}
+
+gboolean knapp_opp(GtkWidget*, GdkEventButton* e, gpointer data) {
+  auto* v = static_cast<Vindu*>(data);
+  if (e->button != 1 || !v->drar) return FALSE;
+  v->drar = false;
+  return TRUE;
 }
 
 // A hidden window's page must keep full speed: WebKit otherwise clamps its timers to 1 s.
@@ -221,7 +286,19 @@ Vindu* lag_vindu(const Vinduvalg& v) {
   g.min_width = v.min_bredde;
   g.min_height = v.min_hoyde;
   gtk_window_set_geometry_hints(GTK_WINDOW(vindu->vindu), nullptr, &g, GDK_HINT_MIN_SIZE);
-  gtk_container_add(GTK_CONTAINER(vindu->vindu), GTK_WIDGET(vindu->visning));
+  // The page lies in an overlay, so that native controls of the title strip (the menu
+  // button) can sit above it where the page leaves room for window buttons.
+  vindu->overlegg = gtk_overlay_new();
+  gtk_container_add(GTK_CONTAINER(vindu->overlegg), GTK_WIDGET(vindu->visning));
+  gtk_container_add(GTK_CONTAINER(vindu->vindu), vindu->overlegg);
+  gtk_widget_show(vindu->overlegg);
+  g_signal_connect(vindu->vindu, "delete-event", G_CALLBACK(lukk_bedt), vindu.get());
+  g_signal_connect(vindu->vindu, "configure-event", G_CALLBACK(ramme_endret), vindu.get());
+  g_signal_connect(vindu->vindu, "window-state-event", G_CALLBACK(ramme_endret), vindu.get());
+  // Connected before the view's own handlers, so a press that moves the window never
+  // reaches the page.
+  g_signal_connect(vindu->visning, "button-press-event", G_CALLBACK(knapp_ned), vindu.get());
+  g_signal_connect(vindu->visning, "button-release-event", G_CALLBACK(knapp_opp), vindu.get());
   // A page that closes itself closes its window.
   g_signal_connect_swapped(vindu->visning, "close", G_CALLBACK(gtk_widget_destroy), vindu->vindu);
   g_signal_connect(vindu->visning, "web-process-terminated", G_CALLBACK(nettmotor_stoppet), vindu.get());
@@ -234,16 +311,66 @@ Vindu* lag_vindu(const Vinduvalg& v) {
   return p;
 }
 
-void aktiver(GtkApplication*, gpointer) {
-  if (T->startet) {
-    if (Vindu* v = finn_vindu("main"); v && !T->valg.hovedvindu.skjult) gtk_window_present(GTK_WINDOW(v->vindu));
-    return;
+Apnet som_apnet(GFile* f) {
+  Apnet a;
+  g_autofree char* uri = g_file_get_uri(f);
+  a.uri = uri ? uri : "";
+  a.fil = g_file_has_uri_scheme(f, "file");
+  if (a.fil) {
+    g_autofree char* sti = g_file_get_path(f);
+    if (sti) a.sti = sti;
   }
+  return a;
+}
+
+void lever_apnet(GFile** filer, gint n) {
+  if (!T->valg.apnet || n <= 0) return;
+  std::vector<Apnet> ut;
+  for (gint i = 0; i < n; ++i) ut.push_back(som_apnet(filer[i]));
+  T->valg.apnet(std::move(ut));
+}
+
+void start_vindu() {
   T->startet = true;
   Vindu* hoved = lag_vindu(T->valg.hovedvindu);
   if (T->valg.oppsett) T->valg.oppsett();
   if (!T->valg.hovedvindu.skjult) gtk_widget_show(hoved->vindu);
   webkit_web_view_load_uri(hoved->visning, T->valg.hovedvindu.side.c_str());
+  // What this start was given on its command line waits for the page in the shell's store.
+  if (!T->valg.apne.empty()) {
+    std::vector<GFile*> filer;
+    for (const auto& a : T->valg.apne) filer.push_back(g_file_new_for_commandline_arg(a.c_str()));
+    lever_apnet(filer.data(), static_cast<gint>(filer.size()));
+    for (auto* f : filer) g_object_unref(f);
+  }
+}
+
+void aktiver(GtkApplication*, gpointer) {
+  if (T->startet) {
+    if (Vindu* v = finn_vindu("main"); v && !T->valg.hovedvindu.skjult) gtk_window_present(GTK_WINDOW(v->vindu));
+    return;
+  }
+  start_vindu();
+}
+
+// Items from the file manager or forwarded by a second start of Nivra.
+void apne(GApplication*, GFile** filer, gint n, gchar*, gpointer) {
+  if (!T->startet) start_vindu();
+  lever_apnet(filer, n);
+  if (Vindu* v = finn_vindu("main"); v && !T->valg.hovedvindu.skjult) gtk_window_present(GTK_WINDOW(v->vindu));
+}
+
+// Log-out asks every application first; one that must flush its work holds the session.
+void sesjon_slutter(GtkApplication* app, gpointer) {
+  if (!T || !T->valg.sesjonsslutt) return;
+  auto grunn = T->valg.sesjonsslutt();
+  if (!grunn) return;
+  Vindu* v = finn_vindu("main");
+  gtk_application_inhibit(app, v ? GTK_WINDOW(v->vindu) : nullptr, GTK_APPLICATION_INHIBIT_LOGOUT, grunn->c_str());
+}
+
+void slutter(GApplication*, gpointer) {
+  if (T && T->valg.slutt) T->valg.slutt();
 }
 
 gboolean kjor_funksjon(gpointer data) {
@@ -343,6 +470,150 @@ void sett_vindusplass(const std::string& vindu, int bredde, int hoyde, std::opti
   }
 }
 
+namespace {
+int skala(GtkWidget* w) { return std::max(1, gtk_widget_get_scale_factor(w)); }
+}  // namespace
+
+std::optional<Vindusramme> vindusramme(const std::string& vindu) {
+  Vindu* v = finn_vindu(vindu);
+  if (!v || !gtk_widget_get_realized(v->vindu)) return std::nullopt;
+  int s = skala(v->vindu);
+  Vindusramme r;
+  gtk_window_get_position(GTK_WINDOW(v->vindu), &r.x, &r.y);
+  gtk_window_get_size(GTK_WINDOW(v->vindu), &r.bredde, &r.hoyde);
+  r.x *= s;
+  r.y *= s;
+  r.bredde *= s;
+  r.hoyde *= s;
+  return r;
+}
+
+bool maksimert(const std::string& vindu) {
+  Vindu* v = finn_vindu(vindu);
+  return v && gtk_window_is_maximized(GTK_WINDOW(v->vindu));
+}
+
+bool minimert(const std::string& vindu) {
+  Vindu* v = finn_vindu(vindu);
+  GdkWindow* gw = v ? gtk_widget_get_window(v->vindu) : nullptr;
+  return gw && (gdk_window_get_state(gw) & GDK_WINDOW_STATE_ICONIFIED);
+}
+
+std::vector<Skjermramme> skjermer() {
+  std::vector<Skjermramme> ut;
+  GdkDisplay* d = gdk_display_get_default();
+  if (!d) return ut;
+  for (int i = 0, n = gdk_display_get_n_monitors(d); i < n; ++i) {
+    GdkMonitor* m = gdk_display_get_monitor(d, i);
+    if (!m) continue;
+    GdkRectangle r{};
+    gdk_monitor_get_geometry(m, &r);
+    int s = std::max(1, gdk_monitor_get_scale_factor(m));
+    ut.push_back({r.x * s, r.y * s, r.width * s, r.height * s});
+  }
+  return ut;
+}
+
+bool kan_plassere() {
+#ifdef GDK_WINDOWING_X11
+  GdkDisplay* d = gdk_display_get_default();
+  return d && GDK_IS_X11_DISPLAY(d);
+#else
+  return false;
+#endif
+}
+
+void sett_ramme(const std::string& vindu, const Vindusramme& r, bool maks) {
+  Vindu* v = finn_vindu(vindu);
+  if (!v) return;
+  int s = skala(v->vindu);
+  if (r.bredde > 0 && r.hoyde > 0) gtk_window_resize(GTK_WINDOW(v->vindu), r.bredde / s, r.hoyde / s);
+  if (kan_plassere()) gtk_window_move(GTK_WINDOW(v->vindu), r.x / s, r.y / s);
+  if (maks) gtk_window_maximize(GTK_WINDOW(v->vindu));
+}
+
+void maksimer(const std::string& vindu, bool maks) {
+  pa_hovedtraad([vindu, maks]() {
+    Vindu* v = finn_vindu(vindu);
+    if (!v) return;
+    if (maks)
+      gtk_window_maximize(GTK_WINDOW(v->vindu));
+    else
+      gtk_window_unmaximize(GTK_WINDOW(v->vindu));
+  });
+}
+
+Status skjermbilde(const std::filesystem::path& png) {
+  GdkWindow* rot = gdk_get_default_root_window();
+  if (!rot) return feil("ingen skjerm");
+  GdkPixbuf* b = gdk_pixbuf_get_from_window(rot, 0, 0, gdk_window_get_width(rot), gdk_window_get_height(rot));
+  if (!b) return feil("skjermen kunne ikke leses");
+  GError* f = nullptr;
+  bool ok_ = gdk_pixbuf_save(b, png.c_str(), "png", &f, nullptr);
+  g_object_unref(b);
+  if (!ok_) {
+    std::string t = f ? f->message : "ukjent feil";
+    g_clear_error(&f);
+    return feil(t);
+  }
+  return ok();
+}
+
+namespace {
+struct Bildejobb {
+  std::filesystem::path png;
+  std::function<void(Status)> svar;
+};
+void bilde_ferdig(GObject* kilde, GAsyncResult* res, gpointer data) {
+  std::unique_ptr<Bildejobb> j(static_cast<Bildejobb*>(data));
+  GError* f = nullptr;
+  cairo_surface_t* flate = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(kilde), res, &f);
+  if (!flate) {
+    std::string t = f ? f->message : "ukjent feil";
+    g_clear_error(&f);
+    j->svar(feil(t));
+    return;
+  }
+  cairo_status_t st = cairo_surface_write_to_png(flate, j->png.c_str());
+  cairo_surface_destroy(flate);
+  j->svar(st == CAIRO_STATUS_SUCCESS ? ok() : Status(feil(cairo_status_to_string(st))));
+}
+}  // namespace
+
+void sidebilde(const std::string& vindu, const std::filesystem::path& png, std::function<void(Status)> svar) {
+  pa_hovedtraad([vindu, png, svar]() mutable {
+    Vindu* v = finn_vindu(vindu);
+    if (!v) {
+      svar(feil("Vinduet " + vindu + " finnes ikke."));
+      return;
+    }
+    webkit_web_view_get_snapshot(v->visning, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+                                 bilde_ferdig, new Bildejobb{png, std::move(svar)});
+  });
+}
+
+void lukk_vindu(const std::string& vindu) {
+  pa_hovedtraad([vindu]() {
+    if (Vindu* v = finn_vindu(vindu)) gtk_window_close(GTK_WINDOW(v->vindu));
+  });
+}
+
+namespace intern {
+GtkApplication* app() { return T ? T->app : nullptr; }
+GtkWindow* vindu(const std::string& etikett) {
+  Vindu* v = finn_vindu(etikett);
+  return v ? GTK_WINDOW(v->vindu) : nullptr;
+}
+WebKitWebView* visning(const std::string& etikett) {
+  Vindu* v = finn_vindu(etikett);
+  return v ? v->visning : nullptr;
+}
+GtkOverlay* overlegg(const std::string& etikett) {
+  Vindu* v = finn_vindu(etikett);
+  return v ? GTK_OVERLAY(v->overlegg) : nullptr;
+}
+}  // namespace intern
+
 void avslutt_skrivebord(int kode) {
   pa_hovedtraad([kode]() {
     if (!T) return;
@@ -361,9 +632,10 @@ int kjor_skrivebord(Skrivebordsvalg valg) {
   static Tilstand tilstand;
   T = &tilstand;
   T->valg = std::move(valg);
-  // One process per start for now: a second start opens its own window rather than
-  // handing its request to a running one.
-  T->app = gtk_application_new(T->valg.app_id.c_str(), G_APPLICATION_NON_UNIQUE);
+  // The desktop application is one process per user: a second start hands what it was
+  // given to the running one and ends. A command-line run is a process of its own.
+  bool unik = T->valg.unik && !T->valg.hovedvindu.skjult;
+  T->app = gtk_application_new(T->valg.app_id.c_str(), unik ? G_APPLICATION_HANDLES_OPEN : G_APPLICATION_NON_UNIQUE);
   if (!T->app) {
     std::fprintf(stderr, "Klarte ikke å starte Nivra: programmet kunne ikke lages\n");
     return 101;
@@ -379,6 +651,32 @@ int kjor_skrivebord(Skrivebordsvalg valg) {
   webkit_security_manager_register_uri_scheme_as_cors_enabled(sikkerhet, T->valg.skjema.c_str());
 
   g_signal_connect(T->app, "activate", G_CALLBACK(aktiver), nullptr);
+  g_signal_connect(T->app, "open", G_CALLBACK(apne), nullptr);
+  g_signal_connect(T->app, "shutdown", G_CALLBACK(slutter), nullptr);
+  if (!T->valg.hovedvindu.skjult) {
+    g_object_set(T->app, "register-session", TRUE, nullptr);
+    g_signal_connect(T->app, "query-end", G_CALLBACK(sesjon_slutter), nullptr);
+  }
+  if (unik) {
+    GError* f = nullptr;
+    if (!g_application_register(G_APPLICATION(T->app), nullptr, &f)) {
+      std::fprintf(stderr, "Klarte ikke å starte Nivra: %s\n", f ? f->message : "programmet kunne ikke registreres");
+      g_clear_error(&f);
+      return 101;
+    }
+    if (g_application_get_is_remote(G_APPLICATION(T->app))) {
+      std::vector<GFile*> filer;
+      for (const auto& a : T->valg.apne) filer.push_back(g_file_new_for_commandline_arg(a.c_str()));
+      if (filer.empty())
+        g_application_activate(G_APPLICATION(T->app));
+      else
+        g_application_open(G_APPLICATION(T->app), filer.data(), static_cast<gint>(filer.size()), "");
+      for (auto* fil : filer) g_object_unref(fil);
+      if (GDBusConnection* c = g_application_get_dbus_connection(G_APPLICATION(T->app)))
+        g_dbus_connection_flush_sync(c, nullptr, nullptr);
+      return 0;
+    }
+  }
   char navn[] = "nivra";
   char* argv[] = {navn, nullptr};
   int status = g_application_run(G_APPLICATION(T->app), 1, argv);

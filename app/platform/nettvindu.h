@@ -44,6 +44,29 @@ struct Vinduvalg {
   bool skjult = false;                     // a command-line run: never shown, never throttled
 };
 
+// What happened to a window, for the shell's window-event handler.
+enum class Vindushendelse { Flyttet, LukkBedt, Odelagt };
+// Answers true to stop a close that was asked for (LukkBedt); ignored otherwise.
+using Vindusmottaker = std::function<bool(const std::string& vindu, Vindushendelse h)>;
+
+// One item handed to the application from outside (file manager, a second start, a link).
+struct Apnet {
+  std::optional<std::string> sti;  // the local path, when the item is a file URL that has one
+  std::string uri;                 // the whole URI
+  bool fil = false;                // the URI's scheme is "file"
+};
+using Apningsmottaker = std::function<void(std::vector<Apnet>)>;
+
+// A left-button press on a window's page, for the title-strip dragging.
+struct Trykk {
+  double px = 0, py = 0;  // in the page's points, origin top left
+  double bredde = 0;      // the page's width
+  int klikk = 1;          // 1, 2 or 3 (double and triple clicks)
+  bool aktiv = false;     // the window has the keyboard focus
+};
+enum class Trykkutfall { Slipp, Dra, Zoom };
+using Trykkmottaker = std::function<Trykkutfall(const std::string& vindu, const Trykk& t)>;
+
 struct Skrivebordsvalg {
   std::string app_id = "no.nivra.app";
   std::filesystem::path webdata;   // the web view's storage
@@ -57,6 +80,23 @@ struct Skrivebordsvalg {
   std::function<void()> oppsett;
   // Called when a window's page has finished loading (label).
   std::function<void(const std::string&)> lastet;
+  // Window events of every window; the handler tells windows apart by label.
+  Vindusmottaker vindushendelse;
+  // Items opened from outside; on the main thread, after the main window exists.
+  Apningsmottaker apnet;
+  // The items given on this start's command line: handed to a running Nivra when there
+  // is one (this process then ends), else opened here once the window exists.
+  std::vector<std::string> apne;
+  // One process per user: a second start hands its items over. Off for runs that must
+  // stay apart (command-line runs; the test program unless it is asked for).
+  bool unik = true;
+  // Left-button presses on the pages (see Trykk).
+  Trykkmottaker trykk;
+  // The event loop is ending.
+  std::function<void()> slutt;
+  // The desktop session is about to end (log-out): a text answers that the session must
+  // wait, with the reason shown to the user; nothing lets it end.
+  std::function<std::optional<std::string>()> sesjonsslutt;
 };
 
 // Runs the application until it quits; returns the exit status.
@@ -76,6 +116,31 @@ void kjor_i_side(const std::string& vindu, const std::string& kode, std::functio
 std::optional<Arbeidsflate> arbeidsflate(const std::string& vindu);
 // Sets the window's content size (logical points) and outer position (physical pixels).
 void sett_vindusplass(const std::string& vindu, int bredde, int hoyde, std::optional<std::pair<int, int>> pos);
+
+// The main window's place: outer position and content size in physical pixels.
+struct Vindusramme {
+  int x = 0, y = 0, bredde = 0, hoyde = 0;
+};
+struct Skjermramme {
+  int x = 0, y = 0, bredde = 0, hoyde = 0;  // a monitor's full frame, physical pixels
+};
+std::optional<Vindusramme> vindusramme(const std::string& vindu);
+bool maksimert(const std::string& vindu);
+bool minimert(const std::string& vindu);
+std::vector<Skjermramme> skjermer();
+// Whether windows can be placed by position here (X11 yes, Wayland no: only size and
+// maximised state are restored there).
+bool kan_plassere();
+// Sets content size and position (physical pixels) and, when asked, maximises.
+void sett_ramme(const std::string& vindu, const Vindusramme& r, bool maks);
+void maksimer(const std::string& vindu, bool maks);
+// Asks the window to close as the user's close button would.
+void lukk_vindu(const std::string& vindu);
+
+// A picture of the whole screen as PNG; the test program keeps the start as an artefact.
+Status skjermbilde(const std::filesystem::path& png);
+// A picture of one window's page as WebKit draws it, as PNG; answers on the main thread.
+void sidebilde(const std::string& vindu, const std::filesystem::path& png, std::function<void(Status)> svar);
 
 // Ends the event loop; kjor_skrivebord answers `kode`.
 void avslutt_skrivebord(int kode);

@@ -1,8 +1,11 @@
 #include "shell/kommandoliste.h"
 
 #include "platform/dialoger.h"
+#include "shell/avslutning.h"
 #include "shell/innstillinger.h"
+#include "shell/meny.h"
 #include "shell/ror.h"
+#include "shell/vindudra.h"
 
 // Each subsystem declares its commands in app/<folder>/kommandoer.h; the ones built into
 // this program are picked up here without editing this file.
@@ -66,7 +69,10 @@ Svar lagringsdialog(const Kall& k) {
 
 void registrer_alle(Kommandotabell& t) {
   innstillinger::registrer_kommandoer(t);
+  avslutning::registrer_kommandoer(t);
+  meny::registrer_kommandoer(t);
   ror::registrer_kommandoer(t);
+  vindudra::registrer_kommandoer(t);
   t.legg_til("plugin:dialog|save", Modus::S, lagringsdialog);
 #if __has_include("files/kommandoer.h")
   nivra::files::registrer_kommandoer(t);

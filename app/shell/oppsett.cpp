@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "core/filer.h"
+#include "shell/meny.h"
+#include "shell/vindusplass.h"
 
 #if __has_include("models/oppstart.h")
 #include "models/oppstart.h"
@@ -65,7 +67,7 @@ Vindusmal standardplass(const plattform::Arbeidsflate& f, double tb, double th) 
   return {static_cast<int>(w), static_cast<int>(h), x, y};
 }
 
-void kjor_oppsett(bool skjult) {
+void kjor_oppsett(bool skjult, nivra::Skall* skall) {
   // The data folder is private to the user whatever the umask; a failure does not stop
   // the start, the subsystems deal with its absence.
   auto mappe = datamappe();
@@ -77,7 +79,8 @@ void kjor_oppsett(bool skjult) {
 #ifdef NIVRA_HAR_SENTENCE
   nivra::sentence::ved_oppstart(mappe, APP_ID);
 #endif
-  // The title-bar mouse monitor comes with window dragging.
+  // The title-strip dragging needs nothing installed here: the main window's page hands
+  // its presses to the shell (see vindudra).
 #ifdef NIVRA_HAR_APP_ID
   nivra::keys::sett_app_id(APP_ID);
 #endif
@@ -99,8 +102,8 @@ void kjor_oppsett(bool skjult) {
   // A command-line run: the window is never mapped and its page runs unthrottled (set up
   // when the window was made); no menu, no window place, no sizing.
   if (skjult) return;
-  // The menu bar and the saved window place come with their own modules; until then the
-  // window takes the default size and place.
+  if (auto r = meny::bygg(skall); !r.ok()) std::fprintf(stderr, "meny: %s\n", r.feiltekst().c_str());
+  if (vindusplass::gjenopprett()) return;
   auto flate = plattform::arbeidsflate("main");
   if (!flate) return;
   auto m = standardplass(*flate);

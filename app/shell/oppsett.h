@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "core/kommando.h"
 #include "platform/nettvindu.h"
 
 namespace nivra::shell {
@@ -29,6 +30,7 @@ struct Vindusmal {
 // allowance per axis in logical points.
 Vindusmal standardplass(const plattform::Arbeidsflate& flate, double tillegg_b = 0, double tillegg_h = 0);
 
-void kjor_oppsett(bool skjult);
+// `skall` sends the menu's choices to the page.
+void kjor_oppsett(bool skjult, nivra::Skall* skall);
 
 }  // namespace nivra::shell

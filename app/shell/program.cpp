@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,7 +18,14 @@
 #include "core/filer.h"
 #include "core/kommando.h"
 #include "platform/nettvindu.h"
+#include "platform/meny.h"
 #include "shell/arbeidere.h"
+#include "shell/avslutning.h"
+#include "shell/hendelser.h"
+#include "shell/meny.h"
+#include "shell/systemapning.h"
+#include "shell/vindudra.h"
+#include "shell/vindusplass.h"
 #include "shell/kommandoliste.h"
 #include "shell/nettside.h"
 #include "shell/oppsett.h"
@@ -102,7 +110,75 @@ std::optional<std::string> ta_testskript(std::vector<std::string>& args) {
   return std::nullopt;
 }
 
+json ramme_json() {
+  auto r = plattform::vindusramme("main");
+  if (!r) return nullptr;
+  return json{{"x", r->x}, {"y", r->y}, {"b", r->bredde}, {"h", r->hoyde}, {"maks", plattform::maksimert("main")}};
+}
+
 void registrer_testkommandoer(Kommandotabell& t) {
+  // A line on standard output, so a script can follow a run that ends without an answer.
+  t.legg_til("test_logg", Modus::S, [](const Kall& k) -> Svar {
+    std::printf("TESTLOGG %s\n", Argumenter(k).tekst("tekst").c_str());
+    std::fflush(stdout);
+    return json(nullptr);
+  });
+  // Every entry of the menu with its enabled state and shortcuts, as GTK holds them.
+  t.legg_til("test_meny", Modus::S, [](const Kall&) -> Svar {
+    json ut = json::array();
+    for (const auto& p : plattform::meny::tilstand())
+      ut.push_back({{"meny", p.meny}, {"id", p.id}, {"etikett", p.etikett}, {"pa", p.pa}, {"snarveier", p.snarveier}});
+    return ut;
+  });
+  // A key press delivered to the main window as the keyboard would.
+  t.legg_til("test_snarvei", Modus::S, [](const Kall& k) -> Svar {
+    return json(plattform::meny::trykk_snarvei(Argumenter(k).tekst("snarvei")));
+  });
+  t.legg_til("test_meny_velg", Modus::S, [](const Kall& k) -> Svar {
+    meny::valgt(Argumenter(k).tekst("id"), k.skall);
+    return json(nullptr);
+  });
+  t.legg_til("test_lukk", Modus::S, [](const Kall&) -> Svar {
+    plattform::lukk_vindu("main");
+    return json(nullptr);
+  });
+  t.legg_til("test_ramme", Modus::S, [](const Kall&) -> Svar { return ramme_json(); });
+  t.legg_til("test_flytt", Modus::S, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    plattform::Vindusramme r{a.hent<int>("x"), a.hent<int>("y"), a.hent<int>("b"), a.hent<int>("h")};
+    plattform::sett_ramme("main", r, false);
+    return json(nullptr);
+  });
+  t.legg_til("test_maks", Modus::S, [](const Kall& k) -> Svar {
+    plattform::maksimer("main", Argumenter(k).sann("maks"));
+    return json(nullptr);
+  });
+  // What a left press at a point of the page would do, with the areas the page reported.
+  t.legg_til("test_dra", Modus::S, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    plattform::Trykk tr;
+    tr.px = a.hent<double>("px");
+    tr.py = a.hent<double>("py");
+    tr.bredde = a.hent<double>("bredde");
+    tr.klikk = a.hent<int>("klikk");
+    tr.aktiv = a.sann("aktiv");
+    auto u = vindudra::avgjor(tr);
+    return json(u == plattform::Trykkutfall::Dra ? "dra" : u == plattform::Trykkutfall::Zoom ? "zoom" : "slipp");
+  });
+  // The page as WebKit draws it; answered when the picture is written.
+  t.legg_til("test_sidebilde", Modus::A, [](const Kall& k) -> Svar {
+    auto ferdig = std::make_shared<std::promise<Status>>();
+    auto svar = ferdig->get_future();
+    plattform::sidebilde("main", Argumenter(k).tekst("sti"), [ferdig](Status s) { ferdig->set_value(std::move(s)); });
+    auto s = svar.get();
+    if (!s.ok()) return feil(s.feiltekst());
+    return json(nullptr);
+  });
+  t.legg_til("test_bilde", Modus::S, [](const Kall& k) -> Svar {
+    auto r = plattform::skjermbilde(Argumenter(k).tekst("sti"));
+    if (!r.ok()) return feil(r.feiltekst());
+    return json(nullptr);
+  });
   // Sends an event from a worker thread, as asynchronous commands do.
   t.legg_til("test_hendelse", Modus::A, [](const Kall& k) -> Svar {
     Argumenter a(k);
@@ -123,6 +199,13 @@ int kjor_program(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
 #ifdef NIVRA_TESTKROK
   auto testskript = ta_testskript(args);
+  // Test runs share one session bus and would hand their work to each other; only a test
+  // of the second start asks for the real program's one-process rule.
+  bool unik = false;
+  if (auto it = std::find(args.begin(), args.end(), "--unik"); it != args.end()) {
+    args.erase(it);
+    unik = true;
+  }
 #endif
 
   bool skjult = false;
@@ -180,6 +263,9 @@ int kjor_program(int argc, char** argv) {
   valg.webbuffer = buffer;
   valg.skjema = std::string(SKJEMA);
   valg.hovedvindu.skjult = skjult;
+#ifdef NIVRA_TESTKROK
+  valg.unik = unik;
+#endif
   valg.nettsted = [k = std::move(*kontekst)](const std::string& sti) { return svar_pa(k, sti); };
   valg.vakt = [](const std::string& url) { return tillat_navigasjon(url); };
   valg.mottaker = [tabell, arbeid](const std::string& vindu, std::string melding, plattform::Svarkanal svar) {
@@ -207,7 +293,26 @@ int kjor_program(int argc, char** argv) {
           },
           arbeid);
   };
-  valg.oppsett = [skjult]() { kjor_oppsett(skjult); };
+  avslutning::sett_kommandolinje(skjult);
+  avslutning::sett_omgivelser({[]() { skall.send_hendelse("avslutter", nullptr, "main"); },
+                               [](int kode) { plattform::avslutt_skrivebord(kode); }});
+  valg.oppsett = [skjult]() { kjor_oppsett(skjult, &skall); };
+  valg.vindushendelse = hendelser::vindushendelse;
+  valg.slutt = hendelser::slutt;
+  valg.sesjonsslutt = hendelser::sesjon_slutter;
+  valg.trykk = [](const std::string& vindu, const plattform::Trykk& t) {
+    return vindu == "main" ? vindudra::avgjor(t) : plattform::Trykkutfall::Slipp;
+  };
+  valg.apnet = [](std::vector<plattform::Apnet> batch) {
+    // Key packages come with the organisation's subsystem; until then nothing is offered.
+    static const auto mottak = systemapning::systemets_mottak(&skall);
+    systemapning::ta_imot(batch, mottak);
+  };
+  // The desktop application takes the remaining words of its command line as items to
+  // open, as the file manager hands them over; a command-line run has used them already.
+  if (!skjult)
+    for (const auto& a : args)
+      if (!a.empty() && a[0] != '-') valg.apne.push_back(a);
 #ifdef NIVRA_TESTKROK
   if (testskript) {
     valg.lastet = [kode = *testskript, kjort = false](const std::string& vindu) mutable {

@@ -18,14 +18,25 @@ data="$XDG_DATA_HOME/no.nivra.app"
 x() {
   if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"; fi
 }
+# The real program is one process per user and session bus: runs of it that shared the
+# tests' bus would hand their work to each other, so each gets a bus of its own.
+xegen() { x dbus-run-session -- "$@"; }
+# Builds a test script from felles.js and one of ours, with @KEY@ replaced by values.
+lag() {
+  local navn="$1" ut="$2"; shift 2
+  cat "$skript/felles.js" "$skript/$navn.js" > "$ut"
+  while [ $# -gt 1 ]; do sed -i "s#@$1@#$2#g" "$ut"; shift 2; done
+}
+artefakter="$(cd "$(dirname "$nivra")/../.." && pwd)/artefakter"
 feil() { echo "FEIL: $*" >&2; exit 1; }
 # Runs a page script in the test program; its answer is the JSON after "TESTSVAR ".
 kjor() {
-  cat "$skript/felles.js" "$skript/$1.js" > "$hjem/$1.js"
-  x timeout 40 "$testprog" --test-skript "$hjem/$1.js" > "$hjem/ut" 2> "$hjem/feil"
+  local navn="$1"; shift
+  cat "$skript/felles.js" "$skript/$navn.js" > "$hjem/$navn.js"
+  x timeout 90 "$testprog" --test-skript "$hjem/$navn.js" "$@" > "$hjem/ut" 2> "$hjem/feil"
   local rc=$?
   cat "$hjem/feil" >&2
-  [ "$rc" -eq 0 ] || { cat "$hjem/ut"; feil "$1: programmet endte med $rc"; }
+  [ "$rc" -eq 0 ] || { cat "$hjem/ut"; feil "$navn: programmet endte med $rc"; }
   sed -n 's/^TESTSVAR //p' "$hjem/ut"
 }
 har() { grep -qF -- "$2" <<< "$1" || feil "ventet $2 i: $1"; }
@@ -33,7 +44,7 @@ har() { grep -qF -- "$2" <<< "$1" || feil "ventet $2 i: $1"; }
 case "$tilfelle" in
   start)
     # The real program, no arguments: it stays up with its window until it is ended.
-    x bash -c '"$0" & p=$!; sleep 4; kill -0 $p || exit 3; kill $p; wait $p; exit 0' "$nivra" 2> "$hjem/feil"
+    xegen bash -c '"$0" & p=$!; sleep 4; kill -0 $p || exit 3; kill $p; wait $p; exit 0' "$nivra" 2> "$hjem/feil"
     rc=$?
     cat "$hjem/feil" >&2
     [ "$rc" -eq 0 ] || feil "programmet stoppet av seg selv ($rc)"
@@ -191,6 +202,181 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     echo "$svar"
     har "$svar" '"start":true'
     har "$svar" '"vilkår":false'
+    ;;
+  apning)
+    # A folder on the command line waits in the store for the page.
+    mkdir -p "$hjem/mappe" "$hjem/mappe2"
+    : > "$hjem/Rapport.PDF"
+    svar="$(kjor apning-forste "$hjem/mappe")" || exit 1
+    echo "$svar"
+    har "$svar" "\"ventende\":[\"$hjem/mappe\"]"
+    har "$svar" '"igjen":[]'
+    # A second start hands its paths to the running Nivra and ends at once; the running one
+    # tells its page and keeps the batch for it.
+    lag apning-andre "$hjem/andre.js"
+    xegen bash -c '
+      "$1" --unik --test-skript "$2" > "$3/ut" 2> "$3/feil" & p=$!
+      for i in $(seq 1 600); do grep -q "^TESTLOGG klar" "$3/ut" && break; sleep 0.1; done
+      (cd "$3" && timeout 60 "$4" mappe2 "$3/Rapport.PDF" "$3/ukjent.odt"); echo "andre=$?" > "$3/andre"
+      wait $p' _ "$testprog" "$hjem/andre.js" "$hjem" "$(readlink -f "$nivra")"
+    cat "$hjem/feil" >&2
+    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+    echo "$svar"
+    grep -qx "andre=0" "$hjem/andre" || feil "den andre starten endte ikke med 0: $(cat "$hjem/andre")"
+    har "$svar" "\"hendelser\":[[\"$hjem/mappe2\",\"$hjem/Rapport.PDF\"]]"
+    har "$svar" "\"ventende\":[\"$hjem/mappe2\",\"$hjem/Rapport.PDF\"]"
+    ;;
+  avslutning)
+    # modus:how:expected — the run ends with status 0 through the handshake (or lives on).
+    for c in lagret:lukk lagret:snarvei spor:lukk bli:lukk; do
+      modus="${c%%:*}" hvordan="${c##*:}"
+      lag avslutning "$hjem/avslutning.js" MODUS "$modus" HVORDAN "$hvordan"
+      x timeout 90 "$testprog" --test-skript "$hjem/avslutning.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+      rc=$?
+      # From the page's request to close until the process had ended.
+      slutt=$(date +%s%3N)
+      lukket=$(sed -n 's/^TESTLOGG lukker //p' "$hjem/ut")
+      ms=$(( slutt - ${lukket:-0} ))
+      cat "$hjem/feil" >&2
+      echo "$c: rc=$rc ${ms} ms"; cat "$hjem/ut"
+      [ "$rc" -eq 0 ] || feil "$c: endte med $rc"
+      grep -qx "TESTLOGG avslutter 1" "$hjem/ut" || feil "$c: siden fikk ikke «avslutter»"
+      case "$modus" in
+        lagret)
+          ! grep -q "^TESTSVAR" "$hjem/ut" || feil "$c: vinduet ble ikke lukket"
+          # Well inside the 60 s a page with unsaved work would be given; the page answered at once.
+          [ "$ms" -lt 10000 ] || feil "$c: for sent ($ms ms)"
+          [ -s "$data/vindu.json" ] || feil "$c: vindu.json ble ikke skrevet" ;;
+        spor)
+          grep -qx "TESTLOGG svarte" "$hjem/ut" || feil "$c: avsluttet mens siden spurte"
+          ! grep -q "^TESTSVAR" "$hjem/ut" || feil "$c: vinduet ble ikke lukket" ;;
+        bli)
+          svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+          har "$svar" '"levde":true'
+          har "$svar" '"antall":2' ;;
+      esac
+    done
+    ;;
+  plass)
+    lag plass-forste "$hjem/plass.js"
+    x timeout 90 "$testprog" --test-skript "$hjem/plass.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+    rc=$?
+    cat "$hjem/feil" >&2; cat "$hjem/ut"
+    [ "$rc" -eq 0 ] || feil "første start endte med $rc"
+    [ "$(cat "$data/vindu.json")" = '{"x":100,"y":80,"b":1000,"h":700,"maks":false}' ] ||
+      feil "vindu.json: $(cat "$data/vindu.json")"
+    [ "$(stat -c %a "$data/vindu.json")" = 600 ] || feil "vindu.json er ikke privat"
+    # On X11 the next start restores the place as well as the size.
+    svar="$(kjor plass-andre)" || exit 1
+    echo "$svar"
+    har "$svar" '"maks":false'
+    har "$svar" '"side":[1000,700,100,80]'
+    # A saved place too low to use gives the default place.
+    printf '{"x":100,"y":80,"b":1000,"h":79}' > "$data/vindu.json"
+    svar="$(kjor plass-andre)" || exit 1
+    har "$svar" '"side":[1152,921,64,52]'
+    ;;
+  meny)
+    mkdir -p "$artefakter"
+    lag meny "$hjem/meny.js" BILDE "$artefakter/start"
+    DISPLAY= xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" timeout 90 "$testprog" \
+      --test-skript "$hjem/meny.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+    cat "$hjem/feil" >&2
+    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+    echo "$svar"
+    # The start as a person would see it: the whole screen, and the page as WebKit drew it.
+    har "$svar" '"bilde":{"ok":null}'
+    har "$svar" '"sidebilde":{"ok":null}'
+    [ -s "$artefakter/start.png" ] && [ -s "$artefakter/start-side.png" ] || feil "ingen skjermbilder"
+    # The own entries in menu order, on (1) or off (0), through the page's states.
+    tilstand() {  # nylige-and-rows  folder-items  project-items
+      local l="$2" p="$3"
+      echo "innstillinger=1 avslutt=1 apne-mappe=1 apne-dokument=1 apne-prosjekt=1 $1 lagre=$l lagre-som=$p nytt-prosjekt=$p eksporter=$l eksporter-fil=$l rens-tekst=1 skjules-alltid=1 tilbake=1 lukk-mappe=$l"
+    }
+    har "$svar" "\"start\":\"$(tilstand nylige=0 0 0)\""
+    har "$svar" "\"apen\":\"$(tilstand nylige=0 1 0)\""
+    rader="nylige=1"; for i in 0 1 2 3 4 5 6 7 8 9; do rader="$rader nylig:p$i=1"; done
+    har "$svar" "\"fylt\":\"$(tilstand "$rader" 1 1)\""
+    har "$svar" "\"lukket\":\"$(tilstand nylige=0 0 0)\""
+    # The first Ctrl+S came while "Lagre" was off and went nowhere.
+    har "$svar" '"valg":["apne-mappe","lagre","eksporter-fil","nylig:p3"]'
+    har "$svar" '"flertall":"Eksporter de 25 valgte filene …"'
+    har "$svar" '"tilbake":"Eksporter denne filen …"'
+    # In the strip: drag; on its button: the page's; double click: zoom; left of the band
+    # and below the strip: the page's.
+    har "$svar" '"trykk":"dra slipp zoom slipp slipp"'
+    for t in "Nivra/Innstillinger …:<Primary>comma" "Nivra/Avslutt Nivra:<Primary>q" "File/Åpne mappe …:<Primary>o" \
+             "File/Åpne dokument …:<Primary><Shift>o" "File/Åpne prosjekt …:<Primary><Shift>p" "File/Lagre:<Primary>s" \
+             "File/Lagre som nytt prosjekt …:<Primary><Shift>s" "File/Eksporter …:<Primary>e" \
+             "File/Eksporter denne filen …:<Primary><Shift>e" "File/Tekstverktøy …:<Primary><Shift>r" \
+             "File/Lukk mappen:<Primary><Shift>w" "File/Close Window:<Primary>w"; do
+      har "$svar" "$t"
+    done
+    ;;
+  kopier)
+    # The copy road for text files in the window's engine: the folder "Saker" read, cleaned in
+    # "kort" twice, once with a remnant, dry-run, cleaned in "lapp", and reverted; the files
+    # are checked here on disk.
+    web="$(cd "$(dirname "$0")/../../web" && pwd)"
+    saker="$hjem/Saker"
+    mkdir -p "$saker"
+    # 15038512363 passes both check digits of a fødselsnummer.
+    printf 'Hei Kari Nordmann,\n\nVi viser til saken. Fødselsnummer: 15038512363\nRing 912 34 567 eller skriv til kari.nordmann@eksempel.no.\n\nHilsen\nsaksbehandler\n' > "$saker/brev.txt"
+    # No personal data; its name makes the report "rapport fra Nivra.txt".
+    printf 'Møtet er flyttet til torsdag.\n' > "$saker/rapport.txt"
+    (cd "$saker" && sha256sum -- * > "$hjem/kilder.sha")
+    "$web/node_modules/.bin/esbuild" "$web/writer/sidesjekk.ts" --bundle --format=iife --global-name=sjekk \
+      --target=safari16 --log-level=warning --loader:.txt=text --outfile="$hjem/modul.js" || feil "kunne ikke bunte sidesjekken"
+    { cat "$skript/felles.js" "$hjem/modul.js"
+      printf 'await montert();\nreturn await sjekk.kjørKopisjekk("%s", "912 34 567");\n' "$saker"; } > "$hjem/kopier.js"
+    x timeout 90 "$testprog" --test-skript "$hjem/kopier.js" > "$hjem/ut" 2> "$hjem/feil"
+    cat "$hjem/feil" >&2
+    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+    echo "$svar"
+    har "$svar" '"typer":["email","fnr","person","phone"]'
+    # The answer's keys may come back in any order; each part is checked on its own.
+    har "$svar" "\"mappe\":\"$hjem/Saker-klar\""
+    har "$svar" '"skrevet":["brev.txt","rapport.txt","rapport fra Nivra.txt"]'
+    har "$svar" '"rapport":"rapport fra Nivra.txt"'
+    har "$svar" '"mangler":0'
+    har "$svar" '"nektet":0'
+    har "$svar" "\"mappe\":\"$hjem/Saker-klar 2\""
+    har "$svar" "\"mappe\":\"$hjem/Saker-klar 3\""
+    har "$svar" '"grunn":"E-post står igjen"'
+    har "$svar" '"typer":["E-post"]'
+    har "$svar" '"ikkeRent":["brev.txt — E-post står igjen (brev.txt (quoted-printable))"]'
+    har "$svar" '"restrisiko":"lav"'
+    har "$svar" '"advarsel":true'
+    har "$svar" '"planlagt":["brev.txt","rapport.txt","rapport fra Nivra.txt"]'
+    kopi="$hjem/Saker-klar"
+    for v in 'Kari Nordmann' 15038512363 '912 34 567' 'kari.nordmann@eksempel.no'; do
+      ! grep -qF -- "$v" "$kopi/brev.txt" || feil "$v står i kopien"
+      ! grep -qF -- "$v" "$kopi/rapport fra Nivra.txt" || feil "$v står i rapporten"
+    done
+    grep -qxF 'Kodeliste fra Nivra' "$kopi/brev.txt" || feil "ingen kodeliste"
+    grep -qP '^\[Person 1\]\t\[PERSON_[0-9A-Z]{10}-[0-9A-Z]{26,}\]$' "$kopi/brev.txt" || feil "kodelisten mangler personen"
+    [ "$(tail -c 1 "$kopi/brev.txt" | od -An -c | tr -d ' ')" = '\n' ] || feil "kopien slutter ikke med ett linjeskift"
+    cmp -s "$saker/rapport.txt" "$kopi/rapport.txt" || feil "filen uten personopplysninger er endret"
+    grep -q '^Nivra — eksportrapport$' "$kopi/rapport fra Nivra.txt" || feil "ingen rapport"
+    # The copy mark lists the SHA-256 of every file written, in every copy folder.
+    for d in "$hjem/Saker-klar" "$hjem/Saker-klar 2" "$hjem/Saker-klar 3"; do
+      for f in "$d"/*; do
+        h="$(sha256sum -- "$f" | cut -c1-64)"
+        grep -qF "\"$(basename "$f")\": \"$h\"" "$d/.nivra" || feil "merket i $d mangler $(basename "$f")"
+      done
+    done
+    # The dry run made no folder: the "lapp" run after it got the next free name.
+    har "$svar" "\"lapp\":\"$hjem/Saker-klar 4\""
+    [ ! -e "$hjem/Saker-klar 5" ] || feil "prøvekjøringen skrev en mappe"
+    # Reverting the first copy folder gives the sources back byte for byte; "lapp" cannot be reverted.
+    har "$svar" "\"sti\":\"$hjem/Saker-tilbake\""
+    har "$svar" '"ukjente":0'
+    cmp -s "$saker/brev.txt" "$hjem/Saker-tilbake/brev.txt" || feil "brev.txt er ikke som originalen etter tilbakeføringen"
+    cmp -s "$saker/rapport.txt" "$hjem/Saker-tilbake/rapport.txt" || feil "rapport.txt er ikke som originalen etter tilbakeføringen"
+    [ -f "$hjem/Saker-tilbake/Nivra — tilbakeført.txt" ] || feil "ingen rapport fra tilbakeføringen"
+    har "$svar" '"lappTilbake":"Fant ingen koder Nivra kan tilbakeføre i mappen. Velg kopimappen Nivra laget (den som slutter på «-klar»), ikke originalen. En kopi med bare merkelapper («[Person 4814887]») eller svart sladd har ikke det som sto der i seg, og kan ikke tilbakeføres."'
+    (cd "$saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
+    [ "$(ls -A "$saker" | wc -l)" -eq 2 ] || feil "noe er skrevet i kildemappen"
     ;;
   *) feil "ukjent tilfelle $tilfelle" ;;
 esac

@@ -323,32 +323,73 @@ function tilNormalisert(enheter: Enhet[], kildelengde: number): Normalisert {
 const SKILLE = new Set([' ', '.', '-', '_', '/', '\u00a0', '\u202f', '\u2009', '\u2011', '\u2013', '\t']);
 const TETT_SKILLE = new Set(['.', '_', '-', ' ', '\u00a0']);
 const erSiffer = (c: string | undefined): boolean => c !== undefined && c >= '0' && c <= '9';
-const erBokstav = (c: string | undefined): boolean => c !== undefined && /\p{L}/u.test(c);
-const erBlank = (c: string | undefined): boolean => c !== undefined && /\s/.test(c);
+// Asked for every character of every text the writer searches: the answers are kept per
+// character (a bounded table, since texts can hold any number of distinct characters).
+function tegnsvar<T>(lag: (c: string) => T): (c: string) => T {
+  const kjent = new Map<string, T>();
+  return (c) => {
+    let v = kjent.get(c);
+    if (v === undefined) {
+      v = lag(c);
+      if (kjent.size < 8192) kjent.set(c, v);
+    }
+    return v;
+  };
+}
+const bokstav = tegnsvar((c) => /\p{L}/u.test(c));
+const blank = tegnsvar((c) => /\s/.test(c));
+const erBokstav = (c: string | undefined): boolean => c !== undefined && bokstav(c);
+const erBlank = (c: string | undefined): boolean => c !== undefined && blank(c);
 
 const OMSKRIV: Readonly<Record<string, string>> = {
   ø: 'o', å: 'a', æ: 'ae', é: 'e', è: 'e', ê: 'e', ë: 'e', ä: 'a', á: 'a', à: 'a', â: 'a', ö: 'o', ó: 'o',
   ò: 'o', ô: 'o', ü: 'u', ú: 'u', ù: 'u', ñ: 'n', ç: 'c', í: 'i', ì: 'i', ý: 'y', š: 's', ž: 'z', ð: 'd', þ: 'th',
 };
 
-function omskriv(c: string): string {
+const omskriv = tegnsvar((c: string): string => {
   const l = c.toLocaleLowerCase('nb');
   return OMSKRIV[l] ?? l;
-}
+});
+
+// The writer searches one text several times (replacement list, occurrences, patterns, the
+// verifier's read-back): the last four long texts keep their result (bounded, the maps cost
+// about sixteen bytes a character). Callers only read it.
+const SISTE_NORMALISERTE = 4;
+const sisteNormaliserte: { tekst: string; tett: boolean; svar: Normalisert }[] = [];
 
 export function normaliserMedPosisjoner(tekst: string, tett = false): Normalisert {
-  const enheter = erRenTekst(tekst)
-    ? Array.from(tekst, (c, i) => ({ c, pos: i, slutt: i + 1 }))
-    : dekodEnheter(tekst);
+  if (tekst.length < 512 || tekst.length > 1_000_000) return normaliser(tekst, tett);
+  const kjent = sisteNormaliserte.find((s) => s.tett === tett && s.tekst === tekst);
+  if (kjent) return kjent.svar;
+  const svar = normaliser(tekst, tett);
+  sisteNormaliserte.unshift({ tekst, tett, svar });
+  sisteNormaliserte.length = Math.min(sisteNormaliserte.length, SISTE_NORMALISERTE);
+  return svar;
+}
+
+function normaliser(tekst: string, tett: boolean): Normalisert {
   // One element per character, each with its unit's source range.
   const tegn: string[] = [];
   const pos: number[] = [];
   const slutt: number[] = [];
-  for (const e of enheter) {
-    for (const c of e.c) {
-      tegn.push(c);
-      pos.push(e.pos);
-      slutt.push(e.slutt);
+  if (erRenTekst(tekst) || !HAR_MER.test(tekst)) {
+    // Nothing to decode: every character is its own unit. Built straight from the text,
+    // since the unit records of the full decoding cost more than the rest of this pass.
+    for (let i = 0; i < tekst.length; ) {
+      const k = tekst.codePointAt(i)!;
+      const n = k > 0xffff ? 2 : 1;
+      tegn.push(n === 1 ? tekst[i] : tekst.slice(i, i + 2));
+      pos.push(i);
+      slutt.push(i + n);
+      i += n;
+    }
+  } else {
+    for (const e of dekodEnheter(tekst)) {
+      for (const c of e.c) {
+        tegn.push(c);
+        pos.push(e.pos);
+        slutt.push(e.slutt);
+      }
     }
   }
   let flat = '';

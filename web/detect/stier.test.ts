@@ -33,7 +33,7 @@ describe('stifunn', () => {
 
 describe('label words', () => {
   it('knows labels, compounds and small words, never names', () => {
-    for (const o of ['Søknad', 'kundeansvarlig', 'mellom', 'Oslo', 'fødselsnummer']) assert.ok(erMerkelappord(o), o);
+    for (const o of ['Søknad', 'kundeansvarlig', 'mellom', 'Oslo', 'fødselsnummer', 'ukjent', 'Anonymisert']) assert.ok(erMerkelappord(o), o);
     for (const o of ['Kari', 'Hansen', 'blåbær']) assert.ok(!erMerkelappord(o), o);
   });
 });

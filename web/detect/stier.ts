@@ -5,6 +5,9 @@ import { erKategori, nyFunnId, type Funn, type RåttFunn } from './kategorier';
 import { byggFunn, entitetsnøkkel, løsOverlapp } from './overlapp';
 import { erEtternavn, erFornavn, erProduktnavn, settMerkelappord, tittel } from './navn';
 import { finnFunn, type Blokk } from './pipeline';
+import { ordliste2048 } from './ordbok';
+
+export { byttITekstdeler, type Delspenn } from './tekstdeler';
 
 /** The pseudo document of file and folder names. */
 export const STIDOKUMENT = '__stier__';
@@ -47,18 +50,45 @@ eller samt`.split(/\s+/));
 
 const LANGE_HALER = [...MERKELAPPORD, ...LANGE_MERKELAPPER].filter((o) => o.length >= 5);
 
+// What forms write where a value is missing or withheld.
+const PLASSHOLDERE = new Set(`ukjent ikke oppgitt ingen mangler samme tom blank påkrevd obligatorisk valgfritt fylles ut nn
+ja nei skjermet sperret anonym anonymisert slettet fiktiv test dummy kommer intern endres tbd hentes automatisk hemmelig
+privat eksempel skriv her`.split(/\s+/));
+
+// Special-category terms (health, union, faith, politics) label a value rather than being one.
+// The vocabulary lives with the special-category phrases; until it is wired, nothing matches.
+let særkategoriord: (ord: string) => boolean = () => false;
+export function settSærkategoriord(test: (ord: string) => boolean): void {
+  særkategoriord = test;
+}
+
 /** A word that labels or heads a value rather than being one. Names are never label words. */
 export function erMerkelappord(ord: string): boolean {
   if (!ord) return false;
   const t = tittel(ord);
   if (erFornavn(t) || erEtternavn(t)) return false;
   const l = ord.toLocaleLowerCase('nb');
-  if (MERKELAPPORD.has(l) || LANGE_MERKELAPPER.has(l) || SMÅORD.has(l) || l === 'mai') return true;
+  if (MERKELAPPORD.has(l) || LANGE_MERKELAPPER.has(l) || SMÅORD.has(l) || PLASSHOLDERE.has(l) || l === 'mai') return true;
+  if (erProduktnavn(ord) || særkategoriord(ord)) return true;
   // Compounds such as "kundeansvarlig": a long label word after at least three more letters.
   return LANGE_HALER.some((h) => l.length >= h.length + 3 && l.endsWith(h));
 }
 
 settMerkelappord(erMerkelappord);
+
+const ORDLISTE_2048 = new Set(ordliste2048);
+
+/** A word of the 2048-word list that is not also a known name. */
+export function er2048ord(ord: string): boolean {
+  if (!ORDLISTE_2048.has(ord.toLocaleLowerCase('nb'))) return false;
+  const t = tittel(ord);
+  return !erFornavn(t) && !erEtternavn(t);
+}
+
+/** A label word, or an ordinary word of the 2048-word list: neither is a value by itself. */
+export function erMerkelappEllerNøkkelord(ord: string): boolean {
+  return erMerkelappord(ord) || er2048ord(ord);
+}
 
 // ---- Findings in paths ------------------------------------------------------------------
 

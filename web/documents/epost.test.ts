@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { lesDokument } from './lesere';
-import { lesEpost, rensVedleggsnavn, rtfTilTekst, tekstAvDel, dekodHtmlEntiteter } from './epost';
+import { lesEpost, leggKodelisteIEpost, rensVedleggsnavn, rtfTilTekst, tekstAvDel, dekodHtmlEntiteter } from './epost';
 import { lesMsg } from './outlook';
 
 const fil = (n: string) => new Uint8Array(readFileSync('documents/testdata/' + n));
@@ -43,6 +43,16 @@ test('the Outlook fixture: Cc from the properties stream and a windows-1252 HTML
   const r = await lesDokument({ ext: 'msg' }, fil('melding.msg'));
   assert.equal(r.linjeskift, 'crlf');
   assert.match(r.notat ?? '', /^Outlook-melding \(\.msg\): kopien lagres som \.eml med hoder og brødtekst\. 1 vedlegg/);
+});
+
+test('an Outlook sender named by the address, an 8-bit subject and an embedded message', () => {
+  const { tekst, vedlegg } = lesMsg(fil('innbakt.msg'));
+  assert.equal(
+    tekst,
+    'From: ola@example.no\nSubject: Søknad fra Åse Åsen\n\nHei,\nvedlagt er brevet fra Åse Åsen.\n\n' +
+      '[Nivra: den innbakte meldingen «Videresendt fra Per Persen» er tatt ut av kopien. Nivra renser ikke vedlegg inne i en e-post. Rens vedlegget som egen fil.]\n',
+  );
+  assert.deepEqual(vedlegg, ['Videresendt fra Per Persen']);
 });
 
 test('compound files that are too short, looping or no message fail or read without hanging', () => {
@@ -102,4 +112,69 @@ test('calendar and card fields, a UTF-16 message, and cleaning the names of remo
   const renset = rensVedleggsnavn(m, (n) => n.replace('Kari Nordmann', '[NAVN_1]'));
   assert.ok(!renset.includes('Kari'), renset);
   assert.match(renset, /filename="\[NAVN_1\]\.pdf\.fjernet\.txt"/);
+});
+
+test('every named reference of HTML 4 decodes, the five that keep the markup stay', () => {
+  const tilfeller: [string, string][] = [
+    ['Hilsen S&oslash;ren S&aelig;ther &amp; Per', 'Hilsen Søren Sæther &amp; Per'],
+    ['&Aring;se &thetasym; &loz; &image; &lArr; &zwj;x', 'Åse ϑ ◊ ℑ ⇐ x'],
+    ['&lt;b&gt; &quot;&apos; &#60; &#x26;', '&lt;b&gt; &quot;&apos; &#60; &#x26;'],
+    // Without the semicolon only below 256; unknown names and case variants stay.
+    ['&eacute &hellip &Nopenope; &EACUTE;', 'é &hellip &Nopenope; &EACUTE;'],
+    // 128-159 through windows-1252; NUL and surrogates stay; no-break spaces become spaces.
+    ['&#150; &#0; &#xD800; a&nbsp;b&#173;c', '– &#0; &#xD800; a bc'],
+    ['&constructor; &toString;', '&constructor; &toString;'],
+  ];
+  for (const [inn, ut] of tilfeller) assert.equal(dekodHtmlEntiteter(inn), ut, inn);
+});
+
+test('the code list goes into every text body part of a multipart message', () => {
+  const liste = 'Kodeliste\n\n[P_1]\t[PERSON_ABC]';
+  const melding =
+    'From: a@example.no\nContent-Type: multipart/mixed; boundary="y"\n\n' +
+    '--y\nContent-Type: multipart/alternative; boundary="x"\n\n' +
+    '--x\nContent-Type: text/plain; charset=utf-8\n\nHei [P_1]\n\n' +
+    '--x\nContent-Type: text/html; charset=utf-8\n\n<html><body><p>Hei [P_1]</p></body></html>\n' +
+    '--x--\n\n' +
+    '--y\nContent-Type: text/plain; charset=utf-8\nContent-Disposition: attachment; filename="a.txt"\n\nVedlegg\n' +
+    '--y--\n';
+  const ut = leggKodelisteIEpost(melding, liste);
+  assert.equal(
+    ut,
+    'From: a@example.no\nContent-Type: multipart/mixed; boundary="y"\n\n' +
+      '--y\nContent-Type: multipart/alternative; boundary="x"\n\n' +
+      '--x\nContent-Type: text/plain; charset=utf-8\n\nHei [P_1]\n\nKodeliste\n\n[P_1]\t[PERSON_ABC]\n' +
+      '--x\nContent-Type: text/html; charset=utf-8\n\n<html><body><p>Hei [P_1]</p>\n\n<pre class="nivra-kodeliste">Kodeliste\n\n[P_1]\t[PERSON_ABC]</pre>\n</body></html>\n' +
+      '--x--\n\n' +
+      '--y\nContent-Type: text/plain; charset=utf-8\nContent-Disposition: attachment; filename="a.txt"\n\nVedlegg\n' +
+      '--y--\n',
+  );
+  // The message's own line ends are kept, and the list escaped for HTML.
+  const crlf = 'Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/html\r\n\r\n<p>x</p>\r\n--b--\r\n';
+  assert.equal(
+    leggKodelisteIEpost(crlf, 'A & <B>\nC'),
+    'Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/html\r\n\r\n<p>x</p>\r\n\r\n<pre class="nivra-kodeliste">A &amp; &lt;B&gt;\r\nC</pre>\r\n--b--\r\n',
+  );
+  // A single-part message, or one whose only text is an attachment, has no place for it.
+  assert.equal(leggKodelisteIEpost('Subject: x\n\nHei\n', liste), undefined);
+  assert.equal(
+    leggKodelisteIEpost('Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: image/png\n\nx\n--b--\n', liste),
+    undefined,
+  );
+  // An inline picture taken out became a text part holding only its marker: no body either.
+  const uttatt = lesEpost('Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: image/png; name="a.png"\nContent-Transfer-Encoding: base64\n\niVBORw0KGgo=\n--b--\n');
+  assert.match(uttatt.tekst, /\[Nivra: vedlegget «a\.png»/);
+  assert.equal(leggKodelisteIEpost(uttatt.tekst, liste), undefined);
+});
+
+test('a uuencoded text file in a message is unpacked as text; a binary one is taken out', () => {
+  const tekst = lesEpost('Subject: x\n\nSe vedlagt:\nbegin 644 navn.txt\n62&5I(&9R82!+87)I($YO<F1M86YN"@  \n`\nend\nHilsen\n');
+  assert.equal(
+    tekst.tekst,
+    'Subject: x\n\nSe vedlagt:\n[Nivra: den uuencodede filen «navn.txt» er pakket ut som tekst:]\nHei fra Kari Nordmann\n\nHilsen\n',
+  );
+  assert.deepEqual(tekst.fjernet, []);
+  const binær = lesEpost('Subject: x\n\nbegin 644 bilde.bin\n(  $" __^  < \n`\nend\n');
+  assert.match(binær.tekst, /\[Nivra: den uuencodede filen «bilde\.bin» \(1 kB\) er tatt ut av kopien\./);
+  assert.deepEqual(binær.fjernet, ['bilde.bin']);
 });

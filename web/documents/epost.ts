@@ -3,6 +3,8 @@
 // headers go, and whatever cannot be cleaned inside the message is replaced by a marker that
 // says so. The reduced text is what the cleaned .eml copy is written from.
 
+import { HTML4_ENTITETER } from './htmlentiteter.generert';
+
 export interface Epostreduksjon {
   tekst: string;
   fjernet: string[];
@@ -30,6 +32,7 @@ export const MERKE = {
   yenc: `[Nivra: en yEnc-kodet fil er tatt ut av kopien. ${V}]`,
   binhex: `[Nivra: en BinHex-kodet fil er tatt ut av kopien. ${V}]`,
   uuFil: (navn: string, n: number) => `[Nivra: den uuencodede filen «${navn}» (${kB(n)} kB) er tatt ut av kopien. ${V}]`,
+  uuTekst: (navn: string) => `[Nivra: den uuencodede filen «${navn}» er pakket ut som tekst:]`,
 };
 const UTEN_NAVN = '(uten navn)';
 
@@ -204,17 +207,6 @@ export function dekodUuencode(s: string): Uint8Array {
   return new Uint8Array(ut);
 }
 
-// Named references of HTML 4 that letters of Nordic names use, plus the common punctuation.
-const HTML_NAVN: Record<string, number> = {
-  nbsp: 160, iexcl: 161, cent: 162, pound: 163, euro: 8364, copy: 169, reg: 174, deg: 176, laquo: 171, raquo: 187,
-  shy: 173, middot: 183, Agrave: 192, Aacute: 193, Acirc: 194, Atilde: 195, Auml: 196, Aring: 197, AElig: 198,
-  Ccedil: 199, Egrave: 200, Eacute: 201, Ecirc: 202, Euml: 203, Iacute: 205, Ntilde: 209, Oacute: 211, Ocirc: 212,
-  Otilde: 213, Ouml: 214, times: 215, Oslash: 216, Uacute: 218, Uuml: 220, Yacute: 221, szlig: 223, agrave: 224,
-  aacute: 225, acirc: 226, atilde: 227, auml: 228, aring: 229, aelig: 230, ccedil: 231, egrave: 232, eacute: 233,
-  ecirc: 234, euml: 235, iacute: 237, ntilde: 241, oacute: 243, ocirc: 244, otilde: 245, ouml: 246, divide: 247,
-  oslash: 248, uacute: 250, uuml: 252, yacute: 253, yuml: 255, ndash: 8211, mdash: 8212, lsquo: 8216, rsquo: 8217,
-  ldquo: 8220, rdquo: 8221, bull: 8226, hellip: 8230, trade: 8482, zwnj: 8204, zwj: 8205, thinsp: 8201, ensp: 8194, emsp: 8195,
-};
 const BEHOLD = new Set(['lt', 'gt', 'quot', 'apos', 'amp']);
 
 /** Decodes character references except the five that keep the HTML what it is. */
@@ -224,7 +216,7 @@ export function dekodHtmlEntiteter(s: string): string {
     if (e[0] === '#') kode = e[1] === 'x' || e[1] === 'X' ? parseInt(e.slice(2), 16) : parseInt(e.slice(1), 10);
     else {
       if (BEHOLD.has(e)) return hel;
-      kode = HTML_NAVN[e];
+      kode = Object.hasOwn(HTML4_ENTITETER, e) ? HTML4_ENTITETER[e] : undefined;
       if (kode === undefined || (!semi && kode >= 256)) return hel;
     }
     if (!Number.isFinite(kode) || kode === 0 || kode > 0x10ffff || (kode >= 0xd800 && kode <= 0xdfff)) return hel;
@@ -442,7 +434,7 @@ class Reduksjon {
         return ` ${a}="${d.replace(/"/g, "'")}"`;
       }));
     }
-    tekst = this.blokker(tekst);
+    tekst = this.blokker(tekst, L);
     if (koding && koding !== '7bit' && koding !== '8bit') sett(hoder, 'Content-Transfer-Encoding', '8bit');
     return skrivHoder(hoder) + '\n\n' + tekst;
   }
@@ -484,7 +476,7 @@ class Reduksjon {
     return ut.join('\n');
   }
 
-  blokker(t: string): string {
+  blokker(t: string, L: number): string {
     t = t.replace(/^-----BEGIN PGP SIGNED MESSAGE-----\n(?:Hash:[^\n]*\n)*\n?/gm, '');
     t = t.replace(/^-----BEGIN PGP ([A-Z ,/0-9]+?)-----\n[\s\S]*?\n-----END PGP \1-----$/gm, (_h, b: string) => {
       this.fjernet.push('PGP ' + b.toLowerCase());
@@ -492,8 +484,15 @@ class Reduksjon {
     });
     t = t.replace(/^begin [0-7]{3,4} ([^\n]+)\n[\s\S]*?\nend$/gm, (hel, navn: string) => {
       const n = dekodUuencode(hel);
-      this.fjernet.push(navn.trim());
-      return MERKE.uuFil(navn.trim(), n.length);
+      const fil = navn.trim();
+      // A text file sent uuencoded is unpacked, so what it says is cleaned with the message.
+      const innhold = L < MAKS_NIVÅ ? tekstAvDel(n) : null;
+      if (innhold !== null) {
+        const t2 = /\.rtf$/i.test(fil) || /^\s*\{\\rtf/.test(innhold) ? rtfTilTekst(innhold) : innhold.replace(/\r\n?/g, '\n');
+        return MERKE.uuTekst(fil) + '\n' + this.blokker(t2, L + 1);
+      }
+      this.fjernet.push(fil);
+      return MERKE.uuFil(fil, n.length);
     });
     t = t.replace(/^=ybegin [^\n]*\n[\s\S]*?\n=yend[^\n]*$/gm, () => {
       this.fjernet.push('yEnc-blokk');
@@ -672,4 +671,71 @@ export function rtfTilTekst(rtf: string): string {
   }
   tøm();
   return ut.replace(/\n{3,}/g, '\n\n').trim();
+}
+
+// ---- The code list inside a cleaned message ---------------------------------------------
+
+const escHtml = (s: string) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+
+/**
+ * Puts the code list into the body of a reduced message: after every text/plain part and
+ * inside every text/html part (before its last closing body tag) that is not an attachment and
+ * lies inside a multipart. Nothing when the message has no such part; the caller then appends
+ * the list as for a plain text. Line breaks follow the message's own style.
+ */
+export function leggKodelisteIEpost(melding: string, liste: string): string | undefined {
+  const nl = linjeskiftFor(melding) === 'crlf' ? '\r\n' : '\n';
+  const listeMedNl = liste.replace(/\r?\n/g, nl);
+  let lagt = false;
+
+  const del = (s: string, L: number, iFlerdelt: boolean): string => {
+    const m = /\r?\n\r?\n/.exec(s);
+    if (!m) return s;
+    const hodetekst = s.slice(0, m.index);
+    const kropp = s.slice(m.index + m[0].length);
+    const { hoder } = delOpp(hodetekst + '\n\n');
+    const ct = finn(hoder, 'content-type')?.verdi ?? '';
+    const type = ct.split(';')[0].replace(/\([^)]*\)/g, '').trim().toLowerCase() || 'text/plain';
+    const grense = parameter(ct, 'boundary');
+    const cd = (finn(hoder, 'content-disposition')?.verdi ?? '').trim().toLowerCase();
+    const hode = s.slice(0, m.index + m[0].length);
+    if (type.startsWith('multipart/') && grense && L < MAKS_NIVÅ) return hode + flerdelt(kropp, grense, L);
+    if (!iFlerdelt || cd.startsWith('attachment')) return s;
+    // A part that is only the marker of something taken out stood for an attachment, not a body.
+    if (/^\[Nivra: [^\n]*\]$/.test(kropp.trim())) return s;
+    if (type === 'text/plain') {
+      lagt = true;
+      return hode + kropp.replace(/\s+$/, '') + nl + nl + listeMedNl;
+    }
+    if (type === 'text/html') {
+      lagt = true;
+      const blokk = nl + nl + '<pre class="nivra-kodeliste">' + escHtml(listeMedNl) + '</pre>';
+      const i = kropp.search(/<\/body\s*>(?![\s\S]*<\/body\s*>)/i);
+      return i >= 0 ? hode + kropp.slice(0, i) + blokk + nl + kropp.slice(i) : hode + kropp.replace(/\s+$/, '') + blokk;
+    }
+    return s;
+  };
+
+  // Splits at the delimiter lines only, so everything around the parts stays as it was.
+  const flerdelt = (kropp: string, grense: string, L: number): string => {
+    const g = grense.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+    const skille = new RegExp(`(?:^|\\r?\\n)--${g}(--)?[ \\t]*(?=\\r?\\n|$)`, 'g');
+    const treff = [...kropp.matchAll(skille)];
+    if (treff.length === 0) return kropp;
+    let ut = kropp.slice(0, treff[0].index);
+    for (let i = 0; i < treff.length; i++) {
+      const t = treff[i];
+      const etter = t.index! + t[0].length;
+      ut += t[0];
+      const slutt = t[1] || i + 1 === treff.length ? kropp.length : treff[i + 1].index!;
+      const innhold = kropp.slice(etter, slutt);
+      if (t[1]) return ut + innhold;
+      const brudd = /^\r?\n/.exec(innhold)?.[0] ?? '';
+      ut += brudd + del(innhold.slice(brudd.length), L + 1, true);
+    }
+    return ut;
+  };
+
+  const ut = del(melding, 0, false);
+  return lagt ? ut : undefined;
 }

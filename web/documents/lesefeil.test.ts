@@ -3,6 +3,8 @@ import assert from 'node:assert/strict';
 import { lesefeiltekst, bildemerknad } from './lesefeil';
 import { LESEFEIL } from './tekster';
 import { filtypeFor } from './filtyper';
+import { Pakkefeil } from './pakke';
+import { Lesegrunn } from './lesegrunn';
 
 const a = (s: string) => new TextEncoder().encode(s);
 const CFB = [0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1];
@@ -28,6 +30,17 @@ test('read-error texts from the bytes, the extension and the caught error', () =
     [a('x'), 'msg', 'bad header', LESEFEIL.kunneIkkeLeses('bad header')],
   ];
   for (const [bytes, ext, n, tekst] of tilfeller) assert.equal(lesefeiltekst(bytes, ext, new Error(n)), tekst, `${ext}: ${n}`);
+});
+
+test('a package that opened and then stopped the reader keeps its own reason', () => {
+  const zip = a('PK\x03\x04...');
+  const stor = new Pakkefeil('delen «word/document.xml» pakker seg ut til mer enn 128 MiB');
+  assert.equal(lesefeiltekst(zip, 'docx', stor), 'kunne ikke leses (delen «word/document.xml» pakker seg ut til mer enn 128 MiB)');
+  const treg = new Lesegrunn('regnearket tok for lang tid å lese (over 60 sekunder)');
+  assert.equal(lesefeiltekst(zip, 'xlsx', treg), 'kunne ikke leses (regnearket tok for lang tid å lese (over 60 sekunder))');
+  // A password is still a password, and a zip that would not open is still a damaged zip.
+  assert.equal(lesefeiltekst(zip, 'xlsx', new Lesegrunn('File is password-protected')), LESEFEIL.passord);
+  assert.equal(lesefeiltekst(zip, 'xlsx', new Error('End of data reached (data length = 9, asked index = 30). Corrupted zip ?')), LESEFEIL.skadetZip);
 });
 
 test('skip reasons for images and scanned files', () => {

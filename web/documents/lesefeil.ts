@@ -5,6 +5,7 @@
 import { LESEFEIL } from './tekster';
 import { filtypeFor, BILDETYPER } from './filtyper';
 import { MANGLER_TEKSTGJENKJENNING } from './plattformtekster';
+import { Lesegrunn } from './lesegrunn';
 
 const TILGANG = /permission denied|operation not permitted|access is denied|os error (?:1|5|13)\)/i;
 const MANGLER = /no such file|cannot find the (?:file|path)|os error [23]\)/i;
@@ -54,6 +55,9 @@ export function lesefeiltekst(bytes: Uint8Array | null, ext: string, feil: unkno
   if (/password|passord|encrypt/i.test(n)) return LESEFEIL.passord;
   if (office) {
     if (begynnerMed(bytes, '{\\rtf')) return LESEFEIL.rtf;
+    // A package that opened and then stopped the reader (too large when unpacked, too slow)
+    // is not a damaged zip: the user gets the reader's own reason.
+    if (feil instanceof Lesegrunn) return LESEFEIL.kunneIkkeLeses(n);
     if (begynnerMed(bytes, 'PK')) return LESEFEIL.skadetZip;
     return LESEFEIL.ikkeOffice;
   }

@@ -2,6 +2,7 @@
 // part is unpacked as a stream and counted; past the limits the read fails with a plain text
 // instead of taking the web view down.
 import JSZip from 'jszip';
+import { Lesegrunn } from './lesegrunn';
 
 /** Largest single part we unpack (a 100-page document's XML is a few MiB). */
 export const DELGRENSE = 128 * 1024 * 1024;
@@ -10,7 +11,8 @@ export const PAKKEGRENSE = 512 * 1024 * 1024;
 /** More entries than this is no Office document. */
 export const MAKS_OPPFORINGER = 20000;
 
-export class Pakkefeil extends Error {}
+/** A package that opened but is larger than any real Office document. */
+export class Pakkefeil extends Lesegrunn {}
 
 // JSZip's chunked reader; public in the library, missing from its type declarations.
 interface Strøm {

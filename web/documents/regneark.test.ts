@@ -1,16 +1,18 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { arbeiderTolker, extractWorkbook, settTolker, tallkandidater, tilLeseresultat, xlsTilXlsx } from './regneark';
+import { arbeiderTolker, extractWorkbook, settTolker, tallkandidater, tilLeseresultat, xlsTilXlsx, type Oppdrag } from './regneark';
+import { lesefeiltekst } from './lesefeil';
 import { lesArbeidsbok, xlsTilXlsx as xlsKjerne } from './regneark-kjerne';
-import { arkreferanser, formelliteraler } from './formel';
-import { datoTekst, erDatoformat } from './tall';
+import { arkreferanser, byttFormel, formelliteraler } from './formel';
+import { datoTekst, erDatoformat, formatkodeFor, tallformatMedNummer, tallformater } from './tall';
 import { lesAndreDeler } from './andredeler';
 import type { Leseresultat } from './leseresultat';
 
 // Node has no web worker; the same code runs in-process here. The worker wrapper is tested
 // on its own below.
-settTolker(async (o) => (o.slag === 'les' ? lesArbeidsbok(o.bytes) : xlsKjerne(o.bytes)));
+const iProsess = async (o: Oppdrag) => (o.slag === 'les' ? lesArbeidsbok(o.bytes) : xlsKjerne(o.bytes));
+settTolker(iProsess);
 
 const fil = (n: string) => new Uint8Array(readFileSync('documents/testdata/' + n));
 const skiver = (r: Leseresultat) => (r.blocks ?? []).map((b) => r.text.slice(b.start, b.end));
@@ -60,6 +62,8 @@ test('date formats and their rendering', () => {
   assert.equal(datoTekst('d. mmmm yyyy', { d: 5, m: 1, y: 2020 }), '5. januar 2020');
   assert.equal(datoTekst('dd.mmm.yy', { d: 5, m: 11, y: 2020 }), '05.nov.20');
   assert.equal(datoTekst('hh:mm', { d: 5, m: 11, y: 2020 }), undefined);
+  // Seconds (and any other letter than d, m and y) make the code no pure date.
+  assert.equal(datoTekst('mm:ss', { d: 5, m: 11, y: 2020 }), undefined);
 });
 
 test('formula literals and sheet references', () => {
@@ -67,6 +71,41 @@ test('formula literals and sheet references', () => {
   assert.equal(formelliteraler('CONCAT("Per",A1,"""x""")'), 'Per "x"');
   assert.equal(formelliteraler('A1+B1'), '');
   assert.deepEqual(arkreferanser(`'Ola''s ark'!A1+Ark2!B2+[1]Ekstern!C3+"Ikke!A1"`), ["Ola's ark", 'Ark2', 'Ekstern']);
+});
+
+test('a styles part gives the format code of every cell style', () => {
+  const styles =
+    '<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">' +
+    '<numFmts count="2"><numFmt numFmtId="164" formatCode="&quot;kr&quot;\\ #,##0.00"/><numFmt formatCode="d/m/yyyy" numFmtId="165"/></numFmts>' +
+    '<cellStyleXfs count="1"><xf numFmtId="49"/></cellStyleXfs>' +
+    '<cellXfs count="5"><xf numFmtId="0" fontId="0"/><xf numFmtId="164" applyNumberFormat="1"/><xf numFmtId="165"></xf><xf numFmtId="14"/><xf numFmtId="30"/><xf fontId="2"/></cellXfs>' +
+    '</styleSheet>';
+  const kode = tallformatMedNummer(styles);
+  assert.deepEqual([164, 165, 14, 30, 52, 200].map(kode), ['"kr"\\ #,##0.00', 'd/m/yyyy', 'm/d/yy', 'dd.mm.yyyy', 'dd.mm.yyyy', 'General']);
+  const formater = tallformater(styles);
+  // Only cellXfs count: the cell-style xf with id 49 is not a cell's style.
+  assert.deepEqual(formater, ['General', '"kr"\\ #,##0.00', 'd/m/yyyy', 'm/d/yy', 'dd.mm.yyyy', 'General']);
+  assert.equal(formatkodeFor('<c r="B2" s="2"><v>45000</v></c>', formater), 'd/m/yyyy');
+  assert.equal(formatkodeFor('<c r="B2"><v>1</v></c>', formater), 'General');
+  assert.equal(formatkodeFor('<x:c r="B2" t="n" s="9"/>', formater), undefined);
+  assert.deepEqual(tallformater('<styleSheet/>'), []);
+});
+
+test('formula literals are replaced piece by piece, code untouched', () => {
+  const finnNavn = (navn: string, token: string) => (t: string) => {
+    const i = t.indexOf(navn);
+    return i < 0 ? [] : [{ start: i, end: i + navn.length, token }];
+  };
+  const tilfeller: [string, string, string, string][] = [
+    // A name split over two literals joined by an ampersand.
+    ['"Kari "&"Nordmann"&A1', 'Kari Nordmann', '[P_1]', '"[P_1]"&""&A1'],
+    // A name inside one literal among code; doubled quotes are kept and written back doubled.
+    ['CONCAT("Hei ""Ola Hansen""",B2)', 'Ola Hansen', '[P_2]', 'CONCAT("Hei ""[P_2]""",B2)'],
+    // No literal, or nothing found: the formula stays as written.
+    ['A1+B1', 'A1', 'x', 'A1+B1'],
+    ['"Per"&B1', 'Kari', 'x', '"Per"&B1'],
+  ];
+  for (const [formel, navn, token, ventet] of tilfeller) assert.equal(byttFormel(formel, finnNavn(navn, token)), ventet, formel);
 });
 
 test('a legacy workbook converts, keeping the property texts it drops', async () => {
@@ -99,4 +138,20 @@ test('a worker answer is rebuilt from checked fields only', () => {
 test('a damaged workbook fails rather than reading as empty', async () => {
   const b = fil('ark.xlsx').slice(0, 300);
   await assert.rejects(extractWorkbook(b));
+});
+
+test('a workbook that opens and then stops the parser is reported with that reason', async () => {
+  settTolker(async () => {
+    throw new Error('regnearket tok for lang tid å lese (over 60 sekunder)');
+  });
+  try {
+    const b = fil('ark.xlsx');
+    const feil = await extractWorkbook(b).then(
+      () => undefined,
+      (e: unknown) => e,
+    );
+    assert.equal(lesefeiltekst(b, 'xlsx', feil), 'kunne ikke leses (regnearket tok for lang tid å lese (over 60 sekunder))');
+  } finally {
+    settTolker(iProsess);
+  }
 });

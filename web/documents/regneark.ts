@@ -4,9 +4,10 @@
 import type { Leseresultat, Tekstblokk } from './leseresultat';
 import type { Arbeidsboksvar } from './regneark-kjerne';
 import { erZip, pakkeFor } from './pakke';
+import { Lesegrunn } from './lesegrunn';
 
-export { tallkandidater, eksterneTallkandidater, isoDatoKandidater, erDatoformat, datoTekst } from './tall';
-export { formelliteraler, arkreferanser } from './formel';
+export { tallkandidater, eksterneTallkandidater, isoDatoKandidater, erDatoformat, datoTekst, tallformatMedNummer, tallformater, formatkodeFor } from './tall';
+export { formelliteraler, arkreferanser, byttFormel } from './formel';
 
 /** How long one workbook may take before its worker is ended. */
 export const TIDSGRENSE_MS = 60_000;
@@ -104,7 +105,13 @@ async function prøvZip(bytes: Uint8Array): Promise<void> {
 
 export async function extractWorkbook(bytes: Uint8Array): Promise<Leseresultat> {
   await prøvZip(bytes);
-  return tilLeseresultat(await standardTolker()({ slag: 'les', bytes }, TIDSGRENSE_MS));
+  // The package opened; whatever stops the parse now is a reason of its own (time, size, data).
+  try {
+    return tilLeseresultat(await standardTolker()({ slag: 'les', bytes }, TIDSGRENSE_MS));
+  } catch (e) {
+    if (!erZip(bytes) || e instanceof Lesegrunn) throw e;
+    throw new Lesegrunn(e instanceof Error ? e.message : String(e));
+  }
 }
 
 export async function xlsTilXlsx(bytes: Uint8Array): Promise<{ xlsx: Uint8Array; tillegg: string[] }> {

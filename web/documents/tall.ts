@@ -2,6 +2,7 @@
 // its leading zero, a birth date is stored as a day count. These helpers give every text under
 // which such a cell may appear, so detection and replacement can meet it.
 import { XLSX } from './sheetjs';
+import { dekodEntiteter } from './xmltekst';
 
 const SSF = XLSX.SSF as {
   format(kode: string, v: number, o?: { date1904?: boolean }): string;
@@ -74,7 +75,7 @@ export function erDatoformat(kode: string | undefined): boolean {
 
 export function datoTekst(kode: string, dato: Dato): string | undefined {
   const s = rensFørsteSeksjon(kode);
-  if (/[a-ce-lnox-zA-CE-LNOX-Z\u00c0-\u024f]/.test(s.replace(/[dmy]/gi, ''))) return undefined;
+  if (/\p{L}/u.test(s.replace(/[dmy]/gi, ''))) return undefined;
   const ut = s
     .replace(/d+/gi, (r) => (r.length === 1 ? String(dato.d) : r.length === 2 ? to(dato.d) : ''))
     .replace(/m+/gi, (r) =>
@@ -129,4 +130,54 @@ export function isoDatoKandidater(tekst: string): string[] {
   const m = /^(\d{4})-(\d{2})-(\d{2})/.exec(tekst.trim());
   if (!m) return [tekst];
   return [...new Set([tekst, ...datovarianter({ y: Number(m[1]), m: Number(m[2]), d: Number(m[3]) })])];
+}
+
+// ---- Number formats of a workbook's styles part ------------------------------------------
+
+const NUMFMT = /<(?:[\w.-]+:)?numFmt(?=[\s/>])[^>]*>/g;
+const attributt = (tagg: string, navn: string): string | undefined => {
+  const m = new RegExp(`\\s${navn}\\s*=\\s*(["'])([\\s\\S]*?)\\1`).exec(tagg);
+  return m ? m[2] : undefined;
+};
+
+/**
+ * Format id to format code for one styles part: the workbook's own codes first, then the
+ * built-in table; the locale-dependent date ids that the table leaves out read as dates.
+ */
+export function tallformatMedNummer(stylesXml: string): (id: number) => string {
+  const egne = new Map<number, string>();
+  for (const m of stylesXml.matchAll(NUMFMT)) {
+    const id = attributt(m[0], 'numFmtId');
+    const kode = attributt(m[0], 'formatCode');
+    if (id !== undefined && kode !== undefined && /^\d+$/.test(id.trim())) egne.set(Number(id), dekodEntiteter(kode));
+  }
+  return (id) => {
+    const egen = egne.get(id);
+    if (egen !== undefined) return egen;
+    const innebygd = INNEBYGD[id];
+    if (typeof innebygd === 'string') return innebygd;
+    if ((id >= 27 && id <= 36) || (id >= 50 && id <= 58)) return 'dd.mm.yyyy';
+    return 'General';
+  };
+}
+
+/** The format code of every cell style (the xf elements of cellXfs), by style index. */
+export function tallformater(stylesXml: string): string[] {
+  const kode = tallformatMedNummer(stylesXml);
+  const m = /<((?:[\w.-]+:)?)cellXfs(?=[\s>])[^>]*>([\s\S]*?)<\/\1cellXfs\s*>/.exec(stylesXml);
+  if (!m) return [];
+  const ut: string[] = [];
+  for (const xf of m[2].matchAll(/<(?:[\w.-]+:)?xf(?=[\s/>])[^>]*>/g)) {
+    const id = attributt(xf[0], 'numFmtId');
+    ut.push(kode(id !== undefined && /^\s*\d+\s*$/.test(id) ? Number(id) : 0));
+  }
+  return ut;
+}
+
+/** The format code of one cell element (its s attribute; style 0 when it has none). */
+export function formatkodeFor(cellXml: string, formater: readonly string[]): string | undefined {
+  const tagg = /^\s*<[^>]*>/.exec(cellXml)?.[0] ?? cellXml;
+  const s = attributt(tagg, 's');
+  const i = s === undefined ? 0 : /^\s*\d+\s*$/.test(s) ? Number(s) : -1;
+  return i >= 0 ? formater[i] : undefined;
 }

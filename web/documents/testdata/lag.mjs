@@ -47,6 +47,12 @@ await zip(
       p(r('Fornavn'), '<w:r><w:tab/></w:r>', r('Etternavn'), '<w:r><w:tab/></w:r>', r('Telefon')),
       `<w:tbl><w:tr><w:tc>${p(r('Celle Cellesen'))}</w:tc><w:tc>${p(r('12345678'))}</w:tc></w:tr></w:tbl>`,
       p(r('Se fotnote'), '<w:r><w:footnoteReference w:id="1"/></w:r>', r(' og kommentar'), '<w:r><w:commentReference w:id="0"/></w:r>'),
+      // Anne typed a name; Bjørn deleted it and typed another: the first name stood for a while.
+      p(
+        r('Møte med '),
+        `<w:ins w:id="3" w:author="Anne"><w:del w:id="4" w:author="Bjørn"><w:r><w:delText>Mellom Mellomsen</w:delText></w:r></w:del></w:ins>`,
+        `<w:ins w:id="5" w:author="Bjørn"><w:r><w:t>Slutt Sluttsen</w:t></w:r></w:ins>`,
+      ),
     ].join('')}</w:body></w:document>`,
     'word/header1.xml': `<?xml version="1.0" encoding="UTF-8"?><w:hdr ${W}>${p(r('Topptekst for Hode Hodesen'))}</w:hdr>`,
     'word/footer1.xml': `<?xml version="1.0" encoding="UTF-8"?><w:ftr ${W}>${p(r('Bunntekst for Fot Fotesen'))}</w:ftr>`,
@@ -151,7 +157,7 @@ writeFileSync(
 // A small Outlook message written as a compound file: root properties with the code page in
 // the properties stream, a windows-1252 HTML body, a To and a Cc recipient whose types live
 // only in their properties streams, and one attachment.
-function lagMsg() {
+function lagMsg(bygg) {
   const SEK = 512;
   const utf16 = (s) => Buffer.from(s + '\u0000', 'utf16le');
   const egenskaper = (hode, faste) => {
@@ -164,7 +170,7 @@ function lagMsg() {
     return b;
   };
   // [name, type (1 storage, 2 stream), data, children]
-  const tre = [
+  const tre = bygg ? bygg({ utf16, egenskaper }) : [
     ['__substg1.0_0C1A001F', 2, utf16('Avsender Avsendersen')],
     ['__substg1.0_5D01001F', 2, utf16('avsender@example.no')],
     ['__substg1.0_0037001F', 2, utf16('Møte om Marit Møtesen')],
@@ -252,4 +258,20 @@ function lagMsg() {
   return fil;
 }
 writeFileSync(her + 'melding.msg', lagMsg());
+// A sender whose name is the address, a subject stored as 8-bit text in the message's code
+// page, a plain body and a forwarded message attached as an embedded message.
+writeFileSync(
+  her + 'innbakt.msg',
+  lagMsg(({ utf16, egenskaper }) => [
+    ['__substg1.0_0C1A001F', 2, utf16('ola@example.no')],
+    ['__substg1.0_5D01001F', 2, utf16('ola@example.no')],
+    ['__substg1.0_0037001E', 2, Buffer.from('Søknad fra Åse Åsen\u0000', 'latin1')],
+    ['__substg1.0_1000001F', 2, utf16('Hei,\r\nvedlagt er brevet fra Åse Åsen.\r\n')],
+    ['__properties_version1.0', 2, egenskaper(32, [[0x3ffd, 3, 1252]])],
+    ['__attach_version1.0_#00000000', 1, null, [
+      ['__substg1.0_3001001F', 2, utf16('Videresendt fra Per Persen')],
+      ['__substg1.0_3701000D', 1, null, [['__substg1.0_0037001F', 2, utf16('Indre emne')]]],
+    ]],
+  ]),
+);
 console.log('e-post laget');

@@ -1,0 +1,39 @@
+// The page's side of the quit handshake, played by the script. @MODUS@ is replaced by the
+// case: "lagret" (nothing unsaved), "spor" (asks the user for 3 s, then leaves), "bli"
+// (the user stays). The quit is asked for by @HVORDAN@: "lukk" (the window's close) or
+// "snarvei" (Ctrl+Q).
+holdRotenUnna('klar_til_avslutning', 'avslutning_spor', 'avslutning_avbrutt');
+await montert();
+const modus = '@MODUS@';
+let antall = 0;
+addEventListener('nivra-bakside', async (e) => {
+  if (e.detail.navn !== 'avslutter') return;
+  antall++;
+  await kall('test_logg', { tekst: 'avslutter ' + antall });
+  if (modus === 'lagret') {
+    await kall('klar_til_avslutning');
+  } else if (modus === 'spor') {
+    await kall('avslutning_spor', { venter: true });
+    await pause(3000);
+    await kall('test_logg', { tekst: 'svarte' });
+    await kall('avslutning_spor', { venter: false });
+    await pause(200);
+    await kall('klar_til_avslutning');
+  } else {
+    await kall('avslutning_spor', { venter: true });
+    await pause(300);
+    await kall('avslutning_avbrutt');
+  }
+});
+const be = () => ('@HVORDAN@' === 'snarvei' ? kall('test_snarvei', { snarvei: '<Primary>q' }) : kall('test_lukk'));
+await kall('test_logg', { tekst: 'lukker ' + Date.now() });
+await be();
+if (modus !== 'bli') {
+  await pause(30000);
+  return { levde: true };
+}
+// The user stayed: the window lives past the limit, and the next close asks again.
+await pause(2600);
+await be();
+for (let i = 0; i < 40 && antall < 2; i++) await pause(50);
+return { levde: true, antall };

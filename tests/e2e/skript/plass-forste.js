@@ -1,0 +1,10 @@
+// Moves and sizes the window, then closes it through the handshake.
+await montert();
+await kall('test_flytt', { x: 100, y: 80, b: 1000, h: 700 });
+await pause(600);
+const ramme = await kall('test_ramme');
+await kall('test_logg', { tekst: 'ramme ' + JSON.stringify(ramme.ok) });
+await kall('klar_til_avslutning');
+await kall('test_lukk');
+await pause(30000);
+return {};

@@ -1,0 +1,239 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { INGEN_GRUPPER } from '../detect/kategorier';
+import { fjernKodelisteTekst, KODELISTE_TITTEL } from '../keys/kodeliste';
+import { kodeoppslag } from '../keys/koder';
+import { skrivKopier, SKRIVETEKST, type Skrivevalg } from './kopiskriver';
+import { testbakside } from './testbakside';
+import { BREV, FNR, lesingAv, NØYTRAL } from './testlesing';
+
+const VERDIER = ['Kari Nordmann', FNR, '912 34 567', 'kari.nordmann@eksempel.no'];
+
+function saker() {
+  return lesingAv('/h/Saker', [
+    { relative: 'brev.txt', text: BREV },
+    { relative: 'rapport.txt', text: NØYTRAL },
+  ]);
+}
+
+test('a "kort" run writes clean copies, the code list and the report through the guarded writes', async () => {
+  const b = await testbakside();
+  const { lesing, funn } = saker();
+  const res = await skrivKopier(lesing, { funn, kodeform: 'kort' });
+  assert.equal(res.mappe, '/h/Saker-klar');
+  assert.deepEqual(res.skrevne, ['doc-0', 'doc-1']);
+  assert.deepEqual(res.nektet, []);
+  assert.deepEqual(res.medMangler, []);
+  const kopi = b.tekst('/h/Saker-klar/brev.txt')!;
+  for (const v of VERDIER) assert.ok(!kopi.includes(v), `${v} står igjen`);
+  assert.match(kopi, /\[Person 1\]/u);
+  assert.ok(kopi.includes(`\n\n${KODELISTE_TITTEL}\n\n`));
+  assert.ok(kopi.includes(`Nøkkel: ${b.nøkkel.id}.`));
+  assert.ok(kopi.endsWith('\n') && !kopi.endsWith('\n\n'));
+  // The second file holds nothing and keeps its bytes; its name pushes the report aside.
+  assert.equal(b.tekst('/h/Saker-klar/rapport.txt'), NØYTRAL);
+  assert.equal(res.rapportNavn, 'rapport fra Nivra.txt');
+  const rapport = b.tekst('/h/Saker-klar/rapport fra Nivra.txt')!;
+  assert.match(rapport, /^Nivra — eksportrapport\n/u);
+  assert.match(rapport, /Skrevet: Saker-klar \(ved siden av kilden\)/u);
+  assert.match(rapport, /Filer: 2\n/u);
+  for (const v of VERDIER) assert.ok(!rapport.includes(v));
+  assert.equal(res.rapport, rapport);
+  assert.deepEqual(res.skrevneStier, ['brev.txt', 'rapport.txt', 'rapport fra Nivra.txt']);
+  assert.equal(res.pseudo?.id, b.nøkkel.id);
+
+  // The copy goes back to the letter with the same key: the code list and the full codes.
+  const uten = fjernKodelisteTekst(kopi);
+  const oppslag = kodeoppslag([b.nøkkel]);
+  await oppslag.forbered([uten.tekst]);
+  assert.equal(oppslag.gjørOm(uten.tekst).tekst, BREV);
+
+  // A second run gets a numbered folder and never touches the first one.
+  const igjen = await skrivKopier(lesing, { funn, kodeform: 'kort' });
+  assert.equal(igjen.mappe, '/h/Saker-klar 2');
+  assert.equal(b.tekst('/h/Saker-klar/brev.txt'), kopi);
+});
+
+test('"lapp", "full" and a BOM: labels or codes in place, the byte-order mark kept, no code list without codes', async () => {
+  const b = await testbakside();
+  const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'brev.txt', text: BREV, utf8Merke: true }]);
+  await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  const lapp = b.tekst('/h/Saker-klar/brev.txt')!;
+  assert.ok(lapp.startsWith('\ufeffHei [Person 1],'));
+  assert.ok(!lapp.includes(KODELISTE_TITTEL));
+  await skrivKopier(lesing, { funn, kodeform: 'full' });
+  const full = b.tekst('/h/Saker-klar 2/brev.txt')!;
+  assert.match(full, /^\ufeffHei \[PERSON_[0-9A-Z]{10}-[0-9A-Z]{26,}\],/u);
+  for (const v of VERDIER) assert.ok(!full.includes(v));
+});
+
+test('the dry run plans the same files and calls no command that writes', async () => {
+  // The planned folder is the plain name even when a folder of that name exists.
+  const b = await testbakside({ '/h/Saker-klar/gammel.txt': 'fra før' });
+  const { lesing, funn } = saker();
+  const res = await skrivKopier(lesing, { funn, kodeform: 'kort', prøve: true });
+  assert.equal(res.mappe, '/h/Saker-klar');
+  assert.deepEqual(b.kall.filter((k) => /^(?:write_|lag_eksportmappe)/u.test(k.navn)), []);
+  assert.deepEqual([...b.filer.keys()], ['/h/Saker-klar/gammel.txt']);
+  assert.deepEqual(res.plan?.filer.map((f) => f.sti), ['brev.txt', 'rapport.txt', 'rapport fra Nivra.txt']);
+  assert.equal(res.plan?.kopimappe, 'Saker-klar');
+  assert.equal(res.plan?.endelse, 'klar');
+});
+
+test('nothing chosen and nothing accepted stops before any folder is made', async () => {
+  const b = await testbakside();
+  const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'brev.txt', text: BREV }], new Set());
+  await assert.rejects(skrivKopier(lesing, { funn: funn.map((f) => ({ ...f, accepted: false })), kodeform: 'lapp' }), { message: INGEN_GRUPPER });
+  assert.equal(b.mapper.size, 0);
+});
+
+test('a remnant is written, listed with its value for the user and only its label in the report', async () => {
+  const b = await testbakside();
+  const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'brev.txt', text: BREV }]);
+  // The e-mail address also stands quoted-printable encoded, which the replacement cannot reach.
+  const tekst = `${BREV}Kopi: =6Bari.nordmann=40eksempel.no\n`;
+  lesing.filer[0].text = tekst;
+  const res = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  assert.deepEqual(res.skrevne, ['doc-0']);
+  assert.equal(res.medMangler.length, 1);
+  assert.equal(res.medMangler[0].grunn, 'E-post står igjen');
+  assert.deepEqual(res.medMangler[0].funn, [{ verdi: 'kari.nordmann@eksempel.no', type: 'E-post', sted: 'i teksten' }]);
+  assert.match(res.ikkeRent[0], /^brev\.txt — E-post står igjen \(brev\.txt \(quoted-printable\)\)$/u);
+  assert.match(res.rapport, /ADVARSEL: i noen kopier står noe igjen/u);
+  assert.match(res.rapport, /Skrevet, men noe står igjen/u);
+  assert.match(res.rapport, /Restrisiko: /u);
+  assert.ok(!res.rapport.includes('kari.nordmann@eksempel.no'));
+  assert.ok(b.tekst('/h/Saker-klar/brev.txt'));
+});
+
+test('a refused write is not listed as written and leaves no notes; other files go on', async () => {
+  const b = await testbakside();
+  const { lesing, funn } = saker();
+  b.feilVed.add('/h/Saker-klar/brev.txt');
+  const res = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  assert.deepEqual(res.skrevne, ['doc-1']);
+  assert.equal(res.nektet.length, 1);
+  assert.equal(res.nektet[0].fileId, 'doc-0');
+  assert.match(res.nektet[0].grunn, /^Kunne ikke skrive brev\.txt: /u);
+  assert.ok(!res.skrevneStier.includes('brev.txt'));
+  assert.ok(res.ikkeSkrevneStier.includes('brev.txt'));
+  assert.match(res.rapport, /Kunne ikke skrives — disse mangler i kopimappen:\nbrev\.txt — Kunne ikke skrive/u);
+  assert.ok(!res.rapport.includes('Merknader:'));
+});
+
+test('files of kinds not written yet are refused with a reason, never given a fake copy', async () => {
+  const b = await testbakside();
+  const { lesing, funn } = lesingAv('/h/Saker', [
+    { relative: 'brev.txt', text: BREV },
+    { relative: 'avtale.docx', text: 'Kari Nordmann signerer.' },
+    { relative: 'skann.pdf', text: 'Kari Nordmann' },
+    { relative: '../utenfor.txt', text: 'Kari Nordmann' },
+  ]);
+  const res = await skrivKopier(lesing, { funn, kodeform: 'kort', filer: ['doc-0', 'doc-1', 'doc-2', 'doc-3'] });
+  assert.deepEqual(res.skrevne, ['doc-0']);
+  assert.deepEqual(res.nektet.map((n) => [n.navn, n.grunn]), [
+    ['avtale.docx', SKRIVETEKST.ikkeEnnå],
+    ['skann.pdf', SKRIVETEKST.ikkeEnnå],
+    ['../utenfor.txt', SKRIVETEKST.ugyldigNavn],
+  ]);
+  assert.ok(![...b.filer.keys()].some((k) => /docx|pdf|utenfor/u.test(k)));
+  assert.match(res.rapport, /Filer: 1 av 4 — 3 ligger ikke i kopimappen/u);
+  const svart = await skrivKopier(lesing, { funn, kodeform: 'svart', filer: ['doc-0'] });
+  assert.equal(svart.mappe, '/h/Saker-sladdet');
+  assert.deepEqual(svart.nektet.map((n) => n.grunn), [SKRIVETEKST.svartIkkeEnnå]);
+});
+
+test('a kept single occurrence stays, the other places of the same value go', async () => {
+  const b = await testbakside();
+  const tekst = 'Kari Nordmann ringte. Senere skrev Kari Nordmann igjen.\n';
+  const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'notat.txt', text: tekst }]);
+  const tokens = { 'person:kari nordmann': '[PERSON_1]' };
+  const res = await skrivKopier(lesing, { funn, tokens, kodeform: 'lapp', behold: [{ fileId: 'doc-0', token: '[PERSON_1]', nr: 2 }] } as Skrivevalg);
+  assert.equal(b.tekst('/h/Saker-klar/notat.txt'), '[Person 1] ringte. Senere skrev Kari Nordmann igjen.\n');
+  assert.deepEqual(res.medMangler, []);
+  assert.match(res.rapport, /La stå på ett sted: 1 forekomst står som i originalen\./u);
+});
+
+test('JSON gets quoted codes and no code list; CSV with commas gets a comma-separated list', async () => {
+  const b = await testbakside();
+  const { lesing, funn } = lesingAv('/h/Saker', [
+    { relative: 'data.json', text: '{"navn": "Kari Nordmann", "epost": "kari.nordmann@eksempel.no"}\n' },
+    { relative: 'liste.csv', text: 'navn,epost,merknad\nKari Nordmann,kari.nordmann@eksempel.no,ingen\n' },
+  ]);
+  await skrivKopier(lesing, { funn, kodeform: 'kort' });
+  const json = b.tekst('/h/Saker-klar/data.json')!;
+  assert.ok(!json.includes(KODELISTE_TITTEL));
+  assert.match(JSON.parse(json).navn, /^\[PERSON_[0-9A-Z]{10}-[0-9A-Z]+\]$/u);
+  const csv = b.tekst('/h/Saker-klar/liste.csv')!;
+  assert.ok(csv.includes(`\n\n${KODELISTE_TITTEL}\n`));
+  assert.match(csv, /\nI teksten,Full kode\n/u);
+  assert.ok(!csv.includes('Kari Nordmann'));
+});
+
+test('an e-mail keeps its line ends and gets attachment names cleaned and the code list after the text', async () => {
+  const b = await testbakside();
+  const melding = 'From: Kari Nordmann <kari.nordmann@eksempel.no>\r\nSubject: Saken\r\n\r\nHei, se vedlegget.\r\n[Nivra: vedlegget «Kari Nordmann CV.pdf» er tatt ut]\r\n';
+  const { lesing, funn } = lesingAv('/h/Post', [{ relative: 'melding.eml', text: melding }]);
+  lesing.filer[0].linjeskift = 'crlf';
+  const res = await skrivKopier(lesing, { funn, kodeform: 'kort' });
+  assert.deepEqual(res.skrevne, ['doc-0']);
+  const kopi = b.tekst('/h/Post-klar/melding.eml')!;
+  assert.ok(!kopi.includes('Kari Nordmann') && !kopi.includes('kari.nordmann@'));
+  assert.ok(!/[^\r]\n/u.test(kopi), 'only CRLF line ends');
+  assert.ok(kopi.includes(`\r\n\r\n${KODELISTE_TITTEL}\r\n`));
+});
+
+test('"kort" copies of text, Markdown and CSV go back to their sources with the key', async () => {
+  const b = await testbakside();
+  const kilder: Record<string, string> = {
+    'brev.txt': BREV,
+    'notat.md': `# Notat\n\nSamtale med Kari Nordmann (${FNR}).\n\n- Kari ringer igjen.\n`,
+    'liste.csv': `navn;epost\nKari Nordmann;kari.nordmann@eksempel.no\n`,
+  };
+  const { lesing, funn } = lesingAv('/h/Saker', Object.entries(kilder).map(([relative, text]) => ({ relative, text })));
+  await skrivKopier(lesing, { funn, kodeform: 'kort' });
+  for (const [navn, kilde] of Object.entries(kilder)) {
+    const kopi = b.tekst(`/h/Saker-klar/${navn}`)!;
+    assert.ok(!kopi.includes('Kari Nordmann'), navn);
+    const uten = fjernKodelisteTekst(kopi);
+    assert.deepEqual(uten.tvetydige, [], navn);
+    const oppslag = kodeoppslag([b.nøkkel]);
+    await oppslag.forbered([uten.tekst]);
+    assert.equal(oppslag.gjørOm(uten.tekst).tekst, kilde, navn);
+  }
+});
+
+test('a named recipient: the first run says so and is logged, the next weighs what went before; a dry run logs nothing', async () => {
+  const b = await testbakside();
+  const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'brev.txt', text: BREV }]);
+  lesing.mottaker = 'Etaten';
+  await skrivKopier(lesing, { funn, kodeform: 'lapp', prøve: true });
+  assert.ok(![...b.filer.keys()].some((k) => k.startsWith('/data/ror/')));
+  const første = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  assert.match(første.rapport, /\nRør: Etaten\nFørste utlevering til «Etaten»\. Neste runde/u);
+  assert.ok(b.filer.get('/data/ror/etaten.bok'));
+  const andre = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  assert.match(andre.rapport, /\nRør: Etaten\n3 identitet\(er\) var kjent fra tidligere utleveringer til «Etaten»\. Quasi i 1 fil\(er\) ble tatt hardere\./u);
+});
+
+test('with one file of three selected only that one is written; the others keep their would-be names', async () => {
+  const b = await testbakside();
+  const { lesing, funn } = lesingAv('/h/Saker', [
+    { relative: 'a.txt', text: BREV },
+    { relative: 'Kari Nordmann.txt', text: NØYTRAL },
+    { relative: 'c.md', text: NØYTRAL },
+  ]);
+  const res = await skrivKopier(lesing, { funn, kodeform: 'lapp', filer: ['doc-0'] });
+  assert.deepEqual(res.skrevne, ['doc-0']);
+  assert.deepEqual(res.ikkeSkrevneStier, ['[Person 1].txt', 'c.md']);
+  const alle = await skrivKopier(lesing, { funn, kodeform: 'lapp', filer: ['doc-2'] });
+  assert.deepEqual(alle.skrevneStier, ['c.md', 'rapport.txt']);
+  assert.ok([...b.filer.keys()].includes('/h/Saker-klar 2/c.md'));
+});
+
+test('labels already standing in a text are never given to a new value', async () => {
+  const b = await testbakside();
+  const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'brev.txt', text: 'Fra [Person 1] og [PERSON_2]: Kari Nordmann ringte.\n' }]);
+  await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  assert.equal(b.tekst('/h/Saker-klar/brev.txt'), 'Fra [Person 1] og [PERSON_2]: [Person 3] ringte.\n');
+});

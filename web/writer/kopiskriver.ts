@@ -1,0 +1,635 @@
+// The copy writer: one finished folder reading and the user's decisions become cleaned
+// copies in an export folder beside the source. It writes nothing itself: every byte goes
+// through the back end's guarded write commands, after the verifier has read the copy
+// back. A copy in which something remains is still written, and listed.
+import { kall } from '../boot/bro';
+import { ingenGruppeValgt, INGEN_GRUPPER, kategoritabell, erKategori, metodelinjer, type Funn } from '../detect/kategorier';
+import {
+  forekomstKart, høyesteNummer, lesbarToken, medBokstavsuffiks, merkelappMønster, TOKENTABELL, stavemåteregister, tildelPseudonymer, tokenSpenn,
+  type Stavemåteregister, type Tokenkart, type Tokenspenn,
+} from '../detect/tokens';
+import { linjeskiftFor, linjeskiftMed, rensVedleggsnavn } from '../documents/epost';
+import { siterMerkelapper } from '../documents/jsontekst';
+import { filtypeFor } from '../documents/filtyper';
+import type { LestDokument } from '../documents/leseresultat';
+import type { Mappelesing } from '../documents/mappe';
+import { tildelKoder, type Kodetildeling } from '../keys/koder';
+import { lokalNøkkel } from '../projects/lokalnokkel';
+import {
+  avtrykkPerEntitet, lesMottakerlogg, mappeslug, mottakerHistorikk, nyMottakerbok, oppdaterMottakerbok, skrivMottakerlogg, tidligereUtlevert,
+  type Mottakerbok,
+} from '../projects/mottakerbok';
+import type { Funn as Prosjektfunn } from '../projects/typer';
+import { kodelisteForklaring, skrivKodeliste, type Kodelisterad } from '../keys/kodeliste';
+import { nøkkelIBruk } from '../keys/kilder';
+import { lagErstatningsliste, STIDOKUMENT, type Erstatningsliste } from './erstatningsliste';
+import { byttUt, byttUtMedBase64, finnForekomster, type Søkevalg } from './forekomster';
+import { HJEMMELFIL, hjemmelfilTekst, type Hjemmelvalg } from './hjemler';
+import {
+  byttMedMønstre, foreldermappe, hjemmeStier, kildelinje, lagMønstre, medBeholdt, rensFilnavn, rensSti, type Mønsterliste,
+} from './monstre';
+import { kopinavn, omdøpte, type Navneplan } from './navneplan';
+import { etterkontrollLinje, lagRapport, tellFunn, type Merking, type Rapportgrunnlag, type Rapportlister } from './rapport';
+import { beholdteDirekte, identifikatorer, ikkeVurdert, restrisiko, somIkkeVurdert, TOM_HISTORIKK, type Mottakerhistorikk, type Restrisiko } from './restrisiko';
+import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
+import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, type Finner, type Kontrollresultat } from './verifikator';
+
+export type Kodeform = Merking;
+
+export interface Beholdt {
+  fileId: string;
+  token: string;
+  nr: number;
+}
+
+export interface Sløringsvalg {
+  fileId: string;
+  side?: number;
+  medie?: string;
+  stil?: string;
+  form?: string;
+  punkter?: unknown;
+  x: number;
+  y: number;
+  b: number;
+  h: number;
+}
+
+export interface Ansiktsvalg {
+  fileId: string;
+  side: number;
+  nr: number;
+  medie?: string;
+}
+
+export interface Skrivevalg {
+  funn: readonly Funn[];
+  tokens?: Readonly<Record<string, string>> | ReadonlyMap<string, string>;
+  behold?: readonly Beholdt[];
+  stårOveralt?: readonly string[];
+  sløring?: readonly Sløringsvalg[];
+  ansiktUt?: readonly Ansiktsvalg[];
+  kodeform: Kodeform;
+  hjemmel?: Hjemmelvalg | null;
+  pikselerAnsikter?: boolean;
+  filer?: readonly string[];
+  mappe?: string;
+  prøve?: boolean;
+}
+
+export interface Skrivekroker {
+  notat?(tekst: string): void;
+  fil?(indeks: number, antall: number): void;
+}
+
+export type Planfil = { sti: string; b64: string } | { sti: string; tekst: string };
+
+export interface Plan {
+  kilde: string;
+  mappenavn: string;
+  endelse: string;
+  kopimappe: string;
+  rapport: string;
+  filer: Planfil[];
+}
+
+export interface Restverdi {
+  verdi: string;
+  type: string;
+  sted: 'i et bilde' | 'i PDF-ens tekst' | 'i dokumentegenskapene' | 'i en kommentar' | 'i teksten';
+}
+
+export interface Skriveresultat {
+  mappe: string;
+  skrevet: { fileId: string; navn: string }[];
+  skrevne: string[];
+  skrevneStier: string[];
+  ikkeSkrevneStier: string[];
+  nektet: { navn: string; grunn: string; fileId: string }[];
+  medMangler: { navn: string; grunn: string; fileId: string; funn?: Restverdi[] }[];
+  plan?: Plan;
+  ikkeRent: string[];
+  ikkeLest: string[];
+  rapport: string;
+  rapportNavn: string;
+  rapportHoldt: boolean;
+  advarslerHoldt?: string[];
+  urørt: string | null;
+  kildeLinje: string | null;
+  rådIRapport: boolean;
+  rådIListene: boolean;
+  bildeleserAntall: number;
+  pseudo: { id: string; koder: number; tekster: number } | null;
+  notater: string[];
+  /** The residual risk the report states, so callers can show it beside the remnants. */
+  restrisiko: Restrisiko;
+}
+
+/** Texts of the writer that the user sees. */
+export const SKRIVETEKST = {
+  lager: 'Lager rensede kopier ved siden av originalene…',
+  regner: 'Regner ut pseudonymene…',
+  skriver: (sti: string) => `Skriver ${sti}`,
+  kontrollerer: (sti: string) => `Kontrollerer ${sti}`,
+  rapporten: 'Skriver rapporten',
+  ikkeEnnå: 'kopier av denne filtypen lages ikke ennå i denne versjonen av Nivra, så ingen kopi er skrevet',
+  svartIkkeEnnå: 'svart sladd av denne filtypen lages ikke ennå i denne versjonen av Nivra, så ingen kopi er skrevet',
+  ugyldigJson: 'JSON-en ble ugyldig da kodene ble satt inn',
+  ikkeLest: 'sidene er ikke lest',
+  ugyldigNavn: 'navnet kan ikke brukes i kopimappen, så ingen kopi er skrevet',
+} as const;
+
+/** A copy's path inside the export folder: only plain components, never one that climbs out. */
+const gyldigSti = (sti: string): boolean => sti.split('/').every((d) => d !== '' && d !== '.' && d !== '..' && !d.includes('\\') && !d.includes('\u0000'));
+
+const STAMME_FOR_LAPP = new Map(Object.values(TOKENTABELL).map((r) => [r.lapp, r.stamme]));
+const LESBAR_NUMMER = new RegExp(`\\[(${[...STAMME_FOR_LAPP.keys()].map((l) => l.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&')).join('|')}) (\\d+)[a-z]{0,2}\\]`, 'gu');
+const EPOST = new Set(['eml', 'emlx', 'mbox', 'msg']);
+const BILDER = new Set(['png', 'jpg', 'jpeg', 'tif', 'tiff']);
+const BEHOLDT_MERKE = (n: number): string => `[NIVRA-BEHOLDT_${n}]`;
+const BEHOLDT_IGJEN = /\[NIVRA-BEHOLDT_(\d+)\]/gu;
+
+/** The branch a file's kind belongs to; only the text branch writes copies in this version. */
+function grenFor(f: Pick<LestDokument, 'ext'>): 'kontor' | 'xls' | 'pdf' | 'bilde' | 'tekst' {
+  const ext = f.ext.toLowerCase();
+  if (filtypeFor(ext)) return 'kontor';
+  if (ext === 'xls') return 'xls';
+  if (ext === 'pdf') return 'pdf';
+  if (BILDER.has(ext)) return 'bilde';
+  return 'tekst';
+}
+
+const etikett = (type: string): string => (erKategori(type) ? kategoritabell[type].label : type);
+const sisteDel = (sti: string): string => sti.replace(/[/\\]+$/u, '').split(/[/\\]/u).pop() ?? '';
+const utenEndelse = (navn: string): string => {
+  const p = navn.lastIndexOf('.');
+  return p > 0 ? navn.slice(0, p) : navn;
+};
+const unike = <T>(l: readonly T[]): T[] => [...new Set(l)];
+
+function erJson(tekst: string): boolean {
+  try {
+    JSON.parse(tekst.replace(/^\ufeff/u, ''));
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+function harAnsiktEllerOmråde(lesing: Mappelesing, valgte: readonly LestDokument[]): boolean {
+  const har = (a: unknown): boolean => {
+    const o = a as { ansikter?: unknown[]; slør?: unknown[]; blokk?: unknown[] } | null;
+    return !!o && ((o.ansikter?.length ?? 0) > 0 || (o.slør?.length ?? 0) > 0 || (o.blokk?.length ?? 0) > 0);
+  };
+  return valgte.some(
+    (f) =>
+      har(lesing.bildeanalyser?.[f.path]) ||
+      (lesing.skannede?.[f.path] ?? []).some(har) ||
+      (lesing.tiffsider?.[f.path] ?? []).some(har) ||
+      Object.entries(lesing.medieanalyser ?? {}).some(([k, a]) => k.startsWith(`${f.path}::`) && har(a)),
+  );
+}
+
+/** Diagnostics of the desk: while `rest` is set, every place the verifier's finder reports is passed to it. */
+export const kontrollvakt: { rest: ((fileId: string, tekst: string) => void) | null } = { rest: null };
+
+class Rulleliste {
+  readonly lister: Required<Rapportlister> = {
+    igjen: [], uleste: [], ikkeLest: [], ikkeSkrevet: [], delvis: [], rutefelt: [], omdøpt: [], hoppetOver: [], bilder: [],
+    ikkeSett: [], innebygdeBilder: [], dypvask: [], rensedeNavn: [], merknader: [], bilderIkkeLest: [],
+  };
+  /** Lengths of the lists a branch may add to, so a failed branch can take its notes back. */
+  merke(): Record<string, number> {
+    return Object.fromEntries(Object.entries(this.lister).map(([k, v]) => [k, v.length]));
+  }
+  rullTilbake(m: Record<string, number>, unntatt: readonly (keyof Rapportlister)[] = []): void {
+    for (const [k, n] of Object.entries(m)) {
+      if (unntatt.includes(k as keyof Rapportlister)) continue;
+      this.lister[k as keyof Rapportlister].length = n;
+    }
+  }
+}
+
+/** What the branch of one file ends with. */
+type Grenutfall = { skrevet: true; rørt: boolean; beholdt: number } | { skrevet: false; grunn: string };
+
+/**
+ * Writes the cleaned copies of one reading. Throws only when there is nothing to do, and
+ * for failures outside the per-file loop (key, export folder, report).
+ */
+export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Skrivekroker = {}): Promise<Skriveresultat> {
+  const lesing = medSløring(
+    valg.pikselerAnsikter === false ? utenAnsikter(inn) : utenValgteAnsikter(inn, valg.ansiktUt ?? []),
+    valg.sløring ?? [],
+  );
+  const notat = (t: string): void => kroker.notat?.(t);
+  const prøve = valg.prøve === true;
+  const typer = lesing.typer;
+  const funn = valg.funn;
+  const valgteIder = valg.filer ? new Set(valg.filer) : null;
+  const valgte = lesing.filer.filter((f) => !valgteIder || valgteIder.has(f.id));
+
+  if (ingenGruppeValgt(typer) && !funn.some((f) => f.accepted) && !harAnsiktEllerOmråde(lesing, valgte)) throw new Error(INGEN_GRUPPER);
+
+  notat(SKRIVETEKST.lager);
+  const størrelser = new Map(valgte.map((f) => [f.path, f.size]));
+
+  // Labels: every entity gets one, numbered after the highest number already in the texts.
+  const tokens: Tokenkart = new Map(valg.tokens instanceof Map ? valg.tokens : Object.entries(valg.tokens ?? {}));
+  const utenToken = funn.filter((f) => !tokens.has(f.entityKey));
+  if (utenToken.length) {
+    const tekster = [...lesing.filer.map((f) => f.text), ...tokens.values()];
+    const maks = høyesteNummer(tekster);
+    // A label already standing in readable form ("[Person 3]") counts for its stem too, so a
+    // new value never gets the number of an old one.
+    for (const t of tekster) {
+      for (const m of t.matchAll(LESBAR_NUMMER)) {
+        const stamme = STAMME_FOR_LAPP.get(m[1]);
+        if (stamme !== undefined) maks.set(stamme, Math.max(maks.get(stamme) ?? 0, Number(m[2])));
+      }
+    }
+    for (const [k, t] of tildelPseudonymer(utenToken, 'nivra', maks)) if (!tokens.has(k)) tokens.set(k, t);
+  }
+  const lesbare: Tokenkart = new Map([...tokens].map(([k, t]) => [k, lesbarToken(t)]));
+
+  const kodeform = valg.kodeform;
+  const stårOveralt = new Set(valg.stårOveralt ?? []);
+  const godtatte = funn.filter((f) => f.accepted && !stårOveralt.has(f.entityKey));
+
+  let resolver: Kodetildeling | null = null;
+  let nøkkelId: string | null = null;
+  if (kodeform === 'kort' || kodeform === 'full') {
+    notat(SKRIVETEKST.regner);
+    const nøkkel = await nøkkelIBruk();
+    nøkkelId = nøkkel.id;
+    resolver = await tildelKoder(godtatte, nøkkel, 'nivra');
+  }
+  const register: Stavemåteregister = stavemåteregister();
+  // "kort": readable labels, each spelling of a value with its own letter ("[Person 1b]"),
+  // so the code list can give every spelling its own full code.
+  const kortkart = (): Tokenkart => {
+    const indre = forekomstKart(tokens, register);
+    const k: Tokenkart = new Map(tokens);
+    k.forekomst = (token, stavemåte) => lesbarToken(indre.forekomst!(token, stavemåte));
+    return k;
+  };
+  const tekstkart: Tokenkart = kodeform === 'full' && resolver ? resolver.tokens : kodeform === 'kort' ? kortkart() : lesbare;
+
+  // One replacement list and one pattern list for the whole run.
+  const liste: Erstatningsliste = lagErstatningsliste(funn, lesing.filer);
+  for (let i = liste.length - 1; i >= 0; i--) {
+    if (!stårOveralt.has(liste[i].entityKey)) continue;
+    if (liste[i].type === 'person') (liste.beholdteNavn ??= new Set()).add(liste[i].text);
+    liste.splice(i, 1);
+  }
+  if (resolver) await resolver.forbered(liste.map((e) => ({ entityKey: e.entityKey, tekst: e.text })));
+  const mønstre: Mønsterliste = lagMønstre(godtatte, tekstkart);
+  const likeMønstre: Mønsterliste = lagMønstre(godtatte, lesbare);
+
+  // The verifier's finder names the entity of every remnant: its tokens are the entity keys.
+  const kontrollkart: Tokenkart = new Map();
+  const verdiAv = new Map<string, { verdi: string; type: string }>();
+  for (const f of godtatte) if (!verdiAv.has(f.entityKey)) verdiAv.set(f.entityKey, { verdi: f.text, type: f.type });
+  for (const e of liste) {
+    for (const k of [e.entityKey, e.reserve]) {
+      if (k === undefined) continue;
+      kontrollkart.set(k, k);
+      if (!verdiAv.has(k)) verdiAv.set(k, { verdi: e.text, type: e.type });
+    }
+  }
+  const finnerFor = (fileId: string): Finner => (tekst, v?: Søkevalg) => {
+    const spenn = finnForekomster(tekst, liste, kontrollkart, fileId, v ?? {});
+    const rest = kontrollvakt.rest;
+    if (rest) for (const s of spenn) rest(fileId, `${s.token}: ${JSON.stringify(tekst.slice(Math.max(0, s.start - 50), s.end + 50))}`);
+    return spenn;
+  };
+
+  // Folder name and folder.
+  const enkelt = lesing.som === 'dokument' && lesing.filer.length === 1;
+  const rot = enkelt ? lesing.filer[0].path : lesing.kilde;
+  const rånavn = enkelt ? utenEndelse(lesing.filer[0].name) || lesing.filer[0].name || 'dokument' : sisteDel(lesing.kilde) || 'mappe';
+  const navneresultat = rensFilnavn(rånavn, mønstre, (r) => finnForekomster(r, liste, kontrollkart, STIDOKUMENT, { sti: true }).length > 0);
+  const endelse = kodeform === 'svart' ? 'sladdet' : 'klar';
+  const mappe =
+    valg.mappe ??
+    (prøve ? `${foreldermappe(rot)}/${navneresultat.navn}-${endelse}` : await kall<string>('lag_eksportmappe', { root: rot, suffix: endelse, navn: navneresultat.navn }));
+  const kopimappe = sisteDel(mappe);
+
+  // Output names, made before anything is written.
+  const relRen = new Map(lesing.filer.map((f) => [f.id, rensSti(f.relative, mønstre)]));
+  // Names for every file of the reading, so the files left out keep the names they would have had.
+  const navneplan: Navneplan = kopinavn(
+    lesing.filer.map((f) => ({ id: f.id, relRen: relRen.get(f.id)!, ext: f.ext, lik: rensSti(f.relative, likeMønstre) })),
+  );
+  if (kodeform === 'svart') for (const n of navneplan.navn.values()) n.hoved = n.hoved.replace(/(\.[^./]*)?$/u, '.pdf');
+
+  const ut = new Rulleliste();
+  const L = ut.lister;
+  const res: Skriveresultat = {
+    mappe, skrevet: [], skrevne: [], skrevneStier: [], ikkeSkrevneStier: [], nektet: [], medMangler: [], ikkeRent: [], ikkeLest: [],
+    rapport: '', rapportNavn: navneplan.rapport, rapportHoldt: false, urørt: null, kildeLinje: null, rådIRapport: false,
+    rådIListene: false, bildeleserAntall: 0, pseudo: null, notater: [], restrisiko: ikkeVurdert(),
+  };
+  const plan: Plan | undefined = prøve
+    ? { kilde: rot, mappenavn: navneresultat.navn, endelse, kopimappe, rapport: navneplan.rapport, filer: [] }
+    : undefined;
+  const brutt = new Set<string>();
+  let rørtNoe = false;
+  let enkeltBeholdt = 0;
+
+  const skriv = async (sti: string, tekst: string): Promise<void> => {
+    if (plan) plan.filer.push({ sti, tekst });
+    else await kall('write_text_file', { path: `${mappe}/${sti}`, text: tekst });
+    res.skrevneStier.push(sti);
+  };
+
+  const kontroller = async (fil: LestDokument, navn: string, bytes: Uint8Array, tillatt: Map<string, number>): Promise<Kontrollresultat> => {
+    notat(SKRIVETEKST.kontrollerer(fil.relative));
+    const r = await kontrollerKopi(bytes, navn, finnerFor(fil.id), tillatt.size ? { tillatt } : {});
+    const renNavn = relRen.get(fil.id)!;
+    const ulest = new Set(r.ulest);
+    for (const m of r.merknader) (ulest.has(m) ? L.uleste : L.merknader).push(`${renNavn}: ${m}`);
+    if (r.rester.length) {
+      const etiketter = unike(r.rester.map((x) => etikett(verdiAv.get(x.token)?.type ?? x.token)));
+      const steder = unike(r.rester.map((x) => x.sted));
+      L.igjen.push(`${renNavn} — ${etiketter.join(', ')} står igjen (${steder.slice(0, 4).join('; ')})`);
+      const verdier: Restverdi[] = [];
+      const sett = new Set<string>();
+      for (const x of r.rester) {
+        const v = verdiAv.get(x.token);
+        if (!v || sett.has(x.token)) continue;
+        sett.add(x.token);
+        verdier.push({ verdi: v.verdi, type: etikett(v.type), sted: 'i teksten' });
+      }
+      res.medMangler.push({ navn: renNavn, grunn: `${etiketter.join(', ')} står igjen`, fileId: fil.id, funn: verdier });
+    } else if (r.ulest.length) {
+      L.igjen.push(`${renNavn} — deler kontrollen ikke kunne lese (${r.ulest.slice(0, 3).join('; ')})`);
+      res.medMangler.push({ navn: renNavn, grunn: 'deler kontrollen ikke kunne lese', fileId: fil.id });
+    }
+    return r;
+  };
+
+  /** The text branch: plain text, Markdown, CSV, JSON, RTF, e-mail and the other texts the readers decode. */
+  const tekstgren = async (fil: LestDokument): Promise<Grenutfall> => {
+    const hoved = navneplan.navn.get(fil.id)!.hoved;
+    const ext = fil.ext.toLowerCase();
+    const json = ext === 'json';
+    const epost = EPOST.has(ext);
+    const kart: Tokenkart = json && kodeform === 'kort' && resolver ? resolver.tokens : tekstkart;
+    const kilde = fil.text;
+
+    // Kept single occurrences: the nr-th place of a token in this file stays as it was.
+    const behold = (valg.behold ?? []).filter((b) => b.fileId === fil.id);
+    const beholdte: string[] = [];
+    const beholdSpenn: Tokenspenn[] = [];
+    if (behold.length) {
+      const steder = finnForekomster(kilde, liste, tokens, fil.id);
+      const perToken = new Map<string, Tokenspenn[]>();
+      for (const s of steder) perToken.set(s.token, [...(perToken.get(s.token) ?? []), s]);
+      for (const b of behold) {
+        const s = perToken.get(b.token)?.[b.nr - 1];
+        if (!s || beholdSpenn.some((x) => x.start === s.start)) continue;
+        beholdSpenn.push({ start: s.start, end: s.end, token: BEHOLDT_MERKE(beholdte.length) });
+        beholdte.push(kilde.slice(s.start, s.end));
+      }
+    }
+
+    const erstatt = (): { tekst: string; rader: Kodelisterad[] } => {
+      const spenn: Tokenspenn[] = [...beholdSpenn];
+      for (const f of godtatte) {
+        if (f.fileId !== fil.id) continue;
+        const token = kart.get(f.entityKey);
+        if (token === undefined || f.start < 0 || f.end > kilde.length) continue;
+        spenn.push(...tokenSpenn(kart, token, kilde.slice(f.start, f.end), f.start));
+      }
+      spenn.sort((a, b) => a.start - b.start || (a.token.startsWith('[NIVRA-BEHOLDT_') ? -1 : 0) || b.end - a.end);
+      const valgt: Tokenspenn[] = [];
+      for (const s of spenn) if (!valgt.length || s.start >= valgt[valgt.length - 1].end) valgt.push(s);
+      let t = byttUt(kilde, valgt);
+      t = byttUtMedBase64(t, liste, kart, fil.id, { brutt });
+      if (epost) t = rensVedleggsnavn(t, (navn) => byttMedMønstre(navn, mønstre, true));
+      t = byttMedMønstre(t, medBeholdt(mønstre, beholdte));
+      t = t.replace(BEHOLDT_IGJEN, (m, n: string) => beholdte[Number(n)] ?? m);
+      const rader: Kodelisterad[] = [];
+      if (kodeform === 'kort' && resolver && !json) {
+        // Each label in the finished text, with the spelling it stands for, gets its full code.
+        const funnet: Array<[number, Kodelisterad]> = [];
+        const sett = new Set<string>();
+        for (const m of t.matchAll(new RegExp(merkelappMønster, 'gu'))) {
+          const kort = m[0];
+          if (sett.has(kort)) continue;
+          sett.add(kort);
+          const lapp = kort.replace(/([0-9])[a-z]{1,2}\]$/u, '$1]');
+          const stavemåter = register.kart.get(lapp);
+          const ek = lesbarTilNøkkel.get(lapp);
+          const full = ek !== undefined ? resolver.tokens.get(ek) : undefined;
+          if (!stavemåter || full === undefined) continue;
+          const i = stavemåter.findIndex((_, j) => medBokstavsuffiks(lapp, j) === kort);
+          if (i >= 0) funnet.push([m.index, [kort, resolver.tokens.forekomst(full, stavemåter[i])]]);
+        }
+        funnet.sort((a, b) => a[0] - b[0]);
+        rader.push(...funnet.map(([, r]) => r));
+      }
+      return { tekst: t, rader };
+    };
+    const { tekst: renset, rader } = resolver ? await resolver.kjør(erstatt) : erstatt();
+
+    let ferdig = renset;
+    if (json) ferdig = siterMerkelapper(renset);
+    else if (rader.length) {
+      const form = ext === 'md' ? 'md' : ext === 'csv' ? 'csv' : 'tekst';
+      const første = renset.slice(0, renset.search(/\r?\n|$/u));
+      const skille = form === 'csv' && (første.match(/,/gu)?.length ?? 0) > (første.match(/;/gu)?.length ?? 0) ? ',' : ';';
+      ferdig = `${renset.trimEnd()}\n\n${skrivKodeliste(rader, form, skille, '\n', kodelisteForklaring(nøkkelId))}\n`;
+    }
+    // A message keeps its own line ends; the code list goes after the text, as in a plain text.
+    if (epost) ferdig = linjeskiftMed(ferdig, fil.linjeskift ?? linjeskiftFor(kilde));
+    if (json && erJson(kilde) && !erJson(ferdig)) return { skrevet: false, grunn: SKRIVETEKST.ugyldigJson };
+    const medMerke = (fil.utf8Merke ? '\ufeff' : '') + ferdig;
+
+    const tillatt = new Map<string, number>();
+    for (const v of beholdte) for (const s of finnerFor(fil.id)(v)) tillatt.set(s.token, (tillatt.get(s.token) ?? 0) + 1);
+    await kontroller(fil, hoved, new TextEncoder().encode(medMerke), tillatt);
+    await skriv(hoved, medMerke);
+    return { skrevet: true, rørt: renset !== kilde, beholdt: beholdte.length };
+  };
+  const lesbarTilNøkkel = new Map<string, string>();
+  for (const [k, t] of lesbare) if (!lesbarTilNøkkel.has(t)) lesbarTilNøkkel.set(t, k);
+
+  // The files, one after another.
+  for (const [k, linje] of Object.entries(lesing.lesefeil ?? {})) L.ikkeLest.push(`${k} — ${linje}`);
+  for (let i = 0; i < valgte.length; i++) {
+    const fil = valgte[i];
+    const renNavn = relRen.get(fil.id)!;
+    kroker.fil?.(i, valgte.length);
+    notat(SKRIVETEKST.skriver(fil.relative));
+    const merke = ut.merke();
+    const antallMangler = res.medMangler.length;
+    try {
+      if (fil.notat) L.merknader.push(`${renNavn} — ${byttMedMønstre(byttUtMedBase64(fil.notat, liste, tekstkart, fil.id), mønstre, true)}`);
+      const gren = grenFor(fil);
+      let utfall: Grenutfall;
+      if (!gyldigSti(navneplan.navn.get(fil.id)!.hoved)) utfall = { skrevet: false, grunn: SKRIVETEKST.ugyldigNavn };
+      else if (fil.warning && !fil.text) utfall = { skrevet: false, grunn: fil.warning };
+      else if (kodeform === 'svart') utfall = { skrevet: false, grunn: SKRIVETEKST.svartIkkeEnnå };
+      else if (gren !== 'tekst') utfall = { skrevet: false, grunn: SKRIVETEKST.ikkeEnnå };
+      else utfall = await tekstgren(fil);
+      if (!utfall.skrevet) {
+        ut.rullTilbake(merke);
+        res.medMangler.length = antallMangler;
+        const grunn = rensLinje(utfall.grunn);
+        L.hoppetOver.push(`${renNavn} — ${grunn}`);
+        res.nektet.push({ navn: renNavn, grunn, fileId: fil.id });
+        continue;
+      }
+      res.skrevet.push({ fileId: fil.id, navn: navneplan.navn.get(fil.id)!.hoved });
+      res.skrevne.push(fil.id);
+      if (utfall.rørt) rørtNoe = true;
+      enkeltBeholdt += utfall.beholdt;
+      if (renNavn !== fil.relative) L.rensedeNavn.push(renNavn);
+    } catch (e) {
+      // Only the notes go back: the remnant lines of a verified copy whose write failed stay listed.
+      ut.rullTilbake(merke, ['igjen']);
+      const tekst = rensLinje(e instanceof Error ? e.message : String(e));
+      console.error(`Nivra: kopien av ${renNavn} ble ikke skrevet:`, tekst);
+      L.ikkeSkrevet.push(`${renNavn} — ${tekst}`);
+      res.nektet.push({ navn: renNavn, grunn: tekst, fileId: fil.id });
+    }
+  }
+  const skrevneSett = new Set(res.skrevne);
+  for (const f of lesing.filer) {
+    if (skrevneSett.has(f.id)) continue;
+    const n = navneplan.navn.get(f.id)!;
+    for (const sti of [n.hoved, ...(n.side ? [n.side] : []), ...(n.flereSider ?? [])]) if (!res.skrevneStier.includes(sti)) res.ikkeSkrevneStier.push(sti);
+  }
+
+  // The report.
+  notat(SKRIVETEKST.rapporten);
+  function rensLinje(t: string): string {
+    const skjult = hjemmeStier(t, [mappe, lesing.kilde, foreldermappe(lesing.kilde)].filter(Boolean));
+    return byttMedMønstre(byttUtMedBase64(skjult, liste, tekstkart), mønstre);
+  }
+  if (!enkelt) {
+    const ukjente = await kall<string[]>('list_ukjente', { root: lesing.kilde }).catch(() => [] as string[]);
+    for (const u of ukjente ?? []) L.ikkeSett.push(rensSti(u, mønstre));
+  }
+  let etter: { antall: number; endret: number; borte: number } | undefined;
+  try {
+    const liste2 = await kall<Array<{ path: string; size: number }>>('list_documents', { root: lesing.kilde });
+    const nå = new Map(liste2.map((f) => [f.path, f.size]));
+    etter = { antall: størrelser.size, endret: 0, borte: 0 };
+    for (const [sti, s] of størrelser) {
+      if (!nå.has(sti)) etter.borte++;
+      else if (nå.get(sti) !== s) etter.endret++;
+    }
+  } catch {
+    etter = undefined;
+  }
+  const etterkontroll = etterkontrollLinje(etter);
+  res.kildeLinje = etterkontroll.startsWith('Originalmappen er uendret') ? null : etterkontroll;
+
+  const talte = gjenværende(funn, res.skrevne, lesing.stier ?? []);
+  const telling = tellFunn(talte, liste.byttesLikevel, brutt);
+  const skrevet = res.skrevne.length;
+  const mangler = L.ikkeLest.length + L.hoppetOver.length + L.ikkeSkrevet.length + L.ikkeSett.length;
+  const navnMedVerdi = navneresultat.grunn === 'verdi' || L.rensedeNavn.length > 0;
+  if (skrevet > 0 && !talte.some((f) => f.accepted && skrevneSett.has(f.fileId)) && !navnMedVerdi && !rørtNoe) {
+    const beholdt = talte.filter((f) => !(f.accepted && f.type === 'person')).length;
+    res.urørt = funnoppsummering(beholdt, [], L.ikkeSett.length);
+  }
+  // A named recipient: what was handed to them before weighs in, and this run is added after.
+  const mottaker = (lesing.mottaker ?? '').trim();
+  let mottakerbok: { bok: Mottakerbok; kart: Map<string, string> } | null = null;
+  let historikk: Mottakerhistorikk = TOM_HISTORIKK;
+  const mottakerlinjer: string[] = [];
+  if (mottaker && mappeslug(mottaker)) {
+    try {
+      const bok = await lesMottakerlogg(mottaker).catch(() => nyMottakerbok(mottaker));
+      const pf = talte as unknown as Prosjektfunn[];
+      const kart = await avtrykkPerEntitet(await lokalNøkkel(), pf);
+      mottakerbok = { bok, kart };
+      historikk = mottakerHistorikk(bok, kart);
+      const kjent = tidligereUtlevert(pf, bok, kart);
+      mottakerlinjer.push(`Rør: ${mottaker}`);
+      mottakerlinjer.push(
+        kjent.kjente > 0
+          ? `${kjent.kjente} identitet(er) var kjent fra tidligere utleveringer til «${mottaker}»${kjent.gangerMaks > 1 ? ` (én i ${kjent.gangerMaks} runder)` : ''}. Quasi i ${kjent.filer} fil(er) ble tatt hardere.`
+          : `Første utlevering til «${mottaker}». Neste runde med samme navn tar mer om de samme personene kommer igjen.`,
+      );
+    } catch (e) {
+      console.error('Nivra: mottakerloggen kunne ikke leses:', e);
+    }
+  }
+  let risiko: Restrisiko = ikkeVurdert();
+  try {
+    risiko = beholdteDirekte(restrisiko(identifikatorer(talte), historikk), talte, typer);
+  } catch (e) {
+    console.error('Nivra: restrisikoen kunne ikke vurderes:', e);
+  }
+  if (skrevet === 0) risiko = somIkkeVurdert(risiko);
+  res.restrisiko = risiko;
+  if (resolver && nøkkelId) res.pseudo = { id: nøkkelId, koder: resolver.koder.size, tekster: resolver.tekster };
+  L.omdøpt.push(...omdøpte(navneplan, skrevneSett));
+  if (navneresultat.renset) L.rensedeNavn.unshift(`${kopimappe} (kopimappen selv)`);
+  const bildenumre = [...(typer.has('fnr') || typer.has('dnr') ? ['fødselsnummer'] : []), ...(typer.has('kontonr') ? ['kontonummer'] : [])];
+  const forelder = foreldermappe(lesing.kilde);
+  const grunnlag: Rapportgrunnlag = {
+    kildelinje: kildelinje(navneresultat),
+    mappe: kopimappe,
+    mappekjøring: !enkelt,
+    skrevet,
+    mangler,
+    byttet: telling.byttet,
+    metodelinjer: metodelinjer(typer),
+    urørt: res.urørt ?? undefined,
+    merking: kodeform,
+    nøkkel: res.pseudo ? { id: res.pseudo.id, personer: res.pseudo.koder, skrivemåter: res.pseudo.tekster } : undefined,
+    hjemmel: kodeform === 'svart' && !!valg.hjemmel,
+    enkeltBeholdt,
+    godtatteTyper: telling.godtatteTyper,
+    risiko,
+    perType: telling.perType,
+    beholdtPerType: telling.beholdtPerType,
+    byttetLikevelPerType: telling.byttetLikevelPerType,
+    kontrolltekst: kontrolltekst({ skrevet, harVerdier: godtatte.length > 0, bildenumre, harBeholdt: telling.beholdtPerType.length > 0 }),
+    lister: L,
+    etterkontroll,
+    mottakerlinjer,
+  };
+  const rapportrens = (finnerNoe: (t: string) => boolean) => ({
+    rens: rensLinje,
+    finnerNoe,
+    forelder: forelder.length > 3 ? forelder : lesing.kilde,
+  });
+  const finnerIRapport = (t: string) => finnForekomster(t, liste, kontrollkart, 'rapport', { linjekant: true }).length > 0;
+  let rapport = lagRapport(grunnlag, rapportrens(finnerIRapport));
+  // The full report is read back like a copy; what the verifier still finds holds it back.
+  if (!rapport.holdt) {
+    const kontroll = await kontrollerKopi(new TextEncoder().encode(rapport.tekst), navneplan.rapport, finnerFor('rapport'));
+    if (kontroll.rester.length) rapport = lagRapport(grunnlag, rapportrens(() => true));
+  }
+  await skriv(navneplan.rapport, rapport.tekst);
+  if (kodeform === 'svart' && valg.hjemmel && skrevet > 0) {
+    const perType = new Map<string, number>();
+    for (const f of talte) if (f.accepted && f.fileId !== STIDOKUMENT) perType.set(f.type, (perType.get(f.type) ?? 0) + 1);
+    await skriv(HJEMMELFIL, hjemmelfilTekst(valg.hjemmel, perType));
+  }
+
+  if (mottakerbok && !prøve) {
+    try {
+      await skrivMottakerlogg(oppdaterMottakerbok(mottakerbok.bok, talte as unknown as Prosjektfunn[], mottakerbok.kart));
+    } catch (e) {
+      console.error('Nivra: mottakerloggen kunne ikke skrives:', e);
+    }
+  }
+
+  res.rapport = rapport.tekst;
+  res.rapportHoldt = rapport.holdt;
+  if (rapport.holdt) res.advarslerHoldt = unike([...L.delvis, ...L.uleste]).map(rensLinje);
+  res.ikkeRent = [...L.igjen];
+  res.ikkeLest = [...L.ikkeLest, ...L.hoppetOver, ...L.ikkeSkrevet, ...L.ikkeSett].map(rensLinje);
+  res.notater = unike([...L.merknader, ...L.delvis, ...L.innebygdeBilder]).map(rensLinje);
+  res.bildeleserAntall = lesing.bildeleserFeil?.size ?? 0;
+  if (plan) res.plan = plan;
+  return res;
+}

@@ -1,0 +1,119 @@
+// An in-memory stand-in for the back end's file, export-folder and code-key commands, for
+// tests and benchmarks of the copy writer without a process. It keeps the rules the writer
+// relies on: export folders are made new with " 2", " 3" … when the name is taken, writes
+// go only into folders made here, and a file is created new unless this stand-in wrote it.
+import { settBro } from '../boot/bro';
+import { TOKENTABELL } from '../detect/tokens';
+import { glemPseudonymnøkkel } from '../keys/kilder';
+import { lagNøkkelobjekt, type Tvillingnøkkel } from '../keys/nokkelobjekt';
+import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
+
+export interface Testbakside {
+  filer: Map<string, Uint8Array>;
+  mapper: Set<string>;
+  kall: { navn: string; args: Record<string, unknown> }[];
+  /** Paths whose write fails, as a full disk would make it fail. */
+  feilVed: Set<string>;
+  nøkkel: Tvillingnøkkel;
+  tekst(sti: string): string | undefined;
+}
+
+const ROR = '/data/ror';
+const STAMME_TIL_TYPE = new Map(Object.entries(TOKENTABELL).map(([type, r]) => [r.stamme, type]));
+const forelder = (sti: string): string => sti.slice(0, Math.max(0, sti.lastIndexOf('/')));
+const sist = (sti: string): string => sti.split('/').pop() ?? '';
+
+function fraB64(s: string): Uint8Array {
+  return Uint8Array.from(Buffer.from(s, 'base64'));
+}
+
+export async function testbakside(filer: Record<string, string | Uint8Array> = {}, rot = Buffer.alloc(32, 9).toString('base64')): Promise<Testbakside> {
+  const nøkkel = await lagNøkkelobjekt(rot);
+  const b: Testbakside = {
+    filer: new Map(Object.entries(filer).map(([k, v]) => [k, typeof v === 'string' ? new TextEncoder().encode(v) : v])),
+    mapper: new Set(),
+    kall: [],
+    feilVed: new Set(),
+    nøkkel,
+    tekst: (sti) => {
+      const d = b.filer.get(sti);
+      return d && new TextDecoder('utf-8', { ignoreBOM: true }).decode(d);
+    },
+  };
+  const egne = new Set<string>();
+  const skriv = (sti: string, data: Uint8Array): null => {
+    // The store folder of the page is written in place, as the guard allows it.
+    if (sti.startsWith(`${ROR}/`) && !sti.slice(ROR.length).split('/').includes('..')) {
+      b.filer.set(sti, data);
+      return null;
+    }
+    const mappe = [...b.mapper].find((m) => sti.startsWith(m + '/') && !sti.slice(m.length).split('/').includes('..'));
+    if (!mappe) throw new Error(`Nivra skriver bare i sin egen eksportmappe, ikke til ${sti}.`);
+    if (sist(sti) === '.nivra') throw new Error('Det navnet er Nivras eget.');
+    if (b.filer.has(sti) && !egne.has(sti)) throw new Error(`${sist(sti)} finnes alt i kopimappen; to kopier fikk samme navn, og den første er beholdt`);
+    if (b.feilVed.has(sti)) throw new Error(`Kunne ikke skrive ${sist(sti)}: No space left on device (os error 28)`);
+    b.filer.set(sti, data);
+    egne.add(sti);
+    return null;
+  };
+  glemPseudonymnøkkel();
+  settLokalNøkkelKilde(async () => Buffer.alloc(32, 5).toString('base64'));
+  settBro(async (navn, args) => {
+    b.kall.push({ navn, args });
+    switch (navn) {
+      case 'lag_eksportmappe': {
+        const root = String(args.root).replace(/\/+$/u, '');
+        const suffix = typeof args.suffix === 'string' && /^[A-Za-z0-9]+$/u.test(args.suffix) ? args.suffix : 'klar';
+        const navnet = typeof args.navn === 'string' && args.navn && !/[/\\]/u.test(args.navn) && args.navn !== '..' ? args.navn : sist(root) || 'mappe';
+        const grunn = `${forelder(root)}/${navnet}-${suffix}`;
+        const opptatt = (m: string) => b.mapper.has(m) || [...b.filer.keys()].some((k) => k.startsWith(m + '/'));
+        for (let n = 1; n < 1000; n++) {
+          const m = n === 1 ? grunn : `${grunn} ${n}`;
+          if (!opptatt(m)) {
+            b.mapper.add(m);
+            return m;
+          }
+        }
+        throw new Error(`Fant ikke et ledig navn for ${navnet}.`);
+      }
+      case 'write_text_file':
+        return skriv(String(args.path), new TextEncoder().encode(String(args.text)));
+      case 'write_file_b64':
+        return skriv(String(args.path), fraB64(String(args.data)));
+      case 'read_file_b64': {
+        const d = b.filer.get(String(args.path));
+        if (!d) throw new Error(`Kunne ikke lese ${args.path}: No such file or directory (os error 2)`);
+        return Buffer.from(d).toString('base64');
+      }
+      case 'list_documents': {
+        const root = String(args.root).replace(/\/+$/u, '');
+        return [...b.filer]
+          .filter(([k]) => k.startsWith(root + '/'))
+          .map(([k, v]) => {
+            const name = sist(k);
+            const p = name.lastIndexOf('.');
+            return { path: k, name, ext: p > 0 ? name.slice(p + 1).toLowerCase() : '', size: v.length, relative: k.slice(root.length + 1) };
+          });
+      }
+      case 'ror_mappe':
+        return ROR;
+      case 'list_ukjente':
+        return [];
+      case 'kodenokkel_id':
+        return nøkkel.id;
+      case 'kodenokkel_koder':
+        return nøkkel.koder(args.sporsmal as { type: string; entityKey: string; lengde?: number }[]);
+      case 'kodenokkel_krypter':
+        return nøkkel.krypter(
+          (args.sporsmal as { token: string; kode: string; tekst: string }[]).map((s) => ({ type: STAMME_TIL_TYPE.get(s.token) ?? s.token, kode: s.kode, tekst: s.tekst })),
+        );
+      case 'kodenokkel_dekrypter':
+        return nøkkel.dekrypter(
+          (args.sporsmal as { token: string; kode: string; chiffer: string }[]).map((s) => ({ type: STAMME_TIL_TYPE.get(s.token) ?? s.token, kode: s.kode, chiffer: s.chiffer })),
+        );
+      default:
+        throw new Error(`Command ${navn} not found`);
+    }
+  });
+  return b;
+}

@@ -1,0 +1,411 @@
+// Turning pseudonymised copies back into the documents they were made from. Every code in
+// a copy carries its value encrypted; the back end opens it with whichever key of this
+// machine made it, and a code nothing opens stays exactly as it stood: nothing is guessed.
+// A single copy is restored beside itself, a copy folder into a new folder "…-tilbake"
+// with a report. Text copies are restored here; the other kinds say that they cannot be
+// restored yet rather than pass for restored.
+import { kall } from '../boot/bro';
+import { filtypeFor } from '../documents/filtyper';
+import { lesFil, listDokumenter, listUkjente, utenGrunn } from '../documents/filtilgang';
+import type { ListedFile } from '../documents/leseresultat';
+import { dekodTekstfil, fraBase64, tilBase64 } from '../documents/tekstdekoding';
+import { pseudonymnøkler } from '../keys/kilder';
+import { kodeoppslag, type Kodeoppslag } from '../keys/koder';
+import { fjernKodelisteTekst } from '../keys/kodeliste';
+import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
+import {
+  FORKLARING, GRUNN_FILTYPE, HJEMMELFIL_NAVN, RAPPORT, TILBAKE_FREMDRIFT, TILBAKE_RAPPORT, fillinje, grunnIkkeEnnå,
+  linjeMappenavn, linjeSammeNavn, linjeUkjentFiltype, linjeUnøyaktigNavn, notatIkkeIListen, notatTvetydige, oppsummering,
+  tilbakeføringsfeiltekst, type Tilbakeføringsfeilart,
+} from './tilbaketekster';
+
+/** A refusal of the whole reversal; its message is fixed by its kind. */
+export class Tilbakeføringsfeil extends Error {
+  readonly art: Tilbakeføringsfeilart;
+  readonly nøkler: readonly string[];
+  readonly mappe: boolean;
+  constructor(art: Tilbakeføringsfeilart, nøkler: readonly string[] = [], mappe = false) {
+    super(tilbakeføringsfeiltekst(art, nøkler, mappe));
+    this.name = 'Tilbakeføringsfeil';
+    this.art = art;
+    this.nøkler = nøkler;
+    this.mappe = mappe;
+  }
+}
+
+/** One file turned back, or the reason it was not. */
+export interface Filtilbakeføring {
+  skrevet: boolean;
+  grunn?: string;
+  bytes?: Uint8Array;
+  byttet: number;
+  områder: number;
+  /** Labels whose value did not open, sorted. */
+  ukjente: string[];
+  /** Labels found without their encrypted part, sorted. */
+  utenTekst: string[];
+  notater: string[];
+}
+
+export interface Tilbakeføringsresultat {
+  som: 'dokument' | 'mappe';
+  sti: string;
+  filer: number;
+  koder: number;
+  områder: number;
+  ikke: string[];
+  /** Distinct labels that did not open plus distinct labels without their encrypted part. */
+  ukjente: number;
+  /** Those labels themselves, sorted, for the command line's answer. */
+  ukjenteKoder: string[];
+}
+
+export type Tilbakefremdrift = (tekst: string) => void;
+
+/** Picture work for PDF and image copies (their cut-outs); those kinds are not restored yet. */
+export type Lerretskodek = unknown;
+
+const TEKSTTYPER: ReadonlySet<string> = new Set(['txt', 'md', 'csv', 'eml', 'json']);
+const UTSNITTYPER: ReadonlySet<string> = new Set(['pdf', 'png', 'jpg', 'jpeg']);
+const BILDEKODELISTE_FOR: ReadonlySet<string> = new Set(['png', 'jpg', 'jpeg']);
+const BOM = Uint8Array.of(0xef, 0xbb, 0xbf);
+const utf8 = new TextEncoder();
+
+const feiltekst = (e: unknown): string => (e instanceof Error ? e.message : String(e));
+const sortert = (s: Iterable<string>): string[] => [...new Set(s)].sort();
+
+function ikkeSkrevet(grunn: string): Filtilbakeføring {
+  return { skrevet: false, grunn, byttet: 0, områder: 0, ukjente: [], utenTekst: [], notater: [] };
+}
+
+/** One copy's bytes with its codes turned back, by the copy's extension. */
+export async function tilbakeførFil(
+  ext: string,
+  bytes: Uint8Array,
+  nøkler: readonly Nøkkelobjekt[],
+  _kodek: Lerretskodek | null = null,
+): Promise<Filtilbakeføring> {
+  const art = ext.toLowerCase();
+  if (TEKSTTYPER.has(art)) return tilbakeførTekstfil(bytes, nøkler);
+  // Said plainly rather than copied through: a copy passed on as restored would still hold its codes.
+  if (UTSNITTYPER.has(art)) return ikkeSkrevet(grunnIkkeEnnå(art === 'pdf' ? 'PDF-en' : 'bildet'));
+  if (filtypeFor(art)) return ikkeSkrevet(grunnIkkeEnnå('dokumentet'));
+  return ikkeSkrevet(GRUNN_FILTYPE);
+}
+
+// The copy writer also cleans text held in Base64 runs (data fields, inline parts); the same
+// runs are opened here, so that codes inside them come back too and are counted.
+const BASE64_LØP = /(?<![A-Za-z0-9+/=])[A-Za-z0-9+/]{16,}={0,2}(?![A-Za-z0-9+/=])/gu;
+const strengUtf8 = new TextDecoder('utf-8', { fatal: true });
+
+function base64Tekst(løp: string): string | null {
+  if (løp.length % 4 !== 0 || /^[0-9a-fA-F]+$/u.test(løp)) return null;
+  let bytes: Uint8Array;
+  try {
+    bytes = fraBase64(løp);
+  } catch {
+    return null;
+  }
+  if (bytes.some((b) => b <= 0x08 || (b >= 0x0e && b <= 0x1f))) return null;
+  try {
+    return strengUtf8.decode(bytes);
+  } catch {
+    return null;
+  }
+}
+
+async function tilbakeførTekstfil(bytes: Uint8Array, nøkler: readonly Nøkkelobjekt[]): Promise<Filtilbakeføring> {
+  const lest = dekodTekstfil(bytes);
+  const uten = fjernKodelisteTekst(lest.tekst);
+  const oppslag = kodeoppslag(nøkler);
+  const indre = [...uten.tekst.matchAll(BASE64_LØP)].map((m) => base64Tekst(m[0])).filter((t): t is string => t !== null);
+  await oppslag.forbered([lest.tekst, uten.tekst, ...indre]);
+  const notater: string[] = [];
+  if (uten.tvetydige.length > 0) notater.push(notatTvetydige(uten.tvetydige));
+  if (uten.ukjente.length > 0) notater.push(notatIkkeIListen(uten.ukjente));
+
+  let iLøp = 0;
+  const ukjente = new Set<string>();
+  const utenTekst = new Set<string>();
+  // Runs first: a restored value beside a run must not be read as part of it.
+  const medLøp = uten.tekst.replace(BASE64_LØP, (løp) => {
+    const tekst = base64Tekst(løp);
+    if (tekst === null) return løp;
+    const g = oppslag.gjørOm(tekst);
+    for (const e of g.ukjente) ukjente.add(e);
+    for (const e of g.utenTekst) utenTekst.add(e);
+    if (g.byttet === 0) return løp;
+    iLøp += g.byttet;
+    return tilBase64(utf8.encode(g.tekst));
+  });
+  const r = oppslag.gjørOm(medLøp);
+  for (const e of r.ukjente) ukjente.add(e);
+  for (const e of r.utenTekst) utenTekst.add(e);
+  const byttet = r.byttet + iLøp;
+  // A file with nothing to turn back keeps its own bytes, whatever encoding they are in.
+  if (byttet === 0 && r.tekst === lest.tekst) {
+    return { skrevet: true, bytes, byttet, områder: 0, ukjente: sortert(ukjente), utenTekst: sortert(utenTekst), notater };
+  }
+  const kropp = utf8.encode(r.tekst);
+  let ut = kropp;
+  if (lest.bom) {
+    ut = new Uint8Array(BOM.length + kropp.length);
+    ut.set(BOM);
+    ut.set(kropp, BOM.length);
+  }
+  return { skrevet: true, bytes: ut, byttet, områder: 0, ukjente: sortert(ukjente), utenTekst: sortert(utenTekst), notater };
+}
+
+/**
+ * The key id a copy names inside itself. Text copies carry none; Office properties and PDF
+ * catalog entries are read once those kinds are restored.
+ */
+function kopiensNøkkel(_ext: string, _bytes: Uint8Array): string | null {
+  return null;
+}
+
+// A value holding any of these would change what the name means to the file system.
+const UTRYGT_I_NAVN = /[/\\:*?"<>|\u0000-\u001f\u007f-\u009f]/u;
+
+/** A path whose components have their codes turned back where that gives a safe name. */
+export function navnTilbake(navn: string, oppslag: Kodeoppslag): { navn: string; unøyaktig: boolean } {
+  let unøyaktig = false;
+  const deler = navn.split('/').map((del) => {
+    const funn = oppslag.finn(del);
+    if (funn.ukjente.length > 0 || funn.utenTekst.length > 0) unøyaktig = true;
+    let ut = del;
+    for (let i = funn.spans.length - 1; i >= 0; i--) {
+      const s = funn.spans[i];
+      if (UTRYGT_I_NAVN.test(s.token)) {
+        unøyaktig = true;
+        continue;
+      }
+      ut = ut.slice(0, s.start) + s.token + ut.slice(s.end);
+    }
+    if (ut === '' || ut === '.' || ut === '..') {
+      unøyaktig = true;
+      return del;
+    }
+    return ut;
+  });
+  return { navn: deler.join('/'), unøyaktig };
+}
+
+function sisteDel(sti: string): string {
+  const uten = sti.replace(/\/+$/u, '');
+  return uten.slice(uten.lastIndexOf('/') + 1);
+}
+
+function endelseAv(navn: string): string {
+  const p = navn.lastIndexOf('.');
+  return p < 0 ? '' : navn.slice(p + 1).toLowerCase();
+}
+
+function utenEndelse(navn: string): string {
+  const p = navn.lastIndexOf('.');
+  return p < 0 ? navn : navn.slice(0, p);
+}
+
+/** The ids the back end can open values with; null when it cannot say. */
+async function maskinensNøkler(): Promise<string[] | null> {
+  try {
+    const ider = await kall<unknown>('kodenokkel_alle_id');
+    return Array.isArray(ider) ? ider.filter((x): x is string => typeof x === 'string') : null;
+  } catch {
+    return null;
+  }
+}
+
+/** Key ids among `ider` this machine lacks; none when the machine's keys cannot be listed. */
+function mangler(ider: Iterable<string>, maskinen: string[] | null): string[] {
+  if (maskinen === null) return [];
+  const har = new Set(maskinen);
+  return sortert([...ider].filter((id) => !har.has(id)));
+}
+
+/**
+ * Restores a copy ("dokument", beside itself) or a copy folder ("mappe", into a new folder
+ * with the suffix "tilbake"). Throws `Tilbakeføringsfeil` when there is nothing to restore,
+ * and the back end's text when listing, folder creation or the report write fails.
+ */
+export async function tilbakefør(sti: string, som: string, fremdrift: Tilbakefremdrift = () => {}): Promise<Tilbakeføringsresultat> {
+  return som === 'mappe' ? tilbakeførMappe(sti, fremdrift) : tilbakeførDokument(sti, fremdrift);
+}
+
+async function tilbakeførDokument(sti: string, fremdrift: Tilbakefremdrift): Promise<Tilbakeføringsresultat> {
+  fremdrift(TILBAKE_FREMDRIFT.dokument);
+  const nøkler = await pseudonymnøkler();
+  const navn = sisteDel(sti);
+  const ext = endelseAv(navn);
+  const bytes = await lesFil(sti);
+  const r = await tilbakeførFil(ext, bytes, nøkler);
+  if (!r.skrevet || !r.bytes) throw new Error(r.grunn ?? GRUNN_FILTYPE);
+  if (r.byttet === 0 && r.områder === 0) {
+    if (r.ukjente.length > 0) {
+      const id = kopiensNøkkel(ext, bytes);
+      throw new Tilbakeføringsfeil('nøkkel', mangler(id ? [id] : [], await maskinensNøkler()), false);
+    }
+    throw new Tilbakeføringsfeil('dokument');
+  }
+
+  const navneoppslag = kodeoppslag(nøkler);
+  const stamme0 = utenEndelse(navn);
+  await navneoppslag.forbered([stamme0]);
+  const gjenopprettet = navnTilbake(stamme0, navneoppslag).navn;
+  // A copy placed beside its source carries " (Nivra)"; the restored file says "(tilbakeført)" instead.
+  const stamme = gjenopprettet.replace(/ \(Nivra(?: \d+)?\)$/u, '') || gjenopprettet;
+
+  const arbeid = await kall<string>('lag_arbeidsmappe');
+  let plassert: string;
+  try {
+    const kopi = `${arbeid}/${navn}`;
+    await kall('write_file_b64', { path: kopi, data: tilBase64(r.bytes) });
+    plassert = await kall<string>('legg_ved_siden', { kopi, original: sti, merke: 'tilbakeført', stamme });
+  } finally {
+    await kall('slipp_arbeidsmappe', { sti: arbeid }).catch(() => {});
+  }
+  const ukjenteKoder = sortert([...r.ukjente, ...r.utenTekst]);
+  return {
+    som: 'dokument', sti: plassert, filer: 1, koder: r.byttet, områder: r.områder, ikke: [],
+    ukjente: r.ukjente.length + r.utenTekst.length, ukjenteKoder,
+  };
+}
+
+interface Beholdt {
+  fil: ListedFile;
+  rel: string;
+  unøyaktig: boolean;
+  r: Filtilbakeføring;
+}
+
+/** Names are unique within one run, compared in lower case; a clash numbers the name before its extension. */
+function lagUnik(brukt: Set<string>) {
+  return (rel: string): string => {
+    const skille = rel.lastIndexOf('/');
+    const mappe = rel.slice(0, skille + 1);
+    const navn = rel.slice(skille + 1);
+    const p = navn.lastIndexOf('.');
+    const [stamme, ext] = p > 0 ? [navn.slice(0, p), navn.slice(p)] : [navn, ''];
+    let kandidat = rel;
+    for (let n = 2; brukt.has(kandidat.toLowerCase()); n++) kandidat = `${mappe}${stamme} ${n}${ext}`;
+    brukt.add(kandidat.toLowerCase());
+    return kandidat;
+  };
+}
+
+async function tilbakeførMappe(valgt: string, fremdrift: Tilbakefremdrift): Promise<Tilbakeføringsresultat> {
+  fremdrift(TILBAKE_FREMDRIFT.mappe);
+  // "/a/Saker-klar/" names the folder itself; its parent is where the restored folder goes.
+  const sti = valgt.replace(/(?<=.)\/+$/u, '');
+  const nøkler = await pseudonymnøkler();
+  const filer = await listDokumenter(sti);
+  const mappenavn = sisteDel(sti) || 'mappe';
+  const navneoppslag = kodeoppslag(nøkler);
+  await navneoppslag.forbered([mappenavn, ...filer.map((f) => f.relative)]);
+
+  const ikke: string[] = [];
+  for (const linje of await listUkjente(sti)) {
+    if (!linje.startsWith('rapport.json')) ikke.push(linjeUkjentFiltype(utenGrunn(linje)));
+  }
+
+  // The code list beside a picture copy is not needed once the picture is restored.
+  const bildelister = new Set(
+    filer.filter((f) => BILDEKODELISTE_FOR.has(f.ext)).map((f) => `${utenEndelse(f.relative)}-kodeliste.txt`.toLowerCase()),
+  );
+  const aktuelle = filer.filter((f) => !bildelister.has(f.relative.toLowerCase()));
+  const bildelisterHoppet = filer.length - aktuelle.length;
+
+  const beholdt: Beholdt[] = [];
+  const sett = new Set<string>();
+  const kandidater = new Set<string>();
+  let noenUåpnet = false;
+  for (let i = 0; i < aktuelle.length; i++) {
+    const f = aktuelle[i];
+    fremdrift(`${i + 1} av ${aktuelle.length}`);
+    try {
+      const bytes = await lesFil(f.path);
+      const r = await tilbakeførFil(f.ext, bytes, nøkler);
+      if (!r.skrevet || !r.bytes) {
+        ikke.push(`${f.relative} — ${r.grunn ?? GRUNN_FILTYPE}`);
+        continue;
+      }
+      if (r.ukjente.length > 0) noenUåpnet = true;
+      const id = kopiensNøkkel(f.ext, bytes);
+      if (id) {
+        sett.add(id);
+        if (r.ukjente.length > 0) kandidater.add(id);
+      }
+      const navn = navnTilbake(f.relative, navneoppslag);
+      beholdt.push({ fil: f, rel: navn.navn, unøyaktig: navn.unøyaktig, r });
+    } catch (e) {
+      ikke.push(`${f.relative} — ${feiltekst(e)}`);
+    }
+  }
+
+  if (beholdt.every((b) => b.r.byttet === 0 && b.r.områder === 0)) {
+    const svart = /-sladdet(?: \d+)?$/u.test(mappenavn) || filer.some((f) => f.relative === HJEMMELFIL_NAVN);
+    if (svart) throw new Tilbakeføringsfeil('svart', [], true);
+    if (noenUåpnet) throw new Tilbakeføringsfeil('nøkkel', mangler(kandidater, await maskinensNøkler()), true);
+    throw new Tilbakeføringsfeil('mappe', [], true);
+  }
+
+  fremdrift(TILBAKE_FREMDRIFT.skriver);
+  const grunnavn = navnTilbake(mappenavn.replace(/-klar(?: \d+)?$/u, ''), navneoppslag);
+  const ut = await kall<string>('lag_eksportmappe', { root: sti, suffix: 'tilbake', navn: grunnavn.navn });
+  const navnelinjer: string[] = [];
+  if (grunnavn.unøyaktig) navnelinjer.push(linjeMappenavn(grunnavn.navn));
+
+  const unik = lagUnik(new Set());
+  const fillinjer: string[] = [];
+  const ukjente = new Set<string>();
+  const utenTekst = new Set<string>();
+  let skrevne = 0;
+  let koder = 0;
+  let områder = 0;
+  for (const b of beholdt) {
+    const navn = unik(b.rel);
+    if (b.unøyaktig) navnelinjer.push(linjeUnøyaktigNavn(navn));
+    if (navn !== b.rel) navnelinjer.push(linjeSammeNavn(b.rel, navn));
+    try {
+      await kall('write_file_b64', { path: `${ut}/${navn}`, data: tilBase64(b.r.bytes!) });
+    } catch (e) {
+      ikke.push(`${navn} — ${feiltekst(e)}`);
+      continue;
+    }
+    skrevne++;
+    koder += b.r.byttet;
+    områder += b.r.områder;
+    for (const e of b.r.ukjente) ukjente.add(e);
+    for (const e of b.r.utenTekst) utenTekst.add(e);
+    fillinjer.push(fillinje(navn, b.r.byttet, b.r.områder, b.r.notater));
+  }
+
+  const maskinen = await maskinensNøkler();
+  const prøvd = maskinen?.length ?? nøkler.length;
+  const manglerIder = mangler(kandidater, maskinen);
+  const linjer: string[] = [RAPPORT.tittel, RAPPORT.bygg, RAPPORT.kopien(sti), RAPPORT.skrevet(ut)];
+  if (sett.size > 0) linjer.push(RAPPORT.lagetMed(sortert(sett)));
+  linjer.push(RAPPORT.iBruk(nøkler[0]?.id ?? '', prøvd));
+  linjer.push(RAPPORT.filer(skrevne, ikke.length), RAPPORT.koder(koder), RAPPORT.områder(områder));
+  if (bildelisterHoppet > 0) linjer.push(RAPPORT.bildelister(bildelisterHoppet));
+  linjer.push('', RAPPORT.igjen, '', ...FORKLARING, '', ...fillinjer, '');
+  const del = (overskrift: string, innhold: readonly string[]) => {
+    if (innhold.length > 0) linjer.push(overskrift, ...innhold, '');
+  };
+  del(RAPPORT.ikke, ikke);
+  if (manglerIder.length > 0) linjer.push(RAPPORT.manglerNøkler(manglerIder), '');
+  del(RAPPORT.ukjente, sortert(ukjente));
+  del(RAPPORT.utenTekst, sortert(utenTekst));
+  del(RAPPORT.navn, navnelinjer);
+  await kall('write_text_file', { path: `${ut}/${unik(TILBAKE_RAPPORT)}`, text: linjer.join('\n') });
+
+  return {
+    som: 'mappe', sti: ut, filer: skrevne, koder, områder, ikke,
+    ukjente: ukjente.size + utenTekst.size, ukjenteKoder: sortert([...ukjente, ...utenTekst]),
+  };
+}
+
+/** The line shown under a restored item. */
+export function tilbakeførtTekst(r: Tilbakeføringsresultat): string {
+  return oppsummering(r.som, r.filer, r.koder, r.områder, r.ikke.length, r.ukjente);
+}

@@ -1,0 +1,99 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import JSZip from 'jszip';
+import { gzipSync } from 'node:zlib';
+import { erRenKopi, funnoppsummering, kontrollerKopi, kontrolltekst, type Finner } from './verifikator';
+
+// A finder for two values, as the writer builds it from the run's replacement list.
+const VERDIER: Array<[string, string]> = [
+  ['kari.nordmann@eksempel.no', 'email:kari'],
+  ['15038512363', 'fnr:1'],
+  ['Kari Nordmann', 'person:kari'],
+  ['Bjørn Åsen', 'person:bjorn'],
+];
+const finn: Finner = (tekst) => {
+  const ut: { start: number; end: number; token: string }[] = [];
+  for (const [v, token] of VERDIER) for (let i = tekst.indexOf(v); i >= 0; i = tekst.indexOf(v, i + 1)) ut.push({ start: i, end: i + v.length, token });
+  return ut;
+};
+const enc = (t: string): Uint8Array => new TextEncoder().encode(t);
+
+test('values hidden in other encodings of a text are found, each at its reading', async () => {
+  const tilfeller: Array<[string, Uint8Array, string]> = [
+    ['rett fram', enc('Til Kari Nordmann.'), 'kopi.txt'],
+    ['ved en kode', enc('[Person 1]\tKari Nordmann\n[Person 2]\t[PERSON_ABCDEFGHJK]'), 'kopi.txt'],
+    ['tabulator', enc('Til Kari\tNordmann'), 'kopi.txt (sammenhengende)'],
+    ['quoted-printable', enc('Til: kari.nordmann=40eksempel.no =3D'), 'kopi.txt (quoted-printable)'],
+    ['base64', enc(`data: ${Buffer.from(`Fnr 15038512363 ${'x'.repeat(60)}`).toString('base64')}`), 'kopi.txt (base64)'],
+    ['utf-7', enc('Til +AEs-ari Nordmann i dag'), 'kopi.txt (utf-7)'],
+    ['mojibake', enc('Hilsen BjÃ¸rn Ã\u2026sen'), 'kopi.txt (mojibake)'],
+    ['uten NUL', enc('K\u0000a\u0000r\u0000i\u0000 Nordmann'), 'kopi.txt (uten NUL)'],
+    ['utf-16', Uint8Array.from([0xff, 0xfe, ...Buffer.from('Til Kari Nordmann', 'utf16le')]), 'kopi.txt'],
+    ['gzip', gzipSync(Buffer.from('Til Kari Nordmann')), 'kopi.txt (utpakket)'],
+  ];
+  for (const [navn, bytes, sted] of tilfeller) {
+    const r = await kontrollerKopi(bytes, 'kopi.txt', finn);
+    assert.ok(!erRenKopi(r), navn);
+    assert.ok(r.rester.some((x) => x.sted === sted), `${navn}: ${JSON.stringify(r.rester)}`);
+  }
+  const ren = await kontrollerKopi(enc('Til [Person 1], [E-post 1].\n'), 'kopi.txt', finn);
+  assert.deepEqual(ren, { rester: [], merknader: [], ulest: [] });
+});
+
+test('a part that cannot be read is never taken for clean', async () => {
+  const ødelagtZip = Uint8Array.from([0x50, 0x4b, 0x03, 0x04, 1, 2, 3, 4, 5, 6, 7, 8]);
+  const r1 = await kontrollerKopi(ødelagtZip, 'kopi.txt', finn);
+  assert.deepEqual(r1.ulest, ['kopi.txt: ser ut som zip, men lot seg ikke åpne']);
+  assert.ok(!erRenKopi(r1));
+  const r2 = await kontrollerKopi(enc('%PDF-1.7 Kari'), 'kopi.pdf', finn);
+  assert.ok(r2.ulest.length === 1 && !erRenKopi(r2));
+  const r3 = await kontrollerKopi(gzipSync(Buffer.from('x')).subarray(0, 20), 'kopi.txt', finn);
+  assert.deepEqual(r3.ulest, ['kopi.txt: gzip-pakket del som ikke lot seg pakke ut']);
+  // A finder that throws half-way stops the reading: that is unread, not clean.
+  const r4 = await kontrollerKopi(enc('Kari Nordmann'), 'kopi.txt', () => {
+    throw new Error('brudd');
+  });
+  assert.deepEqual(r4.ulest, ['kopi.txt: kontrollen ble ikke ferdig (brudd)']);
+  // Nesting stops below depth 3.
+  let d: Uint8Array = enc('Kari Nordmann');
+  for (let i = 0; i < 5; i++) d = gzipSync(d);
+  const r5 = await kontrollerKopi(d, 'kopi.txt', finn);
+  assert.ok(r5.ulest.some((l) => l.endsWith('for dypt nøstet, ikke åpnet')));
+});
+
+test('zip entries, their names and comments are read part by part', async () => {
+  const zip = new JSZip();
+  zip.file('word/document.xml', '<w:t>Kari </w:t><w:t>Nordmann</w:t>');
+  zip.file('Kari Nordmann.txt', 'ingenting');
+  const bytes = await zip.generateAsync({ type: 'uint8array', comment: 'fra kari.nordmann@eksempel.no' });
+  const r = await kontrollerKopi(bytes, 'kopi.docx', finn);
+  const steder = r.rester.map((x) => `${x.token} @ ${x.sted}`);
+  assert.ok(steder.includes('email:kari @ kopi.docx (zip-kommentar)'), steder.join('\n'));
+  assert.ok(steder.includes('person:kari @ kopi.docx (filnavn i zip)'), steder.join('\n'));
+  assert.ok(steder.includes('person:kari @ kopi.docx › word/document.xml (sammenhengende)'), steder.join('\n'));
+});
+
+test('a kept value passes only as often as the user allowed it in one reading', async () => {
+  const tillatt = new Map([['person:kari', 1]]);
+  const én = await kontrollerKopi(enc('Kari Nordmann skrev.'), 'kopi.txt', finn, { tillatt });
+  assert.ok(erRenKopi(én));
+  const to = await kontrollerKopi(enc('Kari Nordmann skrev til Kari Nordmann.'), 'kopi.txt', finn, { tillatt });
+  assert.deepEqual(to.rester, [{ token: 'person:kari', sted: 'kopi.txt' }]);
+});
+
+test('short first names that are everyday words are noise in a read-back', async () => {
+  const ord: Finner = (t) => (t.includes('Liv') ? [{ start: t.indexOf('Liv'), end: t.indexOf('Liv') + 3, token: 'person:liv' }] : []);
+  assert.ok(erRenKopi(await kontrollerKopi(enc('Et godt Liv.'), 'kopi.txt', ord)));
+});
+
+test('report texts of the verifier', () => {
+  assert.equal(funnoppsummering(0), 'Ingenting ble byttet ut: ingenting ble funnet. Kopien har de samme opplysningene som originalen. Se over den selv.');
+  assert.equal(
+    funnoppsummering(3, ['dypvasken', 'ansiktene i bildene'], 1),
+    'Ingenting ble byttet ut: alle 3 funn er satt til «Beholdes». Kopien har de samme opplysningene som originalen, bortsett fra dypvasken, ansiktene i bildene og navnene i listene over filer som ikke er med.',
+  );
+  assert.equal(
+    kontrolltekst({ skrevet: 2, harVerdier: true, bildenumre: ['fødselsnummer', 'kontonummer'], harBeholdt: true }),
+    'Kontrollert: hver kopi ble lest i sin helhet før den ble skrevet (alle deler, metadata og bilder). Ingen av verdiene som skulle byttes ut, sto igjen, og maskinen leste ingen andre fødselsnummer eller kontonummer i bildene. Det som er satt til «Beholdes», er ikke kontrollert.',
+  );
+});

@@ -1,0 +1,671 @@
+// The copy verifier: before a copy is saved, its finished bytes are read back as an
+// attacker would read them (every encoding, compressed stream, Base64 block and string
+// hidden in binary data), and every place where the run's finder still finds a value is a
+// remnant. A part that cannot be read is never taken for clean: it is listed as unread,
+// and a copy is clean only with neither remnants nor unread parts.
+import JSZip from 'jszip';
+import { inflate, ungzip } from 'pako';
+import { erVanligFornavnOrd } from '../detect/navn';
+import { stifunn } from '../detect/stier';
+import { tokenMønster } from '../detect/tokens';
+import type { Søkevalg } from './forekomster';
+import { dekodQuotedPrintable, dekodUtf7, dekodUuencode, rtfTilTekst } from '../documents/epost';
+
+export interface Finnspenn {
+  start: number;
+  end: number;
+  token: string;
+}
+
+/** The run's finder for one file: the spans of values that should have been replaced. */
+export type Finner = (tekst: string, valg?: Søkevalg) => readonly Finnspenn[];
+
+export interface Ocrsvar {
+  tekst: string;
+  rutefelt?: number;
+  ulesteFelt?: { lest: string }[];
+}
+
+export interface Regeltreff {
+  start: number;
+  end: number;
+  navn: string;
+  sifre: string;
+}
+
+export interface Kontrollkroker {
+  ocr?(bytes: Uint8Array): Promise<string | Ocrsvar | null> | string | Ocrsvar | null;
+  finnOcr?: Finner;
+  regler?(tekst: string): readonly Regeltreff[];
+  beholdte?: ReadonlySet<string>;
+  tillatt?: ReadonlyMap<string, number>;
+  pngFraPiksler?(p: { bredde: number; hoyde: number; kanaler: number; data: Uint8Array }): Uint8Array | null;
+}
+
+export interface Rest {
+  token: string;
+  sted: string;
+}
+
+export interface Kontrollresultat {
+  rester: Rest[];
+  merknader: string[];
+  ulest: string[];
+}
+
+export const BASE64_GRENSE = 40;
+const MAKS_DYBDE = 3;
+
+const KORTNAVNORD = new Set(['jan', 'tor', 'ole']);
+const erKortnavnOrd = (ord: string): boolean => KORTNAVNORD.has(ord.toLocaleLowerCase('nb'));
+
+/** Short capitalised first names that are also everyday words ("Liv", "Tor") are noise in a read-back. */
+function støy(tekst: string): boolean {
+  const uten = tekst.replace(/(?:['’]s|s)$/u, '');
+  return uten.length <= 3 && /^\p{Lu}\p{Ll}/u.test(uten) && (erVanligFornavnOrd(uten) || erKortnavnOrd(uten));
+}
+
+function medStøyfilter(finn: Finner): Finner {
+  return (tekst, valg) => finn(tekst, valg).filter((s) => !støy(tekst.slice(s.start, s.end)));
+}
+
+const TEKSTENDELSER = new Set(
+  'xml rels txt vml svg json htm html xhtml mht csv md ics vcf eml rtf log ini cfg yaml yml js css'.split(' '),
+);
+const XMLENDELSER = new Set('xml rels vml svg htm html xhtml mht'.split(' '));
+const BILDEENDELSER = new Set('png jpg jpeg jpe gif bmp tif tiff webp'.split(' '));
+const ULESELIGE_BILDER = new Set('dib heic heif jp2 jpx j2k wdp jxr hdp pict pct avif ico cur tga psd'.split(' '));
+const SKRIFTER = new Set('odttf fntdata ttf otf woff woff2 eot'.split(' '));
+
+const endelse = (navn: string): string => {
+  const siste = navn.split('/').pop() ?? navn;
+  const p = siste.lastIndexOf('.');
+  return p >= 0 ? siste.slice(p + 1).toLowerCase() : '';
+};
+
+const starter = (d: Uint8Array, ...b: number[]): boolean => d.length >= b.length && b.every((x, i) => d[i] === x);
+const erZip = (d: Uint8Array): boolean => d.length > 4 && starter(d, 0x50, 0x4b, 0x03, 0x04);
+const erPdf = (d: Uint8Array): boolean => d.length > 5 && starter(d, 0x25, 0x50, 0x44, 0x46);
+const erGzip = (d: Uint8Array): boolean => d.length > 18 && starter(d, 0x1f, 0x8b);
+const erZlib = (d: Uint8Array): boolean => d.length > 6 && d[0] === 0x78 && [0x01, 0x5e, 0x9c, 0xda].includes(d[1]);
+
+function erBildeinnhold(d: Uint8Array): boolean {
+  if (d.length > 26) {
+    if (starter(d, 0xff, 0xd8, 0xff)) return true;
+    if (starter(d, 0x89, 0x50, 0x4e, 0x47)) return true;
+    if (starter(d, 0x47, 0x49, 0x46, 0x38)) return true;
+    if (starter(d, 0x49, 0x49, 0x2a, 0x00) || starter(d, 0x4d, 0x4d, 0x00, 0x2a)) return true;
+    if (starter(d, 0x42, 0x4d)) return true;
+  }
+  return d.length > 12 && starter(d, 0x52, 0x49, 0x46, 0x46) && d[8] === 0x57 && d[9] === 0x45 && d[10] === 0x42 && d[11] === 0x50;
+}
+
+/** Text by content: the first 2048 bytes hold no NUL and under 2 % other control characters. */
+function serUtSomTekst(d: Uint8Array): boolean {
+  const n = Math.min(d.length, 2048);
+  let styring = 0;
+  for (let i = 0; i < n; i++) {
+    const b = d[i];
+    if (b === 0) return false;
+    if (b < 0x20 && b !== 0x09 && b !== 0x0a && b !== 0x0d && b !== 0x0c) styring++;
+  }
+  return n === 0 || styring / n < 0.02;
+}
+
+function latin1(d: Uint8Array): string {
+  let ut = '';
+  for (let i = 0; i < d.length; i += 8192) ut += String.fromCharCode(...d.subarray(i, i + 8192));
+  return ut;
+}
+
+function utf8EllerLatin1(d: Uint8Array): string {
+  try {
+    return new TextDecoder('utf-8', { fatal: true }).decode(d);
+  } catch {
+    return latin1(d);
+  }
+}
+
+const sha256hex = async (d: Uint8Array): Promise<string> => {
+  const h = new Uint8Array(await crypto.subtle.digest('SHA-256', d as Uint8Array<ArrayBuffer>));
+  return [...h].map((b) => b.toString(16).padStart(2, '0')).join('');
+};
+
+// Windows-1252 characters above U+00FF by their code page position, for mojibake repair.
+const CP1252: Record<number, number> = {
+  0x20ac: 0x80, 0x201a: 0x82, 0x0192: 0x83, 0x201e: 0x84, 0x2026: 0x85, 0x2020: 0x86, 0x2021: 0x87, 0x02c6: 0x88, 0x2030: 0x89,
+  0x0160: 0x8a, 0x2039: 0x8b, 0x0152: 0x8c, 0x017d: 0x8e, 0x2018: 0x91, 0x2019: 0x92, 0x201c: 0x93, 0x201d: 0x94, 0x2022: 0x95,
+  0x2013: 0x96, 0x2014: 0x97, 0x02dc: 0x98, 0x2122: 0x99, 0x0161: 0x9a, 0x203a: 0x9b, 0x0153: 0x9c, 0x017e: 0x9e, 0x0178: 0x9f,
+};
+
+function avMojibake(tekst: string): string | null {
+  const bytes: number[] = [];
+  for (const c of tekst) {
+    const k = c.codePointAt(0)!;
+    if (k <= 0xff) bytes.push(k);
+    else if (CP1252[k] !== undefined) bytes.push(CP1252[k]);
+    else return null;
+  }
+  try {
+    return new TextDecoder('utf-8', { fatal: true }).decode(new Uint8Array(bytes));
+  } catch {
+    return null;
+  }
+}
+
+const BINÆRTEGN = /[A-Za-z0-9 .,:;@_\-/()+'"]/u;
+
+function bitene(tekst: string, ut: string[]): void {
+  for (const del of tekst.split(/[^\u0020-\u007e\u00a0-\u00ff]+/u)) {
+    if (del.length < 4) continue;
+    let gode = 0;
+    for (const c of del) if (BINÆRTEGN.test(c)) gode++;
+    if (gode / del.length >= 0.75) ut.push(del);
+  }
+}
+
+function breddetekst(d: Uint8Array, bredde: 2 | 4, le: boolean): string {
+  let ut = '';
+  const n = d.length - (d.length % bredde);
+  for (let i = 0; i < n; i += bredde) {
+    let k: number;
+    if (bredde === 2) k = le ? d[i] | (d[i + 1] << 8) : (d[i] << 8) | d[i + 1];
+    else k = le ? (d[i] | (d[i + 1] << 8) | (d[i + 2] << 16) | (d[i + 3] << 24)) >>> 0 : ((d[i] << 24) | (d[i + 1] << 16) | (d[i + 2] << 8) | d[i + 3]) >>> 0;
+    ut += k <= 0x10ffff && !(k >= 0xd800 && k <= 0xdfff) ? String.fromCodePoint(k) : '\n';
+  }
+  return ut.replace(/[^\p{L}\p{N}\p{P}\p{Z}\n]+/gu, '\n');
+}
+
+/** The readable strings of binary data, in every encoding a value may hide in. */
+export function binærstrenger(d: Uint8Array): string[] {
+  const ut: string[] = [];
+  bitene(latin1(d), ut);
+  const u8 = new TextDecoder('utf-8').decode(d);
+  if (/[\ufffd]|[^\x00-\x7f]/u.test(u8)) bitene(u8, ut);
+  const brede: string[] = [breddetekst(d, 2, true), breddetekst(d, 2, false)];
+  if (d.length >= 16) brede.push(breddetekst(d, 4, true), breddetekst(d, 4, false));
+  for (const t of brede) if (t.replace(/\s+/gu, '').length > 8) ut.push(t);
+  return ut;
+}
+
+function dekodEntiteter(t: string): string {
+  return t
+    .replace(/&#x([0-9a-f]+);/giu, (m, h) => safeKode(parseInt(h, 16), m))
+    .replace(/&#(\d+);/gu, (m, n) => safeKode(Number(n), m))
+    .replace(/&(lt|gt|quot|apos|amp|nbsp);/gu, (_m, e: string) => ({ lt: '<', gt: '>', quot: '"', apos: "'", amp: '&', nbsp: '\u00a0' })[e]!);
+}
+const safeKode = (k: number, m: string): string => (k > 0 && k <= 0x10ffff && !(k >= 0xd800 && k <= 0xdfff) ? String.fromCodePoint(k) : m);
+
+const SLUTTBRYT = /<\/(?:p|text|div|td|th|li|h[1-6]|tr|title|desc|si|row|c|comment|note|txBody|body|pt|para|textbox|sp)\s*>/giu;
+
+/** The XML text flattened as a reader sees it. */
+function sammenhengende(xml: string): string {
+  return dekodEntiteter(
+    xml
+      .replace(/<!--[\s\S]*?-->/gu, '')
+      .replace(/<!\[CDATA\[([\s\S]*?)\]\]>/gu, '$1')
+      .replace(/<\?[\s\S]*?\?>/gu, '')
+      .replace(/<(?:[\w]+:)?(?:br|cr)\b[^>]*>/giu, '\n')
+      .replace(/<(?:[\w]+:)?(?:tab|ptab)\b[^>]*>/giu, ' ')
+      .replace(/<(?:[\w]+:)?noBreakHyphen\b[^>]*>/giu, '-')
+      .replace(SLUTTBRYT, '\n')
+      .replace(/<[^>]*>/gu, ''),
+  ).replace(/[ \t\u00a0]+/gu, ' ');
+}
+
+function attributtverdier(xml: string): string[] {
+  const ut: string[] = [];
+  for (const m of xml.matchAll(/\s[\w:.-]+\s*=\s*(?:"([^"]*)"|'([^']*)')/gu)) {
+    const v = dekodEntiteter(m[1] ?? m[2] ?? '');
+    if (v.length >= 2) ut.push(v);
+  }
+  return ut;
+}
+
+const UTELATTE_ATTRIBUTTER = /^(?:ContentType|Extension|Type|TargetMode|Id|xmlns(?::.*)?)$/u;
+
+function relasjonsverdier(xml: string): string[] {
+  const ut: string[] = [];
+  for (const m of xml.matchAll(/\s([\w:.-]+)\s*=\s*(?:"([^"]*)"|'([^']*)')/gu)) {
+    if (UTELATTE_ATTRIBUTTER.test(m[1])) continue;
+    let v = dekodEntiteter(m[2] ?? m[3] ?? '');
+    if (m[1] === 'Target') {
+      try {
+        v = decodeURIComponent(v);
+      } catch {
+        /* a malformed escape is searched as it stands */
+      }
+      if (!/^[a-z][a-z0-9+.-]*:|^\//iu.test(v)) v = v.split('/').pop() ?? v;
+    }
+    if (v) ut.push(v);
+  }
+  return ut;
+}
+
+const BASE64_BLOKK = /[A-Za-z0-9+/](?:[\t\n\r ]*[A-Za-z0-9+/]){63,}(?:[\t\n\r ]*=){0,2}/gu;
+
+const TOKEN = new RegExp(tokenMønster.source, 'gu');
+
+/**
+ * A line that holds only labels or codes (a code list row) can never hold a value: the finder
+ * passes over labels. It is searched as "#", which keeps the lines around it apart, so the
+ * long code lists of a copy cost nothing to read back.
+ */
+function utenTokenlinjer(tekst: string): string {
+  if (!tekst.includes('[')) return tekst;
+  return tekst
+    .split('\n')
+    .map((l) => (l.includes('[') && l.replace(TOKEN, '').trim() === '' && l.trim() !== '' ? '#' : l))
+    .join('\n');
+}
+
+/** One read-back of one copy; discarded with its counters after the call. */
+class Kontrollør {
+  rester: Rest[] = [];
+  merknader: string[] = [];
+  ulest: string[] = [];
+  base64Brukt = 0;
+  private restnøkler = new Set<string>();
+  private sett = new Map<string, Map<string, Map<string, number>>>();
+  private finn: Finner;
+  private finnOcr: Finner;
+
+  constructor(finn: Finner, private kroker: Kontrollkroker, private kjente: ReadonlySet<string>) {
+    this.finn = medStøyfilter(finn);
+    this.finnOcr = medStøyfilter(kroker.finnOcr ?? finn);
+  }
+
+  merk(sted: string, tekst: string): void {
+    this.merknader.push(`${sted}: ${tekst}`);
+  }
+
+  uleselig(sted: string, grunn: string): void {
+    const linje = `${sted}: ${grunn}`;
+    this.ulest.push(linje);
+    this.merknader.push(linje);
+  }
+
+  private rest(token: string, sted: string): void {
+    const k = `${token}\u0000${sted}`;
+    if (this.restnøkler.has(k)) return;
+    this.restnøkler.add(k);
+    this.rester.push({ token, sted });
+  }
+
+  /** Spans become remnants, except allowed tokens within the count the user kept. */
+  meld(spenn: readonly Finnspenn[], sted: string): void {
+    if (spenn.length === 0) return;
+    const tillatt = this.kroker.tillatt;
+    const m = /^(.*?)((?: \([^()]*\))*)$/su.exec(sted)!;
+    const grunn = m[1];
+    const suffiks = m[2];
+    const antall = new Map<string, number>();
+    for (const s of spenn) {
+      if (!tillatt?.has(s.token)) {
+        this.rest(s.token, sted);
+        continue;
+      }
+      antall.set(s.token, (antall.get(s.token) ?? 0) + 1);
+    }
+    for (const [token, n] of antall) {
+      let perSuffiks = this.sett.get(token);
+      if (!perSuffiks) this.sett.set(token, (perSuffiks = new Map()));
+      let perGrunn = perSuffiks.get(suffiks);
+      if (!perGrunn) perSuffiks.set(suffiks, (perGrunn = new Map()));
+      perGrunn.set(grunn, Math.max(perGrunn.get(grunn) ?? 0, n));
+      let sum = 0;
+      for (const v of perGrunn.values()) sum += v;
+      if (sum > (tillatt!.get(token) ?? 0)) this.rest(token, sted);
+    }
+  }
+
+  søk(tekst: string, sted: string, valg: Søkevalg = {}, finn: Finner = this.finn): void {
+    if (!tekst) return;
+    this.meld(finn(tekst, valg), sted);
+  }
+
+  søkBinært(d: Uint8Array, sted: string): void {
+    for (const t of binærstrenger(d)) this.søk(t, sted);
+  }
+
+  async bytes(data: Uint8Array, navn: string, sted: string, dybde: number, fraBase64 = false): Promise<void> {
+    if (dybde > MAKS_DYBDE) return this.uleselig(sted, 'for dypt nøstet, ikke åpnet');
+    if (this.kjente.size && this.kjente.has(await sha256hex(data))) return;
+    const ext = endelse(navn);
+    if (erZip(data)) return this.zip(data, sted, dybde);
+    if (erPdf(data)) {
+      // The PDF reading of the verifier comes with the PDF copies; until then a PDF inside a
+      // copy is never passed as clean.
+      this.uleselig(sted, 'PDF-en kan ikke kontrolleres her ennå; søkt som strenger');
+      return this.søkBinært(data, sted);
+    }
+    if (erGzip(data)) {
+      let ut: Uint8Array;
+      try {
+        ut = ungzip(data);
+      } catch {
+        this.uleselig(sted, 'gzip-pakket del som ikke lot seg pakke ut');
+        return this.søkBinært(data, sted);
+      }
+      return this.bytes(ut, utpakketNavn(navn), `${sted} (utpakket)`, dybde + 1);
+    }
+    if (erZlib(data)) {
+      let ut: Uint8Array | null = null;
+      try {
+        ut = inflate(data);
+      } catch {
+        ut = null;
+      }
+      if (ut) return this.bytes(ut, utpakketNavn(navn), `${sted} (utpakket)`, dybde + 1);
+      this.merk(sted, 'så ut som zlib, men lot seg ikke pakke ut; søkt som strenger');
+    }
+    if (BILDEENDELSER.has(ext) || erBildeinnhold(data)) return this.bilde(data, sted);
+    if (ULESELIGE_BILDER.has(ext) || (/(?:^|\/)media\//u.test(navn) && !serUtSomTekst(data) && !/^(?:emf|wmf)$/u.test(ext))) {
+      this.uleselig(sted, `bilde i et format Nivra ikke kan lese (${ext || 'ukjent'})`);
+      return this.søkBinært(data, sted);
+    }
+    const senere = this.zipEtter(data);
+    if (senere > 0) return this.zip(data.subarray(senere), `${sted} (zip etter ${senere} byte)`, dybde);
+    if (starter(data, 0xff, 0xfe) || starter(data, 0xfe, 0xff)) {
+      const tekst = new TextDecoder(data[0] === 0xff ? 'utf-16le' : 'utf-16be').decode(data.subarray(2));
+      const xml = XMLENDELSER.has(ext) || tekst.trimStart().startsWith('<');
+      return this.tekst(tekst, navn, sted, xml, false);
+    }
+    const vedNavn = TEKSTENDELSER.has(ext);
+    if (vedNavn || serUtSomTekst(data)) {
+      const tekst = utf8EllerLatin1(data);
+      const siste = navn.split('/').pop() ?? navn;
+      if (siste === '[Content_Types].xml' || ext === 'rels') {
+        for (const v of relasjonsverdier(tekst)) this.søk(v, `${sted} (attributt)`, { linjekant: true, sti: true });
+        return;
+      }
+      const xml = XMLENDELSER.has(ext) || tekst.trimStart().startsWith('<');
+      await this.tekst(tekst, navn, sted, xml, true);
+      if (!vedNavn) this.søkBinært(data, sted);
+      return;
+    }
+    this.søkBinært(data, sted);
+    if (!fraBase64 && !SKRIFTER.has(ext)) this.merk(sted, `binær del Nivra ikke kan lese (${ext || 'uten endelse'}); søkt som strenger`);
+  }
+
+  private zipEtter(d: Uint8Array): number {
+    if (d.length < 64) return 0;
+    const grense = Math.min(d.length - 4, 65536);
+    let start = -1;
+    for (let i = 1; i <= grense; i++) {
+      if (d[i] === 0x50 && d[i + 1] === 0x4b && d[i + 2] === 0x03 && d[i + 3] === 0x04) {
+        start = i;
+        break;
+      }
+    }
+    if (start < 0) return 0;
+    for (let i = d.length - 22; i >= Math.max(0, d.length - 70000); i--) {
+      if (d[i] === 0x50 && d[i + 1] === 0x4b && d[i + 2] === 0x05 && d[i + 3] === 0x06) return start;
+    }
+    return 0;
+  }
+
+  private async zip(data: Uint8Array, sted: string, dybde: number): Promise<void> {
+    let zip: JSZip;
+    try {
+      zip = await JSZip.loadAsync(data);
+    } catch {
+      this.uleselig(sted, 'ser ut som zip, men lot seg ikke åpne');
+      return this.søkBinært(data, sted);
+    }
+    const kommentar = (zip as unknown as { comment?: string }).comment;
+    if (kommentar) this.søk(kommentar, `${sted} (zip-kommentar)`);
+    const navn = Object.keys(zip.files).sort();
+    for (const n of navn) {
+      const oppføring = zip.files[n];
+      const indre = sted ? `${sted} › ${n}` : n;
+      this.søk(n.replace(/\/+$/u, '').split('/').pop() ?? n, `${sted} (filnavn i zip)`, { sti: true });
+      if (oppføring.comment) this.søk(oppføring.comment, `${sted} (kommentar på ${n})`);
+      if (oppføring.dir) continue;
+      let innhold: Uint8Array;
+      try {
+        innhold = await oppføring.async('uint8array');
+      } catch {
+        this.uleselig(indre, 'oppføringen lot seg ikke lese (kryptert eller ødelagt)');
+        continue;
+      }
+      await this.bytes(innhold, n, indre, dybde + 1);
+    }
+  }
+
+  private async bilde(data: Uint8Array, sted: string): Promise<void> {
+    const ocr = this.kroker.ocr;
+    if (!ocr) this.merk(sted, 'bilde ikke lest (ingen OCR)');
+    else {
+      let svar: string | Ocrsvar | null;
+      try {
+        svar = await ocr(data);
+      } catch {
+        svar = null;
+      }
+      if (svar === null) this.uleselig(sted, 'bildet kunne ikke leses av maskinen');
+      else {
+        const tekst = typeof svar === 'string' ? svar : svar.tekst;
+        const spenn = this.finnOcr(tekst, { ocr: true });
+        this.meld(spenn, sted);
+        this.regeltreff(tekst, spenn, sted);
+        if (typeof svar !== 'string') this.rutefelt(svar, sted);
+      }
+    }
+    this.søkBinært(data, `${sted} (metadata)`);
+  }
+
+  private regeltreff(tekst: string, spenn: readonly Finnspenn[], sted: string): void {
+    const regler = this.kroker.regler;
+    if (!regler) return;
+    for (const t of regler(tekst)) {
+      if (spenn.some((s) => s.start < t.end && t.start < s.end)) continue;
+      if (this.kroker.beholdte?.has(t.sifre)) continue;
+      this.rest(`${t.navn} (ikke funnet ved skanning)`, sted);
+    }
+  }
+
+  private rutefelt(svar: Ocrsvar, sted: string): void {
+    if (!svar.rutefelt) return;
+    const beholdte = [...(this.kroker.beholdte ?? [])];
+    const lest = svar.ulesteFelt ?? [];
+    for (let i = 0; i < svar.rutefelt; i++) {
+      const felt = ocrSifre(lest[i]?.lest ?? '');
+      const treff = beholdte.some((b) => b.length === felt.length && [...b].filter((c, j) => c !== felt[j]).length <= 2);
+      if (!treff) {
+        this.rest('Rutefelt med elleve sifre (ikke sladdet)', sted);
+        return;
+      }
+    }
+  }
+
+  /** A text part: every reading of it, other encodings and Base64 blocks. */
+  async tekst(tekst: string, navn: string, sted: string, xml: boolean, iAndreKodinger: boolean): Promise<void> {
+    if (xml) {
+      const hoved = tekst.replace(/<[^>]*>/gu, '\n');
+      this.søk(dekodEntiteter(hoved), sted, { linjekant: true });
+      const flat = sammenhengende(tekst);
+      this.søk(flat, `${sted} (sammenhengende)`);
+      const attr = attributtverdier(tekst);
+      if (attr.length) this.søk(attr.join('\n'), `${sted} (attributt)`, { linjekant: true });
+    } else {
+      const lest = utenTokenlinjer(tekst);
+      this.søk(lest, sted, { linjekant: true });
+      // Only the lines that flattening changes can show a value the main reading did not.
+      const endret: string[] = [];
+      for (const l of lest.split('\n')) {
+        const f = dekodEntiteter(l).replace(/[ \t\u00a0]+/gu, ' ');
+        if (f !== l) endret.push(f);
+      }
+      if (endret.length) this.søk(endret.join('\n'), `${sted} (sammenhengende)`);
+    }
+    if (iAndreKodinger) this.andreKodinger(tekst, sted);
+    await this.base64(tekst, sted, navn);
+  }
+
+  private andreKodinger(tekst: string, sted: string): void {
+    if (tekst.includes('\u0000')) this.søk(tekst.replace(/\u0000/gu, ''), `${sted} (uten NUL)`);
+    if ((tekst.match(/=[0-9A-F]{2}/gu) ?? []).length >= 2) {
+      try {
+        this.søk(utf8EllerLatin1(dekodQuotedPrintable(tekst)), `${sted} (quoted-printable)`);
+      } catch {
+        /* decoding errors are ignored */
+      }
+    }
+    if (/\+[A-Za-z0-9+/]{2,}-/u.test(tekst)) {
+      try {
+        this.søk(dekodUtf7(tekst), `${sted} (utf-7)`);
+      } catch {
+        /* decoding errors are ignored */
+      }
+    }
+    for (const m of tekst.matchAll(/^begin \d{3} [^\r\n]*\r?\n([\s\S]*?)\r?\n`?\r?\nend\s*$/gmu)) {
+      try {
+        const d = dekodUuencode(m[1]);
+        this.søk(utf8EllerLatin1(d), `${sted} (uuencode)`);
+        this.søkBinært(d, `${sted} (uuencode)`);
+      } catch {
+        /* decoding errors are ignored */
+      }
+    }
+    if (/\{\\rtf/u.test(tekst)) {
+      try {
+        this.søk(rtfTilTekst(tekst), `${sted} (rtf)`);
+      } catch {
+        /* decoding errors are ignored */
+      }
+    }
+    if (/[ÃÂ][\u0080-\u00ff\u0152\u0153\u0160\u0161\u0178\u017d\u017e\u0192\u02c6\u02dc\u2013-\u2122]/u.test(tekst)) {
+      const rettet = avMojibake(tekst);
+      if (rettet !== null) this.søk(rettet, `${sted} (mojibake)`);
+    }
+  }
+
+  private async base64(tekst: string, sted: string, _navn: string): Promise<void> {
+    if (!/[A-Za-z0-9+/]{16}/u.test(tekst)) return;
+    for (const m of tekst.matchAll(BASE64_BLOKK)) {
+      const løp = m[0].replace(/\s+/gu, '');
+      if (løp.length % 4 !== 0 || /^[0-9a-fA-F]+$/u.test(løp)) continue;
+      let d: Uint8Array;
+      try {
+        const bin = atob(løp);
+        d = new Uint8Array(bin.length);
+        for (let i = 0; i < bin.length; i++) d[i] = bin.charCodeAt(i);
+      } catch {
+        continue;
+      }
+      if (d.length < 16) continue;
+      if (this.base64Brukt >= BASE64_GRENSE) {
+        this.merk(sted, `flere base64-blokker enn sjekken leser (${BASE64_GRENSE})`);
+        return;
+      }
+      this.base64Brukt++;
+      if (erZip(d) || erPdf(d) || erBildeinnhold(d) || erGzip(d) || erZlib(d)) {
+        await this.bytes(d, 'blokk.bin', sted, 1, true);
+        continue;
+      }
+      this.søk(dekodEntiteter(utf8EllerLatin1(d)), `${sted} (base64)`);
+      this.søkBinært(d, `${sted} (base64)`);
+    }
+  }
+}
+
+function utpakketNavn(navn: string): string {
+  return navn.replace(/\.emz$/iu, '.emf').replace(/\.wmz$/iu, '.wmf').replace(/\.svgz$/iu, '.svg').replace(/\.gz$/iu, '');
+}
+
+const OCR_SIFFER: Record<string, string> = {
+  O: '0', o: '0', D: '0', Q: '0', I: '1', l: '1', i: '1', '|': '1', '!': '1', Z: '2', z: '2', S: '5', s: '5', G: '6', b: '6', B: '8', g: '9', q: '9',
+};
+const ocrSifre = (t: string): string => [...t.replace(/\s+/gu, '')].map((c) => OCR_SIFFER[c] ?? c).join('');
+
+/**
+ * Reads a finished copy back. Never throws: whatever stops the reading is recorded as an
+ * unread part, so a copy that could not be read to the end is never counted as clean.
+ */
+export async function kontrollerKopi(
+  bytes: Uint8Array,
+  navn: string,
+  finn: Finner,
+  kroker: Kontrollkroker = {},
+  kjente: ReadonlySet<string> = new Set(),
+): Promise<Kontrollresultat> {
+  const k = new Kontrollør(finn, kroker, kjente);
+  const sted = navn.split('/').pop() || navn;
+  try {
+    await k.bytes(bytes, navn, sted, 0);
+  } catch (e) {
+    k.uleselig(sted, `kontrollen ble ikke ferdig (${e instanceof Error ? e.message : String(e)})`);
+  }
+  return { rester: k.rester, merknader: k.merknader, ulest: k.ulest };
+}
+
+export function erRenKopi(r: Kontrollresultat): boolean {
+  return r.rester.length === 0 && r.ulest.length === 0;
+}
+
+// ---------------------------------------------------------------------------
+// Report texts
+
+export const INGEN_KOPI_LISTE = 'Ingen kopi ble skrevet, så ingenting er kontrollert. Hver fil står under med grunnen.';
+export const INGEN_KOPI = 'Ingen kopi ble skrevet, så ingenting er kontrollert. Grunnen for hver fil står i Nivra, under «Ferdig».';
+
+function oppramsing(deler: readonly string[]): string {
+  if (deler.length <= 1) return deler.join('');
+  return `${deler.slice(0, -1).join(', ')} og ${deler[deler.length - 1]}`;
+}
+
+/** The summary of a run in which nothing was replaced. */
+export function funnoppsummering(beholdt: number, også: readonly string[] = [], utenfor = 0): string {
+  const hva =
+    beholdt === 0
+      ? utenfor > 0
+        ? 'ingenting ble funnet i filene'
+        : 'ingenting ble funnet'
+      : beholdt === 1
+        ? 'funnet er satt til «Beholdes»'
+        : `alle ${beholdt} funn er satt til «Beholdes»`;
+  const liste = [...også, ...(utenfor > 0 ? ['navnene i listene over filer som ikke er med'] : [])];
+  const unntak = liste.length ? `, bortsett fra ${oppramsing(liste)}` : '';
+  return `Ingenting ble byttet ut: ${hva}. Kopien har de samme opplysningene som originalen${unntak}.${beholdt === 0 ? ' Se over den selv.' : ''}`;
+}
+
+export function kontrolltekst(g: { skrevet: number; harVerdier: boolean; bildenumre: readonly string[]; harBeholdt: boolean }): string {
+  if (g.skrevet === 0) return INGEN_KOPI_LISTE;
+  let t = 'Kontrollert: hver kopi ble lest i sin helhet før den ble skrevet (alle deler, metadata og bilder). ';
+  t += g.harVerdier ? 'Ingen av verdiene som skulle byttes ut, sto igjen' : 'Ingenting ble byttet ut, så kontrollen hadde ingen verdier å lete etter';
+  t += g.bildenumre.length ? `, og maskinen leste ingen ${g.harVerdier ? 'andre ' : ''}${g.bildenumre.join(' eller ')} i bildene.` : '.';
+  if (g.harBeholdt) t += ' Det som er satt til «Beholdes», er ikke kontrollert.';
+  return t;
+}
+
+export function bareKopimappen(a: number, b: number): string {
+  return a > 0 && b > 0 ? ` Gjelder bare filene i kopimappen (${a} av ${a + b}).` : '';
+}
+
+export function bildeleserSvarteIkke(windows = false, hva = 'mappen'): string {
+  return `Bildeleseren i ${windows ? 'Windows' : 'macOS'} svarte ikke. Avslutt Nivra og åpne det igjen, og rens ${hva} på nytt.`;
+}
+
+interface Stedfunn {
+  fileId: string;
+  entityKey: string;
+  accepted: boolean;
+}
+
+/** The findings of the given files, and the path findings whose entity stands in the given paths. */
+export function gjenværende<F extends Stedfunn>(funn: readonly F[], filIder: Iterable<string>, stier: readonly string[]): F[] {
+  const ider = new Set(filIder);
+  const iStiene = new Set(stifunn(stier).map((f) => f.entityKey));
+  return funn.filter((f) => ider.has(f.fileId) || (f.fileId === '__stier__' && iStiene.has(f.entityKey)));
+}
+
+/** The number of accepted path findings among the names that cleaning changes. */
+export function stirester(funn: ReadonlyArray<Stedfunn & { text: string }>, navn: readonly string[], rens: (n: string) => string): number {
+  const endret = navn.filter((n) => rens(n) !== n).map((n) => n.toLocaleLowerCase('nb'));
+  return funn.filter((f) => f.fileId === '__stier__' && f.accepted && endret.some((n) => n.includes(f.text.toLocaleLowerCase('nb')))).length;
+}
+
+export function bareNavnEndret(g: { skrevne: ReadonlySet<string>; funn: readonly Stedfunn[]; navnMedVerdi: boolean; rørt: () => boolean }): boolean {
+  return g.skrevne.size > 0 && !g.funn.some((f) => f.accepted && g.skrevne.has(f.fileId)) && !g.navnMedVerdi && !g.rørt();
+}
