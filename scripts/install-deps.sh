@@ -14,6 +14,7 @@ packages=(
   libopencv-dev opencv-data
   libgtest-dev libgmock-dev
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
+  imagemagick
   poppler-utils
   hunspell-no
 )

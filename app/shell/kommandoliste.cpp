@@ -4,6 +4,7 @@
 #include "shell/avslutning.h"
 #include "shell/innstillinger.h"
 #include "shell/meny.h"
+#include "shell/ror.h"
 #include "shell/vindudra.h"
 
 // Each subsystem declares its commands in app/<folder>/kommandoer.h; the ones built into
@@ -70,6 +71,7 @@ void registrer_alle(Kommandotabell& t) {
   innstillinger::registrer_kommandoer(t);
   avslutning::registrer_kommandoer(t);
   meny::registrer_kommandoer(t);
+  ror::registrer_kommandoer(t);
   vindudra::registrer_kommandoer(t);
   t.legg_til("plugin:dialog|save", Modus::S, lagringsdialog);
 #if __has_include("files/kommandoer.h")

@@ -147,6 +147,62 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     if [ "$tilfelle" = motor ]; then har "$svar" '"ok":true'
     else har "$svar" '"lik":true'; har "$svar" '"kodet":true'; har "$svar" '"ordMedKode":true'; fi
     ;;
+  skjermbilder)
+    # The first screens, light and dark, at the window's default size (1296 x 787, the first
+    # place on a 1440 x 875 display) and its minimum (900 x 600), each from a fresh home and on
+    # a display of its own, all four at once; the pictures stay in build/artefakter for a
+    # person to look at.
+    command -v import >/dev/null || feil "import (imagemagick) mangler"
+    art="${NIVRA_ARTEFAKTER:-$(cd "$(dirname "$testprog")/../.." && pwd)/artefakter}"
+    mkdir -p "$art"
+    # Runs a command on a display of the given size, on a free number the server picks itself.
+    med_skjerm() {
+      local str="$1" fd n="" xp rc
+      shift
+      fd="$(mktemp "$hjem/x.XXXXXX")"
+      Xvfb -displayfd 3 -screen 0 "${str}x24" -nolisten tcp 3> "$fd" 2> /dev/null &
+      xp=$!
+      for _ in $(seq 200); do n="$(cat "$fd")"; [ -n "$n" ] && break; sleep 0.05; done
+      [ -n "$n" ] || { kill "$xp"; return 1; }
+      DISPLAY=":$n" "$@"
+      rc=$?
+      kill "$xp"
+      wait "$xp" 2> /dev/null
+      return $rc
+    }
+    varianter="standard:1440x875:lys standard:1440x875:mork minste:900x600:lys minste:900x600:mork"
+    for v in $varianter; do
+      IFS=: read -r str skjerm tema <<< "$v"
+      d="$hjem/$str-$tema"
+      mkdir -p "$d/data"
+      cat "$skript/felles.js" "$skript/skjermbilder.js" > "$d/s.js"
+      mork=(); [ "$tema" = mork ] && mork=(GTK_THEME=Adwaita:dark)
+      med_skjerm "$skjerm" env XDG_DATA_HOME="$d/data" "${mork[@]}" \
+        bash "$skript/skjermbilder.sh" "$testprog" "$d/s.js" "$d/data/no.nivra.app/innstillinger.json" "$art" "$str-$tema" \
+        > "$d/ut" 2> "$d/feil" < /dev/null &
+    done
+    wait
+    for v in $varianter; do
+      IFS=: read -r str skjerm tema <<< "$v"
+      d="$hjem/$str-$tema"
+      svar="$(sed -n 's/^TESTSVAR //p' "$d/ut")"
+      [ -n "$svar" ] || { tail -20 "$d/feil" >&2; cat "$d/ut" >&2; }
+      echo "$str-$tema: $svar"
+      har "$svar" '"tatt":["vilkar","start","prosjekter","innstillinger"]'
+      for s in vilkar start prosjekter innstillinger; do har "$svar" "\"$s\":[]"; done
+      [ "$tema" = mork ] && har "$svar" '"mørk":true' || har "$svar" '"mørk":false'
+      [ "$str" = minste ] && har "$svar" '"størrelse":[900,600]' || har "$svar" '"størrelse":[1296,787]'
+      har "$svar" '"vilkårLagret":"{\"versjon\":\"2026-11-09.2\"'
+    done
+    # The acceptance is kept in the web storage every later start reads.
+    cat "$skript/felles.js" "$skript/vilkar-husket.js" > "$hjem/husket.js"
+    med_skjerm 1440x875 env XDG_DATA_HOME="$hjem/standard-lys/data" \
+      timeout 90 "$testprog" --test-skript "$hjem/husket.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+    echo "$svar"
+    har "$svar" '"start":true'
+    har "$svar" '"vilkår":false'
+    ;;
   apning)
     # A folder on the command line waits in the store for the page.
     mkdir -p "$hjem/mappe" "$hjem/mappe2"

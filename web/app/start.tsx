@@ -15,12 +15,14 @@ export interface StartrammeEgenskaper {
   /** Shown only when at least one backup exists. */
   onKopier?: () => void;
   onVilkår?: () => void;
+  /** Extra classes of the outer frame (a full page is a layer of its own: "side-lag"). */
+  klasse?: string;
   children?: ReactNode;
 }
 
-export function Startramme({ onHjem, side, onNøkkel, onKopier, onVilkår, children }: StartrammeEgenskaper) {
+export function Startramme({ onHjem, side, onNøkkel, onKopier, onVilkår, klasse, children }: StartrammeEgenskaper) {
   return (
-    <div className="desk">
+    <div className={'desk' + (klasse ? ' ' + klasse : '')}>
       <div className="win">
         <header className="chrome start-chrome" data-dra-vindu="">
           <span className="lights-plass" aria-hidden="true" />

@@ -48,7 +48,9 @@ mkdirSync(side, { recursive: true });
 
 const r = await build({
   absWorkingDir: web,
-  entryPoints: { index: join(web, 'boot/index.ts') },
+  // The style sheet is an entry of its own: tokens, themes, fonts (from the @fontsource
+  // packages, as hashed files), components and screen layouts.
+  entryPoints: { index: join(web, 'boot/index.ts'), stil: join(web, 'app/styles/index.css') },
   outdir: side,
   bundle: true,
   splitting: true,
@@ -62,6 +64,8 @@ const r = await build({
   define: { 'process.env.NODE_ENV': '"production"' },
   metafile: true,
   loader: { '.woff2': 'file', '.woff': 'file', '.ttf': 'file', '.png': 'file', '.jpg': 'file', '.svg': 'file', '.mp4': 'file' },
+  // The winter picture is a public file when the build carries one; the sheet has a fallback.
+  external: ['/vinter.jpg'],
   plugins: [valgfri],
   logLevel: 'warning',
 });
@@ -89,13 +93,15 @@ for (const [navn, kilde] of Object.entries(arbeidere)) {
 
 const sidesti = (fil) => '/' + relative(side, resolve(web, fil)).split(sep).join('/');
 let inngang = null;
-let stil = null;
+const stiler = [];
 for (const [fil, info] of Object.entries(r.metafile.outputs)) {
+  if (info.entryPoint && info.entryPoint.endsWith('app/styles/index.css')) stiler.unshift(sidesti(fil));
   if (info.entryPoint && info.entryPoint.endsWith('boot/index.ts')) {
     inngang = sidesti(fil);
-    if (info.cssBundle) stil = sidesti(info.cssBundle);
+    if (info.cssBundle) stiler.push(sidesti(info.cssBundle));
   }
 }
+if (existsSync(join(web, 'app/styles/index.css')) && !stiler.length) throw new Error('fant ikke stilarket i byggets utdata');
 if (!inngang) throw new Error('fant ikke oppstartsskriptet i byggets utdata');
 
 // The start page: the boot script's hashed name goes in; the style nonce placeholder stays
@@ -107,7 +113,7 @@ writeFileSync(
   join(side, 'index.html'),
   mal.replace(
     '<!--OPPSTART-->',
-    (stil ? `<link rel="stylesheet" href="${stil}" />\n    ` : '') + `<script type="module" src="${inngang}"></script>`,
+    stiler.map((s) => `<link rel="stylesheet" href="${s}" />\n    `).join('') + `<script type="module" src="${inngang}"></script>`,
   ),
 );
 

@@ -1,4 +1,5 @@
 // A running Nivra: a second start's paths arrive as "apne-stier" and wait in the store.
+holdRotenUnna('apne_ventende');
 await montert();
 const fikk = [];
 addEventListener('nivra-bakside', (e) => {

@@ -2,6 +2,7 @@
 // case: "lagret" (nothing unsaved), "spor" (asks the user for 3 s, then leaves), "bli"
 // (the user stays). The quit is asked for by @HVORDAN@: "lukk" (the window's close) or
 // "snarvei" (Ctrl+Q).
+holdRotenUnna('klar_til_avslutning', 'avslutning_spor', 'avslutning_avbrutt');
 await montert();
 const modus = '@MODUS@';
 let antall = 0;

@@ -1,10 +1,17 @@
 // Shared by the test scripts: the page's command bridge, and waiting for the boot to mount.
+const nivraBro = window.webkit.messageHandlers.nivra;
+const post = nivraBro.postMessage.bind(nivraBro);
 const kall = async (cmd, args = {}) => {
   try {
-    return { ok: JSON.parse(await window.webkit.messageHandlers.nivra.postMessage(JSON.stringify({ cmd, args }))) };
+    return { ok: JSON.parse(await post(JSON.stringify({ cmd, args }))) };
   } catch (e) {
     return { feil: e.message };
   }
+};
+// The interface's root answers some commands and events of its own accord; a script that
+// plays the page's side itself keeps the root's calls of these commands from the shell.
+const holdRotenUnna = (...navn) => {
+  nivraBro.postMessage = (m) => (navn.includes(JSON.parse(m).cmd) ? Promise.resolve('null') : post(m));
 };
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 const montert = async () => {

@@ -1,0 +1,833 @@
+// The root of the interface: what the window shows (the start screen, the desk of an open
+// folder, the full pages and the dialogs that belong to no single screen), how a chosen
+// folder, document, dropped or opened path or remembered project becomes a selection, and
+// the only receiver of the back end's events "meny", "avslutter", "apne-stier", "egne-fil"
+// and "nokkelpakke-tilbud".
+import { useCallback, useEffect, useRef, useState, type ComponentType } from 'react';
+import { harBakside, lyttHendelse } from '../boot/bro';
+import { lagret } from '../boot/lagret';
+import type { ListedFile } from '../documents/leseresultat';
+import { gruppetabell } from '../detect/kategorier';
+import type { Skannevalg } from '../projects/flett';
+import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
+import {
+  alleProsjekter,
+  GLEM_ETTER_DAGER,
+  nyPid,
+  prosjektIdFor,
+  prosjektlager,
+  ryddGamleProsjekter,
+  STANDARD_PID,
+  type Prosjektkilde,
+  type Prosjektrad,
+  type Prosjektref,
+} from '../projects/prosjektlager';
+import { skrivRevisjon } from '../projects/revisjon';
+import { LIVE_HENDELSE, liveValgt, sikkerhetskopiValgt } from './brytere';
+import { Innstillingsvindu, STARTPROSJEKTER_HENDELSE, UTEN_REGLER, type Innstillingsregler } from './innstillinger';
+import { kommandoklient as kk, NØKKELRING_HENDELSE, settNøkkelringSpørsmål } from './kommandoklient';
+import { Modalramme } from './modal';
+import { Navngiving, Prosjektside, Prosjektvalg, Savnet, Startprosjekter } from './prosjekter';
+import { prosjektkilder } from './prosjektkilder';
+import type { Prosjektvisning } from './prosjektvisning';
+import {
+  feilmelding,
+  gamleKopier,
+  glemHendelse,
+  låsVedEndring,
+  mappeAv,
+  menyvirkning,
+  ROTTEKST,
+  sisteLedd,
+  størrelse,
+  utvalgFraStier,
+  type Kopirad,
+  type Utvalg,
+} from './rotlogikk';
+import { Spørkø, spørBruker, spørsmålÅpent, Spørvert } from './sporsmal';
+import {
+  EgneFørste,
+  flyttSpørsmål,
+  navngivingTekster,
+  Nøkkelringvakt,
+  Nøkkelringvarsel,
+  nyttProsjektForslag,
+  Påminnelse,
+  Startkort,
+  Startramme,
+  Vilkårsmodal,
+  ÅPENT_FINN,
+  ÅPENT_GLEM,
+  type Nøkkelringtilstand,
+} from './start';
+import { godtaVilkår, godtatteVilkår } from './vilkar';
+import { Vilkårssteg } from './vilkarssteg';
+
+export type { Utvalg } from './rotlogikk';
+
+/** The project session's services the root uses (the desk's project link). */
+export interface Øktjenester {
+  prosjektKildeFor(u: Utvalg): Prosjektkilde | null;
+  prosjekterIKilden(k: Prosjektkilde): Promise<Prosjektrad[]>;
+  /** The saved review of the selection's project when it holds a decision, with its scan choice. */
+  lagretGjennomgang(u: Utvalg): Promise<{ skannevalg?: Partial<Skannevalg> } | null>;
+  glemProsjekt(u: Utvalg): Promise<unknown>;
+  lagreAlleØkter(): Promise<unknown>;
+}
+
+export interface Skannetjenester {
+  les(): Skannevalg;
+  lagre(s: Skannevalg): void;
+  avslåtteTyper(grupper: readonly string[]): string[];
+}
+
+/** What the policy decides for the root and the settings screen. */
+export interface Regler {
+  prosjekterTillatt: boolean;
+  glemEtterDager: number | null;
+  innstillinger: Innstillingsregler;
+}
+
+export interface Rottjenester {
+  økt: Øktjenester;
+  skann: Skannetjenester;
+  regler: () => Regler;
+  /** Screens of other parts; each is drawn where the root draws it once it exists. */
+  Bordvert?: ComponentType<Record<string, unknown>>;
+  Skannevalgdialog?: ComponentType<Record<string, unknown>>;
+  Velkomst?: ComponentType<Record<string, unknown>>;
+  Kopiliste?: ComponentType<Record<string, unknown>>;
+}
+
+const prosjekterTillattAv = (t: Rottjenester) => t.regler().prosjekterTillatt;
+
+/** Without the project session: the project store alone, and no saved review to open on. */
+export function enkleØkttjenester(tillatt: () => boolean): Øktjenester {
+  return {
+    prosjektKildeFor: (u) =>
+      u.utvalg || u.filer.length === 0 || !tillatt() ? null : { som: u.som, sti: u.som === 'dokument' ? u.filer[0].path : u.sti },
+    prosjekterIKilden: async (k) => prosjektlager.iKilden(await prosjektIdFor(k)),
+    lagretGjennomgang: async () => null,
+    glemProsjekt: async (u) => {
+      const k = enkleØkttjenester(tillatt).prosjektKildeFor(u);
+      if (k) await prosjektlager.glem({ kilde: await prosjektIdFor(k), pid: u.prosjekt?.pid ?? STANDARD_PID });
+    },
+    lagreAlleØkter: async () => undefined,
+  };
+}
+
+export const STANDARD_SKANNEVALG = (): Skannevalg => ({
+  skann: true,
+  grupper: gruppetabell.filter((g) => g.standard).map((g) => g.id),
+  ansikter: true,
+});
+
+export const enkleSkannetjenester: Skannetjenester = {
+  les: STANDARD_SKANNEVALG,
+  lagre: () => undefined,
+  avslåtteTyper: (grupper) => {
+    const på = new Set(grupper);
+    return gruppetabell.filter((g) => !på.has(g.id)).flatMap((g) => [...g.typer]);
+  },
+};
+
+type Overlag = null | 'innstillinger' | 'renstekst' | 'prosjektside' | 'alltid' | 'vilkår' | 'nøkkel' | 'kopier';
+type Navngivingsønske = { modus: 'nytt' | 'kopi'; utvalg: Utvalg; fra?: Prosjektref; forslag: string };
+
+const tilVisning = (r: Prosjektrad): Prosjektvisning => r as unknown as Prosjektvisning;
+const radKilde = (r: { kilde: string; som: string }) => (r.som === 'dokument' ? mappeAv(r.kilde) : r.kilde);
+
+export function Rot({ t }: { t: Rottjenester }) {
+  const [godtatt, settGodtatt] = useState<string | null>(() => godtatteVilkår());
+  const [valgt, settValgt] = useState<Utvalg | null>(null);
+  const [deskNøkkel, settDeskNøkkel] = useState(0);
+  const [venter, settVenter] = useState<{ utvalg: Utvalg; advarsel: boolean } | null>(null);
+  const [skannevalg, settSkannevalg] = useState<Skannevalg>(() => t.skann.les());
+  const [prosjektvalg, settProsjektvalg] = useState<Skannevalg | null>(null);
+  const [live, settLive] = useState(liveValgt);
+  const [opptatt, settOpptatt] = useState(false);
+  const [feil, settFeil] = useState<string | null>(null);
+  const [nylige, settNylige] = useState<Prosjektrad[]>([]);
+  const [kopier, settKopier] = useState<Kopirad[]>([]);
+  const [utsatt, settUtsatt] = useState(false);
+  const [overlag, settOverlag] = useState<Overlag>(null);
+  const [underSide, settUnderSide] = useState(false);
+  const [valg, settValg] = useState<{ utvalg: Utvalg; rader: Prosjektrad[] } | null>(null);
+  const [navngiving, settNavngiving] = useState<Navngivingsønske | null>(null);
+  const [savnet, settSavnet] = useState<Prosjektrad | null>(null);
+  const [økt, settØkt] = useState<{ kilde: string; pid: string } | null>(null);
+  const [nøkkelring, settNøkkelring] = useState<Nøkkelringtilstand | null>(null);
+  const [egneFørste, settEgneFørste] = useState<string | null>(null);
+  const [startantall, settStartantall] = useState(() => lagret.les('startprosjekter'));
+  const ulagret = useRef<(() => boolean) | null>(null);
+  const forlateSpørsmål = useRef<Promise<boolean> | null>(null);
+  const opptattRef = useRef(false);
+  const tilstand = useRef({ godtatt, valgt, opptatt, økt, nylige });
+  tilstand.current = { godtatt, valgt, opptatt, økt, nylige };
+  const tj = useRef(t);
+  tj.current = t;
+
+  // --- leave guard ---------------------------------------------------------------------------
+  const kanForlate = useCallback((modus: 'i-appen' | 'avslutter' = 'i-appen'): Promise<boolean> => {
+    if (forlateSpørsmål.current) return forlateSpørsmål.current;
+    if (!ulagret.current?.()) return Promise.resolve(true);
+    const spør = modus === 'avslutter' ? kk.spør : spørBruker;
+    const p = spør(ROTTEKST.forlate, ROTTEKST.gåUt, ROTTEKST.bli).finally(() => {
+      forlateSpørsmål.current = null;
+    });
+    forlateSpørsmål.current = p;
+    return p;
+  }, []);
+
+  const lukkDesk = () => {
+    settValgt(null);
+    settVenter(null);
+    settProsjektvalg(null);
+    ulagret.current = null;
+  };
+
+  const tilStart = async () => {
+    if (!(await kanForlate())) return;
+    settOverlag(null);
+    lukkDesk();
+  };
+
+  // --- opening -------------------------------------------------------------------------------
+  const åpneDesk = (u: Utvalg) => {
+    settValgt(u);
+    settDeskNøkkel((n) => n + 1);
+    if (lagret.les('live-sett') !== '1' && lagret.les('live') === null) lagret.skriv('live-sett', '1');
+  };
+
+  const åpneUtvalg = async (u: Utvalg, besvart = false): Promise<void> => {
+    if (!besvart && !(await kanForlate())) return;
+    const økttj = tj.current.økt;
+    let utvalg = u;
+    if (!utvalg.prosjekt) {
+      const kilde = økttj.prosjektKildeFor(utvalg);
+      if (kilde) {
+        const rader = await økttj.prosjekterIKilden(kilde).catch(() => [] as Prosjektrad[]);
+        if (rader.length > 1) {
+          settValg({ utvalg, rader });
+          return;
+        }
+        utvalg = { ...utvalg, prosjekt: { pid: rader[0]?.ref.pid ?? STANDARD_PID, ...(rader[0]?.navn ? { navn: rader[0].navn } : {}) } };
+      }
+    }
+    settValg(null);
+    const lagretRev = await økttj.lagretGjennomgang(utvalg).catch(() => null);
+    if (lagretRev) {
+      const s = lagretRev.skannevalg ?? {};
+      const kjente = new Set<string>(gruppetabell.map((g) => g.id));
+      settProsjektvalg({
+        skann: s.skann ?? true,
+        grupper: (s.grupper ?? skannevalg.grupper).filter((g) => kjente.has(g)),
+        ansikter: s.ansikter ?? skannevalg.ansikter,
+      });
+      settVenter(null);
+      åpneDesk(utvalg);
+      return;
+    }
+    settProsjektvalg(null);
+    settValgt(null);
+    settUnderSide(false);
+    if (tj.current.Skannevalgdialog) settVenter({ utvalg, advarsel: false });
+    // Without the scan-options dialog the scan starts on the stored choice.
+    else await startSkann(utvalg, skannevalg, false);
+  };
+
+  const medOpptatt = async (f: () => Promise<void>) => {
+    if (opptattRef.current) return;
+    opptattRef.current = true;
+    settOpptatt(true);
+    settFeil(null);
+    try {
+      await f();
+    } catch (e) {
+      settFeil(feilmelding(e));
+    } finally {
+      opptattRef.current = false;
+      settOpptatt(false);
+    }
+  };
+
+  const åpneStier = (stier: readonly string[]) => {
+    if (stier.length === 0 || opptattRef.current) return;
+    void medOpptatt(async () => {
+      const r = await utvalgFraStier(stier, (m) => kk.listDocuments<ListedFile[]>(m), tilstand.current.valgt !== null);
+      if ('feil' in r) {
+        settFeil(r.feil);
+        return;
+      }
+      if (r.merknad) settFeil(r.merknad);
+      await åpneUtvalg(r.utvalg);
+    });
+  };
+
+  const velgOgRens = async () => {
+    if (opptattRef.current) return;
+    try {
+      åpneStier(await kk.velgMappeEllerDokumenter(ROTTEKST.velgTittel, ROTTEKST.velgKnapp));
+    } catch (e) {
+      settFeil(feilmelding(e));
+    }
+  };
+
+  const åpneMappe = () =>
+    void medOpptatt(async () => {
+      const sti = await kk.pickFolder();
+      if (!sti) return;
+      const r = await utvalgFraStier([sti], (m) => kk.listDocuments<ListedFile[]>(m), false);
+      if ('feil' in r) settFeil(r.feil === ROTTEKST.kanIkkeLeseÉn ? ROTTEKST.ingenDokumenter : r.feil);
+      else await åpneUtvalg(r.utvalg);
+    });
+
+  const åpneDokument = () =>
+    void medOpptatt(async () => {
+      const sti = await kk.pickFile();
+      if (!sti) return;
+      const mappe = mappeAv(sti);
+      const fil = (await kk.listDocuments<ListedFile[]>(mappe)).find((f) => f.path === sti);
+      if (!fil) settFeil(ROTTEKST.kanIkkeLeseÉn);
+      else await åpneUtvalg({ sti: mappe, tittel: fil.name, filer: [fil], som: 'dokument' });
+    });
+
+  const åpneRad = (r: Prosjektrad) =>
+    void medOpptatt(async () => {
+      const mappe = radKilde(r);
+      let filer = await kk.listDocuments<ListedFile[]>(mappe).catch(() => [] as ListedFile[]);
+      if (r.som === 'dokument') filer = filer.filter((f) => f.path === r.kilde);
+      if (filer.length === 0) {
+        settSavnet(r);
+        return;
+      }
+      settOverlag(null);
+      settSavnet(null);
+      await åpneUtvalg({ sti: mappe, tittel: r.tittel ?? '', filer, som: r.som, prosjekt: { pid: r.ref.pid } });
+    });
+
+  // --- scanning --------------------------------------------------------------------------------
+  const startSkann = async (u: Utvalg, s: Skannevalg, påNytt: boolean) => {
+    if (sikkerhetskopiValgt()) {
+      try {
+        let filer = u.filer.map((f) => f.relative);
+        if (!u.utvalg) {
+          const ukjente = await kk.listUkjente(u.sti).catch(() => [] as string[]);
+          filer = filer.concat(ukjente.filter((l) => l.endsWith(' (filtypen leses ikke)')).map((l) => l.slice(0, -' (filtypen leses ikke)'.length)));
+        }
+        await kk.sikkerhetskopiLag(u.sti, filer);
+        void lastKopier();
+      } catch (e) {
+        settVenter(null);
+        settFeil(ROTTEKST.kopiFeilet + (e instanceof Error ? e.message : String(e)));
+        return;
+      }
+    }
+    if (påNytt) await tj.current.økt.glemProsjekt(u).catch(() => undefined);
+    tj.current.skann.lagre(s);
+    settSkannevalg(s);
+    settProsjektvalg(null);
+    åpneDesk(u);
+    settVenter(null);
+  };
+
+  // --- projects --------------------------------------------------------------------------------
+  const lastNylige = useCallback(async () => {
+    settNylige(await alleProsjekter().catch(() => [] as Prosjektrad[]));
+  }, []);
+
+  const lastKopier = useCallback(async () => {
+    const l = await kk.sikkerhetskopiListe<Kopirad[]>().catch(() => null);
+    if (Array.isArray(l)) settKopier(l);
+  }, []);
+
+  const erÅpen = (ref: Prosjektref) => økt !== null && økt.kilde === ref.kilde && økt.pid === ref.pid;
+
+  const glemRad = async (r: Prosjektrad | Prosjektvisning) => {
+    if (erÅpen(r.ref)) {
+      settFeil(ÅPENT_GLEM);
+      if (savnet && savnet.id === r.id) settSavnet(null);
+      return;
+    }
+    try {
+      await prosjektlager.glem(r.ref);
+      skrivRevisjon(glemHendelse('appen', r.ref.kilde, 'bruker'));
+      settNylige((l) => l.filter((x) => x.id !== r.id));
+      settValg((v) => (v ? { ...v, rader: v.rader.filter((x) => x.id !== r.id) } : v));
+      if (savnet && savnet.id === r.id) settSavnet(null);
+    } catch (e) {
+      settFeil(feilmelding(e));
+      settOverlag(null);
+    }
+  };
+
+  const nyttProsjekt = async (u: Utvalg) => {
+    const kilde = t.økt.prosjektKildeFor(u);
+    const antall = kilde ? (await t.økt.prosjekterIKilden(kilde).catch(() => [])).length : 0;
+    settNavngiving({ modus: 'nytt', utvalg: u, forslag: nyttProsjektForslag(u.tittel, antall) });
+  };
+
+  const lagreSom = async (u: Utvalg) => {
+    if (!økt) return;
+    const meta = await prosjektlager.meta(økt).catch(() => null);
+    settNavngiving({ modus: 'kopi', utvalg: u, fra: økt, forslag: (meta?.navn || u.tittel) + ' (kopi)' });
+  };
+
+  const opprettProsjekt = async (ønske: Navngivingsønske, navn: string) => {
+    const fraValg = valg !== null;
+    settNavngiving(null);
+    settValg(null);
+    if (!fraValg && !(await kanForlate())) return;
+    try {
+      const pid = nyPid();
+      if (ønske.modus === 'kopi' && ønske.fra) {
+        await tj.current.økt.lagreAlleØkter();
+        const kilde = t.økt.prosjektKildeFor(ønske.utvalg);
+        if (kilde) await prosjektlager.kopier(ønske.fra, { kilde: ønske.fra.kilde, pid }, kilde, navn);
+      }
+      await åpneUtvalg({ ...ønske.utvalg, prosjekt: { pid, navn } }, true);
+    } catch (e) {
+      settFeil(feilmelding(e));
+    }
+  };
+
+  const finnFlyttet = async (r: Prosjektrad) => {
+    if (erÅpen(r.ref)) {
+      settFeil(ÅPENT_FINN);
+      return;
+    }
+    try {
+      const sti = r.som === 'dokument' ? await kk.pickFile() : await kk.pickFolder();
+      if (!sti) return;
+      const filer = await kk.listDocuments<ListedFile[]>(r.som === 'dokument' ? mappeAv(sti) : sti).catch(() => [] as ListedFile[]);
+      const levert = await prosjektlager.levert(r.ref).catch(() => null);
+      const stier = r.som === 'dokument' ? [sti.split(/[/\\]/).pop() ?? sti] : filer.map((f) => f.relative);
+      const kjent = Object.keys(levert?.filer ?? {});
+      const treff = kjent.filter((k) => stier.includes(k)).length;
+      const spm = flyttSpørsmål(r.som, treff, kjent.length);
+      if (spm && !(await spørBruker(spm.tekst, spm.ja))) return;
+      const flyttet = await prosjektlager.flytt(r.ref.kilde, { som: r.som, sti });
+      await lastNylige();
+      settSavnet(null);
+      const pid = flyttet.pider[r.ref.pid] ?? r.ref.pid;
+      åpneRad({ ...r, kilde: sti, ref: { kilde: flyttet.kilde, pid } });
+    } catch (e) {
+      settFeil(feilmelding(e));
+    }
+  };
+
+  // --- the keyring notice ----------------------------------------------------------------------
+  const vakt = useRef<Nøkkelringvakt | null>(null);
+  if (!vakt.current) vakt.current = new Nøkkelringvakt(settNøkkelring);
+
+  // --- events and start-up tasks -----------------------------------------------------------------
+  const håndterMeny = useRef<(id: string) => void>(() => undefined);
+  håndterMeny.current = (id: string) => {
+    const s = tilstand.current;
+    const v = menyvirkning(id, {
+      godtatt: s.godtatt !== null,
+      spørsmål: spørsmålÅpent(),
+      opptatt: opptattRef.current,
+      deskÅpen: s.valgt !== null,
+      økt: s.økt !== null,
+    });
+    if (!v) return;
+    switch (v.slag) {
+      case 'hendelse':
+        dispatchEvent('detalj' in v ? new CustomEvent(v.navn, { detail: v.detalj }) : new CustomEvent(v.navn));
+        return;
+      case 'side':
+        // The text tool and own markings are not part of this build yet.
+        if (v.side === 'renstekst' || v.side === 'alltid') return;
+        settUnderSide(venter !== null);
+        settOverlag(v.side);
+        return;
+      case 'tilbakefør':
+        settOverlag(null);
+        return;
+      case 'lukk-mappe':
+        void kanForlate().then((ja) => ja && lukkDesk());
+        return;
+      case 'nytt-prosjekt':
+        if (s.valgt) void nyttProsjekt(s.valgt);
+        return;
+      case 'lagre-som':
+        if (s.valgt) void lagreSom(s.valgt);
+        return;
+      case 'apne-mappe':
+        åpneMappe();
+        return;
+      case 'apne-dokument':
+        åpneDokument();
+        return;
+      case 'nylig': {
+        const r = s.nylige.find((x) => x.id === v.id);
+        if (r) åpneRad(r);
+      }
+    }
+  };
+
+  const avslutt = useRef<() => Promise<void>>(async () => undefined);
+  avslutt.current = async () => {
+    try {
+      if (ulagret.current?.() && (await kk.kall('avslutning_spor', { venter: true }).then(() => true, () => false))) {
+        const gå = await kanForlate('avslutter').catch(() => true);
+        if (!gå) {
+          await kk.kall('avslutning_avbrutt').catch(() => undefined);
+          return;
+        }
+        await kk.kall('avslutning_spor', { venter: false }).catch(() => undefined);
+      }
+      await Promise.race([tj.current.økt.lagreAlleØkter().catch(() => undefined), new Promise((r) => setTimeout(r, 1500))]);
+    } finally {
+      await kk.kall('klar_til_avslutning').catch(() => undefined);
+    }
+  };
+
+  const åpneStierRef = useRef(åpneStier);
+  åpneStierRef.current = åpneStier;
+
+  useEffect(() => {
+    const stopp: (() => void)[] = [];
+    const v = vakt.current!;
+    settNøkkelringSpørsmål(v.spør);
+    // The page's sealed stores ask for their key through the same gate as every key command.
+    settLokalNøkkelKilde(() => kk.rorNokkel());
+    const nøkkelring = (e: Event) => v.hendelse((e as CustomEvent).detail === true);
+    const egne = (e: Event) => settEgneFørste(String((e as CustomEvent).detail ?? ''));
+    const liv = () => settLive(liveValgt());
+    const start = () => settStartantall(lagret.les('startprosjekter'));
+    const utvalg = (e: Event) => void kk.kall('meny_utvalg', { antall: (e as CustomEvent).detail }).catch(() => undefined);
+    addEventListener(NØKKELRING_HENDELSE, nøkkelring);
+    addEventListener('nivra-egne-første', egne);
+    addEventListener(LIVE_HENDELSE, liv);
+    addEventListener(STARTPROSJEKTER_HENDELSE, start);
+    addEventListener('nivra-utvalg', utvalg);
+    stopp.push(
+      () => removeEventListener(NØKKELRING_HENDELSE, nøkkelring),
+      () => removeEventListener('nivra-egne-første', egne),
+      () => removeEventListener(LIVE_HENDELSE, liv),
+      () => removeEventListener(STARTPROSJEKTER_HENDELSE, start),
+      () => removeEventListener('nivra-utvalg', utvalg),
+    );
+    if (harBakside()) {
+      stopp.push(
+        lyttHendelse('meny', (id) => håndterMeny.current(String(id))),
+        lyttHendelse('avslutter', () => void avslutt.current()),
+        lyttHendelse('apne-stier', () => void hentÅpne()),
+      );
+      void lastKopier();
+      void hentÅpne();
+    }
+    return () => {
+      settNøkkelringSpørsmål(null);
+      settLokalNøkkelKilde(null);
+      v.stopp();
+      for (const f of stopp) f();
+    };
+  }, [lastKopier]);
+
+  const hentÅpne = async () => {
+    const stier = await kk.apneVentende().catch(() => [] as string[]);
+    if (Array.isArray(stier) && stier.length) åpneStierRef.current(stier);
+  };
+
+  // Menu state the back end keeps for its menu bar.
+  useEffect(() => {
+    if (harBakside()) void kk.kall('meny_tilstand', { mappeApen: valgt !== null }).catch(() => undefined);
+  }, [valgt !== null]); // eslint-disable-line react-hooks/exhaustive-deps
+  useEffect(() => {
+    if (harBakside()) void kk.kall('meny_nylige', { rader: nylige.map((r) => [r.id, r.navn || r.tittel || '']) }).catch(() => undefined);
+  }, [nylige]);
+
+  // Old projects are forgotten once per page, then the recent list follows acceptance and the desk.
+  const ryddet = useRef(false);
+  useEffect(() => {
+    if (!godtatt) return;
+    void (async () => {
+      if (!ryddet.current && valgt === null) {
+        ryddet.current = true;
+        const r = tj.current.regler();
+        const glemt = await ryddGamleProsjekter(r.prosjekterTillatt ? r.glemEtterDager ?? GLEM_ETTER_DAGER : 0).catch(() => []);
+        for (const ref of glemt) skrivRevisjon(glemHendelse('appen', ref.kilde, r.prosjekterTillatt ? 'utløpt' : 'retningslinjer'));
+      }
+      await lastNylige();
+    })();
+  }, [godtatt, valgt, lastNylige]);
+
+  // Diagnostic start: a folder named in the settings opens as soon as the terms are accepted.
+  const diagnostikk = useRef(false);
+  useEffect(() => {
+    if (!godtatt || diagnostikk.current || lagret.les('diag') !== '1') return;
+    const mappe = lagret.les('diag-mappe');
+    if (!mappe) return;
+    diagnostikk.current = true;
+    void (async () => {
+      const filer = await kk.listDocuments<ListedFile[]>(mappe).catch(() => [] as ListedFile[]);
+      if (!filer.length) return;
+      const u: Utvalg = { sti: mappe, tittel: sisteLedd(mappe), filer, som: 'mappe' };
+      if (lagret.les('diag-forvalg') === '1' && tj.current.Skannevalgdialog) settVenter({ utvalg: u, advarsel: false });
+      else åpneDesk(u);
+    })();
+  }, [godtatt]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  // --- latches: desk-only modals for causes that arose while the desk was open -----------------
+  const lås = useRef<Record<string, { verdier: readonly unknown[]; verdi: boolean } | null>>({});
+  const låst = (navn: string, verdier: unknown[]) => (lås.current[navn] = låsVedEndring(lås.current[navn] ?? null, valgt !== null, verdier)).verdi;
+  const feilOverDesk = låst('feil', [feil]);
+  const savnetOverDesk = låst('savnet', [savnet]);
+
+  // --- inert background while a full page is shown -----------------------------------------------
+  const side = overlag === 'prosjektside' ? overlag : null;
+  const vindu = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    const først = vindu.current?.firstElementChild;
+    if (!side || !først || først.classList.contains('side-lag')) return;
+    først.setAttribute('inert', '');
+    return () => først.removeAttribute('inert');
+  }, [side]);
+
+  // --- drawing -------------------------------------------------------------------------------
+  const visStart = !valgt;
+  const onboarding = !godtatt;
+  const regler = t.regler();
+  const gamle = gamleKopier(kopier);
+  const Bordvert = t.Bordvert;
+  const Skannevalgdialog = t.Skannevalgdialog;
+  const Velkomst = t.Velkomst;
+  const Kopiliste = t.Kopiliste;
+
+  const godta = async () => {
+    settGodtatt(godtaVilkår());
+    return null;
+  };
+
+  return (
+    <div className="app-vindu" ref={vindu}>
+      {valgt ? (
+        Bordvert ? (
+          <Bordvert
+            key={deskNøkkel}
+            valgt={valgt}
+            skann={(prosjektvalg ?? skannevalg).skann}
+            av={t.skann.avslåtteTyper((prosjektvalg ?? skannevalg).grupper)}
+            ansikter={(prosjektvalg ?? skannevalg).ansikter}
+            live={live}
+            grupperEndret={(grupper: string[]) => {
+              const s = { ...skannevalg, grupper };
+              t.skann.lagre(s);
+              settSkannevalg(s);
+              if (prosjektvalg) settProsjektvalg({ ...prosjektvalg, grupper });
+            }}
+            ansikterEndret={(ansikter: boolean) => {
+              const s = { ...skannevalg, ansikter };
+              t.skann.lagre(s);
+              settSkannevalg(s);
+              if (prosjektvalg) settProsjektvalg({ ...prosjektvalg, ansikter });
+            }}
+            tilbake={() => void kanForlate().then((ja) => ja && lukkDesk())}
+            hjem={() => void tilStart()}
+            ulagret={ulagret}
+            egneMerkinger={() => undefined}
+            påProsjekt={(p: { ref?: Prosjektref } | null) => settØkt(p?.ref ?? null)}
+            tilValg={(bestemt: boolean, ulagretNå: boolean) =>
+              settVenter({ utvalg: valgt, advarsel: (bestemt && !t.økt.prosjektKildeFor(valgt)) || ulagretNå })
+            }
+          />
+        ) : (
+          <Startramme onHjem={() => void tilStart()}>
+            <main className="start start-inn">
+              <p className="start-feil">{valgt.tittel}</p>
+            </main>
+          </Startramme>
+        )
+      ) : (
+        <Startramme
+          onHjem={() => void tilStart()}
+          onKopier={kopier.length > 0 ? () => settOverlag('kopier') : undefined}
+          onVilkår={() => settOverlag('vilkår')}
+        >
+          <main className={'start ' + (onboarding ? 'oppstart' : 'start-inn')}>
+            {onboarding ? (
+              Velkomst ? (
+                <Velkomst vilkår jobb={false} nøkkelId={null} onGodtatt={godta} onSenere={() => undefined} onSikre={() => undefined} />
+              ) : (
+                <Vilkårssteg onGodtatt={godta} />
+              )
+            ) : (
+              <>
+                {!utsatt && gamle.length > 0 && (
+                  <Påminnelse
+                    antall={gamle.length}
+                    størrelse={størrelse(gamle.reduce((s, k) => s + (k.bytes ?? 0), 0))}
+                    onSeOver={() => settOverlag('kopier')}
+                    onSenere={() => settUtsatt(true)}
+                  />
+                )}
+                <Startkort opptatt={opptatt} tilbakeføring={null} onRens={() => void velgOgRens()} onTilbakefør={() => undefined} onTekst={() => undefined} />
+                {savnet && visStart && (
+                  <Savnet p={tilVisning(savnet)} onFinn={() => void finnFlyttet(savnet)} onGlem={() => void glemRad(savnet)} onLukk={() => settSavnet(null)} />
+                )}
+                <Startprosjekter
+                  rader={nylige.map(tilVisning)}
+                  opptatt={opptatt}
+                  onÅpne={(p) => åpneRad(p as unknown as Prosjektrad)}
+                  onGlem={(p) => void glemRad(p)}
+                  onAlle={() => settOverlag('prosjektside')}
+                  antall={startantall}
+                />
+                {feil && <p className="start-feil">{feil}</p>}
+              </>
+            )}
+          </main>
+        </Startramme>
+      )}
+
+      {venter && Skannevalgdialog && (
+        <Skannevalgdialog
+          utvalg={venter.utvalg}
+          advarsel={venter.advarsel ? ROTTEKST.nyskannAdvarsel : null}
+          underSide={underSide && side !== null}
+          valg={skannevalg}
+          onStart={(s: Skannevalg, påNytt: boolean) => void startSkann(venter.utvalg, s, påNytt)}
+          onLukk={() => settVenter(null)}
+        />
+      )}
+
+      {valg && (
+        <Modalramme
+          tittel={`«${valg.utvalg.tittel}» har ${valg.rader.length} prosjekter`}
+          onLukk={() => settValg(null)}
+          underTopp
+        >
+          <Prosjektvalg
+            rader={valg.rader.map(tilVisning)}
+            opptatt={opptatt}
+            åpent={økt}
+            onÅpne={(p) => void åpneUtvalg({ ...valg.utvalg, prosjekt: { pid: p.ref.pid, ...(p.navn ? { navn: p.navn } : {}) } }, true)}
+            onGlem={(p) => void glemRad(p)}
+            onNytt={() => void nyttProsjekt(valg.utvalg)}
+          />
+        </Modalramme>
+      )}
+      {navngiving && (
+        <Navngiving
+          {...navngivingTekster(navngiving.modus, navngiving.utvalg.tittel)}
+          forslag={navngiving.forslag}
+          onAvbryt={() => settNavngiving(null)}
+          onOpprett={(navn) => void opprettProsjekt(navngiving, navn)}
+        />
+      )}
+
+      {valgt && savnetOverDesk && savnet && (
+        <Modalramme tittel="Åpne prosjekt" onLukk={() => settSavnet(null)}>
+          <Savnet p={tilVisning(savnet)} onFinn={() => void finnFlyttet(savnet)} onGlem={() => void glemRad(savnet)} onLukk={() => settSavnet(null)} />
+        </Modalramme>
+      )}
+      {valgt && feilOverDesk && feil && (
+        <Modalramme tittel="Det gikk ikke" onLukk={() => settFeil(null)}>
+          <p>{feil}</p>
+        </Modalramme>
+      )}
+
+      {overlag === 'vilkår' && <Vilkårsmodal onLukk={() => settOverlag(null)} />}
+      {nøkkelring && <Nøkkelringvarsel tilstand={nøkkelring} onFortsett={vakt.current.fortsett} />}
+      {egneFørste !== null && (
+        <EgneFørste verdi={egneFørste} onVisListen={() => undefined} onLukk={() => settEgneFørste(null)} />
+      )}
+      {overlag === 'kopier' && Kopiliste && (
+        <Kopiliste kopier={kopier} onEndret={(l: Kopirad[]) => settKopier(l)} onLukk={() => settOverlag(null)} />
+      )}
+      {overlag === 'innstillinger' && (
+        <Innstillingsvindu onLukk={() => settOverlag(null)} onKopier={() => settOverlag('kopier')} regler={regler.innstillinger} />
+      )}
+      {side === 'prosjektside' && (
+        <Startramme onHjem={() => void tilStart()} side="Prosjekter" klasse="side-lag">
+          <Prosjektside
+            åpent={økt}
+            kilder={prosjektkilder()}
+            onÅpne={(p) => {
+              settOverlag(null);
+              åpneRad(p as unknown as Prosjektrad);
+            }}
+            onGlem={(p) => glemRad(p)}
+            onÅpneTekst={() => undefined}
+            onLukk={() => settOverlag(null)}
+          />
+        </Startramme>
+      )}
+      <Spørvert kø={Spørkø} />
+    </div>
+  );
+}
+
+/** The policy as the root reads it: the policy client's record, or none. */
+export function reglerFra(politikk: (() => Record<string, unknown> | null) | null): () => Regler {
+  return () => {
+    const p = politikk?.() ?? null;
+    if (!p) return { prosjekterTillatt: true, glemEtterDager: null, innstillinger: UTEN_REGLER };
+    const låste = new Set(Array.isArray(p.alltidSkjult) ? (p.alltidSkjult as string[]) : []);
+    const navn = typeof p.virksomhet === 'string' && p.virksomhet ? p.virksomhet : 'virksomheten';
+    const standard = Array.isArray(p.standardGrupper) ? (p.standardGrupper as string[]) : UTEN_REGLER.standardGrupper;
+    return {
+      prosjekterTillatt: p.prosjekter !== false,
+      glemEtterDager: typeof p.glemEtterDager === 'number' ? p.glemEtterDager : null,
+      innstillinger: {
+        låsteGrupper: låste,
+        ansikterAlltid: p.ansikterAlltid === true,
+        kodeform: (typeof p.kodeform === 'string' ? p.kodeform : null) as Innstillingsregler['kodeform'],
+        sattAv: 'Satt av ' + navn,
+        standardGrupper: [...new Set([...standard, ...låste])] as Innstillingsregler['standardGrupper'],
+      },
+    };
+  };
+}
+
+type Modul = Record<string, unknown> & { fraværende?: true; default?: unknown };
+const finnes = (m: Modul) => m.fraværende !== true;
+
+/** Gathers the parts this build carries; a missing part leaves its place empty. */
+export async function lastRottjenester(): Promise<Rottjenester> {
+  const [regler, økt, bord, skannevalg, velkomst, kopiliste] = (await Promise.all([
+    import('valgfri:organisation/retningslinjer'),
+    import('valgfri:app/prosjektokt'),
+    import('valgfri:app/desk/bordvert'),
+    import('valgfri:app/skannevalg'),
+    import('valgfri:app/velkomst'),
+    import('valgfri:projects/kopiliste'),
+  ])) as Modul[];
+  const politikk = finnes(regler) && typeof regler.retningslinjer === 'function' ? (regler.retningslinjer as () => Record<string, unknown> | null) : null;
+  const t: Rottjenester = {
+    regler: reglerFra(politikk),
+    økt: enkleØkttjenester(() => true),
+    skann: enkleSkannetjenester,
+  };
+  t.økt = finnes(økt) ? ({ ...enkleØkttjenester(() => prosjekterTillattAv(t)), ...(økt as unknown as Partial<Øktjenester>) } as Øktjenester) : enkleØkttjenester(() => prosjekterTillattAv(t));
+  const komponent = (m: Modul, navn: string) =>
+    finnes(m) ? ((m[navn] ?? m.default) as ComponentType<Record<string, unknown>> | undefined) : undefined;
+  t.Bordvert = komponent(bord, 'Bordvert');
+  if (finnes(bord) && typeof bord.lagreSkannevalg === 'function') {
+    t.skann = {
+      les: (bord.lesSkannevalg as () => Skannevalg) ?? STANDARD_SKANNEVALG,
+      lagre: bord.lagreSkannevalg as (s: Skannevalg) => void,
+      avslåtteTyper: (bord.avslåtteTyper as Skannetjenester['avslåtteTyper']) ?? enkleSkannetjenester.avslåtteTyper,
+    };
+  }
+  t.Skannevalgdialog = komponent(skannevalg, 'Skannevalgdialog');
+  t.Velkomst = komponent(velkomst, 'Velkomst');
+  t.Kopiliste = komponent(kopiliste, 'Kopiliste');
+  return t;
+}
+
+/** Mounted by the boot: loads the parts of this build, then draws the root. */
+export default function AppRot() {
+  const [t, settT] = useState<Rottjenester | null>(null);
+  useEffect(() => {
+    let levende = true;
+    void lastRottjenester().then((x) => levende && settT(x));
+    return () => {
+      levende = false;
+    };
+  }, []);
+  return t ? <Rot t={t} /> : null;
+}
