@@ -299,3 +299,25 @@ test('vaktposten: to forespørsler om å lukke mappen deler ett spørsmål; «Bl
   assert.equal(document.querySelector('.bord'), null);
   assert.ok(document.querySelector('.start-kort'));
 });
+
+test('retningslinjene gir innstillingene det de låser, og uten retningslinjer er ingenting låst', () => {
+  const uten = reglerFra(null)();
+  assert.equal(uten.prosjekterTillatt, true);
+  assert.equal(uten.innstillinger.låsteGrupper.size, 0);
+  const r = reglerFra(() => ({
+    prosjekter: false,
+    glemEtterDager: 7,
+    alltidSkjult: ['helse'],
+    ansikterAlltid: true,
+    kodeform: 'lapp',
+    virksomhet: 'Nav',
+    standardGrupper: ['navn'],
+  }))();
+  assert.deepEqual(
+    [r.prosjekterTillatt, r.glemEtterDager, [...r.innstillinger.låsteGrupper], r.innstillinger.ansikterAlltid, r.innstillinger.kodeform, r.innstillinger.sattAv],
+    [false, 7, ['helse'], true, 'lapp', 'Satt av Nav'],
+  );
+  // The locked groups are always among the preselected ones.
+  assert.deepEqual([...r.innstillinger.standardGrupper], ['navn', 'helse']);
+  assert.equal(reglerFra(() => ({ virksomhet: '' }))().innstillinger.sattAv, 'Satt av virksomheten');
+});
