@@ -78,4 +78,53 @@ std::vector<std::string> velg_mappe_eller_dokumenter(const std::string& tittel, 
   return ut;
 }
 
+std::vector<std::string> velg_for_apning(const Apningsdialog& a) {
+  GtkFileChooserNative* d = gtk_file_chooser_native_new(
+      a.tittel.empty() ? "Åpne" : a.tittel.c_str(), forelder(),
+      a.mappe ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN, a.mappe ? "Velg" : "Åpne",
+      "Avbryt");
+  GtkFileChooser* fc = GTK_FILE_CHOOSER(d);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(d), TRUE);
+  gtk_file_chooser_set_local_only(fc, TRUE);
+  gtk_file_chooser_set_select_multiple(fc, a.flere && !a.mappe);
+  if (!a.mappe)
+    for (const auto& f : a.filtre) {
+      GtkFileFilter* ff = gtk_file_filter_new();
+      gtk_file_filter_set_name(ff, f.navn.c_str());
+      for (const auto& e : f.endelser) {
+        gtk_file_filter_add_pattern(ff, ("*." + e).c_str());
+        // GTK matches patterns case by case; documents from other systems are often upper case.
+        std::string stor(e);
+        for (auto& c : stor) c = static_cast<char>(g_ascii_toupper(c));
+        if (stor != e) gtk_file_filter_add_pattern(ff, ("*." + stor).c_str());
+      }
+      gtk_file_chooser_add_filter(fc, ff);
+    }
+  std::vector<std::string> ut;
+  if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(d)) == GTK_RESPONSE_ACCEPT) {
+    GSList* valgt = gtk_file_chooser_get_filenames(fc);
+    for (GSList* l = valgt; l; l = l->next)
+      if (l->data) ut.emplace_back(static_cast<const char*>(l->data));
+    g_slist_free_full(valgt, g_free);
+  }
+  g_object_unref(d);
+  while (gtk_events_pending()) gtk_main_iteration();
+  return ut;
+}
+
+bool spor_i_boks(const Sporsmalsboks& s) {
+  GtkWidget* d = gtk_message_dialog_new(forelder(), GTK_DIALOG_MODAL,
+                                        s.advarsel ? GTK_MESSAGE_WARNING : GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE,
+                                        "%s", s.melding.c_str());
+  gtk_window_set_title(GTK_WINDOW(d), s.tittel.empty() ? "Nivra" : s.tittel.c_str());
+  gtk_dialog_add_buttons(GTK_DIALOG(d), s.nei.empty() ? "Avbryt" : s.nei.c_str(), GTK_RESPONSE_CANCEL,
+                         s.ja.empty() ? "OK" : s.ja.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
+  // The safe answer is the one Enter gives.
+  gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_CANCEL);
+  bool ja = gtk_dialog_run(GTK_DIALOG(d)) == GTK_RESPONSE_ACCEPT;
+  gtk_widget_destroy(d);
+  while (gtk_events_pending()) gtk_main_iteration();
+  return ja;
+}
+
 }  // namespace nivra::plattform

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialoger.h"
+
 namespace nivra::plattform {
 
 // Whether the caller is the thread that runs the desktop's main loop.
@@ -17,5 +19,25 @@ std::optional<std::string> velg_mappe(const std::string& tittel);
 // One dialog in which the user picks several documents, or a folder with the extra
 // button; paths in the order the dialog gives them, empty when cancelled.
 std::vector<std::string> velg_mappe_eller_dokumenter(const std::string& tittel, const std::string& knapp);
+
+// The open dialog the pages ask for: one folder, or one or several files under the given
+// filters; empty when the user cancels.
+struct Apningsdialog {
+  std::string tittel;
+  bool mappe = false;
+  bool flere = false;
+  std::vector<Filfilter> filtre;
+};
+std::vector<std::string> velg_for_apning(const Apningsdialog& d);
+
+// A two-button question box; true when the user chose the first button (`ja`).
+struct Sporsmalsboks {
+  std::string tittel;
+  std::string melding;
+  std::string ja;
+  std::string nei;
+  bool advarsel = false;
+};
+bool spor_i_boks(const Sporsmalsboks& s);
 
 }  // namespace nivra::plattform

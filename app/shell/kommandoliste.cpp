@@ -1,6 +1,7 @@
 #include "shell/kommandoliste.h"
 
 #include "platform/dialoger.h"
+#include "platform/filvelger.h"
 #include "shell/avslutning.h"
 #include "shell/innstillinger.h"
 #include "shell/meny.h"
@@ -41,6 +42,55 @@ namespace nivra::shell {
 
 namespace {
 
+// The dialogs' filters ({filters: [{name, extensions}]}); malformed entries are left out.
+std::vector<plattform::Filfilter> filtre_fra(const json& valg) {
+  std::vector<plattform::Filfilter> ut;
+  if (!valg.contains("filters") || !valg["filters"].is_array()) return ut;
+  for (const auto& f : valg["filters"]) {
+    if (!f.is_object() || !f.contains("name") || !f["name"].is_string()) continue;
+    plattform::Filfilter ff{f["name"], {}};
+    if (f.contains("extensions") && f["extensions"].is_array())
+      for (const auto& e : f["extensions"])
+        if (e.is_string()) ff.endelser.push_back(e);
+    ut.push_back(std::move(ff));
+  }
+  return ut;
+}
+
+std::string tekst_i(const json& j, const char* navn) {
+  return j.is_object() && j.contains(navn) && j[navn].is_string() ? j[navn].get<std::string>() : std::string();
+}
+
+// The open dialog ({options: {title, directory, multiple, filters}}): a path, a list of
+// paths when several may be chosen, or null when the user cancels.
+Svar apningsdialog(const Kall& k) {
+  Argumenter a(k);
+  auto valg = a.valgfri<json>("options").value_or(json::object());
+  plattform::Apningsdialog d;
+  if (valg.is_object()) {
+    d.tittel = tekst_i(valg, "title");
+    d.mappe = valg.value("directory", false) == true;
+    d.flere = valg.value("multiple", false) == true;
+    d.filtre = filtre_fra(valg);
+  }
+  auto stier = plattform::velg_for_apning(d);
+  if (stier.empty()) return json(nullptr);
+  if (d.flere) return json(stier);
+  return json(stier.front());
+}
+
+// The two-button question box ({message, title, kind, okLabel, cancelLabel}).
+Svar sporsmalsboks(const Kall& k) {
+  const json& j = k.args;
+  plattform::Sporsmalsboks s;
+  s.melding = tekst_i(j, "message");
+  s.tittel = tekst_i(j, "title");
+  s.ja = tekst_i(j, "okLabel");
+  s.nei = tekst_i(j, "cancelLabel");
+  s.advarsel = tekst_i(j, "kind") == "warning";
+  return json(plattform::spor_i_boks(s));
+}
+
 // The save dialog the pages may ask the shell for ({options: {title, defaultPath, filters}}).
 // The path it answers is the only kind a writing command of the page accepts later.
 Svar lagringsdialog(const Kall& k) {
@@ -51,15 +101,7 @@ Svar lagringsdialog(const Kall& k) {
   if (valg.is_object()) {
     if (valg.contains("title") && valg["title"].is_string()) d.tittel = valg["title"];
     if (valg.contains("defaultPath") && valg["defaultPath"].is_string()) d.forslag = valg["defaultPath"];
-    if (valg.contains("filters") && valg["filters"].is_array())
-      for (const auto& f : valg["filters"]) {
-        if (!f.is_object() || !f.contains("name") || !f["name"].is_string()) continue;
-        plattform::Filfilter ff{f["name"], {}};
-        if (f.contains("extensions") && f["extensions"].is_array())
-          for (const auto& e : f["extensions"])
-            if (e.is_string()) ff.endelser.push_back(e);
-        d.filtre.push_back(std::move(ff));
-      }
+    d.filtre = filtre_fra(valg);
   }
   auto sti = plattform::velg_lagringssted(d);
   return sti ? json(*sti) : json(nullptr);
@@ -74,6 +116,8 @@ void registrer_alle(Kommandotabell& t) {
   ror::registrer_kommandoer(t);
   vindudra::registrer_kommandoer(t);
   t.legg_til("plugin:dialog|save", Modus::S, lagringsdialog);
+  t.legg_til("plugin:dialog|open", Modus::S, apningsdialog);
+  t.legg_til("plugin:dialog|ask", Modus::S, sporsmalsboks);
 #if __has_include("files/kommandoer.h")
   nivra::files::registrer_kommandoer(t);
 #endif
