@@ -10,7 +10,11 @@ export GNOME_KEYRING_CONTROL SSH_AUTH_SOCK 2>/dev/null || true
 
 status=0
 echo "== C++ and end-to-end tests (ctest)"
-ctest --test-dir "$here/build" --output-on-failure --parallel "$(nproc)" --timeout 300 || status=1
+ctest --test-dir "$here/build" --output-on-failure --parallel "$(nproc)" --timeout 300 -LE e2e || status=1
+# Each end-to-end case starts the real program with its web processes, and several of them
+# measure how the window answers in time: a few at once, so a busy machine does not starve them.
+e2e_samtidig=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+ctest --test-dir "$here/build" --output-on-failure --parallel "$e2e_samtidig" --timeout 300 -L e2e || status=1
 echo "== web tests (node --test)"
 (cd "$here/web" && node scripts/test.mjs) || status=1
 exit $status

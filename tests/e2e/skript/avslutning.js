@@ -4,6 +4,9 @@
 // "snarvei" (Ctrl+Q).
 holdRotenUnna('klar_til_avslutning', 'avslutning_spor', 'avslutning_avbrutt');
 await montert();
+// Let the root finish what it does at mount (settings, projects, menu state) first: on a busy
+// machine the page would otherwise still be at it when the 2 s of the handshake run out.
+await pause(1500);
 const modus = '@MODUS@';
 let antall = 0;
 addEventListener('nivra-bakside', async (e) => {
