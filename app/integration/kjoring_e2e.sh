@@ -166,7 +166,7 @@ case "$tilfelle" in
     # --frist ends a run that takes too long, and its lock does not stay behind.
     prosjekter="$XDG_DATA_HOME/no.nivra.app/prosjekter"
     laas() { find "$prosjekter" -name .laas 2>/dev/null; }
-    for m in Stor:1000 Stor2:4000; do
+    for m in Stor:1000 Stor2:10000; do
       mkdir -p "${m%:*}"
       for i in $(seq 1 "${m#*:}"); do printf 'Notat %d\n\nKari Nordmann og Ola Hansen møttes %d. mars.\n' "$i" "$i" > "${m%:*}/notat-$i.txt"; done
     done
@@ -182,13 +182,16 @@ case "$tilfelle" in
     harIkke "$ut" 'OPPTATT: '
     wait "$forste" || feil "den første skanningen feilet: $(cat forste.feil)"
     [ -z "$(laas)" ] || feil "låsen står igjen etter skanningen"
-    ( timeout 150 "$nivra" skann Stor2 --frist 10 > frist.ut 2> frist.feil; echo $? > frist.kode ) &
-    for _ in $(seq 1 300); do [ -n "$(laas)" ] && break; sleep 0.1; done
+    # The limit leaves room for a slow engine start on a loaded machine; the lock is looked
+    # for as long as the run lives.
+    ( timeout 150 "$nivra" skann Stor2 --frist 20 > frist.ut 2> frist.feil; echo $? > frist.kode ) &
+    frist=$!
+    while kill -0 "$frist" 2>/dev/null; do [ -n "$(laas)" ] && break; sleep 0.1; done
     sett=$([ -n "$(laas)" ] && echo ja)
     wait
     [ "$(cat frist.kode)" = 1 ] || feil "fristen: kode $(cat frist.kode): $(cat frist.ut)"
-    [ "$(tail -n 1 frist.feil)" = "Nivra: Fristen på 10 sekunder gikk ut." ] || feil "stderr: $(cat frist.feil)"
-    [ "$(cat frist.ut)" = '{"feil":"Fristen på 10 sekunder gikk ut.","format":1,"nivra":"0.1.0","kode":1,"kommando":"skann","ok":false}' ] || feil "svaret: $(cat frist.ut)"
+    [ "$(tail -n 1 frist.feil)" = "Nivra: Fristen på 20 sekunder gikk ut." ] || feil "stderr: $(cat frist.feil)"
+    [ "$(cat frist.ut)" = '{"feil":"Fristen på 20 sekunder gikk ut.","format":1,"nivra":"0.1.0","kode":1,"kommando":"skann","ok":false}' ] || feil "svaret: $(cat frist.ut)"
     [ "$sett" = ja ] || feil "skanningen med frist tok aldri låsen"
     [ -z "$(laas)" ] || feil "låsen står igjen etter fristen"
     ;;

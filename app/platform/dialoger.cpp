@@ -48,6 +48,8 @@ std::optional<std::string> velg_lagringssted(const Lagringsdialog& d) {
                                                         GTK_FILE_CHOOSER_ACTION_SAVE, "Lagre", "Avbryt");
   GtkFileChooser* fv = GTK_FILE_CHOOSER(v);
   gtk_file_chooser_set_do_overwrite_confirmation(fv, TRUE);
+  // Only places with a path on this machine: a network location has nowhere to write to.
+  gtk_file_chooser_set_local_only(fv, TRUE);
   if (!d.forslag.empty()) {
     std::filesystem::path p(d.forslag);
     if (p.is_absolute() && p.has_parent_path()) gtk_file_chooser_set_current_folder(fv, p.parent_path().c_str());

@@ -4,6 +4,8 @@
 
 #include <future>
 
+#include "platform/dialoger.h"
+
 namespace nivra::plattform {
 
 namespace {
@@ -13,30 +15,15 @@ struct Oppdrag {
   std::promise<Result<std::optional<std::filesystem::path>>> svar;
 };
 
+// One save dialog for the whole program: this is the one the pages get.
 Result<std::optional<std::filesystem::path>> kjor_dialog(const Lagrevalg& valg) {
-  GtkFileChooserNative* d =
-      gtk_file_chooser_native_new(valg.tittel.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "_Lagre", "_Avbryt");
-  GtkFileChooser* fc = GTK_FILE_CHOOSER(d);
-  gtk_file_chooser_set_do_overwrite_confirmation(fc, TRUE);
-  gtk_file_chooser_set_local_only(fc, TRUE);
-  gtk_file_chooser_set_current_name(fc, valg.forslag.c_str());
-  GtkFileFilter* f = gtk_file_filter_new();
-  gtk_file_filter_set_name(f, valg.filternavn.c_str());
-  gtk_file_filter_add_pattern(f, ("*." + valg.endelse).c_str());
-  gtk_file_chooser_add_filter(fc, f);  // takes the floating reference
-
-  Result<std::optional<std::filesystem::path>> ut = std::optional<std::filesystem::path>{};
-  if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(d)) == GTK_RESPONSE_ACCEPT) {
-    gchar* navn = gtk_file_chooser_get_filename(fc);
-    if (navn) {
-      ut = std::optional<std::filesystem::path>(std::filesystem::path(navn));
-      g_free(navn);
-    } else {
-      ut = feil("Stedet du valgte, er ikke en mappe på denne maskinen.");
-    }
-  }
-  g_object_unref(d);
-  return ut;
+  Lagringsdialog d;
+  d.tittel = valg.tittel;
+  d.forslag = valg.forslag;
+  d.filtre.push_back({valg.filternavn, {valg.endelse}});
+  auto sti = velg_lagringssted(d);
+  if (!sti) return std::optional<std::filesystem::path>{};
+  return std::optional<std::filesystem::path>(std::filesystem::path(*sti));
 }
 
 gboolean pa_hovedtraden(gpointer data) {

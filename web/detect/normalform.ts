@@ -392,20 +392,23 @@ function normaliser(tekst: string, tett: boolean): Normalisert {
       }
     }
   }
-  let flat = '';
+  // The output is gathered in parts and its last unit kept aside: reading the end of a
+  // string built by appending makes the engine copy the whole string every time.
+  const deler: string[] = [];
+  let siste: string | undefined;
   const kart: number[] = [];
   const kartSlutt: number[] = [];
   const skriv = (s: string, i: number): void => {
-    for (const c of s) {
-      flat += c;
-      // One map entry per UTF-16 unit, so flat offsets index the maps even past an emoji.
-      for (let k = 0; k < c.length; k++) {
-        kart.push(pos[i]);
-        kartSlutt.push(slutt[i]);
-      }
+    if (!s) return;
+    deler.push(s);
+    siste = s[s.length - 1];
+    // One map entry per UTF-16 unit, so flat offsets index the maps even past an emoji.
+    for (let k = 0; k < s.length; k++) {
+      kart.push(pos[i]);
+      kartSlutt.push(slutt[i]);
     }
   };
-  const sist = (): string | undefined => (flat.length ? flat[flat.length - 1] : undefined);
+  const sist = (): string | undefined => siste;
   const erSkilleEllerBlank = (c: string | undefined): boolean => c !== undefined && (SKILLE.has(c) || erBlank(c));
   for (let i = 0; i < tegn.length; i++) {
     const c = tegn[i];
@@ -437,7 +440,7 @@ function normaliser(tekst: string, tett: boolean): Normalisert {
   }
   kart.push(tekst.length);
   kartSlutt.push(tekst.length);
-  return { flat, kart, kartSlutt };
+  return { flat: deler.join(''), kart, kartSlutt };
 }
 
 // The normal-form cache is bounded: the application and the watch-folder service run for
