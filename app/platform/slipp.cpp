@@ -24,6 +24,9 @@ struct Dra {
   bool inne = false;                   // the page was told that files are over it
   guint ut = 0;                        // the leave, held back in case a drop follows
   std::vector<std::string> stier;
+  // A drag that ended while its paths were asked for: their late arrival is ours too, and
+  // must not reach WebKit, which never asked.
+  GdkDragContext* sen = nullptr;
 };
 
 GdkAtom urilisten() { return gdk_atom_intern_static_string("text/uri-list"); }
@@ -54,6 +57,11 @@ void glem(Dra* d) {
 // Ends the drag being followed; the page hides what it showed for it.
 void avslutt(Dra* d) {
   bool inne = d->inne;
+  if (d->henter && d->kontekst) {
+    if (d->sen) g_object_unref(d->sen);
+    d->sen = d->kontekst;
+    d->kontekst = nullptr;
+  }
   glem(d);
   if (inne) intern::lever_slipp(d->etikett, {Slipptype::Ut, {}});
 }
@@ -144,7 +152,14 @@ gboolean slippet(GtkWidget* w, GdkDragContext* k, gint, gint, guint tid, gpointe
 
 void mottatt(GtkWidget* w, GdkDragContext* k, gint, gint, GtkSelectionData* sd, guint, guint tid, gpointer data) {
   auto* d = static_cast<Dra*>(data);
-  if (!var(d, k)) return;
+  if (!var(d, k)) {
+    if (d->sen && d->sen == k) {
+      g_signal_stop_emission_by_name(w, "drag-data-received");
+      g_object_unref(d->sen);
+      d->sen = nullptr;
+    }
+    return;
+  }
   g_signal_stop_emission_by_name(w, "drag-data-received");
   d->henter = false;
   d->kjent = true;
@@ -210,6 +225,7 @@ void folg_slipp(WebKitWebView* visning, const std::string& etikett) {
   g_object_set_data_full(G_OBJECT(visning), NOKKEL, d, [](gpointer p) {
     auto* d = static_cast<Dra*>(p);
     glem(d);
+    if (d->sen) g_object_unref(d->sen);
     delete d;
   });
   g_signal_connect(visning, "drag-motion", G_CALLBACK(over), d);
