@@ -302,6 +302,8 @@ Vindu* lag_vindu(const Vinduvalg& v) {
   // A page that closes itself closes its window.
   g_signal_connect_swapped(vindu->visning, "close", G_CALLBACK(gtk_widget_destroy), vindu->vindu);
   g_signal_connect(vindu->visning, "web-process-terminated", G_CALLBACK(nettmotor_stoppet), vindu.get());
+  // Before the view's own drop handling: the page is never told a dropped file's path.
+  intern::folg_slipp(vindu->visning, v.etikett);
   g_signal_connect(vindu->vindu, "destroy", G_CALLBACK(vindu_borte), vindu.get());
   // A hidden window is never mapped: the view alone is shown, so the page runs.
   gtk_widget_show(GTK_WIDGET(vindu->visning));
@@ -611,6 +613,9 @@ WebKitWebView* visning(const std::string& etikett) {
 GtkOverlay* overlegg(const std::string& etikett) {
   Vindu* v = finn_vindu(etikett);
   return v ? GTK_OVERLAY(v->overlegg) : nullptr;
+}
+void lever_slipp(const std::string& etikett, const Slipp& s) {
+  if (T && T->valg.slipp) T->valg.slipp(etikett, s);
 }
 }  // namespace intern
 

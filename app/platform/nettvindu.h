@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/result.h"
+#include "platform/slipp.h"
 
 namespace nivra::plattform {
 
@@ -92,6 +93,8 @@ struct Skrivebordsvalg {
   bool unik = true;
   // Left-button presses on the pages (see Trykk).
   Trykkmottaker trykk;
+  // Files dragged from outside over a window's page: entering, leaving, dropped.
+  Slippmottaker slipp;
   // The event loop is ending.
   std::function<void()> slutt;
   // The desktop session is about to end (log-out): a text answers that the session must

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/slipp.h"
+
 namespace nivra::plattform::intern {
 
 GtkApplication* app();
@@ -13,5 +15,10 @@ GtkWindow* vindu(const std::string& etikett);
 WebKitWebView* visning(const std::string& etikett);
 // The layer above the page, where native controls of the title strip sit.
 GtkOverlay* overlegg(const std::string& etikett);
+
+// Follows drags of files from outside over a window's view (slipp.cpp).
+void folg_slipp(WebKitWebView* visning, const std::string& etikett);
+// Hands what the drag did to the shell's receiver, when there is one (nettvindu.cpp).
+void lever_slipp(const std::string& etikett, const Slipp& s);
 
 }  // namespace nivra::plattform::intern

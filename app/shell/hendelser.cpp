@@ -27,6 +27,16 @@ bool vindushendelse(const std::string& vindu, plattform::Vindushendelse h) {
   return false;
 }
 
+void slipp(const std::string& vindu, const plattform::Slipp& s, Skall* skall) {
+  if (vindu != "main" || !skall) return;
+  const char* type = s.type == plattform::Slipptype::Inn ? "inn" : s.type == plattform::Slipptype::Ut ? "ut" : "slipp";
+  json stier = json::array();
+  // Paths that are not UTF-8 reach the page with the replacement character in their place.
+  for (const auto& p : s.stier)
+    stier.push_back(json::parse(json(p).dump(-1, ' ', false, json::error_handler_t::replace)));
+  skall->send_hendelse("slipp", json{{"type", type}, {"stier", std::move(stier)}}, "main");
+}
+
 std::optional<std::string> sesjon_slutter() {
   if (avslutning::kan_avslutte()) return std::nullopt;
   avslutning::be_om_lagring();

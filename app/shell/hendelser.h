@@ -8,12 +8,17 @@
 #include <optional>
 #include <string>
 
+#include "core/kommando.h"
 #include "platform/nettvindu.h"
 
 namespace nivra::shell::hendelser {
 
 // Answers true when a close must be stopped.
 bool vindushendelse(const std::string& vindu, plattform::Vindushendelse h);
+
+// Files dragged from outside over a window. Only the main window's page follows them: it
+// gets the event "slipp" with {"type": "inn" | "ut" | "slipp", "stier": the local paths}.
+void slipp(const std::string& vindu, const plattform::Slipp& s, Skall* skall);
 
 // The application's event loop is ending.
 void slutt();

@@ -77,3 +77,27 @@ TEST(Hendelser, UtskriftsvinduetsSluttSlipperIkkeHovedvinduetsLaaserEllerPlass) 
 }
 
 }  // namespace
+
+namespace {
+struct Opptak : Skall {
+  std::vector<std::tuple<std::string, json, std::string>> sendt;
+  void send_hendelse(const std::string& navn, const json& data, const std::string& vindu) override {
+    sendt.emplace_back(navn, data, vindu);
+  }
+};
+}  // namespace
+
+TEST(Hendelser, SlippGaarBareTilHovedvinduetsSideMedStieneSomTekst) {
+  Opptak o;
+  using plattform::Slipptype;
+  sh::hendelser::slipp("main", {Slipptype::Inn, {"/h/Sak", "/h/b\xff.pdf"}}, &o);
+  sh::hendelser::slipp("utskrift", {Slipptype::Slipp, {"/h/Sak"}}, &o);
+  sh::hendelser::slipp("main", {Slipptype::Ut, {}}, &o);
+  sh::hendelser::slipp("main", {Slipptype::Slipp, {"/h/Sak"}}, &o);
+  ASSERT_EQ(o.sendt.size(), 3u);
+  EXPECT_EQ(std::get<0>(o.sendt[0]), "slipp");
+  EXPECT_EQ(std::get<2>(o.sendt[0]), "main");
+  EXPECT_EQ(std::get<1>(o.sendt[0]), (json{{"type", "inn"}, {"stier", {"/h/Sak", "/h/b\xef\xbf\xbd.pdf"}}}));
+  EXPECT_EQ(std::get<1>(o.sendt[1]), (json{{"type", "ut"}, {"stier", json::array()}}));
+  EXPECT_EQ(std::get<1>(o.sendt[2]), (json{{"type", "slipp"}, {"stier", {"/h/Sak"}}}));
+}

@@ -184,6 +184,14 @@ void registrer_testkommandoer(Kommandotabell& t) {
     if (!r.ok()) return feil(r.feiltekst());
     return json(nullptr);
   });
+  // Files from outside dragged over the main window (and dropped, with "slipp"), through
+  // the same steps as a drag of the display server.
+  t.legg_til("test_slipp", Modus::S, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    auto uriliste = a.tekst("uriliste");
+    plattform::spill_slipp("main", uriliste, a.sann("slipp"));
+    return json(nullptr);
+  });
   // Sends an event from a worker thread, as asynchronous commands do.
   t.legg_til("test_hendelse", Modus::A, [](const Kall& k) -> Svar {
     Argumenter a(k);
@@ -312,6 +320,7 @@ int kjor_program(int argc, char** argv) {
   valg.trykk = [](const std::string& vindu, const plattform::Trykk& t) {
     return vindu == "main" ? vindudra::avgjor(t) : plattform::Trykkutfall::Slipp;
   };
+  valg.slipp = [](const std::string& vindu, const plattform::Slipp& s) { hendelser::slipp(vindu, s, &skall); };
   valg.apnet = [](std::vector<plattform::Apnet> batch) {
     // Key packages come with the organisation's subsystem; until then nothing is offered.
     static const auto mottak = systemapning::systemets_mottak(&skall);

@@ -226,6 +226,27 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     har "$svar" "\"hendelser\":[[\"$hjem/mappe2\",\"$hjem/Rapport.PDF\"]]"
     har "$svar" "\"ventende\":[\"$hjem/mappe2\",\"$hjem/Rapport.PDF\"]"
     ;;
+  slipp)
+    # A folder dragged from the file manager onto the start screen and dropped there.
+    mkdir -p "$hjem/Saker i år"
+    printf 'Brev til Ola Nordmann\n' > "$hjem/Saker i år/brev.txt"
+    lag slipp "$hjem/slipp.js" MAPPE "$hjem/Saker i år"
+    x timeout 90 "$testprog" --test-skript "$hjem/slipp.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+    rc=$?
+    cat "$hjem/feil" >&2
+    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+    echo "$svar"
+    [ "$rc" -eq 0 ] || { cat "$hjem/ut"; feil "slipp: programmet endte med $rc"; }
+    har "$svar" '"start":true'
+    har "$svar" '"lenke":0'
+    har "$svar" '"flate":"Slipp mappen eller dokumentet herNivra lager kopier ved siden av. Originalene blir ikke rørt."'
+    har "$svar" "\"hendelser\":[[\"inn\",\"$hjem/Saker i år\"],[\"slipp\",\"$hjem/Saker i år\"]]"
+    har "$svar" '"skjult":true'
+    har "$svar" "\"listet\":[\"$hjem/Saker i år\"]"
+    har "$svar" '"avvist":false'
+    har "$svar" '"href":"app://main/index.html"'
+    ! grep -q "stanset navigasjon" "$hjem/feil" || feil "slipp: siden prøvde å gå til den slupne fila"
+    ;;
   avslutning)
     # modus:how:expected — the run ends with status 0 through the handshake (or lives on).
     for c in lagret:lukk lagret:snarvei spor:lukk bli:lukk; do

@@ -321,3 +321,50 @@ test('retningslinjene gir innstillingene det de låser, og uten retningslinjer e
   assert.deepEqual([...r.innstillinger.standardGrupper], ['navn', 'helse']);
   assert.equal(reglerFra(() => ({ virksomhet: '' }))().innstillinger.sattAv, 'Satt av virksomheten');
 });
+
+test('slippflaten: inn viser, ut skjuler, slipp åpner stiene; ikke mens et spørsmål er åpent eller en side vises', async () => {
+  const { t, dialog } = tjenester();
+  bakside({ '/h/Sak': ['/h/Sak/a.docx', '/h/Sak/b.pdf'] });
+  render(<Rot t={t} />);
+  await stille();
+  const flate = () => document.querySelector('.slipp-flate');
+  const slipp = (type: string, stier: string[] = []) => act(() => leverHendelse('slipp', JSON.stringify({ type, stier })));
+
+  slipp('inn', ['/h/Sak']);
+  assert.match(flate()?.textContent ?? '', /Slipp mappen eller dokumentet her.*Nivra lager kopier ved siden av\. Originalene blir ikke rørt\./);
+  slipp('ut');
+  assert.equal(flate(), null);
+
+  // A drop while a question waits only hides the area.
+  slipp('over', ['/h/Sak']);
+  let svar: Promise<boolean>;
+  act(() => void (svar = Spørkø.spør('Glemme?', 'Glem')));
+  slipp('slipp', ['/h/Sak']);
+  await stille();
+  assert.equal(flate(), null);
+  assert.equal(dialog.length, 0);
+  act(() => fireEvent.click(knapp('Avbryt')));
+  assert.equal(await svar!, false);
+
+  // Over the projects page nothing follows the drag.
+  act(() => leverHendelse('meny', JSON.stringify('apne-prosjekt')));
+  await stille();
+  slipp('inn', ['/h/Sak']);
+  assert.equal(flate(), null);
+  slipp('slipp', ['/h/Sak']);
+  await stille();
+  assert.equal(dialog.length, 0);
+
+  // Two documents of one folder, dropped: a selection of those two.
+  cleanup();
+  render(<Rot t={t} />);
+  await stille();
+  slipp('inn', ['/h/Sak/a.docx', '/h/Sak/b.pdf']);
+  slipp('slipp', ['/h/Sak/a.docx', '/h/Sak/b.pdf']);
+  await stille();
+  assert.equal(flate(), null);
+  assert.deepEqual(dialog.at(-1)!.filer.map((f) => f.path), ['/h/Sak/a.docx', '/h/Sak/b.pdf']);
+  // With the scan-options dialog waiting, the start content is gone and drops are not followed.
+  slipp('inn', ['/h/Sak']);
+  assert.equal(flate(), null);
+});

@@ -134,6 +134,15 @@ export const enkleSkannetjenester: Skannetjenester = {
 type Overlag = null | 'innstillinger' | 'renstekst' | 'prosjektside' | 'alltid' | 'vilkår' | 'nøkkel' | 'kopier';
 type Navngivingsønske = { modus: 'nytt' | 'kopi'; utvalg: Utvalg; fra?: Prosjektref; forslag: string };
 
+// The drop area's two lines over the start screen while files are dragged over the window.
+const SLIPPTEKST = {
+  tittel: 'Slipp mappen eller dokumentet her',
+  under: 'Nivra lager kopier ved siden av. Originalene blir ikke rørt.',
+} as const;
+
+// What the shell sends while files from outside are dragged over the window.
+type Slipphendelse = { type?: unknown; stier?: unknown };
+
 const tilVisning = (r: Prosjektrad): Prosjektvisning => r as unknown as Prosjektvisning;
 const radKilde = (r: { kilde: string; som: string }) => (r.som === 'dokument' ? mappeAv(r.kilde) : r.kilde);
 
@@ -158,6 +167,7 @@ export function Rot({ t }: { t: Rottjenester }) {
   const [økt, settØkt] = useState<{ kilde: string; pid: string } | null>(null);
   const [nøkkelring, settNøkkelring] = useState<Nøkkelringtilstand | null>(null);
   const [egneFørste, settEgneFørste] = useState<string | null>(null);
+  const [slippVises, settSlippVises] = useState(false);
   const [startantall, settStartantall] = useState(() => lagret.les('startprosjekter'));
   const ulagret = useRef<(() => boolean) | null>(null);
   const forlateSpørsmål = useRef<Promise<boolean> | null>(null);
@@ -587,6 +597,28 @@ export function Rot({ t }: { t: Rottjenester }) {
     return () => først.removeAttribute('inert');
   }, [side]);
 
+  // --- the drop area: files dragged onto the start screen ---------------------------------------
+  const fullSide = overlag === 'renstekst' || overlag === 'prosjektside' || overlag === 'alltid';
+  const startInnhold = !valgt && !venter && !!godtatt && !fullSide;
+  useEffect(() => {
+    if (!startInnhold || !harBakside()) return;
+    const stopp = lyttHendelse('slipp', (data) => {
+      const h = (data ?? {}) as Slipphendelse;
+      if (h.type === 'inn' || h.type === 'over') settSlippVises(true);
+      else if (h.type === 'ut') settSlippVises(false);
+      else if (h.type === 'slipp') {
+        settSlippVises(false);
+        const stier = Array.isArray(h.stier) ? h.stier.filter((s): s is string => typeof s === 'string') : [];
+        // A drop never answers a question that waits for the user.
+        if (!spørsmålÅpent()) åpneStierRef.current(stier);
+      }
+    });
+    return () => {
+      stopp();
+      settSlippVises(false);
+    };
+  }, [startInnhold]);
+
   // --- drawing -------------------------------------------------------------------------------
   const visStart = !valgt;
   const onboarding = !godtatt;
@@ -663,6 +695,14 @@ export function Rot({ t }: { t: Rottjenester }) {
                     onSeOver={() => settOverlag('kopier')}
                     onSenere={() => settUtsatt(true)}
                   />
+                )}
+                {slippVises && (
+                  <div className="slipp-flate" aria-live="polite">
+                    <div className="slipp-ramme">
+                      <b>{SLIPPTEKST.tittel}</b>
+                      <span>{SLIPPTEKST.under}</span>
+                    </div>
+                  </div>
                 )}
                 <Startkort opptatt={opptatt} tilbakeføring={null} onRens={() => void velgOgRens()} onTilbakefør={() => undefined} onTekst={() => undefined} />
                 {savnet && visStart && (
