@@ -5,21 +5,11 @@ import { brukRetningslinjer, type Retningslinjer } from '../organisation/retning
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
 import { glemJobb, grupperSvar, kjørJobb, type Jobb } from './jobb';
 import { feilsvar, finderValg, Jobbfeil, svarKonvolutt, tilJobbfeil } from './svar';
+import { lagJobb, åpneRetningslinjer } from './testjobb';
 
-const grunn: Retningslinjer = {
-  versjon: 1, virksomhet: null, alltidSkjult: [], standardGrupper: null, kodeform: null, ansikterAlltid: false,
-  utenSkanning: true, prosjekter: true, glemEtterDager: 30, kommandolinje: true, revisjonslogg: false,
-  revisjonsmappe: null, rapportJson: false, nokkelEksport: true,
-};
+const grunn = åpneRetningslinjer;
 
-function jobb(felt: Partial<Jobb>): Jobb {
-  return {
-    kommando: 'grupper', kilde: null, ut: null, prosjekt: null, utenProsjekt: false, navn: null, kodeform: null, hjemmel: null,
-    grupper: null, ansikter: null, bareEndrede: false, prove: false, resultat: null, godtaVilkar: false, stille: false, frist: 0,
-    ro: 0, intervall: 0, enGang: false, finder: false, vedSiden: false, retning: null, tekst: null, ren: false, tjeneste: false,
-    ...felt,
-  };
-}
+const jobb = (felt: Partial<Jobb>): Jobb => lagJobb(felt);
 
 afterEach(() => {
   settBro(null);

@@ -10,21 +10,11 @@ import { falskBakside } from '../projects/falsk-bakside';
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
 import { byggRapportJson, nyeEllerEndrede, rensKilde } from './rens';
 import type { Jobb } from './svar';
+import { lagJobb, åpneRetningslinjer } from './testjobb';
 
-const grunn: Retningslinjer = {
-  versjon: 1, virksomhet: null, alltidSkjult: [], standardGrupper: null, kodeform: null, ansikterAlltid: false,
-  utenSkanning: true, prosjekter: true, glemEtterDager: 30, kommandolinje: true, revisjonslogg: false,
-  revisjonsmappe: null, rapportJson: false, nokkelEksport: true,
-};
+const grunn = åpneRetningslinjer;
 
-function jobb(felt: Partial<Jobb>): Jobb {
-  return {
-    kommando: 'rens', kilde: '/hjem/Saker', ut: null, prosjekt: null, utenProsjekt: false, navn: null, kodeform: null, hjemmel: null,
-    grupper: null, ansikter: null, bareEndrede: false, prove: false, resultat: null, godtaVilkar: true, stille: false, frist: 0,
-    ro: 0, intervall: 0, enGang: false, finder: false, vedSiden: false, retning: null, tekst: null, ren: false, tjeneste: false,
-    ...felt,
-  };
-}
+const jobb = (felt: Partial<Jobb>): Jobb => lagJobb({ kommando: 'rens', kilde: '/hjem/Saker', godtaVilkar: true, ...felt });
 
 // Terms in a local storage of its own, so runs pass the terms gate.
 const lager = new Map<string, string>();

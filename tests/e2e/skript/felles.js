@@ -14,6 +14,15 @@ const holdRotenUnna = (...navn) => {
   nivraBro.postMessage = (m) => (navn.includes(JSON.parse(m).cmd) ? Promise.resolve('null') : post(m));
 };
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+// Waits until f() gives something, at most ms milliseconds; null when it never did.
+const vent = async (f, ms = 30000) => {
+  for (let i = 0; i < ms / 50; i++) {
+    const v = f();
+    if (v) return v;
+    await pause(50);
+  }
+  return null;
+};
 const montert = async () => {
   for (let i = 0; i < 200; i++) {
     if (document.getElementById('root')?.childElementCount) return true;

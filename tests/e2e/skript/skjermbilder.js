@@ -1,14 +1,6 @@
 // Walks the first screens of a fresh start (the terms, the start screen, the projects page
 // against the real project store, the settings), and at each one checks that nothing is cut
 // off by the window or overlaps, then asks the shell script beside it for a screenshot.
-const vent = async (f, ms = 30000) => {
-  for (let i = 0; i < ms / 50; i++) {
-    const v = f();
-    if (v) return v;
-    await pause(50);
-  }
-  return null;
-};
 const meny = (id) => window.__nivraHendelse('meny', JSON.stringify(id));
 
 // Elements that carry text or take input, visible in the layer `sel`.

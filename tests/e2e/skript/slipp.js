@@ -1,14 +1,6 @@
 // Files dragged from outside over the start screen, played through the window's own drag
 // steps: the drop area shows while they are over it, and a dropped folder is opened.
 // @MAPPE@ is replaced by the folder to drop.
-const vent = async (f, ms = 30000) => {
-  for (let i = 0; i < ms / 50; i++) {
-    const v = f();
-    if (v) return v;
-    await pause(50);
-  }
-  return null;
-};
 await montert();
 await vent(() => document.querySelector('.velkomst, .start-kort'));
 if (document.querySelector('.velkomst')) {
