@@ -18,8 +18,8 @@
 #include "projects/tekster.h"
 #include "projects/utf8.h"
 
-#ifndef NIVRA_POLICY_DIR
-#define NIVRA_POLICY_DIR "/etc/nivra"
+#ifndef NIVRA_RETNINGSLINJEMAPPE
+#define NIVRA_RETNINGSLINJEMAPPE "/etc/nivra"
 #endif
 
 namespace nivra::projects::revisjon {
@@ -61,7 +61,7 @@ Result<std::optional<Revisjonsvalg>> gjeldende() {
     k = s.kilde;
   }
   if (k) return k();
-  return les_retningslinjefil(fs::path(NIVRA_POLICY_DIR) / "retningslinjer.json");
+  return les_retningslinjefil(fs::path(NIVRA_RETNINGSLINJEMAPPE) / "retningslinjer.json");
 }
 
 // Only the keys each kind of event is known to carry reach the disk: the page decides
