@@ -88,7 +88,8 @@ const TILLAGT_BLOKK = new RegExp(
   `${LB}${LB}(?:<pre class="nivra-kodeliste">)?${escRe(KODELISTE_TITTEL)}${LB}${LB}` +
     `${escRe('Opplysningene i dette dokumentet er skjult bak koder.')}[^\\r\\n]*${LB}${LB}` +
     `${escRe(KODELISTE_KOLONNER[0])}\\t${escRe(KODELISTE_KOLONNER[1])}` +
-    `(?:${LB}\\[[^\\[\\]\\r\\n]{1,40}\\]\\t\\[[^\\[\\]\\r\\n]+\\])*(?:</pre>)?`,
+    // In an HTML part the list stands on its own line before the closing body tag.
+    `(?:${LB}\\[[^\\[\\]\\r\\n]{1,40}\\]\\t\\[[^\\[\\]\\r\\n]+\\])*(?:</pre>(?:${LB}(?=</body))?)?`,
   'gu',
 );
 

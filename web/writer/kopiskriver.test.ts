@@ -183,6 +183,27 @@ test('an e-mail keeps its line ends and gets attachment names cleaned and the co
   assert.ok(kopi.includes(`\r\n\r\n${KODELISTE_TITTEL}\r\n`));
 });
 
+test('a multipart message gets the code list in its text and HTML parts, and goes back to its source', async () => {
+  const b = await testbakside();
+  const melding = [
+    'From: Kari Nordmann <kari.nordmann@eksempel.no>', 'Subject: Saken', 'MIME-Version: 1.0',
+    'Content-Type: multipart/alternative; boundary="g"', '', '--g', 'Content-Type: text/plain; charset=utf-8', '',
+    'Hei, Kari Nordmann ringte.', '--g', 'Content-Type: text/html; charset=utf-8', '',
+    '<html><body><p>Hei, Kari Nordmann ringte.</p></body></html>', '--g--', '',
+  ].join('\n');
+  const { lesing, funn } = lesingAv('/h/Post', [{ relative: 'melding.eml', text: melding }]);
+  await skrivKopier(lesing, { funn, kodeform: 'kort' });
+  const kopi = b.tekst('/h/Post-klar/melding.eml')!;
+  assert.ok(!kopi.includes('Kari Nordmann'));
+  assert.ok(kopi.indexOf(KODELISTE_TITTEL) < kopi.indexOf('Content-Type: text/html'), 'in the text part');
+  assert.match(kopi, /<pre class="nivra-kodeliste">Kodeliste fra Nivra[\s\S]*<\/pre>\n<\/body>/u);
+  assert.ok(kopi.trimEnd().endsWith('--g--'), 'nothing after the message');
+  const uten = fjernKodelisteTekst(kopi);
+  const oppslag = kodeoppslag([b.nøkkel]);
+  await oppslag.forbered([uten.tekst]);
+  assert.equal(oppslag.gjørOm(uten.tekst).tekst, melding);
+});
+
 test('"kort" copies of text, Markdown and CSV go back to their sources with the key', async () => {
   const b = await testbakside();
   const kilder: Record<string, string> = {

@@ -8,7 +8,7 @@ import {
   forekomstKart, høyesteNummer, lesbarToken, medBokstavsuffiks, merkelappMønster, TOKENTABELL, stavemåteregister, tildelPseudonymer, tokenSpenn,
   type Stavemåteregister, type Tokenkart, type Tokenspenn,
 } from '../detect/tokens';
-import { linjeskiftFor, linjeskiftMed, rensVedleggsnavn } from '../documents/epost';
+import { leggKodelisteIEpost, linjeskiftFor, linjeskiftMed, rensVedleggsnavn } from '../documents/epost';
 import { siterMerkelapper } from '../documents/jsontekst';
 import { filtypeFor } from '../documents/filtyper';
 import type { LestDokument } from '../documents/leseresultat';
@@ -444,9 +444,12 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
       const form = ext === 'md' ? 'md' : ext === 'csv' ? 'csv' : 'tekst';
       const første = renset.slice(0, renset.search(/\r?\n|$/u));
       const skille = form === 'csv' && (første.match(/,/gu)?.length ?? 0) > (første.match(/;/gu)?.length ?? 0) ? ',' : ';';
-      ferdig = `${renset.trimEnd()}\n\n${skrivKodeliste(rader, form, skille, '\n', kodelisteForklaring(nøkkelId))}\n`;
+      const liste = skrivKodeliste(rader, form, skille, '\n', kodelisteForklaring(nøkkelId));
+      // In a message the list goes into its text parts, where the reader sees it; a message
+      // without such a part gets it after the text, as a plain text does.
+      ferdig = (epost ? leggKodelisteIEpost(renset, liste) : undefined) ?? `${renset.trimEnd()}\n\n${liste}\n`;
     }
-    // A message keeps its own line ends; the code list goes after the text, as in a plain text.
+    // A message keeps its own line ends.
     if (epost) ferdig = linjeskiftMed(ferdig, fil.linjeskift ?? linjeskiftFor(kilde));
     if (json && erJson(kilde) && !erJson(ferdig)) return { skrevet: false, grunn: SKRIVETEKST.ugyldigJson };
     const medMerke = (fil.utf8Merke ? '\ufeff' : '') + ferdig;
