@@ -69,8 +69,9 @@ Svar apningsdialog(const Kall& k) {
   plattform::Apningsdialog d;
   if (valg.is_object()) {
     d.tittel = tekst_i(valg, "title");
-    d.mappe = valg.value("directory", false) == true;
-    d.flere = valg.value("multiple", false) == true;
+    // Anything but a plain true counts as false, a wrong type included.
+    d.mappe = valg.contains("directory") && valg["directory"] == true;
+    d.flere = valg.contains("multiple") && valg["multiple"] == true;
     d.filtre = filtre_fra(valg);
   }
   auto stier = plattform::velg_for_apning(d);
@@ -81,13 +82,13 @@ Svar apningsdialog(const Kall& k) {
 
 // The two-button question box ({message, title, kind, okLabel, cancelLabel}).
 Svar sporsmalsboks(const Kall& k) {
-  const json& j = k.args;
+  Argumenter a(k);
   plattform::Sporsmalsboks s;
-  s.melding = tekst_i(j, "message");
-  s.tittel = tekst_i(j, "title");
-  s.ja = tekst_i(j, "okLabel");
-  s.nei = tekst_i(j, "cancelLabel");
-  s.advarsel = tekst_i(j, "kind") == "warning";
+  s.melding = a.valgfri_tekst("message").value_or("");
+  s.tittel = a.valgfri_tekst("title").value_or("");
+  s.ja = a.valgfri_tekst("okLabel").value_or("");
+  s.nei = a.valgfri_tekst("cancelLabel").value_or("");
+  s.advarsel = a.valgfri_tekst("kind") == "warning";
   return json(plattform::spor_i_boks(s));
 }
 
@@ -99,8 +100,8 @@ Svar lagringsdialog(const Kall& k) {
   plattform::Lagringsdialog d;
   d.vindu = k.vindu;
   if (valg.is_object()) {
-    if (valg.contains("title") && valg["title"].is_string()) d.tittel = valg["title"];
-    if (valg.contains("defaultPath") && valg["defaultPath"].is_string()) d.forslag = valg["defaultPath"];
+    d.tittel = tekst_i(valg, "title");
+    d.forslag = tekst_i(valg, "defaultPath");
     d.filtre = filtre_fra(valg);
   }
   auto sti = plattform::velg_lagringssted(d);
