@@ -17,6 +17,7 @@ packages=(
   imagemagick
   poppler-utils
   hunspell-no
+  libtss2-dev swtpm swtpm-tools tpm2-tools
 )
 
 missing=()
