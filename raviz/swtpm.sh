@@ -21,7 +21,8 @@ swtpm_start() {
   return 1
 }
 swtpm_stop() {
-  [ -n "${SWTPM_PID:-}" ] && kill "$SWTPM_PID" 2>/dev/null
+  [ -n "${SWTPM_PID:-}" ] || return 0
+  kill "$SWTPM_PID" 2>/dev/null
   local i
   for i in $(seq 50); do kill -0 "$SWTPM_PID" 2>/dev/null || break; sleep 0.05; done
   SWTPM_PID=

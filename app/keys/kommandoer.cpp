@@ -14,6 +14,7 @@
 #include "keys/nummerbok.h"
 #include "keys/samarbeid.h"
 #include "keys/tekster.h"
+#include "platform/dialoger.h"
 
 namespace nivra::keys {
 
@@ -225,6 +226,8 @@ void registrer_kommandoer(Kommandotabell& t) {
     auto laget = Argumenter(k).tekst("laget");
     auto sti = Argumenter(k).tekst("sti");
     auto ansvarlig = hemmelig_tekst(k, "ansvarligPassfrase");
+    // Only where the user chose in the save dialog: the page never names a target itself.
+    if (auto valgt = plattform::sjekk_lagringssted(sti); !valgt.ok()) return valgt.feil();
     NIVRA_PROV(hoved, lager::mappe());
     return eksporter(hoved, *passfrase, id, laget, sti, ansvarlig);
   });

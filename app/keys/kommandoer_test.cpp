@@ -9,6 +9,7 @@
 #include "core/filer.h"
 #include "keys/lager.h"
 #include "keys/nokkelfil.h"
+#include "platform/dialoger.h"
 #include "keys/nummerbok.h"
 #include "keys/samarbeid.h"
 #include "keys/tekster.h"
@@ -233,6 +234,10 @@ TEST_F(Kommandoer, AKeyFileExportsChecksItselfAndImportsWithItsPassphrase) {
   const std::string pass = "en lang nok passordfrase";
   json eksport = {{"passfrase", pass}, {"nokkelId", id}, {"laget", "2026-12-15"},
                   {"sti", (rot / "nøkkel.txt").string()}, {"ansvarligPassfrase", nullptr}};
+  EXPECT_FALSE(kall("pseudonym_eksporter", eksport).ok()) << "a path no save dialog gave is refused";
+  EXPECT_FALSE(fs::exists(rot / "nøkkel.nivranokkel"));
+  plattform::husk_lagringssted((rot / "nøkkel.txt").string());
+  plattform::husk_lagringssted((rot / "kort").string());
   auto sti = ok("pseudonym_eksporter", eksport);
   EXPECT_EQ(sti, (rot / "nøkkel.nivranokkel").string());
   EXPECT_EQ(feil_av(kall("pseudonym_eksporter", eksport)), tekst::FILEN_FINNES);

@@ -30,3 +30,16 @@ const montert = async () => {
   }
   return false;
 };
+// After the terms, a fresh home gets the key intro; scripts that are about other screens
+// end it with «Senere» (the intro is then recorded as shown).
+const forbiNøkkelintro = async () => {
+  const intro = await vent(() => document.querySelector('.velkomst[aria-label="Nøkkelen din"]') || document.querySelector('.start-kort'), 15000);
+  if (!intro || !intro.matches('.velkomst')) return;
+  for (let i = 0; i < 6; i++) {
+    const knapper = [...document.querySelectorAll('.vk-fot button')];
+    const senere = knapper.find((b) => b.textContent === 'Senere');
+    if (senere) return senere.click();
+    knapper.find((b) => b.textContent === 'Neste')?.click();
+    await pause(100);
+  }
+};

@@ -11,6 +11,7 @@ if (document.querySelector('.velkomst')) {
   }
   (await vent(() => document.querySelector('.vk-kryss input:not([disabled])')))?.click();
   (await vent(() => [...document.querySelectorAll('.vk-fot button')].find((b) => b.textContent === 'Godta og fortsett' && !b.disabled)))?.click();
+  await forbiNøkkelintro();
 }
 const svar = { start: !!(await vent(() => document.querySelector('.start-kort'))), hendelser: [] };
 addEventListener('nivra-bakside', (e) => {
