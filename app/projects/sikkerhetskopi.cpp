@@ -1,5 +1,6 @@
 #include "projects/sikkerhetskopi.h"
 
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <utility>
@@ -23,12 +25,23 @@ namespace nivra::projects::sikkerhetskopi {
 
 namespace {
 
-using keys::Bytes;
 using keys::Hemmelig;
 using ojson = nlohmann::ordered_json;
 using projects::tekst::fyll;
 
 constexpr std::uintmax_t INFO_GRENSE = 1u << 20;
+// OpenSSL counts in int: large files go through the cipher in pieces.
+constexpr std::size_t BIT = std::size_t(1) << 30;
+
+struct Evp {
+  EVP_CIPHER_CTX* p = EVP_CIPHER_CTX_new();
+  ~Evp() { EVP_CIPHER_CTX_free(p); }
+  Evp() = default;
+  Evp(const Evp&) = delete;
+  Evp& operator=(const Evp&) = delete;
+};
+
+const unsigned char* u8(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 constexpr std::string_view INFO_AAD = "info";
 
 std::mutex KLOKKE_LAAS;
@@ -124,7 +137,7 @@ Result<Sikkerhetskopi> apne_skjult(Sikkerhetskopi post, const Hemmelig& nokkel) 
   auto klar = dekrypter(nokkel, INFO_AAD, *item);
   if (!klar.ok()) return ikke;
   try {
-    auto j = json::parse(klar->view());
+    auto j = json::parse(*klar);
     if (!j.is_object() || !j.contains("navn") || !j.contains("kilde") || !j["navn"].is_string() || !j["kilde"].is_string())
       return ikke;
     post.navn = j["navn"].get<std::string>();
@@ -142,7 +155,7 @@ Result<std::string> skjult_del(const Sikkerhetskopi& post, const Hemmelig& nokke
   s["kilde"] = post.kilde;
   std::string klar = s.dump(-1, ' ', false, json::error_handler_t::replace);
   NIVRA_PROV(item, krypter(nokkel, INFO_AAD, klar));
-  return base64_kod(keys::som_tekst(item));
+  return base64_kod(item);
 }
 
 // Where a restore goes: beside the source when its parent folder is still there.
@@ -275,24 +288,70 @@ std::optional<Hemmelig> nokkel_om_finnes(const fs::path& mappe) {
   return std::move(*r);
 }
 
-Result<Bytes> krypter(const Hemmelig& nokkel, std::string_view aad, std::string_view klartekst) {
+Status krypter_inn(const Hemmelig& nokkel, std::string_view aad, std::string_view klartekst, std::string& ut) {
   NIVRA_PROV(nonce, keys::tilfeldig(12));
-  auto c = keys::gcm_krypter(nokkel.view(), nonce.view(), aad, klartekst);
-  if (!c.ok()) return feil(std::string(tekst::kryptering_feilet));
-  Bytes ut;
-  ut.reserve(MAGI.size() + 12 + c->size());
-  ut.insert(ut.end(), MAGI.begin(), MAGI.end());
-  ut.insert(ut.end(), nonce.data(), nonce.data() + 12);
-  ut.insert(ut.end(), c->begin(), c->end());
+  const Feil feilet = feil(std::string(tekst::kryptering_feilet));
+  if (nokkel.size() != 32) return feilet;
+  ut.resize(MAGI.size() + 12 + klartekst.size() + 16);
+  std::memcpy(ut.data(), MAGI.data(), MAGI.size());
+  std::memcpy(ut.data() + MAGI.size(), nonce.data(), 12);
+  auto* c = reinterpret_cast<unsigned char*>(ut.data() + MAGI.size() + 12);
+  Evp x;
+  int n = 0;
+  bool godt = x.p && EVP_EncryptInit_ex(x.p, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+              EVP_CIPHER_CTX_ctrl(x.p, EVP_CTRL_GCM_SET_IVLEN, 12, nullptr) == 1 &&
+              EVP_EncryptInit_ex(x.p, nullptr, nullptr, nokkel.data(), nonce.data()) == 1 &&
+              EVP_EncryptUpdate(x.p, nullptr, &n, u8(aad), static_cast<int>(aad.size())) == 1;
+  for (std::size_t i = 0; godt && i < klartekst.size(); i += BIT) {
+    const int del = static_cast<int>(std::min(BIT, klartekst.size() - i));
+    godt = EVP_EncryptUpdate(x.p, c + i, &n, u8(klartekst.substr(i)), del) == 1;
+  }
+  godt = godt && EVP_EncryptFinal_ex(x.p, c + klartekst.size(), &n) == 1 &&
+         EVP_CIPHER_CTX_ctrl(x.p, EVP_CTRL_GCM_GET_TAG, 16, c + klartekst.size()) == 1;
+  if (!godt) return feilet;
+  return ok();
+}
+
+Status dekrypter_inn(const Hemmelig& nokkel, std::string_view aad, std::string_view item, std::string& ut) {
+  const Feil skadet = feil(fyll(tekst::skadet, {copies::utf8_erstatt(aad)}));
+  if (item.size() < 40 || item.substr(0, MAGI.size()) != MAGI || nokkel.size() != 32) return skadet;
+  const std::string_view nonce = item.substr(12, 12);
+  const std::string_view chiffer = item.substr(24, item.size() - 40);
+  unsigned char tag[16];
+  std::memcpy(tag, item.data() + item.size() - 16, 16);
+  ut.resize(chiffer.size());
+  auto* p = reinterpret_cast<unsigned char*>(ut.data());
+  Evp x;
+  int n = 0;
+  bool godt = x.p && EVP_DecryptInit_ex(x.p, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+              EVP_CIPHER_CTX_ctrl(x.p, EVP_CTRL_GCM_SET_IVLEN, 12, nullptr) == 1 &&
+              EVP_DecryptInit_ex(x.p, nullptr, nullptr, nokkel.data(), u8(nonce)) == 1 &&
+              EVP_DecryptUpdate(x.p, nullptr, &n, u8(aad), static_cast<int>(aad.size())) == 1;
+  for (std::size_t i = 0; godt && i < chiffer.size(); i += BIT) {
+    const int del = static_cast<int>(std::min(BIT, chiffer.size() - i));
+    godt = EVP_DecryptUpdate(x.p, p + i, &n, u8(chiffer.substr(i)), del) == 1;
+  }
+  godt = godt && EVP_CIPHER_CTX_ctrl(x.p, EVP_CTRL_GCM_SET_TAG, 16, tag) == 1 &&
+         EVP_DecryptFinal_ex(x.p, p + chiffer.size(), &n) == 1;
+  if (!godt) {
+    // Nothing of a plaintext that did not authenticate is handed on.
+    keys::visk(ut);
+    ut.clear();
+    return skadet;
+  }
+  return ok();
+}
+
+Result<std::string> krypter(const Hemmelig& nokkel, std::string_view aad, std::string_view klartekst) {
+  std::string ut;
+  if (auto s = krypter_inn(nokkel, aad, klartekst, ut); !s.ok()) return s.feil();
   return ut;
 }
 
-Result<Hemmelig> dekrypter(const Hemmelig& nokkel, std::string_view aad, std::string_view item) {
-  const Feil skadet = feil(fyll(tekst::skadet, {copies::utf8_erstatt(aad)}));
-  if (item.size() < 40 || item.substr(0, MAGI.size()) != MAGI) return skadet;
-  auto p = keys::gcm_dekrypter(nokkel.view(), item.substr(12, 12), aad, item.substr(24));
-  if (!p) return skadet;
-  return std::move(*p);
+Result<std::string> dekrypter(const Hemmelig& nokkel, std::string_view aad, std::string_view item) {
+  std::string ut;
+  if (auto s = dekrypter_inn(nokkel, aad, item, ut); !s.ok()) return s.feil();
+  return ut;
 }
 
 Result<std::string> relativ(std::string_view tekst) {
@@ -346,18 +405,19 @@ Result<Sikkerhetskopi> kopier_inn(const fs::path& mappe, const std::string& kild
   post.laget = laget;
   post.filer = static_cast<std::uint32_t>(filer.size());
   post.kryptert = true;
+  // One buffer for the source and one for the item serve every file.
+  std::string innhold, item;
   for (const auto& oppgitt : filer) {
     NIVRA_PROV(rel, relativ(oppgitt));
     fs::path maal = bygg / FILMAPPE / rel;
     fs::create_directories(maal.parent_path(), ec);
     if (ec) return feil(fyll(tekst::kunne_ikke_kopiere, {rel, os_feiltekst(ec)}));
-    auto innhold = les_fil(fs::path(kilde) / rel);
-    if (!innhold.ok()) return feil(fyll(tekst::kunne_ikke_lese, {rel, innhold.feiltekst()}));
+    if (auto s = les_fil_inn(fs::path(kilde) / rel, innhold); !s.ok())
+      return feil(fyll(tekst::kunne_ikke_lese, {rel, s.feiltekst()}));
     maal += std::string(ENDING);
-    NIVRA_PROV(item, krypter(nokkel, rel, *innhold));
-    if (auto s = skriv_ny(maal, keys::som_tekst(item), 0600); !s.ok())
-      return feil(fyll(tekst::kunne_ikke_kopiere, {rel, s.feiltekst()}));
-    post.bytes += innhold->size();
+    if (auto s = krypter_inn(nokkel, rel, innhold, item); !s.ok()) return s.feil();
+    if (auto s = skriv_ny(maal, item, 0600); !s.ok()) return feil(fyll(tekst::kunne_ikke_kopiere, {rel, s.feiltekst()}));
+    post.bytes += innhold.size();
   }
 
   Sikkerhetskopi lagret = post;
@@ -456,6 +516,7 @@ Result<fs::path> kopier_ut(const fs::path& mappe, std::string_view id, const fs:
   const unsigned filmodus = 0666 & ~umaske();
   const fs::path filer = kopi / FILMAPPE;
   std::error_code ec;
+  std::string item, klar;
   fs::recursive_directory_iterator it(filer, fs::directory_options::skip_permission_denied, ec), slutt;
   for (; !ec && it != slutt; it.increment(ec)) {
     std::error_code sec;
@@ -472,14 +533,14 @@ Result<fs::path> kopier_ut(const fs::path& mappe, std::string_view id, const fs:
     std::error_code dec;
     fs::create_directories(maal.parent_path(), dec);
     if (dec) return feil(fyll(tekst::kunne_ikke_lage, {vist(maal.parent_path()), os_feiltekst(dec)}));
-    auto innhold = les_fil(it->path());
-    if (!innhold.ok()) return feil(fyll(tekst::kunne_ikke_lese, {copies::utf8_erstatt(*kildesti), innhold.feiltekst()}));
+    if (auto s = les_fil_inn(it->path(), item); !s.ok())
+      return feil(fyll(tekst::kunne_ikke_lese, {copies::utf8_erstatt(*kildesti), s.feiltekst()}));
     Status s = ok();
     if (nokkel) {
-      NIVRA_PROV(klar, dekrypter(*nokkel, *kildesti, *innhold));
-      s = skriv_ny(maal, klar.view(), filmodus);
+      if (auto d = dekrypter_inn(*nokkel, *kildesti, item, klar); !d.ok()) return d.feil();
+      s = skriv_ny(maal, klar, filmodus);
     } else {
-      s = skriv_ny(maal, *innhold, filmodus);
+      s = skriv_ny(maal, item, filmodus);
     }
     if (!s.ok()) return feil(fyll(tekst::kunne_ikke_skrive, {copies::utf8_erstatt(*kildesti), s.feiltekst()}));
   }

@@ -73,8 +73,13 @@ Result<keys::Hemmelig> kopinokkel(const fs::path& mappe);
 // The key when the key file exists and opens; never makes one.
 std::optional<keys::Hemmelig> nokkel_om_finnes(const fs::path& mappe);
 
-Result<keys::Bytes> krypter(const keys::Hemmelig& nokkel, std::string_view aad, std::string_view klartekst);
-Result<keys::Hemmelig> dekrypter(const keys::Hemmelig& nokkel, std::string_view aad, std::string_view item);
+// An item: "NIVRA-KOPI-1", a fresh 12-byte nonce, AES-256-GCM ciphertext and tag, with `aad`
+// as associated data; opening checks the magic, the length and the tag.
+Result<std::string> krypter(const keys::Hemmelig& nokkel, std::string_view aad, std::string_view klartekst);
+Result<std::string> dekrypter(const keys::Hemmelig& nokkel, std::string_view aad, std::string_view item);
+// The same into a buffer the caller reuses from file to file.
+Status krypter_inn(const keys::Hemmelig& nokkel, std::string_view aad, std::string_view klartekst, std::string& ut);
+Status dekrypter_inn(const keys::Hemmelig& nokkel, std::string_view aad, std::string_view item, std::string& ut);
 
 // A relative path with ordinary components only; "a//b/./c" is a/b/c. The text form
 // (components joined by "/") or "Ugyldig filsti: {}".

@@ -286,7 +286,7 @@ TEST_F(Sikkerhetskopier, ARecordNamingAnotherPlaceIsRefusedBeforeAnyFolderIsMade
     ASSERT_TRUE(item.ok());
     auto info = les_post(*les_fil(mappe / "info.json"));
     ASSERT_TRUE(info.ok());
-    info->skjult = base64_kod(keys::som_tekst(*item));
+    info->skjult = base64_kod(*item);
     fs::remove(mappe / "info.json");
     ASSERT_TRUE(skriv_ny(mappe / "info.json", info->som_infofil()).ok());
     EXPECT_EQ(feiltekst("sikkerhetskopi_gjenopprett", {{"id", post["id"]}}),
