@@ -4,13 +4,13 @@
 // switches and cards are here too; the settings screen shows the same switches.
 import { useEffect, useRef, useState } from 'react';
 import { lagret } from '../boot/lagret';
-import { gruppetabell, type Gruppe } from '../detect/kategorier';
+import type { Gruppe } from '../detect/kategorier';
 import { låsteGrupper, retningslinjer, sattAv } from '../organisation/retningslinjer';
 import type { Skannevalg } from '../projects/flett';
 import {
-  LIVE_HENDELSE,
   LiveAdvarsel,
   LiveBryter,
+  LIVE_HENDELSE,
   SIKKERHETSKOPI_HENDELSE,
   SikkerhetskopiBryter,
   brukFlagg,
@@ -19,28 +19,19 @@ import {
   settSikkerhetskopi,
   sikkerhetskopiValgt,
 } from './brytere';
+import { VELGBARE_GRUPPER } from './innstillinger';
 import { kommandoklient as kk } from './kommandoklient';
 import { erØverst, escLukker } from './modal';
 import type { Utvalg } from './rotlogikk';
 
-export {
-  LIVE_HENDELSE,
-  LiveAdvarsel,
-  LiveBryter,
-  SIKKERHETSKOPI_HENDELSE,
-  SikkerhetskopiBryter,
-  brukFlagg,
-  liveValgt,
-  settLive,
-  settSikkerhetskopi,
-  sikkerhetskopiValgt,
-};
+// The switches and settings of this dialog live with the settings screen's; both show them.
+export * from './brytere';
 
 export const FØRSTE_SKANN = 'forste-skann';
 const ULEST = ' (filtypen leses ikke)';
 
-/** The groups the dialog offers, in table order. */
-export const TILBUDTE_GRUPPER: readonly Gruppe[] = gruppetabell.filter((g) => g.id !== 'jobb' && g.id !== 'alder');
+/** The groups the dialog offers, in table order: the same as the settings screen's. */
+export const TILBUDTE_GRUPPER: readonly Gruppe[] = VELGBARE_GRUPPER;
 
 export const SKANNETEKST = {
   tittel: 'Før skanningen',
