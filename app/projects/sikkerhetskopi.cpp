@@ -168,15 +168,16 @@ fs::path maal_for(const std::string& kilde, const fs::path& reserve) {
   return fs::is_directory(forelder, ec) ? forelder : reserve;
 }
 
-// A hidden folder beside `forelder`'s future content, for a result that is not whole yet.
+// A hidden folder in `forelder` for a result that is not whole yet; a failure is the
+// system's own text.
 Result<fs::path> lag_byggemappe(const fs::path& forelder, const std::string& prefiks, unsigned modus) {
   for (int forsok = 0; forsok < 16; ++forsok) {
     NIVRA_PROV(tilf, keys::tilfeldig(8));
     fs::path p = forelder / (prefiks + heks(tilf));
     if (::mkdir(p.c_str(), modus) == 0) return p;
-    if (errno != EEXIST) return feil(fyll(tekst::kunne_ikke_lage, {vist(p), os_feiltekst(errno)}));
+    if (errno != EEXIST) return feil(os_feiltekst(errno));
   }
-  return feil(fyll(tekst::kunne_ikke_lage, {vist(forelder), os_feiltekst(EEXIST)}));
+  return feil(os_feiltekst(EEXIST));
 }
 
 // Moves a finished folder onto a new, free name "{navn}", "{navn} 2" … "{navn} 999": the
@@ -511,7 +512,10 @@ Result<fs::path> kopier_ut(const fs::path& mappe, std::string_view id, const fs:
     return feil(fyll(tekst::ugyldig_navn, {copies::utf8_erstatt(post.navn)}));
   const fs::path forelder = maal_for(post.kilde, reserve);
 
-  NIVRA_PROV(bygg, lag_byggemappe(forelder, ".nivra-gjenoppretting-", 0700));
+  auto bygg_r = lag_byggemappe(forelder, ".nivra-gjenoppretting-", 0700);
+  // The user is told about the folder they asked for, not the hidden one it is built in.
+  if (!bygg_r.ok()) return feil(fyll(tekst::kunne_ikke_lage, {vist(forelder / navn), bygg_r.feiltekst()}));
+  const fs::path bygg = *bygg_r;
   Byggemappe under_arbeid(bygg);
   const unsigned filmodus = 0666 & ~umaske();
   const fs::path filer = kopi / FILMAPPE;
