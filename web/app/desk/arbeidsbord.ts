@@ -77,8 +77,12 @@ export class Arbeidsbord {
   ekstra = new Map<string, { sider?: unknown[]; bilde?: { ansikter?: unknown[] }; medier?: Record<string, { ansikter?: unknown[] }> }>();
   merkekart = new Map<string, Merkekart>();
   lager: Gjennomgangstilstand;
-  ut: Register;
-  stedAv = new Map<string, Sted>();
+  private _ut: Register;
+  private _stedAv = new Map<string, Sted>();
+  private utSkitten = false;
+  private malT: ReturnType<typeof setTimeout> | 0 = 0;
+  private sistMalt = 0;
+  private malteMs = 0;
   versjon = 0;
   modus: Kodeform;
   ansikterPå: boolean;
@@ -139,7 +143,7 @@ export class Arbeidsbord {
     this.$root = o.rot;
     this.info = o.filer;
     this.lager = nyGjennomgang([], o.av ?? []);
-    this.ut = byggRegister(this.lager, []);
+    this._ut = byggRegister(this.lager, []);
     const kf = lagret.les('kodeform');
     this.modus = kf === 'full' || kf === 'lapp' || kf === 'svart' ? kf : 'kort';
     this.ansikterPå = o.ansikter !== false || o.låst?.ansikter === true;
@@ -159,7 +163,18 @@ export class Arbeidsbord {
   }
 
   // ---- accessors ----------------------------------------------------------------------------
+  private idBuffer = new Map<string, Element>();
+
   $<T extends Element = HTMLElement>(sel: string): T | null {
+    // The skeleton's elements by id are asked for on every paint; they are kept once found.
+    if (/^#[\w-]+$/.test(sel)) {
+      const har = this.idBuffer.get(sel);
+      if (har && har.isConnected) return har as unknown as T;
+      const el = this.$root.querySelector<T>(sel);
+      if (el) this.idBuffer.set(sel, el);
+      else this.idBuffer.delete(sel);
+      return el;
+    }
     return this.$root.querySelector<T>(sel);
   }
   $$<T extends Element = HTMLElement>(sel: string, el: ParentNode = this.$root): T[] {
@@ -318,6 +333,7 @@ export class Arbeidsbord {
   lukk(): void {
     this.lukket = true;
     if (this.tilpassT) clearTimeout(this.tilpassT);
+    if (this.malT) clearTimeout(this.malT);
     if (this.ui.toastT) clearTimeout(this.ui.toastT);
     if (this.utvalg.size > 0) dispatchEvent(new CustomEvent('nivra-utvalg', { detail: 0 }));
     for (const [mål, type, f, opt] of this.lyttere) mål.removeEventListener(type, f, opt);
@@ -476,8 +492,37 @@ export class Arbeidsbord {
     return e.type === 'person' && /\p{L}{2,}s$/u.test(s.tekst) && !/s$/u.test(e.verdi);
   }
 
+  /**
+   * Repaints the shown document and every panel. While files arrive during a scan the paints
+   * are gathered, at most four a second, so a folder of hundreds of files is not redrawn (and
+   * its register rebuilt) once per file; the reading head's sweep paints every frame.
+   */
   paint(): void {
     if (this.lukket) return;
+    if (this.ui.scanning && !this.ui.head) {
+      if (this.malT) return;
+      // A paint may take a share of the time, never most of it.
+      const vent = Math.max(0, Math.max(250, 4 * this.malteMs) - (performance.now() - this.sistMalt));
+      this.malT = setTimeout(() => {
+        this.malT = 0;
+        this.malNå();
+      }, vent);
+      return;
+    }
+    this.malNå();
+  }
+
+  private malNå(): void {
+    if (this.lukket) return;
+    if (this.malT) clearTimeout(this.malT);
+    this.malT = 0;
+    const t0 = performance.now();
+    this.malFerdig();
+    this.sistMalt = performance.now();
+    this.malteMs = this.sistMalt - t0;
+  }
+
+  private malFerdig(): void {
     const lag = this.DOC(this.ui.doc);
     if (lag && this.SC.contains(lag.el)) this.paintDoc(lag);
     if (this.ui.sweep.size > 0) {
@@ -767,7 +812,7 @@ export class Arbeidsbord {
     this.ui.leserNå = id;
     if (!this.ui.scanP.get(id)) this.ui.scanP.set(id, 0.02);
     this.oppdaterPille();
-    this.renderFiles();
+    this.paint();
   }
 
   filForhånd(fil: Bordfil): void {
@@ -1022,9 +1067,23 @@ export class Arbeidsbord {
     if (this.o.låst && this.o.låst.typer.size > 0) this.varsleLåst(gammel, ny);
   }
 
+  /** The register of the current review state, rebuilt when it is first asked for after a change. */
+  get ut(): Register {
+    if (this.utSkitten) {
+      this.utSkitten = false;
+      this._ut = byggRegister(this.lager, this.filer, null);
+      this._stedAv = new Map(this._ut.steder.map((s) => [s.nøkkel, s]));
+    }
+    return this._ut;
+  }
+
+  get stedAv(): Map<string, Sted> {
+    void this.ut;
+    return this._stedAv;
+  }
+
   regn(): void {
-    this.ut = byggRegister(this.lager, this.filer, null);
-    this.stedAv = new Map(this.ut.steder.map((s) => [s.nøkkel, s]));
+    this.utSkitten = true;
     this.merkekart.clear();
   }
 
@@ -1246,10 +1305,24 @@ export class Arbeidsbord {
 
   // ---- marking --------------------------------------------------------------------------------
   closePop(): void {
-    this.ui.pop = null;
     const r = this.$('#popRoot');
+    if (this.ui.pop === null && !r?.firstChild && !this.harSel) return;
+    this.ui.pop = null;
     if (r) r.replaceChildren();
+    this.tømSel();
+  }
+
+  /** Words marked as chosen ("sel") while dragging or in a popover. */
+  private harSel = false;
+  private tømSel(): void {
+    if (!this.harSel) return;
+    this.harSel = false;
     for (const el of this.$$('.sel')) el.classList.remove('sel');
+  }
+  private merkSel(el: Element | null | undefined): void {
+    if (!el) return;
+    el.classList.add('sel');
+    this.harSel = true;
   }
 
   placePop(anker: Element | null | undefined): void {
@@ -1286,9 +1359,9 @@ export class Arbeidsbord {
   renderNewPop(): void {
     const k = this.ui.pop;
     if (!k || k.kind !== 'new') return;
-    for (const el of this.$$('.sel')) el.classList.remove('sel');
+    this.tømSel();
     const lag = this.DOC(k.doc);
-    if (lag) for (let i = k.a; i <= k.b; i++) lag.span(i)?.classList.add('sel');
+    if (lag) for (let i = k.a; i <= k.b; i++) this.merkSel(lag.span(i));
     const finnes = opplysningFor(this.ut, k.type, k.canon);
     this.$('#popRoot')!.innerHTML = renderNyPop(this, k, finnes);
     this.placePop(lag?.span(k.a));
@@ -1546,11 +1619,11 @@ export class Arbeidsbord {
   }
 
   private merkUtvalg(d: Drag): void {
-    for (const el of this.$$('.sel')) el.classList.remove('sel');
+    this.tømSel();
     const lag = this.DOC(d.doc);
     if (!lag || d.a < 0) return;
     const [a, b] = d.a <= d.b ? [d.a, d.b] : [d.b, d.a];
-    for (let i = a; i <= b; i++) lag.ord[i]?.laget?.classList.add('sel');
+    for (let i = a; i <= b; i++) this.merkSel(lag.ord[i]?.laget);
   }
 
   private flytt(e: MouseEvent): void {
@@ -1633,7 +1706,7 @@ export class Arbeidsbord {
     const d = this.ui.hdrag!;
     this.ui.hdrag = null;
     this.ui.høyreT = Date.now();
-    for (const el of this.$$('.sel')) el.classList.remove('sel');
+    this.tømSel();
     const lag = this.DOC(d.doc);
     if (!lag || d.doc !== this.ui.doc || d.a < 0 || (!d.moved && d.nær && d.a < 0)) return;
     if (d.moved) {
