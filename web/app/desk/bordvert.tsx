@@ -4,7 +4,8 @@
 // and tears all of it down when the folder is closed. Beside it lie the scan-choice functions
 // the root and the scan-options dialog use.
 import { useEffect, useRef } from 'react';
-import { harBakside, kall } from '../../boot/bro';
+import { harBakside } from '../../boot/bro';
+import { kommandoklient as kk } from '../kommandoklient';
 import { lagret } from '../../boot/lagret';
 import { erVarm, lesFilbytes, lesForBord, tømFilbuffer } from '../../documents/bord';
 import type { LestDokument, ListedFile } from '../../documents/leseresultat';
@@ -174,7 +175,7 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
     const nå = !lukket && p.ulagret?.current?.() === true;
     if (nå === sistUlagret) return;
     sistUlagret = nå;
-    void stille(kall('avslutning_ulagret', { ulagret: nå }));
+    void stille(kk.avslutningUlagret(nå));
   };
 
   const bord = new Arbeidsbord({
@@ -211,7 +212,7 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
     tilValg: p.tilValg,
     egneOmfang: (verdi, kilder) => settKilderSkjulesAlltid(verdi, kilder ?? []),
     leggTilEgne: (verdi, type, fra) => leggTilSkjulesAlltid(verdi, type, fra),
-    åpneKopier: (sti) => void stille(kall('open_export_dir', { path: sti })),
+    åpneKopier: (sti) => void stille(kk.openFolder(sti)),
   });
   if (p.ulagret) p.ulagret.current = () => bord.ulagretUnderLesing();
 
@@ -245,7 +246,7 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
       }
       økt?.følg?.(bord);
       p.påProsjekt?.(økt);
-      if (harBro()) void stille(kall('meny_prosjekt', { aktiv: !!økt && !økt.opptatt }));
+      if (harBro()) void stille(kk.menyProsjekt(!!økt && !økt.opptatt));
       if (økt) {
         bord.koblProsjekt({
           navn: økt.navn ?? undefined,
@@ -259,7 +260,7 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
         });
       } else bord.koblProsjekt(null, { s: 'av', tekst: utenProsjektTekst(u) });
 
-      if (harBro()) void stille(kall('lesing_pagar', { paa: true }));
+      if (harBro()) void stille(kk.lesingPagar(true));
       try {
         lesing = (await lesForBord(
           { sti: u.sti, filer: u.filer as ListedFile[], som: u.som },
@@ -293,7 +294,7 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
           avbryt.signal,
         )) as unknown as Lesing;
       } finally {
-        if (harBro()) void stille(kall('lesing_pagar', { paa: false }));
+        if (harBro()) void stille(kk.lesingPagar(false));
       }
       if (lukket || !lesing) return;
       const les = lesing;
@@ -329,7 +330,7 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
     p.påProsjekt?.(null);
     if (p.ulagret) p.ulagret.current = null;
     meldUlagret();
-    if (harBro()) void stille(kall('meny_prosjekt', { aktiv: false }));
+    if (harBro()) void stille(kk.menyProsjekt(false));
     bord.lukk();
     tømFilbuffer();
   };
