@@ -15,6 +15,7 @@ import { installerRegistertjenester } from '../web/runs/registertjenester';
 import { Arbeidsbord } from '../web/app/desk/arbeidsbord';
 import type { Bordfil } from '../web/app/desk/typer';
 import { gjengivere } from '../web/viewer';
+import { byggRegister, nyGjennomgang } from '../web/projects/gjennomgang';
 
 const NAVN = ['Kari Nordmann', 'Ola Hansen', 'Bjørn Ødegård', 'Åse Lie', 'Pål Sæther'];
 const STEDER = ['Oslo', 'Bergen', 'Tromsø', 'Ålesund', 'Bodø'];
@@ -41,6 +42,8 @@ const store = new Map<string, Uint8Array>([
   ['b.txt', enc(tekst(2, 50 * 45))],
 ]);
 let filer = små;
+/** The register of the whole folder built alone, the largest part of the desk's last step. */
+let register = 0;
 
 settLokalNøkkelKilde(async () => Buffer.alloc(32, 1).toString('base64'));
 settBro(async (navn, a) => {
@@ -104,9 +107,8 @@ async function medBord(): Promise<{ skann: number; klar: number; bord: Arbeidsbo
   });
   const t1 = nå();
   const tr = nå();
-  const { byggRegister, nyGjennomgang } = await import("../web/projects/gjennomgang");
   byggRegister(nyGjennomgang(lesing.funn as never), lesing.filer as never);
-  console.log("byggRegister", ms(nå() - tr));
+  register = nå() - tr;
   await bord.skanningFerdig(lesing.filer.map(tilBord), lesing.funn as never, false);
   await new Promise((r) => setTimeout(r, 0));
   const t2 = nå();
@@ -114,12 +116,11 @@ async function medBord(): Promise<{ skann: number; klar: number; bord: Arbeidsbo
   return { skann: t1 - t0, klar: t2 - t1, bord };
 }
 
-filer = new Map([...små].slice(0, 200));
 await lesAlene(); // warm-up: lexicon and readers loaded once
 const alene = await lesAlene();
 const { skann, klar, bord } = await medBord();
 console.log(`200 dokumenter: mappeleseren alene ${ms(alene)}; skanning med skrivebordet ${ms(skann)}`);
-console.log(`  fra slutten av skanningen til skrivebordet er klart: ${ms(klar)} (${bord.ut.steder.length} steder, ${Object.keys(bord.ut.opplysninger).length} opplysninger)`);
+console.log(`  fra slutten av skanningen til skrivebordet er klart: ${ms(klar)} (${bord.ut.steder.length} steder, ${Object.keys(bord.ut.opplysninger).length} opplysninger; registeret alene ${ms(register)})`);
 bord.lukk();
 
 filer = store;
