@@ -40,6 +40,29 @@ kjor() {
   sed -n 's/^TESTSVAR //p' "$hjem/ut"
 }
 har() { grep -qF -- "$2" <<< "$1" || feil "ventet $2 i: $1"; }
+# Runs a command on a display of the given size, on a free number the server picks itself.
+med_skjerm() {
+  local str="$1" fd n="" xp rc
+  shift
+  fd="$(mktemp "$hjem/x.XXXXXX")"
+  Xvfb -displayfd 3 -screen 0 "${str}x24" -nolisten tcp 3> "$fd" 2> /dev/null &
+  xp=$!
+  for _ in $(seq 200); do n="$(cat "$fd")"; [ -n "$n" ] && break; sleep 0.05; done
+  [ -n "$n" ] || { kill "$xp"; return 1; }
+  DISPLAY=":$n" "$@"
+  rc=$?
+  kill "$xp"
+  wait "$xp" 2> /dev/null
+  return $rc
+}
+# Reads the answer of one screenshot variant "<size>:<display>:<theme>" run in $hjem/<size>-<theme>.
+variant_svar() {
+  IFS=: read -r str skjerm tema <<< "$1"
+  d="$hjem/$str-$tema"
+  svar="$(sed -n 's/^TESTSVAR //p' "$d/ut")"
+  [ -n "$svar" ] || { tail -20 "$d/feil" >&2; cat "$d/ut" >&2; }
+  echo "$str-$tema: $svar"
+}
 
 case "$tilfelle" in
   start)
@@ -155,21 +178,6 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     command -v import >/dev/null || feil "import (imagemagick) mangler"
     art="${NIVRA_ARTEFAKTER:-$(cd "$(dirname "$testprog")/../.." && pwd)/artefakter}"
     mkdir -p "$art"
-    # Runs a command on a display of the given size, on a free number the server picks itself.
-    med_skjerm() {
-      local str="$1" fd n="" xp rc
-      shift
-      fd="$(mktemp "$hjem/x.XXXXXX")"
-      Xvfb -displayfd 3 -screen 0 "${str}x24" -nolisten tcp 3> "$fd" 2> /dev/null &
-      xp=$!
-      for _ in $(seq 200); do n="$(cat "$fd")"; [ -n "$n" ] && break; sleep 0.05; done
-      [ -n "$n" ] || { kill "$xp"; return 1; }
-      DISPLAY=":$n" "$@"
-      rc=$?
-      kill "$xp"
-      wait "$xp" 2> /dev/null
-      return $rc
-    }
     varianter="standard:1440x875:lys standard:1440x875:mork minste:900x600:lys minste:900x600:mork"
     for v in $varianter; do
       IFS=: read -r str skjerm tema <<< "$v"
@@ -183,11 +191,7 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     done
     wait
     for v in $varianter; do
-      IFS=: read -r str skjerm tema <<< "$v"
-      d="$hjem/$str-$tema"
-      svar="$(sed -n 's/^TESTSVAR //p' "$d/ut")"
-      [ -n "$svar" ] || { tail -20 "$d/feil" >&2; cat "$d/ut" >&2; }
-      echo "$str-$tema: $svar"
+      variant_svar "$v"
       har "$svar" '"tatt":["vilkar","start","prosjekter","innstillinger"]'
       for s in vilkar start prosjekter innstillinger; do har "$svar" "\"$s\":[]"; done
       [ "$tema" = mork ] && har "$svar" '"mørk":true' || har "$svar" '"mørk":false'
@@ -220,22 +224,12 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
       printf '{"sikkerhetskopi":"0"}' > "$d/data/no.nivra.app/innstillinger.json"
       lag bord "$d/s.js" MAPPE "$hjem/Saker" BILDE "$art/$str-$tema"
       mork=(); [ "$tema" = mork ] && mork=(GTK_THEME=Adwaita:dark)
-      (
-        fd="$(mktemp "$d/x.XXXXXX")"
-        Xvfb -displayfd 3 -screen 0 "${skjerm}x24" -nolisten tcp 3> "$fd" 2> /dev/null &
-        xp=$!
-        n=""; for _ in $(seq 200); do n="$(cat "$fd")"; [ -n "$n" ] && break; sleep 0.05; done
-        DISPLAY=":$n" env XDG_DATA_HOME="$d/data" "${mork[@]}" timeout 150 "$testprog" --test-skript "$d/s.js" > "$d/ut" 2> "$d/feil" < /dev/null
-        kill "$xp"; wait "$xp" 2> /dev/null
-      ) &
+      med_skjerm "$skjerm" env XDG_DATA_HOME="$d/data" "${mork[@]}" timeout 150 "$testprog" --test-skript "$d/s.js" \
+        > "$d/ut" 2> "$d/feil" < /dev/null &
     done
     wait
     for v in $varianter; do
-      IFS=: read -r str skjerm tema <<< "$v"
-      d="$hjem/$str-$tema"
-      svar="$(sed -n 's/^TESTSVAR //p' "$d/ut")"
-      [ -n "$svar" ] || { tail -20 "$d/feil" >&2; cat "$d/ut" >&2; }
-      echo "$str-$tema: $svar"
+      variant_svar "$v"
       har "$svar" '"bord":true'
       har "$svar" 'Leser brev.txt 1 av 7'
       har "$svar" '"toast":"Skanningen fant '

@@ -4,16 +4,7 @@
 // of the desk land beside the other screenshots.
 // @MAPPE@ is the folder, @BILDE@ the path and name prefix of the pictures.
 await montert();
-await vent(() => document.querySelector('.velkomst, .start-kort'));
-if (document.querySelector('.velkomst')) {
-  const rulle = document.querySelector('.vk-rulle');
-  if (rulle) {
-    rulle.scrollTop = rulle.scrollHeight;
-    rulle.dispatchEvent(new Event('scroll'));
-  }
-  (await vent(() => document.querySelector('.vk-kryss input:not([disabled])')))?.click();
-  (await vent(() => [...document.querySelectorAll('.vk-fot button')].find((b) => b.textContent === 'Godta og fortsett' && !b.disabled)))?.click();
-}
+await godtaVilkårene();
 const svar = {
   start: !!(await vent(() => document.querySelector('.start-kort'))),
   mørk: matchMedia('(prefers-color-scheme: dark)').matches,

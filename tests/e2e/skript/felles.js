@@ -23,6 +23,19 @@ const vent = async (f, ms = 30000) => {
   }
   return null;
 };
+// On a fresh start: reads the terms to the end, ticks and accepts them, as a user would.
+const godtaVilkårene = async () => {
+  await vent(() => document.querySelector('.velkomst, .start-kort'));
+  if (document.querySelector('.velkomst')) {
+    const rulle = document.querySelector('.vk-rulle');
+    if (rulle) {
+      rulle.scrollTop = rulle.scrollHeight;
+      rulle.dispatchEvent(new Event('scroll'));
+    }
+    (await vent(() => document.querySelector('.vk-kryss input:not([disabled])')))?.click();
+    (await vent(() => [...document.querySelectorAll('.vk-fot button')].find((b) => b.textContent === 'Godta og fortsett' && !b.disabled)))?.click();
+  }
+};
 const montert = async () => {
   for (let i = 0; i < 200; i++) {
     if (document.getElementById('root')?.childElementCount) return true;

@@ -9,7 +9,7 @@ import {
   byggRegister, fjernOpplysning, gjettType, lappnavn, leggTilHåndfunn, nyGjennomgang, opplysningFor, settAv, settSted,
   settSteder, typenavn, type Opplysning, type Register, type Sted,
 } from '../../projects/gjennomgang';
-import type { Funn, Gjennomgangstilstand, Stedstatus } from '../../projects/typer';
+import type { Funn, Gjennomgangstilstand, Slør, Stedstatus } from '../../projects/typer';
 import { lagret } from '../../boot/lagret';
 import {
   antall, DESK_FRIST_MS, esc, nesteRamme, pause, roligBevegelse, tidsfrist, TYPEREKKE, ZOOM_MAKS, ZOOM_MIN, ZOOMTRINN, type Kodeform,
@@ -602,6 +602,7 @@ export class Arbeidsbord {
     if (!område) {
       lag.speil();
       this.renderAppendix(lag);
+      this.paintSlør(lag);
       this.paintAnsikter(lag);
     }
   }
@@ -609,6 +610,32 @@ export class Arbeidsbord {
   paintAnsikter(lag: Tekstlag): void {
     const ut = new Set(this.lager.ansiktUt ?? []);
     for (const f of this.$$('.ansikt[data-i]', lag.el)) f.classList.toggle('står', ut.has(this.ansiktsnøkkel(lag.fil.id, f)));
+  }
+
+  /** The user's veils over the document's pages and pictures, rebuilt only when they changed. */
+  paintSlør(lag: Tekstlag): void {
+    const mine = (this.lager.slør ?? []).filter((v) => v.fil === lag.fil.id) as unknown as Slørfelt[];
+    const json = JSON.stringify(mine);
+    if (lag.el.dataset.slor === json) return;
+    lag.el.dataset.slor = json;
+    for (const l of this.$$('.slor-lag', lag.el)) l.remove();
+    for (const flate of this.$$('.pdf-side, [data-slor-medie]', lag.el)) {
+      const medie = flate.getAttribute('data-slor-medie');
+      const side = Number(flate.getAttribute('data-side') ?? '1');
+      const her = mine.filter((v) => (medie ? v.medie === medie : !v.medie && (v.side ?? 1) === side));
+      if (her.length === 0) continue;
+      const lagEl = document.createElement('div');
+      lagEl.className = 'slor-lag nt';
+      lagEl.innerHTML = her.map(slørHtml).join('');
+      her.forEach((v, i) => {
+        const el = lagEl.children[i] as HTMLElement;
+        el.style.left = `${v.x * 100}%`;
+        el.style.top = `${v.y * 100}%`;
+        el.style.width = `${v.b * 100}%`;
+        el.style.height = `${v.h * 100}%`;
+      });
+      flate.appendChild(lagEl);
+    }
   }
 
   ansiktsnøkkel(fil: string, f: Element): string {
@@ -1936,6 +1963,42 @@ export class Arbeidsbord {
       case 'egne':
         this.o.egneMerkinger?.();
         return;
+      case 'egne-omfang': {
+        const verdi = (el.dataset.verdi ?? '').toLocaleLowerCase('nb');
+        const oppf = this.egneListe.find((x) => x.verdi.toLocaleLowerCase('nb') === verdi);
+        if (!oppf || !this.o.kilde || !this.o.egneOmfang) return;
+        const her = !!oppf.kilder?.length;
+        this.egneEndring(this.o.egneOmfang(oppf.verdi, her ? undefined : [this.o.kilde]));
+        this.toast(her ? `«${oppf.verdi}» gjelder nå overalt.` : `«${oppf.verdi}» gjelder nå bare i denne mappen.`);
+        return;
+      }
+      case 'slor-stil':
+      case 'slor-fjern': {
+        const id = el.dataset.id;
+        const slør = (this.lager.slør ?? []) as unknown as Slørfelt[];
+        const v = slør.find((x) => x.id === id);
+        if (!v) return;
+        this.pushUndo();
+        if (act === 'slor-fjern') {
+          this.sett({ ...this.lager, slør: slør.filter((x) => x.id !== id) });
+          this.paint();
+          this.toast('Sløringen er tatt bort.', true);
+          return;
+        }
+        const blokk = v.stil !== 'blokk';
+        this.sett({ ...this.lager, slør: slør.map((x) => (x.id === id ? { ...x, stil: blokk ? 'blokk' : 'piksel' } : x)) });
+        this.paint();
+        this.toast(blokk ? 'Området dekkes helt i kopien.' : 'Området pikseleres i kopien.', true);
+        return;
+      }
+      case 'slor-ga': {
+        const v = (this.lager.slør ?? []).find((x) => x.id === el.dataset.id);
+        if (!v) return;
+        void this.showDoc(v.fil, this.ui.doc === v.fil).then(() =>
+          nesteRamme().then(() => this.$(`[data-slor-id="${cssEsc(v.id)}"]`)?.scrollIntoView?.({ block: 'center' })),
+        );
+        return;
+      }
       case 'egne-bytt':
         this.ui.egneÅpne = !this.ui.egneÅpne;
         this.renderPanel();
@@ -2007,6 +2070,30 @@ export class Arbeidsbord {
 
 function klemt(z: number): number {
   return Math.min(ZOOM_MAKS, Math.max(ZOOM_MIN, z));
+}
+
+interface Slørfelt extends Slør {
+  side?: number;
+  medie?: string;
+  form?: string;
+  punkter?: [number, number][];
+  stil?: string;
+  x: number;
+  y: number;
+  b: number;
+  h: number;
+}
+
+function slørHtml(v: Slørfelt): string {
+  const dekket = v.stil === 'blokk';
+  const form = v.form ?? 'firkant';
+  const svg = form === 'frihånd' && v.punkter?.length
+    ? `<svg class="slor-form-svg" viewBox="0 0 1000 1000" preserveAspectRatio="none"><polygon points="${v.punkter
+      .map(([x, y]) => `${(x * 1000).toFixed(1)},${(y * 1000).toFixed(1)}`)
+      .join(' ')}"/></svg>`
+    : '';
+  const tittel = dekket ? 'Tegnet av deg. Dekkes helt i kopien. Dra for å flytte.' : 'Tegnet av deg. Pikseleres i kopien. Dra for å flytte.';
+  return `<div class="ansikt manuelt${dekket ? ' blokk' : ''} form-${esc(form)}" data-slor-id="${esc(v.id)}" title="${tittel}">${svg}<div class="slor-verktoy"><button type="button" class="slor-stil" data-act="slor-stil" data-id="${esc(v.id)}" title="${dekket ? 'Pikseler i stedet for å dekke' : 'Dekk helt i stedet for å pikselere'}">${dekket ? 'Dekket' : 'Pikselert'}</button><button type="button" class="slor-x" data-act="slor-fjern" data-id="${esc(v.id)}" title="Ta bort sløringen">×</button></div><span class="slor-h" title="Dra for å endre størrelsen"></span></div>`;
 }
 
 function typeIndeks(t: string): number {

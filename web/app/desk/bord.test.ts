@@ -199,3 +199,28 @@ test('zoom is clamped and stored, and the small helpers', async () => {
   );
   await assert.rejects(tidsfrist(new Promise(() => undefined), 5, 'Filen ble ikke lest'), /Filen ble ikke lest på 0.005 sekunder\./);
 });
+
+test('without a scan files are only shown, and drawn veils come back over their page', async () => {
+  const { b } = lagBord([fil(0, 'a.txt', 'Kari Nordmann skrev.')]);
+  b.o.skann = false;
+  b.filKlar(fil(0, 'a.txt', 'Kari Nordmann skrev.'));
+  await vent(10);
+  assert.equal(b.$$('#scroller .m').length, 0);
+  assert.equal(fot(b), '0 skjules0 får stå');
+  b.ui.valgÅpne = true;
+  b.renderPanel();
+  assert.match(b.$('#pbody')!.textContent!, /Skanning er slått av\. Bare det du merker selv, skjules\./);
+  // A veil on a page element of the shown document.
+  const lag = b.DOC('doc-0')!;
+  const side = document.createElement('div');
+  side.className = 'pdf-side';
+  side.dataset.side = '1';
+  lag.el.appendChild(side);
+  b.sett({ ...b.lager, slør: [{ id: 'slør-1', fil: 'doc-0', side: 1, form: 'frihånd', punkter: [[0, 0], [1, 0], [0.5, 1]], x: 0.1, y: 0.2, b: 0.3, h: 0.4 }] });
+  b.paint();
+  assert.equal(side.querySelector('polygon')!.getAttribute('points'), '0.0,0.0 1000.0,0.0 500.0,1000.0');
+  assert.equal((side.querySelector('[data-slor-id]') as HTMLElement).style.width, '30%');
+  (side.querySelector('[data-act="slor-stil"]') as HTMLElement).click();
+  assert.equal(b.lager.slør![0].stil, 'blokk');
+  b.lukk();
+});

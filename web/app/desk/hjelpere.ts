@@ -1,6 +1,7 @@
 // Small helpers the desk shares with the rest of the interface: escaping for the HTML the
 // desk writes, count phrases, pauses and frame waits, the time limit, the advice for write
 // errors, the file kinds, and the desk's constant tables.
+import { medTidsfrist } from '../../documents/bord';
 
 /** Every outside text the desk puts into HTML passes through this, attributes included. */
 export function esc(tekst: unknown): string {
@@ -45,19 +46,7 @@ export function nesteRamme(): Promise<void> {
 
 /** The promise's outcome, or "<label> på <s> sekunder." when `ms` passes first. */
 export function tidsfrist<T>(løfte: Promise<T>, ms: number, etikett: string): Promise<T> {
-  return new Promise<T>((ok, nei) => {
-    const t = setTimeout(() => nei(new Error(`${etikett} på ${ms / 1000} sekunder.`)), ms);
-    løfte.then(
-      (v) => {
-        clearTimeout(t);
-        ok(v);
-      },
-      (e) => {
-        clearTimeout(t);
-        nei(e);
-      },
-    );
-  });
+  return medTidsfrist(løfte, ms, () => new Error(`${etikett} på ${ms / 1000} sekunder.`));
 }
 
 export const DESK_FRIST_MS = 60000;
