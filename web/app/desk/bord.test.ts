@@ -224,3 +224,31 @@ test('without a scan files are only shown, and drawn veils come back over their 
   assert.equal(b.lager.slør![0].stil, 'blokk');
   b.lukk();
 });
+
+test('live playback sweeps a document of 10 words in steps of 2 and reveals its places behind the head', async () => {
+  const f = fil(0, 'a.txt', 'en to tre fire Kari fem seks sju åtte ni');
+  const rot = document.createElement('div');
+  document.body.appendChild(rot);
+  const b = new Arbeidsbord({
+    rot, tittel: 'S', filer: [{ id: f.id, navn: f.name, ext: f.ext }], gjengivere, skann: true, live: true,
+    hentBytes: async () => kode.encode(f.text),
+  });
+  const hoder: number[] = [];
+  const synlig: boolean[] = [];
+  const mal = b.paint.bind(b);
+  b.paint = () => {
+    if (b.ui.head) {
+      hoder.push(b.ui.head.pos);
+      synlig.push(b.synlig({ fil: f.id, start: f.text.indexOf('Kari') }));
+    }
+    mal();
+  };
+  b.skanningStart();
+  b.filLest(f, [funn(f, 'Kari', 'person')], false);
+  await b.skanningFerdig([f], [funn(f, 'Kari', 'person')], true);
+  // Ten words and nine separators: W = 19, S = 2, the head runs while m < W + 4S = 27.
+  assert.deepEqual(hoder, [0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26]);
+  assert.equal(synlig[0], false);
+  assert.equal(synlig[synlig.length - 1], true);
+  b.lukk();
+});
