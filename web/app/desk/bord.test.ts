@@ -252,3 +252,32 @@ test('live playback sweeps a document of 10 words in steps of 2 and reveals its 
   assert.equal(synlig[synlig.length - 1], true);
   b.lukk();
 });
+
+test('a document whose renderer fails shows its row and its reason, and the rest of the desk goes on', async () => {
+  const a = fil(0, 'a.txt', 'Kari Nordmann');
+  const c = fil(1, 'b.txt', 'Per Hansen');
+  const rot = document.createElement('div');
+  document.body.appendChild(rot);
+  const b = new Arbeidsbord({
+    rot, tittel: 'S', filer: [a, c].map((f) => ({ id: f.id, navn: f.name, ext: f.ext })), skann: true,
+    gjengivere: [{ kan: () => true, gjengi: async (_b, f) => {
+      if (f.id === 'doc-0') throw new Error('Visningen brøt sammen.');
+      return gjengivere[2].gjengi(_b, f, document);
+    } }],
+    hentBytes: async () => new Uint8Array(),
+  });
+  b.skanningStart();
+  b.filLest(a, [funn(a, 'Kari Nordmann', 'person')], false);
+  b.filLest(c, [funn(c, 'Per Hansen', 'person')], false);
+  await b.skanningFerdig([a, c], [funn(a, 'Kari Nordmann', 'person'), funn(c, 'Per Hansen', 'person')], true);
+  await vent(5);
+  assert.equal(b.$('.docfeil')!.textContent, 'Visningen brøt sammen.');
+  const rad = b.$('[data-file="doc-0"] .fm')!;
+  assert.equal(rad.textContent, 'kan ikke vises');
+  assert.equal(rad.getAttribute('title'), 'Visningen brøt sammen.');
+  (b.$('[data-file="doc-1"]') as HTMLElement).click();
+  await vent(5);
+  assert.equal(b.$$('#scroller .m').length, 3);
+  assert.equal(fot(b), '2 skjules0 får stå');
+  b.lukk();
+});

@@ -71,8 +71,10 @@ export function renderFiles(b: Arbeidsbord): string {
     const klasse = 'file' + (f.id === b.ui.doc ? ' on' : '') + (b.utvalg.has(f.id) ? ' valgt' : '') + (b.uleselig.has(f.id) ? ' uleselig' : '');
     const tittel = f.navn + (i < 9 ? ` (${i + 1})` : '');
     const statusHtml = status.includes('<span') ? status : esc(status);
+    // The reason a file cannot be read or shown, on its status line.
+    const grunn = b.ui.scanning || b.åpnes ? '' : b.uleselig.get(f.id) ?? b.feil.get(f.id) ?? '';
     deler.push(
-      `<button type="button" class="${klasse}" data-file="${esc(f.id)}" aria-pressed="${b.utvalg.has(f.id)}" title="${esc(tittel)}"><span class="badge b-${art}">${esc(MERKE[art].merke)}</span><div class="fn">${esc(f.navn)}</div><div class="fm">${statusHtml}</div>${ekstra}${høyre}</button>`,
+      `<button type="button" class="${klasse}" data-file="${esc(f.id)}" aria-pressed="${b.utvalg.has(f.id)}" title="${esc(tittel)}"><span class="badge b-${art}">${esc(MERKE[art].merke)}</span><div class="fn">${esc(f.navn)}</div><div class="fm"${grunn ? ` title="${esc(grunn)}"` : ''}>${statusHtml}</div>${ekstra}${høyre}</button>`,
     );
   });
   if (b.utvalg.size > 0) {
