@@ -5,8 +5,7 @@
 // `node bench/kjor.mjs bord` from the repository root. The page is jsdom and the back end an
 // in-memory stand-in, so the times are the desk's own work, not WebKit's layout.
 import '../web/app/testside';
-import { settBro } from '../web/boot/bro';
-import { settLokalNøkkelKilde } from '../web/projects/lokalnokkel';
+import { listet, settMinnebakside } from './minnebakside';
 import { lesMappe } from '../web/documents/mappe';
 import { lesForBord, tømFilbuffer, lesFilbytes } from '../web/documents/bord';
 import { alleTyper } from '../web/detect/kategorier';
@@ -30,9 +29,6 @@ function tekst(i: number, linjer: number): string {
   return ut.join('\n');
 }
 
-function mappe(filer: Map<string, Uint8Array>): ListedFile[] {
-  return [...filer.entries()].map(([rel, b]) => ({ path: '/b/' + rel, name: rel.split('/').pop()!, ext: rel.split('.').pop()!, size: b.length, relative: rel }));
-}
 
 // 200 documents of about a page each; two of 50 pages (about 45 lines a page).
 const små = new Map<string, Uint8Array>();
@@ -45,20 +41,7 @@ let filer = små;
 /** The register of the whole folder built alone, the largest part of the desk's last step. */
 let register = 0;
 
-settLokalNøkkelKilde(async () => Buffer.alloc(32, 1).toString('base64'));
-settBro(async (navn, a) => {
-  if (navn === 'read_file_b64') {
-    const b = filer.get(String(a.path).slice(3));
-    if (!b) throw new Error('No such file or directory (os error 2)');
-    return Buffer.from(b).toString('base64');
-  }
-  if (navn === 'list_documents') return mappe(filer);
-  if (navn === 'list_ukjente') return [];
-  if (navn === 'setning_status') return false;
-  if (navn === 'ror_mappe') return '/ror';
-  if (navn === 'lesing_pagar' || navn === 'avslutning_ulagret' || navn === 'meny_prosjekt') return null;
-  throw new Error(`Command ${navn} not found`);
-});
+settMinnebakside(() => filer, { lesing_pagar: null, avslutning_ulagret: null, meny_prosjekt: null });
 installerRegistertjenester();
 
 const nå = () => performance.now();
@@ -90,7 +73,7 @@ async function lesAlene(): Promise<number> {
 /** A scan as the desk host runs it; answers the scan's time and the time from its end to a usable desk. */
 async function medBord(): Promise<{ skann: number; klar: number; bord: Arbeidsbord }> {
   tømFilbuffer();
-  const liste = mappe(filer);
+  const liste = listet(filer);
   const bord = lagBord(liste);
   bord.åpner();
   let startet = false;
