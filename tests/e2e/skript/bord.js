@@ -60,8 +60,10 @@ await vis('skadet.docx');
 svar.skadet = tekst('#scroller .docfeil');
 await vis('vedtak.docx');
 svar.word = { merker: document.querySelectorAll('#scroller .m.first').length, merknad: tekst('#scroller .vis-lest-merk') };
+await bilde('bord-word');
 await vis('melding.eml');
 svar.epost = { emne: tekst('#scroller .ml-subj'), merker: document.querySelectorAll('#scroller .m.first').length };
+await bilde('bord-epost');
 
 // Decisions: a right click on a mark opens its place; "La stå her" lets it stand.
 await vis('brev.txt');

@@ -342,6 +342,8 @@ export class Arbeidsbord {
     this.dok.clear();
     this.$root.replaceChildren();
     document.getElementById('klargjor')?.remove();
+    // The desk's states on the body end with it; the next screen starts from none of them.
+    document.body.classList.remove('rolig', 'copy', 'ansikter-av', 'tegner-slor');
   }
 
   // ---- the document view --------------------------------------------------------------------
