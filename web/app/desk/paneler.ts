@@ -113,7 +113,9 @@ export function renderDocket(b: Arbeidsbord): void {
   sett('#copyBtn', b.ui.copy ? 'Vis originalen' : 'Vis kopien');
   sett('#copystate', b.ui.copy ? KOPISTATUS[b.modus] : '');
   const slør = b.$('#slorBtn');
-  const kanSlør = !!f && ['pdf', 'bilde', 'word', 'pptx'].includes(filart(ext));
+  // Veils need a page or a picture to lie on; a view from the reading has neither.
+  const lag = b.DOC(b.ui.doc);
+  const kanSlør = !!f && ['pdf', 'bilde', 'word', 'pptx'].includes(filart(ext)) && !!lag?.el.querySelector('.pdf-side, [data-slor-medie]');
   if (!kanSlør) b.ui.tegnSlør = false;
   if (slør) {
     slør.hidden = !kanSlør;
