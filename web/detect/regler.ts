@@ -10,6 +10,7 @@ import {
 } from './validering';
 import { normalFnr } from './overlapp';
 import { treff } from './monster';
+import { andreTelefonformater, norskeTelefonnumre, utenlandskeTelefonnumre } from './telefon';
 
 export interface Regelkontekst {
   readonly tekst: string;
@@ -681,12 +682,12 @@ export const REGLER: readonly Regel[] = Object.freeze([
   { navn: 'kjennemerker', kjør: kjennemerker },
   { navn: 'sendingsnumre', kjør: sendingsnumre },
   { navn: 'brukermapper', kjør: brukermapper },
-  { navn: 'utenlandske telefonnumre', kjør: plass('telefonUtland') },
+  { navn: 'utenlandske telefonnumre', kjør: utenlandskeTelefonnumre },
   { navn: 'fødselsdatoer i numre', kjør: fødselsdatoerAvNumre },
   { navn: 'organisasjonsnumre', kjør: organisasjonsnumre },
   { navn: 'kontonumre', kjør: kontonumre },
   { navn: 'politisaker og ISBN', kjør: politisakerOgIsbn },
-  { navn: 'norske telefonnumre', kjør: plass('telefonNorsk') },
+  { navn: 'norske telefonnumre', kjør: norskeTelefonnumre },
   { navn: 'adresser og postnumre', kjør: plass('adresser') },
   { navn: 'saksnumre', kjør: saksnumre },
   { navn: 'referanser', kjør: referanser },
@@ -695,7 +696,7 @@ export const REGLER: readonly Regel[] = Object.freeze([
   { navn: 'journalnumre', kjør: journalnumre },
   { navn: 'målepunkter', kjør: målepunkter },
   { navn: 'hemmeligheter og brukernavn', kjør: plass('hemmeligheter') },
-  { navn: 'andre telefonformater', kjør: plass('telefonAndre') },
+  { navn: 'andre telefonformater', kjør: andreTelefonformater },
   { navn: 'bindestreksnavn', kjør: (k) => bindestreksnavn(k.tekst, k.funn) },
   { navn: 'adresser med passord', kjør: adresserMedPassord },
   { navn: 'merkede fødselsdatoer', kjør: merkedeFødselsdatoer },
