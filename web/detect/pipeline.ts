@@ -6,6 +6,7 @@ import { dekodEscapes, erRenTekst } from './normalform';
 import { byggFunn, entitetsnøkkel } from './overlapp';
 import { finnRoller, personkontekst } from './person';
 import { regelfunn } from './regler';
+import { postbokserEtterPerson } from './adresse';
 import { erEtternavn, erFornavn, tittel } from './navn';
 
 export interface Blokk {
@@ -91,7 +92,7 @@ export const FUNNPASS: ReadonlyArray<Plass<Funnpass>> = [
   { navn: 'fødselsnummerpass' },
   { navn: 'fødselsdatopass' },
   { navn: 'dufpass' },
-  { navn: 'avslutning' },
+  { navn: 'avslutning', kjør: (funn, inn) => postbokserEtterPerson(funn, inn.tekst, inn.fileId) },
 ];
 
 /** The post passes, innermost first. */

@@ -8,8 +8,9 @@ import {
   bareSifre, danskCpr, erFhNummer, erFinskHetu, erGs1Kontroll, erIsbn13, erKontonr, erNorskIban, erOrgnr,
   erSvenskPersonnummer, finnIbaner, mrzKontroll, rettEttTegn, sjekkFødselsnummer, erDagMåned,
 } from './validering';
-import { normalFnr } from './overlapp';
+import { normalFnr, settGateadressetest } from './overlapp';
 import { treff } from './monster';
+import { adresser, bosted, gateadresseVedStart } from './adresse';
 import { andreTelefonformater, norskeTelefonnumre, utenlandskeTelefonnumre } from './telefon';
 
 export interface Regelkontekst {
@@ -660,6 +661,9 @@ function merkedeFødselsdatoer(k: Regelkontekst): void {
   }
 }
 
+// Overlap resolution trims an overlapped address to the street address it starts with.
+settGateadressetest(gateadresseVedStart);
+
 // ---- The order -----------------------------------------------------------------------------
 
 export const REGLER: readonly Regel[] = Object.freeze([
@@ -688,7 +692,7 @@ export const REGLER: readonly Regel[] = Object.freeze([
   { navn: 'kontonumre', kjør: kontonumre },
   { navn: 'politisaker og ISBN', kjør: politisakerOgIsbn },
   { navn: 'norske telefonnumre', kjør: norskeTelefonnumre },
-  { navn: 'adresser og postnumre', kjør: plass('adresser') },
+  { navn: 'adresser og postnumre', kjør: adresser },
   { navn: 'saksnumre', kjør: saksnumre },
   { navn: 'referanser', kjør: referanser },
   { navn: 'nøkkelbokser', kjør: nøkkelbokser },
@@ -701,7 +705,7 @@ export const REGLER: readonly Regel[] = Object.freeze([
   { navn: 'adresser med passord', kjør: adresserMedPassord },
   { navn: 'merkede fødselsdatoer', kjør: merkedeFødselsdatoer },
   { navn: 'særlige kategorier', kjør: plass('helse') },
-  { navn: 'personnavn', kjør: (k) => personregler(k.tekst, k.funn, () => tillegg.bosted?.(k)) },
+  { navn: 'personnavn', kjør: (k) => personregler(k.tekst, k.funn, () => bosted(k)) },
 ]);
 
 export function lagKontekst(tekst: string, funn: RåttFunn[] = []): Regelkontekst {
