@@ -52,11 +52,19 @@ const FIENDTLIGE: Array<[string, string]> = [
   ['blanks', gjenta(' ')],
   ['telephone labels', gjenta('tlf: ')],
   ['bracketed codes', gjenta('(+1) ')],
+  ['password labels', gjenta('passord er ')],
+  ['code labels', gjenta('koden til ')],
+  ['user labels', gjenta('bruker ')],
+  ['token-like', gjenta('eyJ')],
+  ['key prefixes', gjenta('sk_live_')],
+  ['capitals and digits', gjenta('AB12 ')],
+  ['street words', gjenta('Storgata ')],
+  ['postcodes', gjenta('0155 Oslo ')],
 ];
 
 test('no rule runs away on long hostile input', () => {
   // The lexicon's index is built on the first lookup; that is not the rules' time.
-  regelfunn('Ola Hansen bor her');
+  regelfunn('Ola Hansen bor her, Storgata 5, 0155 Oslo, bakken 3');
   for (const [navn, tekst] of FIENDTLIGE) {
     const t0 = performance.now();
     regelfunn(tekst);

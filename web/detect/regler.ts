@@ -11,6 +11,7 @@ import {
 import { normalFnr, settGateadressetest } from './overlapp';
 import { treff } from './monster';
 import { adresser, bosted, gateadresseVedStart } from './adresse';
+import { hemmeligheter, kodeUnntak, svakKode } from './hemmelig';
 import { andreTelefonformater, norskeTelefonnumre, utenlandskeTelefonnumre } from './telefon';
 
 export interface Regelkontekst {
@@ -560,7 +561,7 @@ function referanser(k: Regelkontekst): void {
 }
 
 // Key-box codes: the sentence exclusions belong to the secrets rules; they slot in here.
-let nøkkelboksUnntak: (setning: string) => boolean = () => false;
+let nøkkelboksUnntak: (setning: string) => boolean = kodeUnntak;
 export function settNøkkelboksUnntak(f: (setning: string) => boolean): void {
   nøkkelboksUnntak = f;
 }
@@ -572,7 +573,7 @@ function nøkkelbokser(k: Regelkontekst): void {
     const setning = linjeRundt(k.tekst, m.index);
     if (nøkkelboksUnntak(setning)) continue;
     const s = gruppestart(m, 2);
-    legg(k, 'secret', s, s + m[2].length, 0.9, erSvakVerdi(m[2]) ? { bakMerkelapp: true } : {});
+    legg(k, 'secret', s, s + m[2].length, 0.9, svakKode(m[2]) ? { bakMerkelapp: true } : {});
     if (m[1]) {
       const n = gruppestart(m, 1);
       legg(k, 'person', n, n + m[1].length, 0.8);
@@ -699,7 +700,7 @@ export const REGLER: readonly Regel[] = Object.freeze([
   { navn: 'referansenumre', kjør: referansenumre },
   { navn: 'journalnumre', kjør: journalnumre },
   { navn: 'målepunkter', kjør: målepunkter },
-  { navn: 'hemmeligheter og brukernavn', kjør: plass('hemmeligheter') },
+  { navn: 'hemmeligheter og brukernavn', kjør: hemmeligheter },
   { navn: 'andre telefonformater', kjør: andreTelefonformater },
   { navn: 'bindestreksnavn', kjør: (k) => bindestreksnavn(k.tekst, k.funn) },
   { navn: 'adresser med passord', kjør: adresserMedPassord },
