@@ -107,6 +107,7 @@ function tilgangstokener(k: Regelkontekst): void {
   for (const m of treff(TJENESTETOKEN, t)) legg(k, 'secret', m.index, m.index + m[0].length, 0.95);
   for (const m of treff(JWT, t)) legg(k, 'secret', m.index, m.index + m[0].length, 0.95);
   for (const m of treff(NØKKELMERKE, t)) {
+    if (iParmerke(t, m.index)) continue;
     const verdi = rensVerdi(m[3]);
     if (verdi.length < 6) continue;
     const s = m.index + m[1].length + m[2].length + m[3].indexOf(verdi);
@@ -133,10 +134,14 @@ const PASSORD = new RegExp(
 );
 const BYTTET = /(?<![\p{L}\p{N}])(?:endret|endre|byttet|bytte|satt|sette|oppdatert|oppdatere|changed|change|set)(?:[ ][\p{L}]{1,20})?[ ](?:passord(?:et)?|password)[ ](?:til|to)([ ]{1,3})([^\s,;()[\]]{4,40})/giu;
 const PASSORDTEGN = /[\d!#$%&*+?@]/;
+// "brukernavn/passord:" names a pair; its first value is the user, not the password.
+const PARMERKE_FØR = /(?:\/|(?<![\p{L}])(?:og|and)|&|\+)[ ]{0,2}$/u;
+const iParmerke = (t: string, start: number): boolean => PARMERKE_FØR.test(t.slice(Math.max(0, start - 6), start));
 
 function passord(k: Regelkontekst): void {
   const t = k.tekst;
   for (const m of treff(PASSORD, t)) {
+    if (iParmerke(t, m.index)) continue;
     const prefiks = (m[2] ?? '').toLowerCase();
     if (/^(?:standard|fabrikk|default|eksempel)/.test(prefiks)) continue;
     const rå = m[5];
