@@ -60,6 +60,11 @@ const FIENDTLIGE: Array<[string, string]> = [
   ['capitals and digits', gjenta('AB12 ')],
   ['street words', gjenta('Storgata ')],
   ['postcodes', gjenta('0155 Oslo ')],
+  ['health words', gjenta('brudd i ')],
+  ['diagnosis labels', gjenta('Diagnose: ')],
+  ['diagnosis codes', gjenta('F32.1 ')],
+  ['assessment lines', gjenta('\nVurdering: A')],
+  ['word endings', gjenta('betennelse')],
 ];
 
 test('no rule runs away on long hostile input', () => {

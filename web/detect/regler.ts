@@ -11,6 +11,7 @@ import {
 import { normalFnr, settGateadressetest } from './overlapp';
 import { treff } from './monster';
 import { adresser, bosted, gateadresseVedStart } from './adresse';
+import { særligeKategorier } from './saerlige';
 import { hemmeligheter, kodeUnntak, svakKode } from './hemmelig';
 import { andreTelefonformater, norskeTelefonnumre, utenlandskeTelefonnumre } from './telefon';
 
@@ -705,7 +706,7 @@ export const REGLER: readonly Regel[] = Object.freeze([
   { navn: 'bindestreksnavn', kjør: (k) => bindestreksnavn(k.tekst, k.funn) },
   { navn: 'adresser med passord', kjør: adresserMedPassord },
   { navn: 'merkede fødselsdatoer', kjør: merkedeFødselsdatoer },
-  { navn: 'særlige kategorier', kjør: plass('helse') },
+  { navn: 'særlige kategorier', kjør: særligeKategorier },
   { navn: 'personnavn', kjør: (k) => personregler(k.tekst, k.funn, () => bosted(k)) },
 ]);
 
