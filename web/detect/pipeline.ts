@@ -7,6 +7,7 @@ import { byggFunn, entitetsnøkkel } from './overlapp';
 import { finnRoller, personkontekst } from './person';
 import { regelfunn } from './regler';
 import { postbokserEtterPerson } from './adresse';
+import { dufpass, fødselsnummerpass, helsepass } from './helse';
 import { erEtternavn, erFornavn, tittel } from './navn';
 
 export interface Blokk {
@@ -88,10 +89,10 @@ export const FUNNPASS: ReadonlyArray<Plass<Funnpass>> = [
   { navn: 'kolonnepass' },
   { navn: 'navnFraEpostadresser' },
   { navn: 'navnFraEposthoder' },
-  { navn: 'helsepass' },
-  { navn: 'fødselsnummerpass' },
+  { navn: 'helsepass', kjør: (funn, inn) => helsepass(funn, inn.tekst, inn.fileId) },
+  { navn: 'fødselsnummerpass', kjør: (funn, inn) => fødselsnummerpass(funn, inn.tekst, inn.fileId) },
   { navn: 'fødselsdatopass' },
-  { navn: 'dufpass' },
+  { navn: 'dufpass', kjør: (funn, inn) => dufpass(funn, inn.tekst, inn.fileId) },
   { navn: 'avslutning', kjør: (funn, inn) => postbokserEtterPerson(funn, inn.tekst, inn.fileId) },
 ];
 
