@@ -74,6 +74,8 @@ function gateadresser(k: Regelkontekst): void {
     const g = m.groups!;
     const harPost = g.post !== '';
     if (g.småplass && !(harPost && g.post.startsWith(','))) continue;
+    // "gt" and "vn" end many ordinary words (innlagt, sagt, navn): only a street name abbreviates.
+    if (g.hale && /(?:gt|vn)\.?$/i.test(g.hale) && erVanligOrd(g.hale.replace(/\.$/, ''))) continue;
     if (g.bakke && !harPost) {
       const ord = g.gate.trim();
       if (/^\p{Ll}/u.test(ord)) continue;

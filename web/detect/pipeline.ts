@@ -8,6 +8,7 @@ import { finnRoller, personkontekst } from './person';
 import { regelfunn } from './regler';
 import { postbokserEtterPerson } from './adresse';
 import { dufpass, fødselsnummerpass, helsepass } from './helse';
+import { aldre, datoerMedOrd } from './alder';
 import { erEtternavn, erFornavn, tittel } from './navn';
 
 export interface Blokk {
@@ -108,7 +109,7 @@ export const ETTERPASS: ReadonlyArray<Plass<Etterpass>> = [
   { navn: 'aleneFornavn' },
   { navn: 'medisiner' },
   { navn: 'falskePersoner' },
-  { navn: 'aldre' },
+  { navn: 'aldre', kjør: (funn, tekst, inn) => datoerMedOrd(aldre(funn, tekst, inn.fileId), tekst, inn.fileId) },
   { navn: 'roller' },
   { navn: 'gateOgKallenavn' },
 ];
