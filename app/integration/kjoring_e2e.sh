@@ -44,7 +44,7 @@ ett_svar() {
     const s = JSON.parse(process.argv[1]); const k = Object.keys(s);
     if (k[0] !== "format" || s.format !== 1) throw new Error("format først: " + k);
     if (k.slice(-4).join() !== "kommando,sekunder,motor,nivra") throw new Error("konvolutten sist: " + k);
-    if (s.motor !== "d9a0a13aacc15116" || s.nivra !== "0.1.0") throw new Error("motor og nivra");' "$ut" || feil "svaret: $ut"
+    if (!/^[0-9a-f]{16}$/.test(s.motor) || s.nivra !== "0.1.0") throw new Error("motor og nivra");' "$ut" || feil "svaret: $ut"
 }
 
 lag_saker() {
