@@ -37,7 +37,15 @@ export interface Regel {
 export type Regelplass =
   | 'telefonUtland' | 'telefonNorsk' | 'adresser' | 'hemmeligheter' | 'telefonAndre' | 'helse' | 'bosted';
 
-const tillegg: Partial<Record<Regelplass, Regelfunksjon>> = {};
+const tillegg: Partial<Record<Regelplass, Regelfunksjon>> = {
+  telefonUtland: utenlandskeTelefonnumre,
+  telefonNorsk: norskeTelefonnumre,
+  adresser,
+  hemmeligheter,
+  telefonAndre: andreTelefonformater,
+  helse: særligeKategorier,
+  bosted,
+};
 
 /** Installs (or with undefined removes) the rule family of a place in the order. */
 export function settRegel(plass: Regelplass, f: Regelfunksjon | undefined): void {
@@ -688,26 +696,26 @@ export const REGLER: readonly Regel[] = Object.freeze([
   { navn: 'kjennemerker', kjør: kjennemerker },
   { navn: 'sendingsnumre', kjør: sendingsnumre },
   { navn: 'brukermapper', kjør: brukermapper },
-  { navn: 'utenlandske telefonnumre', kjør: utenlandskeTelefonnumre },
+  { navn: 'utenlandske telefonnumre', kjør: plass('telefonUtland') },
   { navn: 'fødselsdatoer i numre', kjør: fødselsdatoerAvNumre },
   { navn: 'organisasjonsnumre', kjør: organisasjonsnumre },
   { navn: 'kontonumre', kjør: kontonumre },
   { navn: 'politisaker og ISBN', kjør: politisakerOgIsbn },
-  { navn: 'norske telefonnumre', kjør: norskeTelefonnumre },
-  { navn: 'adresser og postnumre', kjør: adresser },
+  { navn: 'norske telefonnumre', kjør: plass('telefonNorsk') },
+  { navn: 'adresser og postnumre', kjør: plass('adresser') },
   { navn: 'saksnumre', kjør: saksnumre },
   { navn: 'referanser', kjør: referanser },
   { navn: 'nøkkelbokser', kjør: nøkkelbokser },
   { navn: 'referansenumre', kjør: referansenumre },
   { navn: 'journalnumre', kjør: journalnumre },
   { navn: 'målepunkter', kjør: målepunkter },
-  { navn: 'hemmeligheter og brukernavn', kjør: hemmeligheter },
-  { navn: 'andre telefonformater', kjør: andreTelefonformater },
+  { navn: 'hemmeligheter og brukernavn', kjør: plass('hemmeligheter') },
+  { navn: 'andre telefonformater', kjør: plass('telefonAndre') },
   { navn: 'bindestreksnavn', kjør: (k) => bindestreksnavn(k.tekst, k.funn) },
   { navn: 'adresser med passord', kjør: adresserMedPassord },
   { navn: 'merkede fødselsdatoer', kjør: merkedeFødselsdatoer },
-  { navn: 'særlige kategorier', kjør: særligeKategorier },
-  { navn: 'personnavn', kjør: (k) => personregler(k.tekst, k.funn, () => bosted(k)) },
+  { navn: 'særlige kategorier', kjør: plass('helse') },
+  { navn: 'personnavn', kjør: (k) => personregler(k.tekst, k.funn, () => tillegg.bosted?.(k)) },
 ]);
 
 export function lagKontekst(tekst: string, funn: RåttFunn[] = []): Regelkontekst {
