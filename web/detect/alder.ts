@@ -4,10 +4,10 @@
 import type { Funn, KategoriId } from './kategorier';
 import { lagFunn } from './overlapp';
 import { treff } from './monster';
+import { Dekning, overlappstest } from './spenn';
 import { erDagMåned } from './validering';
 
 const R = 'regel' as const;
-const fri = (funn: readonly Funn[], a: number, b: number): boolean => !funn.some((f) => f.start < b && a < f.end);
 
 const ENERE = 'en|ett|ei|én|to|tre|fire|fem|seks|sju|syv|åtte|ni';
 const TALLORD =
@@ -31,8 +31,11 @@ const ALDERSMØNSTRE: RegExp[] = [
 export function aldre(funn: Funn[], tekst: string, fileId: string): Funn[] {
   if (!/\d|år|åring/i.test(tekst)) return funn;
   const nye: Funn[] = [];
+  const iFunn = overlappstest(funn);
+  const dekket = new Dekning(tekst.length);
   const legg = (a: number, b: number): void => {
-    if (b <= a || !fri(funn, a, b) || !fri(nye, a, b)) return;
+    if (b <= a || iFunn(a, b) || !dekket.fri(a, b)) return;
+    dekket.merk(a, b);
     nye.push(lagFunn({ type: 'alder', text: tekst.slice(a, b), start: a, end: b, confidence: 0.85, source: R }, fileId));
   };
   for (const re of ALDERSMØNSTRE) {
@@ -81,8 +84,11 @@ const DAG_MÅNED_ETTER = /(?<![\p{L}])(?:født|fødd|fødselsdag|bursdag|den|dat
 /** Dates in words and numbers, as `date` findings in free spans. */
 export function datoerMedOrd(funn: Funn[], tekst: string, fileId: string): Funn[] {
   const nye: Funn[] = [];
+  const iFunn = overlappstest(funn);
+  const dekket = new Dekning(tekst.length);
   const legg = (a: number, b: number, type: KategoriId = 'date'): void => {
-    if (b <= a || !fri(funn, a, b) || !fri(nye, a, b)) return;
+    if (b <= a || iFunn(a, b) || !dekket.fri(a, b)) return;
+    dekket.merk(a, b);
     nye.push(lagFunn({ type, text: tekst.slice(a, b), start: a, end: b, confidence: 0.8, source: R }, fileId));
   };
   if (/\p{L}{3}/u.test(tekst)) {

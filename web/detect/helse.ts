@@ -7,6 +7,7 @@ import type { Funn, Funnflagg, KategoriId } from './kategorier';
 import { HELSE } from './data/saerligeord';
 import { lagFunn } from './overlapp';
 import { treff } from './monster';
+import { overlappstest } from './spenn';
 import { erFornavn, erVanligOrd } from './navn';
 import { harSærligUttrykk } from './saerlige';
 import { erKontonr, sjekkFødselsnummer } from './validering';
@@ -28,6 +29,7 @@ const LIVSSITUASJON = [
   `(?:hun|han|ho|barnet|babyen|gutten|jenta|pasienten|beboeren|brukeren|eleven|sønnen|datteren|mor|far)[ ](?:veide|veier|veg|vog)[ ](?:1[0-4]\\d|150|[1-9]\\d?)(?:[.,]\\d{1,2})?[ ]?(?:kg|kilo)`,
   '(?:blodtrykk|bt)[ ]?:?[ ]?\\d{2,3}\\/\\d{2,3}',
 ];
+const LIVSTERM = new RegExp(`(?<![\\p{L}\\p{N}])(?:${alternasjon(LIVSSITUASJON)})(?![\\p{L}\\p{N}])`, 'iu');
 const TERM = new RegExp(`(?<![\\p{L}\\p{N}])(?:${alternasjon([...HELSE, ...LIVSSITUASJON])})(?![\\p{L}\\p{N}])`, 'giu');
 const HAR_TERM = new RegExp(TERM.source, 'iu');
 const HEL_TERM = new RegExp(`^(?:${alternasjon([...HELSE, ...LIVSSITUASJON])})$`, 'iu');
@@ -78,15 +80,24 @@ function setningEtter(tekst: string, pos: number): string {
   return tekst.slice(pos, m ? pos + m.index : tekst.length);
 }
 
+/**
+ * Whether a document holds a health term. The rule detector has already run the phrase
+ * vocabulary over every block, so only the life-situation terms are left to look for.
+ */
+function harTerm(funn: readonly Funn[], tekst: string): boolean {
+  return funn.some((f) => f.type === 'health') || LIVSTERM.test(tekst);
+}
+
 /** Step 1: names that a health statement is about, and the allergen after "Name:". */
-function navnIHelseutsagn(funn: Funn[], tekst: string, fileId: string): Funn[] {
-  if (!harHelseuttrykk(tekst) && !/:[ ]?\p{Ll}/u.test(tekst)) return [];
+function navnIHelseutsagn(funn: Funn[], tekst: string, fileId: string, term: boolean): Funn[] {
+  if (!term && !/:[ ]?(?:nøtter|peanøtter|melk|egg|gluten|laktose|soya|fisk|skalldyr|hvete|pollen)/iu.test(tekst)) return [];
   const nye: Funn[] = [];
+  const iFunn = overlappstest(funn);
   const prøv = (navnStart: number, navn: string, kolon: boolean, streng: boolean): void => {
     const navnSlutt = navnStart + navn.length;
     if (!erFornavn(navn) || (streng && erVanligOrd(navn))) return;
     if (kolon && HODEORD.has(navn.toLowerCase())) return;
-    if (overlapper(funn, navnStart, navnSlutt) || overlapper(nye, navnStart, navnSlutt)) return;
+    if (iFunn(navnStart, navnSlutt) || overlapper(nye, navnStart, navnSlutt)) return;
     const resten = setningEtter(tekst, navnSlutt);
     let allergen: [number, number] | undefined;
     if (kolon) {
@@ -97,9 +108,9 @@ function navnIHelseutsagn(funn: Funn[], tekst: string, fileId: string): Funn[] {
         allergen = [s, kolonPos + 1 + a[0].length];
       }
     }
-    if (!allergen && !harHelseuttrykk(resten)) return;
+    if (!allergen && !HAR_TERM.test(resten)) return;
     nye.push(lagFunn({ type: 'person', text: navn, start: navnStart, end: navnSlutt, confidence: 0.7, source: R }, fileId));
-    if (allergen && !overlapper(funn, allergen[0], allergen[1])) {
+    if (allergen && !iFunn(allergen[0], allergen[1])) {
       nye.push(lagFunn({ type: 'health', text: tekst.slice(allergen[0], allergen[1]), start: allergen[0], end: allergen[1], confidence: 0.7, source: R, medPerson: true }, fileId));
     }
   };
@@ -194,16 +205,18 @@ function setningsgrenser(tekst: string, a: number, b: number): [number, number] 
 /** Step 8: health terms in sentences about a person. */
 function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean): Funn[] {
   const personer = funn.filter((f) => f.type === 'person');
+  const iPerson = overlappstest(personer);
+  const iFunn = overlappstest(funn);
   const nye: Funn[] = [];
   for (const m of treff(TERM, tekst)) {
     const a = m.index;
     const b = a + m[0].length;
-    if (overlapper(funn, a, b) || overlapper(nye, a, b)) continue;
+    if (iFunn(a, b) || overlapper(nye, a, b)) continue;
     if (/^\p{Lu}/u.test(m[0]) && /\p{Lu}\p{Ll}*[ ]+$/u.test(tekst.slice(Math.max(0, a - 30), a))) continue;
     if (TERAPEUT.test(m[0]) && /^[ ]+\p{Lu}/u.test(tekst.slice(b, b + 3))) continue;
     const [ss, se] = setningsgrenser(tekst, a, b);
     const setning = tekst.slice(ss, se);
-    const medPersonISetning = personer.some((p) => p.start < se && ss < p.end);
+    const medPersonISetning = iPerson(ss, se);
     let referanse = false;
     if (!medPersonISetning) {
       const før = tekst.slice(ss, a);
@@ -226,11 +239,12 @@ const BILDEDIAGNOSTIKK = /(?<![\p{L}\p{N}])(?:CT|MR|MRI|røntgen|ultralyd|EKG|ek
 /** Step 5: clinical values in a health-dense document. */
 function kliniskeVerdier(funn: Funn[], tekst: string, fileId: string): Funn[] {
   const nye: Funn[] = [];
+  const iFunn = overlappstest(funn);
   for (const re of [BILDEDIAGNOSTIKK, LABVERDI]) {
     for (const m of treff(re, tekst)) {
       const a = m.index;
       const b = a + m[0].length;
-      if (overlapper(funn, a, b) || overlapper(nye, a, b)) continue;
+      if (iFunn(a, b) || overlapper(nye, a, b)) continue;
       nye.push(lagFunn({ type: 'health', text: m[0], start: a, end: b, confidence: 0.7, source: R }, fileId));
     }
   }
@@ -241,7 +255,8 @@ const sortert = (funn: Funn[]): Funn[] => [...funn].sort((a, b) => a.start - b.s
 
 /** The health pass over the built records of one document. */
 export function helsepass(funn: Funn[], tekst: string, fileId: string): Funn[] {
-  const navn = navnIHelseutsagn(funn, tekst, fileId);
+  const term = harTerm(funn, tekst);
+  const navn = navnIHelseutsagn(funn, tekst, fileId, term);
   let ut = navn.length ? [...funn, ...navn] : funn;
   if (!ut.some((f) => f.type === 'person')) return funn;
   const forbund = forbundslinjer(ut, tekst, fileId);
@@ -251,7 +266,7 @@ export function helsepass(funn: Funn[], tekst: string, fileId: string): Funn[] {
   const erstattet = new Set<Funn>();
   const diagnoser = diagnoseseksjoner(ut, tekst, fileId, tett, erstattet);
   if (diagnoser.length) ut = [...ut.filter((f) => !erstattet.has(f)), ...diagnoser];
-  if (harHelseuttrykk(tekst)) {
+  if (term) {
     const termer = helsetermer(ut, tekst, fileId, tett);
     if (termer.length) ut = [...ut, ...termer];
   }
@@ -266,9 +281,11 @@ export function fødselsnummerpass(funn: Funn[], tekst: string, fileId: string):
   if (!/\d{5}/.test(tekst) || !funn.some((f) => f.type === 'person')) return funn;
   const v = prosentvisning(tekst);
   const nye: Funn[] = [];
+  const iFunn = overlappstest(funn);
+  const iPerson = overlappstest(funn.filter((f) => f.type === 'person'));
   for (const m of treff(FNR_KANDIDAT, v.tekst)) {
     const [a, b] = tilKilde(v, m.index, m.index + m[0].length);
-    if (overlapper(funn, a, b)) continue;
+    if (iFunn(a, b)) continue;
     const s = m[0].replace(/\D/g, '');
     let dag = +s.slice(0, 2);
     let mnd = +s.slice(2, 4);
@@ -280,7 +297,7 @@ export function fødselsnummerpass(funn: Funn[], tekst: string, fileId: string):
     const la = tekst.lastIndexOf('\n', a - 1) + 1;
     const lb = tekst.indexOf('\n', b);
     const linjeSlutt = lb < 0 ? tekst.length : lb;
-    if (!funn.some((f) => f.type === 'person' && f.start >= la && f.end <= linjeSlutt)) continue;
+    if (!iPerson(la, linjeSlutt)) continue;
     nye.push(lagFunn({ type: d ? 'dnr' : 'fnr', text: m[0], start: a, end: b, confidence: 0.8, source: R }, fileId));
   }
   return nye.length ? sortert([...funn, ...nye]) : funn;
@@ -293,10 +310,11 @@ const DUF_NUMMER = /(?<!\d)(?:19|20)\d{2}[ \u00a0]\d{6}[ \u00a0]\d{2}(?!\d)/g;
 export function dufpass(funn: Funn[], tekst: string, fileId: string): Funn[] {
   if (!/(?<![\p{L}])(?:DUF|UDI)(?![\p{L}])/u.test(tekst)) return funn;
   const nye: Funn[] = [];
+  const iFunn = overlappstest(funn);
   for (const m of treff(DUF_NUMMER, tekst)) {
     const a = m.index;
     const b = a + m[0].length;
-    if (overlapper(funn, a, b)) continue;
+    if (iFunn(a, b)) continue;
     nye.push(lagFunn({ type: 'idnr', text: m[0], start: a, end: b, confidence: 0.85, source: R }, fileId));
   }
   return nye.length ? sortert([...funn, ...nye]) : funn;

@@ -102,20 +102,27 @@ const JWT = /(?<![A-Za-z0-9_-])eyJ[A-Za-z0-9_-]{8,2000}\.[A-Za-z0-9_-]{4,2000}\.
 const NØKKELMERKE = /(?<![\p{L}\p{N}])(passord|api[ _-]?nøkkel|api[ _-]?key|(?:access|secret|client|private)[ _-]?key|client[ _-]?secret|secret|token|auth[ _-]?token|tilgangsnøkkel|tilgangstoken)([ ]{0,3}[:=][ ]{0,3})([^\s]{6,400})/giu;
 const BEARER = /(?<![\p{L}\p{N}])bearer[ ]{1,3}([A-Za-z0-9._~+/-]{16,2000}=*)/giu;
 
+// Cheap tests on the text say whether a family could find anything, before its long pattern runs.
+const HAR_TJENESTEPREFIKS = /sk_|rk_|pk_|AKIA|ASIA|gh[pousr]_|github_pat_|glpat-|xox[abpr]-|AIza/i;
+const HAR_NØKKELMERKE = /passord|api|key|secret|token|tilgang/i;
+
 function tilgangstokener(k: Regelkontekst): void {
   const t = k.tekst;
-  for (const m of treff(TJENESTETOKEN, t)) legg(k, 'secret', m.index, m.index + m[0].length, 0.95);
-  for (const m of treff(JWT, t)) legg(k, 'secret', m.index, m.index + m[0].length, 0.95);
+  if (HAR_TJENESTEPREFIKS.test(t)) for (const m of treff(TJENESTETOKEN, t)) legg(k, 'secret', m.index, m.index + m[0].length, 0.95);
+  if (t.includes('eyJ')) for (const m of treff(JWT, t)) legg(k, 'secret', m.index, m.index + m[0].length, 0.95);
+  if (/bearer/i.test(t)) {
+    for (const m of treff(BEARER, t)) {
+      const s = m.index + m[0].length - m[1].length;
+      legg(k, 'secret', s, s + m[1].length, 0.95);
+    }
+  }
+  if (!HAR_NØKKELMERKE.test(t)) return;
   for (const m of treff(NØKKELMERKE, t)) {
     if (iParmerke(t, m.index)) continue;
     const verdi = rensVerdi(m[3]);
     if (verdi.length < 6) continue;
     const s = m.index + m[1].length + m[2].length + m[3].indexOf(verdi);
     legg(k, 'secret', s, s + verdi.length, 0.95, kortOrd(verdi) ? { bakMerkelapp: true } : {});
-  }
-  for (const m of treff(BEARER, t)) {
-    const s = m.index + m[0].length - m[1].length;
-    legg(k, 'secret', s, s + m[1].length, 0.95);
   }
 }
 
@@ -138,8 +145,11 @@ const PASSORDTEGN = /[\d!#$%&*+?@]/;
 const PARMERKE_FØR = /(?:\/|(?<![\p{L}])(?:og|and)|&|\+)[ ]{0,2}$/u;
 const iParmerke = (t: string, start: number): boolean => PARMERKE_FØR.test(t.slice(Math.max(0, start - 6), start));
 
+const HAR_PASSORDORD = /passord|kodeord|nettverksnøkkel|wpa|wi-?fi|lösenord|losenord|adgangskode|passwort|kennwort|password|passcode|pwd|pw|kode/i;
+
 function passord(k: Regelkontekst): void {
   const t = k.tekst;
+  if (!HAR_PASSORDORD.test(t)) return;
   for (const m of treff(PASSORD, t)) {
     if (iParmerke(t, m.index)) continue;
     const prefiks = (m[2] ?? '').toLowerCase();
@@ -169,6 +179,7 @@ const PAR = /(?<![\p{L}\p{N}])(?:brukernavn|brukarnamn|bruker|brukar|user|userna
 
 function brukerOgPassord(k: Regelkontekst): void {
   const t = k.tekst;
+  if (!/pass|pw/i.test(t)) return;
   for (const m of treff(BRUKER_OG_PASS, t)) {
     const verdi = rensVerdi(m[1]);
     const s = m.index + m[0].length - m[1].length;
@@ -214,7 +225,7 @@ export interface Kodevalg {
 /** The code finder: codes behind labels, before a code noun, after a key press, in a code list. */
 export function finnKoder(k: Regelkontekst, valg: Kodevalg = {}): void {
   const t = k.tekst;
-  if (!/\d{3}/.test(t)) return;
+  if (!/\d{3}/.test(t) || !/kode|code|pin|puk|nøkkel|lås|box|#|tast/i.test(t)) return;
   const leggKode = (s: number, kode: string, generisk: boolean): void => {
     const e = s + kode.length;
     const setning = setningRundt(t, s, e);
@@ -253,8 +264,11 @@ const BRUKERNAVN = new RegExp(
   'giu',
 );
 
+const HAR_BRUKERMERKE = /bruk|user|login|logg|pålogg|skype|snap|insta|tiktok|discord|telegram|twitter/i;
+
 function brukernavn(k: Regelkontekst): void {
   const t = k.tekst;
+  if (!HAR_BRUKERMERKE.test(t)) return;
   for (const m of treff(BRUKERNAVN, t)) {
     const verdi = m[1].replace(/[._-]+$/, '');
     const s = m.index + m[0].length - m[1].length;
@@ -273,6 +287,7 @@ function brukernavn(k: Regelkontekst): void {
 const VIN = /(?<![\p{L}\p{N}])(?:understellsnummer(?:et)?|understellsnr|chassis[ -]?(?:nummer|nr|no)|chassisnummer|chassisnr|vehicle identification number|kjøretøy-id|vin(?:[ ]?(?:nummer|nr|no|number))?)\.?(?:[ ](?:til|på|for)[ ][\p{L}\p{N}-]{1,30})?(?:[ ]?\((?:vin|understellsnummer|chassisnummer)\))?(?:[ ]{1,3}(?:er|is)[ ]{0,3}:?|[ ]{0,3}[:.]?)[ ]{0,3}([A-HJ-NPR-Z0-9](?:[ -]?[A-HJ-NPR-Z0-9]){0,47})/giu;
 
 function understellsnumre(k: Regelkontekst): void {
+  if (!/vin|understell|chassis|vehicle|kjøretøy/i.test(k.tekst)) return;
   for (const m of treff(VIN, k.tekst)) {
     const rå = m[1];
     const s = m.index + m[0].length - rå.length;
