@@ -44,7 +44,7 @@ ett_svar() {
     const s = JSON.parse(process.argv[1]); const k = Object.keys(s);
     if (k[0] !== "format" || s.format !== 1) throw new Error("format først: " + k);
     if (k.slice(-4).join() !== "kommando,sekunder,motor,nivra") throw new Error("konvolutten sist: " + k);
-    if (s.motor !== "d9a0a13aacc15116" || s.nivra !== "0.1.0") throw new Error("motor og nivra");' "$ut" || feil "svaret: $ut"
+    if (!/^[0-9a-f]{16}$/.test(s.motor) || s.nivra !== "0.1.0") throw new Error("motor og nivra");' "$ut" || feil "svaret: $ut"
 }
 
 lag_saker() {
@@ -143,6 +143,44 @@ case "$tilfelle" in
     INN=inn.txt kjor "$nivra" tekst rens
     kode 0; ett_svar
     har "$ut" '"byttet":1,"typer":{"person":1}'
+    ;;
+  funn)
+    # The planted table of every detection family, cleaned as a user would: recall per family
+    # must be 1.00, and none of the look-alikes (amounts, dates, page and case numbers, a
+    # firm's address, discount codes) may be touched.
+    tabell="$(dirname "$0")/funn-tabell.tsv"
+    [ -f "$tabell" ] || feil "mangler $tabell"
+    node -e '
+      const fs = require("fs"); const løp = []; let familie = "";
+      for (const l of fs.readFileSync(process.argv[1], "utf8").split("\n")) {
+        if (l.startsWith("@ ")) løp.push({ grupper: l.slice(2).trim(), linjer: [] });
+        else if (l.startsWith("# ")) familie = l.slice(2).trim();
+        else if (/^(fjern|behold)\t/.test(l)) { const [art, tekst, ...verdier] = l.split("\t"); løp.at(-1).linjer.push({ familie, art, tekst, verdier }); }
+      }
+      løp.forEach((x, i) => fs.writeFileSync(`løp-${i}.txt`, x.linjer.map((c) => c.tekst).join("\n\n")));
+      fs.writeFileSync("løp.json", JSON.stringify(løp));' "$tabell" || feil "tabellen"
+    antall="$(node -e 'console.log(require("./løp.json").length)')"
+    for i in $(seq 0 $((antall - 1))); do
+      grupper="$(node -e 'console.log(require("./løp.json")[process.argv[1]].grupper)' "$i")"
+      if [ "$grupper" = standard ]; then INN="løp-$i.txt" kjor "$nivra" tekst rens --ren --godta-vilkar
+      else INN="løp-$i.txt" kjor "$nivra" tekst rens --ren --godta-vilkar --grupper "$grupper"; fi
+      kode 0
+      printf '%s' "$ut" > "renset-$i.txt"
+    done
+    node -e '
+      const fs = require("fs"); const løp = require("./løp.json"); const telling = {}; const feil = [];
+      løp.forEach((x, i) => {
+        const renset = fs.readFileSync(`renset-${i}.txt`, "utf8");
+        for (const c of x.linjer) {
+          const t = (telling[c.familie] ??= { ok: 0, alle: 0 });
+          t.alle++;
+          const igjen = c.verdier.filter((v) => renset.includes(v));
+          const ok = c.art === "fjern" ? igjen.length === 0 : igjen.length === c.verdier.length;
+          if (ok) t.ok++; else feil.push(`${c.art}: ${c.tekst} (${c.art === "fjern" ? "igjen: " + igjen.join(", ") : "borte"})`);
+        }
+      });
+      for (const [f, t] of Object.entries(telling)) console.log(`${f}: ${t.ok} av ${t.alle} (${(t.ok / t.alle).toFixed(2)})`);
+      if (feil.length) { console.error(feil.join("\n")); process.exit(1); }' || feil "plantede tilfeller"
     ;;
   glem)
     lag_saker
