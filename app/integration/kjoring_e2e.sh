@@ -64,6 +64,11 @@ case "$tilfelle" in
       if (ider !== "navn,fnr,kontakt,helse,setninger,skilt,penger,hemmelig,sted,dato,jobb,alder,org,sak") throw new Error(ider);
       if (s.grupper.some((g) => "alltid" in g)) throw new Error("alltid uten policy");' "$ut" || feil "gruppene: $ut"
     [ -z "$feilut" ] || feil "stderr skulle være tom: $feilut"
+    # An answer that cannot reach its result file was not delivered: not exit 0.
+    printf 'fil' > ikke-mappe
+    kjor "$nivra" grupper --resultat ikke-mappe/svar.json
+    kode 1; ett_svar
+    har "$feilut" "Nivra: kunne ikke skrive ikke-mappe/svar.json: "
     ;;
   vilkar)
     lag_saker
