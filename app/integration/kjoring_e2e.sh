@@ -245,6 +245,57 @@ case "$tilfelle" in
     kode 2; ett_svar
     har "$ut" '"ikkeLevert":[{"kilde":"skadet.docx","kopi":null'
     ;;
+  kopimappe)
+    # A copy folder is whole or says it is not: stopped at any moment, a run leaves no
+    # folder that claims to be done, and the next run and the reversal know the rest.
+    mkdir -p Mange
+    for i in $(seq 1 400); do printf 'Notat %d\n\nKari Nordmann og Ola Hansen møttes %d. mars.\n' "$i" "$i" > "Mange/notat-$i.txt"; done
+    kjor "$nivra" tekst rens --godta-vilkar
+    kode 0
+    # Whole: every folder without the unfinished name has its report and a mark that says done.
+    hel() {
+      for m in Mange-klar*; do
+        [ -e "$m" ] || continue
+        case "$m" in *"(ikke ferdig"*) continue ;; esac
+        [ -f "$m/rapport.txt" ] && [ -f "$m/.nivra" ] || feil "$m ser ferdig ut uten rapport og merke"
+        ! grep -q '"uferdig"' "$m/.nivra" || feil "$m heter ferdig, men merket sier uferdig"
+        [ "$(ls "$m" | grep -c '^notat-')" -eq 400 ] || feil "$m mangler kopier"
+      done
+    }
+    for pause in 0 0.5 1.5 3; do
+      ( exec timeout 150 "$nivra" rens Mange --uten-prosjekt --stille > drept.ut 2> drept.feil ) &
+      pid=$!
+      for _ in $(seq 1 1500); do ls -d Mange-klar* >/dev/null 2>&1 && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+      sleep "$pause"
+      pkill -9 -P "$pid" 2>/dev/null; kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+      hel
+    done
+    ls -d Mange-klar*"(ikke ferdig"* >/dev/null 2>&1 || feil "ingen kjøring ble stoppet mens kopiene ble skrevet: $(ls)"
+    uferdig="$(ls -d Mange-klar*"(ikke ferdig"* | head -n 1)"
+    kjor "$nivra" tilbake "$uferdig"
+    kode 1; ett_svar
+    har "$ut" '"feil":"Denne kopimappen ble ikke ferdig da den ble laget'
+    ! ls -d Mange-tilbake* >/dev/null 2>&1 || feil "en uferdig mappe ble tilbakeført"
+    # The next run finishes its own folder and names the unfinished ones.
+    kjor "$nivra" rens Mange --uten-prosjekt
+    kode 0; ett_svar
+    har "$ut" "«$uferdig» ble ikke ferdig i en tidligere kjøring og er ikke en hel kopimappe. Den kan slettes."
+    hel
+    # A full disk: the copy that could not be written is named, and no folder is left.
+    mkdir -p liten
+    if mount -t tmpfs -o size=160k,mode=0755 nivra-liten liten 2>/dev/null; then
+      trap 'umount "$HOME/liten" 2>/dev/null' EXIT
+      kjor "$nivra" rens Mange --uten-prosjekt --ut liten
+      umount liten
+      kode 1; ett_svar
+      har "$ut" '"feil":"Kopien «'
+      har "$ut" 'kunne ikke skrives: '
+      har "$ut" 'Det ble ikke laget noen kopimappe.'
+      [ -z "$(ls -A liten)" ] || feil "noe ble liggende igjen på den fulle disken: $(ls -A liten)"
+    else
+      echo "hoppet over: full disk (tmpfs kan ikke monteres her)"
+    fi
+    ;;
   *)
     feil "ukjent tilfelle $tilfelle"
     ;;

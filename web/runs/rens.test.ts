@@ -11,6 +11,7 @@ import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
 import { byggRapportJson, nyeEllerEndrede, rensKilde } from './rens';
 import type { Jobb } from './svar';
 import { lagJobb, åpneRetningslinjer } from './testjobb';
+import { uferdigeMapper } from '../writer/testbakside';
 
 const grunn = åpneRetningslinjer;
 
@@ -55,6 +56,25 @@ async function bakside(filer: Record<string, string>) {
       if (!mapper.has(m)) return mapper.add(m), m;
     }
   };
+  const uferdige = uferdigeMapper({
+    opptatt: (m) => mapper.has(m),
+    mapper: () => [...mapper],
+    lag: (m) => void mapper.add(m),
+    flytt: (fra, til) => {
+      for (const [k, v] of [...disk]) {
+        if (!k.startsWith(`${fra}/`)) continue;
+        disk.delete(k);
+        disk.set(til + k.slice(fra.length), v);
+      }
+      mapper.delete(fra);
+      mapper.add(til);
+    },
+    slett: (m) => {
+      for (const k of [...disk.keys()]) if (k.startsWith(`${m}/`)) disk.delete(k);
+      mapper.delete(m);
+    },
+  });
+  Object.assign(e, uferdige);
   e.write_text_file = (a) => {
     disk.set(String(a.path), new TextEncoder().encode(String(a.text)));
     return null;

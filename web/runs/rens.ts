@@ -48,6 +48,7 @@ export interface Skriveresultat {
   rapportNavn?: string | null;
   rapportHoldt?: boolean;
   feil?: string;
+  uferdigeFør?: string[];
   /** Per written file: finding type to the number of places replaced. */
   skjult?: Record<string, Record<string, number>>;
 }
@@ -155,7 +156,7 @@ export function svarFra(
   svar.skrevet = skrevet.skrevet.map((s) => ({ kilde: kildeAv(s.fileId), kopi: s.navn }));
   if (stårIgjen.length > 0) svar.stårIgjen = stårIgjen;
   svar.ikkeLevert = ikkeLevert;
-  svar.merknader = [...skrevet.ikkeLest, ...(skrevet.feil ? [skrevet.feil] : [])];
+  svar.merknader = [...skrevet.ikkeLest, ...(skrevet.uferdigeFør ?? []), ...(skrevet.feil ? [skrevet.feil] : [])];
   return svar;
 }
 
@@ -361,24 +362,24 @@ async function rensKjøring(
   });
   valg.prøve = jobb.prove;
   const lest = { ...lesing, typer: typerAv(grupper) } as Mappelesing;
+  const skjult = skjultPerFil(register);
+  const rapportFor = (s: Skriveresultat) => byggRapportJson({ kodeform, grupper, ansikter, filer: tall.totalt, skrevet: Object.assign(s, { skjult }), lesing }, new Date());
+  let rapportJson: string | null = null;
+  let rapport: Record<string, unknown> | null = null;
   const skrevet = (await skrivKopier(lest, valg, {
     // The writer counts from 0 as it starts each copy; the line counts copies as people do.
     fil: (i: number, n: number) => void meldFremdrift(`kontrollerer kopi ${i + 1} av ${n}`),
-  })) as Skriverens & Skriveresultat;
-  skrevet.skjult = skjultPerFil(register);
-
-  const kjøring: Kjøring = { kodeform, grupper, ansikter, filer: tall.totalt, skrevet, lesing };
-  const rapport = byggRapportJson(kjøring, new Date());
-  let rapportJson: string | null = null;
-  if (!jobb.prove && !jobb.vedSiden && skrevet.mappe && skrevet.skrevet.length > 0) {
-    const navn = `${(skrevet.rapportNavn ?? 'rapport.txt').replace(/\.txt$/iu, '')}.json`;
-    try {
-      await kall('write_text_file', { path: `${skrevet.mappe.replace(/\/+$/u, '')}/${navn}`, text: `${JSON.stringify(rapport, null, 2)}\n` });
+    // The JSON report goes into the folder with the copies, before the folder is finished.
+    førSkriving: (s) => {
+      rapport = rapportFor(s);
+      if (jobb.vedSiden || s.skrevet.length === 0) return [];
+      const navn = `${(s.rapportNavn ?? 'rapport.txt').replace(/\.txt$/iu, '')}.json`;
       rapportJson = navn;
-    } catch (e) {
-      console.warn('rapport:', e);
-    }
-  }
+      return [{ sti: navn, tekst: `${JSON.stringify(rapport, null, 2)}\n` }];
+    },
+  })) as Skriverens & Skriveresultat;
+  skrevet.skjult = skjult;
+  rapport ??= rapportFor(skrevet);
   if (!jobb.prove && valgt && skrevet.skrevet.length > 0 && buffer) {
     const rel = new Map(lesing.filer.map((f: LestDokument) => [f.id, f.relative]));
     await registrerLevert(valgt.ref, skrevet.skrevet.map((s) => rel.get(s.fileId)).filter((s): s is string => !!s), buffer.avtrykk);
@@ -386,7 +387,7 @@ async function rensKjøring(
   }
   skrivRevisjon(
     rensHendelse({
-      prøve: jobb.prove, via, kilde: kildeId, sum: rapport.sum as Rapportsum, kodeform, grupper, ansikter,
+      prøve: jobb.prove, via, kilde: kildeId, sum: (rapport as Record<string, unknown>).sum as Rapportsum, kodeform, grupper, ansikter,
       bareEndrede: jobb.bareEndrede, gjennomgått,
     }),
   );
