@@ -245,6 +245,40 @@ case "$tilfelle" in
     kode 2; ett_svar
     har "$ut" '"ikkeLevert":[{"kilde":"skadet.docx","kopi":null'
     ;;
+  vanskelig)
+    # A folder with what real folders hold: every file is copied or listed with a true
+    # reason, the run ends by itself, and no name in it keeps a person's value.
+    mkdir -p Vanskelig/"Ola Nordmann"
+    printf 'Brev til Kari Nordmann.\n' > Vanskelig/"Kari Nordmann 15058512181.txt"
+    printf 'Ola Nordmann ringte.\n' > Vanskelig/"Ola Nordmann"/notat.txt
+    printf 'Referat uten navn.\n' > Vanskelig/referat.txt
+    printf 'Latin-1 i navnet.\n' > "$(printf 'Vanskelig/bl\345b\346r.txt')"
+    mkfifo Vanskelig/ror.txt
+    # A sub-folder nested deeper than a path may be long: it cannot be listed, not even by root.
+    ( cd Vanskelig && for _ in $(seq 1 24); do d=$(printf 'd%.0s' $(seq 1 200)); mkdir "$d" && cd "$d" || exit 1; done )
+    # A text file too large to clean in minutes, made here.
+    yes 'Møtereferat uten personopplysninger, linje for linje.' | head -c 40000000 > Vanskelig/stor.txt
+    sha256sum Vanskelig/"Kari Nordmann 15058512181.txt" Vanskelig/referat.txt Vanskelig/"Ola Nordmann"/notat.txt > kilder.sha
+    start=$(date +%s)
+    kjor "$nivra" rens Vanskelig --godta-vilkar --uten-prosjekt --frist 240
+    kode 2; ett_svar
+    [ $(( $(date +%s) - start )) -lt 240 ] || feil "kjøringen sluttet ikke av seg selv"
+    node -e '
+      const s = JSON.parse(process.argv[1]);
+      const ikke = new Map(s.ikkeLevert.map((e) => [e.kilde, e.grunn]));
+      const grunn = (k, m) => { if (!(ikke.get(k) ?? "").includes(m)) throw new Error(k + ": " + JSON.stringify(ikke.get(k))); };
+      grunn("stor.txt", "Filen er for stor til å renses her (39 MB; grensen er 32 MB)");
+      grunn("bl�b�r.txt", "Navnet på filen er ikke gyldig UTF-8");
+      const merknader = s.merknader.join("\n");
+      for (const m of ["ror.txt (ikke en vanlig fil)", "kan ikke leses: File name too long (os error 36))"])
+        if (!merknader.includes(m)) throw new Error("mangler i merknadene: " + m + "\n" + merknader);
+      if (s.skrevet.length !== 3) throw new Error("skrevet: " + JSON.stringify(s.skrevet));' "$ut" || feil "svaret: $ut"
+    mappe="$(node -e 'console.log(JSON.parse(process.argv[1]).kopimappe)' "$ut")"
+    navn="$(cd "$mappe" && find . -mindepth 1; cat .nivra "$(node -e 'console.log(JSON.parse(process.argv[1]).rapportJson)' "$ut")")"
+    for verdi in Kari Nordmann Ola 15058512181; do harIkke "$navn" "$verdi"; done
+    sha256sum -c --quiet kilder.sha || feil "kildene er endret"
+    ( cd Vanskelig && rm -rf d* )
+    ;;
   kopimappe)
     # A copy folder is whole or says it is not: stopped at any moment, a run leaves no
     # folder that claims to be done, and the next run and the reversal know the rest.

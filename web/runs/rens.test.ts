@@ -265,3 +265,16 @@ test('rapporten holder navnene tilbake når skriveren gjør det', () => {
   assert.deepEqual(r.sum, { filer: 2, skrevet: 1, ikkeLevert: 1, steder: 2, skjult: { person: 2 } });
   assert.equal(r.laget, '2026-12-15T08:00:00.123Z');
 });
+
+test('navn på filer og mapper renses som innholdet: kopiene, rapportene og merket viser ingen verdi', async () => {
+  const b = await bakside({ '/hjem/Saker/Kari Nordmann 15058512181.txt': 'Brev til Kari Nordmann.\n', '/hjem/Saker/Ola Nordmann/notat.txt': 'Hei.\n' });
+  const svar = await rensKilde(jobb({ kodeform: 'lapp', utenProsjekt: true }), 'kommandolinjen');
+  assert.deepEqual(svar.skrevet, [
+    { kilde: 'Kari Nordmann 15058512181.txt', kopi: '[Person 1] [Fødselsnummer 1].txt' },
+    { kilde: 'Ola Nordmann/notat.txt', kopi: '[Person 2]/notat.txt' },
+  ]);
+  const kopier = [...b.disk.keys()].filter((k) => k.startsWith('/hjem/Saker-klar/'));
+  assert.ok(kopier.length >= 4, kopier.join());
+  const alt = kopier.join('\n') + kopier.map((k) => b.tekst(k)).join('\n');
+  for (const verdi of ['Kari', 'Nordmann', 'Ola', '15058512181']) assert.ok(!alt.includes(verdi), verdi);
+});
