@@ -80,6 +80,8 @@ export interface Leseval {
   mottaker?: string;
   /** The project source the always-hide entries are limited to. */
   prosjektkilde?: string;
+  /** Files not to read, by relative path, with the reason each is listed with. */
+  hoppOver?: ReadonlyMap<string, string>;
 }
 
 export type Filsteg = 'venter' | 'leser' | 'regler' | 'ferdig' | 'hoppet' | 'feilet';
@@ -225,7 +227,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
     const t0 = Date.now();
     settRad(i, { ...res.rader[i], steg: 'leser' });
     let bytes: Uint8Array | null = null;
-    const avvist = avvistFør(fil);
+    const avvist = valg.hoppOver?.get(fil.relative) ?? avvistFør(fil);
     if (avvist) {
       res.lesefeil[fil.relative] = avvist;
       settRad(i, { relative: fil.relative, steg: 'feilet', treff: 0, ms: 0, feil: avvist });

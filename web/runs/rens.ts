@@ -28,6 +28,7 @@ export const RENSTEKST = {
   ukjentFiltype: 'Nivra kan ikke lese denne filtypen.',
   ingenGrupper: 'Ingen grupper er valgt: da er det ingenting å bytte ut.',
   ingentingEndret: 'Ingenting er endret siden forrige levering.',
+  motorenStoppet: 'Nivra stoppet mens denne filen ble lest (nettmotoren brukte for mye minne eller krasjet). Filen er ikke lest, og resten av mappen ble renset uten den.',
 } as const;
 
 export interface Telling {
@@ -244,7 +245,15 @@ async function lesMedFremdrift(utvalg: { sti: string; som: Som; filer: ListedFil
   let sist = Date.now();
   let ferdige = 0;
   const linjer: Promise<void>[] = [];
-  const lesing = await lesMappe(utvalg, { typer: alleTyper(), buffer }, {
+  // The files this run's page was reading when it died: the page was loaded again and the
+  // run starts over, so each such file is listed and not read a second time.
+  const stoppet = await kall<string[]>('integrasjon_stoppet').catch(() => [] as string[]);
+  const hoppOver = new Map(stoppet.map((f) => [f, RENSTEKST.motorenStoppet]));
+  for (const f of stoppet) await meldFremdrift(`nettmotoren stoppet under ${f}; går videre uten den`);
+  const lesing = await lesMappe(utvalg, { typer: alleTyper(), buffer, hoppOver }, {
+    filLeses(i) {
+      void kall('integrasjon_leser', { fil: utvalg.filer[i]?.relative ?? null }).catch(() => undefined);
+    },
     fil(_i, antall, rad) {
       if (rad.steg !== 'ferdig' && rad.steg !== 'hoppet' && rad.steg !== 'feilet') return;
       ferdige++;
@@ -256,6 +265,7 @@ async function lesMedFremdrift(utvalg: { sti: string; som: Som; filer: ListedFil
     },
   });
   await Promise.all(linjer);
+  await kall('integrasjon_leser', { fil: null }).catch(() => undefined);
   return lesing;
 }
 
