@@ -64,6 +64,11 @@ case "$tilfelle" in
       if (ider !== "navn,fnr,kontakt,helse,setninger,skilt,penger,hemmelig,sted,dato,jobb,alder,org,sak") throw new Error(ider);
       if (s.grupper.some((g) => "alltid" in g)) throw new Error("alltid uten policy");' "$ut" || feil "gruppene: $ut"
     [ -z "$feilut" ] || feil "stderr skulle være tom: $feilut"
+    # An answer that cannot reach its result file was not delivered: not exit 0.
+    printf 'fil' > ikke-mappe
+    kjor "$nivra" grupper --resultat ikke-mappe/svar.json
+    kode 1; ett_svar
+    har "$feilut" "Nivra: kunne ikke skrive ikke-mappe/svar.json: "
     ;;
   vilkar)
     lag_saker
@@ -277,6 +282,91 @@ case "$tilfelle" in
     kjor "$nivra" rens Blandet --kodeform kort
     kode 2; ett_svar
     har "$ut" '"ikkeLevert":[{"kilde":"skadet.docx","kopi":null'
+    ;;
+  vanskelig)
+    # A folder with what real folders hold: every file is copied or listed with a true
+    # reason, the run ends by itself, and no name in it keeps a person's value.
+    mkdir -p Vanskelig/"Ola Nordmann"
+    printf 'Brev til Kari Nordmann.\n' > Vanskelig/"Kari Nordmann 15058512181.txt"
+    printf 'Ola Nordmann ringte.\n' > Vanskelig/"Ola Nordmann"/notat.txt
+    printf 'Referat uten navn.\n' > Vanskelig/referat.txt
+    printf 'Latin-1 i navnet.\n' > "$(printf 'Vanskelig/bl\345b\346r.txt')"
+    mkfifo Vanskelig/ror.txt
+    # A sub-folder nested deeper than a path may be long: it cannot be listed, not even by root.
+    ( cd Vanskelig && for _ in $(seq 1 24); do d=$(printf 'd%.0s' $(seq 1 200)); mkdir "$d" && cd "$d" || exit 1; done )
+    # A text file too large to clean in minutes, made here.
+    yes 'Møtereferat uten personopplysninger, linje for linje.' | head -c 40000000 > Vanskelig/stor.txt
+    sha256sum Vanskelig/"Kari Nordmann 15058512181.txt" Vanskelig/referat.txt Vanskelig/"Ola Nordmann"/notat.txt > kilder.sha
+    start=$(date +%s)
+    kjor "$nivra" rens Vanskelig --godta-vilkar --uten-prosjekt --frist 240
+    kode 2; ett_svar
+    [ $(( $(date +%s) - start )) -lt 240 ] || feil "kjøringen sluttet ikke av seg selv"
+    node -e '
+      const s = JSON.parse(process.argv[1]);
+      const ikke = new Map(s.ikkeLevert.map((e) => [e.kilde, e.grunn]));
+      const grunn = (k, m) => { if (!(ikke.get(k) ?? "").includes(m)) throw new Error(k + ": " + JSON.stringify(ikke.get(k))); };
+      grunn("stor.txt", "Filen er for stor til å renses her (39 MB; grensen er 32 MB)");
+      grunn("bl�b�r.txt", "Navnet på filen er ikke gyldig UTF-8");
+      const merknader = s.merknader.join("\n");
+      for (const m of ["ror.txt (ikke en vanlig fil)", "kan ikke leses: File name too long (os error 36))"])
+        if (!merknader.includes(m)) throw new Error("mangler i merknadene: " + m + "\n" + merknader);
+      if (s.skrevet.length !== 3) throw new Error("skrevet: " + JSON.stringify(s.skrevet));' "$ut" || feil "svaret: $ut"
+    mappe="$(node -e 'console.log(JSON.parse(process.argv[1]).kopimappe)' "$ut")"
+    navn="$(cd "$mappe" && find . -mindepth 1; cat .nivra "$(node -e 'console.log(JSON.parse(process.argv[1]).rapportJson)' "$ut")")"
+    for verdi in Kari Nordmann Ola 15058512181; do harIkke "$navn" "$verdi"; done
+    sha256sum -c --quiet kilder.sha || feil "kildene er endret"
+    ( cd Vanskelig && rm -rf d* )
+    ;;
+  kopimappe)
+    # A copy folder is whole or says it is not: stopped at any moment, a run leaves no
+    # folder that claims to be done, and the next run and the reversal know the rest.
+    mkdir -p Mange
+    for i in $(seq 1 400); do printf 'Notat %d\n\nKari Nordmann og Ola Hansen møttes %d. mars.\n' "$i" "$i" > "Mange/notat-$i.txt"; done
+    kjor "$nivra" tekst rens --godta-vilkar
+    kode 0
+    # Whole: every folder without the unfinished name has its report and a mark that says done.
+    hel() {
+      for m in Mange-klar*; do
+        [ -e "$m" ] || continue
+        case "$m" in *"(ikke ferdig"*) continue ;; esac
+        [ -f "$m/rapport.txt" ] && [ -f "$m/.nivra" ] || feil "$m ser ferdig ut uten rapport og merke"
+        ! grep -q '"uferdig"' "$m/.nivra" || feil "$m heter ferdig, men merket sier uferdig"
+        [ "$(ls "$m" | grep -c '^notat-')" -eq 400 ] || feil "$m mangler kopier"
+      done
+    }
+    for pause in 0 0.5 1.5 3; do
+      ( exec timeout 150 "$nivra" rens Mange --uten-prosjekt --stille > drept.ut 2> drept.feil ) &
+      pid=$!
+      for _ in $(seq 1 1500); do ls -d Mange-klar* >/dev/null 2>&1 && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+      sleep "$pause"
+      pkill -9 -P "$pid" 2>/dev/null; kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+      hel
+    done
+    ls -d Mange-klar*"(ikke ferdig"* >/dev/null 2>&1 || feil "ingen kjøring ble stoppet mens kopiene ble skrevet: $(ls)"
+    uferdig="$(ls -d Mange-klar*"(ikke ferdig"* | head -n 1)"
+    kjor "$nivra" tilbake "$uferdig"
+    kode 1; ett_svar
+    har "$ut" '"feil":"Denne kopimappen ble ikke ferdig da den ble laget'
+    ! ls -d Mange-tilbake* >/dev/null 2>&1 || feil "en uferdig mappe ble tilbakeført"
+    # The next run finishes its own folder and names the unfinished ones.
+    kjor "$nivra" rens Mange --uten-prosjekt
+    kode 0; ett_svar
+    har "$ut" "«$uferdig» ble ikke ferdig i en tidligere kjøring og er ikke en hel kopimappe. Den kan slettes."
+    hel
+    # A full disk: the copy that could not be written is named, and no folder is left.
+    mkdir -p liten
+    if mount -t tmpfs -o size=160k,mode=0755 nivra-liten liten 2>/dev/null; then
+      trap 'umount "$HOME/liten" 2>/dev/null' EXIT
+      kjor "$nivra" rens Mange --uten-prosjekt --ut liten
+      umount liten
+      kode 1; ett_svar
+      har "$ut" '"feil":"Kopien «'
+      har "$ut" 'kunne ikke skrives: '
+      har "$ut" 'Det ble ikke laget noen kopimappe.'
+      [ -z "$(ls -A liten)" ] || feil "noe ble liggende igjen på den fulle disken: $(ls -A liten)"
+    else
+      echo "hoppet over: full disk (tmpfs kan ikke monteres her)"
+    fi
     ;;
   *)
     feil "ukjent tilfelle $tilfelle"
