@@ -768,7 +768,8 @@ export function Rot({ t }: { t: Rottjenester }) {
           advarsel={venter.advarsel ? ROTTEKST.nyskannAdvarsel : null}
           underSide={underSide && side !== null}
           valg={skannevalg}
-          onStart={(s: Skannevalg, påNytt: boolean) => void startSkann(venter.utvalg, s, påNytt)}
+          lagretGjennomgang={t.økt.lagretGjennomgang}
+          onStart={(s: Skannevalg, påNytt: boolean) => startSkann(venter.utvalg, s, påNytt)}
           onLukk={() => settVenter(null)}
         />
       )}

@@ -6,6 +6,9 @@ import { dekodEscapes, erRenTekst } from './normalform';
 import { byggFunn, entitetsnøkkel } from './overlapp';
 import { finnRoller, personkontekst } from './person';
 import { regelfunn } from './regler';
+import { postbokserEtterPerson } from './adresse';
+import { dufpass, fødselsnummerpass, helsepass } from './helse';
+import { aldre, datoerMedOrd } from './alder';
 import { erEtternavn, erFornavn, tittel } from './navn';
 
 export interface Blokk {
@@ -87,11 +90,11 @@ export const FUNNPASS: ReadonlyArray<Plass<Funnpass>> = [
   { navn: 'kolonnepass' },
   { navn: 'navnFraEpostadresser' },
   { navn: 'navnFraEposthoder' },
-  { navn: 'helsepass' },
-  { navn: 'fødselsnummerpass' },
+  { navn: 'helsepass', kjør: (funn, inn) => helsepass(funn, inn.tekst, inn.fileId) },
+  { navn: 'fødselsnummerpass', kjør: (funn, inn) => fødselsnummerpass(funn, inn.tekst, inn.fileId) },
   { navn: 'fødselsdatopass' },
-  { navn: 'dufpass' },
-  { navn: 'avslutning' },
+  { navn: 'dufpass', kjør: (funn, inn) => dufpass(funn, inn.tekst, inn.fileId) },
+  { navn: 'avslutning', kjør: (funn, inn) => postbokserEtterPerson(funn, inn.tekst, inn.fileId) },
 ];
 
 /** The post passes, innermost first. */
@@ -106,7 +109,7 @@ export const ETTERPASS: ReadonlyArray<Plass<Etterpass>> = [
   { navn: 'aleneFornavn' },
   { navn: 'medisiner' },
   { navn: 'falskePersoner' },
-  { navn: 'aldre' },
+  { navn: 'aldre', kjør: (funn, tekst, inn) => datoerMedOrd(aldre(funn, tekst, inn.fileId), tekst, inn.fileId) },
   { navn: 'roller' },
   { navn: 'gateOgKallenavn' },
 ];
