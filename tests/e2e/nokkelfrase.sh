@@ -25,7 +25,7 @@ lag() {  # <script> <out> [KEY value]...
   while [ $# -gt 1 ]; do sed -i "s#@$1@#$2#g" "$ut"; shift 2; done
 }
 kjor() {  # <script file>
-  x timeout 90 "$testprog" --test-skript "$1" > "$hjem/ut" 2> "$hjem/feil"
+  x timeout 90 "$testprog" --test-skript "$1" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
   local rc=$?
   [ "$rc" -eq 0 ] || { cat "$hjem/feil" "$hjem/ut" >&2; feil "programmet endte med $rc"; }
   sed -n 's/^TESTSVAR //p' "$hjem/ut"
@@ -38,17 +38,17 @@ export TSS2_TCTI="swtpm:host=127.0.0.1,port=1"
 
 nytt_hjem forste
 fil="$rot/Nivra-nøkkel.nivranokkel"
-lag nokkelfrase "$hjem/s.js" UT "$fil"
-x bash "$skript/skjermbilder.sh" "$testprog" "$hjem/s.js" "$hjem/data/no.nivra.app/innstillinger.json" "$art" vindu \
-  > "$hjem/ut" 2> "$hjem/feil"
-forste="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
-[ -n "$forste" ] || { tail -30 "$hjem/feil" >&2; feil "ingen svar fra vinduet"; }
+lag nokkelfrase "$hjem/s.js" UT "$fil" ART "$art"
+forste="$(kjor "$hjem/s.js")"
+[ -n "$forste" ] || feil "ingen svar fra vinduet"
 echo "$forste"
 for k in '"intro":true' '"sikre":true' '"ord":24' '"bekreftet":true' '"lagreKlar":true' 'den som alt er i bruk'; do har "$forste" "$k"; done
 har "$forste" '"hode":"sikret (ordene bekreftet '
 id="$(sed -n 's/.*"id":"\([A-Z0-9-]*\)".*/\1/p' <<< "$forste")"
 [ "${#id}" -eq 9 ] || feil "ingen nøkkel-ID"
-har "$forste" "\"filhode\":{\"ok\":{\"nokkelId\":\"$id\",\"laget\":\"2026-12-15\"}}"
+# An object's fields come in no set order: each is looked for on its own.
+hode_="$(sed -n 's/.*"filhode":{"ok":{\([^}]*\)}}.*/\1/p' <<< "$forste")"
+har "$hode_" "\"nokkelId\":\"$id\""; har "$hode_" '"laget":"2026-12-15"'
 [ "$(head -1 "$fil")" = "NIVRA-NØKKELFIL-1" ] || feil "nøkkelfilen mangler første linje"
 rotb64="$(felt rot "$forste")"
 verdi="$(sed -n 's/.*"verdi":{"ok":\["\([^"]*\)"\]}.*/\1/p' <<< "$forste")"
@@ -61,7 +61,8 @@ lag nokkelfrase-ny "$hjem/s.js" SLAG fil FIL "$fil" ROT "" VERDI "$verdi"
 svar="$(kjor "$hjem/s.js")"; echo "$svar"
 har "$svar" '"feilPass":{"feil":"Feil passordfrase, eller nøkkelfilen er endret."}'
 har "$svar" '"finnesEtterFeil":{"ok":false}'
-har "$svar" "\"importert\":{\"ok\":{\"nokkelId\":\"$id\",\"samme\":false,\"flyttet\":null,\"rolle\":\"eier\"}}"
+imp="$(sed -n 's/.*"importert":{"ok":{\([^}]*\)}}.*/\1/p' <<< "$svar")"
+for k in "\"nokkelId\":\"$id\"" '"samme":false' '"flyttet":null' '"rolle":"eier"'; do har "$imp" "$k"; done
 har "$svar" "\"id\":{\"ok\":\"$id\"}"
 har "$svar" '"apnet":{"ok":["Ola Nordmann"]}'
 

@@ -651,11 +651,12 @@ export function Rot({ t }: { t: Rottjenester }) {
     if (!ni || ni.vist('privat')) return null;
     return ni.for('privat').catch(() => null);
   };
+  // The start screen must not flash between the terms and the key intro: both change together.
   const godta = async () => {
-    settGodtatt(godtaVilkår());
     introSpurt.current = true;
     const id = await introFor();
     settIntro(id);
+    settGodtatt(godtaVilkår());
     return id;
   };
   const introFerdig = (start?: string) => {
@@ -715,6 +716,7 @@ export function Rot({ t }: { t: Rottjenester }) {
             {onboarding ? (
               Velkomst ? (
                 <Velkomst
+                  key={godtatt ? 'intro' : 'vilkår'}
                   vilkår={!godtatt}
                   jobb={false}
                   nøkkelId={intro}

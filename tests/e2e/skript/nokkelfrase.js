@@ -1,17 +1,12 @@
 // The key panel through the page of a fresh home: the onboarding leads to the words, the
 // check confirms them, and the panel shows the key as backed up; then a key file is
-// exported and its header read. @UT@ is the key file's path.
+// exported and its header read. @UT@ is the key file's path, @ART@ the screenshots' folder.
+// A picture of the page as it stands, once the last step has been drawn.
 async function bilde(navn) {
   await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
   await pause(250);
-  const ramme = `${outerWidth}x${outerHeight}+${screenX}+${screenY}`;
-  await kall('innstillinger_skriv', { json: JSON.stringify({ skjerm: navn, ramme }) });
-  for (let i = 0; i < 600; i++) {
-    const r = await kall('innstillinger_les');
-    if (r.ok && r.ok.includes('"tatt":"' + navn + '"')) return true;
-    await pause(50);
-  }
-  return false;
+  const r = await kall('test_sidebilde', { sti: `@ART@/${navn}-vindu.png` });
+  return !r.feil;
 }
 const knapp = (t) => [...document.querySelectorAll('button')].find((b) => b.textContent === t && !b.disabled);
 const sett = (el, v) => {
