@@ -67,7 +67,7 @@ har "$svar" "\"id\":{\"ok\":\"$id\"}"
 har "$svar" '"apnet":{"ok":["Ola Nordmann"]}'
 
 # The software TPM: the key store gains the machine-bound layer and a restart opens it.
-swtpm_start "$rot/tpm" || feil "swtpm startet ikke"
+swtpm_start "$rot/swtpm-tilstand" || feil "swtpm startet ikke"
 nytt_hjem tpm
 lag nokkelfrase-ny "$hjem/s.js" SLAG ord ROT "$rotb64" VERDI "$verdi"
 svar="$(kjor "$hjem/s.js")"; echo "$svar"
