@@ -7,8 +7,8 @@ import { glemPseudonymnøkkel, nøkkelIBruk } from '../keys/kilder';
 import { installerNøkkel, nøkkelFraOrd, ordForNøkkelen, type Nøkkelkandidat } from '../keys/ordfrase';
 import { retningslinjer } from '../organisation/retningslinjer';
 import { skrivRevisjon } from '../projects/revisjon';
-import { kommandoklient as kk } from './kommandoklient';
-import { useEscLukker } from './modal';
+import { kall, kommandoklient as kk } from './kommandoklient';
+import { Modalramme } from './modal';
 import './nokkelpanel.css';
 
 export const MIN_PASSFRASE = 12;
@@ -196,7 +196,7 @@ export function Nøkkeldel({ id, onEndret, start = null, rolle = null, kompakt =
 
   const hentOrd = useCallback(async (passfrase: string | null) => {
     try {
-      settOrd(await ordForNøkkelen(passfrase));
+      settOrd(await ordForNøkkelen(kall, passfrase));
       return true;
     } catch (e) {
       settFeil(feiltekst(e));
@@ -285,7 +285,7 @@ export function Nøkkeldel({ id, onEndret, start = null, rolle = null, kompakt =
   const kontrollerOrd = async () => {
     settFeil(null);
     try {
-      settKandidat(await nøkkelFraOrd(ordTekst));
+      settKandidat(await nøkkelFraOrd(kall, ordTekst));
     } catch (e) {
       settFeil(feiltekst(e));
     }
@@ -293,7 +293,7 @@ export function Nøkkeldel({ id, onEndret, start = null, rolle = null, kompakt =
 
   const byttTilKandidat = (k: Nøkkelkandidat) =>
     medOpptatt(async () => {
-      const flyttet = await installerNøkkel(k);
+      const flyttet = await installerNøkkel(kall, k);
       merkSikret(k.id, 'ordene');
       window.dispatchEvent(new CustomEvent(GJENOPPRETTET_MED_ORD));
       lukk(NØKKELTEKST.tattIBruk(k.id) + (flyttet ? NØKKELTEKST.forrigeTilSide : ''));
@@ -565,10 +565,8 @@ function statusFraRetningslinjer(): Organisasjonsstatus | null {
 }
 
 export function GjenopprettMedOrd({ onLukk, start }: { onLukk: () => void; start?: string | null }) {
-  const lag = useRef<HTMLDivElement>(null);
   const [id, settId] = useState<string | null>(null);
   const [feil, settFeil] = useState<string | null>(null);
-  useEscLukker(lag, onLukk);
   const hent = useCallback(() => {
     nøkkelIBruk()
       .then((n) => {
@@ -581,22 +579,10 @@ export function GjenopprettMedOrd({ onLukk, start }: { onLukk: () => void; start
   const rolle = statusFraRetningslinjer();
   const steg: Steg = start === 'ord' || start === 'eksport' ? start : null;
   return (
-    <div className="slor" ref={lag} onClick={onLukk}>
-      <div className="modal nokkelpanel" role="dialog" aria-modal="true" aria-labelledby="nokkelpanel-tittel" onClick={(e) => e.stopPropagation()}>
-        <div className="modal-h">
-          <h2 id="nokkelpanel-tittel">{NØKKELTEKST.tittel}</h2>
-        </div>
-        <div className="modal-b">
-          <Illustrasjon />
-          {feil && <p className="nk-feil">{feil}</p>}
-          <Nøkkeldel id={id} onEndret={hent} start={steg} rolle={rolle} />
-        </div>
-        <div className="modal-f">
-          <button type="button" className="btn stor" autoFocus onClick={onLukk}>
-            Lukk
-          </button>
-        </div>
-      </div>
-    </div>
+    <Modalramme tittel={NØKKELTEKST.tittel} onLukk={onLukk} klasse="nokkelpanel">
+      <Illustrasjon />
+      {feil && <p className="nk-feil">{feil}</p>}
+      <Nøkkeldel id={id} onEndret={hent} start={steg} rolle={rolle} />
+    </Modalramme>
   );
 }

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { settBro } from '../boot/bro';
+import { kall as broKall, settBro } from '../boot/bro';
 import { glemPseudonymnøkkel } from './kilder';
 import { lagNøkkelobjekt, tilBase64 } from './nokkelobjekt';
 import { ORDLISTE, ORDTEKST, avstand, installerNøkkel, nøkkelFraOrd, nøkkelTilOrd, ordForNøkkelen, ordTilNøkkel } from './ordfrase';
@@ -89,14 +89,14 @@ test('the words of the key in use, its candidate, and installing another', async
     throw new Error(navn);
   });
   glemPseudonymnøkkel();
-  const ord = await ordForNøkkelen();
+  const ord = await ordForNøkkelen(broKall);
   assert.deepEqual(ord, nøkkelTilOrd(nøkkel));
-  assert.deepEqual(await nøkkelFraOrd(ord.join(' ')), { nokkel: b64, id, sammeSomNå: true });
+  assert.deepEqual(await nøkkelFraOrd(broKall, ord.join(' ')), { nokkel: b64, id, sammeSomNå: true });
   finnes = false;
   glemPseudonymnøkkel();
-  assert.equal((await nøkkelFraOrd(ord)).sammeSomNå, false);
-  const annen = await nøkkelFraOrd(nøkkelTilOrd(new Uint8Array(32)));
-  assert.equal(await installerNøkkel(annen), '/x/erstattet-1');
+  assert.equal((await nøkkelFraOrd(broKall, ord)).sammeSomNå, false);
+  const annen = await nøkkelFraOrd(broKall, nøkkelTilOrd(new Uint8Array(32)));
+  assert.equal(await installerNøkkel(broKall, annen), '/x/erstattet-1');
   assert.ok(!kall.slice(0, -1).includes('pseudonym_installer'), 'nothing is installed before it is asked for');
   settBro(null);
   glemPseudonymnøkkel();

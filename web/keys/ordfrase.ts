@@ -2,10 +2,13 @@
 // SHA-256), 11 bits per word, on the frozen 2048-word list. Typing is forgiving: case,
 // numbering and punctuation are ignored, and four letters of each word are enough.
 import { ORDLISTE_2048 } from '../detect/data/ordliste2048.generert';
-import { kall } from '../app/kommandoklient';
 import { glemPseudonymnøkkel, nøkkelIBruk } from './kilder';
 import { FEIL_NØKKELLENGDE, fraBase64, lagNøkkelobjekt, tilBase64 } from './nokkelobjekt';
 import { sha256 } from './krypto';
+
+/** How the key's commands reach the back end: the caller's command client, so this engine
+ *  needs no part of the window's code. */
+export type Nøkkelkall = <T>(navn: string, args?: Record<string, unknown>) => Promise<T>;
 
 export const ANTALL_ORD = 24;
 export const ORDLISTE: readonly string[] = ORDLISTE_2048.split(' ');
@@ -120,7 +123,7 @@ export function ordTilNøkkel(inn: string | readonly string[]): Uint8Array {
 }
 
 /** The words of the key in use; the back end checks the export rule first. */
-export async function ordForNøkkelen(ansvarligPassfrase: string | null = null): Promise<string[]> {
+export async function ordForNøkkelen(kall: Nøkkelkall, ansvarligPassfrase: string | null = null): Promise<string[]> {
   const b64 = await kall<string>('pseudonym_ord', { ansvarligPassfrase: ansvarligPassfrase || null });
   const nøkkel = fraBase64(b64);
   if (!nøkkel) throw new Error(FEIL_NØKKELLENGDE);
@@ -131,7 +134,7 @@ export async function ordForNøkkelen(ansvarligPassfrase: string | null = null):
   }
 }
 
-export async function nøkkelkandidat(nokkel: string): Promise<Nøkkelkandidat> {
+export async function nøkkelkandidat(kall: Nøkkelkall, nokkel: string): Promise<Nøkkelkandidat> {
   const { id } = await lagNøkkelobjekt(nokkel);
   let nå: string | null = null;
   try {
@@ -142,17 +145,17 @@ export async function nøkkelkandidat(nokkel: string): Promise<Nøkkelkandidat> 
   return { nokkel, id, sammeSomNå: nå === id };
 }
 
-export async function nøkkelFraOrd(inn: string | readonly string[]): Promise<Nøkkelkandidat> {
+export async function nøkkelFraOrd(kall: Nøkkelkall, inn: string | readonly string[]): Promise<Nøkkelkandidat> {
   const nøkkel = ordTilNøkkel(inn);
   try {
-    return await nøkkelkandidat(tilBase64(nøkkel));
+    return await nøkkelkandidat(kall, tilBase64(nøkkel));
   } finally {
     nøkkel.fill(0);
   }
 }
 
 /** Installs the candidate as the key in use; answers where the previous key was moved. */
-export async function installerNøkkel(k: Nøkkelkandidat): Promise<string | null> {
+export async function installerNøkkel(kall: Nøkkelkall, k: Nøkkelkandidat): Promise<string | null> {
   const svar = await kall<string | null>('pseudonym_installer', { nokkel: k.nokkel });
   glemPseudonymnøkkel();
   return svar;
