@@ -89,7 +89,7 @@ export function visRetningslinjefeil(dok: Document, melding: string): void {
 export async function lastInnstillinger(): Promise<void> {
   if (!harBakside()) return;
   try {
-    const tekst = await kall<string>('innstillinger_les');
+    const tekst = await kall('innstillinger_les');
     settOppInnstillinger(JSON.parse(tekst), (json) => kall('innstillinger_skriv', { json }));
     settDiskret(diskret(), false);
   } catch (e) {

@@ -17,7 +17,7 @@ let hurtig: Egenmerking[] | null = null;
 let kø: Promise<unknown> = Promise.resolve();
 
 async function listesti(): Promise<string> {
-  const mappe = await kall<string>('ror_mappe');
+  const mappe = await kall('ror_mappe');
   return mappe.replace(/\/+$/, '') + '/' + LISTEFIL;
 }
 
@@ -27,7 +27,7 @@ export async function lastSkjulesAlltid(): Promise<Listelasting> {
   const sti = await listesti();
   let tekst: string;
   try {
-    tekst = new TextDecoder('utf-8').decode(fraBase64(await kall<string>('read_file_b64', { path: sti })));
+    tekst = new TextDecoder('utf-8').decode(fraBase64(await kall('read_file_b64', { path: sti })));
   } catch {
     // Not there yet: an empty list, and the first change creates the file.
     hurtig = [];

@@ -172,7 +172,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
   if (sisteDel) res.kildenavn = sisteDel + '/';
   let bok: Mottakerbok | null = null;
   if (valg.mottaker && mappeslug(valg.mottaker)) bok = await lesMottakerlogg(valg.mottaker).catch(() => null);
-  res.setningsmodell = (await kall<boolean>('setning_status').catch(() => false)) === true;
+  res.setningsmodell = (await kall('setning_status').catch(() => false)) === true;
 
   // A list that will not open is said out loud: a scan without it would miss what the
   // user asked to hide always.

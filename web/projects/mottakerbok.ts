@@ -190,7 +190,7 @@ export function mottakerHistorikk(
 }
 
 async function loggsti(slug: string): Promise<string> {
-  const mappe = await kall<string>('ror_mappe');
+  const mappe = await kall('ror_mappe');
   return `${mappe.replace(/\/+$/, '')}/${slug}.bok`;
 }
 
@@ -199,7 +199,7 @@ export async function lesMottakerlogg(navn: string): Promise<Mottakerbok> {
   const slug = mappeslug(navn);
   if (!slug) return nyMottakerbok(navn);
   try {
-    const b64 = await kall<string>('read_file_b64', { path: await loggsti(slug) });
+    const b64 = await kall('read_file_b64', { path: await loggsti(slug) });
     const bytes = fraBase64(b64);
     if (!bytes) return nyMottakerbok(navn);
     const verdi = await åpneForseglet(await lokalNøkkel(), new TextDecoder('utf-8').decode(bytes));

@@ -61,14 +61,14 @@ const likNavn = (a: string, b: string) => a.trim().toLocaleLowerCase('nb') === b
 
 async function finnKilde(sti: string): Promise<{ som: Som; mappe: string; filer: ListedFile[] }> {
   try {
-    const filer = await kall<ListedFile[]>('list_documents', { root: sti });
+    const filer = await kall('list_documents', { root: sti });
     if (filer.length === 0) throw new Jobbfeil(RENSTEKST.ingenDokumenter);
     return { som: 'mappe', mappe: sti, filer };
   } catch (e) {
     if (e instanceof Jobbfeil) throw e;
   }
   const forelder = sti.replace(/\/[^/]*\/?$/u, '') || '/';
-  const alle = await kall<ListedFile[]>('list_documents', { root: forelder }).catch(() => [] as ListedFile[]);
+  const alle = await kall('list_documents', { root: forelder }).catch(() => [] as ListedFile[]);
   const fil = alle.find((f) => f.path === sti);
   if (!fil) throw new Jobbfeil(RENSTEKST.ukjentFiltype);
   return { som: 'dokument', mappe: forelder, filer: [{ ...fil, relative: fil.name }] };
@@ -269,7 +269,7 @@ export async function rensKilde(jobb: Jobb, via: string): Promise<Svar> {
   const kildeId = medProsjekt || retningslinjer()?.revisjonslogg ? await prosjektIdFor({ som: kilde.som, sti: kildeSti }) : 'ukjent';
   const prosjektId = medProsjekt ? kildeId : null;
   if (prosjektId !== null) {
-    const nei = await kall<string | null>('prosjekt_laas', { id: prosjektId, hvem: via === 'vaktmappen' ? 'vaktmappen' : 'kommandolinjen' });
+    const nei = await kall('prosjekt_laas', { id: prosjektId, hvem: via === 'vaktmappen' ? 'vaktmappen' : 'kommandolinjen' });
     if (nei) throw new Jobbfeil(nei.replace(/^OPPTATT: /u, ''), KODE.opptatt);
   }
   try {
@@ -311,7 +311,7 @@ async function rensKjøring(
   const gjennomgått = harGjennomgang(tilstand);
   let finder: Finderval = {};
   if (jobb.finder) {
-    const kart = await kall<string>('innstillinger_les').then((t) => JSON.parse(t) as Record<string, unknown>).catch(() => ({}));
+    const kart = await kall('innstillinger_les').then((t) => JSON.parse(t) as Record<string, unknown>).catch(() => ({}));
     finder = finderValg(kart);
   }
   const r = retningslinjer();
@@ -397,7 +397,7 @@ async function rensKjøring(
   if (jobb.vedSiden && !jobb.prove) {
     const første = skrevet.skrevet[0];
     svar.kopi = første && skrevet.mappe
-      ? await kall<string>('legg_ved_siden', { kopi: `${skrevet.mappe}/${første.navn}`, original: jobb.kilde })
+      ? await kall('legg_ved_siden', { kopi: `${skrevet.mappe}/${første.navn}`, original: jobb.kilde })
       : null;
     svar.vedSiden = true;
     svar.kopimappe = null;

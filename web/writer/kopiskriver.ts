@@ -316,7 +316,7 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
   const endelse = kodeform === 'svart' ? 'sladdet' : 'klar';
   const mappe =
     valg.mappe ??
-    (prøve ? `${foreldermappe(rot)}/${navneresultat.navn}-${endelse}` : await kall<string>('lag_eksportmappe', { root: rot, suffix: endelse, navn: navneresultat.navn }));
+    (prøve ? `${foreldermappe(rot)}/${navneresultat.navn}-${endelse}` : await kall('lag_eksportmappe', { root: rot, suffix: endelse, navn: navneresultat.navn }));
   const kopimappe = sisteDel(mappe);
 
   // Output names, made before anything is written.
@@ -517,12 +517,12 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
     return byttMedMønstre(byttUtMedBase64(skjult, liste, tekstkart), mønstre);
   }
   if (!enkelt) {
-    const ukjente = await kall<string[]>('list_ukjente', { root: lesing.kilde }).catch(() => [] as string[]);
+    const ukjente = await kall('list_ukjente', { root: lesing.kilde }).catch(() => [] as string[]);
     for (const u of ukjente ?? []) L.ikkeSett.push(rensSti(u, mønstre));
   }
   let etter: { antall: number; endret: number; borte: number } | undefined;
   try {
-    const liste2 = await kall<Array<{ path: string; size: number }>>('list_documents', { root: lesing.kilde });
+    const liste2 = await kall('list_documents', { root: lesing.kilde });
     const nå = new Map(liste2.map((f) => [f.path, f.size]));
     etter = { antall: størrelser.size, endret: 0, borte: 0 };
     for (const [sti, s] of størrelser) {

@@ -138,7 +138,7 @@ function medEkteMappenavn(tekst: string, plan: Plan, ekte: string): string {
 
 /** Writes a dry run's files into the given folder, or a new export folder; answers the folder. */
 export async function skrivPlan(plan: Plan, mappe?: string): Promise<string> {
-  const mål = mappe ?? (await kall<string>('lag_eksportmappe', { root: plan.kilde, suffix: plan.endelse || 'klar', navn: plan.mappenavn }));
+  const mål = mappe ?? (await kall('lag_eksportmappe', { root: plan.kilde, suffix: plan.endelse || 'klar', navn: plan.mappenavn }));
   const ekte = sisteDel(mål);
   for (const f of plan.filer) {
     const path = `${mål}/${f.sti}`;
@@ -199,7 +199,7 @@ export async function skrivGjennomgang(lesing: Mappelesing, tilstand: Gjennomgan
   if (forrige && forrige.lesing === lesing && sammeValg(forrige.tilstand, tilstand) && forrige.resultat.plan) {
     lagret = null;
     const plan = forrige.resultat.plan;
-    const mappe = tilstand.mappe ?? (await kall<string>('lag_eksportmappe', { root: plan.kilde, suffix: plan.endelse || 'klar', navn: plan.mappenavn }));
+    const mappe = tilstand.mappe ?? (await kall('lag_eksportmappe', { root: plan.kilde, suffix: plan.endelse || 'klar', navn: plan.mappenavn }));
     try {
       await skrivPlan(plan, mappe);
       const { plan: _plan, ...uten } = forrige.resultat;
