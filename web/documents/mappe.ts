@@ -16,7 +16,6 @@ import { lokalNøkkel } from '../projects/lokalnokkel';
 import {
   avtrykkPerEntitet, lesMottakerlogg, mappeslug, merkTidligere, tidligereUtlevert, type Mottakerbok,
 } from '../projects/mottakerbok';
-import type { Funn as Prosjektfunn, Dokument as Prosjektdokument } from '../projects/typer';
 import { BILDETYPER } from './filtyper';
 import { listDokumenter, listUkjente, lesFil, utenGrunn } from './filtilgang';
 import { bildemerknad, lesefeiltekst } from './lesefeil';
@@ -143,14 +142,13 @@ function godta(funn: Funn[], typer: Typesett): Funn[] {
 }
 
 async function tidligere(bok: Mottakerbok, dok: LestDokument, funn: Funn[]): Promise<Funn[]> {
-  const pf = funn as unknown as Prosjektfunn[];
+  const pf = funn;
   const kart = await avtrykkPerEntitet(await lokalNøkkel(), pf);
   const motor = {
-    finnFunnRent: (t: string, id: string, b: unknown[] | undefined, v: 'lite') =>
-      finnFunnRent(t, id, b as LestDokument['blocks'], v) as unknown as Prosjektfunn[],
-    flettFunn: (a: Prosjektfunn[], b: Prosjektfunn[]) => flettFunn(a as unknown as Funn[], b as unknown as Funn[]) as unknown as Prosjektfunn[],
+    finnFunnRent,
+    flettFunn,
   };
-  return (await merkTidligere([dok as unknown as Prosjektdokument], pf, bok, kart, motor)) as unknown as Funn[];
+  return (await merkTidligere([dok], pf, bok, kart, motor));
 }
 
 export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser = {}, signal?: AbortSignal): Promise<Mappelesing> {
@@ -263,7 +261,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
   }
   res.funn = godta([...alle, ...stifunn(res.stier)], valg.typer);
   if (bok) {
-    const pf = res.funn as unknown as Prosjektfunn[];
+    const pf = res.funn;
     res.rorTreff = tidligereUtlevert(pf, bok, await avtrykkPerEntitet(await lokalNøkkel(), pf));
   }
   return res;

@@ -3,6 +3,7 @@
 // copy writer works from. Occurrence finding, token assignment and the name lexicon
 // belong to the detection engine and come in through `Registertjenester`.
 
+import type { KategoriId } from '../detect';
 import type { Dokument, Funn, Gjennomgangstilstand, Nymerke, Stedstatus } from './typer';
 
 export const STIFIL = '__stier__';
@@ -392,7 +393,7 @@ export interface Håndmerke {
   start: number;
   end: number;
   tekst: string;
-  type: string;
+  type: KategoriId;
 }
 
 export function leggTilHåndfunn(g: Gjennomgangstilstand, merke: Håndmerke, nyttMerke?: Nymerke): Gjennomgangstilstand {

@@ -6,7 +6,7 @@ import { kall } from '../boot/bro';
 import { fraBase64 } from './base64';
 import { type BokNøkler, bokAvtrykk, forsegl, åpneForseglet } from './forsegling';
 import { lokalNøkkel } from './lokalnokkel';
-import type { Dokument, Funn } from './typer';
+import type { Blokk, Dokument, Funn } from './typer';
 
 export interface Mottakerpost {
   avtrykk: string;
@@ -113,7 +113,7 @@ export function tidligereUtlevert(
 
 /** What the harder scan needs of the detection engine. */
 export interface Strengskann {
-  finnFunnRent(tekst: string, fileId: string, blocks: unknown[] | undefined, verden: 'lite'): Funn[] | Promise<Funn[]>;
+  finnFunnRent(tekst: string, fileId: string, blocks: readonly Blokk[] | undefined, verden: 'lite'): Funn[] | Promise<Funn[]>;
   flettFunn(funn: Funn[], flere: Funn[]): Funn[];
 }
 

@@ -15,7 +15,8 @@ import { skrivRevisjon } from '../projects/revisjon';
 import { bufferNøkkel, skannebufferFor } from '../projects/skannebuffer';
 import { hjemmelStandard } from '../writer/hjemler';
 import { skrivKopier, type Skriveresultat as Skriverens } from '../writer/kopiskriver';
-import { skrivevalgFra, type Gjennomgangsresultat } from '../writer/provekjoring';
+import { skrivevalgFra } from '../writer/provekjoring';
+import type { Merking } from '../writer/rapport';
 import { installerRegistertjenester } from './registertjenester';
 import {
   finderValg, Jobbfeil, KODE, meldFremdrift, MOTOR, KJØRING_VERSJON, rensHendelse, sjekkVilkår, skannHendelse, tilJobbfeil,
@@ -289,7 +290,7 @@ async function rensKjøring(
   valgt: { ref: Prosjektref; ny: boolean; rad?: Prosjektrad } | null,
 ): Promise<Svar> {
   const buffer = valgt ? skannebufferFor<never>(valgt.ref.kilde, await bufferNøkkel(alleTyper())) : undefined;
-  const lesing = await lesMedFremdrift({ sti: kilde.sti, som: kilde.som, filer: kilde.filer }, buffer as unknown as Mappebuffer | undefined);
+  const lesing = await lesMedFremdrift({ sti: kilde.sti, som: kilde.som, filer: kilde.filer }, buffer);
   const tall = telling(lesing.rader);
   const prosjektnavn = valgt ? valgt.rad?.navn ?? jobb.navn?.trim() ?? valgt.rad?.tittel ?? kilde.tittel : null;
   if (valgt) {
@@ -329,9 +330,9 @@ async function rensKjøring(
   const kodeform = r?.kodeform ?? jobb.kodeform ?? finder.kodeform ?? 'lapp';
 
   installerRegistertjenester();
-  let gjennomgang = nyGjennomgang(lesing.funn as never, typerUtenom(grupper));
-  if (tilstand && buffer) gjennomgang = flettTilstand(tilstand, lesing.filer as never, buffer.avtrykk, gjennomgang).lager;
-  const register = byggRegister(gjennomgang, lesing.filer as never, null);
+  let gjennomgang = nyGjennomgang(lesing.funn, typerUtenom(grupper));
+  if (tilstand && buffer) gjennomgang = flettTilstand(tilstand, lesing.filer, buffer.avtrykk, gjennomgang).lager;
+  const register = byggRegister(gjennomgang, lesing.filer, null);
 
   let filer: string[] | undefined;
   if (jobb.bareEndrede && valgt && buffer) {
@@ -349,12 +350,13 @@ async function rensKjøring(
   const hjemmeltekst = kodeform === 'svart' ? jobb.hjemmel?.trim() : undefined;
   const hjemmel = hjemmeltekst ? (hjemmeltekst === 'standard' ? hjemmelStandard : { standard: hjemmeltekst }) : null;
   const valg = skrivevalgFra({
-    ut: register as unknown as Gjennomgangsresultat,
-    slør: (tilstand?.slør ?? []) as never,
+    ut: register,
+    slør: tilstand?.slør ?? [],
     // Faces the desk left visible are tied to a reading the run does not have; every face
     // is pixelated here unless the run turns faces off.
     ansiktUt: [],
-    kodeform: kodeform as never,
+    // The code form was checked against the known forms where the job and the policy were read.
+    kodeform: kodeform as Merking,
     ansikter,
     filer,
     hjemmel,

@@ -19,7 +19,6 @@ import {
   avtrykkPerEntitet, lesMottakerlogg, mappeslug, mottakerHistorikk, nyMottakerbok, oppdaterMottakerbok, skrivMottakerlogg, tidligereUtlevert,
   type Mottakerbok,
 } from '../projects/mottakerbok';
-import type { Funn as Prosjektfunn } from '../projects/typer';
 import { kodelisteForklaring, skrivKodeliste, type Kodelisterad } from '../keys/kodeliste';
 import { nøkkelIBruk } from '../keys/kilder';
 import { lagErstatningsliste, STIDOKUMENT, type Erstatningsliste } from './erstatningsliste';
@@ -552,7 +551,7 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
   if (mottaker && mappeslug(mottaker)) {
     try {
       const bok = await lesMottakerlogg(mottaker).catch(() => nyMottakerbok(mottaker));
-      const pf = talte as unknown as Prosjektfunn[];
+      const pf = talte;
       const kart = await avtrykkPerEntitet(await lokalNøkkel(), pf);
       mottakerbok = { bok, kart };
       historikk = mottakerHistorikk(bok, kart);
@@ -624,7 +623,7 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
 
   if (mottakerbok && !prøve) {
     try {
-      await skrivMottakerlogg(oppdaterMottakerbok(mottakerbok.bok, talte as unknown as Prosjektfunn[], mottakerbok.kart));
+      await skrivMottakerlogg(oppdaterMottakerbok(mottakerbok.bok, talte, mottakerbok.kart));
     } catch (e) {
       console.error('Nivra: mottakerloggen kunne ikke skrives:', e);
     }
