@@ -201,6 +201,7 @@ export const IKKE_BYGGET: readonly Kommandonavn[] = [
   'analyser_bilde',
   'finder_status',
   'sikkerhetskopi_plass', 'sikkerhetskopi_lag', 'sikkerhetskopi_liste', 'sikkerhetskopi_slett', 'sikkerhetskopi_gjenopprett',
+  'nokkel_status',
   'pseudonym_finnes', 'pseudonym_eksporter', 'pseudonym_ord', 'pseudonym_nokkelfil_hode', 'pseudonym_importer_fil',
   'pseudonym_installer',
   'virksomhet_opprett', 'innmelding_foresporsel', 'innmelding_les', 'innmelding_godkjenn', 'innmelding_ta_i_bruk',
