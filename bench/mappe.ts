@@ -7,7 +7,7 @@ import { readFileSync } from 'node:fs';
 import { settBro } from '../web/boot/bro';
 import { settLokalNøkkelKilde } from '../web/projects/lokalnokkel';
 import { standardTyper } from '../web/detect/kategorier';
-import { lesMappe } from '../web/documents/mappe';
+import { lesMappe } from '../web/scan/mappe';
 import { settTolker } from '../web/documents/regneark';
 import { lesArbeidsbok, xlsTilXlsx } from '../web/documents/regneark-kjerne';
 import type { ListedFile } from '../web/documents/leseresultat';

@@ -208,3 +208,21 @@ export function metodelinjer(
       (medEnkelttreff ? ', utenom enkelttreffene som er satt til «Byttes».' : '.'),
   ];
 }
+
+/** How directly a category identifies a person: the classes of the reports and the recipient log. */
+export type Identifikatorklasse = 'direkte' | 'kvasi' | 'særlig';
+const KLASSER: Record<Identifikatorklasse, string[]> = {
+  direkte: ['fnr', 'dnr', 'idnr', 'kjennemerke', 'email', 'phone', 'kontonr', 'iban', 'person', 'saksnr', 'secret'],
+  kvasi: ['address', 'postnr', 'alder', 'date', 'yrke', 'relasjon', 'orgnr', 'virksomhet', 'annet'],
+  særlig: ['health', 'merknad'],
+};
+export const KLASSENAVN: Record<Identifikatorklasse, string> = {
+  direkte: 'Direkte identifikatorer',
+  kvasi: 'Indirekte — farlige i kombinasjon',
+  særlig: 'Særlige kategorier (art. 9)',
+};
+
+export function identifikatorklasse(type: string): Identifikatorklasse | null {
+  for (const [k, typer] of Object.entries(KLASSER)) if (typer.includes(type)) return k as Identifikatorklasse;
+  return null;
+}

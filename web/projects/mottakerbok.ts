@@ -3,6 +3,7 @@
 // scanned harder and its residual risk judged.
 
 import { kall } from '../boot/bro';
+import { identifikatorklasse } from '../detect/kategorier';
 import { fraBase64 } from './base64';
 import { type BokNøkler, bokAvtrykk, forsegl, åpneForseglet } from './forsegling';
 import { lokalNøkkel } from './lokalnokkel';
@@ -23,22 +24,8 @@ export interface Mottakerbok {
 
 export const SPORETE_TYPER = new Set(['person', 'fnr', 'dnr', 'email']);
 
-export type Identifikatorklasse = 'direkte' | 'kvasi' | 'særlig';
-const KLASSER: Record<Identifikatorklasse, string[]> = {
-  direkte: ['fnr', 'dnr', 'idnr', 'kjennemerke', 'email', 'phone', 'kontonr', 'iban', 'person', 'saksnr', 'secret'],
-  kvasi: ['address', 'postnr', 'alder', 'date', 'yrke', 'relasjon', 'orgnr', 'virksomhet', 'annet'],
-  særlig: ['health', 'merknad'],
-};
-export const KLASSENAVN: Record<Identifikatorklasse, string> = {
-  direkte: 'Direkte identifikatorer',
-  kvasi: 'Indirekte — farlige i kombinasjon',
-  særlig: 'Særlige kategorier (art. 9)',
-};
-
-export function identifikatorklasse(type: string): Identifikatorklasse | null {
-  for (const [k, typer] of Object.entries(KLASSER)) if (typer.includes(type)) return k as Identifikatorklasse;
-  return null;
-}
+// The identifier classes belong with the categories; kept here under their old names.
+export { identifikatorklasse, KLASSENAVN, type Identifikatorklasse } from '../detect/kategorier';
 
 /** The recipient's file-name part: [a-z0-9-] only, so a name can never become a path. */
 export function mappeslug(navn: string): string | null {

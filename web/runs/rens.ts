@@ -3,7 +3,7 @@
 // and faces chosen; copies written and verified; the JSON report; deliveries and the audit line.
 import { kall } from '../boot/bro';
 import type { LestDokument, ListedFile } from '../documents/leseresultat';
-import { lesMappe, type Filrad, type Mappelesing, type Mappebuffer } from '../documents/mappe';
+import { lesMappe, type Filrad, type Mappelesing, type Mappebuffer } from '../scan/mappe';
 import { alleTyper, gruppetabell } from '../detect/kategorier';
 import { medLåste, prosjekterTillatt, retningslinjer, standardGrupper } from '../organisation/retningslinjer';
 import { flettTilstand, harGjennomgang, type Prosjekttilstand } from '../projects/flett';

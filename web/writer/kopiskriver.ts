@@ -12,7 +12,7 @@ import { leggKodelisteIEpost, linjeskiftFor, linjeskiftMed, rensVedleggsnavn } f
 import { siterMerkelapper } from '../documents/jsontekst';
 import { filtypeFor } from '../documents/filtyper';
 import type { LestDokument } from '../documents/leseresultat';
-import type { Mappelesing } from '../documents/mappe';
+import type { Mappelesing } from '../scan/mappe';
 import { tildelKoder, type Kodetildeling } from '../keys/koder';
 import { lokalNøkkel } from '../projects/lokalnokkel';
 import {

@@ -4,7 +4,7 @@
 // changed in between. The command-line runner builds its options with the same converter.
 import { kall } from '../boot/bro';
 import type { Funn } from '../detect/kategorier';
-import type { Mappelesing } from '../documents/mappe';
+import type { Mappelesing } from '../scan/mappe';
 import type { Hjemmelvalg } from './hjemler';
 import { skrivKopier, type Ansiktsvalg, type Beholdt, type Kodeform, type Plan, type Skrivekroker, type Skriveresultat, type Skrivevalg, type Tegnetområde } from './kopiskriver';
 

@@ -6,7 +6,7 @@
 // restored yet rather than pass for restored.
 import { kall } from '../boot/bro';
 import { filtypeFor } from '../documents/filtyper';
-import { lesFil, listDokumenter, listUkjente, utenGrunn } from '../documents/filtilgang';
+import { lesFil, listDokumenter, listUkjente, utenGrunn } from '../scan/filtilgang';
 import type { ListedFile } from '../documents/leseresultat';
 import { dekodTekstfil, fraBase64, tilBase64 } from '../documents/tekstdekoding';
 import { pseudonymnøkler } from '../keys/kilder';

@@ -6,7 +6,7 @@ import { iValgteTyper, type Funn, type Typesett } from '../detect/kategorier';
 import { leggPåEgneMerkinger, TEKST as EGNE, type Egenmerking } from '../detect/egne';
 import { fjernLesningsdubletter, stifunn } from '../detect/stier';
 import { finnFunnITråd } from '../detect/trad';
-import { lastSkjulesAlltid } from '../detect/skjulesalltid';
+import { lastSkjulesAlltid } from '../projects/skjulesalltid';
 import { finnFunnRent } from '../detect/pipeline';
 import { erMaskinlest } from '../detect/normalform';
 import { lastLærteNavn } from '../detect/navn';
@@ -16,13 +16,13 @@ import { lokalNøkkel } from '../projects/lokalnokkel';
 import {
   avtrykkPerEntitet, lesMottakerlogg, mappeslug, merkTidligere, tidligereUtlevert, type Mottakerbok,
 } from '../projects/mottakerbok';
-import { BILDETYPER } from './filtyper';
+import { BILDETYPER } from '../documents/filtyper';
 import { listDokumenter, listUkjente, lesFil, utenGrunn } from './filtilgang';
-import { bildemerknad, lesefeiltekst } from './lesefeil';
-import { lesDokument } from './lesere';
-import { lestDokument, type LestDokument, type ListedFile, type Leseresultat } from './leseresultat';
-import { klippTilJsonStreng } from './jsontekst';
-import { BILDE_UTEN_TEKSTGJENKJENNING, SKANNET_UTEN_TEKSTGJENKJENNING } from './plattformtekster';
+import { bildemerknad, lesefeiltekst } from '../documents/lesefeil';
+import { lesDokument } from '../documents/lesere';
+import { lestDokument, type LestDokument, type ListedFile, type Leseresultat } from '../documents/leseresultat';
+import { klippTilJsonStreng } from '../documents/jsontekst';
+import { BILDE_UTEN_TEKSTGJENKJENNING, SKANNET_UTEN_TEKSTGJENKJENNING } from '../documents/plattformtekster';
 
 export const MAPPETEKST = {
   ingenDokumenter: 'Fant ingen dokumenter vi kan lese.',

@@ -2,13 +2,13 @@
 // detection folder that talks to the back end; the engine and the worker never import it.
 // Every change goes through one queue, so two quick changes are written in call order.
 import { kall } from '../boot/bro';
-import { forsegl, åpneForseglet } from '../projects/forsegling';
-import { lokalNøkkel } from '../projects/lokalnokkel';
+import { forsegl, åpneForseglet } from './forsegling';
+import { lokalNøkkel } from './lokalnokkel';
 import { fraBase64 } from '../documents/tekstdekoding';
 import {
   HENDELSE_ENDRET, HENDELSE_FØRSTE, INTRO_FLAGG, LISTEFIL, TEKST, erstattEgen, rensVerdi, fjernEgen, importer, leggTilEgen,
   settKilder, type Egenmerking,
-} from './egne';
+} from '../detect/egne';
 
 /** A loaded list, or why there is none: `låstOpp` false means the file exists but would not open. */
 export type Listelasting = { låstOpp: true; liste: Egenmerking[] } | { låstOpp: false; feil: string };

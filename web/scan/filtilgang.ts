@@ -1,7 +1,7 @@
 // The file commands of the back end as the readers use them: listings and a file's bytes.
 import { kall } from '../boot/bro';
-import type { ListedFile } from './leseresultat';
-import { fraBase64 } from './tekstdekoding';
+import type { ListedFile } from '../documents/leseresultat';
+import { fraBase64 } from '../documents/tekstdekoding';
 
 export function listDokumenter(root: string): Promise<ListedFile[]> {
   return kall('list_documents', { root });
