@@ -579,7 +579,7 @@ export function Rot({ t }: { t: Rottjenester }) {
       if (lagret.les('diag-forvalg') === '1' && tj.current.Skannevalgdialog) settVenter({ utvalg: u, advarsel: false });
       else åpneDesk(u);
     })();
-  }, [godtatt]); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [godtatt]);
 
   // --- latches: desk-only modals for causes that arose while the desk was open -----------------
   const lås = useRef<Record<string, { verdier: readonly unknown[]; verdi: boolean } | null>>({});

@@ -14,7 +14,7 @@ test('kall sender navn og argumenter og gir svaret tilbake', async () => {
   await assert.rejects(kall('engine_stop'), /skrivebordsprogrammet/);
 });
 
-test('a failure carries its kind as a field and keeps the back end\'s text whole', async () => {
+test("a failure carries its kind as a field and keeps the back end's text whole", async () => {
   const tilfeller: Array<[string, Feilart, string]> = [
     ['Command engine_stop not found', 'ukjent', 'Command engine_stop not found'],
     ['OPPTATT: Mappen er åpen i Nivra.', 'opptatt', 'Mappen er åpen i Nivra.'],

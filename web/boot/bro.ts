@@ -23,7 +23,11 @@ export type Feilart = 'opptatt' | 'ukjent' | 'feil';
 export class Kommandofeil extends Error {
   /** The text without its kind marker, as a user reads it. */
   readonly tekst: string;
-  constructor(readonly kommando: string, melding: string, readonly art: Feilart) {
+  constructor(
+    readonly kommando: string,
+    melding: string,
+    readonly art: Feilart,
+  ) {
     // The message stays the back end's text as sent; callers and tests compare it whole.
     super(melding);
     this.name = 'Kommandofeil';
@@ -80,9 +84,8 @@ export function harBakside(): boolean {
 }
 
 /** The arguments part of a call: optional when the command needs none. */
-export type Argumentdel<N extends Kommandonavn> = Record<string, never> extends Argumenter<N>
-  ? [args?: Argumenter<N>]
-  : [args: Argumenter<N>];
+export type Argumentdel<N extends Kommandonavn> =
+  Record<string, never> extends Argumenter<N> ? [args?: Argumenter<N>] : [args: Argumenter<N>];
 
 /** Sends one command of the map and gives its typed answer. */
 export async function kall<N extends Kommandonavn>(navn: N, ...[args]: Argumentdel<N>): Promise<Svar<N>> {

@@ -16,7 +16,11 @@ test('every page command has a handler in the back end, except the explicit list
     t.skip(`ingen kommandoliste i ${sti}; bygg programmet først`);
     return;
   }
-  const tabell = new Set(readFileSync(sti, 'utf8').split('\n').filter((l) => l !== ''));
+  const tabell = new Set(
+    readFileSync(sti, 'utf8')
+      .split('\n')
+      .filter((l) => l !== ''),
+  );
   assert.ok(tabell.size > 0, `tom kommandoliste i ${sti}`);
   const side = Object.keys(KOMMANDOER);
   const ikkeBygget = new Set<string>(IKKE_BYGGET);

@@ -76,7 +76,10 @@ export const KOMMANDOER = {
   // The shell: dialogs, window, settings, sealed stores, items opened from outside
   'plugin:dialog|open': k<{ options: Åpnevalg }, string | string[] | null>(),
   'plugin:dialog|save': k<{ options: Lagrevalg }, string | null>(),
-  'plugin:dialog|ask': k<{ message: string; title: string; kind: string; okLabel: string; cancelLabel: string }, boolean>(),
+  'plugin:dialog|ask': k<
+    { message: string; title: string; kind: string; okLabel: string; cancelLabel: string },
+    boolean
+  >(),
   innstillinger_les: k<Ingen, string>(),
   innstillinger_skriv: k<{ json: string }>(),
   dra_flater: k<{ dra: number[][]; ikke: number[][] }>(),
@@ -137,7 +140,13 @@ export const KOMMANDOER = {
   nummerbok_skriv: k<{ json: string }>(),
   samarbeid_fjern: k<{ id: string }>(),
   pseudonym_finnes: k<Ingen, boolean>(),
-  pseudonym_eksporter: k<{ passfrase: string; nokkelId: string; laget: string; sti: string; ansvarligPassfrase: string | null }>(),
+  pseudonym_eksporter: k<{
+    passfrase: string;
+    nokkelId: string;
+    laget: string;
+    sti: string;
+    ansvarligPassfrase: string | null;
+  }>(),
   pseudonym_ord: k<{ ansvarligPassfrase: string | null }, unknown>(),
   pseudonym_nokkelfil_hode: k<{ sti: string }, unknown>(),
   pseudonym_importer_fil: k<{ sti: string; passfrase: string }, unknown>(),
@@ -200,13 +209,37 @@ export type Svar<N extends Kommandonavn> = Kommandoer[N] extends Kommando<object
 export const IKKE_BYGGET: readonly Kommandonavn[] = [
   'analyser_bilde',
   'finder_status',
-  'sikkerhetskopi_plass', 'sikkerhetskopi_lag', 'sikkerhetskopi_liste', 'sikkerhetskopi_slett', 'sikkerhetskopi_gjenopprett',
+  'sikkerhetskopi_plass',
+  'sikkerhetskopi_lag',
+  'sikkerhetskopi_liste',
+  'sikkerhetskopi_slett',
+  'sikkerhetskopi_gjenopprett',
   'nokkel_status',
-  'pseudonym_finnes', 'pseudonym_eksporter', 'pseudonym_ord', 'pseudonym_nokkelfil_hode', 'pseudonym_importer_fil',
+  'pseudonym_finnes',
+  'pseudonym_eksporter',
+  'pseudonym_ord',
+  'pseudonym_nokkelfil_hode',
+  'pseudonym_importer_fil',
   'pseudonym_installer',
-  'virksomhet_opprett', 'innmelding_foresporsel', 'innmelding_les', 'innmelding_godkjenn', 'innmelding_ta_i_bruk',
-  'nokkelpakke_lag', 'nokkelpakke_les', 'nokkelpakke_ventende', 'nokkelpakke_ta_i_bruk', 'nokkelpakke_lagre_fil',
-  'setning_status', 'setning_poeng',
-  'engine_status', 'engine_start', 'engine_stop', 'engine_generate', 'finn_rent_modell',
-  'vorle_status', 'vorle_start', 'vorle_stop', 'vorle_finn',
+  'virksomhet_opprett',
+  'innmelding_foresporsel',
+  'innmelding_les',
+  'innmelding_godkjenn',
+  'innmelding_ta_i_bruk',
+  'nokkelpakke_lag',
+  'nokkelpakke_les',
+  'nokkelpakke_ventende',
+  'nokkelpakke_ta_i_bruk',
+  'nokkelpakke_lagre_fil',
+  'setning_status',
+  'setning_poeng',
+  'engine_status',
+  'engine_start',
+  'engine_stop',
+  'engine_generate',
+  'finn_rent_modell',
+  'vorle_status',
+  'vorle_start',
+  'vorle_stop',
+  'vorle_finn',
 ];

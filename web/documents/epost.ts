@@ -112,7 +112,11 @@ const harUtf16Mønster = (b: Uint8Array): 'le' | 'be' | null => {
   const n = Math.min(b.length, 4096);
   let jevn = 0;
   let odde = 0;
-  for (let i = 0; i < n; i++) if (b[i] === 0) (i % 2 ? odde++ : jevn++);
+  for (let i = 0; i < n; i++) {
+    if (b[i] !== 0) continue;
+    if (i % 2) odde++;
+    else jevn++;
+  }
   if (n >= 4 && odde > n / 4 && jevn === 0) return 'le';
   if (n >= 4 && jevn > n / 4 && odde === 0) return 'be';
   return null;

@@ -1,7 +1,7 @@
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { Kommandofeil, settBro } from '../boot/bro';
-import { brukRetningslinjer, type Retningslinjer } from '../organisation/retningslinjer';
+import { brukRetningslinjer } from '../organisation/retningslinjer';
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
 import { glemJobb, grupperSvar, kjørJobb, type Jobb } from './jobb';
 import { feilsvar, finderValg, Jobbfeil, svarKonvolutt, tilJobbfeil } from './svar';
