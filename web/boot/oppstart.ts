@@ -110,7 +110,7 @@ export function installerSide(vindu: Window, dok: Document): void {
 }
 
 export async function oppstart(vindu: Window, dok: Document, t: Tjenester): Promise<Utfall> {
-  const erUtskrift = (vindu as unknown as { __NIVRA_UTSKRIFT__?: boolean }).__NIVRA_UTSKRIFT__ === true;
+  const erUtskrift = (vindu as Window & { __NIVRA_UTSKRIFT__?: boolean }).__NIVRA_UTSKRIFT__ === true;
   if (erUtskrift) {
     dok.getElementById('intro')?.remove();
     if (t.utskrift) await (await t.utskrift()).start();
