@@ -4,13 +4,11 @@
 // from the repository root. The back end is an in-memory stand-in, so file access
 // costs nothing here.
 import { readFileSync } from 'node:fs';
-import { settBro } from '../web/boot/bro';
-import { settLokalNøkkelKilde } from '../web/projects/lokalnokkel';
 import { standardTyper } from '../web/detect/kategorier';
 import { lesMappe } from '../web/scan/mappe';
 import { settTolker } from '../web/documents/regneark';
 import { lesArbeidsbok, xlsTilXlsx } from '../web/documents/regneark-kjerne';
-import type { ListedFile } from '../web/documents/leseresultat';
+import { settMinnebakside } from './minnebakside';
 
 settTolker(async (o) => (o.slag === 'les' ? lesArbeidsbok(o.bytes) : xlsTilXlsx(o.bytes)));
 
@@ -59,23 +57,7 @@ for (let i = 0; i < 300; i++) {
     filer.set(`kontor/${navn}.${ext}`, new Uint8Array(fast[ext]));
   }
 }
-const liste: ListedFile[] = [...filer.entries()].map(([rel, b]) => ({
-  path: '/b/' + rel, name: rel.split('/').pop()!, ext: rel.split('.').pop()!, size: b.length, relative: rel,
-}));
-
-settLokalNøkkelKilde(async () => Buffer.alloc(32, 1).toString('base64'));
-settBro(async (navn, a) => {
-  if (navn === 'read_file_b64') {
-    const b = filer.get(String(a.path).slice(3));
-    if (!b) throw new Error('No such file or directory (os error 2)');
-    return Buffer.from(b).toString('base64');
-  }
-  if (navn === 'list_documents') return liste;
-  if (navn === 'list_ukjente') return [];
-  if (navn === 'setning_status') return false;
-  if (navn === 'ror_mappe') return '/ror';
-  throw new Error(`Command ${navn} not found`);
-});
+settMinnebakside(() => filer);
 
 async function runde(): Promise<{ ms: number; lese: number; finne: number; siste: number; tegn: number }> {
   let lese = 0;

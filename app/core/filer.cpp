@@ -103,6 +103,12 @@ Status skriv_ny(const fs::path& mal, std::string_view innhold, unsigned modus) {
 }
 
 Result<std::string> les_fil(const fs::path& sti, std::uintmax_t grense) {
+  std::string ut;
+  if (auto s = les_fil_inn(sti, ut, grense); !s.ok()) return s.feil();
+  return ut;
+}
+
+Status les_fil_inn(const fs::path& sti, std::string& ut, std::uintmax_t grense) {
   int fd = ::open(sti.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return feil(os_feiltekst(errno));
   struct stat st {};
@@ -119,7 +125,6 @@ Result<std::string> les_fil(const fs::path& sti, std::uintmax_t grense) {
     ::close(fd);
     return feil("Filen er for stor: «" + sti.filename().string() + "»");
   }
-  std::string ut;
   ut.resize(static_cast<size_t>(st.st_size));
   size_t lest = 0;
   while (true) {
@@ -140,7 +145,7 @@ Result<std::string> les_fil(const fs::path& sti, std::uintmax_t grense) {
   }
   ::close(fd);
   ut.resize(lest);
-  return ut;
+  return ok();
 }
 
 Status lag_privat_mappe(const fs::path& mappe) {

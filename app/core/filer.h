@@ -32,6 +32,9 @@ void synk_mappe(const fs::path& mappe);
 
 // Reads a whole regular file of at most `grense` bytes.
 Result<std::string> les_fil(const fs::path& sti, std::uintmax_t grense = std::uintmax_t(1) << 31);
+// The same into `ut`, whose memory is reused: a loop over many large files then touches
+// fresh pages once, not once per file.
+Status les_fil_inn(const fs::path& sti, std::string& ut, std::uintmax_t grense = std::uintmax_t(1) << 31);
 
 // Creates a folder and its missing parents private to the user (0700), and sets 0700
 // on the last one even when it already existed.

@@ -4,6 +4,7 @@
 #include "platform/brukernavn.h"
 #include "projects/prosjekt.h"
 #include "projects/revisjon.h"
+#include "projects/sikkerhetskopi.h"
 
 namespace nivra::projects {
 
@@ -94,6 +95,7 @@ void registrer_kommandoer(Kommandotabell& t) {
   });
   t.legg_til("bruker_info", Modus::S,
              [](const Kall&) -> Svar { return revisjon::bruker_info(plattform::fullt_brukernavn()); });
+  sikkerhetskopi::registrer_kommandoer(t);
 }
 
 }  // namespace nivra::projects

@@ -4,7 +4,7 @@
 
 namespace nivra::projects {
 
-// prosjekt_* (store and lock), revisjon_skriv and bruker_info.
+// prosjekt_* (store and lock), revisjon_skriv, bruker_info and the backups (sikkerhetskopi_*).
 void registrer_kommandoer(Kommandotabell& t);
 
 }  // namespace nivra::projects

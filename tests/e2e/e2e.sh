@@ -40,6 +40,29 @@ kjor() {
   sed -n 's/^TESTSVAR //p' "$hjem/ut"
 }
 har() { grep -qF -- "$2" <<< "$1" || feil "ventet $2 i: $1"; }
+# Runs a command on a display of the given size, on a free number the server picks itself.
+med_skjerm() {
+  local str="$1" fd n="" xp rc
+  shift
+  fd="$(mktemp "$hjem/x.XXXXXX")"
+  Xvfb -displayfd 3 -screen 0 "${str}x24" -nolisten tcp 3> "$fd" 2> /dev/null &
+  xp=$!
+  for _ in $(seq 200); do n="$(cat "$fd")"; [ -n "$n" ] && break; sleep 0.05; done
+  [ -n "$n" ] || { kill "$xp"; return 1; }
+  DISPLAY=":$n" "$@"
+  rc=$?
+  kill "$xp"
+  wait "$xp" 2> /dev/null
+  return $rc
+}
+# Reads the answer of one screenshot variant "<size>:<display>:<theme>" run in $hjem/<size>-<theme>.
+variant_svar() {
+  IFS=: read -r str skjerm tema <<< "$1"
+  d="$hjem/$str-$tema"
+  svar="$(sed -n 's/^TESTSVAR //p' "$d/ut")"
+  [ -n "$svar" ] || { tail -20 "$d/feil" >&2; cat "$d/ut" >&2; }
+  echo "$str-$tema: $svar"
+}
 
 case "$tilfelle" in
   start)
@@ -155,21 +178,6 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     command -v import >/dev/null || feil "import (imagemagick) mangler"
     art="${NIVRA_ARTEFAKTER:-$(cd "$(dirname "$testprog")/../.." && pwd)/artefakter}"
     mkdir -p "$art"
-    # Runs a command on a display of the given size, on a free number the server picks itself.
-    med_skjerm() {
-      local str="$1" fd n="" xp rc
-      shift
-      fd="$(mktemp "$hjem/x.XXXXXX")"
-      Xvfb -displayfd 3 -screen 0 "${str}x24" -nolisten tcp 3> "$fd" 2> /dev/null &
-      xp=$!
-      for _ in $(seq 200); do n="$(cat "$fd")"; [ -n "$n" ] && break; sleep 0.05; done
-      [ -n "$n" ] || { kill "$xp"; return 1; }
-      DISPLAY=":$n" "$@"
-      rc=$?
-      kill "$xp"
-      wait "$xp" 2> /dev/null
-      return $rc
-    }
     varianter="standard:1440x875:lys standard:1440x875:mork minste:900x600:lys minste:900x600:mork"
     for v in $varianter; do
       IFS=: read -r str skjerm tema <<< "$v"
@@ -183,11 +191,7 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     done
     wait
     for v in $varianter; do
-      IFS=: read -r str skjerm tema <<< "$v"
-      d="$hjem/$str-$tema"
-      svar="$(sed -n 's/^TESTSVAR //p' "$d/ut")"
-      [ -n "$svar" ] || { tail -20 "$d/feil" >&2; cat "$d/ut" >&2; }
-      echo "$str-$tema: $svar"
+      variant_svar "$v"
       har "$svar" '"tatt":["vilkar","start","prosjekter","innstillinger"]'
       for s in vilkar start prosjekter innstillinger; do har "$svar" "\"$s\":[]"; done
       [ "$tema" = mork ] && har "$svar" '"mørk":true' || har "$svar" '"mørk":false'
@@ -202,6 +206,66 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     echo "$svar"
     har "$svar" '"start":true'
     har "$svar" '"vilkår":false'
+    ;;
+  bord)
+    # A folder dropped on the start screen opens on the review desk, light and dark, at the
+    # window's default size and its minimum, each from a fresh home on a display of its own.
+    # Backups are off in these homes: the scan starts at once.
+    web="$(cd "$(dirname "$0")/../../web" && pwd)"
+    art="${NIVRA_ARTEFAKTER:-$artefakter}"
+    mkdir -p "$art"
+    node "$(dirname "$0")/lag-bordmappe.mjs" "$hjem/Saker" "$web" || feil "kunne ikke lage mappen"
+    (cd "$hjem/Saker" && sha256sum -- * > "$hjem/kilder.sha")
+    varianter="standard:1440x875:lys standard:1440x875:mork minste:900x600:lys minste:900x600:mork"
+    for v in $varianter; do
+      IFS=: read -r str skjerm tema <<< "$v"
+      d="$hjem/$str-$tema"
+      mkdir -p "$d/data/no.nivra.app"
+      printf '{"sikkerhetskopi":"0"}' > "$d/data/no.nivra.app/innstillinger.json"
+      lag bord "$d/s.js" MAPPE "$hjem/Saker" BILDE "$art/$str-$tema"
+      mork=(); [ "$tema" = mork ] && mork=(GTK_THEME=Adwaita:dark)
+      med_skjerm "$skjerm" env XDG_DATA_HOME="$d/data" "${mork[@]}" timeout 150 "$testprog" --test-skript "$d/s.js" \
+        > "$d/ut" 2> "$d/feil" < /dev/null &
+    done
+    wait
+    for v in $varianter; do
+      variant_svar "$v"
+      har "$svar" '"bord":true'
+      har "$svar" 'Leser brev.txt 1 av 7'
+      har "$svar" '"toast":"Skanningen fant '
+      har "$svar" ' i 6 filer.'
+      har "$svar" ' 1 fil kunne ikke leses.'
+      har "$svar" '"skadet.docx: kan ikke leses"'
+      har "$svar" '"vist":"brev.txt"'
+      ! grep -qF '"merker":0,' <<< "$svar" || feil "ingen merker i det første dokumentet"
+      har "$svar" '"Personer'
+      har "$svar" '"Fødselsnumre1 · 1 sted"'
+      # The hostile file: no element made of its text, its markup shown, the page's title untouched.
+      for k in '"elementer":0' '"tekst":true' '"tittel":"Nivra"'; do har "$svar" "$k"; done
+      har "$svar" '"skadet":"Nivra kan ikke lese denne filen: '
+      har "$svar" '"merknad":"Vist som teksten Nivra leste ut av filen. Sideoppsettet vises ikke her ennå."'
+      har "$svar" '"emne":"Saken"'
+      har "$svar" '"popover":"Her: skjules · funnet av skanningen'
+      har "$svar" '"beholdt":true'
+      har "$svar" '"klikket":true'
+      har "$svar" '"fokus":true'
+      har "$svar" "\"bilder\":[\"bord\",\"bord-word\",\"bord-epost\",\"bord-sted\",\"bord-besluttet\"]"
+      har "$svar" '"bord":[]'
+      har "$svar" '"besluttet":[]'
+      [ "$tema" = mork ] && har "$svar" '"mørk":true' || har "$svar" '"mørk":false'
+      [ "$str" = minste ] && har "$svar" '"størrelse":[900,600]' || har "$svar" '"størrelse":[1296,787]'
+      # The counts in the register foot follow each decision and come back after another file.
+      node -e '
+        const s = JSON.parse(process.argv[1]);
+        const tall = (t) => (t.match(/\d+/g) || []).map(Number);
+        const lik = (a, b) => a.join() === b.join();
+        const [f, b, k] = [tall(s.fot), tall(s.etterBehold), tall(s.etterKlikk)];
+        const ok = lik(b, [f[0] - 1, f[1] + 1]) && k[0] > b[0] && k[1] === b[1]
+          && tall(s.utenNavn)[0] < k[0] && lik(tall(s.medNavn), k) && lik(tall(s.tilbake.fot), k) && s.tilbake.beholdt;
+        process.exit(ok ? 0 : 1);' "$svar" || feil "tellingene i registerets fot stemmer ikke"
+      for b in bord bord-word bord-epost bord-sted bord-besluttet; do [ -s "$art/$str-$tema-$b.png" ] || feil "mangler bildet $str-$tema-$b.png"; done
+    done
+    (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
     ;;
   apning)
     # A folder on the command line waits in the store for the page.

@@ -729,7 +729,8 @@ export function Rot({ t }: { t: Rottjenester }) {
           advarsel={venter.advarsel ? ROTTEKST.nyskannAdvarsel : null}
           underSide={underSide && side !== null}
           valg={skannevalg}
-          onStart={(s: Skannevalg, påNytt: boolean) => void startSkann(venter.utvalg, s, påNytt)}
+          lagretGjennomgang={t.økt.lagretGjennomgang}
+          onStart={(s: Skannevalg, påNytt: boolean) => startSkann(venter.utvalg, s, påNytt)}
           onLukk={() => settVenter(null)}
         />
       )}
@@ -834,7 +835,7 @@ export async function lastRottjenester(): Promise<Rottjenester> {
     import('valgfri:app/desk/bordvert'),
     import('valgfri:app/skannevalg'),
     import('valgfri:app/velkomst'),
-    import('valgfri:projects/kopiliste'),
+    import('valgfri:app/kopiliste'),
   ])) as Modul[];
   const politikk = finnes(regler) && typeof regler.retningslinjer === 'function' ? (regler.retningslinjer as () => Record<string, unknown> | null) : null;
   const t: Rottjenester = {

@@ -191,6 +191,11 @@ export const kommandoklient = {
   lagEksportmappe: (root: string, suffix: string | null = null, navn: string | null = null) =>
     kall('lag_eksportmappe', { root, suffix, navn }),
   openFolder: (path: string) => kall('open_export_dir', { path }),
+  // The review desk: the reading flag that keeps a run awake, the project menu items, and
+  // whether decisions would be lost on quitting
+  lesingPagar: (paa: boolean) => kall('lesing_pagar', { paa }),
+  menyProsjekt: (aktiv: boolean) => kall('meny_prosjekt', { aktiv }),
+  avslutningUlagret: (ulagret: boolean) => kall('avslutning_ulagret', { ulagret }),
   analyserBilde: (data: string) => kall('analyser_bilde', { data }),
 
   // Backups

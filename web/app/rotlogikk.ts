@@ -135,26 +135,8 @@ import type { Kopirad } from '../boot/kommandoer';
 
 export type { Kopirad };
 
-const DAG_MS = 86_400_000;
-
-/** Backups made more than 30 days ago. */
-export function gamleKopier(kopier: readonly Kopirad[], nå = Date.now()): Kopirad[] {
-  return kopier.filter((k) => typeof k.laget === 'number' && nå - k.laget > 30 * DAG_MS);
-}
-
-/** Bytes as the reminder shows them: "512 B", "1,5 kB", "12 MB". */
-export function størrelse(bytes: number): string {
-  if (bytes < 1024) return `${bytes} B`;
-  const enheter = ['kB', 'MB', 'GB', 'TB'];
-  let v = bytes / 1024;
-  let i = 0;
-  while (v >= 1024 && i < enheter.length - 1) {
-    v /= 1024;
-    i++;
-  }
-  const tekst = v < 10 ? v.toFixed(1).replace('.', ',') : String(Math.round(v));
-  return `${tekst} ${enheter[i]}`;
-}
+// The backups' own helpers; the root and the start screen show them the same way.
+export { gamleKopier, størrelse } from '../projects/kopiliste-hjelp';
 
 export const glemHendelse = (via: string, kilde: string, grunn: string) => ({ hendelse: 'glem', via, kilde, grunn });
 

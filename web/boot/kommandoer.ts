@@ -12,6 +12,7 @@
 // bundle and add no run-time dependency.
 import type { ListedFile } from '../documents/leseresultat';
 import type { Retningslinjer } from '../organisation/retningslinjer';
+import type { Plass, Sikkerhetskopi } from '../projects/kopiliste-hjelp';
 import type { Jobb } from '../runs/svar';
 
 /** One command's argument and answer types; the object itself is empty. */
@@ -63,14 +64,7 @@ export interface Dekrypterspørsmål {
   chiffer: string;
 }
 /** One backup as the back end lists it. */
-export interface Kopirad {
-  id: string;
-  navn?: string;
-  kilde?: string;
-  laget: number;
-  filer?: number;
-  bytes?: number;
-}
+export type Kopirad = Sikkerhetskopi;
 
 export const KOMMANDOER = {
   // The shell: dialogs, window, settings, sealed stores, items opened from outside
@@ -90,6 +84,7 @@ export const KOMMANDOER = {
   avslutning_ulagret: k<{ ulagret: boolean }>(),
   meny_tilstand: k<{ mappeApen: boolean }>(),
   meny_prosjekt: k<{ aktiv: boolean }>(),
+  lesing_pagar: k<{ paa: boolean }>(),
   meny_utvalg: k<{ antall: number }>(),
   meny_nylige: k<{ rader: [string, string][] }>(),
   ror_mappe: k<Ingen, string>(),
@@ -118,11 +113,13 @@ export const KOMMANDOER = {
   analyser_bilde: k<{ data: string }, unknown>(),
 
   // Backups
-  sikkerhetskopi_plass: k<{ root: string; filer: string[] }, unknown>(),
-  sikkerhetskopi_lag: k<{ root: string; filer: string[] }, unknown>(),
-  sikkerhetskopi_liste: k<Ingen, Kopirad[]>(),
-  sikkerhetskopi_slett: k<{ id: string }>(),
-  sikkerhetskopi_gjenopprett: k<{ id: string }, unknown>(),
+  sikkerhetskopi_plass: k<{ root: string; filer: string[] }, Plass>(),
+  sikkerhetskopi_lag: k<{ root: string; filer: string[] }, Sikkerhetskopi>(),
+  sikkerhetskopi_liste: k<Ingen, Sikkerhetskopi[]>(),
+  // Deleting answers the list that is left.
+  sikkerhetskopi_slett: k<{ id: string }, Sikkerhetskopi[]>(),
+  // Restoring answers the new folder the files were put in.
+  sikkerhetskopi_gjenopprett: k<{ id: string }, string>(),
 
   // Keys
   nokkelring_ma_sporre: k<Ingen, boolean>(),
@@ -209,11 +206,6 @@ export type Svar<N extends Kommandonavn> = Kommandoer[N] extends Kommando<object
 export const IKKE_BYGGET: readonly Kommandonavn[] = [
   'analyser_bilde',
   'finder_status',
-  'sikkerhetskopi_plass',
-  'sikkerhetskopi_lag',
-  'sikkerhetskopi_liste',
-  'sikkerhetskopi_slett',
-  'sikkerhetskopi_gjenopprett',
   'nokkel_status',
   'pseudonym_finnes',
   'pseudonym_eksporter',

@@ -367,7 +367,7 @@ export function lappnavn(e: Pick<Opplysning, 'type' | 'nr'>): string {
   return `${typenavn(e.type)} ${e.nr ?? '–'}`;
 }
 
-export function gjettType(merket: string): string {
+export function gjettType(merket: string): KategoriId {
   const s = merket.trim();
   if (/^[^\s@]+@[^\s@]+$/.test(s) && s.slice(s.indexOf('@') + 1).includes('.')) return 'email';
   if (/^[\d\s.+-]+$/.test(s) && /\d/.test(s)) {

@@ -2,16 +2,7 @@
 // steps: the drop area shows while they are over it, and a dropped folder is opened.
 // @MAPPE@ is replaced by the folder to drop.
 await montert();
-await vent(() => document.querySelector('.velkomst, .start-kort'));
-if (document.querySelector('.velkomst')) {
-  const rulle = document.querySelector('.vk-rulle');
-  if (rulle) {
-    rulle.scrollTop = rulle.scrollHeight;
-    rulle.dispatchEvent(new Event('scroll'));
-  }
-  (await vent(() => document.querySelector('.vk-kryss input:not([disabled])')))?.click();
-  (await vent(() => [...document.querySelectorAll('.vk-fot button')].find((b) => b.textContent === 'Godta og fortsett' && !b.disabled)))?.click();
-}
+await godtaVilkårene();
 const svar = { start: !!(await vent(() => document.querySelector('.start-kort'))), hendelser: [] };
 addEventListener('nivra-bakside', (e) => {
   if (e.detail.navn === 'slipp') svar.hendelser.push([e.detail.data.type, ...e.detail.data.stier]);

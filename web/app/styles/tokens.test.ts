@@ -44,9 +44,9 @@ test('dokumentsider beholder det lyse i mørk modus: flate, blekk og beslutnings
 test('arkene bruker bare egenskaper som er definert', () => {
   const definert = new Set<string>([
     ...TOKENS.map((k) => k.navn), ...Object.keys(MØRKE_EKSTRA), ...Object.keys(SKRIFTER),
-    '--topp', '--vinterblå', '--d', '--zoom', '--kol-v', '--kol-h',
+    '--topp', '--vinterblå', '--d', '--zoom', '--kol-v', '--kol-h', '--pdf-b', '--pdf-zoom',
   ]);
-  for (const fil of ['grunn.css', 'komponenter.css', 'skjermer.css']) {
+  for (const fil of ['grunn.css', 'komponenter.css', 'skjermer.css', 'bord.css']) {
     for (const [, n] of les(fil).matchAll(/var\((--[^,)\s]+)/gu)) assert.ok(definert.has(n), `${fil}: ${n}`);
   }
 });

@@ -1,0 +1,115 @@
+// A folder dropped on the start screen is scanned and opens on the review desk: the reading
+// pill, the file list, the first document with its marks, the register with its counts, the
+// closing toast; a hostile file stays text; decisions by click are kept across files. Pictures
+// of the desk land beside the other screenshots.
+// @MAPPE@ is the folder, @BILDE@ the path and name prefix of the pictures.
+await montert();
+await godtaVilkårene();
+const svar = {
+  start: !!(await vent(() => document.querySelector('.start-kort'))),
+  mørk: matchMedia('(prefers-color-scheme: dark)').matches,
+  størrelse: [innerWidth, innerHeight],
+  piller: [],
+  feil: {},
+  bilder: [],
+};
+const tekst = (sel) => document.querySelector(sel)?.textContent ?? null;
+const fot = () => tekst('#pfoot .sum');
+const bilde = async (navn) => {
+  await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+  await pause(300);
+  const r = await kall('test_sidebilde', { sti: `@BILDE@-${navn}.png` });
+  if (r.feil) svar.bildefeil = r.feil;
+  else svar.bilder.push(navn);
+};
+// Every text the pill shows while the folder is read.
+new MutationObserver(() => {
+  const t = document.getElementById('scanov')?.textContent;
+  if (t && svar.piller[svar.piller.length - 1] !== t) svar.piller.push(t);
+}).observe(document.body, { subtree: true, childList: true, characterData: true });
+
+const uri = 'file://' + encodeURI('@MAPPE@');
+await kall('test_slipp', { uriliste: uri + '\r\n', slipp: false });
+await kall('test_slipp', { uriliste: uri + '\r\n', slipp: true });
+svar.bord = !!(await vent(() => document.querySelector('.desk.bord')));
+const toast = await vent(() => !document.getElementById('scanov') && document.querySelector('#toastRoot .toast'), 60000);
+svar.toast = toast?.textContent.replace('×', '') ?? null;
+svar.filer = [...document.querySelectorAll('.file')].map((f) => `${f.querySelector('.fn').textContent}: ${f.querySelector('.fm').textContent}`);
+await vent(() => document.querySelector('#scroller .doc'));
+svar.vist = tekst('#dn');
+svar.merker = document.querySelectorAll('#scroller .m.first').length;
+svar.typer = [...document.querySelectorAll('.grp[data-grp]')].map((g) => g.textContent.replace('›', ''));
+svar.fot = fot();
+document.querySelector('#toastRoot')?.replaceChildren();
+svar.feil.bord = layoutfeil('.app-vindu > .bordvert');
+await bilde('bord');
+
+// A click on a file shows it; the hostile file's markup is text, never elements.
+const fil = (navn) => [...document.querySelectorAll('.file')].find((f) => f.querySelector('.fn').textContent === navn);
+const vis = async (navn) => {
+  fil(navn)?.click();
+  return !!(await vent(() => tekst('#dn') === navn && document.querySelector('#scroller .doc')));
+};
+await vis('fiendtlig.txt');
+svar.fiendtlig = {
+  elementer: document.querySelectorAll('#scroller img, #scroller a, #scroller style, #scroller script').length,
+  tekst: (tekst('#scroller') ?? '').includes('<img src=x onerror='),
+  tittel: document.title,
+};
+await vis('skadet.docx');
+svar.skadet = tekst('#scroller .docfeil');
+await vis('vedtak.docx');
+svar.word = { merker: document.querySelectorAll('#scroller .m.first').length, merknad: tekst('#scroller .vis-lest-merk') };
+await bilde('bord-word');
+await vis('melding.eml');
+svar.epost = { emne: tekst('#scroller .ml-subj'), merker: document.querySelectorAll('#scroller .m.first').length };
+await bilde('bord-epost');
+
+// Decisions: a right click on a mark opens its place; "La stå her" lets it stand.
+await vis('brev.txt');
+const høyre = (el, type) => el.dispatchEvent(new MouseEvent(type, { bubbles: true, button: 2, buttons: 2 }));
+const venstre = (el, type) => el.dispatchEvent(new MouseEvent(type, { bubbles: true, button: 0, buttons: 1 }));
+const merke = document.querySelector('#scroller .m.first');
+svar.merke = merke?.textContent ?? null;
+høyre(merke, 'mousedown');
+høyre(merke, 'mouseup');
+const behold = await vent(() => document.querySelector('#popRoot [data-act="o-behold"]'));
+svar.popover = tekst('#popRoot .pop-her');
+await bilde('bord-sted');
+behold?.click();
+svar.etterBehold = fot();
+svar.beholdt = document.querySelector('#scroller .m.first')?.classList.contains('behold') ?? false;
+
+// A click on a word without a mark hides that value in the whole folder.
+const ord = [...document.querySelectorAll('#scroller .w')].find((w) => w.textContent === 'saksbehandler');
+venstre(ord, 'mousedown');
+venstre(ord, 'mouseup');
+await pause(50);
+svar.etterKlikk = fot();
+svar.klikket = ord?.classList.contains('bytt') ?? false;
+
+// The register: a group opens, a click on an entry goes to its place in the document.
+document.querySelector('.grp[data-grp="person"]')?.click();
+await pause(50);
+document.querySelector('#pbody .er')?.click();
+svar.fokus = !!(await vent(() => document.querySelector('#scroller .m.fokus'), 5000));
+// Turning the group of names off through the register's choices drops its places from the count.
+document.querySelector('[data-act="valg-bytt"]')?.click();
+await pause(50);
+document.querySelector('[data-cat="navn"]')?.click();
+await pause(50);
+svar.utenNavn = fot();
+document.querySelector('[data-cat="navn"]')?.click();
+await pause(50);
+svar.medNavn = fot();
+
+// Another file and back: the decisions stay.
+await vis('notat.md');
+await vis('brev.txt');
+await pause(100);
+svar.tilbake = { fot: fot(), beholdt: document.querySelector('#scroller .m.first')?.classList.contains('behold') ?? false };
+document.querySelector('#toastRoot')?.replaceChildren();
+svar.feil.besluttet = layoutfeil('.app-vindu > .bordvert');
+await bilde('bord-besluttet');
+// Counts carry no-break spaces; the checks beside this script read plain ones.
+return JSON.parse(JSON.stringify(svar).replace(/\u00a0/g, " "));

@@ -1,0 +1,78 @@
+// The records the review desk shares with its host and its panels.
+import type { Egenmerking } from '../../detect';
+import type { Gjennomgangstilstand, Funn } from '../../projects/typer';
+import type { Gjengiver } from '../../viewer';
+import type { Kodeform } from './hjelpere';
+
+/** A read file as the folder reader hands it to the desk. */
+export interface Bordfil {
+  id: string;
+  name: string;
+  ext: string;
+  text: string;
+  relative?: string;
+  path?: string;
+  maskinlestFra?: number;
+  [felt: string]: unknown;
+}
+
+export interface Listeoppføring {
+  id: string;
+  navn: string;
+  ext: string;
+}
+
+export interface Policylås {
+  grupper: Set<string>;
+  typer: Set<string>;
+  kodeform?: Kodeform | null;
+  ansikter?: boolean;
+  tekst: string;
+}
+
+export interface Lagrestatus {
+  s: 'venter' | 'av' | 'lagrer' | 'lagret' | 'feil';
+  tid?: number;
+  selv?: boolean;
+  tekst?: string;
+}
+
+export interface Prosjektlenke {
+  navn?: string;
+  skrivbar: boolean;
+  lagreNå?: () => unknown;
+  døp?: (navn: string) => unknown;
+}
+
+/** The options the host hands the desk. */
+export interface Bordvalg {
+  rot: HTMLElement;
+  tittel: string;
+  filer: Listeoppføring[];
+  gjengivere: readonly Gjengiver[];
+  hentBytes: (fil: Listeoppføring) => Promise<Uint8Array>;
+  skann: boolean;
+  av?: string[];
+  ansikter?: boolean;
+  låst?: Policylås | null;
+  live?: boolean;
+  kilde?: string;
+  nummerbok?: { readonly bok: unknown; lagre(): void };
+  endret?: () => void;
+  prøvKopier?: (args: unknown, fremdrift?: (n: number) => void) => Promise<unknown[]>;
+  lagKopier?: (args: unknown, fremdrift?: (n: number) => void) => Promise<unknown>;
+  ansikterEndret?: (på: boolean) => void;
+  grupperEndret?: (grupper: string[]) => void;
+  tilbake?: () => void;
+  hjem?: () => void;
+  egneMerkinger?: () => void;
+  egneOmfang?: (verdi: string, kilder?: string[]) => Promise<Egenmerking[]>;
+  tilValg?: (bestemt: boolean, ulagret: boolean) => void;
+  åpneKopier?: (sti: string) => void;
+  lagreLogg?: (a: unknown) => Promise<unknown>;
+  /** Adds a value to the always-hide list; the desk's own marks go through here. */
+  leggTilEgne?: (verdi: string, type: string, fra: string) => Promise<Egenmerking[]>;
+}
+
+export type Tilstand = Gjennomgangstilstand;
+export type { Funn };
