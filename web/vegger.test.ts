@@ -55,6 +55,7 @@ const SKRIVERSKALL = new Set([
   'writer/kopiskriver.ts',
   'writer/provekjoring.ts',
   'writer/sidesjekk.ts',
+  'writer/skriveplass.ts',
   'writer/tekstrens.ts',
   'writer/tilbakeforing.ts',
 ]);

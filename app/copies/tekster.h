@@ -33,6 +33,7 @@ inline constexpr std::string_view ikke_kopimappe = "Ikke en kopimappe Nivra har 
 inline constexpr std::string_view mappe_borte = "Kopimappen finnes ikke lenger.";
 inline constexpr std::string_view mappe_annet_sted = "Kopimappen ligger ikke ved siden av kilden.";
 inline constexpr std::string_view mappe_uten_merke = "Kopimappen har ikke Nivras merke.";
+inline constexpr std::string_view mappe_uferdig = "Kopimappen ble ikke ferdig da den ble laget, og Nivra bruker den ikke igjen.";
 inline constexpr std::string_view annet_prosjekt = "Kopimappen hører til et annet prosjekt.";
 inline constexpr std::string_view ugyldig_data = "Ugyldig data: {}";
 

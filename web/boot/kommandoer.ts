@@ -14,6 +14,7 @@ import type { ListedFile } from '../documents/leseresultat';
 import type { Retningslinjer } from '../organisation/retningslinjer';
 import type { Plass, Sikkerhetskopi } from '../projects/kopiliste-hjelp';
 import type { Jobb } from '../runs/svar';
+import type { UferdigMappe } from '../writer/skriveplass';
 
 /** One command's argument and answer types; the object itself is empty. */
 export interface Kommando<A, S> {
@@ -101,6 +102,11 @@ export const KOMMANDOER = {
   write_text_file: k<{ path: string; text: string }>(),
   lagre_tekstfil: k<{ sti: string; b64: string }>(),
   lag_eksportmappe: k<{ root: string; suffix: string | null; navn: string | null }, string>(),
+  // A copy folder is made under a name that says it is unfinished and renamed when whole.
+  lag_uferdig_eksportmappe: k<{ root: string; suffix: string; navn: string }, UferdigMappe>(),
+  kopimappe_uferdig: k<{ sti: string }, boolean>(),
+  fullfor_eksportmappe: k<{ sti: string }, string>(),
+  forkast_eksportmappe: k<{ sti: string }>(),
   lag_arbeidsmappe: k<Ingen, string>(),
   slipp_arbeidsmappe: k<{ sti: string }>(),
   // A null original is refused by the back end with its own text.
@@ -179,6 +185,9 @@ export const KOMMANDOER = {
   integrasjon_jobb: k<Ingen, Jobb | null>(),
   integrasjon_logg: k<{ linje: string }>(),
   integrasjon_ferdig: k<{ kode: number; svar: string }>(),
+  // The file a run is reading now (null when it is done), and the files the run stopped at.
+  integrasjon_leser: k<{ fil: string | null }>(),
+  integrasjon_stoppet: k<Ingen, string[]>(),
 
   // Sentence model, language model and entity recognition
   setning_status: k<Ingen, boolean>(),

@@ -6,6 +6,9 @@ import { dekodEscapes, erRenTekst } from './normalform';
 import { byggFunn, entitetsnøkkel } from './overlapp';
 import { finnRoller, personkontekst } from './person';
 import { regelfunn } from './regler';
+import { postbokserEtterPerson } from './adresse';
+import { dufpass, fødselsnummerpass, helsepass } from './helse';
+import { aldre, datoerMedOrd } from './alder';
 import { erEtternavn, erFornavn, tittel } from './navn';
 
 export interface Blokk {
@@ -103,6 +106,16 @@ export const PASSER: readonly Pass[] = [
   { navn: 'regelfunn', gruppe: 'kilde', kjede: 'begge', kjør: perBlokk((t) => regelfunn(t)) },
   { navn: 'personkontekst', gruppe: 'kilde', kjede: 'begge', kjør: perBlokk(personkontekst) },
   { navn: 'roller', gruppe: 'kilde', kjede: 'rent', kjør: (inn) => perBlokk((t) => finnRoller(t, inn.verden))(inn) },
+  { navn: 'helsepass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => helsepass(funn, inn.tekst, inn.fileId) },
+  { navn: 'fødselsnummerpass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => fødselsnummerpass(funn, inn.tekst, inn.fileId) },
+  { navn: 'dufpass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => dufpass(funn, inn.tekst, inn.fileId) },
+  { navn: 'avslutning', gruppe: 'funnpass', kjede: 'full', kjør: (funn, inn) => postbokserEtterPerson(funn, inn.tekst, inn.fileId) },
+  {
+    navn: 'aldre',
+    gruppe: 'etterpass',
+    kjede: 'full',
+    kjør: (funn, tekst, inn) => datoerMedOrd(aldre(funn, tekst, inn.fileId), tekst, inn.fileId),
+  },
 ];
 
 // ---- Block views of the passes ----------------------------------------------------------------

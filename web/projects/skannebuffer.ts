@@ -7,8 +7,12 @@ import { lokalNøkkel } from './lokalnokkel';
 import { bokId } from './prosjektlager';
 import type { Listefil } from './typer';
 
-/** The detection engine's identity; part of every buffer key. */
-export const MOTOR = 'd9a0a13aacc15116';
+/**
+ * The detection engine's identity; part of every buffer key. It is a digest of the engine's
+ * rules and word resources (web/detect/motor.test.ts checks it), so a changed engine never
+ * reuses the stored results of an older one.
+ */
+export const MOTOR = '5d98087278d26bb8';
 export const LÆRTE_NAVN_NØKKEL = 'nivra.laerte-navn';
 
 export function heks(bytes: Uint8Array): string {

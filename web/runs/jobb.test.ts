@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { Kommandofeil, settBro } from '../boot/bro';
 import { brukRetningslinjer } from '../organisation/retningslinjer';
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
+import { MOTOR } from '../projects/skannebuffer';
 import { glemJobb, grupperSvar, kjørJobb, type Jobb } from './jobb';
 import { feilsvar, finderValg, Jobbfeil, svarKonvolutt, tilJobbfeil } from './svar';
 import { lagJobb, åpneRetningslinjer } from './testjobb';
@@ -21,7 +22,7 @@ test('konvolutten: format først, verbet, tideler, motor og versjon sist', () =>
   const k = svarKonvolutt({ ok: true, kode: 0, x: 1 }, 'grupper', 1000, 2234);
   assert.deepEqual(Object.keys(k), ['format', 'ok', 'kode', 'x', 'kommando', 'sekunder', 'motor', 'nivra']);
   assert.equal(k.sekunder, 1.2);
-  assert.equal(k.motor, 'd9a0a13aacc15116');
+  assert.equal(k.motor, MOTOR);
 });
 
 test('feil blir koder: opptatt uten prefiks, Jobbfeil med sin kode, resten 1', () => {

@@ -14,7 +14,8 @@ import {
 import { skrivRevisjon } from '../projects/revisjon';
 import { bufferNøkkel, skannebufferFor } from '../projects/skannebuffer';
 import { hjemmelStandard } from '../writer/hjemler';
-import { skrivKopier, type Skriveresultat as Skriverens } from '../writer/kopiskriver';
+import { skrivKopier, type Skriveresultat as Skriverens, type Skrivevalg } from '../writer/kopiskriver';
+import { STIDOKUMENT } from '../detect/stier';
 import { skrivevalgFra } from '../writer/provekjoring';
 import type { Merking } from '../writer/rapport';
 import { installerRegistertjenester } from './registertjenester';
@@ -28,6 +29,7 @@ export const RENSTEKST = {
   ukjentFiltype: 'Nivra kan ikke lese denne filtypen.',
   ingenGrupper: 'Ingen grupper er valgt: da er det ingenting å bytte ut.',
   ingentingEndret: 'Ingenting er endret siden forrige levering.',
+  motorenStoppet: 'Nivra stoppet mens denne filen ble lest (nettmotoren brukte for mye minne eller krasjet). Filen er ikke lest, og resten av mappen ble renset uten den.',
 } as const;
 
 export interface Telling {
@@ -49,6 +51,7 @@ export interface Skriveresultat {
   rapportNavn?: string | null;
   rapportHoldt?: boolean;
   feil?: string;
+  uferdigeFør?: string[];
   /** Per written file: finding type to the number of places replaced. */
   skjult?: Record<string, Record<string, number>>;
 }
@@ -156,7 +159,7 @@ export function svarFra(
   svar.skrevet = skrevet.skrevet.map((s) => ({ kilde: kildeAv(s.fileId), kopi: s.navn }));
   if (stårIgjen.length > 0) svar.stårIgjen = stårIgjen;
   svar.ikkeLevert = ikkeLevert;
-  svar.merknader = [...skrevet.ikkeLest, ...(skrevet.feil ? [skrevet.feil] : [])];
+  svar.merknader = [...skrevet.ikkeLest, ...(skrevet.uferdigeFør ?? []), ...(skrevet.feil ? [skrevet.feil] : [])];
   return svar;
 }
 
@@ -243,7 +246,15 @@ async function lesMedFremdrift(utvalg: { sti: string; som: Som; filer: ListedFil
   let sist = Date.now();
   let ferdige = 0;
   const linjer: Promise<void>[] = [];
-  const lesing = await lesMappe(utvalg, { typer: alleTyper(), buffer }, {
+  // The files this run's page was reading when it died: the page was loaded again and the
+  // run starts over, so each such file is listed and not read a second time.
+  const stoppet = await kall('integrasjon_stoppet').catch(() => [] as string[]);
+  const hoppOver = new Map(stoppet.map((f) => [f, RENSTEKST.motorenStoppet]));
+  for (const f of stoppet) await meldFremdrift(`nettmotoren stoppet under ${f}; går videre uten den`);
+  const lesing = await lesMappe(utvalg, { typer: alleTyper(), buffer, hoppOver }, {
+    filLeses(i) {
+      void kall('integrasjon_leser', { fil: utvalg.filer[i]?.relative ?? null }).catch(() => undefined);
+    },
     fil(_i, antall, rad) {
       if (rad.steg !== 'ferdig' && rad.steg !== 'hoppet' && rad.steg !== 'feilet') return;
       ferdige++;
@@ -255,6 +266,7 @@ async function lesMedFremdrift(utvalg: { sti: string; som: Som; filer: ListedFil
     },
   });
   await Promise.all(linjer);
+  await kall('integrasjon_leser', { fil: null }).catch(() => undefined);
   return lesing;
 }
 
@@ -362,25 +374,31 @@ async function rensKjøring(
     hjemmel,
   });
   valg.prøve = jobb.prove;
+  // File and folder names carry personal data too. The review register covers what the
+  // documents say; the findings in the names themselves come from the reading, so the copies'
+  // names and the folder's name are cleaned of them as well.
+  const valgteTyper = typerAv(grupper);
+  const iNavnene = lesing.funn.filter((f) => f.fileId === STIDOKUMENT && f.accepted && valgteTyper.has(f.type));
+  if (iNavnene.length) valg.funn = [...valg.funn, ...(iNavnene as unknown as Skrivevalg['funn'])];
   const lest = { ...lesing, typer: typerAv(grupper) } as Mappelesing;
+  const skjult = skjultPerFil(register);
+  const rapportFor = (s: Skriveresultat) => byggRapportJson({ kodeform, grupper, ansikter, filer: tall.totalt, skrevet: Object.assign(s, { skjult }), lesing }, new Date());
+  let rapportJson: string | null = null;
+  let rapport: Record<string, unknown> | null = null;
   const skrevet = (await skrivKopier(lest, valg, {
     // The writer counts from 0 as it starts each copy; the line counts copies as people do.
     fil: (i: number, n: number) => void meldFremdrift(`kontrollerer kopi ${i + 1} av ${n}`),
-  })) as Skriverens & Skriveresultat;
-  skrevet.skjult = skjultPerFil(register);
-
-  const kjøring: Kjøring = { kodeform, grupper, ansikter, filer: tall.totalt, skrevet, lesing };
-  const rapport = byggRapportJson(kjøring, new Date());
-  let rapportJson: string | null = null;
-  if (!jobb.prove && !jobb.vedSiden && skrevet.mappe && skrevet.skrevet.length > 0) {
-    const navn = `${(skrevet.rapportNavn ?? 'rapport.txt').replace(/\.txt$/iu, '')}.json`;
-    try {
-      await kall('write_text_file', { path: `${skrevet.mappe.replace(/\/+$/u, '')}/${navn}`, text: `${JSON.stringify(rapport, null, 2)}\n` });
+    // The JSON report goes into the folder with the copies, before the folder is finished.
+    førSkriving: (s) => {
+      rapport = rapportFor(s);
+      if (jobb.vedSiden || s.skrevet.length === 0) return [];
+      const navn = `${(s.rapportNavn ?? 'rapport.txt').replace(/\.txt$/iu, '')}.json`;
       rapportJson = navn;
-    } catch (e) {
-      console.warn('rapport:', e);
-    }
-  }
+      return [{ sti: navn, tekst: `${JSON.stringify(rapport, null, 2)}\n` }];
+    },
+  })) as Skriverens & Skriveresultat;
+  skrevet.skjult = skjult;
+  rapport ??= rapportFor(skrevet);
   if (!jobb.prove && valgt && skrevet.skrevet.length > 0 && buffer) {
     const rel = new Map(lesing.filer.map((f: LestDokument) => [f.id, f.relative]));
     await registrerLevert(valgt.ref, skrevet.skrevet.map((s) => rel.get(s.fileId)).filter((s): s is string => !!s), buffer.avtrykk);
@@ -388,7 +406,7 @@ async function rensKjøring(
   }
   skrivRevisjon(
     rensHendelse({
-      prøve: jobb.prove, via, kilde: kildeId, sum: rapport.sum as Rapportsum, kodeform, grupper, ansikter,
+      prøve: jobb.prove, via, kilde: kildeId, sum: (rapport as Record<string, unknown>).sum as Rapportsum, kodeform, grupper, ansikter,
       bareEndrede: jobb.bareEndrede, gjennomgått,
     }),
   );

@@ -31,6 +31,30 @@ export const MAPPETEKST = {
   faseHele: 'Ser over hele mappen',
 } as const;
 
+/**
+ * The largest file the reader takes on. Text is cleaned at roughly a megabyte a second or
+ * less, and every copy of it is held in memory a few times over, so a larger file would run
+ * for an hour and swell the page; it is listed with the reason at once instead, and the rest
+ * of the folder goes on.
+ */
+export const STØRSTE_FIL = { tekst: 32 * 1024 * 1024, annet: 128 * 1024 * 1024 } as const;
+const PAKKER_OG_PDF = /^(?:do[ct][xm]|xl[st][xm]|xls|p(?:pt|ps|ot)[xm]|pdf|png|jpe?g|tiff?|msg)$/u;
+
+export const LESEGRENSETEKST = {
+  forStor: (mb: number, grense: number) =>
+    `Filen er for stor til å renses her (${mb} MB; grensen er ${grense} MB). Den er ikke lest; del den opp, eller rens den for seg.`,
+  ugyldigNavn: 'Navnet på filen er ikke gyldig UTF-8, så Nivra kan ikke åpne den. Gi filen et nytt navn, og prøv igjen.',
+} as const;
+
+/** The reason a file is not read at all, before a byte of it is read; null when it may be read. */
+export function avvistFør(fil: Pick<ListedFile, 'ext' | 'size' | 'path'>): string | null {
+  // The listing replaces bytes that are not UTF-8; such a path names no file that can be opened.
+  if (fil.path.includes('\uFFFD')) return LESEGRENSETEKST.ugyldigNavn;
+  const grense = PAKKER_OG_PDF.test(fil.ext) ? STØRSTE_FIL.annet : STØRSTE_FIL.tekst;
+  if (fil.size > grense) return LESEGRENSETEKST.forStor(Math.ceil(fil.size / 1048576), grense / 1048576);
+  return null;
+}
+
 export interface Utvalg {
   sti: string;
   som: 'mappe' | 'dokument';
@@ -55,6 +79,8 @@ export interface Leseval {
   mottaker?: string;
   /** The project source the always-hide entries are limited to. */
   prosjektkilde?: string;
+  /** Files not to read, by relative path, with the reason each is listed with. */
+  hoppOver?: ReadonlyMap<string, string>;
 }
 
 export type Filsteg = 'venter' | 'leser' | 'regler' | 'ferdig' | 'hoppet' | 'feilet';
@@ -199,6 +225,12 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
     const t0 = Date.now();
     settRad(i, { ...res.rader[i], steg: 'leser' });
     let bytes: Uint8Array | null = null;
+    const avvist = valg.hoppOver?.get(fil.relative) ?? avvistFør(fil);
+    if (avvist) {
+      res.lesefeil[fil.relative] = avvist;
+      settRad(i, { relative: fil.relative, steg: 'feilet', treff: 0, ms: 0, feil: avvist });
+      continue;
+    }
     try {
       bytes = await lesFil(fil.path);
       let treff: unknown = null;
