@@ -553,9 +553,12 @@ export function lesEpost(tekst: string): Epostreduksjon {
       unicode = true;
     }
   }
+  // An mbox-style envelope line ("From sender date") is not a header: read as one, its time
+  // would be split at the first colon. It stays as it was, before the reduced message.
+  const konvolutt = /^From [^\r\n]*\r?\n/.exec(tekst)?.[0] ?? '';
   const r = new Reduksjon(unicode);
-  const ut = r.del(tekst, 0);
-  return { tekst: ut, fjernet: r.fjernet };
+  const ut = r.del(tekst.slice(konvolutt.length), 0);
+  return { tekst: konvolutt + ut, fjernet: r.fjernet };
 }
 
 export const linjeskiftFor = (t: string): 'crlf' | 'lf' => (t.includes('\r\n') ? 'crlf' : 'lf');
