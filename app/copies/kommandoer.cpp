@@ -66,14 +66,16 @@ void registrer_kommandoer(Kommandotabell& t) {
     auto prosjekt = a.tekst("prosjekt");
     return null_eller_feil(vern::merk_kopimappe(sti, prosjekt));
   });
-  t.legg_til("write_file_b64", Modus::S, [](const Kall& k) -> Svar {
+  // Writes of copies can be large; on a worker, so the window keeps answering. The folder
+  // registry they check is guarded by its own locks.
+  t.legg_til("write_file_b64", Modus::A, [](const Kall& k) -> Svar {
     Argumenter a(k);
     auto path = a.tekst("path");
     auto data = a.tekst("data");
     NIVRA_PROV(bytes, dekod_data(data));
     return null_eller_feil(vern::skriv(path, bytes));
   });
-  t.legg_til("write_text_file", Modus::S, [](const Kall& k) -> Svar {
+  t.legg_til("write_text_file", Modus::A, [](const Kall& k) -> Svar {
     Argumenter a(k);
     auto path = a.tekst("path");
     auto text = a.tekst("text");

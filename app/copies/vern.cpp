@@ -17,7 +17,6 @@
 #include "copies/tekster.h"
 #include "copies/utf8.h"
 #include "core/filer.h"
-#include "integration/kommandolinje.h"
 
 namespace nivra::copies::vern {
 
@@ -239,11 +238,7 @@ std::optional<fs::path> jobbens_utmappe() {
     k = UTMAPPE;
   }
   std::optional<fs::path> ut;
-  if (k) {
-    ut = k();
-  } else if (const auto* jobb = integration::gjeldende_jobb(); jobb && jobb->ut) {
-    ut = fs::path(*jobb->ut);
-  }
+  if (k) ut = k();
   if (ut && ut->empty()) return std::nullopt;
   return ut;
 }

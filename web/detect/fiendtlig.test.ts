@@ -93,7 +93,14 @@ test('random mixes of the characters patterns care about stay fast through the w
 });
 
 test('a megabyte without a line break stays linear in every rule', () => {
-  for (const [navn, bit] of [['digits', '1'], ['blanks', ' '], ['dots', '.'], ['letters', 'a'], ['digit pairs', '12 '], ['words', 'Ola ']] as const) {
+  for (const [navn, bit] of [
+    ['digits', '1'],
+    ['blanks', ' '],
+    ['dots', '.'],
+    ['letters', 'a'],
+    ['digit pairs', '12 '],
+    ['words', 'Ola '],
+  ] as const) {
     const tekst = bit.repeat(Math.ceil(MEGABYTE / bit.length)).slice(0, MEGABYTE);
     const t0 = performance.now();
     regelfunn(tekst);

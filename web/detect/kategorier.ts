@@ -211,6 +211,24 @@ export function metodelinjer(
   ];
 }
 
+/** How directly a category identifies a person: the classes of the reports and the recipient log. */
+export type Identifikatorklasse = 'direkte' | 'kvasi' | 'særlig';
+const KLASSER: Record<Identifikatorklasse, string[]> = {
+  direkte: ['fnr', 'dnr', 'idnr', 'kjennemerke', 'email', 'phone', 'kontonr', 'iban', 'person', 'saksnr', 'secret'],
+  kvasi: ['address', 'postnr', 'alder', 'date', 'yrke', 'relasjon', 'orgnr', 'virksomhet', 'annet'],
+  særlig: ['health', 'merknad'],
+};
+export const KLASSENAVN: Record<Identifikatorklasse, string> = {
+  direkte: 'Direkte identifikatorer',
+  kvasi: 'Indirekte — farlige i kombinasjon',
+  særlig: 'Særlige kategorier (art. 9)',
+};
+
+export function identifikatorklasse(type: string): Identifikatorklasse | null {
+  for (const [k, typer] of Object.entries(KLASSER)) if (typer.includes(type)) return k as Identifikatorklasse;
+  return null;
+}
+
 /**
  * Categories that this build of the engine does not search for (private sentences are scored
  * by the sentence classifier, occupations and relations by the role passes, none of which the

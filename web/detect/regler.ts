@@ -517,14 +517,6 @@ function politisakerOgIsbn(k: Regelkontekst): void {
   }
 }
 
-/** Telephone candidates of the Norwegian rule are dropped where other numbers stand. */
-export function telefonSperret(k: Regelkontekst, start: number, end: number, tekst: string): boolean {
-  if (k.sperret.some(([a, b]) => a < end && start < b)) return true;
-  if (k.betalingsreferanse(start) && !/\s/.test(tekst) && !/^(?:\+|00)/.test(tekst)) return true;
-  if (/^\*\d{4}$/.test(tekst) && /^[ ]{1,3}\d{1,2}[./]\d{1,2}/.test(k.tekst.slice(end, end + 10))) return true;
-  return false;
-}
-
 // Weak values: only where a label precedes them do later passes treat them as values.
 export function erSvakVerdi(v: string): boolean {
   const t = v.trim();

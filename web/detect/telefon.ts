@@ -3,10 +3,18 @@
 // identity numbers look alike) and the North-American and Swedish forms. Every pattern has
 // bounded repetitions, so a long run of digits or blanks cannot make it backtrack.
 import { leggTil } from './kategorier';
-import { telefonSperret, type Regelkontekst } from './regler';
+import type { Regelkontekst } from './regler';
 import { treff } from './monster';
 import { bareSifre, erDagMåned, sjekkFødselsnummer } from './validering';
 import { erEtternavn } from './navn';
+
+/** Telephone candidates of the Norwegian rule are dropped where other numbers stand. */
+function telefonSperret(k: Regelkontekst, start: number, end: number, tekst: string): boolean {
+  if (k.sperret.some(([a, b]) => a < end && start < b)) return true;
+  if (k.betalingsreferanse(start) && !/\s/.test(tekst) && !/^(?:\+|00)/.test(tekst)) return true;
+  if (/^\*\d{4}$/.test(tekst) && /^[ ]{1,3}\d{1,2}[./]\d{1,2}/.test(k.tekst.slice(end, end + 10))) return true;
+  return false;
+}
 
 const R = 'regel' as const;
 

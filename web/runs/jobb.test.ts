@@ -1,7 +1,7 @@
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { settBro } from '../boot/bro';
-import { brukRetningslinjer, type Retningslinjer } from '../organisation/retningslinjer';
+import { Kommandofeil, settBro } from '../boot/bro';
+import { brukRetningslinjer } from '../organisation/retningslinjer';
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
 import { MOTOR } from '../projects/skannebuffer';
 import { glemJobb, grupperSvar, kjørJobb, type Jobb } from './jobb';
@@ -26,7 +26,7 @@ test('konvolutten: format først, verbet, tideler, motor og versjon sist', () =>
 });
 
 test('feil blir koder: opptatt uten prefiks, Jobbfeil med sin kode, resten 1', () => {
-  assert.deepEqual(feilsvar(tilJobbfeil(new Error('OPPTATT: Saker er åpen i Nivra.'))), { ok: false, kode: 4, feil: 'Saker er åpen i Nivra.' });
+  assert.deepEqual(feilsvar(tilJobbfeil(new Kommandofeil('prosjekt_slett', 'OPPTATT: Saker er åpen i Nivra.', 'opptatt'))), { ok: false, kode: 4, feil: 'Saker er åpen i Nivra.' });
   assert.deepEqual(feilsvar(new Jobbfeil('nei', 3)), { ok: false, kode: 3, feil: 'nei' });
   assert.deepEqual(feilsvar(new Error('brudd')), { ok: false, kode: 1, feil: 'brudd' });
 });

@@ -5,7 +5,7 @@ import { VILKÅR_NØKKEL, VILKÅR_VERSJON } from '../app/vilkar';
 import { TOKENTABELL } from '../detect/tokens';
 import { glemPseudonymnøkkel } from '../keys/kilder';
 import { lagNøkkelobjekt } from '../keys/nokkelobjekt';
-import { brukRetningslinjer, type Retningslinjer } from '../organisation/retningslinjer';
+import { brukRetningslinjer } from '../organisation/retningslinjer';
 import { falskBakside } from '../projects/falsk-bakside';
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
 import { byggRapportJson, nyeEllerEndrede, rensKilde } from './rens';

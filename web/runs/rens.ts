@@ -3,7 +3,7 @@
 // and faces chosen; copies written and verified; the JSON report; deliveries and the audit line.
 import { kall } from '../boot/bro';
 import type { LestDokument, ListedFile } from '../documents/leseresultat';
-import { lesMappe, type Filrad, type Mappelesing, type Mappebuffer } from '../documents/mappe';
+import { lesMappe, type Filrad, type Mappelesing, type Mappebuffer } from '../scan/mappe';
 import { alleTyper, gruppetabell } from '../detect/kategorier';
 import { medLåste, prosjekterTillatt, retningslinjer, standardGrupper } from '../organisation/retningslinjer';
 import { flettTilstand, harGjennomgang, type Prosjekttilstand } from '../projects/flett';
@@ -16,7 +16,8 @@ import { bufferNøkkel, skannebufferFor } from '../projects/skannebuffer';
 import { hjemmelStandard } from '../writer/hjemler';
 import { skrivKopier, type Skriveresultat as Skriverens, type Skrivevalg } from '../writer/kopiskriver';
 import { STIDOKUMENT } from '../detect/stier';
-import { skrivevalgFra, type Gjennomgangsresultat } from '../writer/provekjoring';
+import { skrivevalgFra } from '../writer/provekjoring';
+import type { Merking } from '../writer/rapport';
 import { installerRegistertjenester } from './registertjenester';
 import {
   finderValg, Jobbfeil, KODE, meldFremdrift, MOTOR, KJØRING_VERSJON, rensHendelse, sjekkVilkår, skannHendelse, tilJobbfeil,
@@ -64,14 +65,14 @@ const likNavn = (a: string, b: string) => a.trim().toLocaleLowerCase('nb') === b
 
 async function finnKilde(sti: string): Promise<{ som: Som; mappe: string; filer: ListedFile[] }> {
   try {
-    const filer = await kall<ListedFile[]>('list_documents', { root: sti });
+    const filer = await kall('list_documents', { root: sti });
     if (filer.length === 0) throw new Jobbfeil(RENSTEKST.ingenDokumenter);
     return { som: 'mappe', mappe: sti, filer };
   } catch (e) {
     if (e instanceof Jobbfeil) throw e;
   }
   const forelder = sti.replace(/\/[^/]*\/?$/u, '') || '/';
-  const alle = await kall<ListedFile[]>('list_documents', { root: forelder }).catch(() => [] as ListedFile[]);
+  const alle = await kall('list_documents', { root: forelder }).catch(() => [] as ListedFile[]);
   const fil = alle.find((f) => f.path === sti);
   if (!fil) throw new Jobbfeil(RENSTEKST.ukjentFiltype);
   return { som: 'dokument', mappe: forelder, filer: [{ ...fil, relative: fil.name }] };
@@ -247,7 +248,7 @@ async function lesMedFremdrift(utvalg: { sti: string; som: Som; filer: ListedFil
   const linjer: Promise<void>[] = [];
   // The files this run's page was reading when it died: the page was loaded again and the
   // run starts over, so each such file is listed and not read a second time.
-  const stoppet = await kall<string[]>('integrasjon_stoppet').catch(() => [] as string[]);
+  const stoppet = await kall('integrasjon_stoppet').catch(() => [] as string[]);
   const hoppOver = new Map(stoppet.map((f) => [f, RENSTEKST.motorenStoppet]));
   for (const f of stoppet) await meldFremdrift(`nettmotoren stoppet under ${f}; går videre uten den`);
   const lesing = await lesMappe(utvalg, { typer: alleTyper(), buffer, hoppOver }, {
@@ -281,7 +282,7 @@ export async function rensKilde(jobb: Jobb, via: string): Promise<Svar> {
   const kildeId = medProsjekt || retningslinjer()?.revisjonslogg ? await prosjektIdFor({ som: kilde.som, sti: kildeSti }) : 'ukjent';
   const prosjektId = medProsjekt ? kildeId : null;
   if (prosjektId !== null) {
-    const nei = await kall<string | null>('prosjekt_laas', { id: prosjektId, hvem: via === 'vaktmappen' ? 'vaktmappen' : 'kommandolinjen' });
+    const nei = await kall('prosjekt_laas', { id: prosjektId, hvem: via === 'vaktmappen' ? 'vaktmappen' : 'kommandolinjen' });
     if (nei) throw new Jobbfeil(nei.replace(/^OPPTATT: /u, ''), KODE.opptatt);
   }
   try {
@@ -301,7 +302,7 @@ async function rensKjøring(
   valgt: { ref: Prosjektref; ny: boolean; rad?: Prosjektrad } | null,
 ): Promise<Svar> {
   const buffer = valgt ? skannebufferFor<never>(valgt.ref.kilde, await bufferNøkkel(alleTyper())) : undefined;
-  const lesing = await lesMedFremdrift({ sti: kilde.sti, som: kilde.som, filer: kilde.filer }, buffer as unknown as Mappebuffer | undefined);
+  const lesing = await lesMedFremdrift({ sti: kilde.sti, som: kilde.som, filer: kilde.filer }, buffer);
   const tall = telling(lesing.rader);
   const prosjektnavn = valgt ? valgt.rad?.navn ?? jobb.navn?.trim() ?? valgt.rad?.tittel ?? kilde.tittel : null;
   if (valgt) {
@@ -323,7 +324,7 @@ async function rensKjøring(
   const gjennomgått = harGjennomgang(tilstand);
   let finder: Finderval = {};
   if (jobb.finder) {
-    const kart = await kall<string>('innstillinger_les').then((t) => JSON.parse(t) as Record<string, unknown>).catch(() => ({}));
+    const kart = await kall('innstillinger_les').then((t) => JSON.parse(t) as Record<string, unknown>).catch(() => ({}));
     finder = finderValg(kart);
   }
   const r = retningslinjer();
@@ -341,9 +342,9 @@ async function rensKjøring(
   const kodeform = r?.kodeform ?? jobb.kodeform ?? finder.kodeform ?? 'lapp';
 
   installerRegistertjenester();
-  let gjennomgang = nyGjennomgang(lesing.funn as never, typerUtenom(grupper));
-  if (tilstand && buffer) gjennomgang = flettTilstand(tilstand, lesing.filer as never, buffer.avtrykk, gjennomgang).lager;
-  const register = byggRegister(gjennomgang, lesing.filer as never, null);
+  let gjennomgang = nyGjennomgang(lesing.funn, typerUtenom(grupper));
+  if (tilstand && buffer) gjennomgang = flettTilstand(tilstand, lesing.filer, buffer.avtrykk, gjennomgang).lager;
+  const register = byggRegister(gjennomgang, lesing.filer, null);
 
   let filer: string[] | undefined;
   if (jobb.bareEndrede && valgt && buffer) {
@@ -361,12 +362,13 @@ async function rensKjøring(
   const hjemmeltekst = kodeform === 'svart' ? jobb.hjemmel?.trim() : undefined;
   const hjemmel = hjemmeltekst ? (hjemmeltekst === 'standard' ? hjemmelStandard : { standard: hjemmeltekst }) : null;
   const valg = skrivevalgFra({
-    ut: register as unknown as Gjennomgangsresultat,
-    slør: (tilstand?.slør ?? []) as never,
+    ut: register,
+    slør: tilstand?.slør ?? [],
     // Faces the desk left visible are tied to a reading the run does not have; every face
     // is pixelated here unless the run turns faces off.
     ansiktUt: [],
-    kodeform: kodeform as never,
+    // The code form was checked against the known forms where the job and the policy were read.
+    kodeform: kodeform as Merking,
     ansikter,
     filer,
     hjemmel,
@@ -415,7 +417,7 @@ async function rensKjøring(
   if (jobb.vedSiden && !jobb.prove) {
     const første = skrevet.skrevet[0];
     svar.kopi = første && skrevet.mappe
-      ? await kall<string>('legg_ved_siden', { kopi: `${skrevet.mappe}/${første.navn}`, original: jobb.kilde })
+      ? await kall('legg_ved_siden', { kopi: `${skrevet.mappe}/${første.navn}`, original: jobb.kilde })
       : null;
     svar.vedSiden = true;
     svar.kopimappe = null;

@@ -13,14 +13,13 @@ import { leggKodelisteIEpost, linjeskiftFor, linjeskiftMed, rensVedleggsnavn } f
 import { siterMerkelapper } from '../documents/jsontekst';
 import { filtypeFor } from '../documents/filtyper';
 import type { LestDokument } from '../documents/leseresultat';
-import type { Mappelesing } from '../documents/mappe';
+import type { Mappelesing } from '../scan/mappe';
 import { tildelKoder, type Kodetildeling } from '../keys/koder';
 import { lokalNøkkel } from '../projects/lokalnokkel';
 import {
   avtrykkPerEntitet, lesMottakerlogg, mappeslug, mottakerHistorikk, nyMottakerbok, oppdaterMottakerbok, skrivMottakerlogg, tidligereUtlevert,
   type Mottakerbok,
 } from '../projects/mottakerbok';
-import type { Funn as Prosjektfunn } from '../projects/typer';
 import { kodelisteForklaring, skrivKodeliste, type Kodelisterad } from '../keys/kodeliste';
 import { nøkkelIBruk } from '../keys/kilder';
 import { lagErstatningsliste, STIDOKUMENT, type Erstatningsliste } from './erstatningsliste';
@@ -536,12 +535,12 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     return byttMedMønstre(byttUtMedBase64(skjult, liste, tekstkart), mønstre);
   }
   if (!enkelt) {
-    const ukjente = await kall<string[]>('list_ukjente', { root: lesing.kilde }).catch(() => [] as string[]);
+    const ukjente = await kall('list_ukjente', { root: lesing.kilde }).catch(() => [] as string[]);
     for (const u of ukjente ?? []) L.ikkeSett.push(rensSti(u, mønstre));
   }
   let etter: { antall: number; endret: number; borte: number } | undefined;
   try {
-    const liste2 = await kall<Array<{ path: string; size: number }>>('list_documents', { root: lesing.kilde });
+    const liste2 = await kall('list_documents', { root: lesing.kilde });
     const nå = new Map(liste2.map((f) => [f.path, f.size]));
     etter = { antall: størrelser.size, endret: 0, borte: 0 };
     for (const [sti, s] of størrelser) {
@@ -571,7 +570,7 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
   if (mottaker && mappeslug(mottaker)) {
     try {
       const bok = await lesMottakerlogg(mottaker).catch(() => nyMottakerbok(mottaker));
-      const pf = talte as unknown as Prosjektfunn[];
+      const pf = talte;
       const kart = await avtrykkPerEntitet(await lokalNøkkel(), pf);
       mottakerbok = { bok, kart };
       historikk = mottakerHistorikk(bok, kart);
@@ -643,7 +642,7 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
 
   if (mottakerbok && !prøve) {
     try {
-      await skrivMottakerlogg(oppdaterMottakerbok(mottakerbok.bok, talte as unknown as Prosjektfunn[], mottakerbok.kart));
+      await skrivMottakerlogg(oppdaterMottakerbok(mottakerbok.bok, talte, mottakerbok.kart));
     } catch (e) {
       console.error('Nivra: mottakerloggen kunne ikke skrives:', e);
     }

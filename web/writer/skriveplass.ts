@@ -25,7 +25,7 @@ const forelder = (sti: string): string => sti.replace(/\/+$/u, '').replace(/\/[^
 const feiltekst = (e: unknown): string => (e instanceof Error ? e.message : String(e));
 
 export async function lagUferdigMappe(root: string, suffix: string, navn: string): Promise<UferdigMappe> {
-  return kall<UferdigMappe>('lag_uferdig_eksportmappe', { root, suffix, navn });
+  return kall('lag_uferdig_eksportmappe', { root, suffix, navn });
 }
 
 /** The path the folder will have once it is finished (unless that name is taken by then). */
@@ -33,7 +33,7 @@ export const ferdigSti = (u: UferdigMappe): string => `${forelder(u.sti)}/${u.na
 
 /** Whether a copy folder was left unfinished by the run that made it. */
 export async function erUferdig(sti: string): Promise<boolean> {
-  return (await kall<boolean>('kopimappe_uferdig', { sti }).catch(() => false)) === true;
+  return (await kall('kopimappe_uferdig', { sti }).catch(() => false)) === true;
 }
 
 /** Writes the files in order; the first that fails stops the writing and is named. */
@@ -56,7 +56,7 @@ export async function skrivFiler(mappe: string, filer: readonly Planfil[]): Prom
 export async function iUferdigMappe(u: UferdigMappe, fyll: (sti: string) => Promise<void>): Promise<string> {
   try {
     await fyll(u.sti);
-    return await kall<string>('fullfor_eksportmappe', { sti: u.sti });
+    return await kall('fullfor_eksportmappe', { sti: u.sti });
   } catch (e) {
     await kall('forkast_eksportmappe', { sti: u.sti }).catch(() => undefined);
     throw e;

@@ -7,7 +7,7 @@
 import { kall } from '../boot/bro';
 import { erUferdig, ferdigSti, iUferdigMappe, lagUferdigMappe, UFERDIG_NAVN } from './skriveplass';
 import { filtypeFor } from '../documents/filtyper';
-import { lesFil, listDokumenter, listUkjente, utenGrunn } from '../documents/filtilgang';
+import { lesFil, listDokumenter, listUkjente, utenGrunn } from '../scan/filtilgang';
 import type { ListedFile } from '../documents/leseresultat';
 import { dekodTekstfil, fraBase64, tilBase64 } from '../documents/tekstdekoding';
 import { pseudonymnøkler } from '../keys/kilder';
@@ -210,7 +210,7 @@ function utenEndelse(navn: string): string {
 /** The ids the back end can open values with; null when it cannot say. */
 async function maskinensNøkler(): Promise<string[] | null> {
   try {
-    const ider = await kall<unknown>('kodenokkel_alle_id');
+    const ider = await kall('kodenokkel_alle_id');
     return Array.isArray(ider) ? ider.filter((x): x is string => typeof x === 'string') : null;
   } catch {
     return null;
@@ -256,12 +256,12 @@ async function tilbakeførDokument(sti: string, fremdrift: Tilbakefremdrift): Pr
   // A copy placed beside its source carries " (Nivra)"; the restored file says "(tilbakeført)" instead.
   const stamme = gjenopprettet.replace(/ \(Nivra(?: \d+)?\)$/u, '') || gjenopprettet;
 
-  const arbeid = await kall<string>('lag_arbeidsmappe');
+  const arbeid = await kall('lag_arbeidsmappe');
   let plassert: string;
   try {
     const kopi = `${arbeid}/${navn}`;
     await kall('write_file_b64', { path: kopi, data: tilBase64(r.bytes) });
-    plassert = await kall<string>('legg_ved_siden', { kopi, original: sti, merke: 'tilbakeført', stamme });
+    plassert = await kall('legg_ved_siden', { kopi, original: sti, merke: 'tilbakeført', stamme });
   } finally {
     await kall('slipp_arbeidsmappe', { sti: arbeid }).catch(() => {});
   }

@@ -3,15 +3,15 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { settBro } from '../boot/bro';
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
-import { glemSkjulesAlltid, leggTilSkjulesAlltid } from '../detect/skjulesalltid';
+import { glemSkjulesAlltid, leggTilSkjulesAlltid } from '../projects/skjulesalltid';
 import { standardTyper } from '../detect/kategorier';
 import { lokalNøkkel } from '../projects/lokalnokkel';
 import { avtrykkPerEntitet, nyMottakerbok, oppdaterMottakerbok, skrivMottakerlogg } from '../projects/mottakerbok';
 import type { Funn as Prosjektfunn } from '../projects/typer';
 import { avvistFør, LESEGRENSETEKST, lesMappe, MAPPETEKST, type Filrad, type Mappebuffer } from './mappe';
-import type { ListedFile } from './leseresultat';
-import { settTolker } from './regneark';
-import { lesArbeidsbok, xlsTilXlsx } from './regneark-kjerne';
+import type { ListedFile } from '../documents/leseresultat';
+import { settTolker } from '../documents/regneark';
+import { lesArbeidsbok, xlsTilXlsx } from '../documents/regneark-kjerne';
 
 // The workbook parser runs in a worker in the page; here it runs in-line.
 settTolker(async (o) => (o.slag === 'les' ? lesArbeidsbok(o.bytes) : xlsTilXlsx(o.bytes)));

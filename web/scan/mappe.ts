@@ -6,7 +6,7 @@ import { iValgteTyper, type Funn, type Typesett } from '../detect/kategorier';
 import { leggPåEgneMerkinger, TEKST as EGNE, type Egenmerking } from '../detect/egne';
 import { fjernLesningsdubletter, stifunn } from '../detect/stier';
 import { finnFunnITråd } from '../detect/trad';
-import { lastSkjulesAlltid } from '../detect/skjulesalltid';
+import { lastSkjulesAlltid } from '../projects/skjulesalltid';
 import { finnFunnRent } from '../detect/pipeline';
 import { erMaskinlest } from '../detect/normalform';
 import { lastLærteNavn } from '../detect/navn';
@@ -16,14 +16,13 @@ import { lokalNøkkel } from '../projects/lokalnokkel';
 import {
   avtrykkPerEntitet, lesMottakerlogg, mappeslug, merkTidligere, tidligereUtlevert, type Mottakerbok,
 } from '../projects/mottakerbok';
-import type { Funn as Prosjektfunn, Dokument as Prosjektdokument } from '../projects/typer';
-import { BILDETYPER } from './filtyper';
+import { BILDETYPER } from '../documents/filtyper';
 import { listDokumenter, listUkjente, lesFil, utenGrunn } from './filtilgang';
-import { bildemerknad, lesefeiltekst } from './lesefeil';
-import { lesDokument } from './lesere';
-import { lestDokument, type LestDokument, type ListedFile, type Leseresultat } from './leseresultat';
-import { klippTilJsonStreng } from './jsontekst';
-import { BILDE_UTEN_TEKSTGJENKJENNING, SKANNET_UTEN_TEKSTGJENKJENNING } from './plattformtekster';
+import { bildemerknad, lesefeiltekst } from '../documents/lesefeil';
+import { lesDokument } from '../documents/lesere';
+import { lestDokument, type LestDokument, type ListedFile, type Leseresultat } from '../documents/leseresultat';
+import { klippTilJsonStreng } from '../documents/jsontekst';
+import { BILDE_UTEN_TEKSTGJENKJENNING, SKANNET_UTEN_TEKSTGJENKJENNING } from '../documents/plattformtekster';
 
 export const MAPPETEKST = {
   ingenDokumenter: 'Fant ingen dokumenter vi kan lese.',
@@ -169,14 +168,13 @@ function godta(funn: Funn[], typer: Typesett): Funn[] {
 }
 
 async function tidligere(bok: Mottakerbok, dok: LestDokument, funn: Funn[]): Promise<Funn[]> {
-  const pf = funn as unknown as Prosjektfunn[];
+  const pf = funn;
   const kart = await avtrykkPerEntitet(await lokalNøkkel(), pf);
   const motor = {
-    finnFunnRent: (t: string, id: string, b: unknown[] | undefined, v: 'lite') =>
-      finnFunnRent(t, id, b as LestDokument['blocks'], v) as unknown as Prosjektfunn[],
-    flettFunn: (a: Prosjektfunn[], b: Prosjektfunn[]) => flettFunn(a as unknown as Funn[], b as unknown as Funn[]) as unknown as Prosjektfunn[],
+    finnFunnRent,
+    flettFunn,
   };
-  return (await merkTidligere([dok as unknown as Prosjektdokument], pf, bok, kart, motor)) as unknown as Funn[];
+  return (await merkTidligere([dok], pf, bok, kart, motor));
 }
 
 export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser = {}, signal?: AbortSignal): Promise<Mappelesing> {
@@ -198,7 +196,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
   if (sisteDel) res.kildenavn = sisteDel + '/';
   let bok: Mottakerbok | null = null;
   if (valg.mottaker && mappeslug(valg.mottaker)) bok = await lesMottakerlogg(valg.mottaker).catch(() => null);
-  res.setningsmodell = (await kall<boolean>('setning_status').catch(() => false)) === true;
+  res.setningsmodell = (await kall('setning_status').catch(() => false)) === true;
 
   // A list that will not open is said out loud: a scan without it would miss what the
   // user asked to hide always.
@@ -295,7 +293,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
   }
   res.funn = godta([...alle, ...stifunn(res.stier)], valg.typer);
   if (bok) {
-    const pf = res.funn as unknown as Prosjektfunn[];
+    const pf = res.funn;
     res.rorTreff = tidligereUtlevert(pf, bok, await avtrykkPerEntitet(await lokalNøkkel(), pf));
   }
   return res;
