@@ -3,11 +3,12 @@
 // restore from either. The organisation's own panel sits beside the key section once it
 // exists in this build; until then the dialog shows the key section alone.
 import React, { useCallback, useEffect, useRef, useState } from 'react';
+import type { Nøkkelfilhode } from '../boot/kommandoer';
 import { glemPseudonymnøkkel, nøkkelIBruk } from '../keys/kilder';
 import { installerNøkkel, nøkkelFraOrd, ordForNøkkelen, type Nøkkelkandidat } from '../keys/ordfrase';
 import { retningslinjer } from '../organisation/retningslinjer';
 import { skrivRevisjon } from '../projects/revisjon';
-import { kall, kommandoklient as kk } from './kommandoklient';
+import { kommandoklient as kk, nøkkelport } from './kommandoklient';
 import { Modalramme } from './modal';
 import './nokkelpanel.css';
 
@@ -25,17 +26,6 @@ export interface Organisasjonsstatus {
   virksomhet?: string | null;
   eksport?: boolean;
   pakke?: unknown;
-}
-
-interface NokkelfilHode {
-  nokkelId: string;
-  laget: string;
-}
-interface Importert {
-  nokkelId: string;
-  samme: boolean;
-  flyttet: string | null;
-  rolle: 'eier' | 'ansvarlig' | 'medlem';
 }
 
 export const NØKKELTEKST = {
@@ -58,7 +48,8 @@ export const NØKKELTEKST = {
   filForklaring:
     'Nøkkelfilen er nøkkelen, låst med passordfrasen (Argon2id og AES-256-GCM). Oppbevar passordfrasen et annet sted enn filen. Uten den kan filen ikke åpnes, heller ikke av oss.',
   ulike: 'Passordfrasene er ikke like.',
-  lagret: (sti: string) => `Nøkkelfilen er lagret og kontrollert: ${sti}. Ta vare på den og passordfrasen hver for seg.`,
+  lagret: (sti: string) =>
+    `Nøkkelfilen er lagret og kontrollert: ${sti}. Ta vare på den og passordfrasen hver for seg.`,
   ordFelt: 'De 24 ordene, i rekkefølge. Fire bokstaver av hvert holder.',
   sammeKandidat: (id: string) => `Dette er nøkkel ${id}, den som alt er i bruk.`,
   annenKandidat: (ny: string, nå: string) =>
@@ -67,7 +58,8 @@ export const NØKKELTEKST = {
   tattIBruk: (id: string) => `Nøkkel ${id} er tatt i bruk.`,
   forrigeTilSide: ' Den forrige er lagt til side i Nivra og brukes fortsatt til å gjøre om eldre kopier.',
   filSamme: (id: string) => `Nøkkelfil for nøkkel ${id}, den som alt er i bruk.`,
-  filAnnen: (ny: string, nå: string) => `Nøkkelfil for nøkkel ${ny}, ikke den Nivra bruker nå (${nå}). Nøkkelen i bruk legges til side, ikke slettet.`,
+  filAnnen: (ny: string, nå: string) =>
+    `Nøkkelfil for nøkkel ${ny}, ikke den Nivra bruker nå (${nå}). Nøkkelen i bruk legges til side, ikke slettet.`,
   filPassfrase: 'Passordfrasen til nøkkelfilen',
   importSamme: (id: string) => `Dette er nøkkelen som alt er i bruk (${id}).`,
   ansvarligIgjen: ' Du er nøkkelansvarlig igjen.',
@@ -103,7 +95,9 @@ export function merkSikret(id: string, hvordan: Sikringsmåte, nå: Date = new D
 }
 
 /** Three different positions from 1 to 24, from the web view's cryptographic source, ascending. */
-export function kontrollplasser(tilfeldig: () => number = () => globalThis.crypto.getRandomValues(new Uint32Array(1))[0]): number[] {
+export function kontrollplasser(
+  tilfeldig: () => number = () => globalThis.crypto.getRandomValues(new Uint32Array(1))[0],
+): number[] {
   const valgt = new Set<number>();
   while (valgt.size < ANTALL_KONTROLLER) valgt.add(1 + (tilfeldig() % 24));
   return [...valgt].sort((a, b) => a - b);
@@ -151,8 +145,20 @@ export function Passordfelt({
         onClick={() => settVis((v) => !v)}
       >
         <svg viewBox="0 0 24 24" width="16" height="16" aria-hidden="true">
-          <path d="M1.5 12s3.8-7 10.5-7 10.5 7 10.5 7-3.8 7-10.5 7S1.5 12 1.5 12z" fill="none" stroke="currentColor" strokeWidth="1.6" />
-          <circle cx="12" cy="12" r="3.2" fill={vis ? 'currentColor' : 'none'} stroke="currentColor" strokeWidth="1.6" />
+          <path
+            d="M1.5 12s3.8-7 10.5-7 10.5 7 10.5 7-3.8 7-10.5 7S1.5 12 1.5 12z"
+            fill="none"
+            stroke="currentColor"
+            strokeWidth="1.6"
+          />
+          <circle
+            cx="12"
+            cy="12"
+            r="3.2"
+            fill={vis ? 'currentColor' : 'none'}
+            stroke="currentColor"
+            strokeWidth="1.6"
+          />
         </svg>
       </button>
     </span>
@@ -185,7 +191,7 @@ export function Nøkkeldel({ id, onEndret, start = null, rolle = null, kompakt =
   const [ordTekst, settOrdTekst] = useState('');
   const [pass, settPass] = useState('');
   const [pass2, settPass2] = useState('');
-  const [fil, settFil] = useState<{ sti: string; hode: NokkelfilHode } | null>(null);
+  const [fil, settFil] = useState<{ sti: string; hode: Nøkkelfilhode } | null>(null);
   const [kandidat, settKandidat] = useState<Nøkkelkandidat | null>(null);
   const [opptatt, settOpptatt] = useState(false);
   const [melding, settMelding] = useState<string | null>(null);
@@ -196,7 +202,7 @@ export function Nøkkeldel({ id, onEndret, start = null, rolle = null, kompakt =
 
   const hentOrd = useCallback(async (passfrase: string | null) => {
     try {
-      settOrd(await ordForNøkkelen(kall, passfrase));
+      settOrd(await ordForNøkkelen(nøkkelport, passfrase));
       return true;
     } catch (e) {
       settFeil(feiltekst(e));
@@ -267,7 +273,8 @@ export function Nøkkeldel({ id, onEndret, start = null, rolle = null, kompakt =
 
   const visOrdForAnsvarlig = () =>
     medOpptatt(async () => {
-      if (await hentOrd(ansvarligPass)) skrivRevisjon({ hendelse: 'nøkkel', handling: 'ordene vist', nøkkel: id, virksomhet });
+      if (await hentOrd(ansvarligPass))
+        skrivRevisjon({ hendelse: 'nøkkel', handling: 'ordene vist', nøkkel: id, virksomhet });
     });
 
   const lagreFil = () =>
@@ -275,7 +282,7 @@ export function Nøkkeldel({ id, onEndret, start = null, rolle = null, kompakt =
       if (!id) return;
       const sti = await kk.lagreNokkelfilSom(`Nivra-nøkkel ${id}.nivranokkel`);
       if (!sti) return;
-      const skrevet = (await kk.pseudonymEksporter(pass, id, idag(), sti, ansvarlig ? ansvarligPass : null)) as string;
+      const skrevet = await kk.pseudonymEksporter(pass, id, idag(), sti, ansvarlig ? ansvarligPass : null);
       skrivRevisjon({ hendelse: 'nøkkel', handling: 'eksportert', nøkkel: id, virksomhet });
       merkSikret(id, 'nøkkelfil');
       lukk(NØKKELTEKST.lagret(skrevet));
@@ -285,7 +292,7 @@ export function Nøkkeldel({ id, onEndret, start = null, rolle = null, kompakt =
   const kontrollerOrd = async () => {
     settFeil(null);
     try {
-      settKandidat(await nøkkelFraOrd(kall, ordTekst));
+      settKandidat(await nøkkelFraOrd(nøkkelport, ordTekst));
     } catch (e) {
       settFeil(feiltekst(e));
     }
@@ -293,7 +300,7 @@ export function Nøkkeldel({ id, onEndret, start = null, rolle = null, kompakt =
 
   const byttTilKandidat = (k: Nøkkelkandidat) =>
     medOpptatt(async () => {
-      const flyttet = await installerNøkkel(kall, k);
+      const flyttet = await installerNøkkel(nøkkelport, k);
       merkSikret(k.id, 'ordene');
       window.dispatchEvent(new CustomEvent(GJENOPPRETTET_MED_ORD));
       lukk(NØKKELTEKST.tattIBruk(k.id) + (flyttet ? NØKKELTEKST.forrigeTilSide : ''));
@@ -304,15 +311,20 @@ export function Nøkkeldel({ id, onEndret, start = null, rolle = null, kompakt =
     medOpptatt(async () => {
       const sti = await kk.velgNokkelfil();
       if (!sti) return;
-      settFil({ sti, hode: await kk.pseudonymNokkelfilHode<NokkelfilHode>(sti) });
+      settFil({ sti, hode: await kk.pseudonymNokkelfilHode(sti) });
     });
 
-  const låsOpp = (valgt: { sti: string; hode: NokkelfilHode }) =>
+  const låsOpp = (valgt: { sti: string; hode: Nøkkelfilhode }) =>
     medOpptatt(async () => {
-      const svar = await kk.pseudonymImporterFil<Importert>(valgt.sti, pass);
+      const svar = await kk.pseudonymImporterFil(valgt.sti, pass);
       glemPseudonymnøkkel();
       merkSikret(svar.nokkelId, 'nøkkelfil');
-      skrivRevisjon({ hendelse: 'nøkkel', handling: 'gjenopprettet fra nøkkelfil', nøkkel: svar.nokkelId, rolle: svar.rolle });
+      skrivRevisjon({
+        hendelse: 'nøkkel',
+        handling: 'gjenopprettet fra nøkkelfil',
+        nøkkel: svar.nokkelId,
+        rolle: svar.rolle,
+      });
       lukk(
         (svar.samme ? NØKKELTEKST.importSamme(svar.nokkelId) : NØKKELTEKST.tattIBruk(svar.nokkelId)) +
           (svar.rolle === 'ansvarlig' ? NØKKELTEKST.ansvarligIgjen : '') +
@@ -344,7 +356,9 @@ export function Nøkkeldel({ id, onEndret, start = null, rolle = null, kompakt =
                 {id}
               </code>
               {' · '}
-              <span className={sikret ? 'nk-sikret' : 'nk-usikret'}>{sikret ? NØKKELTEKST.sikret(sikret) : NØKKELTEKST.ikkeSikret}</span>
+              <span className={sikret ? 'nk-sikret' : 'nk-usikret'}>
+                {sikret ? NØKKELTEKST.sikret(sikret) : NØKKELTEKST.ikkeSikret}
+              </span>
             </>
           ) : (
             NØKKELTEKST.henter
@@ -359,11 +373,20 @@ export function Nøkkeldel({ id, onEndret, start = null, rolle = null, kompakt =
         ) : (
           <>
             {eksportTillatt && (
-              <button type="button" className={'btn ghost' + (steg === 'kopi' ? ' valgt' : '')} disabled={!id || opptatt} onClick={() => veksle('kopi')}>
+              <button
+                type="button"
+                className={'btn ghost' + (steg === 'kopi' ? ' valgt' : '')}
+                disabled={!id || opptatt}
+                onClick={() => veksle('kopi')}
+              >
                 Sikkerhetskopi …
               </button>
             )}
-            <button type="button" className={'btn ghost' + (steg === 'gjen' ? ' valgt' : '')} onClick={() => veksle('gjen')}>
+            <button
+              type="button"
+              className={'btn ghost' + (steg === 'gjen' ? ' valgt' : '')}
+              onClick={() => veksle('gjen')}
+            >
               Gjenopprett …
             </button>
           </>
@@ -396,7 +419,12 @@ export function Nøkkeldel({ id, onEndret, start = null, rolle = null, kompakt =
           {ansvarligFelt}
           {ansvarlig && !ord && (
             <div className="nk-knapper">
-              <button type="button" className="btn" disabled={!ansvarligPass || opptatt} onClick={() => void visOrdForAnsvarlig()}>
+              <button
+                type="button"
+                className="btn"
+                disabled={!ansvarligPass || opptatt}
+                onClick={() => void visOrdForAnsvarlig()}
+              >
                 Vis ordene
               </button>
             </div>
@@ -437,7 +465,12 @@ export function Nøkkeldel({ id, onEndret, start = null, rolle = null, kompakt =
                 ))}
               </div>
               <div className="nk-knapper">
-                <button type="button" className="btn" disabled={!ord || kontroller.some((k) => k.trim().length < 4)} onClick={sjekkOrd}>
+                <button
+                  type="button"
+                  className="btn"
+                  disabled={!ord || kontroller.some((k) => k.trim().length < 4)}
+                  onClick={sjekkOrd}
+                >
                   Jeg har skrevet dem ned
                 </button>
               </div>
@@ -458,7 +491,12 @@ export function Nøkkeldel({ id, onEndret, start = null, rolle = null, kompakt =
           <p className="nk-liten">{NØKKELTEKST.filForklaring}</p>
           {ulike && <p className="nk-feil">{NØKKELTEKST.ulike}</p>}
           <div className="nk-knapper">
-            <button type="button" className="btn" disabled={opptatt || pass.length < MIN_PASSFRASE || pass !== pass2} onClick={() => void lagreFil()}>
+            <button
+              type="button"
+              className="btn"
+              disabled={opptatt || pass.length < MIN_PASSFRASE || pass !== pass2}
+              onClick={() => void lagreFil()}
+            >
               {opptatt ? 'Låser nøkkelfilen…' : 'Lagre nøkkelfil…'}
             </button>
           </div>
@@ -502,7 +540,12 @@ export function Nøkkeldel({ id, onEndret, start = null, rolle = null, kompakt =
               <>
                 <p className="nk-advarsel">{NØKKELTEKST.annenKandidat(kandidat.id, id ?? '')}</p>
                 <div className="nk-knapper">
-                  <button type="button" className="btn" disabled={opptatt} onClick={() => void byttTilKandidat(kandidat)}>
+                  <button
+                    type="button"
+                    className="btn"
+                    disabled={opptatt}
+                    onClick={() => void byttTilKandidat(kandidat)}
+                  >
                     Bytt til nøkkel {kandidat.id}
                   </button>
                 </div>
@@ -531,7 +574,11 @@ export function Nøkkeldel({ id, onEndret, start = null, rolle = null, kompakt =
               </Felt>
               <div className="nk-knapper">
                 <button type="button" className="btn" disabled={opptatt || !pass} onClick={() => void låsOpp(fil)}>
-                  {opptatt ? 'Låser opp…' : fil.hode.nokkelId === id ? 'Lås opp' : `Bytt til nøkkel ${fil.hode.nokkelId}`}
+                  {opptatt
+                    ? 'Låser opp…'
+                    : fil.hode.nokkelId === id
+                      ? 'Lås opp'
+                      : `Bytt til nøkkel ${fil.hode.nokkelId}`}
                 </button>
               </div>
             </>
@@ -551,7 +598,13 @@ function Illustrasjon() {
       <svg viewBox="0 0 420 150" role="presentation">
         <circle cx="120" cy="75" r="46" fill="none" stroke="currentColor" strokeWidth="10" />
         <circle cx="120" cy="75" r="16" fill="currentColor" opacity=".35" />
-        <path d="M166 75h190v26h-26V75M300 75v20" fill="none" stroke="currentColor" strokeWidth="10" strokeLinejoin="round" />
+        <path
+          d="M166 75h190v26h-26V75M300 75v20"
+          fill="none"
+          stroke="currentColor"
+          strokeWidth="10"
+          strokeLinejoin="round"
+        />
       </svg>
     </div>
   );

@@ -12,7 +12,8 @@ import { Vilkårssteg } from './vilkarssteg';
 import './velkomst.css';
 
 export type Introtype = 'privat' | 'jobb';
-export type Velkomststeg = 'vilkår' | 'koder' | 'nøkkel' | 'sikre' | 'felles' | 'hvem' | 'senere' | 'kode' | 'be' | 'opprett';
+export type Velkomststeg =
+  'vilkår' | 'koder' | 'nøkkel' | 'sikre' | 'felles' | 'hvem' | 'senere' | 'kode' | 'be' | 'opprett';
 
 export const PRIVATE_STEG: readonly Velkomststeg[] = ['koder', 'nøkkel', 'sikre'];
 export const JOBB_STEG: readonly Velkomststeg[] = ['koder', 'nøkkel', 'felles', 'hvem'];
@@ -40,20 +41,13 @@ export function merkNøkkelintro(type: Introtype): void {
   lagret.skriv(INTRO, v ? `${v},${type}` : type);
 }
 
-interface Nøkkelstatus {
-  rolle?: string;
-  virksomhet?: string | null;
-  venter?: unknown;
-  pakke?: unknown;
-}
-
 /** The key id to introduce, or null when there is nothing to introduce. */
 export async function nøkkelintroFor(type: Introtype): Promise<string | null> {
   if (type === 'privat') {
     const { id } = await nøkkelIBruk();
     return nøkkelSikret(id) ? null : id;
   }
-  const s = await kk.nokkelStatus<Nøkkelstatus>();
+  const s = await kk.nokkelStatus();
   if (s.rolle !== 'eier' || s.virksomhet || s.venter || s.pakke) return null;
   return (await nøkkelIBruk()).id;
 }
@@ -87,9 +81,15 @@ function VelkomstBilde({ steg }: { steg: Velkomststeg }) {
             <circle cx="120" cy="62" r="24" fill="none" stroke="currentColor" strokeWidth="7" />
             <path d="M80 160c4-40 76-40 80 0" fill="none" stroke="currentColor" strokeWidth="7" />
             <path d="M185 100h40m-12-12 12 12-12 12" fill="none" stroke="currentColor" strokeWidth="6" />
-            <text x="250" y="80" fontFamily="monospace" fontSize="20" fill="currentColor" opacity=".8">0110 1001</text>
-            <text x="250" y="110" fontFamily="monospace" fontSize="20" fill="currentColor" opacity=".6">1010 0111</text>
-            <text x="250" y="140" fontFamily="monospace" fontSize="20" fill="currentColor" opacity=".4">0011 1100</text>
+            <text x="250" y="80" fontFamily="monospace" fontSize="20" fill="currentColor" opacity=".8">
+              0110 1001
+            </text>
+            <text x="250" y="110" fontFamily="monospace" fontSize="20" fill="currentColor" opacity=".6">
+              1010 0111
+            </text>
+            <text x="250" y="140" fontFamily="monospace" fontSize="20" fill="currentColor" opacity=".4">
+              0011 1100
+            </text>
           </>
         )}
         {(navn === 'nøkkel' || navn === 'senere') && (
@@ -98,15 +98,33 @@ function VelkomstBilde({ steg }: { steg: Velkomststeg }) {
             {navn === 'nøkkel' ? (
               <path d="M130 72v46M110 84l40 22M110 106l40-22" stroke="currentColor" strokeWidth="5" />
             ) : (
-              <path d="M114 72h32l-32 46h32z" fill="none" stroke="currentColor" strokeWidth="5" strokeLinejoin="round" />
+              <path
+                d="M114 72h32l-32 46h32z"
+                fill="none"
+                stroke="currentColor"
+                strokeWidth="5"
+                strokeLinejoin="round"
+              />
             )}
-            <path d="M176 95h170v26h-24V95M290 95v18" fill="none" stroke="currentColor" strokeWidth="10" strokeLinejoin="round" />
+            <path
+              d="M176 95h170v26h-24V95M290 95v18"
+              fill="none"
+              stroke="currentColor"
+              strokeWidth="10"
+              strokeLinejoin="round"
+            />
           </>
         )}
         {navn === 'sikre' && (
           <>
             <path d="M90 90h220v80H90z" fill="currentColor" opacity=".12" />
-            <path d="M90 90h220v80H90zM90 90l30-40h160l30 40" fill="none" stroke="currentColor" strokeWidth="6" strokeLinejoin="round" />
+            <path
+              d="M90 90h220v80H90zM90 90l30-40h160l30 40"
+              fill="none"
+              stroke="currentColor"
+              strokeWidth="6"
+              strokeLinejoin="round"
+            />
             <circle cx="150" cy="128" r="20" fill="none" stroke="currentColor" strokeWidth="7" />
             <path d="M170 128h90v14h-12v-14" fill="none" stroke="currentColor" strokeWidth="7" />
           </>
@@ -137,7 +155,7 @@ function BeOmNøkkelSteg({ onSendt }: { onSendt: () => void }) {
     settOpptatt(true);
     settFeil(null);
     try {
-      settSvar(await kk.innmeldingForesporsel<{ tekst: string; kontrollkode: string }>(navn.trim()));
+      settSvar(await kk.innmeldingForesporsel(navn.trim()));
       onSendt();
     } catch (e) {
       settFeil(feiltekst(e));
@@ -165,7 +183,12 @@ function BeOmNøkkelSteg({ onSendt }: { onSendt: () => void }) {
       <div className="pseudo-skjema">
         <label>
           Navnet ditt
-          <input autoFocus value={navn} onChange={(e) => settNavn(e.target.value)} onKeyDown={(e) => e.key === 'Enter' && void send()} />
+          <input
+            autoFocus
+            value={navn}
+            onChange={(e) => settNavn(e.target.value)}
+            onKeyDown={(e) => e.key === 'Enter' && void send()}
+          />
         </label>
         <button type="button" className="btn" disabled={opptatt || !navn.trim()} onClick={() => void send()}>
           Lag forespørsel
@@ -187,7 +210,7 @@ function LagVirksomhetsnøkkelSteg({ ferdig }: { ferdig: () => void }) {
     settOpptatt(true);
     settFeil(null);
     try {
-      const s = await kk.virksomhetOpprett<{ virksomhet?: string }>(navn.trim(), pass);
+      const s = await kk.virksomhetOpprett(navn.trim(), pass);
       glemPseudonymnøkkel();
       skrivRevisjon({ hendelse: 'nøkkel', handling: 'virksomhet opprettet', virksomhet: s.virksomhet ?? navn.trim() });
       ferdig();
@@ -215,7 +238,12 @@ function LagVirksomhetsnøkkelSteg({ ferdig }: { ferdig: () => void }) {
           <Passordfelt value={pass2} onChange={settPass2} />
         </label>
         {ulike && <p className="feil">Passordfrasene er ikke like.</p>}
-        <button type="button" className="btn" disabled={opptatt || !navn.trim() || pass.length < MIN_PASSFRASE || pass !== pass2} onClick={() => void lag()}>
+        <button
+          type="button"
+          className="btn"
+          disabled={opptatt || !navn.trim() || pass.length < MIN_PASSFRASE || pass !== pass2}
+          onClick={() => void lag()}
+        >
           Lag nøkkelen
         </button>
       </div>
@@ -224,7 +252,14 @@ function LagVirksomhetsnøkkelSteg({ ferdig }: { ferdig: () => void }) {
   );
 }
 
-export function Velkomst({ vilkår = false, jobb = false, nøkkelId = null, onGodtatt, onSenere, onSikre }: VelkomstEgenskaper) {
+export function Velkomst({
+  vilkår = false,
+  jobb = false,
+  nøkkelId = null,
+  onGodtatt,
+  onSenere,
+  onSikre,
+}: VelkomstEgenskaper) {
   const [steg, settSteg] = useState<Velkomststeg>(vilkår ? 'vilkår' : 'koder');
   const [dir, settDir] = useState<'fram' | 'tilbake'>('fram');
   const [sendt, settSendt] = useState(false);
@@ -309,10 +344,20 @@ export function Velkomst({ vilkår = false, jobb = false, nøkkelId = null, onGo
           <p>
             Da kan kodene alltid gjøres om til navn igjen. Nøkkel-ID <code className="vk-idkode">{id}</code>
           </p>
-          {jobb && <p>Uten den kan ingen i virksomheten gjøre kodene om. Velger du «Senere», ligger den under «Nøkkel».</p>}
+          {jobb && (
+            <p>Uten den kan ingen i virksomheten gjøre kodene om. Velger du «Senere», ligger den under «Nøkkel».</p>
+          )}
           <div className="vk-valg">
-            <Kort tittel="24 ord på papir" tekst="Skriv dem ned, og legg arket et trygt sted." onClick={() => onSikre('ord')} />
-            <Kort tittel="En nøkkelfil" tekst="Låst med en passordfrase du velger." onClick={() => onSikre('eksport')} />
+            <Kort
+              tittel="24 ord på papir"
+              tekst="Skriv dem ned, og legg arket et trygt sted."
+              onClick={() => onSikre('ord')}
+            />
+            <Kort
+              tittel="En nøkkelfil"
+              tekst="Låst med en passordfrase du velger."
+              onClick={() => onSikre('eksport')}
+            />
           </div>
         </>
       );
@@ -341,7 +386,11 @@ export function Velkomst({ vilkår = false, jobb = false, nøkkelId = null, onGo
           <div className="vk-valg fire">
             <Kort tittel="Jeg har fått en nøkkelkode" tekst="Fra den som har ansvaret." onClick={() => gå('kode')} />
             <Kort tittel="Noen andre har den" tekst="Be om å få den." onClick={() => gå('be')} />
-            <Kort tittel="Jeg skal ha ansvaret" tekst="Du lager den og gir den til kollegene." onClick={() => gå('opprett')} />
+            <Kort
+              tittel="Jeg skal ha ansvaret"
+              tekst="Du lager den og gir den til kollegene."
+              onClick={() => gå('opprett')}
+            />
             <Kort tittel="Ingen av disse" tekst="Start nå, og få nøkkelen senere." onClick={() => gå('senere')} />
           </div>
         </>

@@ -1,11 +1,12 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { settBro } from '../boot/bro';
+import { kall, settBro } from '../boot/bro';
 import { fastNummer, lagNummerbok, lagreNummerbokPåNytt, representant, åpneNummerbok } from './nummerbok';
 import { tilBase64 } from './nokkelobjekt';
 
 // A code function that shows what it was given.
 const kode = (type: string, tekst: string) => `${type}|${tekst}`;
+const port = { les: () => kall('nummerbok_les'), skriv: (json: string) => kall('nummerbok_skriv', { json }) };
 
 test('two spellings get one number and both are remembered; new entities take the next number', () => {
   const bok = lagNummerbok(null, kode);
@@ -49,10 +50,10 @@ test('a run keeps books written meanwhile by another window', async () => {
     if (navn === 'nummerbok_skriv') return void skrevet.push((args as { json: string }).json);
     throw new Error(navn);
   });
-  const åpen = await åpneNummerbok();
+  const åpen = await åpneNummerbok(port);
   assert.equal(åpen.bok.nummer('person', 'person', ['Ola']), 1);
   fil = JSON.stringify({ versjon: 1, bøker: { 'TREDJE-1:nummerbok': {} } });
-  await lagreNummerbokPåNytt(åpen);
+  await lagreNummerbokPåNytt(port, åpen);
   const ut = JSON.parse(skrevet[0]);
   assert.deepEqual(Object.keys(ut.bøker).sort(), ['K7Q2-AB3C:nummerbok', 'TREDJE-1:nummerbok']);
   assert.equal(Object.values(ut.bøker['K7Q2-AB3C:nummerbok'].typer.person)[0], 1);

@@ -2,7 +2,6 @@
 // run under the same root key. A number comes from a keyed hash of the entity's spelling
 // (the number-book key of the key set); the book remembers the numbers handed out, one
 // book per root key, all in one JSON file the back end stores without looking inside.
-import { kall } from '../boot/bro';
 import { nummerbokNøkkel, type Nummerboknøkkel } from './kilder';
 
 export type Kodefunksjon = (type: string, tekst: string) => string;
@@ -28,7 +27,8 @@ export interface Nummerbokobjekt {
 /** The longest spelling; of equally long ones the smallest in code-unit order. */
 export function representant(skrivemåter: readonly string[]): string {
   let best: string | null = null;
-  for (const s of skrivemåter) if (best === null || s.length > best.length || (s.length === best.length && s < best)) best = s;
+  for (const s of skrivemåter)
+    if (best === null || s.length > best.length || (s.length === best.length && s < best)) best = s;
   return best ?? '';
 }
 
@@ -104,9 +104,15 @@ export interface ÅpenNummerbok {
   bøker: Record<string, unknown>;
 }
 
+/** How the number book reaches its file: the caller's command client. */
+export interface Nummerbokkall {
+  les(): Promise<string>;
+  skriv(json: string): Promise<null>;
+}
+
 /** Loads the key and the file at the same time, and opens the book of the key in use. */
-export async function åpneNummerbok(): Promise<ÅpenNummerbok> {
-  const [nøkkel, tekst] = await Promise.all([nummerbokNøkkel(), kall<string>('nummerbok_les')]);
+export async function åpneNummerbok(kall: Nummerbokkall): Promise<ÅpenNummerbok> {
+  const [nøkkel, tekst] = await Promise.all([nummerbokNøkkel(), kall.les()]);
   const bøker = bøkerFra(tekst);
   return { bok: lagNummerbok(bøker[bokNavn(nøkkel.id)] ?? null, nøkkel.kode), nøkkel, bøker };
 }
@@ -116,12 +122,12 @@ function fil(bøker: Record<string, unknown>, åpen: ÅpenNummerbok): Nummerbokf
 }
 
 /** The desk's save: its own book replaced in the books it read when the folder was opened. */
-export async function lagreNummerbok(åpen: ÅpenNummerbok): Promise<void> {
-  await kall('nummerbok_skriv', { json: JSON.stringify(fil(åpen.bøker, åpen)) });
+export async function lagreNummerbok(kall: Nummerbokkall, åpen: ÅpenNummerbok): Promise<void> {
+  await kall.skriv(JSON.stringify(fil(åpen.bøker, åpen)));
 }
 
 /** A command-line run reads the file again just before saving, so books written meanwhile survive. */
-export async function lagreNummerbokPåNytt(åpen: ÅpenNummerbok): Promise<void> {
-  const nye = bøkerFra(await kall<string>('nummerbok_les'));
-  await kall('nummerbok_skriv', { json: JSON.stringify(fil(nye, åpen)) });
+export async function lagreNummerbokPåNytt(kall: Nummerbokkall, åpen: ÅpenNummerbok): Promise<void> {
+  const nye = bøkerFra(await kall.les());
+  await kall.skriv(JSON.stringify(fil(nye, åpen)));
 }

@@ -3,7 +3,16 @@ import assert from 'node:assert/strict';
 import { kall as broKall, settBro } from '../boot/bro';
 import { glemPseudonymnøkkel } from './kilder';
 import { lagNøkkelobjekt, tilBase64 } from './nokkelobjekt';
-import { ORDLISTE, ORDTEKST, avstand, installerNøkkel, nøkkelFraOrd, nøkkelTilOrd, ordForNøkkelen, ordTilNøkkel } from './ordfrase';
+import {
+  ORDLISTE,
+  ORDTEKST,
+  avstand,
+  installerNøkkel,
+  nøkkelFraOrd,
+  nøkkelTilOrd,
+  ordForNøkkelen,
+  ordTilNøkkel,
+} from './ordfrase';
 
 const nøkkel = Uint8Array.from({ length: 32 }, (_, i) => (i * 73 + 11) & 0xff);
 const feil = (f: () => unknown) => {
@@ -59,20 +68,32 @@ test('a mistyped word is named with its place and, when there is one, the sugges
   // The suggestion, taken, gives the key back.
   feilstavet[lang] = /«([a-z]+)»\?$/.exec(melding)![1];
   assert.deepEqual(ordTilNøkkel(feilstavet), nøkkel);
-  assert.equal(feil(() => ordTilNøkkel([...ord.slice(0, 23), 'zzzzzz'])), ORDTEKST.ukjent(24, 'zzzzzz', null));
+  assert.equal(
+    feil(() => ordTilNøkkel([...ord.slice(0, 23), 'zzzzzz'])),
+    ORDTEKST.ukjent(24, 'zzzzzz', null),
+  );
   assert.equal(avstand('abcd', 'acbd'), 1);
 });
 
 test('the count and the checksum are checked', () => {
   const ord = nøkkelTilOrd(nøkkel);
-  assert.equal(feil(() => ordTilNøkkel(ord.slice(0, 23))), 'Det skal være 24 ord, men det er 23.');
-  assert.equal(feil(() => ordTilNøkkel([...ord, ord[0]])), 'Det skal være 24 ord, men det er 25.');
+  assert.equal(
+    feil(() => ordTilNøkkel(ord.slice(0, 23))),
+    'Det skal være 24 ord, men det er 23.',
+  );
+  assert.equal(
+    feil(() => ordTilNøkkel([...ord, ord[0]])),
+    'Det skal være 24 ord, men det er 25.',
+  );
   const byttet = [...ord];
   // Swapping two different words (the checksum could match once in 256; these do not).
   let i = 0;
   while (byttet[i] === byttet[i + 1]) i++;
   [byttet[i], byttet[i + 1]] = [byttet[i + 1], byttet[i]];
-  assert.equal(feil(() => ordTilNøkkel(byttet)), ORDTEKST.kontrollsum);
+  assert.equal(
+    feil(() => ordTilNøkkel(byttet)),
+    ORDTEKST.kontrollsum,
+  );
 });
 
 test('the words of the key in use, its candidate, and installing another', async () => {
@@ -88,15 +109,20 @@ test('the words of the key in use, its candidate, and installing another', async
     if (navn === 'pseudonym_installer') return (args as { nokkel: string }).nokkel === b64 ? null : '/x/erstattet-1';
     throw new Error(navn);
   });
+  const port = {
+    ord: (ansvarligPassfrase: string | null) => broKall('pseudonym_ord', { ansvarligPassfrase }),
+    finnes: () => broKall('pseudonym_finnes'),
+    installer: (nokkel: string) => broKall('pseudonym_installer', { nokkel }),
+  };
   glemPseudonymnøkkel();
-  const ord = await ordForNøkkelen(broKall);
+  const ord = await ordForNøkkelen(port);
   assert.deepEqual(ord, nøkkelTilOrd(nøkkel));
-  assert.deepEqual(await nøkkelFraOrd(broKall, ord.join(' ')), { nokkel: b64, id, sammeSomNå: true });
+  assert.deepEqual(await nøkkelFraOrd(port, ord.join(' ')), { nokkel: b64, id, sammeSomNå: true });
   finnes = false;
   glemPseudonymnøkkel();
-  assert.equal((await nøkkelFraOrd(broKall, ord)).sammeSomNå, false);
-  const annen = await nøkkelFraOrd(broKall, nøkkelTilOrd(new Uint8Array(32)));
-  assert.equal(await installerNøkkel(broKall, annen), '/x/erstattet-1');
+  assert.equal((await nøkkelFraOrd(port, ord)).sammeSomNå, false);
+  const annen = await nøkkelFraOrd(port, nøkkelTilOrd(new Uint8Array(32)));
+  assert.equal(await installerNøkkel(port, annen), '/x/erstattet-1');
   assert.ok(!kall.slice(0, -1).includes('pseudonym_installer'), 'nothing is installed before it is asked for');
   settBro(null);
   glemPseudonymnøkkel();

@@ -1,17 +1,23 @@
 // The root key as 24 words: 32 key bytes and one checksum byte (the first byte of their
 // SHA-256), 11 bits per word, on the frozen 2048-word list. Typing is forgiving: case,
 // numbering and punctuation are ignored, and four letters of each word are enough.
-import { ORDLISTE_2048 } from '../detect/data/ordliste2048.generert';
+import { ordliste2048 } from '../detect';
 import { glemPseudonymnøkkel, nøkkelIBruk } from './kilder';
 import { FEIL_NØKKELLENGDE, fraBase64, lagNøkkelobjekt, tilBase64 } from './nokkelobjekt';
 import { sha256 } from './krypto';
 
 /** How the key's commands reach the back end: the caller's command client, so this engine
  *  needs no part of the window's code. */
-export type Nøkkelkall = <T>(navn: string, args?: Record<string, unknown>) => Promise<T>;
+export interface Nøkkelkall {
+  /** The key in use as base64, after the back end has checked the export rule. */
+  ord(ansvarligPassfrase: string | null): Promise<string>;
+  finnes(): Promise<boolean>;
+  /** Answers where the previous key was moved, or null. */
+  installer(nokkel: string): Promise<string | null>;
+}
 
 export const ANTALL_ORD = 24;
-export const ORDLISTE: readonly string[] = ORDLISTE_2048.split(' ');
+export const ORDLISTE: readonly string[] = ordliste2048;
 
 const FORLEDD = new Map<string, number>(ORDLISTE.map((o, i) => [o.slice(0, 4), i]));
 
@@ -68,7 +74,8 @@ export function avstand(a: string, b: string): number {
     for (let j = 1; j <= b.length; j++) {
       const k = a[i - 1] === b[j - 1] ? 0 : 1;
       d[i][j] = Math.min(d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + k);
-      if (i > 1 && j > 1 && a[i - 1] === b[j - 2] && a[i - 2] === b[j - 1]) d[i][j] = Math.min(d[i][j], d[i - 2][j - 2] + 1);
+      if (i > 1 && j > 1 && a[i - 1] === b[j - 2] && a[i - 2] === b[j - 1])
+        d[i][j] = Math.min(d[i][j], d[i - 2][j - 2] + 1);
     }
   return d[a.length][b.length];
 }
@@ -124,7 +131,7 @@ export function ordTilNøkkel(inn: string | readonly string[]): Uint8Array {
 
 /** The words of the key in use; the back end checks the export rule first. */
 export async function ordForNøkkelen(kall: Nøkkelkall, ansvarligPassfrase: string | null = null): Promise<string[]> {
-  const b64 = await kall<string>('pseudonym_ord', { ansvarligPassfrase: ansvarligPassfrase || null });
+  const b64 = await kall.ord(ansvarligPassfrase || null);
   const nøkkel = fraBase64(b64);
   if (!nøkkel) throw new Error(FEIL_NØKKELLENGDE);
   try {
@@ -138,7 +145,7 @@ export async function nøkkelkandidat(kall: Nøkkelkall, nokkel: string): Promis
   const { id } = await lagNøkkelobjekt(nokkel);
   let nå: string | null = null;
   try {
-    if (await kall<boolean>('pseudonym_finnes')) nå = (await nøkkelIBruk()).id;
+    if (await kall.finnes()) nå = (await nøkkelIBruk()).id;
   } catch {
     nå = null;
   }
@@ -156,7 +163,7 @@ export async function nøkkelFraOrd(kall: Nøkkelkall, inn: string | readonly st
 
 /** Installs the candidate as the key in use; answers where the previous key was moved. */
 export async function installerNøkkel(kall: Nøkkelkall, k: Nøkkelkandidat): Promise<string | null> {
-  const svar = await kall<string | null>('pseudonym_installer', { nokkel: k.nokkel });
+  const svar = await kall.installer(k.nokkel);
   glemPseudonymnøkkel();
   return svar;
 }
