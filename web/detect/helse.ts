@@ -9,7 +9,7 @@ import { lagFunn } from './overlapp';
 import { treff } from './monster';
 import { overlappstest } from './spenn';
 import { erFornavn, erVanligOrd } from './navn';
-import { harSærligUttrykk } from './saerlige';
+import { harSærligUttrykk, stårSomOverskrift } from './saerlige';
 import { erKontonr, sjekkFødselsnummer } from './validering';
 import { prosentvisning, tilKilde } from './prosentvisning';
 
@@ -253,8 +253,82 @@ function kliniskeVerdier(funn: Funn[], tekst: string, fileId: string): Funn[] {
 
 const sortert = (funn: Funn[]): Funn[] => [...funn].sort((a, b) => a.start - b.start);
 
+// ---- Sentence expansion and code widening ------------------------------------------------------
+
+const FORKORTELSER = new Set('ca kl f.eks bl.a dvs mht evt ev nr dr jf jfr pga ifm tlf mob osv mg ml offl fvl bvl aml ftrl hpl pasrl pbrl tvl strl'.split(' '));
+const erBokstav = (c: string | undefined): boolean => c !== undefined && /\p{L}/u.test(c);
+const LENGSTE_SETNING = 400;
+
+// A full stop ends a sentence unless it closes an abbreviation, stands inside a number or
+// is followed by a lower-case word or a paragraph sign (the sentence goes on).
+function erSetningsslutt(tekst: string, i: number): boolean {
+  const c = tekst[i];
+  if (c === '!' || c === '?' || c === '\n' || c === '\r' || c === '\t' || c === ';' || c === '|') return true;
+  if (c !== '.') return false;
+  let a = i;
+  while (a > 0 && i - a < 6 && (erBokstav(tekst[a - 1]) || tekst[a - 1] === '.')) a--;
+  if (a < i && !erBokstav(tekst[a - 1]) && FORKORTELSER.has(tekst.slice(a, i).toLowerCase())) return false;
+  if (/\d/.test(tekst[i + 1] ?? '')) return false;
+  return !/^[ \t]*(?:\p{Ll}|§)/u.test(tekst.slice(i + 1, i + 12));
+}
+
+const SETNINGSFORLØPER = /^\s*>*[ ]*(?:[-•*–]|\d{1,2}[.)])?[ ]*/u;
+const SETNINGSMERKELAPP = /^(?:(\p{Lu}{1,4}\d{0,2})|(\p{Lu}\p{Ll}*)(?:[ ]\p{Ll}+){0,2}):[ ]/u;
+
+/** The sentence around a span, its lead-in and an ordinary-word label cut; undefined when it runs past the longest sentence. */
+function setningRundt(tekst: string, a: number, b: number): [number, number] | undefined {
+  let s = a;
+  while (s > 0 && !erSetningsslutt(tekst, s - 1)) if (a - --s > LENGSTE_SETNING) return undefined;
+  let e = b;
+  while (e < tekst.length && !erSetningsslutt(tekst, e)) if (++e - b > LENGSTE_SETNING) return undefined;
+  s += SETNINGSFORLØPER.exec(tekst.slice(s, a))![0].length;
+  const merkelapp = SETNINGSMERKELAPP.exec(tekst.slice(s, a));
+  if (merkelapp && (merkelapp[1] || erVanligOrd(merkelapp[2]))) s += merkelapp[0].length;
+  while (e > s && /\s/.test(tekst[e - 1])) e--;
+  return [s, e];
+}
+
+type Rader = readonly (readonly { start: number; end: number }[])[];
+
+/** Step 2: in a health-dense document, health findings widened to their sentences beside the finding itself. */
+function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: Rader): Funn[] {
+  const flercelle = rader.filter((r) => r.length > 1).flat();
+  const nye: Funn[] = [];
+  let forrigeSlutt = 0;
+  for (const f of funn) {
+    if (f.type !== 'health' || MEDLEMSORD.test(f.text) || f.start < forrigeSlutt) continue;
+    if (flercelle.some((c) => c.start <= f.start && f.end <= c.end) || stårSomOverskrift(tekst, f.start, f.end)) continue;
+    const setning = setningRundt(tekst, f.start, f.end);
+    if (!setning) continue;
+    const [s, e] = setning;
+    const t = tekst.slice(s, e);
+    if (e - s <= f.end - f.start || s > f.start || e < f.end || t.includes('§') || t.split(/\s+/).filter(Boolean).length < 4) continue;
+    nye.push(lagFunn({ type: 'health', text: t, start: s, end: e, confidence: 0.65, source: R, overTreff: true }, fileId));
+    forrigeSlutt = e;
+  }
+  return nye;
+}
+
+const KODE_FØR = /(?<![\p{L}\p{N}])[A-Z]\d{2}(?:\.\d{1,2})?[ ]+$/u;
+
+/** Step 3: a health finding right after an ICD-like code starts at the code. */
+function medKodeFør(funn: Funn[], tekst: string, fileId: string): Funn[] {
+  let endret = false;
+  const ut = funn.map((f, i) => {
+    if (f.type !== 'health') return f;
+    const m = KODE_FØR.exec(tekst.slice(Math.max(0, f.start - 12), f.start));
+    if (!m) return f;
+    const a = f.start - m[0].length;
+    if (funn.some((g, j) => j !== i && g.start < f.start && g.end > a)) return f;
+    endret = true;
+    const { id: _id, entityKey: _nøkkel, fileId: _fil, accepted: _godtatt, ...resten } = f;
+    return lagFunn({ ...resten, text: tekst.slice(a, f.end), start: a }, fileId);
+  });
+  return endret ? ut : funn;
+}
+
 /** The health pass over the built records of one document. */
-export function helsepass(funn: Funn[], tekst: string, fileId: string): Funn[] {
+export function helsepass(funn: Funn[], tekst: string, fileId: string, rader: Rader = []): Funn[] {
   const term = harTerm(funn, tekst);
   const navn = navnIHelseutsagn(funn, tekst, fileId, term);
   let ut = navn.length ? [...funn, ...navn] : funn;
@@ -270,7 +344,12 @@ export function helsepass(funn: Funn[], tekst: string, fileId: string): Funn[] {
     const termer = helsetermer(ut, tekst, fileId, tett);
     if (termer.length) ut = [...ut, ...termer];
   }
-  return ut === funn ? funn : sortert(ut);
+  if (ut !== funn) ut = sortert(ut);
+  if (helsetett(ut, tekst)) {
+    const setninger = setningsutvidelser(ut, tekst, fileId, rader);
+    if (setninger.length) ut = sortert([...ut, ...setninger]);
+  }
+  return medKodeFør(ut, tekst, fileId);
 }
 
 // ---- National numbers with a plausible date beside a person ------------------------------------

@@ -67,6 +67,14 @@ export function msFørNavn(tekst: string, start: number, end: number): boolean {
   return tekst.slice(start, end).toUpperCase() === 'MS' && /^[ \u00a0]+\p{Lu}/u.test(tekst.slice(end, end + 4));
 }
 
+/** The span stands as a heading of its own line: only marks before it, only a colon after it. */
+export function stårSomOverskrift(tekst: string, start: number, end: number): boolean {
+  const a = tekst.lastIndexOf('\n', start - 1) + 1;
+  let b = tekst.indexOf('\n', end);
+  if (b < 0) b = tekst.length;
+  return /^[\s#*]*$/u.test(tekst.slice(a, start)) && /^[\s:]*$/u.test(tekst.slice(end, b));
+}
+
 const TVETYDIGE = new Set(['ME', 'LO', 'LAR', 'MS', 'Parat', 'Delta', 'Lederne']);
 
 /** An abbreviation that is an ordinary word when spelled otherwise than it was found. */

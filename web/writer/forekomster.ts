@@ -5,7 +5,7 @@ import { normaliserMedPosisjoner, normalform, ocrFolding, ocrForm, type Normalis
 import { tokenMønster, tokenSpenn, type Tokenkart, type Tokenspenn } from '../detect/tokens';
 import { erOrdform, erVanligFornavnOrd } from '../detect/navn';
 import { iAdresseKontekst, lagNavnekontekst, type Navnekontekst } from '../detect/person';
-import { erTvetydigForkortelse, msFørNavn } from '../detect';
+import { erTvetydigForkortelse, msFørNavn, stårSomOverskrift } from '../detect';
 import type { Erstatning, Erstatningsliste } from './erstatningsliste';
 import { csvKolonne, finnSkrivemåter } from './tekststeder';
 
@@ -127,14 +127,6 @@ export function iCellekontekst(tekst: string, start: number, end: number, e: Ers
   const s0 = a + (tekst.slice(a, b).length - tekst.slice(a, b).trimStart().length);
   const s1 = b - (tekst.slice(a, b).length - tekst.slice(a, b).trimEnd().length);
   return stårAlene(tekst, s0, s1) || (a === 0 || grense(tekst[a - 1])) && (b === tekst.length || grense(tekst[b]));
-}
-
-/** A health word that stands as a heading of its own line. */
-function somOverskrift(tekst: string, start: number, end: number): boolean {
-  const a = tekst.lastIndexOf('\n', start - 1) + 1;
-  let b = tekst.indexOf('\n', end);
-  if (b < 0) b = tekst.length;
-  return /^[\s#*]*$/u.test(tekst.slice(a, start)) && /^[\s:]*$/u.test(tekst.slice(end, b));
 }
 
 /** The place is an amount: followed by ",-" or by "kr", "kroner" or "NOK", or preceded by "kr" or "NOK". */
@@ -461,7 +453,7 @@ export function finnForekomster(
         if (iAdresseKontekst(navnekontekst, start, baseEnd)) continue;
         if (erVanligFornavnOrd(e.text.trim()) && !erNavnStart(tekst, start, baseEnd)) continue;
       }
-      if (e.type === 'health' && (msFørNavn(tekst, start, end) || erTvetydigForkortelse(e.text, sted) || (dokument !== '__stier__' && somOverskrift(tekst, start, end))))
+      if (e.type === 'health' && (msFørNavn(tekst, start, end) || erTvetydigForkortelse(e.text, sted) || (dokument !== '__stier__' && stårSomOverskrift(tekst, start, end))))
         continue;
       let opptatt = false;
       for (let i = start; i < end && !opptatt; i++) opptatt = tatt[i] === 1;
