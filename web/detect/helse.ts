@@ -189,17 +189,30 @@ function diagnoseseksjoner(funn: Funn[], tekst: string, fileId: string, tett: bo
 }
 
 const PERSONREFERANSE = /(?<![\p{L}])(?:hun|han|ho|henne|ham|eleven|pasienten|brukeren|barnet|kunden|beboeren|kandidaten|søkeren|vikaren|medarbeideren|deltakeren|klienten|ungdommen|gutten|jenta|den ansatte|selger|kjøper|naboen|kollegaen|lederen|mannen|kona)(?![\p{L}])(?![ ]som(?![\p{L}]))/iu;
-const BESTEMT_START = /^[ \t]*(\p{Lu}\p{Ll}{2,}(?:en|a|et|ene|ane))(?![\p{L}])(?![ ]som)/u;
+const BESTEMT_START = /[ \t]*(\p{Lu}\p{Ll}{2,}(?:en|a|et|ene|ane))(?![\p{L}])(?![ ]som)/uy;
 const INSTITUSJON = new Set('bedriften skolen kommunen sykehuset avdelingen styret rutinen saken møtet dokumentet'.split(' '));
 const POLICY = /(?:handlingsplan|beredskapsplan|retningslinje|rutine|kurs|fagdag|temakveld|foredrag|policy|prosedyre|nulltoleranse|ved mistanke|ved bekymring|ved dødsfall|brosjyre|generell informasjon|pasientinformasjon|er forbudt|skal varsles|skal meldes)/iu;
 const TERAPEUT = /^(?:fysioterapeut|psykolog|psykiater|kiropraktor|logoped|ergoterapeut)\p{L}*$/iu;
 
-function setningsgrenser(tekst: string, a: number, b: number): [number, number] {
-  let s = a;
-  while (s > 0 && !/[.!?\n]/.test(tekst[s - 1])) s--;
-  let e = b;
-  while (e < tekst.length && !/[.!?\n]/.test(tekst[e])) e++;
-  return [s, e];
+/** The sentence bounds of a text, found once: each span's sentence is then a search in a sorted list. */
+function setningsgrenser(tekst: string): (a: number, b: number) => [number, number] {
+  const stopp: number[] = [];
+  for (const m of tekst.matchAll(/[.!?\n]/g)) stopp.push(m.index);
+  const første = (x: number): number => {
+    let lo = 0;
+    let hi = stopp.length;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (stopp[mid] < x) lo = mid + 1;
+      else hi = mid;
+    }
+    return lo;
+  };
+  return (a, b) => {
+    const i = første(a);
+    const j = første(b);
+    return [i > 0 ? stopp[i - 1] + 1 : 0, j < stopp.length ? stopp[j] : tekst.length];
+  };
 }
 
 /** Step 8: health terms in sentences about a person. */
@@ -208,24 +221,33 @@ function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean)
   const iPerson = overlappstest(personer);
   const iFunn = overlappstest(funn);
   const nye: Funn[] = [];
+  const setningAv = setningsgrenser(tekst);
+  // Many terms share one sentence: what the sentence says is asked once.
+  const omSetning = new Map<number, { referanse: boolean; policy: boolean }>();
   for (const m of treff(TERM, tekst)) {
     const a = m.index;
     const b = a + m[0].length;
     if (iFunn(a, b) || overlapper(nye, a, b)) continue;
     if (/^\p{Lu}/u.test(m[0]) && /\p{Lu}\p{Ll}*[ ]+$/u.test(tekst.slice(Math.max(0, a - 30), a))) continue;
     if (TERAPEUT.test(m[0]) && /^[ ]+\p{Lu}/u.test(tekst.slice(b, b + 3))) continue;
-    const [ss, se] = setningsgrenser(tekst, a, b);
-    const setning = tekst.slice(ss, se);
+    const [ss, se] = setningAv(a, b);
+    let om = omSetning.get(ss);
+    if (!om) {
+      const setning = tekst.slice(ss, se);
+      om = { referanse: PERSONREFERANSE.test(setning), policy: POLICY.test(setning) };
+      omSetning.set(ss, om);
+    }
     const medPersonISetning = iPerson(ss, se);
     let referanse = false;
     if (!medPersonISetning) {
-      const før = tekst.slice(ss, a);
-      const best = BESTEMT_START.exec(før);
-      referanse = PERSONREFERANSE.test(setning) ||
+      BESTEMT_START.lastIndex = ss;
+      const m = BESTEMT_START.exec(tekst);
+      const best = m && m.index + m[0].length <= a ? m : null;
+      referanse = om.referanse ||
         (!!best && !INSTITUSJON.has(best[1].toLowerCase()) && personer.some((p) => p.end <= ss && ss - p.end <= 1500));
     }
     if (!medPersonISetning && !referanse && !tett) continue;
-    if (POLICY.test(setning)) continue;
+    if (om.policy) continue;
     const type: KategoriId = /^skilsmisse/i.test(m[0]) ? 'relasjon' : 'health';
     const flagg: Funnflagg = medPersonISetning ? { medPerson: true } : {};
     nye.push(lagFunn({ type, text: m[0], start: a, end: b, confidence: 0.7, source: R, ...flagg }, fileId));
