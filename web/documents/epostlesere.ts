@@ -25,11 +25,19 @@ function ombygd(kilde: string, redusert: string, linjeskift: 'crlf' | 'lf'): boo
   return false;
 }
 
-function resultat(tekst: string, linjeskift: 'crlf' | 'lf', leserNotat: string, navn: string[], bygdOm = false): Leseresultat {
+function resultat(
+  tekst: string,
+  linjeskift: 'crlf' | 'lf',
+  leserNotat: string,
+  navn: string[],
+  bygdOm = false,
+): Leseresultat {
   const r: Leseresultat = { text: tekst, linjeskift };
   const rader = tekstrader(tekst, false);
   if (rader.length) r.rader = rader;
-  const notat = [leserNotat, bygdOm ? NOTAT.ombygd : '', navn.length ? NOTAT.vedlegg(navn) : ''].filter(Boolean).join(' ');
+  const notat = [leserNotat, bygdOm ? NOTAT.ombygd : '', navn.length ? NOTAT.vedlegg(navn) : '']
+    .filter(Boolean)
+    .join(' ');
   if (notat) r.notat = notat;
   return r;
 }

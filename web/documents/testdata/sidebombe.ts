@@ -11,9 +11,17 @@ export function sidebombe(dybde = 9, bredde = 10): Uint8Array {
     '<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>',
   ];
   for (let i = 0; i <= dybde; i++) {
-    const innhold = i === 0 ? 'BT /F1 12 Tf 72 700 Td (Kari Nordmann) Tj ET' : Array<string>(bredde).fill(`${navn(i - 1)} Do`).join('\n');
-    const ressurser = i === 0 ? `<< /Font << /F1 ${font} 0 R >> >>` : `<< /XObject << ${navn(i - 1)} ${første + i - 1} 0 R >> >>`;
-    obj.push(`<< /Type /XObject /Subtype /Form /BBox [0 0 595 842] /Resources ${ressurser} /Length ${innhold.length} >>\nstream\n${innhold}\nendstream`);
+    const innhold =
+      i === 0
+        ? 'BT /F1 12 Tf 72 700 Td (Kari Nordmann) Tj ET'
+        : Array<string>(bredde)
+            .fill(`${navn(i - 1)} Do`)
+            .join('\n');
+    const ressurser =
+      i === 0 ? `<< /Font << /F1 ${font} 0 R >> >>` : `<< /XObject << ${navn(i - 1)} ${første + i - 1} 0 R >> >>`;
+    obj.push(
+      `<< /Type /XObject /Subtype /Form /BBox [0 0 595 842] /Resources ${ressurser} /Length ${innhold.length} >>\nstream\n${innhold}\nendstream`,
+    );
   }
   const side = `${navn(dybde)} Do`;
   obj.push(`<< /Length ${side.length} >>\nstream\n${side}\nendstream`);
