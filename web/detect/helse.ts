@@ -7,7 +7,7 @@ import type { Funn, Funnflagg, KategoriId } from './kategorier';
 import { HELSE } from './data/saerligeord';
 import { lagFunn } from './overlapp';
 import { treff } from './monster';
-import { overlappstest } from './spenn';
+import { førsteFra, overlappstest } from './spenn';
 import { erFornavn, erVanligOrd } from './navn';
 import { harSærligUttrykk, stårSomOverskrift } from './saerlige';
 import { erKontonr, sjekkFødselsnummer } from './validering';
@@ -198,19 +198,9 @@ const TERAPEUT = /^(?:fysioterapeut|psykolog|psykiater|kiropraktor|logoped|ergot
 function setningsgrenser(tekst: string): (a: number, b: number) => [number, number] {
   const stopp: number[] = [];
   for (const m of tekst.matchAll(/[.!?\n]/g)) stopp.push(m.index);
-  const første = (x: number): number => {
-    let lo = 0;
-    let hi = stopp.length;
-    while (lo < hi) {
-      const mid = (lo + hi) >> 1;
-      if (stopp[mid] < x) lo = mid + 1;
-      else hi = mid;
-    }
-    return lo;
-  };
   return (a, b) => {
-    const i = første(a);
-    const j = første(b);
+    const i = førsteFra(stopp, a);
+    const j = førsteFra(stopp, b);
     return [i > 0 ? stopp[i - 1] + 1 : 0, j < stopp.length ? stopp[j] : tekst.length];
   };
 }
