@@ -167,10 +167,18 @@ case "$tilfelle" in
     antall="$(node -e 'console.log(require("./løp.json").length)')"
     for i in $(seq 0 $((antall - 1))); do
       grupper="$(node -e 'console.log(require("./løp.json")[process.argv[1]].grupper)' "$i")"
-      if [ "$grupper" = standard ]; then INN="løp-$i.txt" kjor "$nivra" tekst rens --ren --godta-vilkar
-      else INN="løp-$i.txt" kjor "$nivra" tekst rens --ren --godta-vilkar --grupper "$grupper"; fi
-      kode 0
-      printf '%s' "$ut" > "renset-$i.txt"
+      if [ "$grupper" = standard ]; then
+        INN="løp-$i.txt" kjor "$nivra" tekst rens --ren --godta-vilkar
+        kode 0
+        printf '%s' "$ut" > "renset-$i.txt"
+      else
+        # A text cleaning always uses the standard groups: other groups are chosen for a
+        # folder run, and its copy is what is read.
+        mkdir -p "Løp-$i" && cp "løp-$i.txt" "Løp-$i/tekst.txt"
+        kjor "$nivra" rens "Løp-$i" --godta-vilkar --uten-prosjekt --grupper "$grupper"
+        kode 0
+        cp "Løp-$i-klar/tekst.txt" "renset-$i.txt" || feil "ingen kopi for gruppene $grupper"
+      fi
     done
     node -e '
       const fs = require("fs"); const løp = require("./løp.json"); const telling = {}; const feil = [];

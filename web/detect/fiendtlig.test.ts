@@ -108,3 +108,22 @@ test('a megabyte without a line break stays linear in every rule', () => {
     assert.ok(ms < GRENSE_MS * 10, `${navn}: ${Math.round(ms)} ms`);
   }
 });
+
+test('the whole-document passes stay fast on a recognised card and a health note that never end', () => {
+  const tilfeller: Array<[string, string]> = [
+    ['capitals without a digit', gjenta('AB ') + 'ABc'],
+    ['letter runs', gjenta('abcdefgh') + ' 1'],
+    ['card words', `PASS PASSPORT NORGE\n${gjenta('AB1 CD ')}`],
+    [
+      'health note without a stop',
+      `Kari Hansen har astma. Hun har angst, migrene og eksem. ${gjenta('hun har kvalme og hodepine og ')}`,
+    ],
+    ['abbreviation stops', `Kari Hansen har astma, angst, migrene og eksem. ${gjenta('ca. kl. ')}`],
+  ];
+  for (const [navn, tekst] of tilfeller) {
+    const t0 = performance.now();
+    finnFunn(tekst, 'bilde', [{ start: 0, end: tekst.length }], undefined, { maskinlest: true, foto: true });
+    const ms = performance.now() - t0;
+    assert.ok(ms < GRENSE_MS, `${navn}: ${Math.round(ms)} ms`);
+  }
+});

@@ -173,7 +173,7 @@ function virksomhetstype(f: RåttFunn): KategoriId {
   return f.type;
 }
 
-const KOPIERTE_FLAGG = ['helhet', 'alene', 'medPerson', 'iRad', 'celle', 'bakMerkelapp', 'idDokument', 'fødselsdato', 'personreferanse'] as const;
+const KOPIERTE_FLAGG = ['helhet', 'alene', 'medPerson', 'iRad', 'celle', 'bakMerkelapp', 'idDokument', 'fødselsdato', 'personreferanse', 'overTreff'] as const;
 
 export function lagFunn(f: RåttFunn, fileId: string, type: KategoriId = f.type): Funn {
   const ut: Funn = {

@@ -9,6 +9,7 @@ import { regelfunn } from './regler';
 import { postbokserEtterPerson } from './adresse';
 import { dufpass, fødselsnummerpass, helsepass } from './helse';
 import { aldre, datoerMedOrd } from './alder';
+import { idDokumentpass } from './iddokument';
 import { erEtternavn, erFornavn, tittel } from './navn';
 
 export interface Blokk {
@@ -106,10 +107,18 @@ export const PASSER: readonly Pass[] = [
   { navn: 'regelfunn', gruppe: 'kilde', kjede: 'begge', kjør: perBlokk((t) => regelfunn(t)) },
   { navn: 'personkontekst', gruppe: 'kilde', kjede: 'begge', kjør: perBlokk(personkontekst) },
   { navn: 'roller', gruppe: 'kilde', kjede: 'rent', kjør: (inn) => perBlokk((t) => finnRoller(t, inn.verden))(inn) },
-  { navn: 'helsepass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => helsepass(funn, inn.tekst, inn.fileId) },
+  { navn: 'helsepass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => helsepass(funn, inn.tekst, inn.fileId, inn.rader) },
   { navn: 'fødselsnummerpass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => fødselsnummerpass(funn, inn.tekst, inn.fileId) },
   { navn: 'dufpass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => dufpass(funn, inn.tekst, inn.fileId) },
   { navn: 'avslutning', gruppe: 'funnpass', kjede: 'full', kjør: (funn, inn) => postbokserEtterPerson(funn, inn.tekst, inn.fileId) },
+  {
+    navn: 'idDokumentpass',
+    gruppe: 'etterpass',
+    kjede: 'begge',
+    bareMaskinlest: true,
+    trengerBlokker: true,
+    kjør: (funn, tekst, inn) => idDokumentpass(funn, tekst, inn.fileId, blokklinjer(tekst, inn.blokker), inn.valg),
+  },
   {
     navn: 'aldre',
     gruppe: 'etterpass',

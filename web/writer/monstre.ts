@@ -8,8 +8,9 @@ import { iAdresseKontekst, lagNavnekontekst, type Navnekontekst } from '../detec
 import { normaliserMedPosisjoner, normalform } from '../detect/normalform';
 import type { Tokenkart } from '../detect/tokens';
 import { finnSkrivemåter } from './erstatningsliste';
+import { erTvetydigForkortelse, msFørNavn } from '../detect';
 import {
-  erBeløp, erKortTallEllerÅr, erTvetydigForkortelse, msFørNavn, erMånedOgÅrIDato, erNavnStart, erTallEllerDato, erTallLikSak, iMerkelappKontekst, iStiEllerNettadresse, tallmønster,
+  erBeløp, erKortTallEllerÅr, erMånedOgÅrIDato, erNavnStart, erTallEllerDato, erTallLikSak, iMerkelappKontekst, iStiEllerNettadresse, tallmønster,
 } from './forekomster';
 
 export type Vakt = (tekst: string, start: number, end: number, filnavnmodus: boolean, g: boolean) => boolean;
