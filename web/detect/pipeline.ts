@@ -10,6 +10,7 @@ import { postbokserEtterPerson } from './adresse';
 import { dufpass, fødselsnummerpass, helsepass } from './helse';
 import { aldre, datoerMedOrd } from './alder';
 import { erEtternavn, erFornavn, tittel } from './navn';
+import { epostHodenavn, merkelappOgVerdi, navnefelt, navnekolonner, radpar, signaturerOgLister } from './struktur';
 
 export interface Blokk {
   start: number;
@@ -104,7 +105,13 @@ const perBlokk = (f: (tekst: string) => RåttFunn[]): Kildefunksjon => (inn) => 
  */
 export const PASSER: readonly Pass[] = [
   { navn: 'regelfunn', gruppe: 'kilde', kjede: 'begge', kjør: perBlokk((t) => regelfunn(t)) },
+  { navn: 'merkelappOgVerdi', gruppe: 'kilde', kjede: 'begge', kjør: merkelappOgVerdi },
+  { navn: 'maskinlesteNavnelinjer', gruppe: 'kilde', kjede: 'begge', kjør: navnefelt },
+  { navn: 'tabellrader', gruppe: 'kilde', kjede: 'begge', kjør: radpar },
   { navn: 'personkontekst', gruppe: 'kilde', kjede: 'begge', kjør: perBlokk(personkontekst) },
+  { navn: 'signaturerOgLister', gruppe: 'kilde', kjede: 'begge', kjør: signaturerOgLister },
+  { navn: 'navnekolonner', gruppe: 'kilde', kjede: 'begge', kjør: navnekolonner },
+  { navn: 'epostHodenavn', gruppe: 'kilde', kjede: 'begge', kjør: epostHodenavn },
   { navn: 'roller', gruppe: 'kilde', kjede: 'rent', kjør: (inn) => perBlokk((t) => finnRoller(t, inn.verden))(inn) },
   { navn: 'helsepass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => helsepass(funn, inn.tekst, inn.fileId) },
   { navn: 'fødselsnummerpass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => fødselsnummerpass(funn, inn.tekst, inn.fileId) },
@@ -240,7 +247,9 @@ function lagInndata(d: Dokumentinndata, f: Flat): Kjerneinndata {
   const blokker = harLayout
     ? d.blokker!.map((b) => ({ ...b, start: tilFlat(f, b.start), end: tilFlat(f, b.end) }))
     : linjer(f.tekst);
-  const rader = (d.rader ?? []).map((r) => r.map((c) => ({ start: tilFlat(f, c.start), end: tilFlat(f, c.end) })));
+  // A plain text's paragraph runs keep their mark: they are no table rows.
+  const rader = (d.rader ?? []).map((r) =>
+    Object.assign(r.map((c) => ({ start: tilFlat(f, c.start), end: tilFlat(f, c.end) })), (r as { avsnitt?: boolean }).avsnitt ? { avsnitt: true } : {}));
   return { tekst: f.tekst, fileId: d.fileId, blokker, harLayout, rader, valg: d.valg ?? {}, verden: d.verden ?? 'nasjonal' };
 }
 
