@@ -92,6 +92,35 @@ test('random mixes of the characters patterns care about stay fast through the w
   }
 });
 
+// The structural sources and the passes after them read lines, rows and the findings so far.
+const STRUKTURELLE: Array<[string, string]> = [
+  ['list labels', gjenta('Til stede: Ola, ')],
+  ['list lines', gjenta('Til stede: Kari Nordmann,\n')],
+  ['name fields', gjenta('Fornavn:\nKari\n')],
+  ['label pairs', gjenta('Fødselsdato\n12.03.1985\n')],
+  ['delimited rows', 'Navn;Fornavn\n' + gjenta('Hansen;Kari\n')],
+  ['tab rows', 'Etternavn\tFornavn\n' + gjenta('Hansen\tKari\t\t')],
+  ['header lines', gjenta('Fra: Kari <k@x.no>, ')],
+  ['header blocks', gjenta('Fra: Kari Nordmann\nSendt: i dag\n')],
+  ['greetings', gjenta('Hilsen\n\n')],
+  ['turned names', gjenta('Hansen, Kari, ')],
+  ['capitals', gjenta('KARI NORDMANN ')],
+  ['names over lines', gjenta('det skrev Kari\nNordmann ')],
+  ['name chains', gjenta('Kari Nordmann og Kari, ')],
+  ['blank lines', gjenta('Kari\n\n')],
+  ['json escapes', '{"a": "' + gjenta('\\nKari ') + '"}'],
+];
+
+test('the structural sources and name passes stay fast on hostile input', () => {
+  finnFunn('Fornavn: Kari\nEtternavn: Hansen', 'x');
+  for (const [navn, tekst] of STRUKTURELLE) {
+    const t0 = performance.now();
+    finnFunn(tekst, 'x');
+    const ms = performance.now() - t0;
+    assert.ok(ms < GRENSE_MS * 2, `${navn}: ${Math.round(ms)} ms`);
+  }
+});
+
 test('a megabyte without a line break stays linear in every rule', () => {
   for (const [navn, bit] of [
     ['digits', '1'],

@@ -10,6 +10,7 @@ import { postbokserEtterPerson } from './adresse';
 import { dufpass, fødselsnummerpass, helsepass } from './helse';
 import { aldre, datoerMedOrd } from './alder';
 import { erEtternavn, erFornavn, tittel } from './navn';
+import { ensligeFornavn, fødselsdatoerITabellinjer, navneformer, navnOverToLinjer, personkant, utenBlankeLinjer } from './navnepass';
 import { epostHodenavn, merkelappOgVerdi, navnefelt, navnekolonner, radpar, signaturerOgLister } from './struktur';
 
 export interface Blokk {
@@ -117,6 +118,12 @@ export const PASSER: readonly Pass[] = [
   { navn: 'fødselsnummerpass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => fødselsnummerpass(funn, inn.tekst, inn.fileId) },
   { navn: 'dufpass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => dufpass(funn, inn.tekst, inn.fileId) },
   { navn: 'avslutning', gruppe: 'funnpass', kjede: 'full', kjør: (funn, inn) => postbokserEtterPerson(funn, inn.tekst, inn.fileId) },
+  { navn: 'utenBlankeLinjer', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst) => utenBlankeLinjer(funn, tekst) },
+  { navn: 'fødselsdatoerITabellinjer', gruppe: 'etterpass', kjede: 'begge', kjør: fødselsdatoerITabellinjer },
+  { navn: 'persontrimming', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst) => personkant(funn, tekst) },
+  { navn: 'navnILister', gruppe: 'etterpass', kjede: 'begge', kjør: navneformer },
+  { navn: 'navnOverToLinjer', gruppe: 'etterpass', kjede: 'begge', kjør: navnOverToLinjer },
+  { navn: 'aleneFornavn', gruppe: 'etterpass', kjede: 'full', kjør: ensligeFornavn },
   {
     navn: 'aldre',
     gruppe: 'etterpass',
@@ -195,9 +202,43 @@ interface Flat {
 
 const USYNLIG = /[\u00ad\u200b-\u200d\u2060\ufeff]/;
 
+const JSON_ESCAPE: Record<string, string> = { n: '\n', t: '\t', r: '\r', '"': '"', '\\': '\\', '/': '/', b: ' ', f: '\n' };
+
+/**
+ * A JSON document's string escapes decoded, with maps back: "\n\nPer Hansen" must read as two
+ * line breaks and a name, not as the word "nPer". Other texts keep their backslashes (paths).
+ */
+function jsonEscapes(tekst: string): Flat | undefined {
+  if (!/^\s*[[{]/.test(tekst) || !/"\s*:/.test(tekst) || !/\\[ntr"\\/bf]/.test(tekst)) return undefined;
+  let flat = '';
+  const kart: number[] = [];
+  const kartSlutt: number[] = [];
+  for (let i = 0; i < tekst.length; i++) {
+    const c = tekst[i];
+    const e = c === '\\' ? JSON_ESCAPE[tekst[i + 1]] : undefined;
+    flat += e ?? c;
+    kart.push(i);
+    if (e !== undefined) i++;
+    kartSlutt.push(i + 1);
+  }
+  kart.push(tekst.length);
+  kartSlutt.push(tekst.length);
+  return { tekst: flat, kart, kartSlutt };
+}
+
+function flatTekst(tekst: string): Flat {
+  const j = jsonEscapes(tekst);
+  if (!j) return flatUtenJson(tekst);
+  const indre = flatUtenJson(j.tekst);
+  if (!indre.kart) return j;
+  const kart = indre.kart.map((p) => j.kart![p]);
+  const kartSlutt = indre.kartSlutt!.map((p, i) => (i === indre.kartSlutt!.length - 1 ? tekst.length : j.kartSlutt![Math.max(0, p - 1)]));
+  return { tekst: indre.tekst, kart, kartSlutt };
+}
+
 // Entities, escapes and invisible characters are decoded; "+" and percent escapes are left to
 // the rules, which read them in their own decoded view ("+" belongs in e-mail addresses).
-function flatTekst(tekst: string): Flat {
+function flatUtenJson(tekst: string): Flat {
   if (erRenTekst(tekst)) return { tekst };
   const esc = dekodEscapes(tekst);
   if (!esc && !USYNLIG.test(tekst)) return { tekst };

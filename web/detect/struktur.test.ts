@@ -142,3 +142,12 @@ test('header roles and the cell name parser', () => {
   assert.equal(celle('Stol', true), 'Stol');
   assert.equal(celle('kari@firma.no'), null);
 });
+
+test('a name right after a JSON escape is found whole at its place in the raw text', () => {
+  const json = '{"a": "Hei\\n\\nPer Hansen kom.\\tOla Nordmann"}';
+  const f = finnFunn(json, 't').filter((x) => x.type === 'person');
+  assert.deepEqual(f.map((x) => json.slice(x.start, x.end)), ['Per Hansen', 'Ola Nordmann']);
+  // Outside JSON a backslash stays a backslash: a Windows path is no escape.
+  const sti = 'Lagret i C:\\temp\\nina';
+  assert.ok(!finnFunn(sti, 't').some((x) => x.text === 'ina'));
+});
