@@ -12,3 +12,5 @@ export * from './navn';
 export { iOrdbok, ordliste2048 } from './ordbok';
 export { HENDELSE_ENDRET, leggPåEgneMerkinger, type Egenmerking } from './egne';
 export { finnRoller, personkontekst } from './person';
+export { merkEgenVirksomhet } from './kontor';
+export { finnStifunn, flettStifunn, type Kryssdokument } from './kryss';
