@@ -15,7 +15,7 @@ function kontakter(filer: Record<string, string>): string[] {
     .map((f) => `${f.egenVirksomhet ? 'kontor:' : ''}${f.text}`);
 }
 
-test('a letter keeps the firm\'s address in its header and removes the private one in its body', () => {
+test("a letter keeps the firm's address in its header and removes the private one in its body", () => {
   const brev = [
     'Solberg Regnskap AS',
     'Postboks 123 Sentrum',
@@ -29,8 +29,16 @@ test('a letter keeps the firm\'s address in its header and removes the private o
     'Vi viser til samtalen. Du kan nå meg på mobil: 412 34 567.',
   ].join('\n');
   const k = kontakter({ brev });
-  for (const v of ['0102 Oslo', '22 33 44 55']) assert.ok(k.some((x) => x.startsWith('kontor:') && x.includes(v)), `${v}: ${k}`);
-  for (const v of ['Storgata 5', '412 34 567']) assert.ok(k.some((x) => !x.startsWith('kontor:') && x.includes(v)), `${v}: ${k}`);
+  for (const v of ['0102 Oslo', '22 33 44 55'])
+    assert.ok(
+      k.some((x) => x.startsWith('kontor:') && x.includes(v)),
+      `${v}: ${k}`,
+    );
+  for (const v of ['Storgata 5', '412 34 567'])
+    assert.ok(
+      k.some((x) => !x.startsWith('kontor:') && x.includes(v)),
+      `${v}: ${k}`,
+    );
 });
 
 test('office rules: labels, living words, protected words and e-mail', () => {
@@ -43,8 +51,15 @@ test('office rules: labels, living words, protected words and e-mail', () => {
   ];
   for (const [tekst, verdi, kontor] of tilfeller) {
     const k = kontakter({ a: tekst });
-    assert.ok(k.some((x) => x.includes(verdi)), `${tekst}: ${k}`);
-    assert.equal(k.some((x) => x.startsWith('kontor:') && x.includes(verdi)), kontor, `${tekst}: ${k}`);
+    assert.ok(
+      k.some((x) => x.includes(verdi)),
+      `${tekst}: ${k}`,
+    );
+    assert.equal(
+      k.some((x) => x.startsWith('kontor:') && x.includes(verdi)),
+      kontor,
+      `${tekst}: ${k}`,
+    );
   }
   // E-mail is judged but never marked.
   assert.deepEqual(kontakter({ a: 'Skriv til post@solberg.no' }), ['post@solberg.no']);
@@ -56,7 +71,10 @@ test('one personal mention keeps an entity personal in every document of the run
     b: 'Kari Hansen, tlf 22 33 44 55',
     c: 'Telefon privat: 22 33 44 55',
   });
-  assert.ok(k.every((x) => !x.startsWith('kontor:')), k.join('|'));
+  assert.ok(
+    k.every((x) => !x.startsWith('kontor:')),
+    k.join('|'),
+  );
 });
 
 test('a case number in one file finds the same scheme in every other file and in the file names', () => {
@@ -77,7 +95,9 @@ test('the birth date inside a national number found in one file is a birth date 
   const alle: Funn[] = Object.entries(filer).flatMap(([id, t]) => finnFunn(t, id));
   const dokumenter = Object.entries(filer).map(([id, text]) => ({ id, text }));
   const samlet = flettStifunn(alle, finnStifunn(dokumenter, alle));
-  const datoer = samlet.filter((f) => f.fileId === 'b' && f.type === 'date').map((f) => `${f.start}:${f.fødselsdato ? 'født' : 'dato'}`);
+  const datoer = samlet
+    .filter((f) => f.fileId === 'b' && f.type === 'date')
+    .map((f) => `${f.start}:${f.fødselsdato ? 'født' : 'dato'}`);
   assert.deepEqual(datoer.sort(), ['5:født', `${filer.b.lastIndexOf('15.05')}:dato`].sort());
   assert.equal(new Set(samlet.map((f) => f.id)).size, samlet.length);
 });

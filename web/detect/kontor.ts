@@ -11,32 +11,48 @@ type Dom = 'kontor' | 'person' | null;
 const JUDGED = new Set(['address', 'postnr', 'phone', 'email', 'orgnr', 'kontonr', 'iban']);
 const MARKED = new Set(['address', 'postnr', 'phone', 'orgnr', 'kontonr', 'iban']);
 
-const BESKYTTET = /(?<![\p{L}])(?:ENK|enkeltpersonforetak|krisesenter(?:et)?|skjermet|hemmelig adresse|sperret adresse|fortrolig adresse|kode [67])(?![\p{L}\p{N}])/iu;
+const BESKYTTET =
+  /(?<![\p{L}])(?:ENK|enkeltpersonforetak|krisesenter(?:et)?|skjermet|hemmelig adresse|sperret adresse|fortrolig adresse|kode [67])(?![\p{L}\p{N}])/iu;
 const OFFENTLIGE = 'NAV|Bufetat|HELFO|Helfo|Helsedirektoratet|Statsforvalteren|Skatteetaten|Husbanken|Lånekassen';
 const ORGNAVN = new RegExp(
   `(?:\\p{Lu}[\\p{L}&.'-]*[ \\u00a0]){0,4}(?:AS|ASA|SA|DA|ANS|HF|IKS|KF)(?![\\p{L}])|\\p{Lu}\\p{L}+[ \\u00a0](?:fylkes)?kommune(?![\\p{L}])|(?<![\\p{L}])(?:${OFFENTLIGE})(?![\\p{L}])`,
   'u',
 );
-const ORG_UTEN_OFFENTLIGE = /(?:\p{Lu}[\p{L}&.'-]*[ \u00a0]){0,4}(?:AS|ASA|SA|DA|ANS|HF|IKS|KF)(?![\p{L}])|\p{Lu}\p{L}+[ \u00a0](?:fylkes)?kommune(?![\p{L}])/u;
-const INSTITUSJON = /(?:\p{Lu}\p{L}*[ \u00a0]){0,4}(?:legesenter|legekontor|helsesenter|helsestasjon(?:en)?|tannklinikk|tannlegekontor|tannlegesenter|klinikk|sykehus|sykehjem|omsorgssenter|apotek|skole|barnehage|sfo|bibliotek|familievern|barneverntjeneste|regnskapsbyrå|advokatfirma|advokatkontor|eiendomsmegling|meglerkontor|kirke|menighet|borettslag|sameie|idrettslag|universitet|høgskole|museum|hotell|verksted)(?![\p{L}])|(?<![\p{L}])\p{Lu}\p{L}*(?:senter|klinikk|kontor|byrå)(?![\p{L}])/u;
-const HJEMLIG = /(?<![\p{L}])(?:hjemmebesøk|hjemme|hjemmet|familien|familiens|fosterhjem|fosterforeldre|fosterfamilie|mor|far|moren|faren|foreldrene|foresatte|bopel)(?![\p{L}])/iu;
-const BOORD = /(?<![\p{L}])(?:bor|bur|budde|bodde|bosatt|hybel(?:en)?|leilighet(?:en)?|hjemme|hjemmeadresse|bostedsadresse|flyttet|flytta|flytter|hjem hos|hjemme hos)(?![\p{L}])[^.!?]*$/iu;
-const PERSONLIG_TELEFON = /(?:mobil|mob|direkte|dir|privat|hjemme|meg treffer dere på|min egen telefon er)\.?(?:[ \t]*(?:er|nr\.?))?[ \t]*:?[ \t]*$/iu;
-const LØNN = /(?<![\p{L}])(?:lønn(?:a|en)?|lønnsutbetaling(?:a|en|er)?|utbetales|utbetalt|utbetaling(?:a|en|er|ar)?|feriepenger|sykepenger|trygd(?:a|en)?|stønad(?:en)?|pensjon(?:en)?|ytelse(?:n|r)?)(?![\p{L}])/iu;
+const ORG_UTEN_OFFENTLIGE =
+  /(?:\p{Lu}[\p{L}&.'-]*[ \u00a0]){0,4}(?:AS|ASA|SA|DA|ANS|HF|IKS|KF)(?![\p{L}])|\p{Lu}\p{L}+[ \u00a0](?:fylkes)?kommune(?![\p{L}])/u;
+const INSTITUSJON =
+  /(?:\p{Lu}\p{L}*[ \u00a0]){0,4}(?:legesenter|legekontor|helsesenter|helsestasjon(?:en)?|tannklinikk|tannlegekontor|tannlegesenter|klinikk|sykehus|sykehjem|omsorgssenter|apotek|skole|barnehage|sfo|bibliotek|familievern|barneverntjeneste|regnskapsbyrå|advokatfirma|advokatkontor|eiendomsmegling|meglerkontor|kirke|menighet|borettslag|sameie|idrettslag|universitet|høgskole|museum|hotell|verksted)(?![\p{L}])|(?<![\p{L}])\p{Lu}\p{L}*(?:senter|klinikk|kontor|byrå)(?![\p{L}])/u;
+const HJEMLIG =
+  /(?<![\p{L}])(?:hjemmebesøk|hjemme|hjemmet|familien|familiens|fosterhjem|fosterforeldre|fosterfamilie|mor|far|moren|faren|foreldrene|foresatte|bopel)(?![\p{L}])/iu;
+const BOORD =
+  /(?<![\p{L}])(?:bor|bur|budde|bodde|bosatt|hybel(?:en)?|leilighet(?:en)?|hjemme|hjemmeadresse|bostedsadresse|flyttet|flytta|flytter|hjem hos|hjemme hos)(?![\p{L}])[^.!?]*$/iu;
+const PERSONLIG_TELEFON =
+  /(?:mobil|mob|direkte|dir|privat|hjemme|meg treffer dere på|min egen telefon er)\.?(?:[ \t]*(?:er|nr\.?))?[ \t]*:?[ \t]*$/iu;
+const LØNN =
+  /(?<![\p{L}])(?:lønn(?:a|en)?|lønnsutbetaling(?:a|en|er)?|utbetales|utbetalt|utbetaling(?:a|en|er|ar)?|feriepenger|sykepenger|trygd(?:a|en)?|stønad(?:en)?|pensjon(?:en)?|ytelse(?:n|r)?)(?![\p{L}])/iu;
 const IKKE_LØNN = /(?<![\p{L}])(?:gebyr|klient|drift|faktura|leverandør|kreditor)/iu;
-const KONTORETIKETT = /(?:sentralbord(?:et)?|hovednummer|(?:telefon|tlf\.?)[ \t]+(?:foretak|firma|bedrift|kontor|resepsjon|ekspedisjon)|foretak|fellespost|felles e-post|postmottak|driftskonto(?:en)?|klientkonto(?:en)?|gebyrkonto(?:en)?|adresse arbeidsgiver(?:en)?|arbeidsgivers adresse|arbeidsgiveradresse|org\.?[ \t]?nr\.?|organisasjonsnummer|virksomhetsnummer|foretaksnummer)(?:[ \t]+er)?[ \t]*[:,;\t]?[ \t]*$/iu;
-const FORRETNINGSADRESSE = /(?:^|[,;|\t]|(?<![\p{L}])(?:vår|våre|vårt)(?:[ \t]+nye?)?[ \t]+)[ \t]*(?:besøksadresse|postadresse|forretningsadresse|kontoradresse)[ \t]*:?/iu;
-const ARBEIDSGIVERADRESSE = /^[ \t]*(?:adresse arbeidsgiver(?:en)?|arbeidsgivers adresse|arbeidsgiveradresse)[ \t]*:?[ \t]*$/iu;
-const TELEFON_ELLER_KONTO = /(?:telefon|tlf|tel|faks|fax|bankkonto|kontonummer|kontonr|konto|bankgiro|giro|iban)\.?(?:[ \t]*(?:er|nr\.?))?[ \t]*:?[ \t]*$/iu;
+const KONTORETIKETT =
+  /(?:sentralbord(?:et)?|hovednummer|(?:telefon|tlf\.?)[ \t]+(?:foretak|firma|bedrift|kontor|resepsjon|ekspedisjon)|foretak|fellespost|felles e-post|postmottak|driftskonto(?:en)?|klientkonto(?:en)?|gebyrkonto(?:en)?|adresse arbeidsgiver(?:en)?|arbeidsgivers adresse|arbeidsgiveradresse|org\.?[ \t]?nr\.?|organisasjonsnummer|virksomhetsnummer|foretaksnummer)(?:[ \t]+er)?[ \t]*[:,;\t]?[ \t]*$/iu;
+const FORRETNINGSADRESSE =
+  /(?:^|[,;|\t]|(?<![\p{L}])(?:vår|våre|vårt)(?:[ \t]+nye?)?[ \t]+)[ \t]*(?:besøksadresse|postadresse|forretningsadresse|kontoradresse)[ \t]*:?/iu;
+const ARBEIDSGIVERADRESSE =
+  /^[ \t]*(?:adresse arbeidsgiver(?:en)?|arbeidsgivers adresse|arbeidsgiveradresse)[ \t]*:?[ \t]*$/iu;
+const TELEFON_ELLER_KONTO =
+  /(?:telefon|tlf|tel|faks|fax|bankkonto|kontonummer|kontonr|konto|bankgiro|giro|iban)\.?(?:[ \t]*(?:er|nr\.?))?[ \t]*:?[ \t]*$/iu;
 const POSTNR_STED = /(?<!\d)\d{4}[ \u00a0]+\p{Lu}/u;
 
-const POSTKASSE = new Set(`post postmottak faktura fakturamottak info kontakt support kundeservice firmapost sentralbord
+const POSTKASSE = new Set(
+  `post postmottak faktura fakturamottak info kontakt support kundeservice firmapost sentralbord
 resepsjon ekspedisjon admin administrasjon regnskap lonn salg ordre booking noreply no-reply help hjelp service
-team office kontor mail epost`.split(/\s+/));
-const ROLLEORD = new Set(`styrer rektor sjef direktør direktor eier innehaver lege sykepleier advokat megler konsulent
+team office kontor mail epost`.split(/\s+/),
+);
+const ROLLEORD = new Set(
+  `styrer rektor sjef direktør direktor eier innehaver lege sykepleier advokat megler konsulent
 rådgiver radgiver sekretær sekretaer assistent saksbehandler lærer laerer kontaktlærer kontaktlaerer trener kasserer
-formann daglig prest`.split(/\s+/));
-const PUBLIKUM = /^(?:gmail|googlemail|hotmail|outlook|live|msn|yahoo|ymail|icloud|me|mac|online|start|frisurf|broadpark|altibox|getmail|epost|mail|aol|gmx|proton|protonmail|pm|tutanota)$/;
+formann daglig prest`.split(/\s+/),
+);
+const PUBLIKUM =
+  /^(?:gmail|googlemail|hotmail|outlook|live|msn|yahoo|ymail|icloud|me|mac|online|start|frisurf|broadpark|altibox|getmail|epost|mail|aol|gmx|proton|protonmail|pm|tutanota)$/;
 
 interface Linjer {
   starter: number[];
@@ -88,14 +104,17 @@ function prefiks(tekst: string, funn: readonly Funn[], typer: ReadonlySet<string
 
 function lagDokument(tekst: string, funn: Funn[]): Dokument {
   return {
-    tekst, linjer: linjer(tekst), funn,
+    tekst,
+    linjer: linjer(tekst),
+    funn,
     personer: prefiks(tekst, funn, new Set(['person', 'fnr', 'dnr'])),
     orgnr: prefiks(tekst, funn, new Set(['orgnr'])),
     adresser: funn.filter((f) => f.type === 'address' || f.type === 'postnr').sort((a, b) => a.start - b.start),
   };
 }
 
-const iSpenn = (p: Int32Array, a: number, b: number): boolean => p[Math.min(b, p.length - 1)] - p[Math.max(0, Math.min(a, p.length - 1))] > 0;
+const iSpenn = (p: Int32Array, a: number, b: number): boolean =>
+  p[Math.min(b, p.length - 1)] - p[Math.max(0, Math.min(a, p.length - 1))] > 0;
 const harPersonEllerFnr = (d: Dokument, a: number, b: number): boolean => iSpenn(d.personer, a, b);
 
 /** The finding's line and up to three lines either side, stopping at a blank line. */
@@ -139,7 +158,8 @@ function epostDom(adresse: string): Dom {
   if (deler.some(fornavn) || domeneord.some(fornavn)) return 'person';
   if (deler.some((o) => POSTKASSE.has(o))) return 'kontor';
   const offentligTjeneste = domeneord.some((o) => PUBLIKUM.test(o));
-  if (!offentligTjeneste && deler.length > 0 && deler.every((o) => o.length >= 3 && erVanligOrd(o) && !ROLLEORD.has(o))) return 'kontor';
+  if (!offentligTjeneste && deler.length > 0 && deler.every((o) => o.length >= 3 && erVanligOrd(o) && !ROLLEORD.has(o)))
+    return 'kontor';
   return 'person';
 }
 
@@ -154,15 +174,31 @@ function kontorEllerPerson(f: Funn, d: Dokument): Dom {
   if (adresseaktig && BOORD.test(før)) return 'person';
   if (f.type === 'email') return epostDom(f.text);
   if (f.type === 'phone' && PERSONLIG_TELEFON.test(før)) return 'person';
-  if ((f.type === 'kontonr' || f.type === 'iban') && LØNN.test(l.tekst.slice(0, f.start - l.start)) && !IKKE_LØNN.test(l.tekst) && !ORG_UTEN_OFFENTLIGE.test(l.tekst)) return 'person';
+  if (
+    (f.type === 'kontonr' || f.type === 'iban') &&
+    LØNN.test(l.tekst.slice(0, f.start - l.start)) &&
+    !IKKE_LØNN.test(l.tekst) &&
+    !ORG_UTEN_OFFENTLIGE.test(l.tekst)
+  )
+    return 'person';
   if (f.type === 'orgnr') return ORGNAVN.test(l.tekst) ? 'kontor' : null;
   const nab = nabolag(d, n);
   const rentNabolag = !harPersonEllerFnr(d, nab.start, nab.end) && !BESKYTTET.test(d.tekst.slice(nab.start, nab.end));
   const forrige = n > 0 ? linje(d.linjer, n - 1) : undefined;
-  const etikett = KONTORETIKETT.test(før) || (forrige && FORRETNINGSADRESSE.test(forrige.tekst) && forrige.tekst.replace(FORRETNINGSADRESSE, '').trim() === '') ||
+  const etikett =
+    KONTORETIKETT.test(før) ||
+    (forrige &&
+      FORRETNINGSADRESSE.test(forrige.tekst) &&
+      forrige.tekst.replace(FORRETNINGSADRESSE, '').trim() === '') ||
     FORRETNINGSADRESSE.test(l.tekst.slice(0, f.start - l.start));
   if (etikett && rentNabolag) return 'kontor';
-  if (adresseaktig && forrige && ARBEIDSGIVERADRESSE.test(forrige.tekst) && l.tekst.slice(0, f.start - l.start).trim() === '') return 'kontor';
+  if (
+    adresseaktig &&
+    forrige &&
+    ARBEIDSGIVERADRESSE.test(forrige.tekst) &&
+    l.tekst.slice(0, f.start - l.start).trim() === ''
+  )
+    return 'kontor';
   if (harPersonEllerFnr(d, l.start, l.end)) return null;
   const fast = f.type === 'phone' && /^(?:\+47|0047)?[ \u00a0]*[23567]/.test(f.text);
   if (fast || adresseaktig) {
@@ -177,7 +213,12 @@ function kontorEllerPerson(f: Funn, d: Dokument): Dom {
       for (let k = n - 1; k >= Math.max(0, n - 2); k--) {
         const over = linje(d.linjer, k);
         if (over.tekst.trim() === '') break;
-        if (ORGNAVN.test(over.tekst) && /^[ \t]*\p{Lu}/u.test(over.tekst) && !/\d{1,2}\.\d{1,2}\.\d{2,4}/.test(over.tekst)) return 'kontor';
+        if (
+          ORGNAVN.test(over.tekst) &&
+          /^[ \t]*\p{Lu}/u.test(over.tekst) &&
+          !/\d{1,2}\.\d{1,2}\.\d{2,4}/.test(over.tekst)
+        )
+          return 'kontor';
         if (!adressestoff(d, k)) break;
       }
     }
@@ -247,5 +288,7 @@ export function merkEgenVirksomhet(funn: readonly Funn[], tekster: ReadonlyMap<s
     if (nøkler.some((k) => person.has(k))) for (const k of nøkler) person.add(k);
     else if (nøkler.some((k) => kontor.has(k))) for (const k of nøkler) kontor.add(k);
   }
-  return funn.map((f) => (MARKED.has(f.type) && kontor.has(f.entityKey) && !person.has(f.entityKey) ? { ...f, egenVirksomhet: true } : f));
+  return funn.map((f) =>
+    MARKED.has(f.type) && kontor.has(f.entityKey) && !person.has(f.entityKey) ? { ...f, egenVirksomhet: true } : f,
+  );
 }

@@ -7,17 +7,18 @@ import { lagFunn, normalFnr } from './overlapp';
 import { fødselsdatomønster } from './regler';
 import { STIDOKUMENT as STIDOKUMENT_ID } from './stier';
 
-
 export interface Kryssdokument {
   id: string;
   text: string;
 }
 
-const DATOFORMÅL = /(?<![\p{L}])(?:levering|leverings|faktura|forfall|forfalls|ordre|bestilling|bestillings|stiftet|stiftelses|etablert|etablerings|grunnlagt|kontrakt|kontrakts|avtale|møte|frist|betalings|utløps|gyldig|kjøps|salgs|bokførings|periode|åpnet|bygget|levert|fakturert|betalt|signert|inngått)(?:dato|dag)?(?:[ \t]+(?:den|per|fra|til))?[ \t]*[:.]?[ \t]*$/iu;
+const DATOFORMÅL =
+  /(?<![\p{L}])(?:levering|leverings|faktura|forfall|forfalls|ordre|bestilling|bestillings|stiftet|stiftelses|etablert|etablerings|grunnlagt|kontrakt|kontrakts|avtale|møte|frist|betalings|utløps|gyldig|kjøps|salgs|bokførings|periode|åpnet|bygget|levert|fakturert|betalt|signert|inngått)(?:dato|dag)?(?:[ \t]+(?:den|per|fra|til))?[ \t]*[:.]?[ \t]*$/iu;
 
 const SAKSNUMMER = /^(\p{Lu}{1,4})-((?:19|20)\d\d)-(\d{3,7})$/u;
 
-const overlapper = (liste: readonly Funn[], a: number, b: number): boolean => liste.some((f) => f.start < b && a < f.end);
+const overlapper = (liste: readonly Funn[], a: number, b: number): boolean =>
+  liste.some((f) => f.start < b && a < f.end);
 
 function perDokument(funn: readonly Funn[]): Map<string, Funn[]> {
   const m = new Map<string, Funn[]>();
@@ -48,7 +49,10 @@ function fødselsdatoer(dokumenter: readonly Kryssdokument[], funn: readonly Fun
         // A date the document already has is the same finding, now known as a birth date.
         for (const f of eksisterende) if (f.type === 'date' && !f.fødselsdato) ut.push({ ...f, fødselsdato: true });
         if (eksisterende.length > 0 || overlapper(nye, a, b)) continue;
-        const f = lagFunn({ type: 'date', text: m[0], start: a, end: b, confidence: 0.9, source: 'regel', fødselsdato: true }, d.id);
+        const f = lagFunn(
+          { type: 'date', text: m[0], start: a, end: b, confidence: 0.9, source: 'regel', fødselsdato: true },
+          d.id,
+        );
         nye.push(f);
       }
     }
@@ -72,7 +76,10 @@ function saksfamilier(dokumenter: readonly Kryssdokument[], per: Map<string, Fun
     }
   }
   if (familier.size === 0) return [];
-  const mønster = new RegExp(`(?<![\\p{L}\\p{N}-])(?:${[...familier].join('|')})(?![\\p{L}\\p{N}]|-[\\p{L}\\p{N}])`, 'gu');
+  const mønster = new RegExp(
+    `(?<![\\p{L}\\p{N}-])(?:${[...familier].join('|')})(?![\\p{L}\\p{N}]|-[\\p{L}\\p{N}])`,
+    'gu',
+  );
   const ut: Funn[] = [];
   for (const d of dokumenter) {
     const egne = [...(per.get(d.id) ?? []), ...ekstra.filter((f) => f.fileId === d.id)];
@@ -93,7 +100,11 @@ function saksfamilier(dokumenter: readonly Kryssdokument[], per: Map<string, Fun
  * names too, under the id "__stier__"). A date already found comes back with its birth-date
  * mark, under its own id, for the caller to put in its place.
  */
-export function finnStifunn(dokumenter: readonly Kryssdokument[], funn: readonly Funn[], stier: readonly string[] = []): Funn[] {
+export function finnStifunn(
+  dokumenter: readonly Kryssdokument[],
+  funn: readonly Funn[],
+  stier: readonly string[] = [],
+): Funn[] {
   const per = perDokument(funn);
   const datoer = fødselsdatoer(dokumenter, funn, per);
   const alle = stier.length > 0 ? [...dokumenter, { id: STIDOKUMENT_ID, text: stier.join('\n') }] : dokumenter;

@@ -4,13 +4,24 @@
 // elsewhere in the document, and birth dates in table lines.
 import type { Funn, KategoriId } from './kategorier';
 import {
-  erEnhetsord, erEtternavn, erFornavn, erIkkeNavnOrd, erOrdform, erStedsnavn, erVanligOrd, kanVæreFornavn, tittel,
+  erEnhetsord,
+  erEtternavn,
+  erFornavn,
+  erIkkeNavnOrd,
+  erOrdform,
+  erStedsnavn,
+  erVanligOrd,
+  kanVæreFornavn,
+  tittel,
 } from './navn';
 import { entitetsnøkkel, lagFunn } from './overlapp';
 import type { Kjerneinndata } from './pipeline';
 
 const sortert = (funn: Funn[]): Funn[] =>
-  funn.map((f, i) => ({ f, i })).sort((a, b) => a.f.start - b.f.start || a.i - b.i).map((x) => x.f);
+  funn
+    .map((f, i) => ({ f, i }))
+    .sort((a, b) => a.f.start - b.f.start || a.i - b.i)
+    .map((x) => x.f);
 
 /** A mask of the characters that some finding covers. */
 function dekning(tekst: string, funn: readonly Funn[]): Uint8Array {
@@ -20,7 +31,15 @@ function dekning(tekst: string, funn: readonly Funn[]): Uint8Array {
 }
 const fri = (m: Uint8Array, a: number, b: number): boolean => m.subarray(a, b).every((x) => x === 0);
 
-const ny = (tekst: string, fileId: string, type: KategoriId, start: number, end: number, confidence: number, helhet?: string): Funn => {
+const ny = (
+  tekst: string,
+  fileId: string,
+  type: KategoriId,
+  start: number,
+  end: number,
+  confidence: number,
+  helhet?: string,
+): Funn => {
   const f = lagFunn({ type, text: tekst.slice(start, end), start, end, confidence, source: 'regel' }, fileId);
   if (helhet && helhet !== f.text) {
     f.helhet = helhet;
@@ -36,8 +55,10 @@ const medTekst = (f: Funn, tekst: string, start: number, end: number): Funn => {
 };
 
 // A surname the lists do not hold still has a surname's shape: Nordmann, Solbakken, Haugland.
-const ETTERNAVNSHALE = /(?:sen|son|ssen|mann|stad|rud|heim|dal|dahl|vik|land|berg|bakken|haug|lie|li|nes|moen|ås|aas|strand|seth|sæter|seter|gård|gaard|bø|vold|voll|toft|holm|lund|kvist|ström|strøm|by|skog|aker|ø|øy)$/;
-const likerEtternavn = (o: string): boolean => erEtternavn(o) || (o.length >= 5 && ETTERNAVNSHALE.test(o.toLocaleLowerCase('nb')));
+const ETTERNAVNSHALE =
+  /(?:sen|son|ssen|mann|stad|rud|heim|dal|dahl|vik|land|berg|bakken|haug|lie|li|nes|moen|ås|aas|strand|seth|sæter|seter|gård|gaard|bø|vold|voll|toft|holm|lund|kvist|ström|strøm|by|skog|aker|ø|øy)$/;
+const likerEtternavn = (o: string): boolean =>
+  erEtternavn(o) || (o.length >= 5 && ETTERNAVNSHALE.test(o.toLocaleLowerCase('nb')));
 
 // ---- Blank lines ------------------------------------------------------------------------------------
 
@@ -72,7 +93,8 @@ export function utenBlankeLinjer(funn: Funn[], tekst: string): Funn[] {
 
 // ---- Names over a line break --------------------------------------------------------------------------
 
-const TO_LINJER = /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+)[ \t]*\r?\n[ \t]*(\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?)(?![\p{L}\p{N}])/gu;
+const TO_LINJER =
+  /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+)[ \t]*\r?\n[ \t]*(\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?)(?![\p{L}\p{N}])/gu;
 
 /** A first name ending one line and a surname beginning the next are one name: two findings, one whole name. */
 export function navnOverToLinjer(funn: Funn[], tekst: string, inn: Kjerneinndata): Funn[] {
@@ -98,7 +120,8 @@ export function navnOverToLinjer(funn: Funn[], tekst: string, inn: Kjerneinndata
     const ae = a + første.length;
     const be = b + andre.length;
     const over = funn.filter((f) => f.start < be && a < f.end);
-    if (!over.every((f) => f.type === 'person' && ((f.start === a && f.end === ae) || (f.start === b && f.end === be)))) continue;
+    if (!over.every((f) => f.type === 'person' && ((f.start === a && f.end === ae) || (f.start === b && f.end === be))))
+      continue;
     for (const f of over) fjern.add(f);
     const hel = `${første} ${andre}`;
     const gammel = påStart.get(a) ?? påStart.get(b);
@@ -135,7 +158,11 @@ export function personkant(funn: Funn[], tekst: string): Funn[] {
       const rest = f.text.slice(første[0].length);
       // "Bydel Frogner", "Avdeling Nord": a unit word in front names a place or a unit.
       if (erEnhetsord(første[1])) continue;
-      if (!/\s/.test(rest.trim()) && (erStedsnavn(rest) || (erVanligOrd(rest) && !erEtternavn(rest)) || erIkkeNavnOrd(rest))) continue;
+      if (
+        !/\s/.test(rest.trim()) &&
+        (erStedsnavn(rest) || (erVanligOrd(rest) && !erEtternavn(rest)) || erIkkeNavnOrd(rest))
+      )
+        continue;
       ut.push(medTekst(f, tekst, f.start + første[0].length, f.end));
       continue;
     }
@@ -155,8 +182,10 @@ export function personkant(funn: Funn[], tekst: string): Funn[] {
 
 // ---- Names in capitals and turned names -------------------------------------------------------------------
 
-const VERSALNAVN = /(?<![\p{L}\p{N}])(\p{Lu}{2,}(?:-\p{Lu}{2,})?)((?:[ \u00a0]\p{Lu}{2,}(?:-\p{Lu}{2,})?){1,2})(?![\p{L}\p{N}])/gu;
-const SNUDD = /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?), (\p{Lu}\p{Ll}+)(?: (\p{Lu}\p{Ll}+))?(?![\p{L}\p{N}])/gu;
+const VERSALNAVN =
+  /(?<![\p{L}\p{N}])(\p{Lu}{2,}(?:-\p{Lu}{2,})?)((?:[ \u00a0]\p{Lu}{2,}(?:-\p{Lu}{2,})?){1,2})(?![\p{L}\p{N}])/gu;
+const SNUDD =
+  /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?), (\p{Lu}\p{Ll}+)(?: (\p{Lu}\p{Ll}+))?(?![\p{L}\p{N}])/gu;
 
 /** "KARI NORDMANN" and "Nordmann, Ola": a known first name and a surname in these forms are a person. */
 export function navneformer(funn: Funn[], tekst: string, inn: Kjerneinndata): Funn[] {
@@ -181,7 +210,13 @@ export function navneformer(funn: Funn[], tekst: string, inn: Kjerneinndata): Fu
     let s: RegExpExecArray | null;
     while ((s = SNUDD.exec(tekst)) !== null) {
       const [hel, etter, fornavn, mellom] = s;
-      if (!likerEtternavn(etter) || erFornavn(etter) || !erFornavn(fornavn) || erOrdform(fornavn) && !erFornavn(fornavn)) continue;
+      if (
+        !likerEtternavn(etter) ||
+        erFornavn(etter) ||
+        !erFornavn(fornavn) ||
+        (erOrdform(fornavn) && !erFornavn(fornavn))
+      )
+        continue;
       if (erIkkeNavnOrd(etter) || erStedsnavn(etter)) continue;
       const fornavnene = mellom && erFornavn(mellom) ? `${fornavn} ${mellom}` : fornavn;
       const b = s.index + hel.length - (mellom && !erFornavn(mellom) ? mellom.length + 1 : 0);
@@ -195,10 +230,16 @@ export function navneformer(funn: Funn[], tekst: string, inn: Kjerneinndata): Fu
 // ---- Birth dates in table lines --------------------------------------------------------------------------
 
 const DATO = /(?<![\d.\/])(\d{1,2})([./])(\d{1,2})\2(\d{4}|\d{2})(?![\d]|[./]\d)/g;
-const FORMÅL = /(?:start|slutt|ansatt|medlem|siden|dato|fra|til|utstedt|gyldig|betalt|forfall|møte|time|avtale|frist|sist|neste|kurs|dag|den|oppdatert|endret|signert|levert|sendt|mottatt)[:.]?\s*$/i;
+const FORMÅL =
+  /(?:start|slutt|ansatt|medlem|siden|dato|fra|til|utstedt|gyldig|betalt|forfall|møte|time|avtale|frist|sist|neste|kurs|dag|den|oppdatert|endret|signert|levert|sendt|mottatt)[:.]?\s*$/i;
 
 /** Dates in a table line that holds a whole person are that person's birth date when the age fits. */
-export function fødselsdatoerITabellinjer(funn: Funn[], tekst: string, inn: Kjerneinndata, iår = new Date().getFullYear()): Funn[] {
+export function fødselsdatoerITabellinjer(
+  funn: Funn[],
+  tekst: string,
+  inn: Kjerneinndata,
+  iår = new Date().getFullYear(),
+): Funn[] {
   if (!/\d{1,2}[./]\d{1,2}[./]\d{2}/.test(tekst) || !funn.some((f) => f.type === 'person')) return funn;
   if (/^(?=.*dato)(?!.*\d).*$/im.test(tekst)) return funn;
   const m = dekning(tekst, funn);
@@ -238,8 +279,10 @@ export function fødselsdatoerITabellinjer(funn: Funn[], tekst: string, inn: Kje
 // ---- Name chains and lone first names -------------------------------------------------------------------
 
 const ORD = /(?<![\p{L}\p{N}@._-])\p{Lu}\p{Ll}{2,}(?![\p{L}\p{N}@_-])/gu;
-const KONGELIG_STED = /(?:kong|kongen|dronning|dronningen|prins|prinsesse|kronprins|kronprinsesse|hurtigruten|ms|mf|st\.|sankt|saint|san|santa|new|los|las|fort|port|mount|nordre|søndre|østre|vestre|øvre|nedre|indre|ytre|store|lille|gamle|nye)[ \u00a0]$/i;
-const GATE_ETTER = /^s?[ \u00a0]?(?:gate|gata|gt|vei|veg|veien|vegen|plass|plassen|allé|alléen|alleen|kirke|skole|sykehus|senter|hospital|hus|stiftelse|fond)(?![\p{L}])|^[ \u00a0](?:AS|ASA|ANS|DA|SA|BA|KS|NUF|SE)(?![\p{L}])/u;
+const KONGELIG_STED =
+  /(?:kong|kongen|dronning|dronningen|prins|prinsesse|kronprins|kronprinsesse|hurtigruten|ms|mf|st\.|sankt|saint|san|santa|new|los|las|fort|port|mount|nordre|søndre|østre|vestre|øvre|nedre|indre|ytre|store|lille|gamle|nye)[ \u00a0]$/i;
+const GATE_ETTER =
+  /^s?[ \u00a0]?(?:gate|gata|gt|vei|veg|veien|vegen|plass|plassen|allé|alléen|alleen|kirke|skole|sykehus|senter|hospital|hus|stiftelse|fond)(?![\p{L}])|^[ \u00a0](?:AS|ASA|ANS|DA|SA|BA|KS|NUF|SE)(?![\p{L}])/u;
 
 /** Whether the word stands capitalised inside a sentence (a lower-case word before it). */
 function iSetning(tekst: string, a: number): boolean {
@@ -267,7 +310,8 @@ export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata):
     }
   }
   const helNavn = new Map<string, string>();
-  for (const f of funn) if (f.type === 'person') helNavn.set(entitetsnøkkel('person', f.helhet ?? f.text), f.helhet ?? f.text);
+  for (const f of funn)
+    if (f.type === 'person') helNavn.set(entitetsnøkkel('person', f.helhet ?? f.text), f.helhet ?? f.text);
   const personslutt = new Set(funn.filter((f) => f.type === 'person').map((f) => f.end));
   const nye: Funn[] = [];
   ORD.lastIndex = 0;
@@ -294,7 +338,14 @@ export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata):
     }
     const inne = iSetning(tekst, a);
     // A genitive of a first name that is no word of its own: "Karis".
-    if (ord.length > 4 && ord.endsWith('s') && !erFornavn(ord) && erFornavn(ord.slice(0, -1)) && !erOrdform(ord.slice(0, -1))) ord = ord.slice(0, -1);
+    if (
+      ord.length > 4 &&
+      ord.endsWith('s') &&
+      !erFornavn(ord) &&
+      erFornavn(ord.slice(0, -1)) &&
+      !erOrdform(ord.slice(0, -1))
+    )
+      ord = ord.slice(0, -1);
     if (erOrdform(ord) && !inne) continue;
     if (erStedsnavn(ord) || erIkkeNavnOrd(ord)) continue;
     const nøkler = delAv.get(ord);

@@ -35,7 +35,10 @@ test('a form with name fields gives the parts one whole name', () => {
   const tilfeller: Array<[string, string[]]> = [
     ['Søknad\n\nFornavn: Kari\nEtternavn: Nordmann\nAdresse: kommer', ['Kari=Kari Nordmann', 'Nordmann=Kari Nordmann']],
     ['Etternavn\nHANSEN\nFornavn\nOLA', ['HANSEN=Ola Hansen', 'OLA=Ola Hansen']],
-    ['Fornavn og mellomnavn: Per Kristian\nEtternavn: Berg', ['Per Kristian=Per Kristian Berg', 'Berg=Per Kristian Berg']],
+    [
+      'Fornavn og mellomnavn: Per Kristian\nEtternavn: Berg',
+      ['Per Kristian=Per Kristian Berg', 'Berg=Per Kristian Berg'],
+    ],
     // Placeholders and instructions in the value place are no names.
     ['Fornavn: Ukjent\nEtternavn: Ikke oppgitt', []],
     ['Fornavn: (fylles ut av søker)', []],
@@ -66,7 +69,10 @@ test('name columns of a CSV table and of a tab-separated sheet give persons, par
   assert.deepEqual(personer(csv), ['Kari Nordmann', 'Hansen, Ola=Ola Hansen']);
   const deler = 'Etternavn;Fornavn;Klasse\nNordmann;Kari;3B\nBerg;Per;3B\n';
   const f = finnFunn(deler, 't', undefined, csvRader(deler)).filter((x) => x.type === 'person');
-  assert.deepEqual(f.map((x) => x.text), ['Nordmann', 'Kari', 'Berg', 'Per']);
+  assert.deepEqual(
+    f.map((x) => x.text),
+    ['Nordmann', 'Kari', 'Berg', 'Per'],
+  );
   assert.equal(f[0].entityKey, 'person:kari nordmann');
   assert.equal(f[1].entityKey, f[0].entityKey);
   const ark = 'Elev\tKlasse\tFravær\nKari Nordmann\t3B\t2\nOla Hansen\t3B\t0\n';
@@ -78,14 +84,18 @@ test('a general name column of single common words, and product tables, give not
     'Navn;Pris;Antall\nBord;1200;2\nStol;300;4\nLampe;250;1\n',
     'Navn\tType\tStørrelse\nRapport\tpdf\t20\nBudsjett\txlsx\t12\n',
     'Kunde;Beløp\nNordmann Bygg AS;1200\nHansen Rør AS;300\n',
-  ]) assert.deepEqual(personer(tekst, csvRader(tekst, tekst.includes('\t') ? '\t' : ';')), [], tekst);
+  ])
+    assert.deepEqual(personer(tekst, csvRader(tekst, tekst.includes('\t') ? '\t' : ';')), [], tekst);
 });
 
 test('a surname cell beside a first-name cell, and a birth date beside five digits, are one entity', () => {
   const rad = 'Hansen\tKari\t150585\t12181';
   const f = finnFunn(rad, 't');
   const p = f.filter((x) => x.type === 'person');
-  assert.deepEqual(p.map((x) => x.entityKey), ['person:kari hansen', 'person:kari hansen']);
+  assert.deepEqual(
+    p.map((x) => x.entityKey),
+    ['person:kari hansen', 'person:kari hansen'],
+  );
   const n = f.filter((x) => x.type === 'fnr');
   assert.equal(n.length, 2, JSON.stringify(f));
   assert.equal(n[0].entityKey, n[1].entityKey);
@@ -109,7 +119,8 @@ test('signatures, meeting lists and class lists give their names', () => {
 });
 
 test('display names in an e-mail header block are persons unless they name the sender firm', () => {
-  const hode = 'Fra: Hansen, Lise <lise.hansen@gmail.com>\nSendt: 3. mars 2024 10:12\nTil: Ola Hansen <ola@firma.no>\nKopi: Regnskap <post@firma.no>\nEmne: Møtet';
+  const hode =
+    'Fra: Hansen, Lise <lise.hansen@gmail.com>\nSendt: 3. mars 2024 10:12\nTil: Ola Hansen <ola@firma.no>\nKopi: Regnskap <post@firma.no>\nEmne: Møtet';
   assert.deepEqual(personer(hode), ['Hansen, Lise=Lise Hansen', 'Ola Hansen']);
   const firma = 'Fra: Solberg Regnskap <post@solberg.no>\nEmne: Faktura';
   assert.deepEqual(personer(firma), []);
@@ -126,8 +137,14 @@ test('the delimited table reader finds the separator and refuses prose', () => {
 
 test('header roles and the cell name parser', () => {
   const roller: Array<[string, string | null]> = [
-    ['Etternavn', 'etternavn'], ['Fornavn (alle)', 'fornavn'], ['Navn', 'generell'], ['Elevens navn', null],
-    ['Elevs navn', 'hel'], ['Navn på barnet', 'hel'], ['Kunde', 'svak'], ['Produktnavn', null],
+    ['Etternavn', 'etternavn'],
+    ['Fornavn (alle)', 'fornavn'],
+    ['Navn', 'generell'],
+    ['Elevens navn', null],
+    ['Elevs navn', 'hel'],
+    ['Navn på barnet', 'hel'],
+    ['Kunde', 'svak'],
+    ['Produktnavn', null],
   ];
   for (const [h, r] of roller) assert.equal(overskriftRolle(h), r, h);
   const celle = (s: string, del = false) => {
@@ -146,7 +163,10 @@ test('header roles and the cell name parser', () => {
 test('a name right after a JSON escape is found whole at its place in the raw text', () => {
   const json = '{"a": "Hei\\n\\nPer Hansen kom.\\tOla Nordmann"}';
   const f = finnFunn(json, 't').filter((x) => x.type === 'person');
-  assert.deepEqual(f.map((x) => json.slice(x.start, x.end)), ['Per Hansen', 'Ola Nordmann']);
+  assert.deepEqual(
+    f.map((x) => json.slice(x.start, x.end)),
+    ['Per Hansen', 'Ola Nordmann'],
+  );
   // Outside JSON a backslash stays a backslash: a Windows path is no escape.
   const sti = 'Lagret i C:\\temp\\nina';
   assert.ok(!finnFunn(sti, 't').some((x) => x.text === 'ina'));

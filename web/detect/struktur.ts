@@ -3,9 +3,7 @@
 // meeting and class lists and the display names of an e-mail's header block. Each source
 // reads the lines and rows of one document and gives raw findings to the core.
 import type { KategoriId, RåttFunn } from './kategorier';
-import {
-  erEtternavn, erFornavn, erIkkeNavnOrd, erOrdform, erStedsnavn, erVanligOrd, tittel,
-} from './navn';
+import { erEtternavn, erFornavn, erIkkeNavnOrd, erOrdform, erStedsnavn, erVanligOrd, tittel } from './navn';
 import type { Kjerneinndata } from './pipeline';
 import { ordliste2048 } from './ordbok';
 import { regelfunn } from './regler';
@@ -51,12 +49,13 @@ const person = (tekst: string, start: number, end: number, confidence: number, h
 
 // ---- Name words ---------------------------------------------------------------------------------
 
-const PLASSHOLDERE = new Set(`ukjent ikke oppgitt ingen mangler samme tom blank påkrevd obligatorisk valgfritt fylles ut nn
+const PLASSHOLDERE = new Set(
+  `ukjent ikke oppgitt ingen mangler samme tom blank påkrevd obligatorisk valgfritt fylles ut nn
 ja nei skjermet sperret anonym anonymisert slettet fiktiv test dummy kommer intern endres tbd hentes automatisk hemmelig
-privat eksempel skriv her`.split(/\s+/));
+privat eksempel skriv her`.split(/\s+/),
+);
 const PARTIKLER = new Set('van von der den de la di del della dela du des af bin ibn dos das'.split(' '));
 const SELSKAPSFORM = /^(?:AS|ASA|ANS|DA|SA|BA|KS|NUF|SE|HF|IKS|KF)$/;
-const ORD = /[\p{L}][\p{L}'’-]*\.?/gu;
 
 const kjentNavn = (o: string): boolean => erFornavn(o) || erEtternavn(o);
 
@@ -93,7 +92,10 @@ export function lesNavnecelle(tekst: string, start: number, end: number, del = f
   const hode = /^["'«\s]*(?:(?:Dr|Fru|Herr|Frk|Prof)\.?\s+)?/.exec(s)![0];
   a += hode.length;
   s = s.slice(hode.length);
-  s = s.replace(/\s*\([^)]*\)\s*$/, '').replace(/[\s,;-]*(?:\+47\s*)?\d{8}\s*$/, '').replace(/["'»\s.]+$/, '');
+  s = s
+    .replace(/\s*\([^)]*\)\s*$/, '')
+    .replace(/[\s,;-]*(?:\+47\s*)?\d{8}\s*$/, '')
+    .replace(/["'»\s.]+$/, '');
   if (s === '' || /[\d@/\\:;!?()[\]{}|*#=+_\n]/.test(s)) return null;
   const deler = s.split(',');
   if (deler.length > 2) return null;
@@ -127,9 +129,11 @@ const somNavn = (s: string): string =>
 
 const FØDSELSETIKETT = /^(?:født|fødd|fødselsdato|fodselsdato|fødselsdag|f\.\s?dato|dob|date of birth|birth date)$/;
 const TELEFONETIKETT = /^(?:telefon(?:nummer)?|tlf|tel|mobil(?:nummer)?|mob|phone|cell|mobile)$/;
-const HEMMELIGETIKETT = /^(?:passord(?:et)?|password|kodeord|wifi[- ]?passord|pin|pin-?kode|(?:port|dør|alarm|garasje|inngangs|adgangs|nøkkel|nøkkelboks)-?kode|nøkkelboks|kodelås|brukernavn|brukarnamn|username|user name|login|pålogging|innlogging)$/;
+const HEMMELIGETIKETT =
+  /^(?:passord(?:et)?|password|kodeord|wifi[- ]?passord|pin|pin-?kode|(?:port|dør|alarm|garasje|inngangs|adgangs|nøkkel|nøkkelboks)-?kode|nøkkelboks|kodelås|brukernavn|brukarnamn|username|user name|login|pålogging|innlogging)$/;
 const REFETIKETT = /^(?:(?:vår|var|deres) ref(?:eranse)?|saksref(?:eranse)?)$/;
-const IDETIKETT = /^(?:pass(?:nummer|nr)?|passets nummer|passport(?: no| number)?|dokumentnummer|dokumentnr|duf(?:-?(?:nummer|nr))?|førerkort(?:nummer|nr)?|forerkort(?:nummer|nr)?)$/;
+const IDETIKETT =
+  /^(?:pass(?:nummer|nr)?|passets nummer|passport(?: no| number)?|dokumentnummer|dokumentnr|duf(?:-?(?:nummer|nr))?|førerkort(?:nummer|nr)?|forerkort(?:nummer|nr)?)$/;
 
 interface Etikett {
   art: 'født' | 'telefon' | 'hemmelig' | 'ref' | 'id';
@@ -138,7 +142,14 @@ interface Etikett {
 
 /** A label standing alone: optional "*", a final ":", "." or "#", a bracketed note allowed. */
 function etikettAlene(tekst: string): Etikett | null {
-  const s = lav(tekst.trim().replace(/^\*\s*/, '').replace(/\s*\([^)]{0,30}\)/, '').replace(/\s*[:.#]\s*$/, '').trim());
+  const s = lav(
+    tekst
+      .trim()
+      .replace(/^\*\s*/, '')
+      .replace(/\s*\([^)]{0,30}\)/, '')
+      .replace(/\s*[:.#]\s*$/, '')
+      .trim(),
+  );
   if (s === '' || s.length > 30) return null;
   if (FØDSELSETIKETT.test(s)) return { art: 'født', tekst: s };
   if (TELEFONETIKETT.test(s)) return { art: 'telefon', tekst: s };
@@ -161,16 +172,17 @@ const VENTET: Record<Etikett['art'], readonly KategoriId[]> = {
  * "label: value" and its finding over exactly the value is moved onto the value.
  */
 export function merkelappOgVerdi(inn: Kjerneinndata): RåttFunn[] {
-  const { tekst } = inn;
-  const par: Array<[Celle, Celle, boolean]> = [];
+  // Pairs within one row only: a label closing its row is a column header, never the label
+  // of the first cell of the next row.
+  const par: Array<[Celle, Celle]> = [];
   const ls = linjer(inn);
   for (let i = 0; i + 1 < ls.length; i++) {
     if (ls[i].tekst.trim() === '' || ls[i + 1].tekst.trim() === '') continue;
-    par.push([{ start: ls[i].start, end: ls[i].end, tekst: ls[i].tekst.trim() }, celleAv(ls[i + 1]), false]);
+    par.push([{ start: ls[i].start, end: ls[i].end, tekst: ls[i].tekst.trim() }, celleAv(ls[i + 1])]);
   }
   for (const rad of tabellrader(inn)) {
     const fulle = rad.filter((c) => c.tekst !== '');
-    for (let i = 0; i + 1 < fulle.length; i++) par.push([fulle[i], fulle[i + 1], i + 1 === fulle.length - 1]);
+    for (let i = 0; i + 1 < fulle.length; i++) par.push([fulle[i], fulle[i + 1]]);
   }
   const ut: RåttFunn[] = [];
   const tatt = new Set<number>();
@@ -221,7 +233,13 @@ interface Feltverdi {
 const ordBakEtikett = (o: string): boolean =>
   /^\p{Lu}/u.test(o) && o.length >= 2 && !PLASSHOLDERE.has(lav(o)) && !erIkkeNavnOrd(o);
 
-function feltverdi(tekst: string, start: number, end: number, strengOrd: boolean, bakKolon = false): { start: number; end: number } | null {
+function feltverdi(
+  tekst: string,
+  start: number,
+  end: number,
+  strengOrd: boolean,
+  bakKolon = false,
+): { start: number; end: number } | null {
   const rå = tekst.slice(start, end);
   const kutt = /[ \t]{2,}|\t|[.,;|]|$/u.exec(rå)!;
   const v = rå.slice(0, kutt.index).trim();
@@ -230,9 +248,12 @@ function feltverdi(tekst: string, start: number, end: number, strengOrd: boolean
   if (ord.length > 3) return null;
   const a = start + rå.indexOf(v);
   if (ord.every((o) => /^\p{Ll}+$/u.test(o))) {
-    return ord.length <= 2 && ord.every((o) => !erVanligOrd(o) && !PLASSHOLDERE.has(o)) ? { start: a, end: a + v.length } : null;
+    return ord.length <= 2 && ord.every((o) => !erVanligOrd(o) && !PLASSHOLDERE.has(o))
+      ? { start: a, end: a + v.length }
+      : null;
   }
-  if (!ord.every((o) => (bakKolon ? ordBakEtikett : (x: string) => navneord(x, false))(o.replace(/-$/, '')))) return null;
+  if (!ord.every((o) => (bakKolon ? ordBakEtikett : (x: string) => navneord(x, false))(o.replace(/-$/, ''))))
+    return null;
   if (strengOrd && !ord.some((o) => kjentNavn(/^\p{Lu}+$/u.test(o) ? tittel(o) : o))) return null;
   return { start: a, end: a + v.length };
 }
@@ -270,14 +291,20 @@ export function navnefelt(inn: Kjerneinndata): RåttFunn[] {
   while (i < verdier.length) {
     let j = i + 1;
     const roller = new Set([verdier[i].rolle]);
-    while (j < verdier.length && verdier[j].linje - verdier[j - 1].linje <= 4 && !roller.has(verdier[j].rolle)) roller.add(verdier[j++].rolle);
+    while (j < verdier.length && verdier[j].linje - verdier[j - 1].linje <= 4 && !roller.has(verdier[j].rolle))
+      roller.add(verdier[j++].rolle);
     const gruppe = verdier.slice(i, j);
     const sterke = gruppe.filter((v) => !v.svak);
     const orden: Navnerolle[] = ['fornavn', 'mellomnavn', 'etternavn'];
     // The labels say what each value is, so one known name in the group is enough.
-    const hel = sterke.length >= 1 && gruppe.length >= 2
-      ? orden.map((r) => gruppe.find((v) => v.rolle === r)).filter((v): v is Feltverdi => !!v).map((v) => somNavn(tekst.slice(v.start, v.end))).join(' ')
-      : undefined;
+    const hel =
+      sterke.length >= 1 && gruppe.length >= 2
+        ? orden
+            .map((r) => gruppe.find((v) => v.rolle === r))
+            .filter((v): v is Feltverdi => !!v)
+            .map((v) => somNavn(tekst.slice(v.start, v.end)))
+            .join(' ')
+        : undefined;
     for (const v of gruppe) {
       const f = person(tekst, v.start, v.end, 0.84, hel);
       if (v.svak && sterke.length === 0) f.alene = true;
@@ -293,8 +320,10 @@ export function navnefelt(inn: Kjerneinndata): RåttFunn[] {
 const DELROLLER = new Set<Navnerolle>(['fornavn', 'mellomnavn', 'etternavn']);
 const ORGVERDI = /(?:^|\s)(?:AS|ASA|ANS|DA|SA|HF|IKS|KF)$|kommune$|senter$|skole$|barnehage$|avdeling$/u;
 const PERSONHODE = /fødselsnummer|personnummer|fnr|telefon|tlf|mobil|adresse|e-?post|stilling|fødselsdato/i;
-const VAREHODE = /^(?:pris|enhetspris|beløp|sum|totalt?|antall|mengde|kr|nok|mva|varenr|varenummer|vare|artikkel\S*|produkt\S*|kategori|enhet|lager|beholdning|kostnad|budsjett|konto|kontonr|størrelse|type|versjon|format|modell|serienr|leverandør|produsent|price|amount|quantity|product)$/i;
-const HODESTAMMER = /navn|namn|name|barn|elev|pasient|klient|ansatt|tilsett|medarbeid|brukar|arbeidstaker|saksbehandler|kontakt|foresatt|forelder|foreldre|mor|far|pårørende|pårørande|søker|søkjar|leietaker|deltaker|deltakar|deltager|lege|behandler|lærer|leder|ektefelle|samboer|sambuar|verge|kunde|mottaker|avsender|eier|ansvarlig|selger|kjøper|medlem|employee|patient|student|child|customer|owner|contact|recipient|sender/i;
+const VAREHODE =
+  /^(?:pris|enhetspris|beløp|sum|totalt?|antall|mengde|kr|nok|mva|varenr|varenummer|vare|artikkel\S*|produkt\S*|kategori|enhet|lager|beholdning|kostnad|budsjett|konto|kontonr|størrelse|type|versjon|format|modell|serienr|leverandør|produsent|price|amount|quantity|product)$/i;
+const HODESTAMMER =
+  /navn|namn|name|barn|elev|pasient|klient|ansatt|tilsett|medarbeid|brukar|arbeidstaker|saksbehandler|kontakt|foresatt|forelder|foreldre|mor|far|pårørende|pårørande|søker|søkjar|leietaker|deltaker|deltakar|deltager|lege|behandler|lærer|leder|ektefelle|samboer|sambuar|verge|kunde|mottaker|avsender|eier|ansvarlig|selger|kjøper|medlem|employee|patient|student|child|customer|owner|contact|recipient|sender/i;
 
 interface Tabell {
   hode: Tabellrad;
@@ -332,7 +361,8 @@ function kolonneGodkjent(t: Tabell, kol: number, rolle: Navnerolle): { bareSnudd
   if (org * 3 >= verdier.length && snudde === 0) return null;
   const andre = t.hode.filter((_, i) => i !== kol).map((c) => c.tekst);
   const vare = andre.some((h) => VAREHODE.test(h.trim()) || /organisasjonsnummer|org\.?\s?nr/i.test(h));
-  if (vare && svak && !(snudde * 3 >= verdier.length * 2 && snudde >= 2)) return vare && snudde > 0 ? { bareSnudde: true } : null;
+  if (vare && svak && !(snudde * 3 >= verdier.length * 2 && snudde >= 2))
+    return vare && snudde > 0 ? { bareSnudde: true } : null;
   if (svak && !andre.some((h) => PERSONHODE.test(h)) && flere * 3 < verdier.length * 2) return null;
   return { bareSnudde: false };
 }
@@ -372,7 +402,9 @@ export function navnekolonner(inn: Kjerneinndata): RåttFunn[] {
         celler.push({ rolle: k.rolle, n });
       }
       const del = (r: Navnerolle) => celler.find((c) => c.rolle === r);
-      const deler = (['fornavn', 'mellomnavn', 'etternavn'] as const).map(del).filter((c): c is { rolle: Navnerolle; n: Navnecelle } => !!c);
+      const deler = (['fornavn', 'mellomnavn', 'etternavn'] as const)
+        .map(del)
+        .filter((c): c is { rolle: Navnerolle; n: Navnecelle } => !!c);
       const hel = deler.length >= 2 ? deler.map((c) => somNavn(tekst.slice(c.n.start, c.n.end))).join(' ') : undefined;
       for (const { rolle, n } of celler) {
         const verdi = tekst.slice(n.start, n.end);
@@ -389,8 +421,10 @@ export function navnekolonner(inn: Kjerneinndata): RåttFunn[] {
 
 // ---- Signatures and lists -------------------------------------------------------------------------
 
-const HILSEN = /^(?:[Mm]ed vennlig hilsen|[Vv]ennlig hilsen|[Bb]este hilsen|[Mm]ed hilsen|[Mm]vh|[Hh]ilsen|MVH|Med Vennlig Hilsen|Vennlig Hilsen|Beste Hilsen|[Mm]ed venleg helsing|[Vv]enleg helsing|[Bb]este helsing|[Hh]elsing)[.,]?/;
-const FULLT = /^\p{Lu}[\p{L}'’-]*(?:[ \u00a0]+(?:(?:van|von|de|der|den|da|di|la|le)[ \u00a0]+)*(?:\p{Lu}\.|\p{Lu}[\p{L}'’-]*)){0,3}/u;
+const HILSEN =
+  /^(?:[Mm]ed vennlig hilsen|[Vv]ennlig hilsen|[Bb]este hilsen|[Mm]ed hilsen|[Mm]vh|[Hh]ilsen|MVH|Med Vennlig Hilsen|Vennlig Hilsen|Beste Hilsen|[Mm]ed venleg helsing|[Vv]enleg helsing|[Bb]este helsing|[Hh]elsing)[.,]?/;
+const FULLT =
+  /^\p{Lu}[\p{L}'’-]*(?:[ \u00a0]+(?:(?:van|von|de|der|den|da|di|la|le)[ \u00a0]+)*(?:\p{Lu}\.|\p{Lu}[\p{L}'’-]*)){0,3}/u;
 
 /** A full name at the start of s, cut before the first word that cannot belong to it. */
 function fulltNavn(s: string, streng: boolean, ettOrd: boolean, iListe = false): number {
@@ -415,9 +449,12 @@ function fulltNavn(s: string, streng: boolean, ettOrd: boolean, iListe = false):
   return lengde;
 }
 
-const LISTEETIKETT = /^[ \t]*(?:[-•*·][ \t]*)?(til stede|tilstede|til stades|deltakere|deltagere|møtedeltakere|møtedeltagere|fraværende|forfall|meldt forfall|referent|møteleder|kopi til|sendt til|ansvarlig)[ \t]*:[ \t]*/i;
-const LISTEOVERSKRIFT = /^[ \t]*(?:elever|elevliste|klasseliste|deltakere|deltagere|deltakerliste|ansatte|ansattliste|beboere|pasienter|klienter|brukere|medlemmer|medlemsliste|foresatte|navneliste|påmeldte|søkere|kandidater|personer)\b.{0,40}$/i;
-const SNUDD_LINJE = /^([ \t]*(?:[-•*·]|\d{1,3}[.)])?[ \t]*)(\p{Lu}[\p{L}'’-]+(?: \p{Lu}[\p{L}'’-]+)?), (\p{Lu}[\p{L}'’-]+(?: \p{Lu}[\p{L}'’-]+){0,2})[ \t]*(\((?:f\.|født)?[ \t]*(?:\d{1,2}\.\d{1,2}\.)?(?:19|20)\d\d\)|[-–] .*)?[ \t]*$/u;
+const LISTEETIKETT =
+  /^[ \t]*(?:[-•*·][ \t]*)?(til stede|tilstede|til stades|deltakere|deltagere|møtedeltakere|møtedeltagere|fraværende|forfall|meldt forfall|referent|møteleder|kopi til|sendt til|ansvarlig)[ \t]*:[ \t]*/i;
+const LISTEOVERSKRIFT =
+  /^[ \t]*(?:elever|elevliste|klasseliste|deltakere|deltagere|deltakerliste|ansatte|ansattliste|beboere|pasienter|klienter|brukere|medlemmer|medlemsliste|foresatte|navneliste|påmeldte|søkere|kandidater|personer)\b.{0,40}$/i;
+const SNUDD_LINJE =
+  /^([ \t]*(?:[-•*·]|\d{1,3}[.)])?[ \t]*)(\p{Lu}[\p{L}'’-]+(?: \p{Lu}[\p{L}'’-]+)?), (\p{Lu}[\p{L}'’-]+(?: \p{Lu}[\p{L}'’-]+){0,2})[ \t]*(\((?:f\.|født)?[ \t]*(?:\d{1,2}\.\d{1,2}\.)?(?:19|20)\d\d\)|[-–] .*)?[ \t]*$/u;
 
 /** The items of one list line, each as a name span or nothing. */
 function listeledd(tekst: string, fra: number, til: number, streng: boolean): RåttFunn[] {
@@ -443,7 +480,10 @@ function listeledd(tekst: string, fra: number, til: number, streng: boolean): R�
   }
   ledd.push([a, rest.length]);
   for (const [x, y] of ledd) {
-    let s = rest.slice(x, y).replace(/\s*\([^)]*\)\s*$/, '').replace(/\s+[-–]\s.*$/, '');
+    let s = rest
+      .slice(x, y)
+      .replace(/\s*\([^)]*\)\s*$/, '')
+      .replace(/\s+[-–]\s.*$/, '');
     const lead = s.length - s.trimStart().length;
     s = s.trim();
     if (s === '') continue;
@@ -489,7 +529,8 @@ export function signaturerOgLister(inn: Kjerneinndata): RåttFunn[] {
           const n = ls[j].tekst.trim();
           const lead = ls[j].tekst.length - ls[j].tekst.trimStart().length;
           const lengde = fulltNavn(n, false, true);
-          if (lengde > 0 && n.slice(lengde).replace(/[\s.,]/g, '') === '') ut.push(person(tekst, ls[j].start + lead, ls[j].start + lead + lengde, 0.8));
+          if (lengde > 0 && n.slice(lengde).replace(/[\s.,]/g, '') === '')
+            ut.push(person(tekst, ls[j].start + lead, ls[j].start + lead + lengde, 0.8));
         }
       } else if (/^[ \t]/.test(etter)) {
         const n = etter.trimStart();
@@ -512,7 +553,8 @@ export function signaturerOgLister(inn: Kjerneinndata): RåttFunn[] {
         const navn = rest.trim() === '' ? [] : listeledd(tekst, fra, ls[j].end, streng);
         ut.push(...navn);
         const fortsett = rest.trim() === '' || /(?:,|\sog)\s*$/.test(rest);
-        if (!fortsett || j + 1 >= ls.length || ls[j + 1].tekst.trim() === '' || LISTEETIKETT.test(ls[j + 1].tekst)) break;
+        if (!fortsett || j + 1 >= ls.length || ls[j + 1].tekst.trim() === '' || LISTEETIKETT.test(ls[j + 1].tekst))
+          break;
         if (rest.trim() !== '' && navn.length === 0) break;
         j++;
         fra = ls[j].start;
@@ -529,7 +571,9 @@ export function signaturerOgLister(inn: Kjerneinndata): RåttFunn[] {
       const [etter, før] = [s[2], s[3]];
       // Under a list heading a capitalised surname before a known first name is taken even
       // when it is also an ordinary word ("Nordmann, Kari").
-      const bestått = fulltNavn(etter, false, true, true) === etter.length || erEtternavn(etter) ||
+      const bestått =
+        fulltNavn(etter, false, true, true) === etter.length ||
+        erEtternavn(etter) ||
         (listeÅpen && etter.split(' ').every(ordBakEtikett) && erFornavn(før.split(' ')[0]));
       const fornavnOk = fulltNavn(før, false, true, true) === før.length;
       if (bestått && fornavnOk && !(I_ORDLISTEN.has(lav(etter)) && I_ORDLISTEN.has(lav(før)))) {
@@ -546,8 +590,10 @@ export function signaturerOgLister(inn: Kjerneinndata): RåttFunn[] {
 
 // ---- E-mail header blocks -----------------------------------------------------------------------------
 
-const ADRESSEHODE = /^[ \t]*(?:>[ \t]*)*\**(from|to|cc|bcc|reply-to|sender|fra|frå|til|kopi|blindkopi|svar til|från|till|kopia|von|an)\**[ \t]*:\**[ \t]*(.*)$/i;
-const ANNETHODE = /^[ \t]*(?:>[ \t]*)*\**(subject|sent|date|emne|sendt|dato|ämne|skickat|betreff|gesendet|message-id|mime-version|in-reply-to)\**[ \t]*:/i;
+const ADRESSEHODE =
+  /^[ \t]*(?:>[ \t]*)*\**(from|to|cc|bcc|reply-to|sender|fra|frå|til|kopi|blindkopi|svar til|från|till|kopia|von|an)\**[ \t]*:\**[ \t]*(.*)$/i;
+const ANNETHODE =
+  /^[ \t]*(?:>[ \t]*)*\**(subject|sent|date|emne|sendt|dato|ämne|skickat|betreff|gesendet|message-id|mime-version|in-reply-to)\**[ \t]*:/i;
 const HODELINJE = /^[ \t]*(?:>[ \t]*)*\**[\p{L}-]+(?: [\p{L}-]+){0,2}\**[ \t]*:/u;
 
 /** The display names of the address lines of an e-mail header block ("Fra:", "Til:", "Kopi:"). */
@@ -576,12 +622,14 @@ export function epostHodenavn(inn: Kjerneinndata): RåttFunn[] {
   return ut;
 }
 
-const POSTKASSEORD = new Set(`the and of for from your our my via team support service services customer care help helpdesk info
+const POSTKASSEORD = new Set(
+  `the and of for from your our my via team support service services customer care help helpdesk info
 news newsletter digest weekly daily monthly update updates alert alerts notification notifications notice reminder reminders
 security account accounts billing invoice invoices payment payments order orders receipt receipts delivery shipping booking
 bookings reservation reservations calendar meeting meetings event events store shop shopping sale sales deals offers offer
 club member members rewards community online digital global international group systems solutions management operations
-payroll recruitment finance post postmottak faktura kontakt kundeservice`.split(/\s+/));
+payroll recruitment finance post postmottak faktura kontakt kundeservice`.split(/\s+/),
+);
 
 function hodenavn(tekst: string, l: Linje): RåttFunn[] {
   const m = ADRESSEHODE.exec(l.tekst)!;
@@ -613,7 +661,12 @@ function hodenavn(tekst: string, l: Linje): RåttFunn[] {
     // "Hansen, Lise <lise@…>" arrives as two items: a lone surname and a first name with the address.
     const neste = deler[k + 1];
     const rå = d.navn.replace(/["']/g, ' ');
-    const kjerne = rå.trim().replace(/^(?:Dr|Fru|Herr|Frk|Prof|Mr|Ms|Mrs|Miss)\.?\s+/, '').replace(/\s*\([^)]*\)\s*$/, '').replace(/\s+(?:via|på vegne av|on behalf of)\s.*$|\s[|–/-]\s.*$/i, '').trim();
+    const kjerne = rå
+      .trim()
+      .replace(/^(?:Dr|Fru|Herr|Frk|Prof|Mr|Ms|Mrs|Miss)\.?\s+/, '')
+      .replace(/\s*\([^)]*\)\s*$/, '')
+      .replace(/\s+(?:via|på vegne av|on behalf of)\s.*$|\s[|–/-]\s.*$/i, '')
+      .trim();
     if (kjerne === '') continue;
     const a = d.a + d.navn.indexOf(kjerne);
     const ord = kjerne.split(/\s+/);
@@ -636,7 +689,12 @@ function hodenavn(tekst: string, l: Linje): RåttFunn[] {
 }
 
 const fold = (s: string): string =>
-  lav(s).replace(/æ/g, 'ae').replace(/ø/g, 'o').replace(/å/g, 'a').normalize('NFD').replace(/[\u0300-\u036f]/g, '');
+  lav(s)
+    .replace(/æ/g, 'ae')
+    .replace(/ø/g, 'o')
+    .replace(/å/g, 'a')
+    .normalize('NFD')
+    .replace(/[\u0300-\u036f]/g, '');
 
 /** A display name is no person's when it names the firm of its own address's domain. */
 function adressesjekk(ord: readonly string[], adresse: string): boolean {
@@ -663,7 +721,13 @@ export function radpar(inn: Kjerneinndata): RåttFunn[] {
     const fulle = rad.filter((c) => c.tekst !== '');
     for (let i = 0; i + 1 < fulle.length; i++) {
       const [a, b] = [fulle[i], fulle[i + 1]];
-      if (/^\p{Lu}[\p{L}-]+$/u.test(a.tekst) && /^\p{Lu}[\p{L}-]+$/u.test(b.tekst) && erEtternavn(a.tekst) && !erFornavn(a.tekst) && erFornavn(b.tekst)) {
+      if (
+        /^\p{Lu}[\p{L}-]+$/u.test(a.tekst) &&
+        /^\p{Lu}[\p{L}-]+$/u.test(b.tekst) &&
+        erEtternavn(a.tekst) &&
+        !erFornavn(a.tekst) &&
+        erFornavn(b.tekst)
+      ) {
         const hel = `${b.tekst} ${a.tekst}`;
         ut.push(person(tekst, a.start, a.end, 0.8, hel), person(tekst, b.start, b.end, 0.8, hel));
       }
@@ -673,7 +737,17 @@ export function radpar(inn: Kjerneinndata): RåttFunn[] {
         const s = sjekkFødselsnummer(elleve);
         if (s.ok) {
           const type: KategoriId = s.dnummer ? 'dnr' : 'fnr';
-          for (const c of [a, b]) ut.push({ type, text: c.tekst, start: c.start, end: c.end, confidence: 0.9, source: 'regel', helhet: elleve, iRad: true });
+          for (const c of [a, b])
+            ut.push({
+              type,
+              text: c.tekst,
+              start: c.start,
+              end: c.end,
+              confidence: 0.9,
+              source: 'regel',
+              helhet: elleve,
+              iRad: true,
+            });
         }
       }
     }

@@ -121,7 +121,8 @@ function beregnCsv(tekst: string): CsvTabell | null {
     let enige = 0;
     for (const [n, k] of tall) if (k > enige || (k === enige && n > antall)) [antall, enige] = [n, k];
     if (antall < 2) continue;
-    if (!best || enige > best.enige || (enige === best.enige && antall > best.antall)) best = { skille: s, antall, enige };
+    if (!best || enige > best.enige || (enige === best.enige && antall > best.antall))
+      best = { skille: s, antall, enige };
   }
   if (!best) return null;
   const tabell: CsvTabell = {
@@ -210,7 +211,10 @@ export function tabellrader(inn: Kjerneinndata): Tabellrad[] {
 export type Navnerolle = 'fornavn' | 'mellomnavn' | 'etternavn' | 'kallenavn' | 'generell' | 'hel' | 'svak';
 
 const ROLLER: Array<[Navnerolle, RegExp]> = [
-  ['fornavn', /^(?:fornavn|fornavn og mellomnavn|førenamn|fornamn|førenamn og mellomnamn|first ?name|given names?|förnamn)$/],
+  [
+    'fornavn',
+    /^(?:fornavn|fornavn og mellomnavn|førenamn|fornamn|førenamn og mellomnamn|first ?name|given names?|förnamn)$/,
+  ],
   ['mellomnavn', /^(?:mellomnavn|mellomnamn|middle names?)$/],
   ['etternavn', /^(?:etternavn|etternamn|slektsnavn|slektsnamn|last ?name|surname|family name|efternamn)$/],
   ['kallenavn', /^(?:kallenavn|kallenamn|nick ?name)$/],
@@ -227,7 +231,13 @@ const ROLLER: Array<[Navnerolle, RegExp]> = [
 
 /** The name role of a column header or field label, or null. */
 export function overskriftRolle(tekst: string): Navnerolle | null {
-  const s = lav(tekst.replace(/\s*\([^)]*\)\s*$/, '').replace(/[:*]+\s*$/, '').trim().replace(/\s+/g, ' '));
+  const s = lav(
+    tekst
+      .replace(/\s*\([^)]*\)\s*$/, '')
+      .replace(/[:*]+\s*$/, '')
+      .trim()
+      .replace(/\s+/g, ' '),
+  );
   if (s === '' || s.length > 40) return null;
   for (const [rolle, m] of ROLLER) if (m.test(s)) return rolle;
   return null;
