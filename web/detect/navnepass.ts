@@ -134,9 +134,20 @@ export function navnOverToLinjer(funn: Funn[], tekst: string, inn: Kjerneinndata
 
 // ---- Person edges -------------------------------------------------------------------------------------
 
+// Nynorsk words that open a sentence; the lexicon is Bokmål and does not know them.
+const NYNORSKE_ORD = new Set(
+  `ifylgje ifølgje etter både difor dessutan kanskje likevel sidan medan fordi dersom då når
+no her der kvar korleis kvifor kven kva ein eit dei det den eg ho han me dykk berre òg ikkje aldri alltid ofte somme
+nokre nokon ingen alle blir vert vart vore hadde har skal vil kan må bør seier meiner trur fekk kom gjekk ville frå
+mellom utan saman heile heilt sjølv sjølve eigentleg ifrå attåt mot`.split(/\s+/),
+);
+
 /** A capitalised word the lexicon knows, or a unit word, that is no name: "Ifølge", "Både", "Ring", "Bydel". */
 const erIkkeNavnFørst = (o: string): boolean =>
-  !erFornavn(o) && !erEtternavn(o) && !kanVæreFornavn(o) && (erVanligOrd(o) || erEnhetsord(o) || erIkkeNavnOrd(o));
+  !erFornavn(o) &&
+  !erEtternavn(o) &&
+  !kanVæreFornavn(o) &&
+  (erVanligOrd(o) || erEnhetsord(o) || erIkkeNavnOrd(o) || NYNORSKE_ORD.has(o.toLocaleLowerCase('nb')));
 
 /**
  * Edges of person findings: an ordinary word taken in at the front goes (and a name that is

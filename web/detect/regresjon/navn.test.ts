@@ -25,6 +25,8 @@ regresjon('navn', [
   ['Ring Kari Nordmann i dag.', ['Kari Nordmann']],
   ['Bydel Frogner svarte.', []],
   ['Ifølge politiet var alt rolig.', []],
+  ['Ifylgje Haugland var alt i orden.', ['Haugland']],
+  ['Eg heiter Kari Nordmann og bur i Bergen.', ['Kari Nordmann']],
   // A name found whole lends its key to its first name standing alone later.
   ['Kari Nordmann kom. Senere sa Kari nei.', ['Kari Nordmann', 'Kari']],
   ['Signert mandag 3. Mai 2020 av May Olsen', ['May Olsen']],
