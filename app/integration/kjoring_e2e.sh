@@ -291,6 +291,39 @@ case "$tilfelle" in
     kode 2; ett_svar
     har "$ut" '"ikkeLevert":[{"kilde":"skadet.docx","kopi":null'
     ;;
+  struktur)
+    # Personal data that sits in a document's structure, cleaned from the command line: a
+    # form, name columns of a CSV, a meeting list, a signature, an e-mail's header block, a
+    # letterhead beside a private address, and a case number that recurs across the folder.
+    mkdir -p Struktur
+    printf 'Søknadsskjema\n\nFornavn: Kari\nEtternavn: Nordmann\nFødselsdato:\n12.03.1985\n' > Struktur/skjema.txt
+    printf 'Navn;Fødselsnummer;Telefon\nKari Nordmann;15058512181;41234567\nHansen, Ola;01010112345;92345678\n' > Struktur/deltakere.csv
+    printf 'Etternavn;Fornavn;Klasse\nNordmann;Kari;3B\nBerg;Per;3B\n' > Struktur/elever.csv
+    printf 'Referat\n\nTil stede: Trine Solberg, Ola Hansen og Per\nReferent: Lise Haugen\n\nMed vennlig hilsen\nIngrid Bakke\n' > Struktur/referat.txt
+    printf 'Takk for sist.\n\nFra: Haugland, Siri <siri.haugland@gmail.com>\nSendt: 3. mars 2024 10:12\nTil: Knut Lie <knut@eksempel.no>\nEmne: Møtet\n\nBeste hilsen\nSiri\n' > Struktur/epost.txt
+    printf 'Fjellheim Regnskap AS\nPostboks 123 Sentrum\n0102 Oslo\nSentralbord: 22 33 44 55\n\nKari Nordmann\nStorgata 5\n0155 Oslo\n' > Struktur/brev.txt
+    printf 'Saksnummer: AB-2024-12345\n\nSaken gjelder tilsyn.\n' > Struktur/vedtak.txt
+    printf 'Vi viser til AB-2024-12345 og AB-2023-4711.\n' > Struktur/svar.txt
+    kjor "$nivra" rens Struktur --godta-vilkar --uten-prosjekt --kodeform kort --grupper navn,fnr,kontakt,sted,sak
+    kode 0; ett_svar
+    mappe="$(node -e 'console.log(JSON.parse(process.argv[1]).kopimappe)' "$ut")"
+    [ -d "$mappe" ] || feil "ingen kopimappe: $ut"
+    alt="$(cat "$mappe"/*.txt "$mappe"/*.csv)"
+    for verdi in Kari Nordmann 12.03.1985 15058512181 Hansen Berg Trine Lise Haugen Ingrid Bakke Haugland Siri \
+                 Knut Storgata AB-2024-12345 AB-2023-4711; do
+      harIkke "$alt" "$verdi"
+    done
+    # The firm's own address and switchboard stay; the lines of every file stay as many.
+    har "$(cat "$mappe/brev.txt")" "Fjellheim Regnskap AS"
+    har "$(cat "$mappe/brev.txt")" "0102 Oslo"
+    har "$(cat "$mappe/brev.txt")" "22 33 44 55"
+    har "$(cat "$mappe/elever.csv")" "3B"
+    # The code list follows the text; above it every file keeps its lines.
+    for f in skjema.txt deltakere.csv elever.csv referat.txt epost.txt brev.txt vedtak.txt svar.txt; do
+      linjer="$(sed '/^Kodeliste fra Nivra$/,$d' "$mappe/$f" | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' | wc -l)"
+      [ "$(wc -l < "Struktur/$f")" -eq "$linjer" ] || feil "$f har fått andre linjer: $(cat "$mappe/$f")"
+    done
+    ;;
   vanskelig)
     # A folder with what real folders hold: every file is copied or listed with a true
     # reason, the run ends by itself, and no name in it keeps a person's value.

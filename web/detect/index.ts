@@ -13,3 +13,5 @@ export { iOrdbok, ordliste2048 } from './ordbok';
 export { HENDELSE_ENDRET, leggPåEgneMerkinger, type Egenmerking } from './egne';
 export { finnRoller, personkontekst } from './person';
 export { erTvetydigForkortelse, msFørNavn, stårSomOverskrift } from './saerlige';
+export { merkEgenVirksomhet } from './kontor';
+export { finnStifunn, flettStifunn, type Kryssdokument } from './kryss';

@@ -12,6 +12,7 @@ import { erMaskinlest } from '../detect/normalform';
 import { lastLærteNavn } from '../detect/navn';
 import { LÆRTE_NAVN_NØKKEL } from '../projects/skannebuffer';
 import { flettFunn } from '../detect/stier';
+import { finnStifunn, flettStifunn, merkEgenVirksomhet } from '../detect';
 import { lokalNøkkel } from '../projects/lokalnokkel';
 import {
   avtrykkPerEntitet, lesMottakerlogg, mappeslug, merkTidligere, tidligereUtlevert, type Mottakerbok,
@@ -291,7 +292,11 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
     const ukjente = await listUkjente(utvalg.sti).catch(() => [] as string[]);
     for (const u of ukjente) res.stier.push(utenGrunn(u));
   }
-  res.funn = godta([...alle, ...stifunn(res.stier)], valg.typer);
+  // Across the run: birth dates and case-number schemes found in one file mark the others,
+  // and office contact data is judged on every mention before anything is ticked.
+  const medStier = [...alle, ...stifunn(res.stier)];
+  const samlet = flettStifunn(medStier, finnStifunn(res.filer, medStier, res.stier));
+  res.funn = godta(merkEgenVirksomhet(samlet, new Map(res.filer.map((d) => [d.id, d.text]))), valg.typer);
   if (bok) {
     const pf = res.funn;
     res.rorTreff = tidligereUtlevert(pf, bok, await avtrykkPerEntitet(await lokalNøkkel(), pf));
