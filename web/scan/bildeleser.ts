@@ -26,6 +26,7 @@ export const BILDELESERTEKST = {
   ingenSideTekst: (n: number) =>
     `Maskinen fant ingen tekst i de ${n} skannede sidene. De kan være for utydelige. Ikke behandlet.`,
   sideIkkeLest: (m: string) => `Den skannede siden kunne ikke leses: ${m}`,
+  ingenTegneflate: 'De skannede sidene kunne ikke leses her: sidene kan ikke tegnes som bilder uten vindu.',
 } as const;
 
 export const BILDEFRIST = { analyse: 90_000, sider: 120_000, pause: 2_000 } as const;
@@ -93,10 +94,10 @@ export async function lesBildefil(bytes: Uint8Array, tilstand: Bildeforsøk): Pr
 
 /**
  * A PDF whose text layer holds (almost) nothing: its pages are pictured and recognised.
- * Null where pages cannot be pictured here.
  */
 export async function lesSkannetPdf(bytes: Uint8Array, tilstand: Bildeforsøk): Promise<Bildelesing | null> {
-  if (!kanTegneSider()) return null;
+  if (!kanTegneSider())
+    return { resultat: { text: '', warning: BILDELESERTEKST.ingenTegneflate }, analyser: [], gaOpp: false };
   try {
     const sider = await innen(pdfSiderSomBilder(bytes, 150), BILDEFRIST.sider, BILDELESERTEKST.ikkeTegnet);
     if (sider.length === 0)
