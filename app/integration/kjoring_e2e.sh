@@ -247,6 +247,10 @@ case "$tilfelle" in
     echo "$ut" > "${NIVRA_BILDER_SVAR:-/dev/null}"; echo "$feilut" >> "${NIVRA_BILDER_SVAR:-/dev/null}"
     harIkke "$feilut" "tekstgjenkjenning er ikke installert"
     harIkke "$ut" "tekstgjenkjenning"
+    # Both pictures are read; the scanned PDF, whose pages the hidden engine cannot draw,
+    # is listed as not read instead of being passed as clean.
+    har "$ut" '"lest":2'
+    har "$ut" '"kilde":"skannet.pdf","kopi":null'
     ;;
   rens)
     lag_saker
