@@ -7,7 +7,15 @@ export { leggTilEgenskaper, leggTilDeler, tekstlisteTilResultat } from './sammen
 export { avkodJsonEscapes, jsonStrenger, klippTilJsonStreng, siterMerkelapper } from './jsontekst';
 export * from './tekstdekoding';
 export {
-  ocrTilTekst, siderTilTekst, medBildeforsøk, Bildeleserfeil, erBildeanalyse,
-  type Bildeanalyse, type TekstBoks, type Ordboks, type Boks as Bildeboks, type Bildeforsøk,
+  ocrTilTekst,
+  siderTilTekst,
+  medBildeforsøk,
+  Bildeleserfeil,
+  erBildeanalyse,
+  type Bildeanalyse,
+  type TekstBoks,
+  type Ordboks,
+  type Boks as Bildeboks,
+  type Bildeforsøk,
 } from './bildetekst';
 export { pdfSiderSomBilder, kanTegneSider } from './sidebilder';
