@@ -5,6 +5,7 @@
 set -uo pipefail
 tilfelle="$1"
 abs() { case "$1" in /*) printf %s "$1" ;; *) printf %s "$PWD/$1" ;; esac; }
+skriptmappe="$(cd "$(dirname "$0")" && pwd)"
 nivra="$(abs "$2")" regelprog="$(abs "$3")" regelmappe="$(abs "$4")"
 
 # A D-Bus session and an unlocked keyring of its own, unless this is already the inner run.
@@ -245,6 +246,19 @@ case "$tilfelle" in
     [ "$(cat frist.ut)" = '{"feil":"Fristen på 20 sekunder gikk ut.","format":1,"nivra":"0.1.0","kode":1,"kommando":"skann","ok":false}' ] || feil "svaret: $(cat frist.ut)"
     [ "$sett" = ja ] || feil "skanningen med frist tok aldri låsen"
     [ -z "$(laas)" ] || feil "låsen står igjen etter fristen"
+    ;;
+  bilder)
+    # Pictures and a scanned PDF are read by recognition, never skipped as unreadable.
+    bash "$skriptmappe/../../tests/bilder/lag_bilder.sh" "$HOME/Bilder" >/dev/null
+    rm -f Bilder/skilt.png Bilder/skjema.png
+    kjor "$nivra" rens Bilder --godta-vilkar --kodeform kort --resultat svar.json
+    echo "$ut" > "${NIVRA_BILDER_SVAR:-/dev/null}"; echo "$feilut" >> "${NIVRA_BILDER_SVAR:-/dev/null}"
+    harIkke "$feilut" "tekstgjenkjenning er ikke installert"
+    harIkke "$ut" "tekstgjenkjenning"
+    # Both pictures are read; the scanned PDF, whose pages the hidden engine cannot draw,
+    # is listed as not read instead of being passed as clean.
+    har "$ut" '"lest":2'
+    har "$ut" '"kilde":"skannet.pdf","kopi":null'
     ;;
   rens)
     lag_saker

@@ -11,6 +11,7 @@
 // null. Types owned by another folder are imported as types only: they are erased from the
 // bundle and add no run-time dependency.
 import type { ListedFile } from '../documents/leseresultat';
+import type { Bildeanalyse } from '../documents/bildetekst';
 import type { Retningslinjer } from '../organisation/retningslinjer';
 import type { Plass, Sikkerhetskopi } from '../projects/kopiliste-hjelp';
 import type { Jobb } from '../runs/svar';
@@ -135,7 +136,8 @@ export const KOMMANDOER = {
   vis_i_finder: k<{ sti: string }>(),
   velg_mappe_eller_dokumenter: k<{ tittel: string; knapp?: string }, string[]>(),
   finder_status: k<Ingen, Finderstatus>(),
-  analyser_bilde: k<{ data: string }, unknown>(),
+  // One picture's text lines with word boxes, its faces and plates.
+  analyser_bilde: k<{ data: string }, Bildeanalyse>(),
 
   // Backups
   sikkerhetskopi_plass: k<{ root: string; filer: string[] }, Plass>(),
@@ -235,7 +237,6 @@ export type Svar<N extends Kommandonavn> = Kommandoer[N] extends Kommando<object
  * each answers "Command … not found" and the page falls back where it can.
  */
 export const IKKE_BYGGET: readonly Kommandonavn[] = [
-  'analyser_bilde',
   'finder_status',
   'nokkel_status',
   'virksomhet_opprett',
