@@ -16,6 +16,9 @@ import {
 } from './hjelpere';
 import { LOGO, ikon, renderDocket, renderFiles, renderOccPop, renderNyPop, renderPanel, renderValgPop } from './paneler';
 import { Tekstlag } from './tekstlag';
+import { vokseMerking } from './merking';
+import { ettSteg, leggPå, toastHtml, toastTid, type Toastvalg } from './angre';
+import { closeModal, tast as tastPåBordet, tastOpp } from './tastevirke';
 import type { Bordfil, Bordvalg, Lagrestatus, Listeoppføring, Prosjektlenke } from './typer';
 
 export const BORDTEKST = {
@@ -130,6 +133,7 @@ export class Arbeidsbord {
     hlEnt: null as string | null,
     hovOcc: null as string | null,
     toastT: 0 as ReturnType<typeof setTimeout> | 0,
+    lastEnt: null as string | null,
     seen: new Set<string>(),
     valgÅpne: false,
     egneÅpne: false,
@@ -1213,17 +1217,39 @@ export class Arbeidsbord {
   }
 
   pushUndo(): void {
-    this.ui.undo.push(this.lager);
-    if (this.ui.undo.length > 200) this.ui.undo.shift();
-    this.ui.redo = [];
+    leggPå(this.ui, this.lager);
   }
 
+  // Hooks the desk's later modules fill in: the review walk, the search.
+  tur?: () => boolean;
+  turFørst?: () => boolean;
+  turSvar?: (svar: 'bytt' | 'behold' | 'neste' | 'forrige' | 'stopp') => void;
+  søk?: () => void;
+  gjennomNy?: () => void;
+  detourEnt?: (e: Opplysning) => void;
+  allCheck?: () => void;
+
+  /** One step back: decisions and hand markings go, what the scan found meanwhile stays. */
   angre(): void {
-    const forrige = this.ui.undo.pop();
-    if (!forrige) return;
-    this.ui.redo.push(this.lager);
-    this.sett(this.medSkanningNå(forrige));
+    if (this.tur?.()) {
+      this.toast('Avslutt gjennomgangen først (Esc).');
+      return;
+    }
+    this.steg('angre');
+  }
+
+  gjørOm(): void {
+    if (this.tur?.()) return;
+    this.steg('gjør om');
+  }
+
+  private steg(retning: 'angre' | 'gjør om'): void {
+    const mål = ettSteg(this.ui, this.lager, retning);
+    if (!mål) return;
+    this.sett(this.medSkanningNå(mål));
+    this.closePop();
     this.paint();
+    this.toast(retning === 'angre' ? 'Angret.' : 'Gjort om.');
   }
 
   harBestemt(): boolean {
@@ -1319,17 +1345,26 @@ export class Arbeidsbord {
   }
 
   // ---- toasts ---------------------------------------------------------------------------------
-  toast(tekst: string, angre = false): void {
+  /** A short message at the foot of the window; with undo it offers "Angre", with an entity "Valg". */
+  toast(tekst: string, angre = false, ent?: string): void {
+    this.visToast(tekst, { angre, ent: ent ?? null });
+  }
+
+  /** A message that stays long and can be closed. */
+  toastLenge(tekst: string): void {
+    this.visToast(tekst, { lenge: true });
+  }
+
+  private visToast(tekst: string, v: Toastvalg): void {
     const rot = this.$root.querySelector<HTMLElement>('#toastRoot') ?? document.getElementById('toastRoot');
     if (!rot) return;
-    rot.innerHTML = `<div class="toast" role="status"><span class="toast-t">${esc(tekst)}</span>${
-      angre ? '<button type="button" data-act="undo">Angre</button>' : ''
-    }<button type="button" class="toast-x" data-act="toast-lukk" aria-label="Lukk">×</button></div>`;
     if (this.ui.toastT) clearTimeout(this.ui.toastT);
+    this.ui.lastEnt = v.ent ?? null;
+    rot.innerHTML = toastHtml(tekst, v);
     this.ui.toastT = setTimeout(() => {
       rot.replaceChildren();
       this.ui.toastT = 0;
-    }, 6000);
+    }, toastTid(v));
   }
 
   // ---- marking --------------------------------------------------------------------------------
@@ -1414,24 +1449,14 @@ export class Arbeidsbord {
     return { kind: 'new', doc, a, b, s: p[0], e: p[1], type: gjettType(tekst), canon: tekst };
   }
 
-  /** A capitalised word grows over its capitalised neighbour; digit groups over each other. */
+  /** A clicked word grows into the value it belongs to: the rest of a grouped number or a neighbouring name. */
   autoGrow(lag: Tekstlag, i: number): [number, number] {
     const o = lag.ord[i];
     if (!o || o.s < 0) return [i, i];
-    const stor = (x?: { t: string; w: boolean; s: number }) => !!x && x.w && x.s >= 0 && /^\p{Lu}/u.test(x.t);
-    const tall = (x?: { t: string; w: boolean; s: number }) => !!x && x.w && x.s >= 0 && /^\d+$/.test(x.t);
-    const mellom = (x?: { t: string }) => x?.t === ' ' || x?.t === '\u00a0';
-    let a = i;
-    let b = i;
-    if (stor(o)) {
-      if (mellom(lag.ord[i + 1]) && stor(lag.ord[i + 2])) b = i + 2;
-      else if (mellom(lag.ord[i - 1]) && stor(lag.ord[i - 2])) a = i - 2;
-    } else if (tall(o)) {
-      while (mellom(lag.ord[b + 1]) && tall(lag.ord[b + 2])) b += 2;
-      while (mellom(lag.ord[a - 1]) && tall(lag.ord[a - 2])) a -= 2;
-    }
-    if (lag.blokk(a) !== lag.blokk(b)) return [i, i];
-    return [a, b];
+    const [s, e] = vokseMerking(lag.fil.text, o.s, o.e);
+    const omr = s === o.s && e === o.e ? null : lag.område(s, e);
+    if (!omr || lag.blokk(omr[0]) !== lag.blokk(omr[1])) return [i, i];
+    return omr;
   }
 
   /** Hides a candidate: everywhere at once ("alle") or as unresolved for later ("senere"). */
@@ -1579,6 +1604,7 @@ export class Arbeidsbord {
     this.på(document, 'contextmenu', (e) => this.kontekst(e as MouseEvent));
     this.på(document, 'mouseover', (e) => this.over(e as MouseEvent));
     this.på(document, 'keydown', (e) => this.tast(e as KeyboardEvent));
+    this.på(document, 'keyup', (e) => tastOpp(this, e as KeyboardEvent));
     sc.addEventListener('scroll', () => {
       if (this.ui.pop && this.ui.pop.kind !== 'valg') this.closePop();
       this.markSeen();
@@ -1793,22 +1819,17 @@ export class Arbeidsbord {
   }
 
   private tast(e: KeyboardEvent): void {
-    if (this.lukket || this.ui.modal) return;
-    const felt = (e.target as Element)?.closest?.('input,textarea,select');
-    if (e.key === 'Escape') {
-      if (this.ui.pop) this.closePop();
-      else this.overta();
-      return;
-    }
-    if (felt || e.metaKey || e.ctrlKey) return;
-    if (!['Shift', 'Alt', 'Meta', 'Control', 'CapsLock'].includes(e.key)) this.overta();
+    if (this.lukket) return;
+    tastPåBordet(this, e);
   }
 
   klikk(e: MouseEvent): void {
     if (this.ui.justDragged || !this.inni(e.target)) return;
     const t = e.target as HTMLElement;
-    if (t.closest('[data-stop]') && !t.closest('[data-act]')) return;
     const act = t.closest<HTMLElement>('[data-act]');
+    const stopp = t.closest('[data-stop]');
+    // Inside a dialog, only its own buttons act, not the veil around it.
+    if (stopp && (!act || act.contains(stopp))) return;
     if (act) {
       e.stopPropagation();
       this.handling(act.dataset.act ?? '', act);
@@ -1954,7 +1975,19 @@ export class Arbeidsbord {
         this.angre();
         return;
       case 'toast-lukk':
+        if (this.ui.toastT) clearTimeout(this.ui.toastT);
+        this.ui.toastT = 0;
         this.$('#toastRoot')?.replaceChildren();
+        return;
+      case 'toast-menu': {
+        this.$('#toastRoot')?.replaceChildren();
+        const e = this.ui.lastEnt ? this.ent(this.ui.lastEnt) : undefined;
+        const første = e ? this.ordered(this.stederFor(e.id).filter((s) => this.synlig(s)))[0] : undefined;
+        if (første) void this.gotoOcc(første).then(() => this.openOccPop(første));
+        return;
+      }
+      case 'close':
+        closeModal(this);
         return;
       case 'skipscan':
         this.overta();
