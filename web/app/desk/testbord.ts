@@ -1,7 +1,7 @@
 // A desk over in-memory files for the desk's tests: files, findings at a text's n-th place, and
 // an Arbeidsbord that reads their bytes from memory.
 
-import { entitetsnøkkel } from '../../detect/overlapp';
+import { entitetsnøkkel, type KategoriId } from '../../detect';
 import { gjengivere } from '../../viewer';
 import { Arbeidsbord } from './arbeidsbord';
 import type { Bordfil } from './typer';
@@ -9,12 +9,12 @@ import type { Funn } from '../../projects/typer';
 
 export const kode = new TextEncoder();
 
-export function funn(fil: Bordfil, tekst: string, type: string, n = 0): Funn {
+export function funn(fil: Bordfil, tekst: string, type: KategoriId, n = 0): Funn {
   let start = -1;
   for (let i = 0; i <= n; i++) start = fil.text.indexOf(tekst, start + 1);
   return {
     id: `${fil.id}-${type}-${start}`, fileId: fil.id, type, text: tekst, start, end: start + tekst.length, confidence: 0.95,
-    source: 'regel', accepted: true, entityKey: entitetsnøkkel(type as never, tekst),
+    source: 'regel', accepted: true, entityKey: entitetsnøkkel(type, tekst),
   };
 }
 
