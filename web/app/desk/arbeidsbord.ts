@@ -17,7 +17,9 @@ import { LOGO, ikon, renderDocket, renderFiles, renderOccPop, renderNyPop, rende
 import { Tekstlag } from './tekstlag';
 import { vokseMerking } from './merking';
 import { ettSteg, leggPå, toastHtml, toastTid, type Toastvalg } from './angre';
-import { closeModal, tast as tastPåBordet, tastOpp } from './tastevirke';
+import { closeModal, openKeys, tast as tastPåBordet, tastOpp } from './tastevirke';
+import { detAnswer, kobleTur, runDetour, type Tur } from './tur';
+import { Desksøk } from './sok';
 import type { Bordfil, Bordvalg, Lagrestatus, Listeoppføring, Prosjektlenke } from './typer';
 
 export const BORDTEKST = {
@@ -107,6 +109,7 @@ export class Arbeidsbord {
   prosj: Prosjektlenke | null = null;
   lagreSt: Lagrestatus | null = null;
   lukket = false;
+  søker: Desksøk;
   diag: Record<string, unknown>[] = [];
   ui = {
     doc: '',
@@ -139,6 +142,8 @@ export class Arbeidsbord {
     åpneGrupper: new Set<string>(),
     modal: false,
     tegnSlør: false,
+    det: null as Tur | null,
+    fly: true,
   };
 
   constructor(o: Bordvalg) {
@@ -160,6 +165,9 @@ export class Arbeidsbord {
     this.ui.doc = this.info[0]?.id ?? '';
     this.bygg();
     this.koble();
+    kobleTur(this);
+    this.søker = new Desksøk(this);
+    this.søker.koble();
     this.settKanter(this.uten, false);
     this.settZoom(this.zoom);
     this.paint();
@@ -539,6 +547,7 @@ export class Arbeidsbord {
         }
       }, 1400);
     }
+    this.søker?.mal();
     document.body.classList.toggle('ansikter-av', !this.ansikterPå);
     const varCopy = document.body.classList.contains('copy');
     document.body.classList.toggle('copy', this.ui.copy);
@@ -1459,7 +1468,7 @@ export class Arbeidsbord {
   }
 
   /** Hides a candidate: everywhere at once ("alle") or as unresolved for later ("senere"). */
-  commitCandidate(hvordan: 'alle' | 'senere', k?: Kandidat): void {
+  commitCandidate(hvordan: 'alle' | 'senere' | 'gjennom', k?: Kandidat): void {
     const kand = k ?? (this.ui.pop?.kind === 'new' ? this.ui.pop : null);
     if (!kand) return;
     const mål: Stedstatus = hvordan === 'alle' ? 'bytt' : 'sjekk';
@@ -1467,6 +1476,10 @@ export class Arbeidsbord {
     this.closePop();
     if (finnes) {
       const steder = this.ordered(this.stederFor(finnes.id));
+      if (hvordan === 'gjennom') {
+        void runDetour(this, steder.filter((s) => this.synlig(s)), kand.canon, finnes.id);
+        return;
+      }
       const endres = steder.filter((s) => s.st !== 'bytt' && s.st !== mål);
       if (endres.length === 0) {
         const første = steder.find((s) => s.st === 'sjekk') ?? steder[0];
@@ -1484,7 +1497,7 @@ export class Arbeidsbord {
     }
     this.pushUndo();
     const før = new Map(this.ut.steder.map((s) => [s.nøkkel, s.st]));
-    this.sett(leggTilHåndfunn(this.lager, { fil: kand.fil ?? kand.doc, start: kand.s, end: kand.e, tekst: kand.canon, type: kand.type }, hvordan === 'senere' ? 'senere' : undefined));
+    this.sett(leggTilHåndfunn(this.lager, { fil: kand.fil ?? kand.doc, start: kand.s, end: kand.e, tekst: kand.canon, type: kand.type }, hvordan === 'alle' ? undefined : hvordan));
     if (this.o.leggTilEgne) this.egneEndring(this.o.leggTilEgne(kand.canon, kand.type, 'dokument'));
     const e = opplysningFor(this.ut, kand.type, kand.canon);
     if (!e) {
@@ -1494,6 +1507,11 @@ export class Arbeidsbord {
       return;
     }
     const steder = this.ordered(this.stederFor(e.id));
+    if (hvordan === 'gjennom') {
+      this.paint();
+      void runDetour(this, steder.filter((s) => this.synlig(s)), kand.canon, e.id, true);
+      return;
+    }
     if (hvordan === 'senere') {
       this.paint();
       this.toast(`«${kand.canon}» ligger under «Uavklart».`, true);
@@ -1525,7 +1543,7 @@ export class Arbeidsbord {
     if (!e) return;
     if (act === 'o-bytt') this.setOcc(s, 'bytt');
     else if (act === 'o-behold') this.setOcc(s, 'behold');
-    else if (act === 'o-gjennom') void this.gåTil(e.id);
+    else if (act === 'o-gjennom') this.detourEnt?.(e);
     else if (act === 'o-beholdalle') {
       this.pushUndo();
       this.sett(settSteder(this.lager, this.ut.steder.filter((x) => x.ent === e.id), 'behold', this.ut));
@@ -1877,7 +1895,8 @@ export class Arbeidsbord {
     }
     const go = t.closest<HTMLElement>('[data-go]');
     if (go) {
-      void this.gåTil(go.dataset.go ?? '', true);
+      const e = this.ent(go.dataset.go ?? '');
+      if (e) this.detourEnt?.(e);
       return;
     }
     const rad = t.closest<HTMLElement>('.er');
@@ -1911,6 +1930,9 @@ export class Arbeidsbord {
           return;
         case 'byttMappe':
           this.o.tilbake?.();
+          return;
+        case 'keysBtn':
+          openKeys(this);
           return;
         default:
           return;
@@ -2072,24 +2094,26 @@ export class Arbeidsbord {
       case 'zoom-0':
         this.settZoom(1);
         return;
-      case 'allcheck': {
-        const s = this.ordered(this.ut.steder.filter((x) => x.st === 'sjekk' && this.synlig(x)))[0];
-        if (s) void this.gotoOcc(s).then(() => this.openOccPop(s));
+      case 'allcheck':
+        this.allCheck?.();
         return;
-      }
       case 'c-alle':
         this.commitCandidate('alle');
         return;
       case 'c-senere':
         this.commitCandidate('senere');
         return;
-      case 'c-existing': {
-        const k = this.ui.pop?.kind === 'new' ? this.ui.pop : null;
-        const e = k ? opplysningFor(this.ut, k.type, k.canon) : undefined;
-        this.closePop();
-        if (e) void this.gåTil(e.id, true);
+      case 'c-existing':
+      case 'c-gjennom':
+        this.commitCandidate('gjennom');
         return;
-      }
+      case 'd-bytt':
+      case 'd-behold':
+      case 'd-neste':
+      case 'd-forrige':
+      case 'd-stopp':
+        detAnswer(this, act.slice(2) as 'bytt' | 'behold' | 'neste' | 'forrige' | 'stopp');
+        return;
       case 'o-bytt':
       case 'o-behold':
       case 'o-gjennom':
