@@ -3,7 +3,7 @@
 // with every finding marked in place, and the folder's register. Every decision is a new
 // review state set through `sett`, which recomputes the register of the whole folder; panels
 // are HTML strings (every outside text escaped) written only when they changed.
-import { erKategori, gruppetabell, leggPåEgneMerkinger, type Egenmerking, type KategoriId } from '../../detect';
+import { erKategori, gjelderKilde, gruppetabell, leggPåEgneMerkinger, type Egenmerking, type KategoriId } from '../../detect';
 import {
   byggRegister, fjernOpplysning, gjettType, lappnavn, leggTilHåndfunn, nyGjennomgang, opplysningFor, settAv, settSted,
   settSteder, typenavn, type Opplysning, type Register, type Sted,
@@ -20,6 +20,8 @@ import { ettSteg, leggPå, toastHtml, toastTid, type Toastvalg } from './angre';
 import { closeModal, openKeys, tast as tastPåBordet, tastOpp } from './tastevirke';
 import { detAnswer, kobleTur, runDetour, type Tur } from './tur';
 import { Desksøk } from './sok';
+import { Deskhistorikk, type Historikkinfo } from './histvirke';
+import { bildeAvEgne, bildeforskjell, type Endringspost } from './historikk';
 import type { Bordfil, Bordvalg, Lagrestatus, Listeoppføring, Prosjektlenke } from './typer';
 
 export const BORDTEKST = {
@@ -110,6 +112,7 @@ export class Arbeidsbord {
   lagreSt: Lagrestatus | null = null;
   lukket = false;
   søker: Desksøk;
+  endringer = new Deskhistorikk(this);
   diag: Record<string, unknown>[] = [];
   ui = {
     doc: '',
@@ -343,6 +346,11 @@ export class Arbeidsbord {
   // ---- teardown -----------------------------------------------------------------------------
   lukk(): void {
     this.lukket = true;
+    this.endringer.lukk();
+    if (this.ui.det) {
+      this.ui.det.stopped = true;
+      this.ui.det.resolve?.('stopp');
+    }
     if (this.tilpassT) clearTimeout(this.tilpassT);
     if (this.malT) clearTimeout(this.malT);
     if (this.ui.toastT) clearTimeout(this.ui.toastT);
@@ -354,7 +362,7 @@ export class Arbeidsbord {
     this.$root.replaceChildren();
     document.getElementById('klargjor')?.remove();
     // The desk's states on the body end with it; the next screen starts from none of them.
-    document.body.classList.remove('rolig', 'copy', 'ansikter-av', 'tegner-slor');
+    document.body.classList.remove('rolig', 'copy', 'ansikter-av', 'tegner-slor', 'detouring');
   }
 
   // ---- the document view --------------------------------------------------------------------
@@ -1104,6 +1112,7 @@ export class Arbeidsbord {
     this.lager = ny;
     this.versjon++;
     this.regn();
+    this.endringer?.etterSett();
     this.o.endret?.();
     if (this.o.låst && this.o.låst.typer.size > 0) this.varsleLåst(gammel, ny);
   }
@@ -1180,7 +1189,13 @@ export class Arbeidsbord {
   }
 
   brukEgne(liste: Egenmerking[]): void {
-    if (this.egneSelv > 0) this.egneSelv--;
+    const selv = this.egneSelv > 0;
+    if (selv) {
+      this.egneSelv--;
+      // The desk's own change of the list joins the history entry of the gesture that made it.
+      const gjelder = (e: Egenmerking) => gjelderKilde(e, this.o.kilde);
+      this.endringer.egne(bildeforskjell(bildeAvEgne(this.egneListe, gjelder), bildeAvEgne(liste, gjelder)));
+    }
     this.egneListe = liste;
     this.egneLest = true;
     const hånd = this.lager.funn.filter((f) => f.source === 'hånd');
@@ -1225,6 +1240,7 @@ export class Arbeidsbord {
   }
 
   pushUndo(): void {
+    this.endringer.begynn();
     leggPå(this.ui, this.lager);
   }
 
@@ -1252,9 +1268,12 @@ export class Arbeidsbord {
   }
 
   private steg(retning: 'angre' | 'gjør om'): void {
+    this.endringer.fullfør();
+    const før = this.lager;
     const mål = ettSteg(this.ui, this.lager, retning);
     if (!mål) return;
     this.sett(this.medSkanningNå(mål));
+    this.endringer.logg(før, retning === 'angre' ? 'angret' : 'gjort om');
     this.closePop();
     this.paint();
     this.toast(retning === 'angre' ? 'Angret.' : 'Gjort om.');
@@ -1276,6 +1295,7 @@ export class Arbeidsbord {
     g: { lager: Gjennomgangstilstand; status?: { sett?: string[]; åpnet?: string[]; doc?: string }; nytt?: Record<string, 'ny' | 'endret'> },
     varsel?: string,
   ): void {
+    this.endringer.fullfør();
     this.nytt = new Map(Object.entries(g.nytt ?? {}));
     for (const id of this.nytt.keys()) {
       this.åpnet.delete(id);
@@ -1348,8 +1368,17 @@ export class Arbeidsbord {
     return this.ui.scanning && this.harBestemt();
   }
 
-  startHistorikk(_poster?: unknown[], _info?: unknown): void {
-    // The change history is not part of this build; the desk keeps its undo steps alone.
+  startHistorikk(poster?: Endringspost[], info?: Historikkinfo): void {
+    this.endringer.start(poster ?? [], info ?? {});
+  }
+
+  /** The entries to store with the project, a pending one finished first. */
+  historikk(): Endringspost[] {
+    return this.endringer.historikk();
+  }
+
+  get histVersjon(): number {
+    return this.endringer.versjon;
   }
 
   // ---- toasts ---------------------------------------------------------------------------------
@@ -2106,6 +2135,28 @@ export class Arbeidsbord {
       case 'c-existing':
       case 'c-gjennom':
         this.commitCandidate('gjennom');
+        return;
+      case 'historikk':
+        this.endringer.veksle();
+        return;
+      case 'hist-lukk':
+        this.endringer.veksle(false);
+        return;
+      case 'hist-eksport':
+        this.endringer.eksport = !this.endringer.eksport;
+        this.endringer.vis();
+        return;
+      case 'logg':
+        void this.endringer.eksporter(el.dataset.art === 'sensitiv' ? 'sensitiv' : 'delbar', el.dataset.type === 'pdf' ? 'pdf' : 'csv');
+        return;
+      case 'hist-ut':
+        this.endringer.taUt(el.dataset.hist ?? '');
+        return;
+      case 'hist-hit':
+        this.endringer.tilbake(el.dataset.hist ?? '');
+        return;
+      case 'hist-vis':
+        this.endringer.visPost(el.dataset.hist ?? '');
         return;
       case 'd-bytt':
       case 'd-behold':

@@ -24,8 +24,8 @@ export function tast(b: Arbeidsbord, e: KeyboardEvent): void {
     fokus: !!b.ui.focus,
     dok: !!b.ui.doc,
     tegnSlør: b.ui.tegnSlør,
-    histÅpen: false,
-    histPå: false,
+    histÅpen: b.endringer.åpen,
+    histPå: b.endringer.på,
     kopi: b.ui.copy,
   });
   if (svar.overta) b.overta();
@@ -83,6 +83,8 @@ function utfør(b: Arbeidsbord, h: Tastehandling, e: KeyboardEvent): void {
   switch (h) {
     case 'lagre': return b.lagreNå();
     case 'modal-lukk': return closeModal(b);
+    case 'hist': return b.endringer.veksle();
+    case 'hist-lukk': return b.endringer.veksle(false);
     case 'zoom-inn': return b.zoomTrinn(1);
     case 'zoom-ut': return b.zoomTrinn(-1);
     case 'zoom-0': return b.settZoom(1);

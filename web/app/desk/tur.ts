@@ -118,6 +118,7 @@ export async function runDetour(
     }
     det.i++;
   }
+  if (b.lukket) return;
   await avslutt(b, det, start, besøkt);
 }
 
