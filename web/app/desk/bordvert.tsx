@@ -17,6 +17,7 @@ import {
   låsteGrupper, låsteTyper, medLåste, prosjekterTillatt, retningslinjer, sattAv, standardGrupper,
 } from '../../organisation/retningslinjer';
 import { gjengivere } from '../../viewer';
+import { lagreEndringslogg } from '../../writer';
 import type { Utvalg } from '../rotlogikk';
 import { Arbeidsbord, BORDTEKST } from './arbeidsbord';
 import type { Bordfil, Lagrestatus, Policylås } from './typer';
@@ -212,6 +213,10 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
     egneOmfang: (verdi, kilder) => settKilderSkjulesAlltid(verdi, kilder ?? []),
     leggTilEgne: (verdi, type, fra) => leggTilSkjulesAlltid(verdi, type, fra),
     åpneKopier: (sti) => void stille(kk.openFolder(sti)),
+    lagreLogg: (a) => {
+      const l = a as { forslag: string; filtype: 'csv' | 'pdf'; data: Uint8Array };
+      return lagreEndringslogg(l.forslag, l.filtype, l.data);
+    },
   });
   if (p.ulagret) p.ulagret.current = () => bord.ulagretUnderLesing();
 
