@@ -1431,9 +1431,9 @@ export class Arbeidsbord {
     if (!anker || !pop) return;
     const a = anker.getBoundingClientRect();
     const p = pop.getBoundingClientRect();
-    const left = Math.min(Math.max(12, a.left - 12), innerWidth - p.width - 12);
+    const left = Math.min(Math.max(12, a.left - 12), window.innerWidth - p.width - 12);
     let top = a.bottom + 10;
-    if (top + p.height > innerHeight - 12) top = Math.max(12, a.top - p.height - 10);
+    if (top + p.height > window.innerHeight - 12) top = Math.max(12, a.top - p.height - 10);
     pop.style.left = `${Math.max(12, left)}px`;
     pop.style.top = `${top}px`;
   }

@@ -131,9 +131,9 @@ function tell(det: Tur): void {
 async function avslutt(b: Arbeidsbord, det: Tur, start: { doc: string; top: number; zoom: number }, besøkt: boolean): Promise<void> {
   // What the user skipped stays unresolved even when its value is no longer marked new.
   const ut = b.ut;
-  const åpne = det.list.map((k) => b.occById(k)).filter((s): s is Sted => !!s && s.st === 'sjekk' && !s.avgjort);
+  const åpne = det.list.map((k) => b.occById(k)).filter((s): s is Sted => !!s && s.st === 'sjekk');
   const nyMerket = (s: Sted) => (ut.opplysninger[s.ent]?.nøkler ?? []).some((k) => k in b.lager.nye);
-  let g = settSteder(b.lager, åpne.filter(nyMerket), 'sjekk');
+  let g = settSteder(b.lager, åpne.filter((s) => !s.avgjort && nyMerket(s)), 'sjekk');
   for (const id of det.enter) {
     const e = ut.opplysninger[id];
     if (e) g = glemNye(g, e);
