@@ -3,8 +3,23 @@ import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { installerRegistertjenester } from '../../runs/registertjenester';
 import {
-  HIST_MAKS, beskriv, bildeAvTilstand, bildeforskjell, brytLinjer, csvFelt, filAvNøkkel, kanoniskJson, loggSomCsv, loggSomPdf,
-  omdøpIHistorikk, taUtEndring, tilstandAvBilde, utenEndredeFiler, winAnsi, type Endringspost, type Loggkontekst,
+  HIST_MAKS,
+  beskriv,
+  bildeAvTilstand,
+  bildeforskjell,
+  brytLinjer,
+  csvFelt,
+  filAvNøkkel,
+  kanoniskJson,
+  loggSomCsv,
+  loggSomPdf,
+  omdøpIHistorikk,
+  taUtEndring,
+  tilstandAvBilde,
+  utenEndredeFiler,
+  winAnsi,
+  type Endringspost,
+  type Loggkontekst,
 } from './historikk';
 import { historikkHtml } from './histvirke';
 import { fil, funn, lagBord } from './testbord';
@@ -37,38 +52,84 @@ test('taking out one entry skips what was changed later, and a stored history fo
     { k: 's|a.txt|5|9', e: 'bytt' },
     { k: 's|b.txt|0|4', f: 'sjekk', e: 'bytt' },
   ];
-  const nå = new Map([['s|a.txt|0|4', 'bytt'], ['s|a.txt|5|9', 'bytt'], ['s|b.txt|0|4', 'behold']]);
+  const nå = new Map([
+    ['s|a.txt|0|4', 'bytt'],
+    ['s|a.txt|5|9', 'bytt'],
+    ['s|b.txt|0|4', 'behold'],
+  ]);
   const { bilde, konflikter } = taUtEndring(nå, { ops });
   assert.equal(konflikter, 1);
-  assert.deepEqual([...bilde], [['s|a.txt|0|4', 'sjekk'], ['s|b.txt|0|4', 'behold']]);
-  assert.deepEqual(bildeforskjell(nå, bilde), [{ k: 's|a.txt|0|4', f: 'bytt', e: 'sjekk' }, { k: 's|a.txt|5|9', f: 'bytt' }]);
+  assert.deepEqual(
+    [...bilde],
+    [
+      ['s|a.txt|0|4', 'sjekk'],
+      ['s|b.txt|0|4', 'behold'],
+    ],
+  );
+  assert.deepEqual(bildeforskjell(nå, bilde), [
+    { k: 's|a.txt|0|4', f: 'bytt', e: 'sjekk' },
+    { k: 's|a.txt|5|9', f: 'bytt' },
+  ]);
 
-  const post = (o: typeof ops): Endringspost => ({ id: 'x', tid: '', tekst: '', ops: o, sammendrag: { handlinger: [], typer: [], antall: 0, filer: [] } });
+  const post = (o: typeof ops): Endringspost => ({
+    id: 'x',
+    tid: '',
+    tekst: '',
+    ops: o,
+    sammendrag: { handlinger: [], typer: [], antall: 0, filer: [] },
+  });
   const lagret = { versjon: 1 as const, filer: { 'a.txt': 'A', 'b.txt': 'B' }, endringer: [post(ops), post([ops[2]])] };
   const omdøpt = omdøpIHistorikk(lagret, new Map([['a.txt', 'ny.txt']]));
   assert.deepEqual(Object.keys(omdøpt.filer), ['ny.txt', 'b.txt']);
   assert.equal(omdøpt.endringer[0].ops[0].k, 's|ny.txt|0|4');
-  const igjen = utenEndredeFiler(omdøpt, new Map([['ny.txt', 'A'], ['b.txt', 'endret']]));
+  const igjen = utenEndredeFiler(
+    omdøpt,
+    new Map([
+      ['ny.txt', 'A'],
+      ['b.txt', 'endret'],
+    ]),
+  );
   assert.equal(igjen.length, 1, 'an entry that only touched the changed file goes');
-  assert.deepEqual(igjen[0].ops.map((o) => o.k), ['s|ny.txt|0|4', 's|ny.txt|5|9']);
+  assert.deepEqual(
+    igjen[0].ops.map((o) => o.k),
+    ['s|ny.txt|0|4', 's|ny.txt|5|9'],
+  );
 });
 
 test('descriptions group places by verb and value', () => {
   const a = fil(0, 'a.txt', 'X X X X X X Y Y Z');
   const f = [0, 1, 2, 3, 4, 5].map((n) => funn(a, 'X', 'annet', n));
-  const ut = byggRegister(nyGjennomgang([...f, funn(a, 'Y', 'annet'), funn(a, 'Y', 'annet', 1), funn(a, 'Z', 'annet')]), [a]);
+  const ut = byggRegister(
+    nyGjennomgang([...f, funn(a, 'Y', 'annet'), funn(a, 'Y', 'annet', 1), funn(a, 'Z', 'annet')]),
+    [a],
+  );
   const g = { ut, idAv: () => a.id, navnAv: () => 'a.txt' };
   const s = (st: string, ...fn: typeof f) => fn.map((x) => ({ k: `s|a.txt|${x.start}|${x.end}`, e: st }));
   assert.equal(beskriv(s('bytt', ...f), g), 'Skjul «X» (6 steder)');
   const ni = [...f, funn(a, 'Y', 'annet'), funn(a, 'Y', 'annet', 1), funn(a, 'Z', 'annet')];
   assert.equal(beskriv(s('bytt', ...ni), g), 'Skjul «X» og 2 andre (9 steder)');
-  assert.equal(beskriv([...s('behold', f[0]), { k: 'a|health', e: '1' }, { k: 'l|a.txt|v', e: '{}' }], g), `La stå «X» · Slo av ${typenavn('health').toLocaleLowerCase('nb')} · og 1 til`);
+  assert.equal(
+    beskriv([...s('behold', f[0]), { k: 'a|health', e: '1' }, { k: 'l|a.txt|v', e: '{}' }], g),
+    `La stå «X» · Slo av ${typenavn('health').toLocaleLowerCase('nb')} · og 1 til`,
+  );
   assert.equal(beskriv(s('behold', f[0]), g, true), 'Tilbake til forslaget for «X»');
 });
 
 test('the CSV starts with a byte-order mark, ends lines with CR LF, and never lets a field run as a formula', () => {
-  assert.deepEqual(['=SUM(A1)', 'a;b', ' x', 'sa "ja"', null, '-1'].map(csvFelt), ["'=SUM(A1)", '"a;b"', '" x"', '"sa ""ja"""', '', "'-1"]);
-  const k: Loggkontekst = { prosjekt: 'Sak;1', nivra: '0.1.0', eksportert: new Date(2026, 11, 15, 14, 5), av: { navn: 'Kari', bruker: 'kari', maskin: 'pc' } };
+  assert.deepEqual(['=SUM(A1)', 'a;b', ' x', 'sa "ja"', null, '-1'].map(csvFelt), [
+    "'=SUM(A1)",
+    '"a;b"',
+    '" x"',
+    '"sa ""ja"""',
+    '',
+    "'-1",
+  ]);
+  const k: Loggkontekst = {
+    prosjekt: 'Sak;1',
+    nivra: '0.1.0',
+    eksportert: new Date(2026, 11, 15, 14, 5),
+    av: { navn: 'Kari', bruker: 'kari', maskin: 'pc' },
+  };
   const csv = loggSomCsv([], true, k);
   assert.ok(csv.startsWith('\uFEFF# Endringslogg fra Nivra (sensitiv'));
   assert.ok(csv.endsWith('\r\n') && !/[^\r]\n/.test(csv));
@@ -81,7 +142,12 @@ test('PDF text keeps to Windows-1252 and long words are cut to the column', asyn
   const font = { widthOfTextAtSize: (t: string) => t.length * 5 };
   assert.deepEqual(brytLinjer('aaaaaaaaaa bb', font, 8, 20), ['aaaa', 'aaaa', 'aa', 'bb']);
   assert.deepEqual(brytLinjer('', font, 8, 20), ['']);
-  const k: Loggkontekst = { prosjekt: 'Sak', nivra: '0.1.0', eksportert: new Date(), av: { navn: 'ukjent', bruker: '', maskin: '' } };
+  const k: Loggkontekst = {
+    prosjekt: 'Sak',
+    nivra: '0.1.0',
+    eksportert: new Date(),
+    av: { navn: 'ukjent', bruker: '', maskin: '' },
+  };
   const pdf = await loggSomPdf([], false, k);
   assert.equal(new TextDecoder().decode(pdf.slice(0, 5)), '%PDF-');
 });
@@ -90,7 +156,11 @@ test('decisions within the pause make one entry; an entry can be taken out, undo
   const a = fil(0, 'a.txt', 'Kari Nordmann ringte Ola Hansen og Per Berg.\n');
   const { b } = lagBord([a]);
   b.skanningStart();
-  await b.skanningFerdig([a], [funn(a, 'Kari Nordmann', 'person'), funn(a, 'Ola Hansen', 'person'), funn(a, 'Per Berg', 'person')], true);
+  await b.skanningFerdig(
+    [a],
+    [funn(a, 'Kari Nordmann', 'person'), funn(a, 'Ola Hansen', 'person'), funn(a, 'Per Berg', 'person')],
+    true,
+  );
   await vent(10);
   b.startHistorikk([], { bruker: { navn: 'Kari', bruker: 'kari', maskin: 'pc' } });
   assert.equal(b.$('#histKnapp')!.hidden, false);
@@ -128,12 +198,30 @@ test('decisions within the pause make one entry; an entry can be taken out, undo
 });
 
 test('the panel lists the newest entry first, says "Nå" on it and offers going back on the rest', () => {
-  const p = (id: string, tid: string, tekst: string, art?: string): Endringspost => ({ id, tid, tekst, ops: [{ k: 'a|x', e: '1' }], ...(art ? { art } : {}), sammendrag: { handlinger: [], typer: [], antall: 1, filer: [] } });
+  const p = (id: string, tid: string, tekst: string, art?: string): Endringspost => ({
+    id,
+    tid,
+    tekst,
+    ops: [{ k: 'a|x', e: '1' }],
+    ...(art ? { art } : {}),
+    sammendrag: { handlinger: [], typer: [], antall: 1, filer: [] },
+  });
   const nå = new Date(2026, 11, 15, 15, 0);
-  const html = historikkHtml([p('1', new Date(2026, 11, 14, 9, 0).toISOString(), '<b>'), p('2', new Date(2026, 11, 15, 14, 5).toISOString(), 'Skjul «X»', 'angret')], false, true, nå);
+  const html = historikkHtml(
+    [
+      p('1', new Date(2026, 11, 14, 9, 0).toISOString(), '<b>'),
+      p('2', new Date(2026, 11, 15, 14, 5).toISOString(), 'Skjul «X»', 'angret'),
+    ],
+    false,
+    true,
+    nå,
+  );
   const el = document.createElement('div');
   el.innerHTML = html;
-  assert.deepEqual([...el.querySelectorAll('.hist-dag')].map((d) => d.textContent), ['I dag', 'I går']);
+  assert.deepEqual(
+    [...el.querySelectorAll('.hist-dag')].map((d) => d.textContent),
+    ['I dag', 'I går'],
+  );
   assert.equal(el.querySelector('.hist-tekst')!.textContent, 'Skjul «X» ⌘Z');
   assert.ok(el.querySelectorAll('.hist-rad')[0].querySelector('.hist-nå'));
   assert.equal(el.querySelectorAll('.hist-rad')[1].querySelector('.hist-tekst')!.textContent, '<b>');

@@ -90,11 +90,17 @@ export function bildeAvTilstand(g: Gjennomgangstilstand, stier: Map<string, stri
 }
 
 /** The own-markings list's part of the picture, entries that apply to this folder only. */
-export function bildeAvEgne(liste: readonly Egenmerking[], gjelder: (e: Egenmerking) => boolean = () => true): Tilstandsbilde {
+export function bildeAvEgne(
+  liste: readonly Egenmerking[],
+  gjelder: (e: Egenmerking) => boolean = () => true,
+): Tilstandsbilde {
   const b: Tilstandsbilde = new Map();
   for (const e of liste) {
     if (!gjelder(e)) continue;
-    b.set(`e|${e.verdi.toLocaleLowerCase('nb')}`, kanoniskJson({ verdi: e.verdi, type: e.type, fra: e.fra, kilder: e.kilder }));
+    b.set(
+      `e|${e.verdi.toLocaleLowerCase('nb')}`,
+      kanoniskJson({ verdi: e.verdi, type: e.type, fra: e.fra, kilder: e.kilder }),
+    );
   }
   return b;
 }
@@ -115,7 +121,11 @@ const hale = (k: string) => {
 };
 
 /** A review state made equal to a picture: every field the picture has replaced, the rest kept. */
-export function tilstandAvBilde(b: Tilstandsbilde, g: Gjennomgangstilstand, ider: Map<string, string>): Gjennomgangstilstand {
+export function tilstandAvBilde(
+  b: Tilstandsbilde,
+  g: Gjennomgangstilstand,
+  ider: Map<string, string>,
+): Gjennomgangstilstand {
   const steder: Gjennomgangstilstand['steder'] = {};
   const fjernet: string[] = [];
   const nye: Gjennomgangstilstand['nye'] = {};
@@ -140,7 +150,16 @@ export function tilstandAvBilde(b: Tilstandsbilde, g: Gjennomgangstilstand, ider
       else ansiktUt.push(`${id}:${h}`);
     }
   }
-  return { ...g, funn: [...g.funn.filter((f) => f.source !== 'hånd'), ...hånd], steder, fjernet, nye, av, slør, ansiktUt };
+  return {
+    ...g,
+    funn: [...g.funn.filter((f) => f.source !== 'hånd'), ...hånd],
+    steder,
+    fjernet,
+    nye,
+    av,
+    slør,
+    ansiktUt,
+  };
 }
 
 /** What changed from one picture to the other, in the before-picture's order, then the new keys. */
@@ -155,7 +174,10 @@ export function bildeforskjell(før: Tilstandsbilde, etter: Tilstandsbilde): Ope
 }
 
 /** One entry taken out of a picture; the operations changed again later count as conflicts. */
-export function taUtEndring(nå: Tilstandsbilde, post: Pick<Endringspost, 'ops'>): { bilde: Tilstandsbilde; konflikter: number } {
+export function taUtEndring(
+  nå: Tilstandsbilde,
+  post: Pick<Endringspost, 'ops'>,
+): { bilde: Tilstandsbilde; konflikter: number } {
   const bilde = new Map(nå);
   let konflikter = 0;
   for (const op of post.ops) {
@@ -170,7 +192,11 @@ export function taUtEndring(nå: Tilstandsbilde, post: Pick<Endringspost, 'ops'>
 }
 
 /** The picture as it was right after entry `indeks` (−1: before them all). */
-export function bildeFør(nå: Tilstandsbilde, poster: readonly Pick<Endringspost, 'ops'>[], indeks: number): Tilstandsbilde {
+export function bildeFør(
+  nå: Tilstandsbilde,
+  poster: readonly Pick<Endringspost, 'ops'>[],
+  indeks: number,
+): Tilstandsbilde {
   const bilde = new Map(nå);
   for (let i = poster.length - 1; i > indeks; i--) {
     for (const op of [...poster[i].ops].reverse()) {
@@ -191,7 +217,11 @@ export function omdøpIHistorikk(h: Lagrethistorikk, nye: Map<string, string>): 
   };
   const filer: Record<string, string> = {};
   for (const [sti, avtrykk] of Object.entries(h.filer)) filer[nye.get(sti) ?? sti] = avtrykk;
-  return { ...h, filer, endringer: h.endringer.map((p) => ({ ...p, ops: p.ops.map((o) => ({ ...o, k: nyNøkkel(o.k) })) })) };
+  return {
+    ...h,
+    filer,
+    endringer: h.endringer.map((p) => ({ ...p, ops: p.ops.map((o) => ({ ...o, k: nyNøkkel(o.k) })) })),
+  };
 }
 
 /** A stored history without what it did to files whose content has changed since. */
@@ -222,7 +252,8 @@ function stedEnt(g: Beskrivelsesgrunn, k: string): { verdi?: string; tekst?: str
   return { verdi: e?.verdi, tekst: s.tekst, type: e?.type };
 }
 
-const tre = <T>(op: Operasjon, ny: T, endret: T, borte: T): T => (op.e === undefined ? borte : op.f === undefined ? ny : endret);
+const tre = <T>(op: Operasjon, ny: T, endret: T, borte: T): T =>
+  op.e === undefined ? borte : op.f === undefined ? ny : endret;
 const parse = (v?: string): Record<string, unknown> | null => {
   if (v === undefined) return null;
   try {
@@ -247,7 +278,14 @@ export function sammendragAv(ops: readonly Operasjon[], g: Beskrivelsesgrunn): E
     let h = '';
     let t: string | undefined;
     if (art === 's') {
-      h = op.e === 'behold' ? 'La stå' : op.e === 'bytt' ? 'Skjul' : op.e === 'sjekk' ? 'Satt som uavklart' : 'Tilbake til forslaget';
+      h =
+        op.e === 'behold'
+          ? 'La stå'
+          : op.e === 'bytt'
+            ? 'Skjul'
+            : op.e === 'sjekk'
+              ? 'Satt som uavklart'
+              : 'Tilbake til forslaget';
       const ty = stedEnt(g, op.k).type;
       t = ty ? typenavn(ty) : undefined;
     } else if (art === 'f') {
@@ -293,22 +331,44 @@ export function beskriv(ops0: readonly Operasjon[], g: Beskrivelsesgrunn, snudd 
     const art = op.k[0];
     const rest = op.k.slice(2);
     if (art === 's') {
-      const verb = op.e === 'behold' ? 'La stå' : op.e === 'bytt' ? 'Skjul' : op.e === 'sjekk' ? 'Satte som uavklart' : 'Tilbake til forslaget for';
+      const verb =
+        op.e === 'behold'
+          ? 'La stå'
+          : op.e === 'bytt'
+            ? 'Skjul'
+            : op.e === 'sjekk'
+              ? 'Satte som uavklart'
+              : 'Tilbake til forslaget for';
       const s = stedEnt(g, op.k);
       gruppe(verb, s.verdi ?? s.tekst ?? 'et sted');
     } else if (art === 'f') {
       const e = Object.values(g.ut.opplysninger).find((x) => x.nøkler.includes(rest));
-      gruppe(op.e !== undefined ? 'Fjernet merkingen av' : 'Merket igjen', e?.verdi ?? rest.slice(rest.indexOf(':') + 1));
+      gruppe(
+        op.e !== undefined ? 'Fjernet merkingen av' : 'Merket igjen',
+        e?.verdi ?? rest.slice(rest.indexOf(':') + 1),
+      );
     } else if (art === 'h') {
       const tekst = (parse(op.e) ?? parse(op.f))?.text;
-      gruppe(tre(op, 'Merket for hånd', 'Endret merket', 'Tok bort merket'), typeof tekst === 'string' ? tekst : 'et ord');
+      gruppe(
+        tre(op, 'Merket for hånd', 'Endret merket', 'Tok bort merket'),
+        typeof tekst === 'string' ? tekst : 'et ord',
+      );
     } else if (art === 'e') {
       const verdi = (parse(op.e) ?? parse(op.f))?.verdi;
-      gruppe(tre(op, 'Merket', 'Endret merkingen av', 'Tok ut av egne merkinger'), typeof verdi === 'string' ? verdi : rest);
-    } else if (art === 'a') enkle.push(`${op.e !== undefined ? 'Slo av ' : 'Slo på '}${typenavn(rest).toLocaleLowerCase('nb')}`);
+      gruppe(
+        tre(op, 'Merket', 'Endret merkingen av', 'Tok ut av egne merkinger'),
+        typeof verdi === 'string' ? verdi : rest,
+      );
+    } else if (art === 'a')
+      enkle.push(`${op.e !== undefined ? 'Slo av ' : 'Slo på '}${typenavn(rest).toLocaleLowerCase('nb')}`);
     else if (art === 'l' || art === 'u') {
       const sti = filAvNøkkel(op.k) ?? '';
-      const frase = art === 'l' ? tre(op, 'Sløret et område', 'Endret en sløring', 'Tok bort en sløring') : op.e !== undefined ? 'Lot et ansikt stå' : 'Pikselerer et ansikt';
+      const frase =
+        art === 'l'
+          ? tre(op, 'Sløret et område', 'Endret en sløring', 'Tok bort en sløring')
+          : op.e !== undefined
+            ? 'Lot et ansikt stå'
+            : 'Pikselerer et ansikt';
       enkle.push(`${frase} i ${g.navnAv(sti)}`);
     } else if (art === 'n') nye = true;
   }
@@ -317,7 +377,10 @@ export function beskriv(ops0: readonly Operasjon[], g: Beskrivelsesgrunn, snudd 
     const alle = [...verdier];
     const sum = alle.reduce((n, [, c]) => n + c, 0);
     if (alle.length === 1) fraser.push(`${verb} «${alle[0][0]}»${sum > 1 ? ` (${sum} steder)` : ''}`);
-    else fraser.push(`${verb} «${alle[0][0]}» og ${alle.length - 1} ${alle.length === 2 ? 'annen' : 'andre'} (${sum} steder)`);
+    else
+      fraser.push(
+        `${verb} «${alle[0][0]}» og ${alle.length - 1} ${alle.length === 2 ? 'annen' : 'andre'} (${sum} steder)`,
+      );
   }
   fraser.push(...enkle);
   if (fraser.length === 0) return nye ? 'Gikk gjennom nye opplysninger' : 'Endring';
@@ -338,9 +401,17 @@ export function lokalTid(d: Date | string): string {
   return `${t.getFullYear()}-${to(t.getMonth() + 1)}-${to(t.getDate())} ${to(t.getHours())}:${to(t.getMinutes())}:${to(t.getSeconds())}`;
 }
 
-export const ARTNAVN: Record<string, string> = { angret: 'Angret', 'gjort om': 'Gjort om', 'tatt ut': 'Tatt ut', tilbake: 'Tilbake til et tidligere punkt' };
+export const ARTNAVN: Record<string, string> = {
+  angret: 'Angret',
+  'gjort om': 'Gjort om',
+  'tatt ut': 'Tatt ut',
+  tilbake: 'Tilbake til et tidligere punkt',
+};
 
-export type Loggrad = Record<'tid' | 'hvem' | 'bruker' | 'maskin' | 'handling' | 'typer' | 'antall' | 'art' | 'hva' | 'filer', string>;
+export type Loggrad = Record<
+  'tid' | 'hvem' | 'bruker' | 'maskin' | 'handling' | 'typer' | 'antall' | 'art' | 'hva' | 'filer',
+  string
+>;
 
 export function loggrader(poster: readonly Endringspost[], sensitiv: boolean): Partial<Loggrad>[] {
   return poster.map((p) => {
@@ -364,8 +435,26 @@ export function loggrader(poster: readonly Endringspost[], sensitiv: boolean): P
 
 export function loggkolonner(sensitiv: boolean): [string, keyof Loggrad, number][] {
   return sensitiv
-    ? [['Tid', 'tid', 92], ['Hvem', 'hvem', 92], ['Handling', 'handling', 100], ['Hva', 'hva', 215], ['Typer', 'typer', 90], ['Antall', 'antall', 38], ['Filer', 'filer', 98], ['Art', 'art', 45]]
-    : [['Tid', 'tid', 96], ['Hvem', 'hvem', 120], ['Brukernavn', 'bruker', 80], ['Maskin', 'maskin', 100], ['Handling', 'handling', 140], ['Typer', 'typer', 140], ['Antall', 'antall', 40], ['Art', 'art', 54]];
+    ? [
+        ['Tid', 'tid', 92],
+        ['Hvem', 'hvem', 92],
+        ['Handling', 'handling', 100],
+        ['Hva', 'hva', 215],
+        ['Typer', 'typer', 90],
+        ['Antall', 'antall', 38],
+        ['Filer', 'filer', 98],
+        ['Art', 'art', 45],
+      ]
+    : [
+        ['Tid', 'tid', 96],
+        ['Hvem', 'hvem', 120],
+        ['Brukernavn', 'bruker', 80],
+        ['Maskin', 'maskin', 100],
+        ['Handling', 'handling', 140],
+        ['Typer', 'typer', 140],
+        ['Antall', 'antall', 40],
+        ['Art', 'art', 54],
+      ];
 }
 
 export interface Loggkontekst {
@@ -379,8 +468,12 @@ export interface Loggkontekst {
 
 export function logghode(sensitiv: boolean, k: Loggkontekst): string[] {
   const l = [
-    sensitiv ? 'Endringslogg fra Nivra (sensitiv: inneholder personopplysninger)' : 'Endringslogg fra Nivra (delbar: uten opplysningene og filnavnene)',
-    sensitiv ? `Prosjekt: ${k.prosjekt}` : `Prosjekt (nøklet avtrykk, som i revisjonsloggen): ${k.prosjektId || 'ukjent'}`,
+    sensitiv
+      ? 'Endringslogg fra Nivra (sensitiv: inneholder personopplysninger)'
+      : 'Endringslogg fra Nivra (delbar: uten opplysningene og filnavnene)',
+    sensitiv
+      ? `Prosjekt: ${k.prosjekt}`
+      : `Prosjekt (nøklet avtrykk, som i revisjonsloggen): ${k.prosjektId || 'ukjent'}`,
   ];
   if (sensitiv && k.mappe) l.push(`Mappe: ${k.mappe}`);
   l.push(`Eksportert ${lokalTid(k.eksportert)} av ${k.av.navn} (${k.av.bruker}@${k.av.maskin}) · Nivra ${k.nivra}`);
@@ -452,7 +545,11 @@ export function brytLinjer(tekst: string, font: Målefont, size: number, bredde:
 }
 
 /** The change log as an A4 landscape PDF table. */
-export async function loggSomPdf(poster: readonly Endringspost[], sensitiv: boolean, k: Loggkontekst): Promise<Uint8Array> {
+export async function loggSomPdf(
+  poster: readonly Endringspost[],
+  sensitiv: boolean,
+  k: Loggkontekst,
+): Promise<Uint8Array> {
   const { PDFDocument, StandardFonts, rgb } = await import('pdf-lib');
   const doc = await PDFDocument.create();
   doc.setTitle(sensitiv ? 'Endringslogg (sensitiv)' : 'Endringslogg (delbar)');
@@ -467,7 +564,13 @@ export async function loggSomPdf(poster: readonly Endringspost[], sensitiv: bool
   let side = doc.addPage([B, H]);
   let y = H - M;
   const hode = logghode(sensitiv, k);
-  side.drawText(winAnsi(hode[0]), { x: M, y: y - 4, size: 13, font: fet, color: sensitiv ? rgb(0.62, 0.16, 0.12) : rgb(0.1, 0.12, 0.15) });
+  side.drawText(winAnsi(hode[0]), {
+    x: M,
+    y: y - 4,
+    size: 13,
+    font: fet,
+    color: sensitiv ? rgb(0.62, 0.16, 0.12) : rgb(0.1, 0.12, 0.15),
+  });
   y -= 22;
   for (const l of hode.slice(1)) {
     for (const del of brytLinjer(l, font, 8.5, B - 2 * M)) {
@@ -508,7 +611,10 @@ export async function loggSomPdf(poster: readonly Endringspost[], sensitiv: bool
   }
   const sider = doc.getPages();
   sider.forEach((s, i) =>
-    s.drawText(`Side ${i + 1} av ${sider.length} · ${sensitiv ? 'Sensitiv: inneholder personopplysninger' : 'Delbar'} · Nivra`, { x: M, y: 20, size: 7, font, color: grå }),
+    s.drawText(
+      `Side ${i + 1} av ${sider.length} · ${sensitiv ? 'Sensitiv: inneholder personopplysninger' : 'Delbar'} · Nivra`,
+      { x: M, y: 20, size: 7, font, color: grå },
+    ),
   );
   return doc.save();
 }

@@ -6,9 +6,26 @@ import type { Arbeidsbord } from './arbeidsbord';
 import type { Gjennomgangstilstand } from '../../projects/typer';
 import { antall, esc } from './hjelpere';
 import {
-  HIST_MAKS, HIST_VENT_MS, beskriv, bildeAvTilstand, bildeFør, bildeforskjell, filAvNøkkel, lokalTid, loggSomCsv, loggSomPdf,
-  nyPostId, sammendragAv, taUtEndring, tilbakeTekst, tilstandAvBilde, type Beskrivelsesgrunn, type Bruker, type Endringspost,
-  type Operasjon, type Tilstandsbilde,
+  HIST_MAKS,
+  HIST_VENT_MS,
+  beskriv,
+  bildeAvTilstand,
+  bildeFør,
+  bildeforskjell,
+  filAvNøkkel,
+  lokalTid,
+  loggSomCsv,
+  loggSomPdf,
+  nyPostId,
+  sammendragAv,
+  taUtEndring,
+  tilbakeTekst,
+  tilstandAvBilde,
+  type Beskrivelsesgrunn,
+  type Bruker,
+  type Endringspost,
+  type Operasjon,
+  type Tilstandsbilde,
 } from './historikk';
 
 export interface Historikkinfo {
@@ -121,10 +138,18 @@ export class Deskhistorikk {
     if (ops.length === 0) return;
     const g = this.grunn();
     const t =
-      tekst ?? (art === 'angret' ? `Angret: ${beskriv(ops, g, true)}` : art === 'gjort om' ? `Gjorde om: ${beskriv(ops, g)}` : beskriv(ops, g));
+      tekst ??
+      (art === 'angret'
+        ? `Angret: ${beskriv(ops, g, true)}`
+        : art === 'gjort om'
+          ? `Gjorde om: ${beskriv(ops, g)}`
+          : beskriv(ops, g));
     const av = this.info.bruker;
     const post: Endringspost = {
-      id: nyPostId(), tid: new Date().toISOString(), tekst: t, ops,
+      id: nyPostId(),
+      tid: new Date().toISOString(),
+      tekst: t,
+      ops,
       ...(art ? { art } : {}),
       ...(av ? { av: { navn: av.navn, bruker: av.bruker, maskin: av.maskin } } : {}),
       sammendrag: sammendragAv(ops, g),
@@ -157,8 +182,14 @@ export class Deskhistorikk {
     const post = this.hist.find((p) => p.id === id);
     if (!post) return;
     const { bilde, konflikter } = taUtEndring(this.bilde(this.b.lager), post);
-    const note = konflikter === 0 ? '' : konflikter === 1 ? ' Én del er endret senere og står som den er.' : ` ${konflikter} deler er endret senere og står som de er.`;
-    if (!this.bruk(bilde, 'tatt ut', `Tok ut: ${post.tekst}`)) this.b.toast('Ingenting å ta ut: alt den endret, er endret senere.');
+    const note =
+      konflikter === 0
+        ? ''
+        : konflikter === 1
+          ? ' Én del er endret senere og står som den er.'
+          : ` ${konflikter} deler er endret senere og står som de er.`;
+    if (!this.bruk(bilde, 'tatt ut', `Tok ut: ${post.tekst}`))
+      this.b.toast('Ingenting å ta ut: alt den endret, er endret senere.');
     else this.b.toast(`Tok ut «${post.tekst}».${note}`, true);
   }
 
@@ -169,7 +200,8 @@ export class Deskhistorikk {
     if (id !== 'start' && i < 0) return;
     const n = this.hist.length - 1 - i;
     const tekst = id === 'start' ? 'Tilbake til slik det var før endringene' : tilbakeTekst(this.hist[i].tid, n);
-    if (!this.bruk(bildeFør(this.bilde(this.b.lager), this.hist, i), 'tilbake', tekst)) this.b.toast('Det er allerede slik.');
+    if (!this.bruk(bildeFør(this.bilde(this.b.lager), this.hist, i), 'tilbake', tekst))
+      this.b.toast('Det er allerede slik.');
     else this.b.toast(`${tekst}.`, true);
   }
 
@@ -187,8 +219,15 @@ export class Deskhistorikk {
       } else if ('hlu'.includes(art) && fil) return void this.b.showDoc(fil);
       else if (art === 'f' || art === 'e') {
         const rest = op.k.slice(2);
-        const verdi = art === 'e' ? String((JSON.parse(op.e ?? op.f ?? '{}') as { verdi?: string }).verdi ?? '').normalize('NFC').toLocaleLowerCase('nb') : '';
-        const e = Object.values(this.b.ut.opplysninger).find((x) => (art === 'f' ? x.nøkler.includes(rest) : x.verdi.normalize('NFC').toLocaleLowerCase('nb') === verdi));
+        const verdi =
+          art === 'e'
+            ? String((JSON.parse(op.e ?? op.f ?? '{}') as { verdi?: string }).verdi ?? '')
+                .normalize('NFC')
+                .toLocaleLowerCase('nb')
+            : '';
+        const e = Object.values(this.b.ut.opplysninger).find((x) =>
+          art === 'f' ? x.nøkler.includes(rest) : x.verdi.normalize('NFC').toLocaleLowerCase('nb') === verdi,
+        );
         const s = e ? this.b.ordered(this.b.stederFor(e.id).filter((x) => this.b.synlig(x)))[0] : undefined;
         if (s) return void this.b.gotoOcc(s);
       }
@@ -216,9 +255,14 @@ export class Deskhistorikk {
         eksportert: new Date(),
         av: this.info.bruker ?? { navn: 'ukjent', bruker: '', maskin: '' },
       };
-      const data = type === 'csv' ? new TextEncoder().encode(loggSomCsv(this.hist, sensitiv, k)) : await loggSomPdf(this.hist, sensitiv, k);
+      const data =
+        type === 'csv'
+          ? new TextEncoder().encode(loggSomCsv(this.hist, sensitiv, k))
+          : await loggSomPdf(this.hist, sensitiv, k);
       const dato = lokalTid(new Date()).slice(0, 10);
-      const forslag = sensitiv ? `Endringslogg ${k.prosjekt} (sensitiv) ${dato}.${type}` : `Endringslogg (delbar) ${dato}.${type}`;
+      const forslag = sensitiv
+        ? `Endringslogg ${k.prosjekt} (sensitiv) ${dato}.${type}`
+        : `Endringslogg (delbar) ${dato}.${type}`;
       const sti = await lagre({ forslag, filtype: type, data, art, endringer: this.hist.length });
       if (!sti) return;
       this.eksport = false;
@@ -255,13 +299,21 @@ const dagTekst = (d: Date, nå: Date): string => {
 const ARTMERKE: Record<string, string> = { angret: '⌘Z', 'gjort om': '⇧⌘Z', 'tatt ut': 'Tatt ut', tilbake: 'Tilbake' };
 
 /** The side panel's HTML; every text passes the escape. */
-export function historikkHtml(hist: readonly Endringspost[], eksport: boolean, kanLagre: boolean, nå = new Date()): string {
+export function historikkHtml(
+  hist: readonly Endringspost[],
+  eksport: boolean,
+  kanLagre: boolean,
+  nå = new Date(),
+): string {
   const n = hist.length;
-  const eks = kanLagre && n > 0
-    ? `<button type="button" class="hist-eks-knapp" data-act="hist-eksport" aria-expanded="${eksport}" title="Eksporter endringsloggen (CSV eller PDF)">↓ Eksporter</button>` : '';
+  const eks =
+    kanLagre && n > 0
+      ? `<button type="button" class="hist-eks-knapp" data-act="hist-eksport" aria-expanded="${eksport}" title="Eksporter endringsloggen (CSV eller PDF)">↓ Eksporter</button>`
+      : '';
   let html = `<div class="hist-h"><div><b>Endringer</b><p>${n ? `${antall(n, 'endring', 'endringer')} · lagres med prosjektet` : 'Lagres med prosjektet'}</p></div><div class="hist-hk">${eks}<button type="button" class="hist-lukk" data-act="hist-lukk" aria-label="Lukk" title="Lukk (Esc)">×</button></div></div>`;
   if (eksport) {
-    const valg = (art: string) => `<div class="hist-eks-valg"><button type="button" class="btn ghost" data-act="logg" data-art="${art}" data-type="csv">CSV</button><button type="button" class="btn ghost" data-act="logg" data-art="${art}" data-type="pdf">PDF</button></div>`;
+    const valg = (art: string) =>
+      `<div class="hist-eks-valg"><button type="button" class="btn ghost" data-act="logg" data-art="${art}" data-type="csv">CSV</button><button type="button" class="btn ghost" data-act="logg" data-art="${art}" data-type="pdf">PDF</button></div>`;
     html += `<div class="hist-eksport"><div class="hist-eks-rad"><div><b>Delbar logg</b>Når, hvem og hva slags endring. Uten opplysningene, filnavnene og prosjektets navn.</div>${valg('delbar')}</div><div class="hist-eks-rad sensitiv"><div><b>Sensitiv logg</b>Også hva som ble gjort, med opplysningene, i hvilke filer. Del den bare med dem som kan se saken.</div>${valg('sensitiv')}</div></div>`;
   }
   html += '<ol class="hist-liste">';
@@ -275,8 +327,10 @@ export function historikkHtml(hist: readonly Endringspost[], eksport: boolean, k
     }
     const tid = `${String(d.getHours()).padStart(2, '0')}:${String(d.getMinutes()).padStart(2, '0')}`;
     const merke = p.art ? ` <small>${esc(ARTMERKE[p.art] ?? p.art)}</small>` : '';
-    const hit = i === 0 ? '<span class="hist-nå">Nå</span>'
-      : `<button type="button" data-act="hist-hit" data-hist="${esc(p.id)}" title="Slik det var rett etter denne: alt som er gjort senere, tas ut">Tilbake hit</button>`;
+    const hit =
+      i === 0
+        ? '<span class="hist-nå">Nå</span>'
+        : `<button type="button" data-act="hist-hit" data-hist="${esc(p.id)}" title="Slik det var rett etter denne: alt som er gjort senere, tas ut">Tilbake hit</button>`;
     html += `<li class="hist-rad${p.art ? ' art' : ''}"><span class="hist-tid">${tid}</span><button type="button" class="hist-tekst" data-act="hist-vis" data-hist="${esc(p.id)}" title="Vis i dokumentet">${esc(p.tekst)}${merke}</button><span class="hist-valg"><button type="button" data-act="hist-ut" data-hist="${esc(p.id)}" title="Ta ut bare denne endringen; det som er gjort senere, står">Ta ut</button>${hit}</span></li>`;
   });
   html += n

@@ -17,7 +17,12 @@ test('the query is literal, trimmed, at least two characters, and white space ma
     ['A  B', ['A\nB']],
     ['.*', []],
   ];
-  for (const [q, vent] of tilfeller) assert.deepEqual(finnTreff(q, f).map((t) => f[0].text.slice(t.start, t.end)), vent, q);
+  for (const [q, vent] of tilfeller)
+    assert.deepEqual(
+      finnTreff(q, f).map((t) => f[0].text.slice(t.start, t.end)),
+      vent,
+      q,
+    );
 });
 
 test('in mail and web pages, hits inside tags are skipped and snippets lose their markup', () => {
@@ -57,11 +62,15 @@ test('a search in the desk lists a name in every file, steps round with Enter, a
   const felt = b.$('#sokFelt') as HTMLInputElement;
   felt.value = 'kari';
   felt.dispatchEvent(new Event('input', { bubbles: true }));
-  const enter = (shift = false) => felt.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', shiftKey: shift, bubbles: true }));
+  const enter = (shift = false) =>
+    felt.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', shiftKey: shift, bubbles: true }));
   enter();
   await vent(10);
   assert.equal(b.$('#sokTall')!.textContent, '1 av 3');
-  assert.deepEqual(b.$$('#sokListe .sok-filnavn').map((e) => e.textContent), ['a.txt', 'b.txt']);
+  assert.deepEqual(
+    b.$$('#sokListe .sok-filnavn').map((e) => e.textContent),
+    ['a.txt', 'b.txt'],
+  );
   enter(true);
   await vent(10);
   assert.equal(b.$('#sokTall')!.textContent, '3 av 3');

@@ -71,8 +71,23 @@ export function finnTreff(q: string, filer: readonly Bordfil[]): Treff[] {
 }
 
 const NAVN: Record<string, string> = {
-  amp: '&', lt: '<', gt: '>', quot: '"', apos: "'", nbsp: ' ', oslash: 'ø', Oslash: 'Ø', aring: 'å', Aring: 'Å',
-  aelig: 'æ', AElig: 'Æ', middot: '·', ndash: '–', mdash: '—', laquo: '«', raquo: '»',
+  amp: '&',
+  lt: '<',
+  gt: '>',
+  quot: '"',
+  apos: "'",
+  nbsp: ' ',
+  oslash: 'ø',
+  Oslash: 'Ø',
+  aring: 'å',
+  Aring: 'Å',
+  aelig: 'æ',
+  AElig: 'Æ',
+  middot: '·',
+  ndash: '–',
+  mdash: '—',
+  laquo: '«',
+  raquo: '»',
 };
 
 /** A snippet of markup without its tags, with the common character references decoded. */
@@ -99,7 +114,12 @@ export function utdrag(f: Bordfil, t: Treff): { før: string; treff: string; ett
   if (erMarkup(f.name)) {
     const før = rom(utenMarkup(tekst.slice(Math.max(0, t.start - 80), t.start)));
     const etter = rom(utenMarkup(tekst.slice(t.end, t.end + 100)));
-    return { før: før.slice(-32), treff: rom(utenMarkup(tekst.slice(t.start, t.end))), etter: etter.slice(0, 40), kuttet: t.start > 32 };
+    return {
+      før: før.slice(-32),
+      treff: rom(utenMarkup(tekst.slice(t.start, t.end))),
+      etter: etter.slice(0, 40),
+      kuttet: t.start > 32,
+    };
   }
   return {
     før: rom(tekst.slice(Math.max(0, t.start - 32), t.start)),
@@ -161,7 +181,13 @@ export class Desksøk {
   kjør(q: string): void {
     if (this.t) clearTimeout(this.t);
     this.t = 0;
-    this.søk = { q, treff: finnTreff(q, this.b.lesteFiler()).sort((a, c) => this.b.rekke(a.fil) - this.b.rekke(c.fil) || a.start - c.start), i: -1 };
+    this.søk = {
+      q,
+      treff: finnTreff(q, this.b.lesteFiler()).sort(
+        (a, c) => this.b.rekke(a.fil) - this.b.rekke(c.fil) || a.start - c.start,
+      ),
+      i: -1,
+    };
     this.render();
     this.b.paint();
   }
@@ -229,7 +255,16 @@ export class Desksøk {
     if (!t || !f) return;
     const canon = f.text.normalize('NFC').slice(t.start, t.end).replace(/\s+/g, ' ').trim();
     this.lukk(true);
-    this.b.commitCandidate('alle', { kind: 'new', doc: t.fil, a: -1, b: -1, s: t.start, e: t.end, type: gjettType(canon), canon });
+    this.b.commitCandidate('alle', {
+      kind: 'new',
+      doc: t.fil,
+      a: -1,
+      b: -1,
+      s: t.start,
+      e: t.end,
+      type: gjettType(canon),
+      canon,
+    });
   }
 
   /** Marks the hits on the words of the shown document. */

@@ -13,14 +13,20 @@ async function påSvar(b: { ui: { det: { resolve: unknown } | null } }) {
   for (let i = 0; i < 200 && b.ui.det && !b.ui.det.resolve; i++) await vent(10);
 }
 
-const tast = (key: string) => document.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+const tast = (key: string) =>
+  document.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
 
 async function bord(utenOla = false) {
   const a = fil(0, 'a.txt', 'Kari Nordmann ringte Ola Hansen.\n');
   const c = fil(1, 'b.txt', 'Per Berg svarte Kari Nordmann.\n');
   const { b } = lagBord([a, c]);
   b.skanningStart();
-  const alle = [funn(a, 'Kari Nordmann', 'person'), funn(a, 'Ola Hansen', 'person'), funn(c, 'Per Berg', 'person'), funn(c, 'Kari Nordmann', 'person')];
+  const alle = [
+    funn(a, 'Kari Nordmann', 'person'),
+    funn(a, 'Ola Hansen', 'person'),
+    funn(c, 'Per Berg', 'person'),
+    funn(c, 'Kari Nordmann', 'person'),
+  ];
   await b.skanningFerdig([a, c], utenOla ? alle.filter((f) => f.text !== 'Ola Hansen') : alle, true);
   await vent(10);
   return { a, c, b };
@@ -60,7 +66,10 @@ test('the walk over the unresolved asks at each place across files, counts answe
   assert.equal(b.ui.det, null);
   assert.equal(b.ui.doc, a.id, 'the other file is not opened; the user is back where the walk began');
   assert.equal(b.$('#det'), null);
-  assert.equal(b.$('#toastRoot .toast-t')!.textContent, '«Uavklart»: 1 skjules, 3 ikke avgjort. Du er tilbake der du var.');
+  assert.equal(
+    b.$('#toastRoot .toast-t')!.textContent,
+    '«Uavklart»: 1 skjules, 3 ikke avgjort. Du er tilbake der du var.',
+  );
   tast('z');
   b.lukk();
 });
@@ -75,7 +84,10 @@ test('a walk over a new value hides its clear places without showing them, and r
   assert.equal(b.ui.det, null, 'nothing left to show');
   assert.equal(b.$('#toastRoot .toast-t')!.textContent, '«Ola Hansen»: 1 skjules.');
   const e = Object.values(b.ut.opplysninger).find((x) => x.verdi === 'Ola Hansen')!;
-  assert.ok(e.nøkler.every((k) => !(k in b.lager.nye)), 'no longer marked new');
+  assert.ok(
+    e.nøkler.every((k) => !(k in b.lager.nye)),
+    'no longer marked new',
+  );
 
   const kari = Object.values(b.ut.opplysninger).find((x) => x.verdi === 'Kari Nordmann')!;
   b.detourEnt!(kari);

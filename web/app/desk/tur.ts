@@ -46,15 +46,31 @@ export function fromHere(b: Arbeidsbord, steder: Sted[]): Sted[] {
 
 /** Runs a walk over the places to its end; nothing when the list is empty or a walk runs. */
 export async function runDetour(
-  b: Arbeidsbord, steder: Sted[], title: string, ent: string | null, tatt = false, alleVises = false,
+  b: Arbeidsbord,
+  steder: Sted[],
+  title: string,
+  ent: string | null,
+  tatt = false,
+  alleVises = false,
 ): Promise<void> {
   if (steder.length === 0 || b.ui.det) return;
   b.closePop();
   if (!tatt) b.pushUndo();
   const start = { doc: b.ui.doc, top: b.SC.scrollTop, zoom: b.zoom };
   const det: Tur = {
-    list: [], title, ent, i: 0, resolve: null, stopped: false, stats: { bytt: 0, behold: 0 }, moving: null,
-    dec: new Map(), before: new Map(), linjeH: 0, flydd: 0, enter: new Set(steder.map((s) => s.ent)),
+    list: [],
+    title,
+    ent,
+    i: 0,
+    resolve: null,
+    stopped: false,
+    stats: { bytt: 0, behold: 0 },
+    moving: null,
+    dec: new Map(),
+    before: new Map(),
+    linjeH: 0,
+    flydd: 0,
+    enter: new Set(steder.map((s) => s.ent)),
   };
   b.ui.det = det;
   document.body.classList.add('detouring');
@@ -65,7 +81,9 @@ export async function runDetour(
     const klare = steder.filter((s) => s.st === 'sjekk' && !s.vanskelig);
     if (klare.length > 0) {
       b.sett(settSteder(b.lager, klare, 'bytt'));
-      b.ordered(klare).filter((s) => s.fil === b.ui.doc).forEach((s, n) => b.ui.sweep.set(s.nøkkel, n * 30));
+      b.ordered(klare)
+        .filter((s) => s.fil === b.ui.doc)
+        .forEach((s, n) => b.ui.sweep.set(s.nøkkel, n * 30));
       det.flydd = klare.length;
       det.stats.bytt = klare.length;
       const borte = new Set(klare.map((s) => s.nøkkel));
@@ -128,12 +146,21 @@ function tell(det: Tur): void {
   det.stats.behold = svar.filter((v) => v === 'behold').length;
 }
 
-async function avslutt(b: Arbeidsbord, det: Tur, start: { doc: string; top: number; zoom: number }, besøkt: boolean): Promise<void> {
+async function avslutt(
+  b: Arbeidsbord,
+  det: Tur,
+  start: { doc: string; top: number; zoom: number },
+  besøkt: boolean,
+): Promise<void> {
   // What the user skipped stays unresolved even when its value is no longer marked new.
   const ut = b.ut;
   const åpne = det.list.map((k) => b.occById(k)).filter((s): s is Sted => !!s && s.st === 'sjekk');
   const nyMerket = (s: Sted) => (ut.opplysninger[s.ent]?.nøkler ?? []).some((k) => k in b.lager.nye);
-  let g = settSteder(b.lager, åpne.filter((s) => !s.avgjort && nyMerket(s)), 'sjekk');
+  let g = settSteder(
+    b.lager,
+    åpne.filter((s) => !s.avgjort && nyMerket(s)),
+    'sjekk',
+  );
   for (const id of det.enter) {
     const e = ut.opplysninger[id];
     if (e) g = glemNye(g, e);
@@ -179,12 +206,16 @@ export function renderDetBar(b: Arbeidsbord, s?: Sted, svar?: Turvar): void {
   const filnavn = s ? esc(b.filAv(s.fil)?.name ?? '') : '';
   let spm: string;
   if (det.moving !== null) spm = `Videre til ${esc(det.moving)} …`;
-  else if (svar === 'bytt' || svar === 'behold') spm = `${svar === 'bytt' ? `✓ Skjules${e ? ` som ${esc(b.tokText(e))}` : ''}` : '✓ Får stå'} · neste …`;
+  else if (svar === 'bytt' || svar === 'behold')
+    spm = `${svar === 'bytt' ? `✓ Skjules${e ? ` som ${esc(b.tokText(e))}` : ''}` : '✓ Får stå'} · neste …`;
   else if (s && s.st === 'sjekk' && s.tvil) spm = `${esc(s.tvil)} · <span class="det-fil">${filnavn}</span>`;
-  else if (s && s.st === 'behold') spm = `Får stå nå. Vil du skjule det likevel? · <span class="det-fil">${filnavn}</span>`;
+  else if (s && s.st === 'behold')
+    spm = `Får stå nå. Vil du skjule det likevel? · <span class="det-fil">${filnavn}</span>`;
   else spm = `Skjules som ${e ? esc(b.tokText(e)) : ''}. Riktig? · <span class="det-fil">${filnavn}</span>`;
-  const svarTall = det.stats.bytt + det.stats.behold > 0
-    ? `<span class="det-tall">${det.stats.bytt} skjult${det.stats.behold ? ` · ${det.stats.behold} får stå` : ''}</span>` : '';
+  const svarTall =
+    det.stats.bytt + det.stats.behold > 0
+      ? `<span class="det-tall">${det.stats.bytt} skjult${det.stats.behold ? ` · ${det.stats.behold} får stå` : ''}</span>`
+      : '';
   const av = det.moving !== null ? ' disabled' : '';
   const html = `<div class="det-spor"><i style="width:${bredde.toFixed(1)}%"></i></div>
 <div class="det-hode">${e ? `<span class="pill">${esc(b.label(e))}</span>` : ''}<b class="det-tittel">${esc(det.title)}</b><span class="det-nr">${det.i + 1}&nbsp;av&nbsp;${n}</span>${svarTall}</div>
