@@ -15,7 +15,8 @@ import {
 } from './hjelpere';
 import { LOGO, ikon, renderDocket, renderFiles, renderOccPop, renderNyPop, renderPanel, renderValgPop } from './paneler';
 import { Tekstlag } from './tekstlag';
-import { vokseMerking } from './merking';
+import { fulltNavn, helOrdFinnes, vokseMerking } from './merking';
+import { clearMulti, commitMulti, renderMulti, toggleMulti } from './flervalg';
 import { ettSteg, leggPå, toastHtml, toastTid, type Toastvalg } from './angre';
 import { closeModal, openKeys, tast as tastPåBordet, tastOpp } from './tastevirke';
 import { detAnswer, kobleTur, runDetour, type Tur } from './tur';
@@ -43,7 +44,7 @@ export const BORDTEKST = {
 
 type Sweep = Map<string, number>;
 
-interface Kandidat {
+export interface Kandidat {
   kind: 'new';
   doc: string;
   a: number;
@@ -146,6 +147,8 @@ export class Arbeidsbord {
     modal: false,
     tegnSlør: false,
     det: null as Tur | null,
+    multi: [] as Kandidat[],
+    multiType: null as KategoriId | null,
     fly: true,
   };
 
@@ -556,6 +559,7 @@ export class Arbeidsbord {
       }, 1400);
     }
     this.søker?.mal();
+    renderMulti(this);
     document.body.classList.toggle('ansikter-av', !this.ansikterPå);
     const varCopy = document.body.classList.contains('copy');
     document.body.classList.toggle('copy', this.ui.copy);
@@ -1475,7 +1479,7 @@ export class Arbeidsbord {
   }
 
   /** A candidate from words a..b of a view: the value, its guessed type and where it stands. */
-  makeSel(doc: string, a: number, b: number): Kandidat | null {
+  makeSel(doc: string, a: number, b: number, enkelt = false): Kandidat | null {
     const lag = this.DOC(doc);
     const p = lag?.plass(a, b);
     if (!lag || !p) return null;
@@ -1483,7 +1487,45 @@ export class Arbeidsbord {
     if (!fil) return null;
     const tekst = fil.text.slice(p[0], p[1]).replace(/\s+/g, ' ').trim();
     if (!tekst) return null;
-    return { kind: 'new', doc, a, b, s: p[0], e: p[1], type: gjettType(tekst), canon: tekst };
+    const type = gjettType(tekst);
+    const tekster = this.filer.map((f) => f.text);
+    let verdi = tekst;
+    if (type === 'person' && enkelt && !tekst.includes(' ')) verdi = fulltNavn(tekst, this.ut, tekster);
+    else if (type === 'person' && tekst.length > 1 && tekst.endsWith('s') && helOrdFinnes(tekst.slice(0, -1), tekster)) verdi = tekst.slice(0, -1);
+    let [s, e] = p;
+    if (verdi !== fil.text.slice(p[0], p[1])) {
+      const her = fil.text.indexOf(verdi, Math.max(0, p[0] - verdi.length));
+      if (her >= 0 && her <= p[1]) [s, e] = [her, her + verdi.length];
+      else {
+        for (const f of this.filer) {
+          const i = f.text.indexOf(verdi);
+          if (i >= 0) return { kind: 'new', doc, a, b, s: i, e: i + verdi.length, type, canon: verdi, ...(f.id === doc ? {} : { fil: f.id }) };
+        }
+      }
+    }
+    return { kind: 'new', doc, a, b, s, e, type, canon: verdi };
+  }
+
+  /** Moves an end of the open candidate by one word: ⇧→ its last word to the next, ⇧← its first word to the previous. */
+  endreUtvalg(retning: 1 | -1): void {
+    const k = this.ui.pop;
+    const lag = k?.kind === 'new' ? this.DOC(k.doc) : undefined;
+    if (!k || k.kind !== 'new' || !lag) return;
+    const neste = (i: number, d: number) => {
+      let j = i + d;
+      while (lag.ord[j] && !lag.ord[j].w) j += d;
+      return lag.ord[j] ? j : -1;
+    };
+    let [a, b] = [k.a, k.b];
+    if (retning > 0) b = neste(b, 1);
+    else a = neste(a, -1);
+    if (a < 0 || b < 0) return;
+    const [x, y] = [lag.ord[a], lag.ord[b]];
+    if (x.s < 0 || y.s < 0 || lag.fil.text.slice(Math.min(x.e, y.s), Math.max(x.e, y.s)).includes('\n')) return;
+    const ny = this.makeSel(k.doc, a, b, false);
+    if (!ny) return;
+    this.ui.pop = { kind: 'new', doc: k.doc, a, b, s: ny.s, e: ny.e, type: ny.type, canon: ny.canon, ...(ny.fil ? { fil: ny.fil } : {}) };
+    this.renderNewPop();
   }
 
   /** A clicked word grows into the value it belongs to: the rest of a grouped number or a neighbouring name. */
@@ -1525,16 +1567,14 @@ export class Arbeidsbord {
       return;
     }
     this.pushUndo();
-    const før = new Map(this.ut.steder.map((s) => [s.nøkkel, s.st]));
-    this.sett(leggTilHåndfunn(this.lager, { fil: kand.fil ?? kand.doc, start: kand.s, end: kand.e, tekst: kand.canon, type: kand.type }, hvordan === 'alle' ? undefined : hvordan));
-    if (this.o.leggTilEgne) this.egneEndring(this.o.leggTilEgne(kand.canon, kand.type, 'dokument'));
-    const e = opplysningFor(this.ut, kand.type, kand.canon);
-    if (!e) {
+    const lagt = this.addRule(kand, hvordan);
+    if (!lagt) {
       this.ui.undo.pop();
       this.paint();
       this.toast(`Fant ikke «${kand.canon}» i teksten.`);
       return;
     }
+    const e = lagt.e;
     const steder = this.ordered(this.stederFor(e.id));
     if (hvordan === 'gjennom') {
       this.paint();
@@ -1547,13 +1587,28 @@ export class Arbeidsbord {
       return;
     }
     steder.filter((s) => s.st === 'bytt').forEach((s, n) => this.ui.sweep.set(s.nøkkel, n * 40));
-    const åpnet = this.ut.steder.filter((s) => s.ent !== e.id && før.get(s.nøkkel) === 'bytt' && s.st === 'sjekk').length;
-    const uavklart = steder.filter((s) => s.st === 'sjekk').length + åpnet;
+    const uavklart = steder.filter((s) => s.st === 'sjekk').length + lagt.re;
     this.paint();
     this.toast(
       `«${kand.canon}» skjules på ${antall(steder.filter((s) => s.st !== 'sjekk').length, 'sted', 'steder')} i mappen.${uavklart > 0 ? ` ${uavklart} uavklart.` : ''}`,
       true,
     );
+  }
+
+  /**
+   * Adds a candidate as a hand finding and to the always-hide list: its entity, its places, and
+   * how many places of other entities that were hidden are unresolved now. Null when the value
+   * is marked already or cannot be found again.
+   */
+  addRule(kand: Kandidat, hvordan: 'alle' | 'senere' | 'gjennom'): { e: Opplysning; made: Sted[]; re: number } | null {
+    if (opplysningFor(this.ut, kand.type, kand.canon)) return null;
+    const før = new Map(this.ut.steder.map((s) => [s.nøkkel, s.st]));
+    this.sett(leggTilHåndfunn(this.lager, { fil: kand.fil ?? kand.doc, start: kand.s, end: kand.e, tekst: kand.canon, type: kand.type }, hvordan === 'alle' ? undefined : hvordan));
+    if (this.o.leggTilEgne) this.egneEndring(this.o.leggTilEgne(kand.canon, kand.type, 'dokument'));
+    const e = opplysningFor(this.ut, kand.type, kand.canon);
+    if (!e) return null;
+    const re = this.ut.steder.filter((s) => s.ent !== e.id && før.get(s.nøkkel) === 'bytt' && s.st === 'sjekk').length;
+    return { e, made: this.ordered(this.stederFor(e.id)), re };
   }
 
   setOcc(s: Sted, st: Stedstatus): void {
@@ -1792,9 +1847,14 @@ export class Arbeidsbord {
       this.toast(BORDTEKST.ordUtenTekst);
       return;
     }
-    if (e.metaKey || e.ctrlKey || e.shiftKey) return;
     const [x, y] = d.moved ? [a, b] : this.autoGrow(lag, a);
-    const k = this.makeSel(d.doc, x, y);
+    if (e.metaKey || e.ctrlKey) {
+      toggleMulti(this, d.doc, x, y);
+      return;
+    }
+    if (e.shiftKey) return;
+    clearMulti(this);
+    const k = this.makeSel(d.doc, x, y, !d.moved && x === y);
     if (k) this.commitCandidate('alle', k);
   }
 
@@ -1825,7 +1885,7 @@ export class Arbeidsbord {
     const o = lag.ord[d.a];
     if (!o?.w || o.s < 0) return;
     const [a, b] = this.autoGrow(lag, d.a);
-    const k = this.makeSel(d.doc, a, b);
+    const k = this.makeSel(d.doc, a, b, a === b);
     if (k) this.openNewPop(k);
   }
 
@@ -1844,7 +1904,7 @@ export class Arbeidsbord {
     const i = Number(t.dataset.i);
     if (!lag || !lag.ord[i]?.w || lag.ord[i].s < 0) return;
     const [a, b] = this.autoGrow(lag, i);
-    const k = this.makeSel(lag.fil.id, a, b);
+    const k = this.makeSel(lag.fil.id, a, b, a === b);
     if (k) this.openNewPop(k);
   }
 
@@ -2157,6 +2217,14 @@ export class Arbeidsbord {
         return;
       case 'hist-vis':
         this.endringer.visPost(el.dataset.hist ?? '');
+        return;
+      case 'm-alle':
+      case 'm-gjennom':
+      case 'm-senere':
+        commitMulti(this, act.slice(2) as 'alle' | 'gjennom' | 'senere');
+        return;
+      case 'm-avbryt':
+        clearMulti(this);
         return;
       case 'd-bytt':
       case 'd-behold':

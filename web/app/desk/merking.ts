@@ -65,6 +65,12 @@ function helOrd(kjerne: string, flagg = 'gu'): RegExp {
   return new RegExp(`(?<![\\p{L}\\p{N}])${kjerne}(?![\\p{L}\\p{N}])`, flagg);
 }
 
+/** Whether a word stands as a whole word in any of the texts. */
+export function helOrdFinnes(ord: string, tekster: readonly string[]): boolean {
+  const m = helOrd(escRe(ord), 'u');
+  return tekster.some((t) => m.test(t));
+}
+
 /** The full name a single name stands for in the open documents, or the word itself. */
 export function fulltNavn(
   ord: string,

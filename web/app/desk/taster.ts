@@ -26,6 +26,8 @@ export interface Tastekontekst {
   histÅpen: boolean;
   histPå: boolean;
   kopi: boolean;
+  /** Words are chosen with Ctrl held, waiting to be committed together. */
+  multi?: boolean;
 }
 
 export type Tastehandling =
@@ -34,7 +36,7 @@ export type Tastehandling =
   | 'tur-bytt' | 'tur-behold' | 'tur-neste' | 'tur-forrige' | 'tur-stopp'
   | 'ny-gjennom' | 'ny-alle' | 'ny-senere' | 'ny-smal' | 'ny-bred' | 'pop-lukk'
   | 'sted-bytt' | 'sted-behold' | 'sted-gjennom' | 'slør-av' | 'esc' | 'taster'
-  | `fil:${number}` | 'neste' | 'forrige' | 'rull-ned' | 'rull-opp' | 'fokus-bytt' | 'fokus-behold' | 'gjennom';
+  | `fil:${number}` | 'multi-alle' | 'multi-gjennom' | 'multi-senere' | 'multi-tom' | 'neste' | 'forrige' | 'rull-ned' | 'rull-opp' | 'fokus-bytt' | 'fokus-behold' | 'gjennom';
 
 export interface Tastesvar {
   /** null: the key is the browser's, or ignored by the desk. */
@@ -116,6 +118,12 @@ function videre(e: Tast, key: string, mod: boolean, k: Tastekontekst): Tastesvar
   }
   if (k.pop === 'valg' && key === 'Escape') return ja('pop-lukk', false);
   if (k.tegnSlør && key === 'Escape') return ja('slør-av', false);
+  if (k.multi && !k.pop) {
+    if (key === 'Enter') return ja('multi-alle');
+    if (!mod && key === 'g') return ja('multi-gjennom');
+    if (!mod && key === 's') return ja('multi-senere');
+    if (key === 'Escape') return ja('multi-tom', false);
+  }
   if (key === 'Escape') return ja('esc', false);
   if (key === '?') return ja('taster');
   if (!mod && /^[1-9]$/.test(key)) return ja(`fil:${Number(key)}`, false);

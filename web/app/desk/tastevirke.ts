@@ -2,8 +2,9 @@
 // carries it out on the desk.
 
 import type { Arbeidsbord } from './arbeidsbord';
-import type { Sted } from '../../projects/gjennomgang';
+import { opplysningFor, type Sted } from '../../projects/gjennomgang';
 import { iFelt, tastedialogHtml, tolkTast, type Tastehandling } from './taster';
+import { clearMulti, commitMulti } from './flervalg';
 
 /** Whether a screen-level dialog or side layer of the window lies above the desk. */
 function lagOver(): boolean {
@@ -20,13 +21,14 @@ export function tast(b: Arbeidsbord, e: KeyboardEvent): void {
     tur: !!b.tur?.(),
     turFørst: !!b.turFørst?.(),
     pop: pop?.kind ?? null,
-    nyMerket: false,
+    nyMerket: pop?.kind === 'new' && !!opplysningFor(b.ut, pop.type, pop.canon),
     fokus: !!b.ui.focus,
     dok: !!b.ui.doc,
     tegnSlør: b.ui.tegnSlør,
     histÅpen: b.endringer.åpen,
     histPå: b.endringer.på,
     kopi: b.ui.copy,
+    multi: b.ui.multi.length > 0,
   });
   if (svar.overta) b.overta();
   if (svar.hindre) e.preventDefault();
@@ -106,6 +108,8 @@ function utfør(b: Arbeidsbord, h: Tastehandling, e: KeyboardEvent): void {
     case 'ny-gjennom': return pop?.kind === 'new' ? b.gjennomNy?.() : undefined;
     case 'ny-alle': return b.commitCandidate('alle');
     case 'ny-senere': return b.commitCandidate('senere');
+    case 'ny-bred': return b.endreUtvalg(1);
+    case 'ny-smal': return b.endreUtvalg(-1);
     case 'pop-lukk': return b.closePop();
     case 'sted-bytt': case 'sted-behold':
       if (!popSted) return;
@@ -127,6 +131,9 @@ function utfør(b: Arbeidsbord, h: Tastehandling, e: KeyboardEvent): void {
       b.paint();
       return;
     case 'taster': return openKeys(b);
+    case 'multi-alle': case 'multi-gjennom': case 'multi-senere':
+      return commitMulti(b, h.slice(6) as 'alle' | 'gjennom' | 'senere');
+    case 'multi-tom': return clearMulti(b);
     case 'neste': stepFocus(b, 1); return;
     case 'forrige': stepFocus(b, -1); return;
     case 'rull-ned': case 'rull-opp':
