@@ -289,7 +289,7 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     har "$svar" '"angret":"Angret."'
     har "$svar" '"skjultEtterAngre":false'
     har "$svar" '"søkFokus":"sokFelt"'
-    har "$svar" '"søkFiler":["notat.md","liste.csv","melding.eml"]'
+    har "$svar" '"søkFiler":["liste.csv","melding.eml","notat.md"]'
     har "$svar" '"senere":"«viser» ligger under «Uavklart»."'
     har "$svar" '"tur":["1 av '
     har "$svar" '"turSlutt":"«Uavklart»: '

@@ -49,7 +49,8 @@ document.body.focus();
 tast('z', { ctrl: true });
 await pause(50);
 svar.angret = toast();
-svar.skjultEtterAngre = saken?.classList.contains('bytt') ?? false;
+// The value also leaves the always-hide list, which the back end writes a moment later.
+svar.skjultEtterAngre = !(await vent(() => !ord('saken')?.classList.contains('bytt'), 5000));
 
 // Ctrl+F goes to the search field; a name is found in every file that has it.
 tast('f', { ctrl: true });

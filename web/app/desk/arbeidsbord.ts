@@ -1271,11 +1271,35 @@ export class Arbeidsbord {
     this.steg('gjør om');
   }
 
+  /** Changes the desk made to the always-hide list, tied to the undo snapshot that goes back before them. */
+  private egneSteg = new WeakMap<Gjennomgangstilstand, { verdi: string; før: Egenmerking | null; etter: Egenmerking | null }[]>();
+
+  merkEgneSteg(verdi: string, etter: Omit<Egenmerking, 'lagt'> | null): void {
+    const snap = this.ui.undo[this.ui.undo.length - 1];
+    if (!snap) return;
+    const v = verdi.trim().toLocaleLowerCase('nb');
+    const før = this.egneListe.find((e) => e.verdi.toLocaleLowerCase('nb') === v) ?? null;
+    const ny = etter ? ({ ...(før ?? {}), ...etter, lagt: new Date().toISOString().slice(0, 10) } as Egenmerking) : null;
+    this.egneSteg.set(snap, [...(this.egneSteg.get(snap) ?? []), { verdi, før, etter: ny }]);
+  }
+
+  /** Moves a snapshot's own-marking steps to the other stack's snapshot and sends them to the list. */
+  flyttEgneSteg(fra: Gjennomgangstilstand, til: Gjennomgangstilstand, retning: 'angre' | 'gjør om'): boolean {
+    const steg = this.egneSteg.get(fra);
+    if (!steg?.length || !this.o.endreEgne) return false;
+    this.egneSteg.delete(fra);
+    this.egneSteg.set(til, steg);
+    const rekke = retning === 'angre' ? [...steg].reverse() : steg;
+    for (const x of rekke) this.egneEndring(this.o.endreEgne(x.verdi, retning === 'angre' ? x.før : x.etter));
+    return true;
+  }
+
   private steg(retning: 'angre' | 'gjør om'): void {
     this.endringer.fullfør();
     const før = this.lager;
     const mål = ettSteg(this.ui, this.lager, retning);
     if (!mål) return;
+    this.flyttEgneSteg(mål, før, retning);
     this.sett(this.medSkanningNå(mål));
     this.endringer.logg(før, retning === 'angre' ? 'angret' : 'gjort om');
     this.closePop();
@@ -1604,7 +1628,10 @@ export class Arbeidsbord {
     if (opplysningFor(this.ut, kand.type, kand.canon)) return null;
     const før = new Map(this.ut.steder.map((s) => [s.nøkkel, s.st]));
     this.sett(leggTilHåndfunn(this.lager, { fil: kand.fil ?? kand.doc, start: kand.s, end: kand.e, tekst: kand.canon, type: kand.type }, hvordan === 'alle' ? undefined : hvordan));
-    if (this.o.leggTilEgne) this.egneEndring(this.o.leggTilEgne(kand.canon, kand.type, 'dokument'));
+    if (this.o.leggTilEgne) {
+      this.merkEgneSteg(kand.canon, { verdi: kand.canon, type: kand.type, fra: 'dokument' });
+      this.egneEndring(this.o.leggTilEgne(kand.canon, kand.type, 'dokument'));
+    }
     const e = opplysningFor(this.ut, kand.type, kand.canon);
     if (!e) return null;
     const re = this.ut.steder.filter((s) => s.ent !== e.id && før.get(s.nøkkel) === 'bytt' && s.st === 'sjekk').length;

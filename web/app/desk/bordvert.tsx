@@ -10,7 +10,9 @@ import { lagret } from '../../boot/lagret';
 import { erVarm, lesFilbytes, lesForBord, tømFilbuffer } from '../../scan';
 import type { LestDokument, ListedFile } from '../../documents';
 import { alleTyper, gruppetabell, HENDELSE_ENDRET } from '../../detect';
-import { leggTilSkjulesAlltid, lesSkjulesAlltid, settKilderSkjulesAlltid } from '../../projects/skjulesalltid';
+import {
+  endreSkjulesAlltid, fjernSkjulesAlltid, leggTilSkjulesAlltid, lesSkjulesAlltid, settKilderSkjulesAlltid,
+} from '../../projects/skjulesalltid';
 import type { Skannevalg } from '../../projects/flett';
 import { installerRegistertjenester } from '../../runs/registertjenester';
 import {
@@ -212,6 +214,7 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
     tilValg: p.tilValg,
     egneOmfang: (verdi, kilder) => settKilderSkjulesAlltid(verdi, kilder ?? []),
     leggTilEgne: (verdi, type, fra) => leggTilSkjulesAlltid(verdi, type, fra),
+    endreEgne: (verdi, ny) => (ny ? endreSkjulesAlltid(verdi, ny) : fjernSkjulesAlltid(verdi)),
     åpneKopier: (sti) => void stille(kk.openFolder(sti)),
     lagreLogg: (a) => {
       const l = a as { forslag: string; filtype: 'csv' | 'pdf'; data: Uint8Array };
