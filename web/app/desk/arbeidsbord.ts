@@ -1180,7 +1180,8 @@ export class Arbeidsbord {
 
   /** The scan's findings with the own-markings list applied to every read file. */
   private egneFunnAlle(funn: Funn[]): Funn[] {
-    if (this.egneListe.length === 0) return funn;
+    // With the list emptied, the marks it made go too.
+    if (this.egneListe.length === 0) return funn.filter((f) => f.source !== 'liste');
     const utenListe = funn.filter((f) => f.source !== 'liste' && f.source !== 'hånd');
     const ut: Funn[] = [];
     for (const fil of this.filer) {
