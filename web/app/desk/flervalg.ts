@@ -34,7 +34,8 @@ export function renderMulti(b: Arbeidsbord): void {
     return;
   }
   const lag = b.DOC(b.ui.doc);
-  for (const k of b.ui.multi) if (lag && k.doc === lag.fil.id) for (let i = k.a; i <= k.b; i++) lag.span(i)?.classList.add('valgt');
+  for (const k of b.ui.multi)
+    if (lag && k.doc === lag.fil.id) for (let i = k.a; i <= k.b; i++) lag.span(i)?.classList.add('valgt');
   if (!bar) {
     bar = document.createElement('div');
     bar.id = 'multi';
@@ -90,6 +91,12 @@ export function commitMulti(b: Arbeidsbord, hvordan: 'alle' | 'senere' | 'gjenno
     b.toast(`${opplysninger(k)} ligger under «Uavklart».${hale}`, true);
   } else {
     b.paint();
-    void runDetour(b, steder.filter((s) => b.synlig(s)), k === 1 ? '1 valgt opplysning' : `${k} valgte opplysninger`, null, true);
+    void runDetour(
+      b,
+      steder.filter((s) => b.synlig(s)),
+      k === 1 ? '1 valgt opplysning' : `${k} valgte opplysninger`,
+      null,
+      true,
+    );
   }
 }
