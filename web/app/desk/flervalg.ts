@@ -4,7 +4,7 @@
 import type { Arbeidsbord, Kandidat } from './arbeidsbord';
 import type { Sted } from '../../projects/gjennomgang';
 import { antall, esc } from './hjelpere';
-import { runDetour } from './tur';
+import { runDetour, viewerBar } from './tur';
 
 /** Adds the words a..b of a file as a candidate, or takes out the chosen one they overlap. */
 export function toggleMulti(b: Arbeidsbord, fil: string, a: number, siste: number): void {
@@ -36,14 +36,7 @@ export function renderMulti(b: Arbeidsbord): void {
   const lag = b.DOC(b.ui.doc);
   for (const k of b.ui.multi)
     if (lag && k.doc === lag.fil.id) for (let i = k.a; i <= k.b; i++) lag.span(i)?.classList.add('valgt');
-  if (!bar) {
-    bar = document.createElement('div');
-    bar.id = 'multi';
-    bar.className = 'multi';
-    bar.setAttribute('role', 'region');
-    bar.setAttribute('aria-label', 'Valgte ord');
-    b.$('#viewer')?.appendChild(bar);
-  }
+  bar = viewerBar(b, 'multi', 'Valgte ord');
   const verdier = b.ui.multi.map((k) => `«${esc(k.canon)}»`).join(', ');
   b.skriv(
     bar,

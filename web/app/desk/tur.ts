@@ -222,17 +222,23 @@ export function renderDetBar(b: Arbeidsbord, s?: Sted, svar?: Turvar): void {
 <div class="det-spm">${spm}</div>
 <div class="det-fot"><label class="det-fly" title="Gjelder neste gjennomgang"><input type="checkbox" id="flyBox"${b.ui.fly ? ' checked' : ''}> Skjul tydelige treff uten å vise dem</label>
 <span class="sp"></span><button type="button" class="btn" data-act="d-bytt"${av}>Skjul <kbd>↵</kbd></button><button type="button" class="btn ghost" data-act="d-behold"${av}>La stå <kbd>B</kbd></button><button type="button" class="btn ghost" data-act="d-forrige"${av || (det.i === 0 ? ' disabled' : '')}>Forrige <kbd>←</kbd></button><button type="button" class="btn ghost" data-act="d-neste"${av}>Neste <kbd>→</kbd></button><button type="button" class="btn ghost" data-act="d-stopp">Avslutt <kbd>Esc</kbd></button></div>`;
-  let bar = b.$('#det');
-  if (!bar) {
-    bar = document.createElement('div');
-    bar.id = 'det';
-    bar.className = 'det';
-    bar.setAttribute('role', 'region');
-    bar.setAttribute('aria-label', 'Gjennomgang');
-    b.$('#viewer')?.appendChild(bar);
-  }
+  const bar = viewerBar(b, 'det', 'Gjennomgang');
   b.skriv(bar, html);
   det.linjeH = Math.max(det.linjeH, bar.getBoundingClientRect().height);
+}
+
+/** A bar at the foot of the viewer (a region with its label), made the first time it is asked for. */
+export function viewerBar(b: Arbeidsbord, id: string, etikett: string): HTMLElement {
+  let bar = b.$(`#${id}`);
+  if (!bar) {
+    bar = document.createElement('div');
+    bar.id = id;
+    bar.className = id;
+    bar.setAttribute('role', 'region');
+    bar.setAttribute('aria-label', etikett);
+    b.$('#viewer')?.appendChild(bar);
+  }
+  return bar;
 }
 
 /** Wires the walk into the desk's hooks: the keys, the popovers' "Gå gjennom" and G. */
