@@ -10,7 +10,7 @@ export * from './validering';
 export * from './normalform';
 export * from './navn';
 export { iOrdbok, ordliste2048 } from './ordbok';
-export { HENDELSE_ENDRET, leggPåEgneMerkinger, type Egenmerking } from './egne';
+export { gjelderKilde, HENDELSE_ENDRET, leggPåEgneMerkinger, type Egenmerking } from './egne';
 export { finnRoller, personkontekst } from './person';
 export { erTvetydigForkortelse, msFørNavn, stårSomOverskrift } from './saerlige';
 export { merkEgenVirksomhet } from './kontor';
