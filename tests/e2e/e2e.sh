@@ -267,6 +267,46 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     done
     (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
     ;;
+  bordkopier)
+    # Copies made from the desk: the dialog, the trial run, the done card, the copies beside
+    # the source holding none of the hidden values, the sources untouched.
+    web="$(cd "$(dirname "$0")/../../web" && pwd)"
+    art="${NIVRA_ARTEFAKTER:-$artefakter}"
+    mkdir -p "$art" "$hjem/Tom" "$data"
+    node "$(dirname "$0")/lag-bordmappe.mjs" "$hjem/Saker" "$web" || feil "kunne ikke lage mappen"
+    printf 'Referat fra styremøtet.\nVi ble enige om budsjettet.\n' > "$hjem/Tom/referat.txt"
+    (cd "$hjem/Saker" && sha256sum -- * > "$hjem/kilder.sha")
+    printf '{"sikkerhetskopi":"0"}' > "$data/innstillinger.json"
+    lag bordkopier "$hjem/s.js" MAPPE "$hjem/Saker" TOM "$hjem/Tom" BILDE "$art/bordkopier"
+    x timeout 150 "$testprog" --test-skript "$hjem/s.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+    [ -n "$svar" ] || { tail -30 "$hjem/feil" >&2; feil "ikke noe svar fra siden"; }
+    echo "$svar"
+    har "$svar" '"tittel":"Før kopiene lages"'
+    har "$svar" '"kort: [Person 4814887] + liste"'
+    har "$svar" '"full: [PERSON_VBTF60YD0E-Q7MZ2KXA4RWN]"'
+    har "$svar" '"lapp: [Person 4814887]"'
+    har "$svar" '"svartProve":true'
+    har "$svar" 'kan ikke lages'
+    har "$svar" '"fotknapp":"Lag 6 kopier"'
+    har "$svar" 'kopier er laget. Originalene ligger urørt. Les gjennom før du deler dem.'
+    har "$svar" "\"ferdigMappe\":\"$(basename "$hjem")/Saker-klar/\""
+    har "$svar" "\"åpneKopier\":\"$hjem/Saker-klar\""
+    har "$svar" '"lukket":true'
+    har "$svar" '"tom":{"knapp":"Lag 1 kopi","av":true}'
+    har "$svar" '"dialog":[]'
+    k="$hjem/Saker-klar"
+    [ -d "$k" ] || feil "ingen kopimappe ved siden av kilden"
+    [ -f "$k/.nivra" ] || feil "kopimappen mangler merket"
+    [ -f "$k/rapport.txt" ] || feil "kopimappen mangler rapporten: $(ls -A "$k")"
+    for f in brev.txt notat.md liste.csv melding.eml; do [ -f "$k/$f" ] || feil "mangler kopien $f: $(ls -A "$k")"; done
+    for v in 15038512363 'Kari Nordmann' 'Per Hansen' '912 34 567' kari.nordmann@eksempel.no; do
+      ! grep -rqF -- "$v" "$k" || feil "kopiene holder «$v»: $(grep -rlF -- "$v" "$k")"
+    done
+    (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
+    for b in for-kopiene kopiene-laget ingenting-merket; do [ -s "$art/bordkopier-$b.png" ] || feil "mangler bildet bordkopier-$b.png"; done
+    [ ! -e "$hjem/Tom-klar" ] || feil "kopier laget av en mappe uten noe å skjule"
+    ;;
   apning)
     # A folder on the command line waits in the store for the page.
     mkdir -p "$hjem/mappe" "$hjem/mappe2"

@@ -104,6 +104,8 @@ export class Arbeidsbord {
   lyttere: [EventTarget, string, EventListener, AddEventListenerOptions | boolean | undefined][] = [];
   prosj: Prosjektlenke | null = null;
   lagreSt: Lagrestatus | null = null;
+  /** The dialog that makes the copies, when the host offers to write them. */
+  kopier: { handling(act: string, el: HTMLElement): boolean; lukk(): void } | null = null;
   lukket = false;
   diag: Record<string, unknown>[] = [];
   ui = {
@@ -1793,6 +1795,7 @@ export class Arbeidsbord {
   }
 
   private tast(e: KeyboardEvent): void {
+    if (this.ui.modal && e.key === 'Escape' && this.kopier && !this.lukket) this.kopier.lukk();
     if (this.lukket || this.ui.modal) return;
     const felt = (e.target as Element)?.closest?.('input,textarea,select');
     if (e.key === 'Escape') {
@@ -1949,6 +1952,7 @@ export class Arbeidsbord {
   }
 
   private handling(act: string, el: HTMLElement): void {
+    if (this.kopier?.handling(act, el)) return;
     switch (act) {
       case 'undo':
         this.angre();

@@ -20,6 +20,9 @@ import {
 import { gjengivere } from '../../viewer';
 import type { Utvalg } from '../rotlogikk';
 import { Arbeidsbord, BORDTEKST } from './arbeidsbord';
+import { Kopidialog } from './kopier';
+import { lagKopierFra, prøvKopierFra, type Kopivalg } from './lagkopier';
+import type { Mappelesing } from '../../documents/mappe';
 import type { Bordfil, Lagrestatus, Policylås } from './typer';
 
 // ---- scan choices ---------------------------------------------------------------------------
@@ -116,6 +119,7 @@ interface Økt {
   døp?(navn: string | null): Promise<unknown>;
   ferdig?(lesing: unknown, bord: Arbeidsbord): Promise<unknown>;
   lukk?(): void;
+  kopimappe?(svart: boolean): string | null;
 }
 type Øktfabrikk = (u: Utvalg, skann: boolean, valg: () => Skannevalg) => Promise<Økt | null> | Økt | null;
 
@@ -212,6 +216,11 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
     tilValg: p.tilValg,
     egneOmfang: (verdi, kilder) => settKilderSkjulesAlltid(verdi, kilder ?? []),
     leggTilEgne: (verdi, type, fra) => leggTilSkjulesAlltid(verdi, type, fra),
+    åpneKopier: (sti) => void stille(kk.openFolder(sti)),
+  });
+  bord.kopier = new Kopidialog(bord, {
+    prøvKopier: (a) => prøvKopierFra(lesing as unknown as Mappelesing | null, a as Kopivalg, økt),
+    lagKopier: (a) => lagKopierFra(lesing as unknown as Mappelesing | null, a as Kopivalg, økt),
     åpneKopier: (sti) => void stille(kk.openFolder(sti)),
   });
   if (p.ulagret) p.ulagret.current = () => bord.ulagretUnderLesing();
