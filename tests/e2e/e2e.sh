@@ -278,9 +278,9 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     (cd "$hjem/Saker" && sha256sum -- * > "$hjem/kilder.sha")
     printf '{"sikkerhetskopi":"0"}' > "$data/innstillinger.json"
     lag bordkopier "$hjem/s.js" MAPPE "$hjem/Saker" TOM "$hjem/Tom" BILDE "$art/bordkopier"
-    x timeout 150 "$testprog" --test-skript "$hjem/s.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+    xegen timeout 150 "$testprog" --test-skript "$hjem/s.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
     svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
-    [ -n "$svar" ] || { tail -30 "$hjem/feil" >&2; feil "ikke noe svar fra siden"; }
+    [ -n "$svar" ] || { tail -30 "$hjem/feil" >&2; tail -30 "$hjem/ut" >&2; feil "ikke noe svar fra siden"; }
     echo "$svar"
     har "$svar" '"tittel":"Før kopiene lages"'
     har "$svar" '"kort: [Person 4814887] + liste"'

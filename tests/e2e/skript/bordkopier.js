@@ -31,6 +31,7 @@ svar.tittel = dialog?.getAttribute('aria-label') ?? null;
 svar.former = [...document.querySelectorAll('.modal-final .mode')].map((m) => `${m.dataset.mode}: ${m.querySelector('.mode-prove')?.textContent ?? ''}`);
 svar.svartProve = !!document.querySelector('.modal-final .mode code.svart-prove[aria-label="svart felt"]');
 await vent(() => !document.querySelector('.modal-final .kontroll.gar') && document.querySelector('.modal-final .prove-boks > *'), 60000);
+console.log("TESTLOGG prove " + (document.querySelector(".prove-boks")?.textContent ?? "-"));
 svar.prove = tekst('.modal-final .prove-boks');
 svar.fjernes = tekst('.modal-final .fj-sum');
 svar.lagknapp = tekst('#lagKnapp');
