@@ -5,7 +5,7 @@
 // costs nothing here.
 import { readFileSync } from 'node:fs';
 import { standardTyper } from '../web/detect/kategorier';
-import { lesMappe } from '../web/documents/mappe';
+import { lesMappe } from '../web/scan/mappe';
 import { settTolker } from '../web/documents/regneark';
 import { lesArbeidsbok, xlsTilXlsx } from '../web/documents/regneark-kjerne';
 import { settMinnebakside } from './minnebakside';

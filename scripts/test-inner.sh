@@ -16,5 +16,5 @@ ctest --test-dir "$here/build" --output-on-failure --parallel "$(nproc)" --timeo
 e2e_samtidig=$(( $(nproc) < 4 ? $(nproc) : 4 ))
 ctest --test-dir "$here/build" --output-on-failure --parallel "$e2e_samtidig" --timeout 300 -L e2e || status=1
 echo "== web tests (node --test)"
-(cd "$here/web" && node scripts/test.mjs) || status=1
+(cd "$here/web" && NIVRA_KOMMANDONAVN="$here/build/kommandonavn.txt" node scripts/test.mjs) || status=1
 exit $status

@@ -32,6 +32,27 @@ void registrer_kommandoer(Kommandotabell& t) {
     auto navn = a.valgfri_tekst("navn");
     return tekst_eller_feil(vern::lag_eksportmappe(root, suffix, navn));
   });
+  t.legg_til("lag_uferdig_eksportmappe", Modus::S, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    auto root = a.tekst("root");
+    auto suffix = a.valgfri_tekst("suffix");
+    auto navn = a.valgfri_tekst("navn");
+    auto r = vern::lag_uferdig_eksportmappe(root, suffix, navn);
+    if (!r.ok()) return r.feil();
+    return json{{"sti", som_tekst(r->sti)}, {"navn", r->ferdig_navn}, {"uferdige", r->uferdige}};
+  });
+  t.legg_til("fullfor_eksportmappe", Modus::S, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    return tekst_eller_feil(vern::fullfor_eksportmappe(a.tekst("sti")));
+  });
+  t.legg_til("forkast_eksportmappe", Modus::S, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    return null_eller_feil(vern::forkast_eksportmappe(a.tekst("sti")));
+  });
+  t.legg_til("kopimappe_uferdig", Modus::S, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    return json(vern::er_uferdig(std::filesystem::path(a.tekst("sti"))));
+  });
   t.legg_til("gjenbruk_eksportmappe", Modus::S, [](const Kall& k) -> Svar {
     Argumenter a(k);
     auto sti = a.tekst("sti");
@@ -45,14 +66,16 @@ void registrer_kommandoer(Kommandotabell& t) {
     auto prosjekt = a.tekst("prosjekt");
     return null_eller_feil(vern::merk_kopimappe(sti, prosjekt));
   });
-  t.legg_til("write_file_b64", Modus::S, [](const Kall& k) -> Svar {
+  // Writes of copies can be large; on a worker, so the window keeps answering. The folder
+  // registry they check is guarded by its own locks.
+  t.legg_til("write_file_b64", Modus::A, [](const Kall& k) -> Svar {
     Argumenter a(k);
     auto path = a.tekst("path");
     auto data = a.tekst("data");
     NIVRA_PROV(bytes, dekod_data(data));
     return null_eller_feil(vern::skriv(path, bytes));
   });
-  t.legg_til("write_text_file", Modus::S, [](const Kall& k) -> Svar {
+  t.legg_til("write_text_file", Modus::A, [](const Kall& k) -> Svar {
     Argumenter a(k);
     auto path = a.tekst("path");
     auto text = a.tekst("text");

@@ -33,6 +33,7 @@ std::string skriv_kopimerke(const Kopimerke& m) {
     }
     ut += "\n  }";
   }
+  if (m.uferdig) ut += ",\n  \"uferdig\": true";
   ut += "\n}";
   return ut;
 }
@@ -75,6 +76,10 @@ std::optional<Kopimerke> les_kopimerke(std::string_view tekst) {
       if (!it.value().is_string()) return std::nullopt;
       m.filer[it.key()] = it.value().get<std::string>();
     }
+  }
+  if (auto u = j.find("uferdig"); u != j.end() && !u->is_null()) {
+    if (!u->is_boolean()) return std::nullopt;
+    m.uferdig = u->get<bool>();
   }
   return m;
 }

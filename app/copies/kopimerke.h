@@ -19,11 +19,15 @@ struct Kopimerke {
   // Relative path ("/" between the parts) to the lowercase hex digest; std::map keeps
   // the keys sorted by their bytes.
   std::map<std::string, std::string> filer;
+  // True while the folder is being written: a folder left so by a run that was stopped
+  // is not whole, and the reversal and the next run say so.
+  bool uferdig = false;
 
   bool operator==(const Kopimerke&) const = default;
 };
 
-// Two-space pretty JSON, keys in the order versjon, prosjekt, filer, no final newline.
+// Two-space pretty JSON, keys in the order versjon, prosjekt, filer (and uferdig, only
+// when true), no final newline.
 std::string skriv_kopimerke(const Kopimerke& m);
 // nullopt for anything that is not a mark: no `versjon`, wrong types, a key twice.
 std::optional<Kopimerke> les_kopimerke(std::string_view tekst);

@@ -23,6 +23,12 @@ TEST(Kopimerke, SkrivesByteForByteMedNoklerIFastRekkefolge) {
                 "    \"b/ø.txt\": \"" +
                 std::string(64, 'a') + "\"\n  }\n}");
   EXPECT_EQ(les_kopimerke(skriv_kopimerke(m)), m);
+  // A folder still being written says so last; a finished one does not mention it.
+  Kopimerke u;
+  u.uferdig = true;
+  EXPECT_EQ(skriv_kopimerke(u), "{\n  \"versjon\": 1,\n  \"filer\": {},\n  \"uferdig\": true\n}");
+  EXPECT_EQ(les_kopimerke(skriv_kopimerke(u)), u);
+  EXPECT_FALSE(les_kopimerke(R"({"versjon":1,"uferdig":"ja"})"));
 }
 
 TEST(Kopimerke, LesingKreverVersjonOgAvviserDobleNokler) {

@@ -5,18 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/tekst.h"
+
 namespace nivra::copies::tekst {
 
-// Puts the values into the "{}" places in order; a value that itself holds "{}" is
-// never filled again.
+// Puts the values into the "{}" places in order; a second place without a value is
+// emptied, as these texts have always read.
 inline std::string fyll(std::string_view mal, std::string_view a, std::string_view b = {}) {
-  std::string ut(mal);
-  auto p = ut.find("{}");
-  if (p == std::string::npos) return ut;
-  ut.replace(p, 2, a);
-  auto q = ut.find("{}", p + a.size());
-  if (q != std::string::npos) ut.replace(q, 2, b);
-  return ut;
+  return ::nivra::fyll(mal, {a, b});
 }
 
 inline constexpr std::string_view utenfor = "Nivra skriver bare i sin egen eksportmappe, ikke til {}.";
@@ -37,6 +33,7 @@ inline constexpr std::string_view ikke_kopimappe = "Ikke en kopimappe Nivra har 
 inline constexpr std::string_view mappe_borte = "Kopimappen finnes ikke lenger.";
 inline constexpr std::string_view mappe_annet_sted = "Kopimappen ligger ikke ved siden av kilden.";
 inline constexpr std::string_view mappe_uten_merke = "Kopimappen har ikke Nivras merke.";
+inline constexpr std::string_view mappe_uferdig = "Kopimappen ble ikke ferdig da den ble laget, og Nivra bruker den ikke igjen.";
 inline constexpr std::string_view annet_prosjekt = "Kopimappen hører til et annet prosjekt.";
 inline constexpr std::string_view ugyldig_data = "Ugyldig data: {}";
 

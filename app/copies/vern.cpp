@@ -17,7 +17,6 @@
 #include "copies/tekster.h"
 #include "copies/utf8.h"
 #include "core/filer.h"
-#include "integration/kommandolinje.h"
 
 namespace nivra::copies::vern {
 
@@ -32,6 +31,9 @@ std::vector<fs::path> SKRIVBARE;
 // SKRIVBARE_LAAS is held.
 std::mutex MERKER_LAAS;
 std::vector<std::pair<fs::path, Kopimerke>> MERKER;
+// Unfinished export folders and the name each was made for, for `fullfor_eksportmappe`;
+// under MERKER_LAAS.
+std::vector<std::pair<fs::path, std::string>> UFERDIGE;
 // Work folders not yet released.
 std::mutex ARBEID_LAAS;
 std::vector<fs::path> ARBEID;
@@ -236,11 +238,7 @@ std::optional<fs::path> jobbens_utmappe() {
     k = UTMAPPE;
   }
   std::optional<fs::path> ut;
-  if (k) {
-    ut = k();
-  } else if (const auto* jobb = integration::gjeldende_jobb(); jobb && jobb->ut) {
-    ut = fs::path(*jobb->ut);
-  }
+  if (k) ut = k();
   if (ut && ut->empty()) return std::nullopt;
   return ut;
 }
@@ -258,13 +256,17 @@ void glem_alt_for_test() {
   {
     std::lock_guard l(MERKER_LAAS);
     MERKER.clear();
+    UFERDIGE.clear();
   }
   std::lock_guard l(ARBEID_LAAS);
   ARBEID.clear();
 }
 
-Result<fs::path> lag_eksportmappe(const std::string& root, const std::optional<std::string>& suffix,
-                                  const std::optional<std::string>& navn) {
+namespace {
+
+// "{name}-{suffix}" of the export folder of `root`, as the page asked for it where it may.
+std::string mappenavn_for(const std::string& root, const std::optional<std::string>& suffix,
+                          const std::optional<std::string>& navn) {
   std::string hale = suffix && ascii_alnum(*suffix) ? *suffix : "klar";
   std::string grunn;
   if (navn && ett_ledd(*navn)) {
@@ -273,14 +275,145 @@ Result<fs::path> lag_eksportmappe(const std::string& root, const std::optional<s
     fs::path r = normal(root);
     grunn = r.has_relative_path() ? utf8_erstatt(r.filename().string()) : "mappe";
   }
+  return grunn + "-" + hale;
+}
+
+// What the name of an unfinished folder says after its final name.
+constexpr std::string_view IKKE_FERDIG = " (ikke ferdig";
+
+// "{base}" or "{base} {n}", then " (ikke ferdig)" or " (ikke ferdig {m})".
+bool er_uferdig_navn(const std::string& navn, const std::string& grunn) {
+  if (!navn.starts_with(grunn) || !navn.ends_with(")")) return false;
+  auto p = navn.find(IKKE_FERDIG, grunn.size());
+  if (p == std::string::npos) return false;
+  auto siffer = [](std::string_view v) { return !v.empty() && v.find_first_not_of("0123456789") == std::string_view::npos; };
+  std::string_view mellom = std::string_view(navn).substr(grunn.size(), p - grunn.size());
+  if (!mellom.empty() && !(mellom.front() == ' ' && siffer(mellom.substr(1)))) return false;
+  std::string_view hale = std::string_view(navn).substr(p + IKKE_FERDIG.size());
+  hale.remove_suffix(1);
+  return hale.empty() || (hale.front() == ' ' && siffer(hale.substr(1)));
+}
+
+}  // namespace
+
+Result<fs::path> lag_eksportmappe(const std::string& root, const std::optional<std::string>& suffix,
+                                  const std::optional<std::string>& navn) {
   auto [forelder, ved_siden] = forelder_for(root);
-  NIVRA_PROV(mappe, ny_mappe(forelder, grunn + "-" + hale, ved_siden));
+  NIVRA_PROV(mappe, ny_mappe(forelder, mappenavn_for(root, suffix, navn), ved_siden));
   registrer(mappe);
   {
     std::lock_guard l(MERKER_LAAS);
     MERKER.emplace_back(mappe, Kopimerke{});
   }
   return mappe;
+}
+
+bool er_uferdig(const fs::path& mappe) {
+  auto tekst = les_fil(mappe / MERKEFIL, 64u << 20);
+  if (!tekst.ok()) return false;
+  auto merke = les_kopimerke(*tekst);
+  return merke && merke->uferdig;
+}
+
+Result<UferdigMappe> lag_uferdig_eksportmappe(const std::string& root, const std::optional<std::string>& suffix,
+                                             const std::optional<std::string>& navn) {
+  auto [forelder, ved_siden] = forelder_for(root);
+  const std::string grunn = mappenavn_for(root, suffix, navn);
+  UferdigMappe ut;
+  std::error_code ec;
+  for (fs::directory_iterator it(forelder, ec), slutt; !ec && it != slutt; it.increment(ec)) {
+    std::string n = it->path().filename().string();
+    if (er_uferdig_navn(n, grunn) && fs::is_directory(it->symlink_status(ec))) ut.uferdige.push_back(utf8_erstatt(n));
+  }
+  std::sort(ut.uferdige.begin(), ut.uferdige.end());
+  for (int n = 1; n <= 999; ++n) {
+    std::string ferdig = n == 1 ? grunn : grunn + " " + std::to_string(n);
+    if (finnes(forelder / ferdig)) continue;
+    for (int m = 1; m <= 999; ++m) {
+      fs::path forsok = forelder / (ferdig + std::string(IKKE_FERDIG) + (m == 1 ? "" : " " + std::to_string(m)) + ")");
+      if (::mkdir(forsok.c_str(), 0777) != 0) {
+        int e = errno;
+        if (e == EEXIST) continue;
+        if (ved_siden && (e == EACCES || e == EPERM || e == EROFS)) return feil(std::string(tekst::ikke_lov_ved_siden));
+        return feil(tekst::fyll(tekst::kunne_ikke_lage, utf8_erstatt(forsok.string()), os_feiltekst(e)));
+      }
+      registrer(forsok);
+      Kopimerke merke;
+      merke.uferdig = true;
+      {
+        std::lock_guard l(MERKER_LAAS);
+        // Written at once, so even an empty folder left behind says what it is.
+        skriv_merke(forsok, merke);
+        MERKER.emplace_back(forsok, merke);
+        UFERDIGE.emplace_back(forsok, grunn);
+      }
+      ut.sti = forsok;
+      ut.ferdig_navn = utf8_erstatt(ferdig);
+      return ut;
+    }
+  }
+  return feil(tekst::fyll(tekst::ikke_ledig_navn, grunn));
+}
+
+Result<fs::path> fullfor_eksportmappe(const std::string& sti) {
+  fs::path mappe = normal(sti);
+  std::lock_guard l(MERKER_LAAS);
+  auto u = std::find_if(UFERDIGE.begin(), UFERDIGE.end(), [&](const auto& p) { return p.first == mappe; });
+  auto par = std::find_if(MERKER.begin(), MERKER.end(), [&](const auto& p) { return p.first == mappe; });
+  if (u == UFERDIGE.end() || par == MERKER.end()) return feil(std::string(tekst::ikke_kopimappe));
+  const std::string grunn = u->second;
+  // The mark first: a folder stopped between the two steps still has the unfinished name.
+  Kopimerke merke = par->second;
+  merke.uferdig = false;
+  if (auto s = skriv_atomisk(mappe / MERKEFIL, skriv_kopimerke(merke), 0600); !s.ok())
+    return feil(tekst::fyll(tekst::kunne_ikke_skrive, std::string(MERKEFIL), s.feiltekst()));
+  std::string navn = mappe.filename().string();
+  std::string planlagt = navn.substr(0, navn.find(IKKE_FERDIG, grunn.size()));
+  fs::path forelder = mappe.parent_path();
+  std::vector<std::string> navn_i_orden{planlagt};
+  for (int n = 1; n <= 999; ++n) {
+    std::string kandidat = n == 1 ? grunn : grunn + " " + std::to_string(n);
+    if (kandidat != planlagt) navn_i_orden.push_back(std::move(kandidat));
+  }
+  for (const auto& kandidat : navn_i_orden) {
+    fs::path mal = forelder / kandidat;
+    int r = ::renameat2(AT_FDCWD, mappe.c_str(), AT_FDCWD, mal.c_str(), RENAME_NOREPLACE);
+    if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
+      // File systems without the no-replace rename: look first, then move.
+      if (finnes(mal)) continue;
+      r = ::rename(mappe.c_str(), mal.c_str());
+    }
+    if (r != 0) {
+      int e = errno;
+      if (e == EEXIST || e == ENOTEMPTY) continue;
+      return feil(tekst::fyll(tekst::kunne_ikke_bytte, utf8_erstatt(navn), os_feiltekst(e)));
+    }
+    par->first = mal;
+    par->second = merke;
+    UFERDIGE.erase(u);
+    {
+      std::lock_guard s(SKRIVBARE_LAAS);
+      std::replace(SKRIVBARE.begin(), SKRIVBARE.end(), mappe, mal);
+    }
+    return mal;
+  }
+  return feil(tekst::fyll(tekst::ikke_ledig_navn, grunn));
+}
+
+Status forkast_eksportmappe(const std::string& sti) {
+  fs::path mappe = normal(sti);
+  std::lock_guard l(MERKER_LAAS);
+  auto u = std::find_if(UFERDIGE.begin(), UFERDIGE.end(), [&](const auto& p) { return p.first == mappe; });
+  if (u == UFERDIGE.end()) return feil(std::string(tekst::ikke_kopimappe));
+  UFERDIGE.erase(u);
+  std::erase_if(MERKER, [&](const auto& p) { return p.first == mappe; });
+  {
+    std::lock_guard s(SKRIVBARE_LAAS);
+    std::erase(SKRIVBARE, mappe);
+  }
+  std::error_code ec;
+  fs::remove_all(mappe, ec);
+  return ok();
 }
 
 Result<fs::path> gjenbruk_eksportmappe(const std::string& sti, const std::string& kilde, const std::string& prosjekt) {
@@ -294,6 +427,7 @@ Result<fs::path> gjenbruk_eksportmappe(const std::string& sti, const std::string
   std::optional<Kopimerke> merke;
   if (tekst_r.ok()) merke = les_kopimerke(*tekst_r);
   if (!merke) return feil(std::string(tekst::mappe_uten_merke));
+  if (merke->uferdig) return feil(std::string(tekst::mappe_uferdig));
   if (merke->prosjekt != prosjekt) return feil(std::string(tekst::annet_prosjekt));
   registrer(mappe);
   {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/result.h"
 
@@ -22,6 +23,25 @@ bool innenfor(const fs::path& sti, const fs::path& mappe);
 
 Result<fs::path> lag_eksportmappe(const std::string& root, const std::optional<std::string>& suffix,
                                   const std::optional<std::string>& navn);
+// An export folder written under a name that says it is not done, "{name}-{suffix}
+// (ikke ferdig)", beside the first free final name; its mark says `uferdig` from the start.
+// `ferdig_navn` is the name `fullfor_eksportmappe` will give it when that name is still
+// free then; `uferdige` are folders of the same name that earlier runs left unfinished.
+struct UferdigMappe {
+  fs::path sti;
+  std::string ferdig_navn;
+  std::vector<std::string> uferdige;
+};
+Result<UferdigMappe> lag_uferdig_eksportmappe(const std::string& root, const std::optional<std::string>& suffix,
+                                             const std::optional<std::string>& navn);
+// Gives an unfinished folder its final name (the planned one, or the next free one) and
+// writes its mark without `uferdig`; answers the final path.
+Result<fs::path> fullfor_eksportmappe(const std::string& sti);
+// Removes an unfinished folder of this process with everything in it.
+Status forkast_eksportmappe(const std::string& sti);
+// Whether the folder's mark says it was never finished (false when there is no mark).
+bool er_uferdig(const fs::path& mappe);
+
 Result<fs::path> gjenbruk_eksportmappe(const std::string& sti, const std::string& kilde, const std::string& prosjekt);
 Status merk_kopimappe(const std::string& sti, const std::string& prosjekt);
 // The guard every write of the page goes through.

@@ -267,6 +267,60 @@ TEST_F(Gjenbruk, TarTilbakeEnMerketMappeBareForSittProsjekt) {
   EXPECT_EQ(les(mappe / "ukjent.txt"), "brukerens");
 }
 
+using Uferdig = Kopimappe;
+
+TEST_F(Uferdig, MappenHeterIkkeFerdigTilDenFullforesOgGjenkjennesEtterpa) {
+  fs::path saker = kilde();
+  auto lag_uferdig = [&] { return verdi("lag_uferdig_eksportmappe", {{"root", saker.string()}, {"suffix", "klar"}}); };
+  auto u = lag_uferdig();
+  fs::path tmp = u["sti"].get<std::string>();
+  EXPECT_EQ(tmp, rot_ / "Saker-klar (ikke ferdig)");
+  EXPECT_EQ(u["navn"], "Saker-klar");
+  EXPECT_EQ(u["uferdige"], json::array());
+  // The mark says so from the start, and after every copy.
+  EXPECT_TRUE(les_kopimerke(les(tmp / ".nivra"))->uferdig);
+  ASSERT_TRUE(skriv(tmp / "brev.txt", "kopi").ok());
+  EXPECT_TRUE(les_kopimerke(les(tmp / ".nivra"))->uferdig);
+  EXPECT_TRUE(verdi("kopimappe_uferdig", {{"sti", tmp.string()}}).get<bool>());
+  EXPECT_FALSE(fs::exists(rot_ / "Saker-klar"));
+
+  // A second run beside a folder left unfinished names it, and picks names of its own.
+  auto u2 = lag_uferdig();
+  EXPECT_EQ(fs::path(u2["sti"].get<std::string>()), rot_ / "Saker-klar (ikke ferdig 2)");
+  EXPECT_EQ(u2["uferdige"], json::array({"Saker-klar (ikke ferdig)"}));
+  // Taken back into use it is not.
+  EXPECT_EQ(feiltekst("gjenbruk_eksportmappe", {{"sti", tmp.string()}, {"kilde", saker.string()}, {"prosjekt", "p"}}),
+            "Kopimappen ble ikke ferdig da den ble laget, og Nivra bruker den ikke igjen.");
+
+  // Finished: the final name, a mark without the flag, and writes follow the folder.
+  fs::path ferdig = verdi("fullfor_eksportmappe", {{"sti", tmp.string()}}).get<std::string>();
+  EXPECT_EQ(ferdig, rot_ / "Saker-klar");
+  EXPECT_FALSE(fs::exists(tmp));
+  auto merke = les_kopimerke(les(ferdig / ".nivra"));
+  ASSERT_TRUE(merke);
+  EXPECT_FALSE(merke->uferdig);
+  EXPECT_EQ(merke->filer.at("brev.txt"), sha256_hex("kopi"));
+  EXPECT_EQ(les(ferdig / ".nivra").find("uferdig"), std::string::npos);
+  EXPECT_TRUE(skriv(ferdig / "rapport.txt", "r").ok());
+  EXPECT_FALSE(skriv(tmp / "sen.txt", "x").ok());
+  EXPECT_FALSE(verdi("kopimappe_uferdig", {{"sti", ferdig.string()}}).get<bool>());
+  EXPECT_FALSE(kall("fullfor_eksportmappe", {{"sti", ferdig.string()}}).ok());
+
+  // The second one's planned name is taken by now: it gets the next free one.
+  fs::path tmp2 = u2["sti"].get<std::string>();
+  EXPECT_EQ(fs::path(verdi("fullfor_eksportmappe", {{"sti", tmp2.string()}}).get<std::string>()), rot_ / "Saker-klar 2");
+
+  // Thrown away: gone, with what was in it, and no longer writable.
+  auto u3 = lag_uferdig();
+  fs::path tmp3 = u3["sti"].get<std::string>();
+  ASSERT_TRUE(skriv(tmp3 / "a.txt", "a").ok());
+  ASSERT_TRUE(kall("forkast_eksportmappe", {{"sti", tmp3.string()}}).ok());
+  EXPECT_FALSE(fs::exists(tmp3));
+  EXPECT_FALSE(skriv(tmp3 / "a.txt", "a").ok());
+  EXPECT_FALSE(kall("forkast_eksportmappe", {{"sti", ferdig.string()}}).ok()) << "only unfinished folders";
+  EXPECT_TRUE(fs::exists(ferdig));
+}
+
 TEST_F(VedSiden, LeggerKopienVedDokumentetMedLedigNavn) {
   fs::path mappe = eksportmappe();
   fs::path original = rot_ / "Saker" / "report.docx";

@@ -57,7 +57,11 @@ void synk_mappe(const fs::path& mappe) {
   }
 }
 
-Status skriv_atomisk(const fs::path& mal, std::string_view innhold, unsigned modus) {
+namespace {
+
+// Writes the content to a new file beside `mal` under a unique temporary name, flushed to
+// disk; the caller moves or links it into place. On failure nothing is left behind.
+Result<fs::path> skriv_beside(const fs::path& mal, std::string_view innhold, unsigned modus) {
   fs::path tmp = mal;
   tmp += unik_hale() + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modus);
@@ -66,9 +70,21 @@ Status skriv_atomisk(const fs::path& mal, std::string_view innhold, unsigned mod
   auto s = skriv_alt(fd, innhold);
   if (s.ok() && ::fsync(fd) != 0) s = feil(os_feiltekst(errno));
   if (::close(fd) != 0 && s.ok()) s = feil(os_feiltekst(errno));
-  if (s.ok() && ::rename(tmp.c_str(), mal.c_str()) != 0) s = feil(os_feiltekst(errno));
   if (!s.ok()) {
     ::unlink(tmp.c_str());
+    return s.feil();
+  }
+  return tmp;
+}
+
+}  // namespace
+
+Status skriv_atomisk(const fs::path& mal, std::string_view innhold, unsigned modus) {
+  auto tmp = skriv_beside(mal, innhold, modus);
+  if (!tmp) return tmp.feil();
+  if (::rename(tmp->c_str(), mal.c_str()) != 0) {
+    auto s = feil(os_feiltekst(errno));
+    ::unlink(tmp->c_str());
     return s;
   }
   synk_mappe(mal.parent_path());
@@ -78,16 +94,11 @@ Status skriv_atomisk(const fs::path& mal, std::string_view innhold, unsigned mod
 Status skriv_ny(const fs::path& mal, std::string_view innhold, unsigned modus) {
   // Write beside, then link into place: link() fails when the target exists, so an
   // existing file is never replaced and a reader never sees half a file.
-  fs::path tmp = mal;
-  tmp += unik_hale() + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modus);
-  if (fd < 0) return feil(os_feiltekst(errno));
-  ::fchmod(fd, modus);
-  auto s = skriv_alt(fd, innhold);
-  if (s.ok() && ::fsync(fd) != 0) s = feil(os_feiltekst(errno));
-  if (::close(fd) != 0 && s.ok()) s = feil(os_feiltekst(errno));
-  if (s.ok() && ::link(tmp.c_str(), mal.c_str()) != 0) s = feil(os_feiltekst(errno));
-  ::unlink(tmp.c_str());
+  auto tmp = skriv_beside(mal, innhold, modus);
+  if (!tmp) return tmp.feil();
+  Status s = ok();
+  if (::link(tmp->c_str(), mal.c_str()) != 0) s = feil(os_feiltekst(errno));
+  ::unlink(tmp->c_str());
   return s;
 }
 

@@ -36,7 +36,8 @@ void registrer_kommandoer(Kommandotabell& t, Skrivebord skrivebord) {
     if (!navn) return navn.feil();
     return json(*navn);
   });
-  t.legg_til("read_file_b64", Modus::S, [](const Kall& k) -> Svar {
+  // A large file takes long to read and encode: on a worker, so the window keeps answering.
+  t.legg_til("read_file_b64", Modus::A, [](const Kall& k) -> Svar {
     Argumenter a(k);
     auto path = a.tekst("path");
     auto b64 = read_file_b64(path);

@@ -90,8 +90,9 @@ Type type_av(const fs::path& sti, bool folg) {
 
 // Walks `root` depth first, the root itself first (followed when it is a link, since the
 // user chose it), below it no link is followed. `besok` answers whether to enter a folder.
-// Folders that cannot be read are skipped silently.
-void gaa(const fs::path& root, const std::function<bool(const Oppforing&)>& besok) {
+// A folder that cannot be read is handed to `ulest` with the reason, when it is given.
+void gaa(const fs::path& root, const std::function<bool(const Oppforing&)>& besok,
+         const std::function<void(const Oppforing&, const std::error_code&)>& ulest = {}) {
   std::vector<Oppforing> stabel{{root, type_av(root, true)}};
   while (!stabel.empty()) {
     Oppforing o = std::move(stabel.back());
@@ -99,10 +100,16 @@ void gaa(const fs::path& root, const std::function<bool(const Oppforing&)>& beso
     if (!besok(o) || o.type != Type::mappe) continue;
     std::error_code ec;
     fs::directory_iterator it(o.sti, ec), slutt;
-    if (ec) continue;
+    if (ec) {
+      if (ulest) ulest(o, ec);
+      continue;
+    }
     std::vector<Oppforing> barn;
     for (; it != slutt; it.increment(ec)) {
-      if (ec) break;
+      if (ec) {
+        if (ulest) ulest(o, ec);
+        break;
+      }
       const fs::path& p = it->path();
       barn.push_back({p, type_av(p, false)});
     }
@@ -220,7 +227,16 @@ Result<std::vector<std::string>> list_ukjente(const fs::path& valgt) {
       return false;
     }
     if (o.type == Type::fil && !is_doc(o.sti)) ut.push_back(rel + " (filtypen leses ikke)");
+    // A pipe, socket or device is never opened: reading one could wait for ever.
+    if (o.type == Type::annet) {
+      struct stat st {};
+      ut.push_back(rel + (::lstat(o.sti.c_str(), &st) != 0 ? " (kan ikke leses: " + os_feiltekst(errno) + ")"
+                                                            : std::string(" (ikke en vanlig fil)")));
+    }
     return false;
+  }, [&](const Oppforing& o, const std::error_code& ec) {
+    // The chosen folder itself cannot be listed: that is the folder error, not a line here.
+    if (std::string rel = relativ(root, o.sti); !rel.empty()) ut.push_back(rel + " (mappen kan ikke leses: " + os_feiltekst(ec) + ")");
   });
   std::sort(ut.begin(), ut.end());
   return ut;

@@ -1,8 +1,10 @@
 #include "files/liste.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -114,16 +116,38 @@ TEST_F(Mappe, SortsByteOrderAndKeepsUndecodableNamesLossily) {
   EXPECT_EQ(filer[2].ext, "txt");
 }
 
-TEST_F(Mappe, UnreadableSubfolderIsSkippedSilently) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+TEST_F(Mappe, UnreadableSubfolderIsSkippedAndNamedWithItsReason) {
   fil("a.txt");
-  fil("lukket/b.txt");
-  ::chmod((rot_ / "lukket").c_str(), 0);
+  // A folder nested deeper than a path may be long cannot be opened, not even by root.
+  fs::path dyp = rot_ / "dyp";
+  std::string ledd(200, 'd');
+  fs::create_directory(dyp);
+  int fd = ::open(dyp.c_str(), O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  for (int i = 0; i < 24; ++i) {
+    ASSERT_EQ(::mkdirat(fd, ledd.c_str(), 0700), 0);
+    int ny = ::openat(fd, ledd.c_str(), O_DIRECTORY);
+    ::close(fd);
+    fd = ny;
+  }
+  ::close(fd);
   auto filer = list_documents(rot_);
-  ::chmod((rot_ / "lukket").c_str(), 0700);
   ASSERT_TRUE(filer.ok());
   ASSERT_EQ(filer->size(), 1u);
   EXPECT_EQ((*filer)[0].relative, "a.txt");
+  auto ukjente = *list_ukjente(rot_);
+  ASSERT_EQ(ukjente.size(), 1u);
+  EXPECT_EQ(ukjente[0].rfind("dyp/" + ledd + "/", 0), 0u);
+  EXPECT_TRUE(ukjente[0].ends_with("kan ikke leses: File name too long (os error 36))")) << ukjente[0];
+  // Too deep for a path, so removed by a tool that walks by folder handles.
+  ASSERT_EQ(std::system(("rm -rf '" + dyp.string() + "'").c_str()), 0);
+}
+
+TEST_F(Mappe, APipeIsNamedAndNeverOpened) {
+  fil("a.txt");
+  ASSERT_EQ(::mkfifo((rot_ / "ror.txt").c_str(), 0600), 0);
+  EXPECT_EQ(list_documents(rot_)->size(), 1u);
+  EXPECT_EQ(*list_ukjente(rot_), std::vector<std::string>{"ror.txt (ikke en vanlig fil)"});
 }
 
 TEST(Systemfil, NamesOfClutterAndLocks) {

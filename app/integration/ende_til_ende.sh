@@ -55,13 +55,32 @@ bruk "ut i kilden" "--ut kan ikke ligge inne i kilden: kopiene ville blitt lest 
 bruk "ut i kilden med . og .." "--ut kan ikke ligge inne i kilden: kopiene ville blitt lest neste gang." -- rens kilde --ut kilde/./under/..
 bruk "ut i kilden bakveien" "--ut kan ikke ligge inne i kilden: kopiene ville blitt lest neste gang." -- rens ../$(basename "$arbeid")/kilde --ut ./kilde/../kilde/under
 bruk "prosjekt i kilden" "--prosjekt kan ikke ligge inne i kilden." -- rens kilde --prosjekt kilde/under/../p
+# Options a verb has no use for are refused, never ignored.
+bruk "tekst med grupper" "«tekst» bruker ikke --grupper." -- tekst rens --grupper navn
+bruk "tilbake med prøve" "«tilbake» bruker ikke --prove." -- tilbake kilde --prove
+bruk "jobb med eget valg" "«jobb» tar valgene fra filen; på kommandolinjen gjelder bare --stille, --resultat og --godta-vilkar, ikke --kodeform." -- jobb god.json --kodeform full
+# A number no number type holds is a bad job file, not a crash.
+printf '{"kommando":"rens","kilde":"kilde","frist":1e400}' >stort.json
+bruk "frist 1e400" "stort.json er ikke en gyldig jobb: et tall i jobben er for stort" -- jobb stort.json
+printf '{"kommando":"glem","kilde":"kilde","kodeform":"kort"}' >ubrukt.json
+bruk "jobbfil med ubrukt nøkkel" "ubrukt.json: «glem» bruker ikke «kodeform»." -- jobb ubrukt.json
 
 # A job goes on to the hidden window; only the stand-in for main() prints the job it
 # would run there (the real program runs it).
 if [ "$(basename "$program")" = nivra_kommandolinje_prove ]; then
 printf '{"kommando":"clean","kilde":"kilde","kodeform":"kort"}' >god.json
 printf 'skjult {"kommando":"rens","kilde":"%s/kilde","ut":null,"prosjekt":null,"utenProsjekt":false,"navn":null,"kodeform":"kort","hjemmel":null,"grupper":null,"ansikter":null,"bareEndrede":false,"prove":false,"resultat":null,"godtaVilkar":false,"stille":true,"frist":0,"ro":0,"intervall":0,"enGang":false,"finder":false,"vedSiden":false,"retning":null,"tekst":null,"ren":false,"tjeneste":false}\n' "$arbeid" >"$arbeid/jobb.ut"
-sjekk "jobbfil" 0 "$arbeid/jobb.ut" "$tom" -- jobb god.json --stille --kodeform full
+sjekk "jobbfil" 0 "$arbeid/jobb.ut" "$tom" -- jobb god.json --stille
+# A key the reader does not know is named on standard error; the job runs as written.
+printf '{"kommando":"clean","kilde":"kilde","kodeform":"kort","stille":true,"uten_prosjekt":true}' >stavefeil.json
+printf 'Nivra: stavefeil.json: «uten_prosjekt» er ikke et valg Nivra kjenner, og er ikke brukt.\n' >"$arbeid/stavefeil.feil"
+sjekk "jobbfil med ukjent nøkkel" 0 "$arbeid/jobb.ut" "$arbeid/stavefeil.feil" -- jobb stavefeil.json
+# A dry run makes no project folder: it runs without a project.
+sed -e 's/"utenProsjekt":false/"utenProsjekt":true/' -e 's/"prove":false/"prove":true/' -e 's/"kodeform":"kort"/"kodeform":null/' \
+  -e 's/"stille":true/"stille":false/' "$arbeid/jobb.ut" >"$arbeid/prove.ut"
+printf 'Nivra: prøvekjøringen lager ikke prosjektmappen %s/ny/p, og kjøres uten prosjekt.\n' "$arbeid" >"$arbeid/prove.feil"
+sjekk "prøve med prosjekt" 0 "$arbeid/prove.ut" "$arbeid/prove.feil" -- rens kilde --prove --prosjekt ny/p
+[ ! -e ny ] || { echo "FEIL prøve med prosjekt: mappen ble laget"; feilet=1; }
 fi
 
 exit $feilet

@@ -1,5 +1,6 @@
 #include "integration/jobb.h"
 
+#include <algorithm>
 #include <array>
 #include <set>
 
@@ -167,7 +168,7 @@ std::string skriv_jobb(const Jobb& jobb) {
   return jobb_til_json(jobb).dump(-1, ' ', false, ojson::error_handler_t::replace);
 }
 
-Result<Jobb> les_jobb(std::string_view tekst) {
+Result<Jobb> les_jobb(std::string_view tekst, std::vector<std::string>* ukjente) {
   // nlohmann keeps the last of two equal keys without a word; a job file with two
   // «kilde» is more likely a mistake than a wish, so the parser is stopped there.
   std::set<std::string> sett;
@@ -187,11 +188,19 @@ Result<Jobb> les_jobb(std::string_view tekst) {
     return feil(sitat(d.navn) + " står to ganger");
   } catch (const json::parse_error& e) {
     return feil("ugyldig JSON ved " + posisjon(tekst, e.byte > 0 ? e.byte - 1 : 0));
+  } catch (const json::out_of_range&) {
+    // A number too large for any number type (1e400): the parser gives up on it.
+    return feil("et tall i jobben er for stort");
+  } catch (const json::exception& e) {
+    return feil(std::string("ugyldig JSON: ") + e.what());
   }
 
   Jobb jobb;
   if (verdi.is_object()) {
     if (!verdi.contains("kommando")) return feil("mangler " + sitat("kommando"));
+    if (ukjente)
+      for (const auto& [navn, _] : verdi.items())
+        if (std::none_of(FELT.begin(), FELT.end(), [&](const Felt& f) { return f.navn == navn; })) ukjente->push_back(navn);
     for (const auto& f : FELT) {
       auto it = verdi.find(std::string(f.navn));
       if (it == verdi.end()) continue;

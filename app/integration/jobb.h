@@ -65,7 +65,8 @@ std::string skriv_jobb(const Jobb& jobb);
 // Reads a job from JSON text: an object, or an array of the values in key order.
 // `kommando` is required, a key given twice is refused, unknown keys are ignored,
 // null is "absent" where a key may be absent and refused for flags and numbers.
-// The failure text is the reader's own, without the file name.
-Result<Jobb> les_jobb(std::string_view json_tekst);
+// The failure text is the reader's own, without the file name. The unknown keys of an
+// object are added to `ukjente` when it is given, so the caller can say they were not used.
+Result<Jobb> les_jobb(std::string_view json_tekst, std::vector<std::string>* ukjente = nullptr);
 
 }  // namespace nivra::integration

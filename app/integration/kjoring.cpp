@@ -86,19 +86,23 @@ std::string feilsvar(int k, std::string_view melding) {
   return json_tekst(svar);
 }
 
-void skriv_svar(std::string_view svar) {
+bool skriv_svar(std::string_view svar) {
   const Jobb* j = gjeldende_jobb();
   std::lock_guard<std::mutex> l(UT);
   if (!j || !j->ren) {
+    bool levert = true;
     if (j && j->resultat) {
       std::string linje = std::string(svar) + "\n";
       auto s = skriv_atomisk(*j->resultat, linje);
-      if (!s.ok()) til_stderr("Nivra: " + tekster::kunne_ikke_skrive(*j->resultat, s.feiltekst()) + "\n");
+      if (!s.ok()) {
+        til_stderr("Nivra: " + tekster::kunne_ikke_skrive(*j->resultat, s.feiltekst()) + "\n");
+        levert = false;
+      }
     }
     std::fwrite(svar.data(), 1, svar.size(), stdout);
     std::fputc('\n', stdout);
-    std::fflush(stdout);
-    return;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) levert = false;
+    return levert;
   }
   // Plain text: only the text on success; a failure is one line on standard error.
   ojson a = ojson::parse(svar, nullptr, false);
@@ -106,8 +110,7 @@ void skriv_svar(std::string_view svar) {
       a["tekst"].is_string()) {
     const auto& t = a["tekst"].get_ref<const std::string&>();
     std::fwrite(t.data(), 1, t.size(), stdout);
-    std::fflush(stdout);
-    return;
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
   }
   std::string feil = a.is_object() && a.contains("feil") && a["feil"].is_string() ? a["feil"].get<std::string>()
                                                                                   : std::string(tekster::noe_gikk_galt);
@@ -118,6 +121,7 @@ void skriv_svar(std::string_view svar) {
     plattform::varsle(std::string(j->retning == "tilbake" ? tekster::varsel_tilbake : tekster::varsel_rens),
                       vilkar ? std::string(tekster::varsel_vilkar) : feil);
   }
+  return true;
 }
 
 void skriv_linje(std::string_view svar) {
@@ -125,11 +129,12 @@ void skriv_linje(std::string_view svar) {
   if (!j) return;
   std::lock_guard<std::mutex> l(UT);
   if (j->resultat) {
-    if (FILE* f = std::fopen(j->resultat->c_str(), "a")) {
-      std::fwrite(svar.data(), 1, svar.size(), f);
-      std::fputc('\n', f);
-      std::fclose(f);
-    }
+    FILE* f = std::fopen(j->resultat->c_str(), "a");
+    bool ok = f && std::fwrite(svar.data(), 1, svar.size(), f) == svar.size() && std::fputc('\n', f) != EOF;
+    if (f && std::fclose(f) != 0) ok = false;
+    // Said once: the final answer tells the rest, and its exit code counts it.
+    static std::atomic<bool> sagt{false};
+    if (!ok && !sagt.exchange(true)) til_stderr("Nivra: " + tekster::kunne_ikke_skrive(*j->resultat, os_feiltekst(errno)) + "\n");
   }
   std::fwrite(svar.data(), 1, svar.size(), stdout);
   std::fputc('\n', stdout);
@@ -158,8 +163,15 @@ void avslutt(int k, std::string_view melding) {
 
 void sett_rydding(void (*rydd)()) { RYDDING.store(rydd); }
 
+int levert_kode(int kode, bool levert) {
+  // An answer that did not reach its file or standard output was not delivered, whatever
+  // the run did: the caller must not take it for done.
+  if (!levert && (kode == kode::ok || kode == kode::holdtTilbake)) return kode::feil;
+  return kode;
+}
+
 void ferdig(int k, std::string_view svar) {
-  skriv_svar(svar);
+  k = levert_kode(k, skriv_svar(svar));
   rydd_ved_siden();
   if (auto* rydd = RYDDING.load())
     rydd();

@@ -23,10 +23,14 @@ std::string feilsvar(int kode, std::string_view melding);
 
 // Writes one answer: to the result file and standard output, or, for a plain-text job,
 // only its text (or the failure line on standard error).
-void skriv_svar(std::string_view svar);
+// False when the answer could not be written to the result file or standard output.
+bool skriv_svar(std::string_view svar);
+// The exit code of a run whose answer was, or was not, delivered.
+int levert_kode(int kode, bool levert);
 
 // A line of a run that gives many (the watch folder): appended to the result file (a failure
-// there is ignored), then written to standard output.
+// there is said once on standard error; the final answer counts it), then written to
+// standard output.
 void skriv_linje(std::string_view svar);
 
 // Removes the temporary folder of a single-document file-manager run.

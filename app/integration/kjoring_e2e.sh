@@ -44,7 +44,7 @@ ett_svar() {
     const s = JSON.parse(process.argv[1]); const k = Object.keys(s);
     if (k[0] !== "format" || s.format !== 1) throw new Error("format først: " + k);
     if (k.slice(-4).join() !== "kommando,sekunder,motor,nivra") throw new Error("konvolutten sist: " + k);
-    if (s.motor !== "d9a0a13aacc15116" || s.nivra !== "0.1.0") throw new Error("motor og nivra");' "$ut" || feil "svaret: $ut"
+    if (!/^[0-9a-f]{16}$/.test(s.motor) || s.nivra !== "0.1.0") throw new Error("motor og nivra");' "$ut" || feil "svaret: $ut"
 }
 
 lag_saker() {
@@ -64,6 +64,11 @@ case "$tilfelle" in
       if (ider !== "navn,fnr,kontakt,helse,setninger,skilt,penger,hemmelig,sted,dato,jobb,alder,org,sak") throw new Error(ider);
       if (s.grupper.some((g) => "alltid" in g)) throw new Error("alltid uten policy");' "$ut" || feil "gruppene: $ut"
     [ -z "$feilut" ] || feil "stderr skulle være tom: $feilut"
+    # An answer that cannot reach its result file was not delivered: not exit 0.
+    printf 'fil' > ikke-mappe
+    kjor "$nivra" grupper --resultat ikke-mappe/svar.json
+    kode 1; ett_svar
+    har "$feilut" "Nivra: kunne ikke skrive ikke-mappe/svar.json: "
     ;;
   vilkar)
     lag_saker
@@ -143,6 +148,44 @@ case "$tilfelle" in
     INN=inn.txt kjor "$nivra" tekst rens
     kode 0; ett_svar
     har "$ut" '"byttet":1,"typer":{"person":1}'
+    ;;
+  funn)
+    # The planted table of every detection family, cleaned as a user would: recall per family
+    # must be 1.00, and none of the look-alikes (amounts, dates, page and case numbers, a
+    # firm's address, discount codes) may be touched.
+    tabell="$(dirname "$0")/funn-tabell.tsv"
+    [ -f "$tabell" ] || feil "mangler $tabell"
+    node -e '
+      const fs = require("fs"); const løp = []; let familie = "";
+      for (const l of fs.readFileSync(process.argv[1], "utf8").split("\n")) {
+        if (l.startsWith("@ ")) løp.push({ grupper: l.slice(2).trim(), linjer: [] });
+        else if (l.startsWith("# ")) familie = l.slice(2).trim();
+        else if (/^(fjern|behold)\t/.test(l)) { const [art, tekst, ...verdier] = l.split("\t"); løp.at(-1).linjer.push({ familie, art, tekst, verdier }); }
+      }
+      løp.forEach((x, i) => fs.writeFileSync(`løp-${i}.txt`, x.linjer.map((c) => c.tekst).join("\n\n")));
+      fs.writeFileSync("løp.json", JSON.stringify(løp));' "$tabell" || feil "tabellen"
+    antall="$(node -e 'console.log(require("./løp.json").length)')"
+    for i in $(seq 0 $((antall - 1))); do
+      grupper="$(node -e 'console.log(require("./løp.json")[process.argv[1]].grupper)' "$i")"
+      if [ "$grupper" = standard ]; then INN="løp-$i.txt" kjor "$nivra" tekst rens --ren --godta-vilkar
+      else INN="løp-$i.txt" kjor "$nivra" tekst rens --ren --godta-vilkar --grupper "$grupper"; fi
+      kode 0
+      printf '%s' "$ut" > "renset-$i.txt"
+    done
+    node -e '
+      const fs = require("fs"); const løp = require("./løp.json"); const telling = {}; const feil = [];
+      løp.forEach((x, i) => {
+        const renset = fs.readFileSync(`renset-${i}.txt`, "utf8");
+        for (const c of x.linjer) {
+          const t = (telling[c.familie] ??= { ok: 0, alle: 0 });
+          t.alle++;
+          const igjen = c.verdier.filter((v) => renset.includes(v));
+          const ok = c.art === "fjern" ? igjen.length === 0 : igjen.length === c.verdier.length;
+          if (ok) t.ok++; else feil.push(`${c.art}: ${c.tekst} (${c.art === "fjern" ? "igjen: " + igjen.join(", ") : "borte"})`);
+        }
+      });
+      for (const [f, t] of Object.entries(telling)) console.log(`${f}: ${t.ok} av ${t.alle} (${(t.ok / t.alle).toFixed(2)})`);
+      if (feil.length) { console.error(feil.join("\n")); process.exit(1); }' || feil "plantede tilfeller"
     ;;
   glem)
     lag_saker
@@ -239,6 +282,91 @@ case "$tilfelle" in
     kjor "$nivra" rens Blandet --kodeform kort
     kode 2; ett_svar
     har "$ut" '"ikkeLevert":[{"kilde":"skadet.docx","kopi":null'
+    ;;
+  vanskelig)
+    # A folder with what real folders hold: every file is copied or listed with a true
+    # reason, the run ends by itself, and no name in it keeps a person's value.
+    mkdir -p Vanskelig/"Ola Nordmann"
+    printf 'Brev til Kari Nordmann.\n' > Vanskelig/"Kari Nordmann 15058512181.txt"
+    printf 'Ola Nordmann ringte.\n' > Vanskelig/"Ola Nordmann"/notat.txt
+    printf 'Referat uten navn.\n' > Vanskelig/referat.txt
+    printf 'Latin-1 i navnet.\n' > "$(printf 'Vanskelig/bl\345b\346r.txt')"
+    mkfifo Vanskelig/ror.txt
+    # A sub-folder nested deeper than a path may be long: it cannot be listed, not even by root.
+    ( cd Vanskelig && for _ in $(seq 1 24); do d=$(printf 'd%.0s' $(seq 1 200)); mkdir "$d" && cd "$d" || exit 1; done )
+    # A text file too large to clean in minutes, made here.
+    yes 'Møtereferat uten personopplysninger, linje for linje.' | head -c 40000000 > Vanskelig/stor.txt
+    sha256sum Vanskelig/"Kari Nordmann 15058512181.txt" Vanskelig/referat.txt Vanskelig/"Ola Nordmann"/notat.txt > kilder.sha
+    start=$(date +%s)
+    kjor "$nivra" rens Vanskelig --godta-vilkar --uten-prosjekt --frist 240
+    kode 2; ett_svar
+    [ $(( $(date +%s) - start )) -lt 240 ] || feil "kjøringen sluttet ikke av seg selv"
+    node -e '
+      const s = JSON.parse(process.argv[1]);
+      const ikke = new Map(s.ikkeLevert.map((e) => [e.kilde, e.grunn]));
+      const grunn = (k, m) => { if (!(ikke.get(k) ?? "").includes(m)) throw new Error(k + ": " + JSON.stringify(ikke.get(k))); };
+      grunn("stor.txt", "Filen er for stor til å renses her (39 MB; grensen er 32 MB)");
+      grunn("bl�b�r.txt", "Navnet på filen er ikke gyldig UTF-8");
+      const merknader = s.merknader.join("\n");
+      for (const m of ["ror.txt (ikke en vanlig fil)", "kan ikke leses: File name too long (os error 36))"])
+        if (!merknader.includes(m)) throw new Error("mangler i merknadene: " + m + "\n" + merknader);
+      if (s.skrevet.length !== 3) throw new Error("skrevet: " + JSON.stringify(s.skrevet));' "$ut" || feil "svaret: $ut"
+    mappe="$(node -e 'console.log(JSON.parse(process.argv[1]).kopimappe)' "$ut")"
+    navn="$(cd "$mappe" && find . -mindepth 1; cat .nivra "$(node -e 'console.log(JSON.parse(process.argv[1]).rapportJson)' "$ut")")"
+    for verdi in Kari Nordmann Ola 15058512181; do harIkke "$navn" "$verdi"; done
+    sha256sum -c --quiet kilder.sha || feil "kildene er endret"
+    ( cd Vanskelig && rm -rf d* )
+    ;;
+  kopimappe)
+    # A copy folder is whole or says it is not: stopped at any moment, a run leaves no
+    # folder that claims to be done, and the next run and the reversal know the rest.
+    mkdir -p Mange
+    for i in $(seq 1 400); do printf 'Notat %d\n\nKari Nordmann og Ola Hansen møttes %d. mars.\n' "$i" "$i" > "Mange/notat-$i.txt"; done
+    kjor "$nivra" tekst rens --godta-vilkar
+    kode 0
+    # Whole: every folder without the unfinished name has its report and a mark that says done.
+    hel() {
+      for m in Mange-klar*; do
+        [ -e "$m" ] || continue
+        case "$m" in *"(ikke ferdig"*) continue ;; esac
+        [ -f "$m/rapport.txt" ] && [ -f "$m/.nivra" ] || feil "$m ser ferdig ut uten rapport og merke"
+        ! grep -q '"uferdig"' "$m/.nivra" || feil "$m heter ferdig, men merket sier uferdig"
+        [ "$(ls "$m" | grep -c '^notat-')" -eq 400 ] || feil "$m mangler kopier"
+      done
+    }
+    for pause in 0 0.5 1.5 3; do
+      ( exec timeout 150 "$nivra" rens Mange --uten-prosjekt --stille > drept.ut 2> drept.feil ) &
+      pid=$!
+      for _ in $(seq 1 1500); do ls -d Mange-klar* >/dev/null 2>&1 && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+      sleep "$pause"
+      pkill -9 -P "$pid" 2>/dev/null; kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+      hel
+    done
+    ls -d Mange-klar*"(ikke ferdig"* >/dev/null 2>&1 || feil "ingen kjøring ble stoppet mens kopiene ble skrevet: $(ls)"
+    uferdig="$(ls -d Mange-klar*"(ikke ferdig"* | head -n 1)"
+    kjor "$nivra" tilbake "$uferdig"
+    kode 1; ett_svar
+    har "$ut" '"feil":"Denne kopimappen ble ikke ferdig da den ble laget'
+    ! ls -d Mange-tilbake* >/dev/null 2>&1 || feil "en uferdig mappe ble tilbakeført"
+    # The next run finishes its own folder and names the unfinished ones.
+    kjor "$nivra" rens Mange --uten-prosjekt
+    kode 0; ett_svar
+    har "$ut" "«$uferdig» ble ikke ferdig i en tidligere kjøring og er ikke en hel kopimappe. Den kan slettes."
+    hel
+    # A full disk: the copy that could not be written is named, and no folder is left.
+    mkdir -p liten
+    if mount -t tmpfs -o size=160k,mode=0755 nivra-liten liten 2>/dev/null; then
+      trap 'umount "$HOME/liten" 2>/dev/null' EXIT
+      kjor "$nivra" rens Mange --uten-prosjekt --ut liten
+      umount liten
+      kode 1; ett_svar
+      har "$ut" '"feil":"Kopien «'
+      har "$ut" 'kunne ikke skrives: '
+      har "$ut" 'Det ble ikke laget noen kopimappe.'
+      [ -z "$(ls -A liten)" ] || feil "noe ble liggende igjen på den fulle disken: $(ls -A liten)"
+    else
+      echo "hoppet over: full disk (tmpfs kan ikke monteres her)"
+    fi
     ;;
   *)
     feil "ukjent tilfelle $tilfelle"

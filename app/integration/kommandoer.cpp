@@ -1,5 +1,10 @@
 #include "integration/kommandoer.h"
 
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,12 +18,37 @@ namespace nivra::integration {
 
 namespace {
 
+// The file the engine is reading, and the files it was reading when its page died; the
+// page of a run that is loaded again asks for these and goes on without them.
+std::mutex LESER_LAAS;
+std::optional<std::string> LESER;
+std::vector<std::string> STOPPET;
+
 // The job for the engine; null in the desktop application.
 Svar integrasjon_jobb(const Kall&) {
   const Jobb* j = gjeldende_jobb();
   if (!j) return json(nullptr);
+  if (er_hentet()) {
+    // Fetched again: the page was loaded anew, so the file it was on stopped it.
+    std::lock_guard l(LESER_LAAS);
+    if (LESER) STOPPET.push_back(*LESER);
+    LESER.reset();
+  }
   merk_hentet();
   return json::parse(skriv_jobb(*j));
+}
+
+Svar integrasjon_leser(const Kall& k) {
+  Argumenter a(k);
+  auto fil = a.valgfri_tekst("fil");
+  std::lock_guard l(LESER_LAAS);
+  LESER = fil;
+  return json(nullptr);
+}
+
+Svar integrasjon_stoppet(const Kall&) {
+  std::lock_guard l(LESER_LAAS);
+  return json(STOPPET);
 }
 
 Svar integrasjon_logg(const Kall& k) {
@@ -67,6 +97,8 @@ Svar lesing_pagar(const Kall& k) {
 void registrer_kommandoer(Kommandotabell& t) {
   t.legg_til("integrasjon_jobb", Modus::S, integrasjon_jobb);
   t.legg_til("integrasjon_logg", Modus::S, integrasjon_logg);
+  t.legg_til("integrasjon_leser", Modus::S, integrasjon_leser);
+  t.legg_til("integrasjon_stoppet", Modus::S, integrasjon_stoppet);
   t.legg_til("integrasjon_linje", Modus::S, integrasjon_linje);
   t.legg_til("integrasjon_vent", Modus::AB, integrasjon_vent);
   t.legg_til("integrasjon_ferdig", Modus::S, integrasjon_ferdig);

@@ -182,6 +182,69 @@ std::variant<Skann, Melding> skann_valg(const std::vector<std::string>& args) {
   return s;
 }
 
+// ---- Which verb uses which option ----
+
+// An option a verb has no use for is refused: run quietly the other way, `tekst rens
+// --grupper navn` would replace what the user asked to keep, and `tilbake --prove` would
+// write. The options that have a message of their own further on (`--uten-prosjekt` with
+// `skann` or `glem`) count as used here, so that message is the one shown.
+struct Bruk {
+  std::string_view valg;    // as on the command line
+  std::string_view nokkel;  // as in a job file
+  bool (*satt)(const Jobb&);
+  std::string_view verb;    // the verbs that use it, blank-separated
+};
+
+constexpr std::string_view ALLE = "rens skann vakt tilbake glem tekst grupper";
+
+const Bruk BRUK[] = {
+    {"--ut", "ut", [](const Jobb& j) { return j.ut.has_value(); }, "rens vakt tilbake"},
+    {"--prosjekt", "prosjekt", [](const Jobb& j) { return j.prosjekt.has_value(); }, "rens skann vakt glem"},
+    {"--uten-prosjekt", "utenProsjekt", [](const Jobb& j) { return j.utenProsjekt; }, "rens skann vakt glem"},
+    {"--navn", "navn", [](const Jobb& j) { return j.navn.has_value(); }, "rens skann vakt glem"},
+    {"--kodeform", "kodeform", [](const Jobb& j) { return j.kodeform.has_value(); }, "rens vakt"},
+    {"--hjemmel", "hjemmel", [](const Jobb& j) { return j.hjemmel.has_value(); }, "rens vakt"},
+    {"--grupper", "grupper", [](const Jobb& j) { return j.grupper.has_value(); }, "rens vakt"},
+    {"--uten-ansikter", "ansikter", [](const Jobb& j) { return j.ansikter.has_value(); }, "rens vakt"},
+    {"--bare-endrede", "bareEndrede", [](const Jobb& j) { return j.bareEndrede; }, "rens vakt"},
+    {"--prove", "prove", [](const Jobb& j) { return j.prove; }, "rens vakt"},
+    {"--resultat", "resultat", [](const Jobb& j) { return j.resultat.has_value(); }, ALLE},
+    {"--godta-vilkar", "godtaVilkar", [](const Jobb& j) { return j.godtaVilkar; }, "rens skann vakt tilbake tekst"},
+    {"--stille", "stille", [](const Jobb& j) { return j.stille; }, ALLE},
+    {"--frist", "frist", [](const Jobb& j) { return j.frist != 0; }, ALLE},
+    {"--ro", "ro", [](const Jobb& j) { return j.ro != 0; }, "vakt"},
+    {"--intervall", "intervall", [](const Jobb& j) { return j.intervall != 0; }, "vakt"},
+    {"--en-gang", "enGang", [](const Jobb& j) { return j.enGang; }, "vakt"},
+    {"--finder", "finder", [](const Jobb& j) { return j.finder; }, "rens tilbake tekst"},
+    {"--ren", "ren", [](const Jobb& j) { return j.ren; }, "tekst"},
+    {"--tjeneste", "tjeneste", [](const Jobb& j) { return j.tjeneste; }, "tekst"},
+};
+
+bool bruker(std::string_view verbliste, std::string_view verb) {
+  std::size_t start = 0;
+  while (start <= verbliste.size()) {
+    auto slutt = verbliste.find(' ', start);
+    if (slutt == std::string_view::npos) slutt = verbliste.size();
+    if (verbliste.substr(start, slutt - start) == verb) return true;
+    start = slutt + 1;
+  }
+  return false;
+}
+
+// The first option set in `j` that `verb` does not use.
+const Bruk* ubrukt(const Jobb& j, std::string_view verb) {
+  for (const auto& b : BRUK)
+    if (b.satt(j) && !bruker(b.verb, verb)) return &b;
+  return nullptr;
+}
+
+// On the line of `jobb` only what overrides the file may stand.
+const Bruk* ubrukt_med_jobbfil(const Jobb& j) {
+  for (const auto& b : BRUK)
+    if (b.satt(j) && b.nokkel != "stille" && b.nokkel != "resultat" && b.nokkel != "godtaVilkar") return &b;
+  return nullptr;
+}
+
 // ---- Paths ----
 
 // The named parts of a path the way a path comparison sees them: repeated and trailing
@@ -244,6 +307,10 @@ Status lag_mappe(const std::string& mappe) {
 
 std::string vis(const std::string& sti) { return utf8_eller_erstatning(sti); }
 
+// What a job that goes on is told on standard error before it starts: keys of a job file
+// that were not used, a dry run's project folder that was not made.
+std::vector<std::string> ADVARSLER;
+
 // ---- Checks that do not need the web engine ----
 
 std::optional<std::string> normaliser(Jobb& j) {
@@ -284,7 +351,15 @@ std::optional<std::string> normaliser(Jobb& j) {
   if (j.prosjekt) {
     j.prosjekt = absolutt(*j.prosjekt);
     if (kilde_er_mappe && ligger_i(*j.prosjekt, kilde)) return std::string(tekster::prosjekt_i_kilden);
-    if (auto s = lag_mappe(*j.prosjekt); !s) return tekster::prosjektmappe(vis(*j.prosjekt), s.feiltekst());
+    if (j.prove && art(*j.prosjekt) != Art::Mappe) {
+      // A dry run writes nothing, so it makes no folder either: it runs without a project.
+      ADVARSLER.push_back(tekster::prove_uten_prosjektmappe(vis(*j.prosjekt)));
+      j.prosjekt.reset();
+      j.navn.reset();
+      j.utenProsjekt = true;
+    } else if (auto s = lag_mappe(*j.prosjekt); !s) {
+      return tekster::prosjektmappe(vis(*j.prosjekt), s.feiltekst());
+    }
   }
 
   if (j.resultat) j.resultat = absolutt(*j.resultat);
@@ -328,13 +403,17 @@ std::variant<Jobb, Melding> les_jobbfil(const std::string& fil, const Jobb& linj
   auto innhold = les_fil(fil);
   if (!innhold) return bruksfeil(tekster::kunne_ikke_lese(navn, innhold.feiltekst()));
   if (!er_utf8(*innhold)) return bruksfeil(tekster::kunne_ikke_lese(navn, tekster::ikke_utf8));
-  auto lest = les_jobb(*innhold);
+  std::vector<std::string> ukjente;
+  auto lest = les_jobb(*innhold, &ukjente);
   if (!lest) return bruksfeil(tekster::ugyldig_jobb(navn, lest.feiltekst()));
   Jobb j = std::move(*lest);
   auto verb = kommando(j.kommando);
   if (!verb || *verb == "tekst" || *verb == "jobb" || *verb == "hjelp" || *verb == "versjon")
     return bruksfeil(tekster::jobb_kommando(navn));
   j.kommando = *verb;
+  if (const Bruk* b = ubrukt(j, j.kommando)) return bruksfeil(tekster::jobb_bruker_ikke(navn, j.kommando, b->nokkel));
+  // Keys this version does not know are not used; a misspelt one must not pass unseen.
+  for (const auto& u : ukjente) ADVARSLER.push_back(tekster::ukjent_nokkel(navn, utf8_eller_erstatning(u)));
   // Only a run made here may have a temporary copy folder that is removed at the end;
   // a file that says so could otherwise have a folder of the user's removed.
   j.vedSiden = false;
@@ -376,12 +455,15 @@ Utfall tolk(const std::vector<std::string>& args) {
   auto& [valg, pos] = std::get<Skann>(skann);
 
   Jobb j;
+  ADVARSLER.clear();
   if (*verb == "jobb") {
     if (pos.size() != 1) return bruksfeil(tekster::jobb_bruk);
+    if (const Bruk* b = ubrukt_med_jobbfil(valg)) return bruksfeil(tekster::jobb_valg(b->valg));
     auto fra_fil = les_jobbfil(pos[0], valg);
     if (auto* m = std::get_if<Melding>(&fra_fil)) return *m;
     j = std::move(std::get<Jobb>(fra_fil));
   } else {
+    if (const Bruk* b = ubrukt(valg, *verb)) return bruksfeil(tekster::bruker_ikke(*verb, b->valg));
     j = std::move(valg);
     j.kommando = *verb;
     if (*verb == "tekst") {
@@ -413,14 +495,23 @@ bool sett_jobb(Jobb jobb) {
 
 const Jobb* gjeldende_jobb() { return JOBB.load(); }
 
+const std::vector<std::string>& advarsler() { return ADVARSLER; }
+
 Oppstart tolk_kommandolinje(const std::vector<std::string>& args) {
-  auto utfall = tolk(args);
+  Utfall utfall;
+  try {
+    utfall = tolk(args);
+  } catch (const std::exception& e) {
+    // Nothing the user types may take the program down: what was not foreseen is a usage error too.
+    utfall = bruksfeil(tekster::uventet_feil(e.what()));
+  }
   if (std::holds_alternative<IngenJobb>(utfall)) return Vindu{false};
   if (auto* m = std::get_if<Melding>(&utfall)) {
     if (m->kode == kode::ok) return Avslutt{m->kode, m->tekst, ""};
     return Avslutt{m->kode, "", m->tekst};
   }
   auto& jobb = std::get<Jobb>(utfall);
+  for (const auto& a : ADVARSLER) std::fwrite(a.data(), 1, a.size(), stderr);
   if (jobb.kommando == "tekst" && !jobb.tekst) {
     std::string inn;
     char buf[65536];

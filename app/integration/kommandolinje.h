@@ -42,6 +42,8 @@ std::optional<std::string> kommando(std::string_view ord);
 
 // A usage error in its frame, with exit code 64.
 Melding bruksfeil(std::string_view melding);
+// The warnings of the last `tolk` whose job goes on (each line ends in a line feed).
+const std::vector<std::string>& advarsler();
 
 // The path unchanged when absolute, else joined to the current folder without
 // resolving "." or ".."; unchanged when the current folder cannot be read.

@@ -149,11 +149,13 @@ TEST_F(Kommandolinje, SecondsTakeAPlainUnsignedNumber) {
   };
   for (const auto& c : tilfeller) {
     for (const std::string valg : {"--frist", "--timeout", "--ro", "--settle"}) {
-      auto u = tolk({"rens", "kilde", valg, c.verdi});
+      // Only the watch folder settles; 0 there means its standard.
+      auto u = tolk({"vakt", "kilde", "--ut", "ut", valg, c.verdi});
       if (c.sek) {
         auto* j = std::get_if<Jobb>(&u);
         ASSERT_NE(j, nullptr) << valg << " " << c.verdi;
-        EXPECT_EQ((valg == "--frist" || valg == "--timeout") ? j->frist : j->ro, *c.sek);
+        if (valg == "--frist" || valg == "--timeout") EXPECT_EQ(j->frist, *c.sek);
+        else EXPECT_EQ(j->ro, *c.sek == 0 ? 10 : *c.sek);
       } else {
         auto* m = std::get_if<Melding>(&u);
         ASSERT_NE(m, nullptr) << valg << " " << c.verdi;
@@ -161,7 +163,7 @@ TEST_F(Kommandolinje, SecondsTakeAPlainUnsignedNumber) {
       }
     }
   }
-  EXPECT_EQ(jobb({"rens", "kilde", "--intervall", "+7"}).intervall, 7u);
+  EXPECT_EQ(jobb({"vakt", "kilde", "--ut", "ut", "--intervall", "+7"}).intervall, 7u);
   for (const std::string null : {"0", "+0", "000"}) {
     auto u = tolk({"vakt", "kilde", "--ut", "ut", "--interval", null});
     ASSERT_TRUE(std::holds_alternative<Melding>(u));
@@ -176,7 +178,9 @@ TEST_F(Kommandolinje, EveryOptionAndAliasSetsItsField) {
   struct Tilfelle {
     Args valg;
     Sjekk sjekk;
+    Args verb = {"rens", "kilde"};
   };
+  const Args tekst = {"tekst", "rens"}, vakt = {"vakt", "kilde", "--ut", "ut"};
   const Tilfelle tilfeller[] = {
       {{"--uten-prosjekt"}, [](const Jobb& j) { return j.utenProsjekt; }},
       {{"--no-project"}, [](const Jobb& j) { return j.utenProsjekt; }},
@@ -192,12 +196,12 @@ TEST_F(Kommandolinje, EveryOptionAndAliasSetsItsField) {
       {{"--accept-terms"}, [](const Jobb& j) { return j.godtaVilkar; }},
       {{"--stille", "--quiet"}, [](const Jobb& j) { return j.stille; }},
       {{"--finder"}, [](const Jobb& j) { return j.finder; }},
-      {{"--ren"}, [](const Jobb& j) { return j.ren && !j.tjeneste; }},
-      {{"--plain"}, [](const Jobb& j) { return j.ren && !j.tjeneste; }},
-      {{"--tjeneste"}, [](const Jobb& j) { return j.ren && j.tjeneste; }},
-      {{"--service"}, [](const Jobb& j) { return j.ren && j.tjeneste; }},
-      {{"--en-gang"}, [](const Jobb& j) { return j.enGang; }},
-      {{"--once"}, [](const Jobb& j) { return j.enGang; }},
+      {{"--ren"}, [](const Jobb& j) { return j.ren && !j.tjeneste; }, tekst},
+      {{"--plain"}, [](const Jobb& j) { return j.ren && !j.tjeneste; }, tekst},
+      {{"--tjeneste"}, [](const Jobb& j) { return j.ren && j.tjeneste; }, tekst},
+      {{"--service"}, [](const Jobb& j) { return j.ren && j.tjeneste; }, tekst},
+      {{"--en-gang"}, [](const Jobb& j) { return j.enGang; }, vakt},
+      {{"--once"}, [](const Jobb& j) { return j.enGang; }, vakt},
       {{"--ut", "ut"}, [this](const Jobb& j) { return j.ut == T + "/ut"; }},
       {{"--out", "{T}/ut"}, [this](const Jobb& j) { return j.ut == T + "/ut"; }},
       {{"--navn", "Presse"}, [](const Jobb& j) { return j.navn == "Presse"; }},
@@ -217,11 +221,11 @@ TEST_F(Kommandolinje, EveryOptionAndAliasSetsItsField) {
       {{}, [](const Jobb& j) { return j == Jobb{.kommando = "rens", .kilde = j.kilde}; }},
   };
   for (const auto& c : tilfeller) {
-    Args args = {"rens", "kilde"};
+    Args args = c.verb;
     for (const auto& v : c.valg) args.push_back(t(v));
     auto j = jobb(args);
-    EXPECT_TRUE(c.sjekk(j)) << args[2 < args.size() ? 2 : 0] << " -> " << skriv_jobb(j);
-    EXPECT_EQ(j.kilde, T + "/kilde");
+    EXPECT_TRUE(c.sjekk(j)) << args.back() << " -> " << skriv_jobb(j);
+    if (c.verb[0] != "tekst") EXPECT_EQ(j.kilde, T + "/kilde");
   }
 }
 
@@ -304,9 +308,8 @@ TEST_F(Kommandolinje, GoodJobsOfEachVerb) {
   EXPECT_EQ(glem.prosjekt, T + "/pp");
   EXPECT_FALSE(fs::exists(rot_ / "pp"));
 
-  auto tekst = jobb({"text", "clean", "--kodeform", "rar", "--plain"});
-  // «tekst» has no paths and no code form of its own to check here.
-  EXPECT_EQ(tekst, (Jobb{.kommando = "tekst", .kodeform = "rar", .retning = "rens", .ren = true}));
+  auto tekst = jobb({"text", "clean", "--plain"});
+  EXPECT_EQ(tekst, (Jobb{.kommando = "tekst", .retning = "rens", .ren = true}));
   EXPECT_EQ(jobb({"tekst", "restore", "--service"}).retning, "tilbake");
   EXPECT_EQ(jobb({"tekst", "tilbake"}).retning, "tilbake");
   EXPECT_EQ(jobb({"groups"}), Jobb{.kommando = "grupper"});
@@ -334,7 +337,6 @@ TEST_F(Kommandolinje, FinderRunOfOneDocumentGetsAPrivateTemporaryCopyFolder) {
   fs::remove_all(ut);
 
   // Only cleaning makes one, and only for a document.
-  EXPECT_EQ(jobb({"skann", "dok.txt", "--finder"}).ut, std::nullopt);
   EXPECT_EQ(jobb({"tilbake", "dok.txt", "--finder"}).ut, std::nullopt);
   EXPECT_EQ(jobb({"rens", "dok.txt"}).ut, std::nullopt);
 
@@ -361,11 +363,12 @@ TEST_F(Kommandolinje, PathsThatAreNotUtf8AreCheckedAsBytesAndKeptAsText) {
 
 TEST_F(Kommandolinje, JobFileRunsThroughTheSameChecks) {
   skriv("god.json", t(R"({"kommando":"clean","kilde":"kilde","kodeform":"kort","stille":false,"resultat":"fra-fil.json"})"));
-  auto j = jobb({"jobb", "god.json", "--kodeform", "full", "--frist", "9", "--stille"});
+  auto j = jobb({"jobb", "god.json", "--stille"});
   EXPECT_EQ(j.kommando, "rens");
   EXPECT_EQ(j.kilde, T + "/kilde");
-  EXPECT_EQ(j.kodeform, "kort") << "options other than three are ignored";
+  EXPECT_EQ(j.kodeform, "kort");
   EXPECT_EQ(j.frist, 0u);
+  EXPECT_TRUE(advarsler().empty());
   EXPECT_TRUE(j.stille);
   EXPECT_EQ(j.resultat, T + "/fra-fil.json");
   EXPECT_FALSE(j.godtaVilkar);
@@ -376,7 +379,7 @@ TEST_F(Kommandolinje, JobFileRunsThroughTheSameChecks) {
   EXPECT_FALSE(j2.stille);
 
   // A file may not claim the temporary copy folder that is removed after the run.
-  skriv("vedsiden.json", t(R"({"kommando":"glem","kilde":"{T}/kilde","ut":"{T}/ut","vedSiden":true})"));
+  skriv("vedsiden.json", t(R"({"kommando":"rens","kilde":"{T}/kilde","ut":"{T}/ut","vedSiden":true})"));
   EXPECT_FALSE(jobb({"jobb", "vedsiden.json"}).vedSiden);
   skriv("grupper.json", R"(["groups",null,null,null,false,null,null,null,null,null,false,false,null,false,false,0,0,0,false,false,true])");
   EXPECT_EQ(jobb({"jobb", "grupper.json"}), Jobb{.kommando = "grupper"});
@@ -398,6 +401,8 @@ TEST_F(Kommandolinje, JobFileRunsThroughTheSameChecks) {
       {"utenkilde.json", R"({"kommando":"rens"})", "jobben mangler «kilde»."},
       {"latin1.json", "{\"kommando\":\"rens\",\"kilde\":\"bl\xE5\"}", "kunne ikke lese latin1.json: filen er ikke UTF-8-tekst"},
       {"ut.json", R"({"kommando":"rens","kilde":"kilde","ut":"kilde"})", "--ut kan ikke ligge inne i kilden: kopiene ville blitt lest neste gang."},
+      {"stort.json", R"({"kommando":"rens","kilde":"kilde","frist":1e400})", "stort.json er ikke en gyldig jobb: et tall i jobben er for stort"},
+      {"ubrukt.json", R"({"kommando":"glem","kilde":"kilde","kodeform":"kort"})", "ubrukt.json: «glem» bruker ikke «kodeform»."},
   };
   for (const auto& c : tilfeller) {
     skriv(c.fil, c.innhold);
@@ -406,10 +411,57 @@ TEST_F(Kommandolinje, JobFileRunsThroughTheSameChecks) {
     ASSERT_NE(m, nullptr) << c.fil;
     EXPECT_EQ(m->tekst, ramme(c.melding));
   }
+  // Only what overrides the file may stand beside it on the line.
+  auto linja = tolk({"jobb", "god.json", "--kodeform", "full"});
+  EXPECT_EQ(std::get<Melding>(linja).tekst,
+            ramme("«jobb» tar valgene fra filen; på kommandolinjen gjelder bare --stille, --resultat og --godta-vilkar, ikke --kodeform."));
+  // A key this version does not know runs as before, but is named.
+  skriv("stavefeil.json", R"({"kommando":"rens","kilde":"kilde","uten_prosjekt":true})");
+  EXPECT_FALSE(jobb({"jobb", "stavefeil.json"}).utenProsjekt);
+  ASSERT_EQ(advarsler().size(), 1u);
+  EXPECT_EQ(advarsler()[0], "Nivra: stavefeil.json: «uten_prosjekt» er ikke et valg Nivra kjenner, og er ikke brukt.\n");
+
   auto u = tolk({"jobb", "mangler.json"});
   EXPECT_EQ(std::get<Melding>(u).tekst, ramme("kunne ikke lese mangler.json: No such file or directory (os error 2)"));
   u = tolk({"jobb", "kilde"});
   EXPECT_EQ(std::get<Melding>(u).tekst, ramme("kunne ikke lese kilde: Ikke en vanlig fil: «kilde»"));
+}
+
+TEST_F(Kommandolinje, AnOptionTheVerbDoesNotUseIsAUsageError) {
+  struct Tilfelle {
+    Args args;
+    std::string melding;
+  };
+  const Tilfelle tilfeller[] = {
+      {{"tekst", "rens", "--grupper", "navn"}, "«tekst» bruker ikke --grupper."},
+      {{"tilbake", "kilde", "--prove"}, "«tilbake» bruker ikke --prove."},
+      {{"skann", "kilde", "--kodeform", "kort"}, "«skann» bruker ikke --kodeform."},
+      {{"glem", "kilde", "--ut", "ut"}, "«glem» bruker ikke --ut."},
+      {{"grupper", "--godta-vilkar"}, "«grupper» bruker ikke --godta-vilkar."},
+      {{"rens", "kilde", "--en-gang"}, "«rens» bruker ikke --en-gang."},
+      {{"rens", "kilde", "--ren"}, "«rens» bruker ikke --ren."},
+  };
+  for (const auto& c : tilfeller) {
+    auto u = tolk(c.args);
+    auto* m = std::get_if<Melding>(&u);
+    ASSERT_NE(m, nullptr) << c.args[0];
+    EXPECT_EQ(m->tekst, ramme(c.melding));
+    EXPECT_EQ(m->kode, kode::bruk);
+  }
+}
+
+TEST_F(Kommandolinje, ADryRunMakesNoProjectFolder) {
+  auto j = jobb({"rens", "kilde", "--prove", "--prosjekt", "ny/under", "--navn", "Presse"});
+  EXPECT_FALSE(fs::exists(rot_ / "ny"));
+  EXPECT_EQ(j.prosjekt, std::nullopt);
+  EXPECT_EQ(j.navn, std::nullopt);
+  EXPECT_TRUE(j.utenProsjekt);
+  ASSERT_EQ(advarsler().size(), 1u);
+  EXPECT_EQ(advarsler()[0], "Nivra: prøvekjøringen lager ikke prosjektmappen " + T + "/ny/under, og kjøres uten prosjekt.\n");
+  // A folder that is there is used as it is.
+  fs::create_directory(rot_ / "p");
+  EXPECT_EQ(jobb({"rens", "kilde", "--prove", "--prosjekt", "p"}).prosjekt, T + "/p");
+  EXPECT_TRUE(advarsler().empty());
 }
 
 TEST_F(Kommandolinje, AbsoluttJoinsRelativePathsWithoutResolvingThem) {

@@ -44,6 +44,23 @@ inline string jobb_kommando(string_view fil) {
   return s(fil) + ": «kommando» må være rens, skann, tilbake, vakt, glem eller grupper.";
 }
 
+inline string bruker_ikke(string_view verb, string_view valg) { return q(verb) + " bruker ikke " + s(valg) + "."; }
+inline string jobb_valg(string_view valg) {
+  return "«jobb» tar valgene fra filen; på kommandolinjen gjelder bare --stille, --resultat og --godta-vilkar, ikke " +
+         s(valg) + ".";
+}
+inline string jobb_bruker_ikke(string_view fil, string_view verb, string_view nokkel) {
+  return s(fil) + ": " + q(verb) + " bruker ikke " + q(nokkel) + ".";
+}
+inline string ukjent_nokkel(string_view fil, string_view nokkel) {
+  return "Nivra: " + s(fil) + ": " + q(nokkel) + " er ikke et valg Nivra kjenner, og er ikke brukt.\n";
+}
+
+inline string prove_uten_prosjektmappe(string_view mappe) {
+  return "Nivra: prøvekjøringen lager ikke prosjektmappen " + s(mappe) + ", og kjøres uten prosjekt.\n";
+}
+inline string uventet_feil(string_view hva) { return "kommandolinjen kunne ikke leses: " + s(hva); }
+
 inline constexpr string_view mangler_kilde = "jobben mangler «kilde».";
 inline constexpr string_view glem_uten_prosjekt = "«glem» uten prosjekt har ingenting å glemme.";
 inline string kilden_finnes_ikke(string_view kilde) { return "kilden finnes ikke: " + s(kilde); }

@@ -2,9 +2,10 @@
 // Placeholders are filled in order by fyll().
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "core/tekst.h"
 
 namespace nivra::projects::tekst {
 
@@ -32,19 +33,6 @@ inline constexpr std::string_view retningslinjer_kan_ikke_leses =
 inline constexpr std::string_view retningslinjer_kan_ikke_brukes =
     "Virksomhetens retningslinjer for Nivra ({}) kan ikke brukes: {}";
 
-// Fills each "{}" of `mal` with the next value.
-inline std::string fyll(std::string_view mal, std::initializer_list<std::string_view> verdier) {
-  std::string ut;
-  auto it = verdier.begin();
-  for (size_t i = 0; i < mal.size(); ++i) {
-    if (mal[i] == '{' && i + 1 < mal.size() && mal[i + 1] == '}' && it != verdier.end()) {
-      ut += *it++;
-      ++i;
-    } else {
-      ut += mal[i];
-    }
-  }
-  return ut;
-}
+using ::nivra::fyll;
 
 }  // namespace nivra::projects::tekst

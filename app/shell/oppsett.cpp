@@ -35,6 +35,11 @@
 #include "projects/revisjon.h"
 #define NIVRA_HAR_PROSJEKTMAPPER 1
 #endif
+#if __has_include("copies/vern.h") && __has_include("integration/kommandolinje.h")
+#include "copies/vern.h"
+#include "integration/kommandolinje.h"
+#define NIVRA_HAR_JOBBMAPPE 1
+#endif
 #if __has_include("organisation/oppstart.h")
 #include "organisation/oppstart.h"
 #define NIVRA_HAR_ORGANISATION 1
@@ -67,7 +72,19 @@ Vindusmal standardplass(const plattform::Arbeidsflate& f, double tb, double th) 
   return {static_cast<int>(w), static_cast<int>(h), x, y};
 }
 
+void koble_jobbens_utmappe() {
+#ifdef NIVRA_HAR_JOBBMAPPE
+  // The copies do not know the command line; the shell tells them where a job's copies go.
+  nivra::copies::vern::sett_utmappekilde([]() -> std::optional<std::filesystem::path> {
+    const auto* jobb = nivra::integration::gjeldende_jobb();
+    if (jobb && jobb->ut) return std::filesystem::path(*jobb->ut);
+    return std::nullopt;
+  });
+#endif
+}
+
 void kjor_oppsett(bool skjult, nivra::Skall* skall) {
+  koble_jobbens_utmappe();
   // The data folder is private to the user whatever the umask; a failure does not stop
   // the start, the subsystems deal with its absence.
   auto mappe = datamappe();

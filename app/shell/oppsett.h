@@ -30,6 +30,10 @@ struct Vindusmal {
 // allowance per axis in logical points.
 Vindusmal standardplass(const plattform::Arbeidsflate& flate, double tillegg_b = 0, double tillegg_h = 0);
 
+// Points the copies' export folders at the command-line job's output folder, when the
+// program has both; part of the setup step, and callable alone for tests.
+void koble_jobbens_utmappe();
+
 // `skall` sends the menu's choices to the page.
 void kjor_oppsett(bool skjult, nivra::Skall* skall);
 

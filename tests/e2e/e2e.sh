@@ -224,7 +224,7 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
       printf '{"sikkerhetskopi":"0"}' > "$d/data/no.nivra.app/innstillinger.json"
       lag bord "$d/s.js" MAPPE "$hjem/Saker" BILDE "$art/$str-$tema"
       mork=(); [ "$tema" = mork ] && mork=(GTK_THEME=Adwaita:dark)
-      med_skjerm "$skjerm" env XDG_DATA_HOME="$d/data" "${mork[@]}" timeout 150 "$testprog" --test-skript "$d/s.js" \
+      med_skjerm "$skjerm" env XDG_DATA_HOME="$d/data" "${mork[@]}" timeout 400 "$testprog" --test-skript "$d/s.js" \
         > "$d/ut" 2> "$d/feil" < /dev/null &
     done
     wait

@@ -206,7 +206,7 @@ test('en lagret gjennomgang åpner pulten direkte med de lagrede gruppene som fo
 
 test('avslutning: med ulagret spør systemets boks og «Bli» avbryter; uten ulagret er siden klar innen 1,5 s', async () => {
   const { t, bord } = tjenester();
-  let svar = false;
+  const svar = false;
   const kall = bakside({ '/h/Sak': ['/h/Sak/a.docx'] }, {
     apne_ventende: () => ['/h/Sak'],
     'plugin:dialog|ask': () => svar,

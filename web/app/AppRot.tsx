@@ -264,7 +264,7 @@ export function Rot({ t }: { t: Rottjenester }) {
   const åpneStier = (stier: readonly string[]) => {
     if (stier.length === 0 || opptattRef.current) return;
     void medOpptatt(async () => {
-      const r = await utvalgFraStier(stier, (m) => kk.listDocuments<ListedFile[]>(m), tilstand.current.valgt !== null);
+      const r = await utvalgFraStier(stier, (m) => kk.listDocuments(m), tilstand.current.valgt !== null);
       if ('feil' in r) {
         settFeil(r.feil);
         return;
@@ -287,7 +287,7 @@ export function Rot({ t }: { t: Rottjenester }) {
     void medOpptatt(async () => {
       const sti = await kk.pickFolder();
       if (!sti) return;
-      const r = await utvalgFraStier([sti], (m) => kk.listDocuments<ListedFile[]>(m), false);
+      const r = await utvalgFraStier([sti], (m) => kk.listDocuments(m), false);
       if ('feil' in r) settFeil(r.feil === ROTTEKST.kanIkkeLeseÉn ? ROTTEKST.ingenDokumenter : r.feil);
       else await åpneUtvalg(r.utvalg);
     });
@@ -297,7 +297,7 @@ export function Rot({ t }: { t: Rottjenester }) {
       const sti = await kk.pickFile();
       if (!sti) return;
       const mappe = mappeAv(sti);
-      const fil = (await kk.listDocuments<ListedFile[]>(mappe)).find((f) => f.path === sti);
+      const fil = (await kk.listDocuments(mappe)).find((f) => f.path === sti);
       if (!fil) settFeil(ROTTEKST.kanIkkeLeseÉn);
       else await åpneUtvalg({ sti: mappe, tittel: fil.name, filer: [fil], som: 'dokument' });
     });
@@ -305,7 +305,7 @@ export function Rot({ t }: { t: Rottjenester }) {
   const åpneRad = (r: Prosjektrad) =>
     void medOpptatt(async () => {
       const mappe = radKilde(r);
-      let filer = await kk.listDocuments<ListedFile[]>(mappe).catch(() => [] as ListedFile[]);
+      let filer = await kk.listDocuments(mappe).catch(() => [] as ListedFile[]);
       if (r.som === 'dokument') filer = filer.filter((f) => f.path === r.kilde);
       if (filer.length === 0) {
         settSavnet(r);
@@ -347,7 +347,7 @@ export function Rot({ t }: { t: Rottjenester }) {
   }, []);
 
   const lastKopier = useCallback(async () => {
-    const l = await kk.sikkerhetskopiListe<Kopirad[]>().catch(() => null);
+    const l = await kk.sikkerhetskopiListe().catch(() => null);
     if (Array.isArray(l)) settKopier(l);
   }, []);
 
@@ -409,7 +409,7 @@ export function Rot({ t }: { t: Rottjenester }) {
     try {
       const sti = r.som === 'dokument' ? await kk.pickFile() : await kk.pickFolder();
       if (!sti) return;
-      const filer = await kk.listDocuments<ListedFile[]>(r.som === 'dokument' ? mappeAv(sti) : sti).catch(() => [] as ListedFile[]);
+      const filer = await kk.listDocuments(r.som === 'dokument' ? mappeAv(sti) : sti).catch(() => [] as ListedFile[]);
       const levert = await prosjektlager.levert(r.ref).catch(() => null);
       const stier = r.som === 'dokument' ? [sti.split(/[/\\]/).pop() ?? sti] : filer.map((f) => f.relative);
       const kjent = Object.keys(levert?.filer ?? {});
@@ -547,7 +547,7 @@ export function Rot({ t }: { t: Rottjenester }) {
     if (harBakside()) void kk.kall('meny_tilstand', { mappeApen: valgt !== null }).catch(() => undefined);
   }, [valgt !== null]); // eslint-disable-line react-hooks/exhaustive-deps
   useEffect(() => {
-    if (harBakside()) void kk.kall('meny_nylige', { rader: nylige.map((r) => [r.id, r.navn || r.tittel || '']) }).catch(() => undefined);
+    if (harBakside()) void kk.kall('meny_nylige', { rader: nylige.map((r): [string, string] => [r.id, r.navn || r.tittel || '']) }).catch(() => undefined);
   }, [nylige]);
 
   // Old projects are forgotten once per page, then the recent list follows acceptance and the desk.
@@ -573,13 +573,13 @@ export function Rot({ t }: { t: Rottjenester }) {
     if (!mappe) return;
     diagnostikk.current = true;
     void (async () => {
-      const filer = await kk.listDocuments<ListedFile[]>(mappe).catch(() => [] as ListedFile[]);
+      const filer = await kk.listDocuments(mappe).catch(() => [] as ListedFile[]);
       if (!filer.length) return;
       const u: Utvalg = { sti: mappe, tittel: sisteLedd(mappe), filer, som: 'mappe' };
       if (lagret.les('diag-forvalg') === '1' && tj.current.Skannevalgdialog) settVenter({ utvalg: u, advarsel: false });
       else åpneDesk(u);
     })();
-  }, [godtatt]); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [godtatt]);
 
   // --- latches: desk-only modals for causes that arose while the desk was open -----------------
   const lås = useRef<Record<string, { verdier: readonly unknown[]; verdi: boolean } | null>>({});
@@ -835,7 +835,7 @@ export async function lastRottjenester(): Promise<Rottjenester> {
     import('valgfri:app/desk/bordvert'),
     import('valgfri:app/skannevalg'),
     import('valgfri:app/velkomst'),
-    import('valgfri:projects/kopiliste'),
+    import('valgfri:app/kopiliste'),
   ])) as Modul[];
   const politikk = finnes(regler) && typeof regler.retningslinjer === 'function' ? (regler.retningslinjer as () => Record<string, unknown> | null) : null;
   const t: Rottjenester = {

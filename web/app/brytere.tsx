@@ -20,7 +20,8 @@ export function settSikkerhetskopi(på: boolean): void {
   globalThis.dispatchEvent?.(new Event(SIKKERHETSKOPI_HENDELSE));
 }
 
-export function brukFlagg(les: () => boolean, hendelse: string): boolean {
+/** A flag that follows its window event; a hook, so its name begins with "use". */
+export function useFlagg(les: () => boolean, hendelse: string): boolean {
   const [verdi, settVerdi] = useState(les);
   useEffect(() => {
     const f = () => settVerdi(les());
@@ -44,7 +45,7 @@ export function LiveAdvarsel() {
 }
 
 export function LiveBryter() {
-  const på = brukFlagg(liveValgt, LIVE_HENDELSE);
+  const på = useFlagg(liveValgt, LIVE_HENDELSE);
   return (
     <button type="button" className={'cat ' + (på ? 'on' : 'off')} aria-pressed={på} onClick={() => settLive(!på)}>
       <span className="cl">Se skanningen live</span>
@@ -56,7 +57,7 @@ export function LiveBryter() {
 }
 
 export function SikkerhetskopiBryter({ utenSkanning = false }: { utenSkanning?: boolean }) {
-  const på = brukFlagg(sikkerhetskopiValgt, SIKKERHETSKOPI_HENDELSE);
+  const på = useFlagg(sikkerhetskopiValgt, SIKKERHETSKOPI_HENDELSE);
   return (
     <button type="button" className={'cat ' + (på ? 'on' : 'off')} aria-pressed={på} onClick={() => settSikkerhetskopi(!på)}>
       <span className="cl">{utenSkanning ? 'Sikkerhetskopi før du begynner' : 'Sikkerhetskopi før skanningen'}</span>
@@ -65,3 +66,6 @@ export function SikkerhetskopiBryter({ utenSkanning = false }: { utenSkanning?: 
     </button>
   );
 }
+
+/** The hook under its earlier name. */
+export const brukFlagg = useFlagg;

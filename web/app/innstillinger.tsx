@@ -3,6 +3,7 @@
 // Every change is stored at once; what the machine-wide policy locks is shown but cannot change.
 import { useEffect, useId, useRef, useState } from 'react';
 import { harBakside, kall } from '../boot/bro';
+import type { Finderstatus } from '../boot/kommandoer';
 import { diskret, lagret, settDiskret } from '../boot/lagret';
 import { gruppetabell, type Gruppe, type GruppeId } from '../detect/kategorier';
 import { LiveBryter, SikkerhetskopiBryter } from './brytere';
@@ -31,11 +32,7 @@ export const UTEN_REGLER: Innstillingsregler = {
   standardGrupper: gruppetabell.filter((g) => g.standard).map((g) => g.id),
 };
 
-export interface Finderstatus {
-  stottet: boolean;
-  lagtInn: boolean;
-  avAvRetningslinjer: boolean;
-}
+export type { Finderstatus };
 
 export const VELGBARE_GRUPPER: readonly Gruppe[] = gruppetabell.filter((g) => g.id !== 'jobb' && g.id !== 'alder');
 const KJENTE = new Set<string>(gruppetabell.map((g) => g.id));
@@ -100,7 +97,7 @@ export interface InnstillingsvinduEgenskaper {
   finderStatus?: () => Promise<Finderstatus>;
 }
 
-const standardStatus = () => kall<Finderstatus>('finder_status');
+const standardStatus = () => kall('finder_status');
 
 export function Innstillingsvindu({ onLukk, onKopier, regler = UTEN_REGLER, finderStatus }: InnstillingsvinduEgenskaper) {
   const [del, settDel] = useState<Del>('visning');

@@ -2,7 +2,7 @@
 // the shell's file dialogs and its question box. Commands that may open the key store
 // wait at one gate first, so the interface can explain a keyring prompt before the system
 // shows it, and a slow key-store command is announced with a window event.
-import { harBakside, kall as broKall, lyttHendelse } from '../boot/bro';
+import { harBakside, kall as broKall, lyttHendelse, type Argumentdel, type Argumenter, type Kommandonavn, type Svar } from '../boot/bro';
 
 export const NØKKELRING_HENDELSE = 'nivra-nøkkelring';
 export const TREG_ETTER_MS = 700;
@@ -39,7 +39,7 @@ function gjennomPorten(): Promise<void> {
   const spør = spørsmål;
   if (!spør || !harBakside()) return Promise.resolve();
   if (!port) {
-    port = broKall<boolean>('nokkelring_ma_sporre')
+    port = broKall('nokkelring_ma_sporre')
       .catch(() => false)
       .then(async (må) => {
         if (må === true) {
@@ -51,7 +51,7 @@ function gjennomPorten(): Promise<void> {
   return port;
 }
 
-async function gatet<T>(navn: string, args: Record<string, unknown>): Promise<T> {
+async function gatet<N extends Kommandonavn>(navn: N, argdel: Argumentdel<N>): Promise<Svar<N>> {
   await gjennomPorten();
   let treg = false;
   const tid = setTimeout(() => {
@@ -59,7 +59,7 @@ async function gatet<T>(navn: string, args: Record<string, unknown>): Promise<T>
     if (++tregeNå === 1) meld(true);
   }, TREG_ETTER_MS);
   try {
-    return await broKall<T>(navn, args);
+    return await broKall(navn, ...argdel);
   } finally {
     clearTimeout(tid);
     if (treg && --tregeNå === 0) meld(false);
@@ -72,8 +72,8 @@ async function gatet<T>(navn: string, args: Record<string, unknown>): Promise<T>
 }
 
 /** Sends one command; key-store commands pass the gate first. Errors come back unchanged. */
-export function kall<T = unknown>(navn: string, args: Record<string, unknown> = {}): Promise<T> {
-  return erGatet(navn) ? gatet<T>(navn, args) : broKall<T>(navn, args);
+export function kall<N extends Kommandonavn>(navn: N, ...argdel: Argumentdel<N>): Promise<Svar<N>> {
+  return erGatet(navn) ? gatet(navn, argdel) : broKall(navn, ...argdel);
 }
 
 // Standard Base64 of bytes, built in slices so a large file does not overflow the call stack.
@@ -102,7 +102,7 @@ type Åpnevalg = { title: string; directory?: boolean; multiple?: boolean; filte
 
 // The shell's open dialog: one path, several, or none when cancelled.
 async function åpneDialog(valg: Åpnevalg): Promise<string[] | null> {
-  const svar = await broKall<string | string[] | null>('plugin:dialog|open', { options: valg });
+  const svar = await broKall('plugin:dialog|open', { options: valg });
   if (svar === null || svar === undefined) return null;
   const stier = Array.isArray(svar) ? svar : [svar];
   return stier.length ? stier : null;
@@ -113,7 +113,7 @@ async function énSti(valg: Åpnevalg): Promise<string | null> {
 }
 
 function lagreDialog(title: string, defaultPath: string, filters: Filter[]): Promise<string | null> {
-  return broKall<string | null>('plugin:dialog|save', { options: { title, defaultPath, filters } });
+  return broKall('plugin:dialog|save', { options: { title, defaultPath, filters } });
 }
 
 async function lagreTekstfil(sti: string | null, bytes: Uint8Array): Promise<string | null> {
@@ -133,7 +133,7 @@ export const kommandoklient = {
   pickFile: async () => (await kommandoklient.pickFiles(false, 'Velg dokument'))?.[0] ?? null,
   async velgMappeEllerDokumenter(tittel: string, knapp?: string): Promise<string[]> {
     try {
-      return await broKall<string[]>('velg_mappe_eller_dokumenter', { tittel, knapp });
+      return await broKall('velg_mappe_eller_dokumenter', { tittel, knapp });
     } catch {
       const sti = await kommandoklient.pickFolder(tittel);
       return sti ? [sti] : [];
@@ -145,7 +145,7 @@ export const kommandoklient = {
   velgTekstfil: () => énSti({ title: 'Åpne tekst', filters: [{ name: 'Tekst', extensions: ['txt', 'md', 'rtf', 'docx', 'odt', 'pdf'] }] }),
   async spør(melding: string, ja: string, nei = 'Avbryt'): Promise<boolean> {
     try {
-      const svar = await broKall<boolean>('plugin:dialog|ask', {
+      const svar = await broKall('plugin:dialog|ask', {
         message: melding,
         title: 'Nivra',
         kind: 'warning',
@@ -183,85 +183,85 @@ export const kommandoklient = {
   },
 
   // Reading and writing files
-  listDocuments: <T = unknown>(root: string) => kall<T>('list_documents', { root }),
-  listUkjente: (root: string) => kall<string[]>('list_ukjente', { root }),
-  readFileB64: (path: string) => kall<string>('read_file_b64', { path }),
+  listDocuments: (root: string) => kall('list_documents', { root }),
+  listUkjente: (root: string) => kall('list_ukjente', { root }),
+  readFileB64: (path: string) => kall('read_file_b64', { path }),
   writeFileB64: (path: string, data: string) => kall('write_file_b64', { path, data }),
   writeTextFile: (path: string, text: string) => kall('write_text_file', { path, text }),
   lagEksportmappe: (root: string, suffix: string | null = null, navn: string | null = null) =>
-    kall<string>('lag_eksportmappe', { root, suffix, navn }),
+    kall('lag_eksportmappe', { root, suffix, navn }),
   openFolder: (path: string) => kall('open_export_dir', { path }),
-
   // The review desk: the reading flag that keeps a run awake, the project menu items, and
   // whether decisions would be lost on quitting
   lesingPagar: (paa: boolean) => kall('lesing_pagar', { paa }),
   menyProsjekt: (aktiv: boolean) => kall('meny_prosjekt', { aktiv }),
   avslutningUlagret: (ulagret: boolean) => kall('avslutning_ulagret', { ulagret }),
-  analyserBilde: <T = unknown>(data: string) => kall<T>('analyser_bilde', { data }),
+  analyserBilde: (data: string) => kall('analyser_bilde', { data }),
 
   // Backups
-  sikkerhetskopiPlass: <T = unknown>(root: string, filer: string[]) => kall<T>('sikkerhetskopi_plass', { root, filer }),
-  sikkerhetskopiLag: <T = unknown>(root: string, filer: string[]) => kall<T>('sikkerhetskopi_lag', { root, filer }),
-  sikkerhetskopiListe: <T = unknown>() => kall<T>('sikkerhetskopi_liste'),
+  sikkerhetskopiPlass: (root: string, filer: string[]) => kall('sikkerhetskopi_plass', { root, filer }),
+  sikkerhetskopiLag: (root: string, filer: string[]) => kall('sikkerhetskopi_lag', { root, filer }),
+  sikkerhetskopiListe: () => kall('sikkerhetskopi_liste'),
   sikkerhetskopiSlett: (id: string) => kall('sikkerhetskopi_slett', { id }),
-  sikkerhetskopiGjenopprett: <T = unknown>(id: string) => kall<T>('sikkerhetskopi_gjenopprett', { id }),
+  sikkerhetskopiGjenopprett: (id: string) => kall('sikkerhetskopi_gjenopprett', { id }),
 
   // Language model and entity recognition
-  engineStatus: <T = unknown>() => kall<T>('engine_status'),
-  engineStart: <T = unknown>(modelPath: string | null = null) => kall<T>('engine_start', { modelPath }),
+  engineStatus: () => kall('engine_status'),
+  engineStart: (modelPath: string | null = null) => kall('engine_start', { modelPath }),
   engineStop: () => kall('engine_stop'),
-  engineGenerate: (prompt: string, rent = false, form: string | null = null) => kall<string>('engine_generate', { prompt, rent, form }),
-  finnRentModell: <T = unknown>() => kall<T>('finn_rent_modell'),
-  vorleStatus: <T = unknown>() => kall<T>('vorle_status'),
-  vorleStart: <T = unknown>() => kall<T>('vorle_start'),
+  engineGenerate: (prompt: string, rent = false, form: string | null = null) => kall('engine_generate', { prompt, rent, form }),
+  finnRentModell: () => kall('finn_rent_modell'),
+  vorleStatus: () => kall('vorle_status'),
+  vorleStart: () => kall('vorle_start'),
   vorleStop: () => kall('vorle_stop'),
-  vorleFinn: <T = unknown>(text: string) => kall<T>('vorle_finn', { text }),
-  setningStatus: <T = unknown>() => kall<T>('setning_status'),
-  setningPoeng: (setninger: string[]) => kall<number[]>('setning_poeng', { setninger }),
+  vorleFinn: (text: string) => kall('vorle_finn', { text }),
+  setningStatus: () => kall('setning_status'),
+  setningPoeng: (setninger: string[]) => kall('setning_poeng', { setninger }),
 
   // The interface's sealed stores
-  rorMappe: () => kall<string>('ror_mappe'),
-  rorNokkel: () => kall<string>('ror_nokkel'),
-  listRor: () => kall<string[]>('list_ror'),
+  rorMappe: () => kall('ror_mappe'),
+  rorNokkel: () => kall('ror_nokkel'),
+  listRor: () => kall('list_ror'),
 
   // What was opened from outside before the page was ready
-  egneVentende: () => kall<string | null>('egne_ventende'),
-  apneVentende: () => kall<string[]>('apne_ventende'),
+  egneVentende: () => kall('egne_ventende'),
+  apneVentende: () => kall('apne_ventende'),
 
   // Pseudonym keys
-  kodenokkelId: () => kall<string>('kodenokkel_id'),
-  kodenokkelTidligereId: <T = unknown>() => kall<T>('kodenokkel_tidligere_id'),
-  kodenokkelAlleId: <T = unknown>() => kall<T>('kodenokkel_alle_id'),
-  kodenokkelKoder: <T = unknown>(sporsmal: unknown) => kall<T>('kodenokkel_koder', { sporsmal }),
-  kodenokkelKrypter: <T = unknown>(sporsmal: unknown) => kall<T>('kodenokkel_krypter', { sporsmal }),
-  kodenokkelDekrypter: <T = unknown>(sporsmal: unknown) => kall<T>('kodenokkel_dekrypter', { sporsmal }),
-  kodenokkelLukk: (data: string) => kall<string>('kodenokkel_lukk', { data }),
-  kodenokkelApne: (data: string) => kall<string>('kodenokkel_apne', { data }),
-  kodenokkelNummerbok: <T = unknown>() => kall<T>('kodenokkel_nummerbok'),
-  nummerbokLes: <T = unknown>() => kall<T>('nummerbok_les'),
+  kodenokkelId: () => kall('kodenokkel_id'),
+  kodenokkelTidligereId: () => kall('kodenokkel_tidligere_id'),
+  kodenokkelAlleId: () => kall('kodenokkel_alle_id'),
+  kodenokkelKoder: (sporsmal: Argumenter<'kodenokkel_koder'>['sporsmal']) => kall('kodenokkel_koder', { sporsmal }),
+  kodenokkelKrypter: (sporsmal: Argumenter<'kodenokkel_krypter'>['sporsmal']) => kall('kodenokkel_krypter', { sporsmal }),
+  kodenokkelDekrypter: (sporsmal: Argumenter<'kodenokkel_dekrypter'>['sporsmal']) => kall('kodenokkel_dekrypter', { sporsmal }),
+  // Base64 texts in, one answer per text out.
+  kodenokkelLukk: (data: string[]) => kall('kodenokkel_lukk', { data }),
+  kodenokkelApne: (data: string[]) => kall('kodenokkel_apne', { data }),
+  kodenokkelNummerbok: () => kall('kodenokkel_nummerbok'),
+  nummerbokLes: () => kall('nummerbok_les'),
   nummerbokSkriv: (json: string) => kall('nummerbok_skriv', { json }),
-  pseudonymFinnes: () => kall<boolean>('pseudonym_finnes'),
+  pseudonymFinnes: () => kall('pseudonym_finnes'),
   pseudonymEksporter: (passfrase: string, nokkelId: string, laget: string, sti: string, ansvarligPassfrase?: string | null) =>
     kall('pseudonym_eksporter', { passfrase, nokkelId, laget, sti, ansvarligPassfrase: tomTilNull(ansvarligPassfrase) }),
-  pseudonymOrd: <T = unknown>(ansvarligPassfrase?: string | null) =>
-    kall<T>('pseudonym_ord', { ansvarligPassfrase: tomTilNull(ansvarligPassfrase) }),
-  pseudonymNokkelfilHode: <T = unknown>(sti: string) => kall<T>('pseudonym_nokkelfil_hode', { sti }),
-  pseudonymImporterFil: <T = unknown>(sti: string, passfrase: string) => kall<T>('pseudonym_importer_fil', { sti, passfrase }),
-  pseudonymInstaller: <T = unknown>(nokkel: string) => kall<T>('pseudonym_installer', { nokkel }),
-  nokkelStatus: <T = unknown>() => kall<T>('nokkel_status'),
+  pseudonymOrd: (ansvarligPassfrase?: string | null) =>
+    kall('pseudonym_ord', { ansvarligPassfrase: tomTilNull(ansvarligPassfrase) }),
+  pseudonymNokkelfilHode: (sti: string) => kall('pseudonym_nokkelfil_hode', { sti }),
+  pseudonymImporterFil: (sti: string, passfrase: string) => kall('pseudonym_importer_fil', { sti, passfrase }),
+  pseudonymInstaller: (nokkel: string) => kall('pseudonym_installer', { nokkel }),
+  nokkelStatus: () => kall('nokkel_status'),
   samarbeidFjern: (id: string) => kall('samarbeid_fjern', { id }),
 
   // Organisation keys
-  virksomhetOpprett: <T = unknown>(navn: string, passfrase: string) => kall<T>('virksomhet_opprett', { navn, passfrase }),
-  innmeldingForesporsel: <T = unknown>(navn: string) => kall<T>('innmelding_foresporsel', { navn }),
-  innmeldingLes: <T = unknown>(tekst: string) => kall<T>('innmelding_les', { tekst }),
-  innmeldingGodkjenn: <T = unknown>(tekst: string, passfrase: string) => kall<T>('innmelding_godkjenn', { tekst, passfrase }),
-  innmeldingTaIBruk: <T = unknown>(tekst: string) => kall<T>('innmelding_ta_i_bruk', { tekst }),
-  nokkelpakkeLag: <T = unknown>(passfrase: string) => kall<T>('nokkelpakke_lag', { passfrase }),
-  nokkelpakkeLes: <T = unknown>(tekst: string) => kall<T>('nokkelpakke_les', { tekst }),
-  nokkelpakkeVentende: <T = unknown>() => kall<T>('nokkelpakke_ventende'),
-  nokkelpakkeTaIBruk: <T = unknown>(kode: string, pakke: string | null = null, som: string | null = null) =>
-    kall<T>('nokkelpakke_ta_i_bruk', { kode, pakke, som }),
+  virksomhetOpprett: (navn: string, passfrase: string) => kall('virksomhet_opprett', { navn, passfrase }),
+  innmeldingForesporsel: (navn: string) => kall('innmelding_foresporsel', { navn }),
+  innmeldingLes: (tekst: string) => kall('innmelding_les', { tekst }),
+  innmeldingGodkjenn: (tekst: string, passfrase: string) => kall('innmelding_godkjenn', { tekst, passfrase }),
+  innmeldingTaIBruk: (tekst: string) => kall('innmelding_ta_i_bruk', { tekst }),
+  nokkelpakkeLag: (passfrase: string) => kall('nokkelpakke_lag', { passfrase }),
+  nokkelpakkeLes: (tekst: string) => kall('nokkelpakke_les', { tekst }),
+  nokkelpakkeVentende: () => kall('nokkelpakke_ventende'),
+  nokkelpakkeTaIBruk: (kode: string, pakke: string | null = null, som: string | null = null) =>
+    kall('nokkelpakke_ta_i_bruk', { kode, pakke, som }),
 
   /** Follows the language-model server's state; resolves to the way to stop following. */
   onEngine: (f: (tilstand: unknown) => void): Promise<() => void> => Promise.resolve(lyttHendelse('engine', f)),

@@ -23,7 +23,6 @@ export const ROTTEKST = {
   bli: 'Bli',
   velgTittel: 'Velg en mappe eller dokumenter å rense',
   velgKnapp: 'Rens',
-  opptatt: 'OPPTATT: ',
 } as const;
 
 /** The last path component, "/" and "\" both counting; the whole path when none is left. */
@@ -38,10 +37,9 @@ export function mappeAv(sti: string): string {
   return i < 0 ? '' : i === 0 ? sti.slice(0, 1) : sti.slice(0, i);
 }
 
-export const utenOpptatt = (m: string) => (m.startsWith(ROTTEKST.opptatt) ? m.slice(ROTTEKST.opptatt.length) : m);
-
+/** A failure as the user reads it; the busy marker travels as the failure's kind. */
 export function feilmelding(e: unknown): string {
-  return utenOpptatt(e instanceof Error ? e.message : String(e));
+  return feiltekst(e);
 }
 
 /** What opening some paths leads to: a selection, with a note, or an error text. */
@@ -132,14 +130,10 @@ export function menyvirkning(id: string, t: Menytilstand): Menyvirkning | null {
   }
 }
 
-export interface Kopirad {
-  id: string;
-  navn?: string;
-  kilde?: string;
-  laget: number;
-  filer?: number;
-  bytes?: number;
-}
+import { feiltekst } from '../boot/bro';
+import type { Kopirad } from '../boot/kommandoer';
+
+export type { Kopirad };
 
 // The backups' own helpers; the root and the start screen show them the same way.
 export { gamleKopier, størrelse } from '../projects/kopiliste-hjelp';

@@ -4,7 +4,7 @@
 // switches and cards are here too; the settings screen shows the same switches.
 import { useEffect, useRef, useState } from 'react';
 import { lagret } from '../boot/lagret';
-import type { Gruppe } from '../detect/kategorier';
+import type { Gruppe } from '../detect';
 import { låsteGrupper, retningslinjer, sattAv } from '../organisation/retningslinjer';
 import type { Skannevalg } from '../projects/flett';
 import {

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { kall, settBro } from './bro';
+import { feilart, feiltekst, kall, Kommandofeil, settBro, type Feilart } from './bro';
 
 test('kall sender navn og argumenter og gir svaret tilbake', async () => {
   const sett: unknown[] = [];
@@ -10,10 +10,28 @@ test('kall sender navn og argumenter og gir svaret tilbake', async () => {
   });
   assert.deepEqual(await kall('list_documents', { root: '/a' }), { ok: true });
   assert.deepEqual(sett, [['list_documents', { root: '/a' }]]);
-  settBro(async () => {
-    throw new Error('Command x not found');
-  });
-  await assert.rejects(kall('x'), /Command x not found/);
   settBro(null);
-  await assert.rejects(kall('x'), /skrivebordsprogrammet/);
+  await assert.rejects(kall('engine_stop'), /skrivebordsprogrammet/);
+});
+
+test("a failure carries its kind as a field and keeps the back end's text whole", async () => {
+  const tilfeller: Array<[string, Feilart, string]> = [
+    ['Command engine_stop not found', 'ukjent', 'Command engine_stop not found'],
+    ['OPPTATT: Mappen er åpen i Nivra.', 'opptatt', 'Mappen er åpen i Nivra.'],
+    ['Filen finnes ikke.', 'feil', 'Filen finnes ikke.'],
+  ];
+  for (const [melding, art, tekst] of tilfeller) {
+    settBro(async () => {
+      throw new Error(melding);
+    });
+    const e = await kall('engine_stop').catch((x: unknown) => x);
+    assert.ok(e instanceof Kommandofeil);
+    assert.equal(e.message, melding);
+    assert.equal(e.art, art);
+    assert.equal(feilart(e), art);
+    assert.equal(feiltekst(e), tekst);
+    assert.equal(e.kommando, 'engine_stop');
+  }
+  assert.equal(feilart(new Error('OPPTATT: annet sted')), 'feil', 'only failures through the door have a kind');
+  settBro(null);
 });

@@ -1,16 +1,69 @@
 // The bridge to the back end: one command name and one JSON object in, a JSON value
-// or a plain Norwegian error text (the rejection's message) out.
+// or a plain Norwegian error text out. The names, arguments and answers are those of the
+// typed map in ./kommandoer; a failure rejects with a `Kommandofeil`, whose `art` says what
+// kind of failure it was, so no caller parses the text.
 // JSON travels as strings both ways, so key order and types arrive as sent.
 // Events from the back end arrive through `lyttHendelse`.
+import type { Argumenter, Kommandonavn, Svar } from './kommandoer';
 
+export type { Argumenter, Kommandonavn, Svar } from './kommandoer';
+
+/** The wire: what the shell, or a test's fake back end, answers for one call. */
 export type Bro = (navn: string, args: Record<string, unknown>) => Promise<unknown>;
+
+/** The busy project's marker, which the back end puts before the text a user sees. */
+export const OPPTATT = 'OPPTATT: ';
+
+/**
+ * `opptatt`: another Nivra holds the project folder; `ukjent`: the back end has no such
+ * command (a part not built into this program); `feil`: any other failure.
+ */
+export type Feilart = 'opptatt' | 'ukjent' | 'feil';
+
+export class Kommandofeil extends Error {
+  /** The text without its kind marker, as a user reads it. */
+  readonly tekst: string;
+  constructor(
+    readonly kommando: string,
+    melding: string,
+    readonly art: Feilart,
+  ) {
+    // The message stays the back end's text as sent; callers and tests compare it whole.
+    super(melding);
+    this.name = 'Kommandofeil';
+    this.tekst = art === 'opptatt' ? melding.slice(OPPTATT.length) : melding;
+  }
+}
+
+function feilAv(navn: string, e: unknown): Kommandofeil {
+  if (e instanceof Kommandofeil) return e;
+  const melding = e instanceof Error ? e.message : typeof e === 'string' ? e : String(e);
+  const art: Feilart = melding.startsWith(OPPTATT)
+    ? 'opptatt'
+    : melding === `Command ${navn} not found`
+      ? 'ukjent'
+      : 'feil';
+  return new Kommandofeil(navn, melding, art);
+}
+
+/** The kind of a failure from `kall`; anything that did not come through the door is `feil`. */
+export function feilart(e: unknown): Feilart {
+  return e instanceof Kommandofeil ? e.art : 'feil';
+}
+
+/** The user's text of a failure: the busy marker taken off, other texts as they are. */
+export function feiltekst(e: unknown): string {
+  if (e instanceof Kommandofeil) return e.tekst;
+  return e instanceof Error ? e.message : String(e);
+}
 
 interface WebkitBro {
   messageHandlers: { nivra?: { postMessage(melding: string): Promise<string> } };
 }
 
 function webkitBro(): Bro | null {
-  const wk = (globalThis as unknown as { webkit?: WebkitBro }).webkit;
+  // WebKit's own global, declared by no type library.
+  const wk = (globalThis as typeof globalThis & { webkit?: WebkitBro }).webkit;
   const h = wk?.messageHandlers?.nivra;
   if (!h) return null;
   return async (navn, args) => {
@@ -30,10 +83,23 @@ export function harBakside(): boolean {
   return (bro ?? webkitBro()) !== null;
 }
 
-export async function kall<T = unknown>(navn: string, args: Record<string, unknown> = {}): Promise<T> {
+/** The arguments part of a call: optional when the command needs none. */
+export type Argumentdel<N extends Kommandonavn> =
+  Record<string, never> extends Argumenter<N> ? [args?: Argumenter<N>] : [args: Argumenter<N>];
+
+/** Sends one command of the map and gives its typed answer. */
+export async function kall<N extends Kommandonavn>(navn: N, ...[args]: Argumentdel<N>): Promise<Svar<N>> {
   const b = bro ?? webkitBro();
   if (!b) throw new Error('Nivra kjører ikke i skrivebordsprogrammet.');
-  return (await b(navn, args)) as T;
+  let svar: unknown;
+  try {
+    svar = await b(navn, args ?? {});
+  } catch (e) {
+    throw feilAv(navn, e);
+  }
+  // The answer's shape is the back end's promise, held by the command-name test and each
+  // command's own tests; the page does not re-check every answer.
+  return svar as Svar<N>;
 }
 
 type Lytter = (data: unknown) => void;

@@ -34,7 +34,7 @@ export function spillIntro(dok: Document, gammel: boolean, tider: Introtider = I
     if (!startet) fjern();
   }, tider.ikkeStartet);
   intro.addEventListener('click', () => {
-    intro.classList.replace('spill', 'hopp') || intro.classList.add('hopp');
+    if (!intro.classList.replace('spill', 'hopp')) intro.classList.add('hopp');
     slipp();
     setTimeout(fjern, tider.hopp);
   });

@@ -89,7 +89,7 @@ export function visRetningslinjefeil(dok: Document, melding: string): void {
 export async function lastInnstillinger(): Promise<void> {
   if (!harBakside()) return;
   try {
-    const tekst = await kall<string>('innstillinger_les');
+    const tekst = await kall('innstillinger_les');
     settOppInnstillinger(JSON.parse(tekst), (json) => kall('innstillinger_skriv', { json }));
     settDiskret(diskret(), false);
   } catch (e) {
@@ -110,7 +110,7 @@ export function installerSide(vindu: Window, dok: Document): void {
 }
 
 export async function oppstart(vindu: Window, dok: Document, t: Tjenester): Promise<Utfall> {
-  const erUtskrift = (vindu as unknown as { __NIVRA_UTSKRIFT__?: boolean }).__NIVRA_UTSKRIFT__ === true;
+  const erUtskrift = (vindu as Window & { __NIVRA_UTSKRIFT__?: boolean }).__NIVRA_UTSKRIFT__ === true;
   if (erUtskrift) {
     dok.getElementById('intro')?.remove();
     if (t.utskrift) await (await t.utskrift()).start();

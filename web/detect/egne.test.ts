@@ -7,7 +7,7 @@ import {
   TEKST, type Egenmerking,
 } from './egne';
 import { finnFunn } from './pipeline';
-import { fjernSkjulesAlltid, glemSkjulesAlltid, lastSkjulesAlltid, leggTilSkjulesAlltid } from './skjulesalltid';
+import { fjernSkjulesAlltid, glemSkjulesAlltid, lastSkjulesAlltid, leggTilSkjulesAlltid } from '../projects/skjulesalltid';
 
 const DAG = new Date('2026-03-04T10:00:00Z');
 

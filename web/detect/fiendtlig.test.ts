@@ -16,6 +16,7 @@ function tilfeldig(frø: number): () => number {
 }
 
 const LENGDE = 40_000;
+const MEGABYTE = 1 << 20;
 const GRENSE_MS = 1500;
 
 function gjenta(bit: string): string {
@@ -45,11 +46,30 @@ const FIENDTLIGE: Array<[string, string]> = [
   ['iban-like', gjenta('NO12 ')],
   ['slashes', gjenta('12/')],
   ['line breaks', gjenta('Ola\n')],
+  ['telephone prefixes', gjenta('+47 ')],
+  ['zeros and blanks', gjenta('00 ')],
+  ['dots', gjenta('.')],
+  ['blanks', gjenta(' ')],
+  ['telephone labels', gjenta('tlf: ')],
+  ['bracketed codes', gjenta('(+1) ')],
+  ['password labels', gjenta('passord er ')],
+  ['code labels', gjenta('koden til ')],
+  ['user labels', gjenta('bruker ')],
+  ['token-like', gjenta('eyJ')],
+  ['key prefixes', gjenta('sk_live_')],
+  ['capitals and digits', gjenta('AB12 ')],
+  ['street words', gjenta('Storgata ')],
+  ['postcodes', gjenta('0155 Oslo ')],
+  ['health words', gjenta('brudd i ')],
+  ['diagnosis labels', gjenta('Diagnose: ')],
+  ['diagnosis codes', gjenta('F32.1 ')],
+  ['assessment lines', gjenta('\nVurdering: A')],
+  ['word endings', gjenta('betennelse')],
 ];
 
 test('no rule runs away on long hostile input', () => {
   // The lexicon's index is built on the first lookup; that is not the rules' time.
-  regelfunn('Ola Hansen bor her');
+  regelfunn('Ola Hansen bor her, Storgata 5, 0155 Oslo, bakken 3');
   for (const [navn, tekst] of FIENDTLIGE) {
     const t0 = performance.now();
     regelfunn(tekst);
@@ -69,5 +89,22 @@ test('random mixes of the characters patterns care about stay fast through the w
     const ms = performance.now() - t0;
     assert.ok(ms < GRENSE_MS * 2, `round ${runde}: ${Math.round(ms)} ms`);
     for (const f of funn) assert.ok(f.end > f.start && f.end <= tekst.length);
+  }
+});
+
+test('a megabyte without a line break stays linear in every rule', () => {
+  for (const [navn, bit] of [
+    ['digits', '1'],
+    ['blanks', ' '],
+    ['dots', '.'],
+    ['letters', 'a'],
+    ['digit pairs', '12 '],
+    ['words', 'Ola '],
+  ] as const) {
+    const tekst = bit.repeat(Math.ceil(MEGABYTE / bit.length)).slice(0, MEGABYTE);
+    const t0 = performance.now();
+    regelfunn(tekst);
+    const ms = performance.now() - t0;
+    assert.ok(ms < GRENSE_MS * 10, `${navn}: ${Math.round(ms)} ms`);
   }
 });

@@ -1,8 +1,8 @@
 // What the rest of the web user interface uses of the detection engine.
 export * from './kategorier';
 export {
-  blokklinjer, finnFunn, finnFunnRent, kjerne, naboPar, settEmnenavn, settEtterpass, settFunnpass, settKilde,
-  type Blokk, type Celleområde, type Deteksjonsvalg, type Kjerneinndata, type Verden,
+  blokklinjer, finnFunn, finnFunnRent, kjerne, lagDetektor, naboPar, PASSER,
+  type Blokk, type Detektor, type Pass, type Celleområde, type Deteksjonsvalg, type Kjerneinndata, type Verden,
 } from './pipeline';
 export { byggFunn, entitetsnøkkel, lagFunn, løsOverlapp, normalFnr, settGateadressetest } from './overlapp';
 export { regelfunn, settRegel, settNøkkelboksUnntak, type Regelkontekst, type Regelplass } from './regler';
@@ -10,4 +10,5 @@ export * from './validering';
 export * from './normalform';
 export * from './navn';
 export { iOrdbok, ordliste2048 } from './ordbok';
+export { HENDELSE_ENDRET, leggPåEgneMerkinger, type Egenmerking } from './egne';
 export { finnRoller, personkontekst } from './person';

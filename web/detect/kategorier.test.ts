@@ -39,13 +39,19 @@ test('birth dates travel with identity numbers and person references with idnr',
 });
 
 test('metodelinjer names unchosen groups in table order with their suffixes', () => {
-  assert.deepEqual(metodelinjer(alleTyper()), ['Metode: Full rens.']);
+  const usøkt = 'Ikke søkt etter i denne versjonen: Merknad, Yrke / rolle og Relasjon. Slike opplysninger kan stå igjen i kopiene.';
+  assert.deepEqual(metodelinjer(alleTyper()), ['Metode: Full rens.', usøkt]);
+  assert.deepEqual(metodelinjer(standardTyper()).slice(-1), ['Ikke søkt etter i denne versjonen: Merknad. Slike opplysninger kan stå igjen i kopiene.']);
   const utenNavn = alleTyper();
   utenNavn.delete('person');
   assert.deepEqual(metodelinjer(utenNavn), [
     'Metode: Egendefinert. Ikke renset for: Navn.',
     'Det som hører til disse gruppene, er satt til «Beholdes» og er ikke kontrollert.',
+    usøkt,
   ]);
+  const søkt = new Set(alleTyper());
+  for (const t of ['merknad', 'yrke', 'relasjon']) søkt.delete(t as never);
+  assert.equal(metodelinjer(søkt).some((l) => l.startsWith('Ikke søkt')), false, 'unchosen categories are not named twice');
   // The caller's set order does not decide the order of the labels.
   const bare = new Set(['saksnr', 'person', 'fnr', 'dnr', 'idnr']);
   const linjer = metodelinjer(bare, ['phone'], ['date']);

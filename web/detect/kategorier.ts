@@ -191,7 +191,8 @@ export function metodelinjer(
   typer: Typesett, navngitteTyper: readonly string[] = [], enkeltTyper: readonly string[] = [],
 ): string[] {
   const ikkeValgt = gruppetabell.filter((g) => !gruppeValgt(g, typer));
-  if (ikkeValgt.length === 0) return ['Metode: Full rens.'];
+  const usøkt = ikkeSøktLinje(typer);
+  if (ikkeValgt.length === 0) return usøkt ? ['Metode: Full rens.', usøkt] : ['Metode: Full rens.'];
   let medEnkelttreff = false;
   const deler = ikkeValgt.map((g) => {
     let s = g.label;
@@ -206,5 +207,45 @@ export function metodelinjer(
     'Metode: Egendefinert. Ikke renset for: ' + deler.join(', ') + '.',
     'Det som hører til disse gruppene, er satt til «Beholdes» og er ikke kontrollert' +
       (medEnkelttreff ? ', utenom enkelttreffene som er satt til «Byttes».' : '.'),
+    ...(usøkt ? [usøkt] : []),
   ];
+}
+
+/** How directly a category identifies a person: the classes of the reports and the recipient log. */
+export type Identifikatorklasse = 'direkte' | 'kvasi' | 'særlig';
+const KLASSER: Record<Identifikatorklasse, string[]> = {
+  direkte: ['fnr', 'dnr', 'idnr', 'kjennemerke', 'email', 'phone', 'kontonr', 'iban', 'person', 'saksnr', 'secret'],
+  kvasi: ['address', 'postnr', 'alder', 'date', 'yrke', 'relasjon', 'orgnr', 'virksomhet', 'annet'],
+  særlig: ['health', 'merknad'],
+};
+export const KLASSENAVN: Record<Identifikatorklasse, string> = {
+  direkte: 'Direkte identifikatorer',
+  kvasi: 'Indirekte — farlige i kombinasjon',
+  særlig: 'Særlige kategorier (art. 9)',
+};
+
+export function identifikatorklasse(type: string): Identifikatorklasse | null {
+  for (const [k, typer] of Object.entries(KLASSER)) if (typer.includes(type)) return k as Identifikatorklasse;
+  return null;
+}
+
+/**
+ * Categories that this build of the engine does not search for (private sentences are scored
+ * by the sentence classifier, occupations and relations by the role passes, none of which the
+ * engine runs yet). A report must not let a chosen group of them pass for cleaned.
+ */
+export const IKKE_SØKTE_TYPER: readonly KategoriId[] = Object.freeze(['merknad', 'yrke', 'relasjon']);
+
+/** The chosen categories that nothing searched for, in table order. */
+export function ikkeSøkteTyper(typer: Typesett): KategoriId[] {
+  return kategoriIder.filter((t) => IKKE_SØKTE_TYPER.includes(t) && typer.has(t));
+}
+
+/** The report line that names them, or undefined when every chosen category was searched. */
+export function ikkeSøktLinje(typer: Typesett): string | undefined {
+  const t = ikkeSøkteTyper(typer);
+  if (t.length === 0) return undefined;
+  const navn = t.map((id) => kategoritabell[id].label);
+  const liste = navn.length === 1 ? navn[0] : navn.slice(0, -1).join(', ') + ' og ' + navn[navn.length - 1];
+  return `Ikke søkt etter i denne versjonen: ${liste}. Slike opplysninger kan stå igjen i kopiene.`;
 }

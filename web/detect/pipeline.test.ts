@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import type { Funn } from './kategorier';
-import { ETTERPASS, finnFunn, finnFunnRent, rettMaskinlest, settEtterpass, settKilde } from './pipeline';
+import { finnFunn, finnFunnRent, lagDetektor, PASSER, rettMaskinlest, type Pass } from './pipeline';
 
 const BREV = `Hei Kari,
 Ola Hansen (fødselsnummer 15038523462) har konto 8601 11 17947 og e-post ola.hansen@eksempel.no.
@@ -63,29 +63,36 @@ test('a subject line in capitals yields the name in capitals', () => {
   assert.equal(p?.entityKey, 'person:kari hansen');
 });
 
-test('later passes slot into their named place and run in order; text-recognition passes only on such text', () => {
+test('passes run in their group and chain, in list order; text-recognition passes only on such text', () => {
   const kall: string[] = [];
   const merk = (navn: string) => (funn: Funn[]) => {
     kall.push(navn);
     return funn;
   };
-  settEtterpass('aldre', merk('aldre'));
-  settEtterpass('persontrimming', merk('persontrimming'));
-  settEtterpass('maskinlestEkstra', merk('maskinlestEkstra'));
-  settKilde('tabellrader', () => [{ type: 'annet', text: 'Hei', start: 0, end: 3, confidence: 0.6, source: 'regel' }]);
-  try {
-    const funn = finnFunn('Hei der', 'x');
-    assert.deepEqual(kall, ['persontrimming', 'aldre']);
-    assert.ok(funn.some((f) => f.type === 'annet'));
-    kall.length = 0;
-    finnFunnRent('Hei der', 'x');
-    assert.deepEqual(kall, ['persontrimming'], 'the shorter chain runs only the first seven post passes');
-  } finally {
-    for (const p of ['aldre', 'persontrimming', 'maskinlestEkstra']) settEtterpass(p, undefined);
-    settKilde('tabellrader', undefined);
-  }
-  assert.equal(ETTERPASS.length, 13);
-  assert.throws(() => settEtterpass('finnes-ikke', undefined));
+  const ekstra: Pass[] = [
+    { navn: 'tabellrader', gruppe: 'kilde', kjede: 'begge', kjør: () => [{ type: 'annet', text: 'Hei', start: 0, end: 3, confidence: 0.6, source: 'regel' }] },
+    { navn: 'persontrimming', gruppe: 'etterpass', kjede: 'begge', kjør: merk('persontrimming') },
+    { navn: 'maskinlestEkstra', gruppe: 'etterpass', kjede: 'begge', bareMaskinlest: true, kjør: merk('maskinlestEkstra') },
+    { navn: 'aldre', gruppe: 'etterpass', kjede: 'full', kjør: merk('aldre') },
+    { navn: 'emnenavn', gruppe: 'emnenavn', kjede: 'begge', kjør: merk('emnenavn') },
+  ];
+  const d = lagDetektor([...PASSER, ...ekstra]);
+  const funn = d.finnFunn('Hei der', 'x');
+  assert.deepEqual(kall, ['persontrimming', 'aldre', 'emnenavn']);
+  assert.ok(funn.some((f) => f.type === 'annet'));
+  kall.length = 0;
+  d.finnFunnRent('Hei der', 'x');
+  assert.deepEqual(kall, ['persontrimming', 'emnenavn'], 'the shorter chain skips the full-chain post passes');
+  kall.length = 0;
+  d.finnFunn('Hei der', 'x', undefined, undefined, { maskinlest: true });
+  assert.deepEqual(kall, ['persontrimming', 'maskinlestEkstra', 'aldre', 'emnenavn']);
+  assert.ok(!finnFunn('Hei der', 'x').some((f) => f.type === 'annet'), 'the engine\'s own list is left as it was');
+});
+
+test('the engine lists only passes that exist, each name once', () => {
+  const navn = PASSER.map((p) => p.navn);
+  assert.equal(new Set(navn).size, navn.length);
+  for (const p of PASSER) assert.equal(typeof p.kjør, 'function', p.navn);
 });
 
 test('the shorter entry adds roles and, for a small world, city names', () => {

@@ -6,6 +6,9 @@ import { dekodEscapes, erRenTekst } from './normalform';
 import { byggFunn, entitetsnøkkel } from './overlapp';
 import { finnRoller, personkontekst } from './person';
 import { regelfunn } from './regler';
+import { postbokserEtterPerson } from './adresse';
+import { dufpass, fødselsnummerpass, helsepass } from './helse';
+import { aldre, datoerMedOrd } from './alder';
 import { erEtternavn, erFornavn, tittel } from './navn';
 
 export interface Blokk {
@@ -46,12 +49,32 @@ export type Kildefunksjon = (inn: Kjerneinndata) => RåttFunn[];
 export type Funnpass = (funn: Funn[], inn: Kjerneinndata) => Funn[];
 export type Etterpass = (funn: Funn[], tekst: string, inn: Kjerneinndata) => Funn[];
 
-interface Plass<F> {
+/**
+ * Which chains a pass belongs to: both entries, only the full one (`finnFunn`), or only the
+ * shorter one (`finnFunnRent`).
+ */
+export type Kjede = 'begge' | 'full' | 'rent';
+
+interface Passfelles {
   readonly navn: string;
-  kjør?: F;
-  readonly bareMaskinlest?: boolean;
-  readonly trengerBlokker?: boolean;
+  readonly kjede: Kjede;
 }
+
+/**
+ * One pass of the engine. `gruppe` says where it runs: a source of raw findings, a pass over
+ * the built records, a post pass around the core, or the outermost subject-name wrapper.
+ * Within a group the passes run in the order of the list.
+ */
+export type Pass =
+  | (Passfelles & { readonly gruppe: 'kilde'; readonly kjør: Kildefunksjon })
+  | (Passfelles & { readonly gruppe: 'funnpass'; readonly kjør: Funnpass })
+  | (Passfelles & {
+      readonly gruppe: 'etterpass';
+      readonly kjør: Etterpass;
+      readonly bareMaskinlest?: boolean;
+      readonly trengerBlokker?: boolean;
+    })
+  | (Passfelles & { readonly gruppe: 'emnenavn'; readonly kjør: Etterpass });
 
 const perBlokk = (f: (tekst: string) => RåttFunn[]): Kildefunksjon => (inn) => {
   const ut: RåttFunn[] = [];
@@ -63,75 +86,37 @@ const perBlokk = (f: (tekst: string) => RåttFunn[]): Kildefunksjon => (inn) => 
   return ut;
 };
 
-/** The sources of the core, concatenated in this order. */
-export const KILDER: ReadonlyArray<Plass<Kildefunksjon>> = [
-  { navn: 'regelfunn', kjør: perBlokk((t) => regelfunn(t)) },
-  { navn: 'referanserIForrigeBlokk' },
-  { navn: 'helseverdierIForrigeBlokk' },
-  { navn: 'merkelappOgVerdi' },
-  { navn: 'koderEtterDørlinje' },
-  { navn: 'fornavnEtterHilsen' },
-  { navn: 'førerkortfelt' },
-  { navn: 'maskinlesteNavnelinjer' },
-  { navn: 'tabellrader' },
-  { navn: 'telefonSomDatoICeller' },
-  { navn: 'personkontekst', kjør: perBlokk(personkontekst) },
-  { navn: 'signaturerOgLister' },
-  { navn: 'navnekolonner' },
-  { navn: 'epostHodenavn' },
+/**
+ * The passes that exist, one line each, in their order. A pass module joins with one import
+ * above and one line here, at its place in this order:
+ *
+ * sources: regelfunn, referanserIForrigeBlokk, helseverdierIForrigeBlokk, merkelappOgVerdi,
+ *   koderEtterDørlinje, fornavnEtterHilsen, førerkortfelt, maskinlesteNavnelinjer, tabellrader,
+ *   telefonSomDatoICeller, personkontekst, signaturerOgLister, navnekolonner, epostHodenavn,
+ *   then the role detector (shorter chain only);
+ * record passes: falskePositiver, kolonnepass, navnFraEpostadresser, navnFraEposthoder,
+ *   helsepass, fødselsnummerpass, fødselsdatopass, dufpass, avslutning (full chain only);
+ * post passes, innermost first: fødselsdatoerITabellinjer, hjemmetjenester, persontrimming,
+ *   navnILister, maskinlestEkstra, idDokumentpass (these six in both chains), navnOverToLinjer
+ *   (both), then aleneFornavn, medisiner, falskePersoner, aldre, roller, gateOgKallenavn
+ *   (full chain only);
+ * outermost: the subject names.
+ */
+export const PASSER: readonly Pass[] = [
+  { navn: 'regelfunn', gruppe: 'kilde', kjede: 'begge', kjør: perBlokk((t) => regelfunn(t)) },
+  { navn: 'personkontekst', gruppe: 'kilde', kjede: 'begge', kjør: perBlokk(personkontekst) },
+  { navn: 'roller', gruppe: 'kilde', kjede: 'rent', kjør: (inn) => perBlokk((t) => finnRoller(t, inn.verden))(inn) },
+  { navn: 'helsepass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => helsepass(funn, inn.tekst, inn.fileId) },
+  { navn: 'fødselsnummerpass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => fødselsnummerpass(funn, inn.tekst, inn.fileId) },
+  { navn: 'dufpass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => dufpass(funn, inn.tekst, inn.fileId) },
+  { navn: 'avslutning', gruppe: 'funnpass', kjede: 'full', kjør: (funn, inn) => postbokserEtterPerson(funn, inn.tekst, inn.fileId) },
+  {
+    navn: 'aldre',
+    gruppe: 'etterpass',
+    kjede: 'full',
+    kjør: (funn, tekst, inn) => datoerMedOrd(aldre(funn, tekst, inn.fileId), tekst, inn.fileId),
+  },
 ];
-
-/** Passes over the built records, in their order. */
-export const FUNNPASS: ReadonlyArray<Plass<Funnpass>> = [
-  { navn: 'falskePositiver' },
-  { navn: 'kolonnepass' },
-  { navn: 'navnFraEpostadresser' },
-  { navn: 'navnFraEposthoder' },
-  { navn: 'helsepass' },
-  { navn: 'fødselsnummerpass' },
-  { navn: 'fødselsdatopass' },
-  { navn: 'dufpass' },
-  { navn: 'avslutning' },
-];
-
-/** The post passes, innermost first. */
-export const ETTERPASS: ReadonlyArray<Plass<Etterpass>> = [
-  { navn: 'fødselsdatoerITabellinjer' },
-  { navn: 'hjemmetjenester' },
-  { navn: 'persontrimming' },
-  { navn: 'navnILister' },
-  { navn: 'maskinlestEkstra', bareMaskinlest: true },
-  { navn: 'idDokumentpass', bareMaskinlest: true, trengerBlokker: true },
-  { navn: 'navnOverToLinjer' },
-  { navn: 'aleneFornavn' },
-  { navn: 'medisiner' },
-  { navn: 'falskePersoner' },
-  { navn: 'aldre' },
-  { navn: 'roller' },
-  { navn: 'gateOgKallenavn' },
-];
-
-/** The outermost wrapper: subject names over the whole result. */
-let emnenavn: Etterpass | undefined;
-
-function finnPlass<F>(liste: ReadonlyArray<Plass<F>>, navn: string): Plass<F> {
-  const p = liste.find((x) => x.navn === navn);
-  if (!p) throw new Error(`Ukjent plass i rekkefølgen: ${navn}`);
-  return p;
-}
-
-export function settKilde(navn: string, f: Kildefunksjon | undefined): void {
-  (finnPlass(KILDER, navn) as Plass<Kildefunksjon>).kjør = f;
-}
-export function settFunnpass(navn: string, f: Funnpass | undefined): void {
-  (finnPlass(FUNNPASS, navn) as Plass<Funnpass>).kjør = f;
-}
-export function settEtterpass(navn: string, f: Etterpass | undefined): void {
-  (finnPlass(ETTERPASS, navn) as Plass<Etterpass>).kjør = f;
-}
-export function settEmnenavn(f: Etterpass | undefined): void {
-  emnenavn = f;
-}
 
 // ---- Block views of the passes ----------------------------------------------------------------
 
@@ -259,17 +244,19 @@ function lagInndata(d: Dokumentinndata, f: Flat): Kjerneinndata {
   return { tekst: f.tekst, fileId: d.fileId, blokker, harLayout, rader, valg: d.valg ?? {}, verden: d.verden ?? 'nasjonal' };
 }
 
-function kjør(d: Dokumentinndata, rent: boolean): Funn[] {
+/** The passes of one group that run in the chosen chain, in their order. */
+function iKjede<G extends Pass['gruppe']>(passer: readonly Pass[], gruppe: G, rent: boolean): Array<Extract<Pass, { gruppe: G }>> {
+  return passer.filter((p): p is Extract<Pass, { gruppe: G }> =>
+    p.gruppe === gruppe && (p.kjede === 'begge' || p.kjede === (rent ? 'rent' : 'full')));
+}
+
+function kjør(passer: readonly Pass[], d: Dokumentinndata, rent: boolean): Funn[] {
   const f = flatTekst(d.tekst);
   const inn = lagInndata(d, f);
   const rå: RåttFunn[] = [];
-  for (const k of KILDER) if (k.kjør) for (const r of k.kjør(inn)) rå.push(r);
-  if (rent) for (const r of perBlokk((t) => finnRoller(t, inn.verden))(inn)) rå.push(r);
+  for (const k of iKjede(passer, 'kilde', rent)) for (const r of k.kjør(inn)) rå.push(r);
   let funn = byggFunn(rå, d.fileId);
-  for (const p of FUNNPASS) {
-    if (rent && p.navn === 'avslutning') continue;
-    if (p.kjør) funn = p.kjør(funn, inn);
-  }
+  for (const p of iKjede(passer, 'funnpass', rent)) funn = p.kjør(funn, inn);
   if (!f.kart) return funn;
   const { kart, kartSlutt } = f;
   return funn.map((x) => {
@@ -279,18 +266,11 @@ function kjør(d: Dokumentinndata, rent: boolean): Funn[] {
   });
 }
 
-/** The core: sources, overlap resolution and record building, the record passes. */
-export function kjerne(d: Dokumentinndata): Funn[] {
-  return kjør(d, false);
-}
-
-function medEtterpass(d: Dokumentinndata, rent: boolean): Funn[] {
-  let funn = kjør(d, rent);
+function medEtterpass(passer: readonly Pass[], d: Dokumentinndata, rent: boolean): Funn[] {
+  let funn = kjør(passer, d, rent);
   const inn = lagInndata(d, { tekst: d.tekst });
   const maskinlest = !!d.valg?.maskinlest;
-  const passer = rent ? ETTERPASS.slice(0, 7) : ETTERPASS;
-  for (const p of passer) {
-    if (!p.kjør) continue;
+  for (const p of iKjede(passer, 'etterpass', rent)) {
     if (p.bareMaskinlest && !maskinlest) continue;
     if (p.trengerBlokker && !inn.harLayout) continue;
     funn = p.kjør(funn, d.tekst, inn);
@@ -308,17 +288,17 @@ export function rettMaskinlest(tekst: string): string {
     .replace(/(?<=(?<![\p{L}])\p{Lu}\p{Ll}{2,})\*(?= \p{Lu})/gu, 'l');
 }
 
-function medReparasjon(d: Dokumentinndata, rent: boolean): Funn[] {
-  if (!d.valg?.maskinlest || !/[$*]/.test(d.tekst)) return medEtterpass(d, rent);
+function medReparasjon(passer: readonly Pass[], d: Dokumentinndata, rent: boolean): Funn[] {
+  if (!d.valg?.maskinlest || !/[$*]/.test(d.tekst)) return medEtterpass(passer, d, rent);
   const rettet = rettMaskinlest(d.tekst);
-  return medEtterpass({ ...d, tekst: rettet }, rent).map((f) => ({ ...f, text: d.tekst.slice(f.start, f.end) }));
+  return medEtterpass(passer, { ...d, tekst: rettet }, rent).map((f) => ({ ...f, text: d.tekst.slice(f.start, f.end) }));
 }
 
 const EMNELINJE = /^[ \t]*(?:>[ \t]*)*\*{0,2}(?:[Ss]ubject|SUBJECT|[Ee]mne|EMNE|[Ää]mne|ÄMNE|[Bb]etreff|BETREFF)\*{0,2}[ \t]*:[^\n]*$/gmu;
 
 /** Subject lines in capitals are re-cased word by word where a word is a known name. */
-function medEmnelinjer(d: Dokumentinndata, rent: boolean): Funn[] {
-  const først = medReparasjon(d, rent);
+function medEmnelinjer(passer: readonly Pass[], d: Dokumentinndata, rent: boolean): Funn[] {
+  const først = medReparasjon(passer, d, rent);
   if (!/subject|emne|ämne|betreff/i.test(d.tekst)) return først;
   const spenn: Array<[number, number]> = [];
   let tekst = d.tekst;
@@ -338,7 +318,7 @@ function medEmnelinjer(d: Dokumentinndata, rent: boolean): Funn[] {
     }
   }
   if (spenn.length === 0) return først;
-  const andre = medReparasjon({ ...d, tekst }, rent);
+  const andre = medReparasjon(passer, { ...d, tekst }, rent);
   const ut = [...først];
   for (const f of andre) {
     if (!spenn.some(([a, b]) => a <= f.start && f.end <= b)) continue;
@@ -353,23 +333,33 @@ function sortert(funn: Funn[]): Funn[] {
   return funn.map((f, i) => ({ f, i })).sort((a, b) => a.f.start - b.f.start || a.i - b.i).map((x) => x.f);
 }
 
-/** Every finding in one document's text, sorted by start. */
-export function finnFunn(
-  tekst: string, fileId: string, blokker?: readonly Blokk[], rader?: readonly (readonly Celleområde[])[], valg?: Deteksjonsvalg,
-): Funn[] {
-  const d: Dokumentinndata = { tekst, fileId, blokker, rader, valg };
-  let funn = medEmnelinjer(d, false);
-  if (emnenavn) funn = emnenavn(funn, tekst, lagInndata(d, { tekst }));
+function kjede(passer: readonly Pass[], d: Dokumentinndata, rent: boolean): Funn[] {
+  let funn = medEmnelinjer(passer, d, rent);
+  for (const p of iKjede(passer, 'emnenavn', rent)) funn = p.kjør(funn, d.tekst, lagInndata(d, { tekst: d.tekst }));
   return sortert(funn);
 }
 
-/** The shorter chain: the rules and the role detector, without the later clean-up passes. */
-export function finnFunnRent(
-  tekst: string, fileId: string, blokker?: readonly Blokk[], verden: Verden = 'nasjonal',
-  rader?: readonly (readonly Celleområde[])[], valg?: Deteksjonsvalg,
-): Funn[] {
-  const d: Dokumentinndata = { tekst, fileId, blokker, rader, valg, verden };
-  let funn = medEmnelinjer(d, true);
-  if (emnenavn) funn = emnenavn(funn, tekst, lagInndata(d, { tekst }));
-  return sortert(funn);
+export interface Detektor {
+  /** Every finding in one document's text, sorted by start. */
+  finnFunn(tekst: string, fileId: string, blokker?: readonly Blokk[], rader?: readonly (readonly Celleområde[])[], valg?: Deteksjonsvalg): Funn[];
+  /** The shorter chain: the rules and the role detector, without the later clean-up passes. */
+  finnFunnRent(
+    tekst: string, fileId: string, blokker?: readonly Blokk[], verden?: Verden,
+    rader?: readonly (readonly Celleområde[])[], valg?: Deteksjonsvalg,
+  ): Funn[];
+  /** The core alone: sources, overlap resolution and record building, the record passes. */
+  kjerne(d: Dokumentinndata): Funn[];
 }
+
+/** A detector over a given pass list; the engine's own is built from `PASSER` below. */
+export function lagDetektor(passer: readonly Pass[]): Detektor {
+  return {
+    finnFunn: (tekst, fileId, blokker, rader, valg) => kjede(passer, { tekst, fileId, blokker, rader, valg }, false),
+    finnFunnRent: (tekst, fileId, blokker, verden = 'nasjonal', rader, valg) =>
+      kjede(passer, { tekst, fileId, blokker, rader, valg, verden }, true),
+    kjerne: (d) => kjør(passer, d, false),
+  };
+}
+
+const standard = lagDetektor(PASSER);
+export const { finnFunn, finnFunnRent, kjerne } = standard;

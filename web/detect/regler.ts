@@ -8,8 +8,12 @@ import {
   bareSifre, danskCpr, erFhNummer, erFinskHetu, erGs1Kontroll, erIsbn13, erKontonr, erNorskIban, erOrgnr,
   erSvenskPersonnummer, finnIbaner, mrzKontroll, rettEttTegn, sjekkFødselsnummer, erDagMåned,
 } from './validering';
-import { normalFnr } from './overlapp';
+import { normalFnr, settGateadressetest } from './overlapp';
 import { treff } from './monster';
+import { adresser, bosted, gateadresseVedStart } from './adresse';
+import { særligeKategorier } from './saerlige';
+import { hemmeligheter, kodeUnntak, svakKode } from './hemmelig';
+import { andreTelefonformater, norskeTelefonnumre, utenlandskeTelefonnumre } from './telefon';
 
 export interface Regelkontekst {
   readonly tekst: string;
@@ -33,7 +37,15 @@ export interface Regel {
 export type Regelplass =
   | 'telefonUtland' | 'telefonNorsk' | 'adresser' | 'hemmeligheter' | 'telefonAndre' | 'helse' | 'bosted';
 
-const tillegg: Partial<Record<Regelplass, Regelfunksjon>> = {};
+const tillegg: Partial<Record<Regelplass, Regelfunksjon>> = {
+  telefonUtland: utenlandskeTelefonnumre,
+  telefonNorsk: norskeTelefonnumre,
+  adresser,
+  hemmeligheter,
+  telefonAndre: andreTelefonformater,
+  helse: særligeKategorier,
+  bosted,
+};
 
 /** Installs (or with undefined removes) the rule family of a place in the order. */
 export function settRegel(plass: Regelplass, f: Regelfunksjon | undefined): void {
@@ -505,14 +517,6 @@ function politisakerOgIsbn(k: Regelkontekst): void {
   }
 }
 
-/** Telephone candidates of the Norwegian rule are dropped where other numbers stand. */
-export function telefonSperret(k: Regelkontekst, start: number, end: number, tekst: string): boolean {
-  if (k.sperret.some(([a, b]) => a < end && start < b)) return true;
-  if (k.betalingsreferanse(start) && !/\s/.test(tekst) && !/^(?:\+|00)/.test(tekst)) return true;
-  if (/^\*\d{4}$/.test(tekst) && /^[ ]{1,3}\d{1,2}[./]\d{1,2}/.test(k.tekst.slice(end, end + 10))) return true;
-  return false;
-}
-
 // Weak values: only where a label precedes them do later passes treat them as values.
 export function erSvakVerdi(v: string): boolean {
   const t = v.trim();
@@ -558,7 +562,7 @@ function referanser(k: Regelkontekst): void {
 }
 
 // Key-box codes: the sentence exclusions belong to the secrets rules; they slot in here.
-let nøkkelboksUnntak: (setning: string) => boolean = () => false;
+let nøkkelboksUnntak: (setning: string) => boolean = kodeUnntak;
 export function settNøkkelboksUnntak(f: (setning: string) => boolean): void {
   nøkkelboksUnntak = f;
 }
@@ -570,7 +574,7 @@ function nøkkelbokser(k: Regelkontekst): void {
     const setning = linjeRundt(k.tekst, m.index);
     if (nøkkelboksUnntak(setning)) continue;
     const s = gruppestart(m, 2);
-    legg(k, 'secret', s, s + m[2].length, 0.9, erSvakVerdi(m[2]) ? { bakMerkelapp: true } : {});
+    legg(k, 'secret', s, s + m[2].length, 0.9, svakKode(m[2]) ? { bakMerkelapp: true } : {});
     if (m[1]) {
       const n = gruppestart(m, 1);
       legg(k, 'person', n, n + m[1].length, 0.8);
@@ -658,6 +662,9 @@ function merkedeFødselsdatoer(k: Regelkontekst): void {
     leggFraVisning(k, 'date', s, s + verdi.length, 0.72, { fødselsdato: true });
   }
 }
+
+// Overlap resolution trims an overlapped address to the street address it starts with.
+settGateadressetest(gateadresseVedStart);
 
 // ---- The order -----------------------------------------------------------------------------
 

@@ -178,3 +178,15 @@ test('a uuencoded text file in a message is unpacked as text; a binary one is ta
   assert.match(binær.tekst, /\[Nivra: den uuencodede filen «bilde\.bin» \(1 kB\) er tatt ut av kopien\./);
   assert.deepEqual(binær.fjernet, ['bilde.bin']);
 });
+
+test('an envelope line before the headers stays as it was, time and all', async () => {
+  const fra = 'From ola@eksempel.no Tue Dec 15 11:28:07 2026';
+  for (const [ext, tekst] of [
+    ['eml', `${fra}\nSubject: Hei\n\nHei på deg\n`],
+    ['mbox', `${fra}\nSubject: Hei\n\nHei på deg\n\n${fra}\nSubject: To\n\nIgjen\n`],
+  ] as const) {
+    const r = await lesDokument({ ext }, new TextEncoder().encode(tekst));
+    assert.ok(r.text.startsWith(fra + '\n'), `${ext}: ${JSON.stringify(r.text.slice(0, 60))}`);
+    assert.ok(!r.text.includes('11: 28'), ext);
+  }
+});

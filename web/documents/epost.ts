@@ -112,7 +112,11 @@ const harUtf16Mønster = (b: Uint8Array): 'le' | 'be' | null => {
   const n = Math.min(b.length, 4096);
   let jevn = 0;
   let odde = 0;
-  for (let i = 0; i < n; i++) if (b[i] === 0) (i % 2 ? odde++ : jevn++);
+  for (let i = 0; i < n; i++) {
+    if (b[i] !== 0) continue;
+    if (i % 2) odde++;
+    else jevn++;
+  }
   if (n >= 4 && odde > n / 4 && jevn === 0) return 'le';
   if (n >= 4 && jevn > n / 4 && odde === 0) return 'be';
   return null;
@@ -549,9 +553,12 @@ export function lesEpost(tekst: string): Epostreduksjon {
       unicode = true;
     }
   }
+  // An mbox-style envelope line ("From sender date") is not a header: read as one, its time
+  // would be split at the first colon. It stays as it was, before the reduced message.
+  const konvolutt = /^From [^\r\n]*\r?\n/.exec(tekst)?.[0] ?? '';
   const r = new Reduksjon(unicode);
-  const ut = r.del(tekst, 0);
-  return { tekst: ut, fjernet: r.fjernet };
+  const ut = r.del(tekst.slice(konvolutt.length), 0);
+  return { tekst: konvolutt + ut, fjernet: r.fjernet };
 }
 
 export const linjeskiftFor = (t: string): 'crlf' | 'lf' => (t.includes('\r\n') ? 'crlf' : 'lf');

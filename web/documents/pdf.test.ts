@@ -172,3 +172,20 @@ test('real PDFs from another project read or fail cleanly', { skip: !existsSync(
   console.log(`korpus: ${lest} lest, ${feilet} med lesefeil`);
   assert.ok(lest > 0);
 });
+
+test('the PDF worker is ended at its time limit, and one that cannot start leaves the reading to the page', async () => {
+  const { arbeiderPdfTolker, PDFTEKST } = await import('./pdfleser');
+  let endt = 0;
+  // Started, then silent: ended at the limit.
+  const stum = () => {
+    const w = { onmessage: null as ((e: { data: unknown }) => void) | null, onerror: null, postMessage() {}, terminate: () => void endt++ };
+    setTimeout(() => w.onmessage?.({ data: { klar: true } }), 0);
+    return w;
+  };
+  await assert.rejects(arbeiderPdfTolker(stum)(new Uint8Array(1), 50), { message: PDFTEKST.forLenge(0) });
+  assert.equal(endt, 1);
+  const r = await arbeiderPdfTolker(() => {
+    throw new Error('ingen arbeidere her');
+  })(fixtur('innhold'), 1000);
+  assert.ok(r.text.length > 0);
+});

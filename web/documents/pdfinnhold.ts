@@ -31,7 +31,7 @@ const BIT = 8192;
 function somTekst(bytes: Uint8Array): string {
   const deler: string[] = [];
   for (let i = 0; i < bytes.length; i += BIT) {
-    deler.push(String.fromCharCode.apply(null, bytes.subarray(i, i + BIT) as unknown as number[]));
+    deler.push(String.fromCharCode(...bytes.subarray(i, i + BIT)));
   }
   return deler.join('');
 }

@@ -6,7 +6,88 @@ import { lesPdfTekst, pdfTekstMedBlokker } from './pdftekst';
 import { erMaskinlestPdf } from './pdfinnhold';
 import { ADVARSEL, SKANNET_PDF_UTEN_TEKST } from './tekster';
 
+/** How long one PDF may take to read in its worker before the worker is ended. */
+export const PDF_TIDSGRENSE_MS = 120_000;
+
+export const PDFTEKST = {
+  forLenge: (s: number) => `PDF-en tok for lang tid å lese (over ${s} sekunder), og lesingen ble stoppet.`,
+  stoppet: (grunn: string) => `PDF-en lot seg ikke lese (${grunn}).`,
+} as const;
+
+export type PdfTolker = (bytes: Uint8Array, tidsgrense: number) => Promise<Leseresultat>;
+
+interface Arbeider {
+  onmessage: ((e: { data: unknown }) => void) | null;
+  onerror: ((e: { message?: string; preventDefault?(): void }) => void) | null;
+  postMessage(m: unknown, overfør?: Transferable[]): void;
+  terminate(): void;
+}
+
+/**
+ * Reads each PDF in a fresh worker and ends it when done, failed or out of time. A worker
+ * that cannot start at all (no worker support) leaves the reading to the page itself.
+ */
+export function arbeiderPdfTolker(lagArbeider: () => Arbeider): PdfTolker {
+  return (bytes, tidsgrense) =>
+    new Promise((ok, feil) => {
+      let w: Arbeider;
+      try {
+        w = lagArbeider();
+      } catch {
+        lesPdfHer(bytes).then(ok, feil);
+        return;
+      }
+      let startet = false;
+      let ferdig = false;
+      const slutt = (f: () => void) => {
+        if (ferdig) return;
+        ferdig = true;
+        clearTimeout(klokke);
+        clearTimeout(oppstart);
+        w.terminate();
+        f();
+      };
+      const klokke = setTimeout(() => slutt(() => feil(new Error(PDFTEKST.forLenge(Math.round(tidsgrense / 1000))))), tidsgrense);
+      // A worker that never starts (a web view without nested workers) must not cost each PDF its whole limit.
+      const oppstart = setTimeout(() => {
+        if (!startet) slutt(() => lesPdfHer(bytes).then(ok, feil));
+      }, Math.min(10_000, tidsgrense));
+      w.onmessage = (e) => {
+        const d = e.data as { klar?: boolean; ok?: Leseresultat; feil?: unknown } | null;
+        if (d?.klar) {
+          startet = true;
+          clearTimeout(oppstart);
+          const kopi = bytes.slice();
+          w.postMessage({ bytes: kopi }, [kopi.buffer]);
+        } else if (d && typeof d.feil === 'string') slutt(() => feil(new Error(d.feil as string)));
+        else if (d?.ok && typeof d.ok.text === 'string') slutt(() => ok(d.ok!));
+        else slutt(() => feil(new Error(PDFTEKST.stoppet('ugyldig svar fra leseren'))));
+      };
+      w.onerror = (e) => {
+        e?.preventDefault?.();
+        if (!startet) slutt(() => lesPdfHer(bytes).then(ok, feil));
+        else slutt(() => feil(new Error(PDFTEKST.stoppet(e?.message ?? 'ukjent feil'))));
+      };
+    });
+}
+
+let tolker: PdfTolker | null = null;
+
+/** Tests may run the reading in-line; the page gets its worker on first use. */
+export function settPdfTolker(ny: PdfTolker | null): void {
+  tolker = ny;
+}
+
+const iSiden = typeof Worker !== 'undefined' && typeof window !== 'undefined';
+
 export async function lesPdf(bytes: Uint8Array): Promise<Leseresultat> {
+  if (!tolker && !iSiden) return lesPdfHer(bytes);
+  tolker ??= arbeiderPdfTolker(() => new Worker(new URL('./pdf-arbeider.js', import.meta.url), { type: 'module' }) as unknown as Arbeider);
+  return tolker(bytes, PDF_TIDSGRENSE_MS);
+}
+
+/** Reads the PDF on this thread: in the worker, and in Node. */
+export async function lesPdfHer(bytes: Uint8Array): Promise<Leseresultat> {
   const sider = await lesPdfTekst(bytes);
   const d = pdfTekstMedBlokker(sider);
   if (d.text.trim().length < 20) {

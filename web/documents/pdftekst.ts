@@ -153,14 +153,41 @@ function skilletegn(b: Bit, neste: Bit): string {
   return ' ';
 }
 
-async function lesSide(doc: PDFDocumentProxy, nr: number, medMerket: boolean): Promise<PdfTekstside> {
+/**
+ * The most text pieces one PDF may give. A page can draw the same small form again and
+ * again inside itself, so a file of a hundred kilobytes can ask for billions of pieces; the
+ * reading stops here instead of growing until the page runs out of memory.
+ */
+export const MAKS_TEKSTBITER = 2_000_000;
+
+type Tekstinnhold = Awaited<ReturnType<Awaited<ReturnType<PDFDocumentProxy['getPage']>>['getTextContent']>>;
+
+// The text content as it streams in, counted against what is left of the document's share.
+async function tekstinnhold(side: Awaited<ReturnType<PDFDocumentProxy['getPage']>>, medMerket: boolean, nr: number, telling: { biter: number }): Promise<Tekstinnhold> {
+  const leser = side.streamTextContent({ includeMarkedContent: medMerket }).getReader() as ReadableStreamDefaultReader<Tekstinnhold>;
+  const ut = { items: [] as Tekstinnhold['items'], styles: {} as Tekstinnhold['styles'], lang: null } as Tekstinnhold;
+  const les = async (): Promise<Tekstinnhold> => {
+    for (;;) {
+      const { value, done } = await leser.read();
+      if (done) return ut;
+      Object.assign(ut.styles, value.styles);
+      for (const item of value.items) ut.items.push(item);
+      telling.biter += value.items.length;
+      if (telling.biter > MAKS_TEKSTBITER) throw new Error(`PDF-en har mer tekst enn Nivra kan lese (over ${MAKS_TEKSTBITER} tekstbiter, stoppet på side ${nr})`);
+    }
+  };
+  try {
+    return await medFrist(les(), TIDSGRENSE.side, `Side ${nr}`);
+  } catch (e) {
+    void leser.cancel().catch(() => undefined);
+    throw e;
+  }
+}
+
+async function lesSide(doc: PDFDocumentProxy, nr: number, medMerket: boolean, telling: { biter: number }): Promise<PdfTekstside> {
   const side = await medFrist(doc.getPage(nr), TIDSGRENSE.side, `Side ${nr}`);
   const vp = side.getViewport({ scale: 1 });
-  const innhold = await medFrist(
-    side.getTextContent({ includeMarkedContent: medMerket }),
-    TIDSGRENSE.side,
-    `Side ${nr}`,
-  );
+  const innhold = await tekstinnhold(side, medMerket, nr, telling);
   const biter: Bit[] = [];
   const stabel: boolean[] = [];
   let felt = 0;
@@ -221,7 +248,8 @@ export async function lesPdfTekst(bytes: Uint8Array): Promise<PdfTekstside[]> {
   const { doc, flatet } = await åpnePdfForLesing(bytes);
   try {
     const sider: PdfTekstside[] = [];
-    for (let nr = 1; nr <= doc.numPages; nr++) sider.push(await lesSide(doc, nr, flatet));
+    const telling = { biter: 0 };
+    for (let nr = 1; nr <= doc.numPages; nr++) sider.push(await lesSide(doc, nr, flatet, telling));
     return sider;
   } finally {
     void doc.destroy();

@@ -45,7 +45,7 @@ export function tegn1252(b: number): string {
 export function somLatin1(bytes: Uint8Array): string {
   const deler: string[] = [];
   for (let i = 0; i < bytes.length; i += BIT) {
-    deler.push(String.fromCharCode.apply(null, bytes.subarray(i, i + BIT) as unknown as number[]));
+    deler.push(String.fromCharCode(...bytes.subarray(i, i + BIT)));
   }
   return deler.join('');
 }

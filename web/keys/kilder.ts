@@ -13,25 +13,25 @@ export function baksidensNøkkel(id: string): Nøkkelobjekt {
     id,
     async koder(sporsmal) {
       if (sporsmal.length === 0) return [];
-      return kall<string[]>('kodenokkel_koder', {
+      return kall('kodenokkel_koder', {
         sporsmal: sporsmal.map((s) => ({ type: s.type, entityKey: s.entityKey, lengde: s.lengde ?? null })),
       });
     },
     async krypter(sporsmal) {
       if (sporsmal.length === 0) return [];
-      return kall<string[]>('kodenokkel_krypter', {
+      return kall('kodenokkel_krypter', {
         sporsmal: sporsmal.map((s) => ({ token: stammeFor(s.type), kode: s.kode, tekst: s.tekst })),
       });
     },
     async dekrypter(sporsmal) {
       if (sporsmal.length === 0) return [];
-      return kall<(string | null)[]>('kodenokkel_dekrypter', {
+      return kall('kodenokkel_dekrypter', {
         sporsmal: sporsmal.map((s) => ({ token: stammeFor(s.type), kode: s.kode, chiffer: s.chiffer })),
       });
     },
     async lukk(data) {
       if (data.length === 0) return [];
-      const svar = await kall<string[]>('kodenokkel_lukk', { data: data.map(tilBase64) });
+      const svar = await kall('kodenokkel_lukk', { data: data.map(tilBase64) });
       return svar.map((b64) => {
         const bytes = fraBase64(b64);
         if (!bytes) throw new Error('Baksiden svarte med et utsnitt som ikke er gyldig Base64.');
@@ -40,7 +40,7 @@ export function baksidensNøkkel(id: string): Nøkkelobjekt {
     },
     async åpne(data) {
       if (data.length === 0) return [];
-      const svar = await kall<(string | null)[]>('kodenokkel_apne', { data: data.map(tilBase64) });
+      const svar = await kall('kodenokkel_apne', { data: data.map(tilBase64) });
       return svar.map((b64) => (b64 === null ? null : fraBase64(b64)));
     },
   };
@@ -51,7 +51,7 @@ let iBruk: Promise<Nøkkelobjekt> | null = null;
 /** The key in use. Concurrent callers share one `kodenokkel_id`; a failure is not kept. */
 export function nøkkelIBruk(): Promise<Nøkkelobjekt> {
   if (!iBruk) {
-    const løfte = kall<string>('kodenokkel_id').then(baksidensNøkkel);
+    const løfte = kall('kodenokkel_id').then(baksidensNøkkel);
     iBruk = løfte;
     løfte.catch(() => {
       if (iBruk === løfte) iBruk = null;
@@ -83,7 +83,7 @@ export function nummerbokkoder(id: string, nøkkel: Uint8Array): Nummerboknøkke
 
 /** The number-book key, fetched anew for every use. */
 export async function nummerbokNøkkel(): Promise<Nummerboknøkkel> {
-  const svar = await kall<{ id: string; nokkel: string }>('kodenokkel_nummerbok');
+  const svar = await kall('kodenokkel_nummerbok');
   const nøkkel = fraBase64(svar.nokkel);
   if (!nøkkel) throw new Error('Nummerboknøkkelen har feil lengde.');
   return nummerbokkoder(svar.id, nøkkel);

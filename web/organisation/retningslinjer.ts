@@ -32,7 +32,7 @@ settAnsikterAlltid(() => gjeldende?.ansikterAlltid === true);
 /** Asks the back end once (inside the shell only) and installs the answer. */
 export async function lastRetningslinjer(): Promise<Retningslinjer | null> {
   if (!harBakside()) return null;
-  const svar = await kall<Retningslinjer | null>('retningslinjer_les');
+  const svar = await kall('retningslinjer_les');
   brukRetningslinjer(svar ?? null);
   return gjeldende;
 }

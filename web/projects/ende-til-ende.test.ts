@@ -15,7 +15,7 @@ import { flettTilstand, tilstandFraGjennomgang } from './flett';
 import { settLokalNøkkelKilde } from './lokalnokkel';
 import { lager, prosjektIdFor } from './prosjektlager';
 import { bufferNøkkel, skannebufferFor } from './skannebuffer';
-import type { Funn, Gjennomgangstilstand } from './typer';
+import type { Funn, Gjennomgangstilstand, Kilde } from './typer';
 
 const VERT = process.env.NIVRA_PROSJEKTVERT ?? resolve('../build/app/projects/nivra-prosjektvert');
 const hjem = mkdtempSync(join(tmpdir(), 'nivra-e2e-prosjekt-'));
@@ -60,7 +60,7 @@ function startVert(policy?: string): Vert {
 const KILDE = { som: 'mappe' as const, sti: '/home/kari/Barnevernssaker/' };
 const data = () => join(hjem, 'data', 'no.nivra.app');
 
-function person(id: string, fileId: string, text: string, start: number, source = 'regel'): Funn {
+function person(id: string, fileId: string, text: string, start: number, source: Kilde = 'regel'): Funn {
   return { id, fileId, type: 'person', text, start, end: start + text.length, confidence: 0.9, source, accepted: true, entityKey: `person:${text.toLowerCase()}` };
 }
 

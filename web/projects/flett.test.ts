@@ -2,11 +2,11 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { flettTilstand, harGjennomgang, levertTreff, omdøpteFiler, type Skannevalg, tilstandFraGjennomgang } from './flett';
-import type { Funn, Gjennomgangstilstand } from './typer';
+import type { Funn, Gjennomgangstilstand, Kilde } from './typer';
 
 const VALG: Skannevalg = { skann: true, grupper: ['navn'], ansikter: true };
 
-function funn(id: string, fileId: string, text: string, start: number, source = 'regel'): Funn {
+function funn(id: string, fileId: string, text: string, start: number, source: Kilde = 'regel'): Funn {
   return { id, fileId, type: 'person', text, start, end: start + text.length, confidence: 0.9, source, accepted: true, entityKey: `person:${text.toLowerCase()}` };
 }
 
@@ -27,7 +27,7 @@ function førsteSkann() {
     fjernet: ['person:per'],
     nye: { 'person:ola hansen': 'senere' },
     steder: { 'f1:0:4': { st: 'behold' }, 'f2:4:14': { st: 'bytt' }, 'ukjent:0:1': { st: 'bytt' }, 'f1:x': { st: 'bytt' } },
-    slør: [{ id: 's1', fil: 'f1', x: 1 }],
+    slør: [{ id: 's1', fil: 'f1', x: 1, y: 2, b: 3, h: 4 }],
     ansiktUt: ['f1:ansikt:0'],
   };
   const t = tilstandFraGjennomgang(g, filer, hasher, { sett: ['f1:side:1', 'f2:0'], åpnet: ['f1'], doc: 'f2' }, VALG);
@@ -44,7 +44,7 @@ test('the desk state becomes a record keyed by relative paths', () => {
   assert.equal(t.hånd.length, 1);
   assert.equal(t.hånd[0].fil, 'mappe/b.txt');
   assert.equal('fileId' in t.hånd[0], false);
-  assert.deepEqual(t.slør, [{ id: 's1', fil: 'a.docx', x: 1 }]);
+  assert.deepEqual(t.slør, [{ id: 's1', fil: 'a.docx', x: 1, y: 2, b: 3, h: 4 }]);
   assert.deepEqual(t.ansiktUt, [['a.docx', 'ansikt:0']]);
   assert.equal(harGjennomgang(t), true);
   assert.equal(harGjennomgang(null), false);
@@ -65,7 +65,7 @@ test('a renamed file with unchanged bytes keeps its decisions in the next scan',
   assert.deepEqual(lager.steder, { 'g1:0:4': { st: 'behold' }, 'g2:4:14': { st: 'bytt' }, 'g1:8:12': { st: 'sjekk' } });
   assert.deepEqual(nytt, { g3: 'ny' });
   assert.deepEqual(status, { sett: ['g1:side:1', 'g2:0'], åpnet: ['g1'], doc: 'g2' });
-  assert.deepEqual(lager.slør, [{ id: 's1', fil: 'g1', x: 1 }]);
+  assert.deepEqual(lager.slør, [{ id: 's1', fil: 'g1', x: 1, y: 2, b: 3, h: 4 }]);
   assert.deepEqual(lager.ansiktUt, ['g1:ansikt:0']);
   assert.deepEqual(lager.fjernet, ['person:per']);
   assert.deepEqual(lager.nye, { 'person:ola hansen': 'senere' });

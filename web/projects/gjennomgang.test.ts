@@ -17,7 +17,7 @@ import {
   settSted,
   settSteder,
 } from './gjennomgang';
-import type { Dokument, Funn } from './typer';
+import type { Dokument, Funn, KategoriId } from './typer';
 
 const nøkkel = (type: string, tekst: string) => `${type}:${tekst.toLowerCase()}`;
 
@@ -69,7 +69,7 @@ function tjenester(felles: Record<string, string> = {}, tvetydige: Record<string
   };
 }
 
-function funn(id: string, fileId: string, d: Dokument, type: string, text: string, ekstra: Partial<Funn> = {}): Funn {
+function funn(id: string, fileId: string, d: Dokument, type: KategoriId, text: string, ekstra: Partial<Funn> = {}): Funn {
   const start = d.text.indexOf(text);
   return { id, fileId, type, text, start, end: start + text.length, confidence: 0.9, source: 'regel', accepted: true, entityKey: nøkkel(type, text), ...ekstra };
 }

@@ -3,6 +3,7 @@
 // copy writer works from. Occurrence finding, token assignment and the name lexicon
 // belong to the detection engine and come in through `Registertjenester`.
 
+import type { KategoriId } from '../detect';
 import type { Dokument, Funn, Gjennomgangstilstand, Nymerke, Stedstatus } from './typer';
 
 export const STIFIL = '__stier__';
@@ -366,7 +367,7 @@ export function lappnavn(e: Pick<Opplysning, 'type' | 'nr'>): string {
   return `${typenavn(e.type)} ${e.nr ?? '–'}`;
 }
 
-export function gjettType(merket: string): string {
+export function gjettType(merket: string): KategoriId {
   const s = merket.trim();
   if (/^[^\s@]+@[^\s@]+$/.test(s) && s.slice(s.indexOf('@') + 1).includes('.')) return 'email';
   if (/^[\d\s.+-]+$/.test(s) && /\d/.test(s)) {
@@ -392,7 +393,7 @@ export interface Håndmerke {
   start: number;
   end: number;
   tekst: string;
-  type: string;
+  type: KategoriId;
 }
 
 export function leggTilHåndfunn(g: Gjennomgangstilstand, merke: Håndmerke, nyttMerke?: Nymerke): Gjennomgangstilstand {

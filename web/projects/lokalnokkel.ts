@@ -7,7 +7,7 @@ import { type BokNøkler, bokNøkler } from './forsegling';
 
 type Kilde = () => Promise<string>;
 
-let kilde: Kilde = () => kall<string>('ror_nokkel');
+let kilde: Kilde = () => kall('ror_nokkel');
 let hurtig: Promise<BokNøkler> | null = null;
 
 export function lokalNøkkel(): Promise<BokNøkler> {
@@ -24,6 +24,6 @@ export function lokalNøkkel(): Promise<BokNøkler> {
 
 /** Replaces where the local key comes from and drops the cached pair. */
 export function settLokalNøkkelKilde(ny: Kilde | null): void {
-  kilde = ny ?? (() => kall<string>('ror_nokkel'));
+  kilde = ny ?? (() => kall('ror_nokkel'));
   hurtig = null;
 }

@@ -15,9 +15,9 @@ import {
   skrivMottakerlogg,
   tidligereUtlevert,
 } from './mottakerbok';
-import type { Funn } from './typer';
+import type { Funn, KategoriId } from './typer';
 
-function funn(fileId: string, type: string, text: string, accepted = true): Funn {
+function funn(fileId: string, type: KategoriId, text: string, accepted = true): Funn {
   return { id: `${fileId}-${text}`, fileId, type, text, start: 0, end: text.length, confidence: 1, source: 'regel', accepted, entityKey: `${type}:${text.toLowerCase()}` };
 }
 

@@ -3,10 +3,11 @@
 // scanned harder and its residual risk judged.
 
 import { kall } from '../boot/bro';
+import { identifikatorklasse } from '../detect/kategorier';
 import { fraBase64 } from './base64';
 import { type BokNøkler, bokAvtrykk, forsegl, åpneForseglet } from './forsegling';
 import { lokalNøkkel } from './lokalnokkel';
-import type { Dokument, Funn } from './typer';
+import type { Blokk, Dokument, Funn } from './typer';
 
 export interface Mottakerpost {
   avtrykk: string;
@@ -23,22 +24,8 @@ export interface Mottakerbok {
 
 export const SPORETE_TYPER = new Set(['person', 'fnr', 'dnr', 'email']);
 
-export type Identifikatorklasse = 'direkte' | 'kvasi' | 'særlig';
-const KLASSER: Record<Identifikatorklasse, string[]> = {
-  direkte: ['fnr', 'dnr', 'idnr', 'kjennemerke', 'email', 'phone', 'kontonr', 'iban', 'person', 'saksnr', 'secret'],
-  kvasi: ['address', 'postnr', 'alder', 'date', 'yrke', 'relasjon', 'orgnr', 'virksomhet', 'annet'],
-  særlig: ['health', 'merknad'],
-};
-export const KLASSENAVN: Record<Identifikatorklasse, string> = {
-  direkte: 'Direkte identifikatorer',
-  kvasi: 'Indirekte — farlige i kombinasjon',
-  særlig: 'Særlige kategorier (art. 9)',
-};
-
-export function identifikatorklasse(type: string): Identifikatorklasse | null {
-  for (const [k, typer] of Object.entries(KLASSER)) if (typer.includes(type)) return k as Identifikatorklasse;
-  return null;
-}
+// The identifier classes belong with the categories; kept here under their old names.
+export { identifikatorklasse, KLASSENAVN, type Identifikatorklasse } from '../detect/kategorier';
 
 /** The recipient's file-name part: [a-z0-9-] only, so a name can never become a path. */
 export function mappeslug(navn: string): string | null {
@@ -113,7 +100,7 @@ export function tidligereUtlevert(
 
 /** What the harder scan needs of the detection engine. */
 export interface Strengskann {
-  finnFunnRent(tekst: string, fileId: string, blocks: unknown[] | undefined, verden: 'lite'): Funn[] | Promise<Funn[]>;
+  finnFunnRent(tekst: string, fileId: string, blocks: readonly Blokk[] | undefined, verden: 'lite'): Funn[] | Promise<Funn[]>;
   flettFunn(funn: Funn[], flere: Funn[]): Funn[];
 }
 
@@ -190,7 +177,7 @@ export function mottakerHistorikk(
 }
 
 async function loggsti(slug: string): Promise<string> {
-  const mappe = await kall<string>('ror_mappe');
+  const mappe = await kall('ror_mappe');
   return `${mappe.replace(/\/+$/, '')}/${slug}.bok`;
 }
 
@@ -199,7 +186,7 @@ export async function lesMottakerlogg(navn: string): Promise<Mottakerbok> {
   const slug = mappeslug(navn);
   if (!slug) return nyMottakerbok(navn);
   try {
-    const b64 = await kall<string>('read_file_b64', { path: await loggsti(slug) });
+    const b64 = await kall('read_file_b64', { path: await loggsti(slug) });
     const bytes = fraBase64(b64);
     if (!bytes) return nyMottakerbok(navn);
     const verdi = await åpneForseglet(await lokalNøkkel(), new TextDecoder('utf-8').decode(bytes));

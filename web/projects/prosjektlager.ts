@@ -111,7 +111,7 @@ function erObjekt(v: unknown): v is Record<string, unknown> {
 }
 
 async function lesPost<T>(ref: Prosjektref, navn: Postnavn): Promise<T | null> {
-  const tekst = await kall<string | null>('prosjekt_les', { id: ref.kilde, navn: bokfilnavn(navn, ref.pid) });
+  const tekst = await kall('prosjekt_les', { id: ref.kilde, navn: bokfilnavn(navn, ref.pid) });
   if (tekst === null) return null;
   const v = await åpneForseglet(await lokalNøkkel(), tekst);
   return erObjekt(v) ? (v as T) : null;
@@ -123,7 +123,7 @@ async function skrivPost(ref: Prosjektref, navn: Postnavn, verdi: unknown): Prom
 }
 
 async function filerI(id: string): Promise<string[]> {
-  return kall<string[]>('prosjekt_filer', { id });
+  return kall('prosjekt_filer', { id });
 }
 
 async function metaAv(ref: Prosjektref): Promise<Prosjektmeta | null> {
@@ -211,12 +211,12 @@ async function flytt(id: string, nyKilde: Prosjektkilde): Promise<{ kilde: strin
   }
   for (const navn of gamle) {
     if (POSTMØNSTER.test(navn) || finnesNy.has(navn)) continue;
-    const tekst = await kall<string | null>('prosjekt_les', { id, navn });
+    const tekst = await kall('prosjekt_les', { id, navn });
     if (tekst !== null) await kall('prosjekt_skriv', { id: nyId, navn, tekst });
   }
   for (const [gammelPid, nyPidVerdi] of Object.entries(pider)) {
     for (const post of ['tilstand', 'levert', 'historikk', 'utkast'] as Postnavn[]) {
-      const tekst = await kall<string | null>('prosjekt_les', { id, navn: bokfilnavn(post, gammelPid) });
+      const tekst = await kall('prosjekt_les', { id, navn: bokfilnavn(post, gammelPid) });
       if (tekst !== null) await kall('prosjekt_skriv', { id: nyId, navn: bokfilnavn(post, nyPidVerdi), tekst });
     }
     const meta = await metaAv({ kilde: id, pid: gammelPid });
@@ -227,8 +227,8 @@ async function flytt(id: string, nyKilde: Prosjektkilde): Promise<{ kilde: strin
 }
 
 export const lager = {
-  les: (id: string, navn: string) => kall<string | null>('prosjekt_les', { id, navn }),
-  skriv: (id: string, navn: string, tekst: string) => kall<null>('prosjekt_skriv', { id, navn, tekst }),
+  les: (id: string, navn: string) => kall('prosjekt_les', { id, navn }),
+  skriv: (id: string, navn: string, tekst: string) => kall('prosjekt_skriv', { id, navn, tekst }),
   meta: (ref: Prosjektref) => metaAv(ref),
   tilstand: <T = Record<string, unknown>>(ref: Prosjektref) => lesPost<T>(ref, 'tilstand'),
   async levert(ref: Prosjektref): Promise<Levert> {
@@ -248,18 +248,18 @@ export const lager = {
   skrivHistorikk: (ref: Prosjektref, h: Historikk) => skrivPost(ref, 'historikk', h),
   skrivUtkast: (ref: Prosjektref, u: Utkast) => skrivPost(ref, 'utkast', u),
   oppdaterMeta,
-  glemUtkast: (ref: Prosjektref) => kall<null>('prosjekt_slett_fil', { id: ref.kilde, navn: bokfilnavn('utkast', ref.pid) }),
+  glemUtkast: (ref: Prosjektref) => kall('prosjekt_slett_fil', { id: ref.kilde, navn: bokfilnavn('utkast', ref.pid) }),
   iKilden,
   glem,
-  glemKilde: (id: string) => kall<null>('prosjekt_slett', { id }),
-  rydd: (id: string, behold: Iterable<string>) => kall<number>('prosjekt_rydd', { id, behold: [...behold] }),
+  glemKilde: (id: string) => kall('prosjekt_slett', { id }),
+  rydd: (id: string, behold: Iterable<string>) => kall('prosjekt_rydd', { id, behold: [...behold] }),
   kopier,
   flytt,
 };
 export const prosjektlager = lager;
 
 export async function alleProsjekter(): Promise<Prosjektrad[]> {
-  const ider = await kall<string[]>('prosjekt_liste');
+  const ider = await kall('prosjekt_liste');
   const alle = await Promise.all(ider.map((id) => iKilden(id)));
   return sorterNyestFørst(alle.flat());
 }
@@ -267,7 +267,7 @@ export async function alleProsjekter(): Promise<Prosjektrad[]> {
 /** Forgets projects not used for `dager` days (all with 0); answers what was forgotten. */
 export async function ryddGamleProsjekter(dager = GLEM_ETTER_DAGER, nå = Date.now()): Promise<Prosjektref[]> {
   const grense = nå - dager * DAG_MS;
-  const ider = await kall<string[]>('prosjekt_liste').catch(() => [] as string[]);
+  const ider = await kall('prosjekt_liste').catch(() => [] as string[]);
   for (const id of ider) {
     try {
       const navn = await filerI(id);
@@ -276,7 +276,7 @@ export async function ryddGamleProsjekter(dager = GLEM_ETTER_DAGER, nå = Date.n
         await kall('prosjekt_slett', { id });
         continue;
       }
-      const sist = await kall<number | null>('prosjekt_sist_skrevet', { id });
+      const sist = await kall('prosjekt_sist_skrevet', { id });
       if (typeof sist === 'number' && sist < grense) await kall('prosjekt_slett', { id });
     } catch {
       // One folder that fails must not stop the others.

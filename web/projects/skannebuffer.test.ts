@@ -3,7 +3,7 @@ import { test } from 'node:test';
 
 import { falskBakside } from './falsk-bakside';
 import { lager } from './prosjektlager';
-import { bufferNøkkel, skannebufferFor } from './skannebuffer';
+import { bufferNøkkel, MOTOR, skannebufferFor } from './skannebuffer';
 
 const ID = 'Prosjekt_id_aaaaaaaaaa';
 const bytes = (s: string) => new TextEncoder().encode(s);
@@ -11,10 +11,10 @@ const bytes = (s: string) => new TextEncoder().encode(s);
 test('the buffer key names engine, sentence model, learned names and sorted types', async () => {
   assert.equal(
     await bufferNøkkel(['fnr', 'person', 'email'], { setning: true, lærteNavn: null }),
-    'v1|d9a0a13aacc15116|setning:1|lærte:-|typer:email,fnr,person',
+    `v1|${MOTOR}|setning:1|lærte:-|typer:email,fnr,person`,
   );
   const med = await bufferNøkkel([], { setning: false, lærteNavn: '["Kari"]' });
-  assert.match(med, /^v1\|d9a0a13aacc15116\|setning:0\|lærte:[0-9a-f]{16}\|typer:$/);
+  assert.match(med, new RegExp(`^v1\\|${MOTOR}\\|setning:0\\|lærte:[0-9a-f]{16}\\|typer:$`));
 });
 
 test('unchanged content is found again, shared by name and split by extension', async () => {

@@ -7,8 +7,12 @@ import { lokalNøkkel } from './lokalnokkel';
 import { bokId } from './prosjektlager';
 import type { Listefil } from './typer';
 
-/** The detection engine's identity; part of every buffer key. */
-export const MOTOR = 'd9a0a13aacc15116';
+/**
+ * The detection engine's identity; part of every buffer key. It is a digest of the engine's
+ * rules and word resources (web/detect/motor.test.ts checks it), so a changed engine never
+ * reuses the stored results of an older one.
+ */
+export const MOTOR = '5d98087278d26bb8';
 export const LÆRTE_NAVN_NØKKEL = 'nivra.laerte-navn';
 
 export function heks(bytes: Uint8Array): string {
@@ -39,7 +43,7 @@ function lagretLærteNavn(): string | null {
 
 /** Any change of engine, sentence model, learned names or chosen types gives new names. */
 export async function bufferNøkkel(typer: Iterable<string>, miljø: Buffermiljø = {}): Promise<string> {
-  const setning = miljø.setning ?? (await kall<boolean>('setning_status').catch(() => false)) === true;
+  const setning = miljø.setning ?? (await kall('setning_status').catch(() => false)) === true;
   const lærte = miljø.lærteNavn !== undefined ? miljø.lærteNavn : lagretLærteNavn();
   const lærtDel = lærte ? (await sha256Heks(lærte)).slice(0, 16) : '-';
   return `v1|${MOTOR}|setning:${setning ? '1' : '0'}|lærte:${lærtDel}|typer:${[...typer].sort().join(',')}`;
@@ -70,7 +74,7 @@ export function skannebufferFor<T = unknown>(prosjektId: string, nøkkel: string
     brukte: new Set(),
     async hent(fil, bytes) {
       const navn = await oppføring(fil, bytes);
-      const tekst = await kall<string | null>('prosjekt_les', { id: prosjektId, navn }).catch(() => null);
+      const tekst = await kall('prosjekt_les', { id: prosjektId, navn }).catch(() => null);
       const verdi = tekst === null ? null : await åpneForseglet<T>(await lokalNøkkel(), tekst);
       if (verdi === null) buffer.statistikk.lest++;
       else buffer.statistikk.treff++;

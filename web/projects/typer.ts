@@ -1,26 +1,13 @@
 // The records this folder shares with the detection engine, the reader and the desk.
-// Only the fields used here are named; the rest travels along unchanged.
 
-export interface FunnKjerne {
-  id: string;
-  fileId: string;
-  type: string;
-  text: string;
-  start: number;
-  end: number;
-  confidence: number;
-  source: string;
-  accepted: boolean;
-  entityKey: string;
-  helhet?: string;
-  egenVirksomhet?: boolean;
-  fødselsdato?: boolean;
-  personreferanse?: boolean;
-}
+import type { Blokk, Funn, KategoriId, Kilde } from '../detect';
+import type { Tekstblokk } from '../documents';
 
-export interface Funn extends FunnKjerne {
-  [felt: string]: unknown;
-}
+// One finding type: the detection engine's. The desk and the projects keep their own
+// decisions beside the findings, never as extra fields on them.
+export type { Blokk, Funn, KategoriId, Kilde };
+/** The fields a merge compares; the whole finding. */
+export type FunnKjerne = Funn;
 
 export type Stedstatus = 'bytt' | 'behold' | 'sjekk';
 export type Nymerke = 'senere' | 'gjennom';
@@ -29,6 +16,11 @@ export type Nymerke = 'senere' | 'gjennom';
 export interface Slør {
   id: string;
   fil: string;
+  /** The drawn area, in the page's units. */
+  x: number;
+  y: number;
+  b: number;
+  h: number;
   [felt: string]: unknown;
 }
 
@@ -43,11 +35,11 @@ export interface Gjennomgangstilstand {
   ansiktUt?: string[];
 }
 
+/** What the projects read of a read document (the reader's `LestDokument` fits it). */
 export interface Dokument {
   id: string;
   text: string;
-  blocks?: unknown[];
-  [felt: string]: unknown;
+  blocks?: readonly Tekstblokk[];
 }
 
 /** A listed file of the reader; `relative` is its path below the source. */

@@ -1,8 +1,9 @@
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { settBro } from '../boot/bro';
-import { brukRetningslinjer, type Retningslinjer } from '../organisation/retningslinjer';
+import { Kommandofeil, settBro } from '../boot/bro';
+import { brukRetningslinjer } from '../organisation/retningslinjer';
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
+import { MOTOR } from '../projects/skannebuffer';
 import { glemJobb, grupperSvar, kjørJobb, type Jobb } from './jobb';
 import { feilsvar, finderValg, Jobbfeil, svarKonvolutt, tilJobbfeil } from './svar';
 import { lagJobb, åpneRetningslinjer } from './testjobb';
@@ -21,11 +22,11 @@ test('konvolutten: format først, verbet, tideler, motor og versjon sist', () =>
   const k = svarKonvolutt({ ok: true, kode: 0, x: 1 }, 'grupper', 1000, 2234);
   assert.deepEqual(Object.keys(k), ['format', 'ok', 'kode', 'x', 'kommando', 'sekunder', 'motor', 'nivra']);
   assert.equal(k.sekunder, 1.2);
-  assert.equal(k.motor, 'd9a0a13aacc15116');
+  assert.equal(k.motor, MOTOR);
 });
 
 test('feil blir koder: opptatt uten prefiks, Jobbfeil med sin kode, resten 1', () => {
-  assert.deepEqual(feilsvar(tilJobbfeil(new Error('OPPTATT: Saker er åpen i Nivra.'))), { ok: false, kode: 4, feil: 'Saker er åpen i Nivra.' });
+  assert.deepEqual(feilsvar(tilJobbfeil(new Kommandofeil('prosjekt_slett', 'OPPTATT: Saker er åpen i Nivra.', 'opptatt'))), { ok: false, kode: 4, feil: 'Saker er åpen i Nivra.' });
   assert.deepEqual(feilsvar(new Jobbfeil('nei', 3)), { ok: false, kode: 3, feil: 'nei' });
   assert.deepEqual(feilsvar(new Error('brudd')), { ok: false, kode: 1, feil: 'brudd' });
 });

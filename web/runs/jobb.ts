@@ -21,7 +21,7 @@ export type { Jobb };
 export async function hentJobb(): Promise<Jobb | null> {
   if (!harBakside()) return null;
   try {
-    return (await kall<Jobb | null>('integrasjon_jobb')) ?? null;
+    return (await kall('integrasjon_jobb')) ?? null;
   } catch {
     return null;
   }
@@ -87,7 +87,7 @@ const likNavn = (a: string, b: string) => a.trim().toLocaleLowerCase('nb') === b
 
 export async function glemJobb(kilde: string, via: string, navn: string | null): Promise<Svar> {
   const sti = kilde.length > 1 ? kilde.replace(/[/\\]+$/u, '') || kilde.slice(0, 1) : kilde;
-  const liste = new Set(await kall<string[]>('prosjekt_liste'));
+  const liste = new Set(await kall('prosjekt_liste'));
   const ider: string[] = [];
   for (const som of ['mappe', 'dokument'] as Som[]) {
     const id = await prosjektIdFor({ som, sti });

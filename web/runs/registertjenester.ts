@@ -1,6 +1,6 @@
 // The detection engine's services for the review register, for a run that has no window to
 // install them: the same functions the desk uses.
-import { kategoritabell, type Funn as Detektert } from '../detect/kategorier';
+import { kategoritabell } from '../detect/kategorier';
 import { erFornavn } from '../detect/navn';
 import { iOrdbok } from '../detect/ordbok';
 import { entitetsnøkkel } from '../detect/overlapp';
@@ -17,10 +17,10 @@ export function installerRegistertjenester(): void {
   const t: Registertjenester = {
     entitetsnøkkel,
     lagErstatningsliste: (funn, dokumenter) =>
-      lagErstatningsliste(funn as unknown as Detektert[], dokumenter as never) as unknown as ReturnType<Registertjenester['lagErstatningsliste']>,
-    tildelPseudonymer: (funn) => Object.fromEntries(tildelPseudonymer(funn as unknown as Detektert[])),
+      lagErstatningsliste(funn, dokumenter),
+    tildelPseudonymer: (funn) => Object.fromEntries(tildelPseudonymer(funn)),
     forekomster: (dokument, liste, tokens) =>
-      finnForekomster(String((dokument as { text?: unknown }).text ?? ''), liste as never, new Map(Object.entries(tokens)), String(dokument.id)),
+      finnForekomster(dokument.text, liste, new Map(Object.entries(tokens)), dokument.id),
     kanVæreFornavn: erFornavn,
     erVanligOrd: iOrdbok,
     kategori: (type) => {

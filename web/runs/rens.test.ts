@@ -5,12 +5,13 @@ import { VILKÅR_NØKKEL, VILKÅR_VERSJON } from '../app/vilkar';
 import { TOKENTABELL } from '../detect/tokens';
 import { glemPseudonymnøkkel } from '../keys/kilder';
 import { lagNøkkelobjekt } from '../keys/nokkelobjekt';
-import { brukRetningslinjer, type Retningslinjer } from '../organisation/retningslinjer';
+import { brukRetningslinjer } from '../organisation/retningslinjer';
 import { falskBakside } from '../projects/falsk-bakside';
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
 import { byggRapportJson, nyeEllerEndrede, rensKilde } from './rens';
 import type { Jobb } from './svar';
 import { lagJobb, åpneRetningslinjer } from './testjobb';
+import { uferdigeMapper } from '../writer/testbakside';
 
 const grunn = åpneRetningslinjer;
 
@@ -55,6 +56,25 @@ async function bakside(filer: Record<string, string>) {
       if (!mapper.has(m)) return mapper.add(m), m;
     }
   };
+  const uferdige = uferdigeMapper({
+    opptatt: (m) => mapper.has(m),
+    mapper: () => [...mapper],
+    lag: (m) => void mapper.add(m),
+    flytt: (fra, til) => {
+      for (const [k, v] of [...disk]) {
+        if (!k.startsWith(`${fra}/`)) continue;
+        disk.delete(k);
+        disk.set(til + k.slice(fra.length), v);
+      }
+      mapper.delete(fra);
+      mapper.add(til);
+    },
+    slett: (m) => {
+      for (const k of [...disk.keys()]) if (k.startsWith(`${m}/`)) disk.delete(k);
+      mapper.delete(m);
+    },
+  });
+  Object.assign(e, uferdige);
   e.write_text_file = (a) => {
     disk.set(String(a.path), new TextEncoder().encode(String(a.text)));
     return null;
@@ -244,4 +264,17 @@ test('rapporten holder navnene tilbake når skriveren gjør det', () => {
   assert.deepEqual(r.ikkeLest, []);
   assert.deepEqual(r.sum, { filer: 2, skrevet: 1, ikkeLevert: 1, steder: 2, skjult: { person: 2 } });
   assert.equal(r.laget, '2026-12-15T08:00:00.123Z');
+});
+
+test('navn på filer og mapper renses som innholdet: kopiene, rapportene og merket viser ingen verdi', async () => {
+  const b = await bakside({ '/hjem/Saker/Kari Nordmann 15058512181.txt': 'Brev til Kari Nordmann.\n', '/hjem/Saker/Ola Nordmann/notat.txt': 'Hei.\n' });
+  const svar = await rensKilde(jobb({ kodeform: 'lapp', utenProsjekt: true }), 'kommandolinjen');
+  assert.deepEqual(svar.skrevet, [
+    { kilde: 'Kari Nordmann 15058512181.txt', kopi: '[Person 1] [Fødselsnummer 1].txt' },
+    { kilde: 'Ola Nordmann/notat.txt', kopi: '[Person 2]/notat.txt' },
+  ]);
+  const kopier = [...b.disk.keys()].filter((k) => k.startsWith('/hjem/Saker-klar/'));
+  assert.ok(kopier.length >= 4, kopier.join());
+  const alt = kopier.join('\n') + kopier.map((k) => b.tekst(k)).join('\n');
+  for (const verdi of ['Kari', 'Nordmann', 'Ola', '15058512181']) assert.ok(!alt.includes(verdi), verdi);
 });

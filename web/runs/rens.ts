@@ -3,7 +3,7 @@
 // and faces chosen; copies written and verified; the JSON report; deliveries and the audit line.
 import { kall } from '../boot/bro';
 import type { LestDokument, ListedFile } from '../documents/leseresultat';
-import { lesMappe, type Filrad, type Mappelesing, type Mappebuffer } from '../documents/mappe';
+import { lesMappe, type Filrad, type Mappelesing, type Mappebuffer } from '../scan/mappe';
 import { alleTyper, gruppetabell } from '../detect/kategorier';
 import { medLåste, prosjekterTillatt, retningslinjer, standardGrupper } from '../organisation/retningslinjer';
 import { flettTilstand, harGjennomgang, type Prosjekttilstand } from '../projects/flett';
@@ -14,8 +14,10 @@ import {
 import { skrivRevisjon } from '../projects/revisjon';
 import { bufferNøkkel, skannebufferFor } from '../projects/skannebuffer';
 import { hjemmelStandard } from '../writer/hjemler';
-import { skrivKopier, type Skriveresultat as Skriverens } from '../writer/kopiskriver';
-import { skrivevalgFra, type Gjennomgangsresultat } from '../writer/provekjoring';
+import { skrivKopier, type Skriveresultat as Skriverens, type Skrivevalg } from '../writer/kopiskriver';
+import { STIDOKUMENT } from '../detect/stier';
+import { skrivevalgFra } from '../writer/provekjoring';
+import type { Merking } from '../writer/rapport';
 import { installerRegistertjenester } from './registertjenester';
 import {
   finderValg, Jobbfeil, KODE, meldFremdrift, MOTOR, KJØRING_VERSJON, rensHendelse, sjekkVilkår, skannHendelse, tilJobbfeil,
@@ -27,6 +29,7 @@ export const RENSTEKST = {
   ukjentFiltype: 'Nivra kan ikke lese denne filtypen.',
   ingenGrupper: 'Ingen grupper er valgt: da er det ingenting å bytte ut.',
   ingentingEndret: 'Ingenting er endret siden forrige levering.',
+  motorenStoppet: 'Nivra stoppet mens denne filen ble lest (nettmotoren brukte for mye minne eller krasjet). Filen er ikke lest, og resten av mappen ble renset uten den.',
 } as const;
 
 export interface Telling {
@@ -48,6 +51,7 @@ export interface Skriveresultat {
   rapportNavn?: string | null;
   rapportHoldt?: boolean;
   feil?: string;
+  uferdigeFør?: string[];
   /** Per written file: finding type to the number of places replaced. */
   skjult?: Record<string, Record<string, number>>;
 }
@@ -61,14 +65,14 @@ const likNavn = (a: string, b: string) => a.trim().toLocaleLowerCase('nb') === b
 
 async function finnKilde(sti: string): Promise<{ som: Som; mappe: string; filer: ListedFile[] }> {
   try {
-    const filer = await kall<ListedFile[]>('list_documents', { root: sti });
+    const filer = await kall('list_documents', { root: sti });
     if (filer.length === 0) throw new Jobbfeil(RENSTEKST.ingenDokumenter);
     return { som: 'mappe', mappe: sti, filer };
   } catch (e) {
     if (e instanceof Jobbfeil) throw e;
   }
   const forelder = sti.replace(/\/[^/]*\/?$/u, '') || '/';
-  const alle = await kall<ListedFile[]>('list_documents', { root: forelder }).catch(() => [] as ListedFile[]);
+  const alle = await kall('list_documents', { root: forelder }).catch(() => [] as ListedFile[]);
   const fil = alle.find((f) => f.path === sti);
   if (!fil) throw new Jobbfeil(RENSTEKST.ukjentFiltype);
   return { som: 'dokument', mappe: forelder, filer: [{ ...fil, relative: fil.name }] };
@@ -155,7 +159,7 @@ export function svarFra(
   svar.skrevet = skrevet.skrevet.map((s) => ({ kilde: kildeAv(s.fileId), kopi: s.navn }));
   if (stårIgjen.length > 0) svar.stårIgjen = stårIgjen;
   svar.ikkeLevert = ikkeLevert;
-  svar.merknader = [...skrevet.ikkeLest, ...(skrevet.feil ? [skrevet.feil] : [])];
+  svar.merknader = [...skrevet.ikkeLest, ...(skrevet.uferdigeFør ?? []), ...(skrevet.feil ? [skrevet.feil] : [])];
   return svar;
 }
 
@@ -242,7 +246,15 @@ async function lesMedFremdrift(utvalg: { sti: string; som: Som; filer: ListedFil
   let sist = Date.now();
   let ferdige = 0;
   const linjer: Promise<void>[] = [];
-  const lesing = await lesMappe(utvalg, { typer: alleTyper(), buffer }, {
+  // The files this run's page was reading when it died: the page was loaded again and the
+  // run starts over, so each such file is listed and not read a second time.
+  const stoppet = await kall('integrasjon_stoppet').catch(() => [] as string[]);
+  const hoppOver = new Map(stoppet.map((f) => [f, RENSTEKST.motorenStoppet]));
+  for (const f of stoppet) await meldFremdrift(`nettmotoren stoppet under ${f}; går videre uten den`);
+  const lesing = await lesMappe(utvalg, { typer: alleTyper(), buffer, hoppOver }, {
+    filLeses(i) {
+      void kall('integrasjon_leser', { fil: utvalg.filer[i]?.relative ?? null }).catch(() => undefined);
+    },
     fil(_i, antall, rad) {
       if (rad.steg !== 'ferdig' && rad.steg !== 'hoppet' && rad.steg !== 'feilet') return;
       ferdige++;
@@ -254,6 +266,7 @@ async function lesMedFremdrift(utvalg: { sti: string; som: Som; filer: ListedFil
     },
   });
   await Promise.all(linjer);
+  await kall('integrasjon_leser', { fil: null }).catch(() => undefined);
   return lesing;
 }
 
@@ -269,7 +282,7 @@ export async function rensKilde(jobb: Jobb, via: string): Promise<Svar> {
   const kildeId = medProsjekt || retningslinjer()?.revisjonslogg ? await prosjektIdFor({ som: kilde.som, sti: kildeSti }) : 'ukjent';
   const prosjektId = medProsjekt ? kildeId : null;
   if (prosjektId !== null) {
-    const nei = await kall<string | null>('prosjekt_laas', { id: prosjektId, hvem: via === 'vaktmappen' ? 'vaktmappen' : 'kommandolinjen' });
+    const nei = await kall('prosjekt_laas', { id: prosjektId, hvem: via === 'vaktmappen' ? 'vaktmappen' : 'kommandolinjen' });
     if (nei) throw new Jobbfeil(nei.replace(/^OPPTATT: /u, ''), KODE.opptatt);
   }
   try {
@@ -289,7 +302,7 @@ async function rensKjøring(
   valgt: { ref: Prosjektref; ny: boolean; rad?: Prosjektrad } | null,
 ): Promise<Svar> {
   const buffer = valgt ? skannebufferFor<never>(valgt.ref.kilde, await bufferNøkkel(alleTyper())) : undefined;
-  const lesing = await lesMedFremdrift({ sti: kilde.sti, som: kilde.som, filer: kilde.filer }, buffer as unknown as Mappebuffer | undefined);
+  const lesing = await lesMedFremdrift({ sti: kilde.sti, som: kilde.som, filer: kilde.filer }, buffer);
   const tall = telling(lesing.rader);
   const prosjektnavn = valgt ? valgt.rad?.navn ?? jobb.navn?.trim() ?? valgt.rad?.tittel ?? kilde.tittel : null;
   if (valgt) {
@@ -311,7 +324,7 @@ async function rensKjøring(
   const gjennomgått = harGjennomgang(tilstand);
   let finder: Finderval = {};
   if (jobb.finder) {
-    const kart = await kall<string>('innstillinger_les').then((t) => JSON.parse(t) as Record<string, unknown>).catch(() => ({}));
+    const kart = await kall('innstillinger_les').then((t) => JSON.parse(t) as Record<string, unknown>).catch(() => ({}));
     finder = finderValg(kart);
   }
   const r = retningslinjer();
@@ -329,9 +342,9 @@ async function rensKjøring(
   const kodeform = r?.kodeform ?? jobb.kodeform ?? finder.kodeform ?? 'lapp';
 
   installerRegistertjenester();
-  let gjennomgang = nyGjennomgang(lesing.funn as never, typerUtenom(grupper));
-  if (tilstand && buffer) gjennomgang = flettTilstand(tilstand, lesing.filer as never, buffer.avtrykk, gjennomgang).lager;
-  const register = byggRegister(gjennomgang, lesing.filer as never, null);
+  let gjennomgang = nyGjennomgang(lesing.funn, typerUtenom(grupper));
+  if (tilstand && buffer) gjennomgang = flettTilstand(tilstand, lesing.filer, buffer.avtrykk, gjennomgang).lager;
+  const register = byggRegister(gjennomgang, lesing.filer, null);
 
   let filer: string[] | undefined;
   if (jobb.bareEndrede && valgt && buffer) {
@@ -349,36 +362,43 @@ async function rensKjøring(
   const hjemmeltekst = kodeform === 'svart' ? jobb.hjemmel?.trim() : undefined;
   const hjemmel = hjemmeltekst ? (hjemmeltekst === 'standard' ? hjemmelStandard : { standard: hjemmeltekst }) : null;
   const valg = skrivevalgFra({
-    ut: register as unknown as Gjennomgangsresultat,
-    slør: (tilstand?.slør ?? []) as never,
+    ut: register,
+    slør: tilstand?.slør ?? [],
     // Faces the desk left visible are tied to a reading the run does not have; every face
     // is pixelated here unless the run turns faces off.
     ansiktUt: [],
-    kodeform: kodeform as never,
+    // The code form was checked against the known forms where the job and the policy were read.
+    kodeform: kodeform as Merking,
     ansikter,
     filer,
     hjemmel,
   });
   valg.prøve = jobb.prove;
+  // File and folder names carry personal data too. The review register covers what the
+  // documents say; the findings in the names themselves come from the reading, so the copies'
+  // names and the folder's name are cleaned of them as well.
+  const valgteTyper = typerAv(grupper);
+  const iNavnene = lesing.funn.filter((f) => f.fileId === STIDOKUMENT && f.accepted && valgteTyper.has(f.type));
+  if (iNavnene.length) valg.funn = [...valg.funn, ...(iNavnene as unknown as Skrivevalg['funn'])];
   const lest = { ...lesing, typer: typerAv(grupper) } as Mappelesing;
+  const skjult = skjultPerFil(register);
+  const rapportFor = (s: Skriveresultat) => byggRapportJson({ kodeform, grupper, ansikter, filer: tall.totalt, skrevet: Object.assign(s, { skjult }), lesing }, new Date());
+  let rapportJson: string | null = null;
+  let rapport: Record<string, unknown> | null = null;
   const skrevet = (await skrivKopier(lest, valg, {
     // The writer counts from 0 as it starts each copy; the line counts copies as people do.
     fil: (i: number, n: number) => void meldFremdrift(`kontrollerer kopi ${i + 1} av ${n}`),
-  })) as Skriverens & Skriveresultat;
-  skrevet.skjult = skjultPerFil(register);
-
-  const kjøring: Kjøring = { kodeform, grupper, ansikter, filer: tall.totalt, skrevet, lesing };
-  const rapport = byggRapportJson(kjøring, new Date());
-  let rapportJson: string | null = null;
-  if (!jobb.prove && !jobb.vedSiden && skrevet.mappe && skrevet.skrevet.length > 0) {
-    const navn = `${(skrevet.rapportNavn ?? 'rapport.txt').replace(/\.txt$/iu, '')}.json`;
-    try {
-      await kall('write_text_file', { path: `${skrevet.mappe.replace(/\/+$/u, '')}/${navn}`, text: `${JSON.stringify(rapport, null, 2)}\n` });
+    // The JSON report goes into the folder with the copies, before the folder is finished.
+    førSkriving: (s) => {
+      rapport = rapportFor(s);
+      if (jobb.vedSiden || s.skrevet.length === 0) return [];
+      const navn = `${(s.rapportNavn ?? 'rapport.txt').replace(/\.txt$/iu, '')}.json`;
       rapportJson = navn;
-    } catch (e) {
-      console.warn('rapport:', e);
-    }
-  }
+      return [{ sti: navn, tekst: `${JSON.stringify(rapport, null, 2)}\n` }];
+    },
+  })) as Skriverens & Skriveresultat;
+  skrevet.skjult = skjult;
+  rapport ??= rapportFor(skrevet);
   if (!jobb.prove && valgt && skrevet.skrevet.length > 0 && buffer) {
     const rel = new Map(lesing.filer.map((f: LestDokument) => [f.id, f.relative]));
     await registrerLevert(valgt.ref, skrevet.skrevet.map((s) => rel.get(s.fileId)).filter((s): s is string => !!s), buffer.avtrykk);
@@ -386,7 +406,7 @@ async function rensKjøring(
   }
   skrivRevisjon(
     rensHendelse({
-      prøve: jobb.prove, via, kilde: kildeId, sum: rapport.sum as Rapportsum, kodeform, grupper, ansikter,
+      prøve: jobb.prove, via, kilde: kildeId, sum: (rapport as Record<string, unknown>).sum as Rapportsum, kodeform, grupper, ansikter,
       bareEndrede: jobb.bareEndrede, gjennomgått,
     }),
   );
@@ -397,7 +417,7 @@ async function rensKjøring(
   if (jobb.vedSiden && !jobb.prove) {
     const første = skrevet.skrevet[0];
     svar.kopi = første && skrevet.mappe
-      ? await kall<string>('legg_ved_siden', { kopi: `${skrevet.mappe}/${første.navn}`, original: jobb.kilde })
+      ? await kall('legg_ved_siden', { kopi: `${skrevet.mappe}/${første.navn}`, original: jobb.kilde })
       : null;
     svar.vedSiden = true;
     svar.kopimappe = null;

@@ -1,7 +1,7 @@
 // What every verb of a command-line run shares: exit codes, the answer envelope and the
 // error answer, thrown errors mapped to codes, progress lines, the terms and key gates, the
 // choices of a file-manager run and the audit events runs append.
-import { kall } from '../boot/bro';
+import { feilart, feiltekst, kall, Kommandofeil } from '../boot/bro';
 import { plattformtekster } from '../app/plattformtekster';
 import { godtaVilkår, godtatteVilkår, VILKÅR_VERSJON } from '../app/vilkar';
 import { gruppetabell } from '../detect/kategorier';
@@ -62,8 +62,6 @@ export class Jobbfeil extends Error {
   }
 }
 
-const OPPTATT = 'OPPTATT: ';
-
 function meldingAv(e: unknown): string {
   if (e instanceof Error) return e.message;
   if (e && typeof e === 'object' && 'message' in e) return String((e as { message: unknown }).message);
@@ -72,15 +70,13 @@ function meldingAv(e: unknown): string {
 
 export function tilJobbfeil(e: unknown): Jobbfeil {
   if (e instanceof Jobbfeil) return e;
-  const m = meldingAv(e);
-  if (m.startsWith(OPPTATT)) return new Jobbfeil(m.slice(OPPTATT.length), KODE.opptatt);
-  return new Jobbfeil(m, KODE.feil);
+  if (feilart(e) === 'opptatt') return new Jobbfeil(feiltekst(e), KODE.opptatt);
+  return new Jobbfeil(meldingAv(e), KODE.feil);
 }
 
 export function feilsvar(e: unknown): Svar {
   const kode = e instanceof Jobbfeil ? e.kode : KODE.feil;
-  const m = meldingAv(e);
-  return { ok: false, kode, feil: m.startsWith(OPPTATT) ? m.slice(OPPTATT.length) : m };
+  return { ok: false, kode, feil: e instanceof Kommandofeil ? e.tekst : meldingAv(e) };
 }
 
 /** `format` first, the verb's keys, then the verb, the time in tenths, the engine and version. */

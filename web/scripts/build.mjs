@@ -74,6 +74,7 @@ const r = await build({
 // (`new URL('./x.js', import.meta.url)` from a chunk in assets/).
 const arbeidere = {
   'regneark-arbeider': 'documents/regneark-arbeider.ts',
+  'pdf-arbeider': 'documents/pdf-arbeider.ts',
   'lesetraad.worker': 'detect/lesetraad.worker.ts',
 };
 for (const [navn, kilde] of Object.entries(arbeidere)) {

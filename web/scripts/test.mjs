@@ -2,7 +2,7 @@
 // with node's own test runner, whose summary CI reads.
 import { build } from 'esbuild';
 import { spawnSync } from 'node:child_process';
-import { existsSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -28,6 +28,24 @@ if (!existsSync(ordbok)) {
 }
 
 const filter = process.argv.slice(2);
+
+// The whole run also checks the types (strict), the linter's rules and the formatting of the
+// modules listed in scripts/formatert.txt; a filtered run skips them, to stay quick.
+function sjekk(navn, kommando, args) {
+  const r = spawnSync(process.execPath, [join(web, 'node_modules', ...kommando), ...args], { stdio: 'inherit', cwd: web });
+  if (r.status !== 0) {
+    console.error(`${navn} feilet`);
+    process.exit(r.status ?? 1);
+  }
+}
+if (filter.length === 0) {
+  sjekk('tsc', ['typescript', 'bin', 'tsc'], ['--noEmit', '-p', '.']);
+  sjekk('eslint', ['eslint', 'bin', 'eslint.js'], ['.']);
+  const formatert = readFileSync(join(web, 'scripts', 'formatert.txt'), 'utf8')
+    .split('\n')
+    .filter((l) => l.trim() !== '' && !l.startsWith('#'));
+  sjekk('prettier', ['prettier', 'bin', 'prettier.cjs'], ['--check', '--log-level', 'warn', ...formatert]);
+}
 const tester = finn(web).filter((f) => filter.length === 0 || filter.some((x) => f.includes(x)));
 rmSync(ut, { recursive: true, force: true });
 if (tester.length === 0) {

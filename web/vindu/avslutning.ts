@@ -1,7 +1,7 @@
 // The page's side of the quit handshake and of the menu's state: plain functions that the
 // application root calls. The back end waits for the page's answer to "avslutter" for at
 // most 2 seconds while nothing is asked, and as long as a question is open.
-import { kall, lyttHendelse } from '../boot/bro';
+import { kall, lyttHendelse, type Argumentdel, type Kommandonavn } from '../boot/bro';
 
 export const LAGREFRIST_MS = 1500;
 
@@ -15,9 +15,9 @@ export interface Avslutningsvalg {
   fristMs?: number;
 }
 
-const stille = async (navn: string, args: Record<string, unknown> = {}): Promise<boolean> => {
+const stille = async <N extends Kommandonavn>(navn: N, ...args: Argumentdel<N>): Promise<boolean> => {
   try {
-    await kall(navn, args);
+    await kall(navn, ...args);
     return true;
   } catch {
     return false;

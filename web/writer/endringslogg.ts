@@ -11,6 +11,6 @@ export type Loggfiltype = 'csv' | 'pdf';
  * Fails with the back end's text ("Endringsloggen lagres som .csv eller .pdf.", "Kunne ikke lagre …").
  */
 export async function lagreEndringslogg(forslag: string, filtype: Loggfiltype, data: Uint8Array): Promise<string | null> {
-  const svar = await kall<unknown>('logg_lagre', { forslag, filtype, data: tilBase64(data) });
+  const svar = await kall('logg_lagre', { forslag, filtype, data: tilBase64(data) });
   return typeof svar === 'string' ? svar : null;
 }

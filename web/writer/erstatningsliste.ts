@@ -6,7 +6,8 @@ import type { Funn } from '../detect/kategorier';
 import { erEtternavn, erFornavn, erVanligEllerSted, erVanligFornavnOrd, erVanligOrd, erYrkesord, kanVæreFornavn } from '../detect/navn';
 import { ordliste2048 } from '../detect/ordbok';
 import { finnForekomster } from './forekomster';
-import { normaliserMedPosisjoner, normalform } from '../detect/normalform';
+import { csvKolonne, finnSkrivemåter } from './tekststeder';
+import { normalform } from '../detect/normalform';
 import { normalFnr } from '../detect/overlapp';
 import { etternavnFamilier } from '../detect/tokens';
 
@@ -58,10 +59,6 @@ const VANLIGE_FORKORTELSER = new Set(
 );
 
 export const erProduktord = (ord: string): boolean => PRODUKTNAVN.has(lower(ord));
-const erProdukttekst = (t: string): boolean => {
-  const ord = t.split(/[\s-]+/u).filter(Boolean);
-  return ord.length > 0 && ord.every(erProduktord);
-};
 const erKjentNavn = (ord: string): boolean => erFornavn(ord) || erEtternavn(ord);
 const erKortVanligOrd = (ord: string): boolean =>
   /^\p{Lu}\p{Ll}{2,13}$/u.test(ord) && erVanligOrd(ord) && !erKjentNavn(ord);
@@ -127,6 +124,9 @@ export interface Listedokument {
   relative?: string;
 }
 
+// Kept here under the old names for the modules that import them from this one.
+export { csvKolonne, finnSkrivemåter } from './tekststeder';
+
 export const STIDOKUMENT = '__stier__';
 
 /** Judges a group of rejected findings in file and folder names: true replaces them anyway. */
@@ -134,27 +134,6 @@ export type Stidommer = (tekst: string, treff: Erstatning[] & { beholdteNavn?: S
 
 const ORDLISTE = new Set(ordliste2048);
 
-/** The field separator of a CSV text: the most frequent of ";", tab and "," on its first line. */
-function csvSkille(tekst: string): string {
-  const første = tekst.slice(0, tekst.search(/\r?\n|$/u));
-  return [';', '\t', ','].map((c) => [c, første.split(c).length] as const).sort((a, b) => b[1] - a[1])[0][0];
-}
-
-/** "csv:" and the lower-cased header of the column the offset lies in, when it can be told. */
-export function csvKolonne(tekst: string, offset: number): string | undefined {
-  const skille = csvSkille(tekst);
-  const linjeStart = tekst.lastIndexOf('\n', offset - 1) + 1;
-  if (linjeStart === 0) return undefined;
-  let kol = 0;
-  let sitat = false;
-  for (let i = linjeStart; i < offset; i++) {
-    if (tekst[i] === '"') sitat = !sitat;
-    else if (!sitat && tekst[i] === skille) kol++;
-  }
-  const hode = tekst.slice(0, tekst.search(/\r?\n|$/u)).split(skille);
-  if (hode.length < 2 || kol >= hode.length) return undefined;
-  return 'csv:' + lower(hode[kol].replace(/^\s*"?|"?\s*$/gu, ''));
-}
 
 /** The column key of an offset: sheet and column of its cell, else its CSV column. */
 export function kolonnenøkkel(d: Listedokument, offset: number): string | undefined {
@@ -486,40 +465,3 @@ function beholdOgByttLikevel(liste: Erstatningsliste, funn: readonly Listefunn[]
   liste.byttesLikevel = byttes;
 }
 
-/**
- * Every place where one of the values occurs, compared in normal form with all spaces
- * removed: [start, end, value, standalone].
- */
-export function finnSkrivemåter(tekst: string, verdier: readonly string[]): Array<[number, number, string, boolean]> {
-  const n = normaliserMedPosisjoner(tekst);
-  let flat = '';
-  const kart: number[] = [];
-  const kartSlutt: number[] = [];
-  for (let i = 0; i < n.flat.length; i++) {
-    if (n.flat[i] === ' ') continue;
-    flat += n.flat[i];
-    kart.push(n.kart[i]);
-    kartSlutt.push(n.kartSlutt[i]);
-  }
-  const ut: Array<[number, number, string, boolean]> = [];
-  const art = (c: string | undefined): number => (c === undefined ? 0 : /\p{L}/u.test(c) ? 1 : /\p{N}/u.test(c) ? 2 : 0);
-  for (const v of verdier) {
-    const nål = normalform(v).replace(/ /g, '');
-    if (!nål) continue;
-    for (let i = flat.indexOf(nål); i >= 0; i = flat.indexOf(nål, i + 1)) {
-      const start = kart[i];
-      const end = kartSlutt[i + nål.length - 1];
-      const før = tekst[start - 1];
-      const førFør = tekst[start - 2];
-      const etter = tekst[end];
-      const første = tekst[start];
-      const siste = tekst[end - 1];
-      const alene =
-        !(før !== undefined && '._+-'.includes(før) && art(førFør) !== 0) &&
-        !(art(før) !== 0 && art(før) === art(første)) &&
-        !(art(etter) !== 0 && art(etter) === art(siste));
-      ut.push([start, end, v, alene]);
-    }
-  }
-  return ut;
-}

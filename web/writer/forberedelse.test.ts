@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import type { Mappelesing } from '../documents/mappe';
+import type { Mappelesing } from '../scan/mappe';
 import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
 import { skrivKopier, SKRIVETEKST } from './kopiskriver';
 import { testbakside } from './testbakside';

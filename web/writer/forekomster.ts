@@ -5,7 +5,8 @@ import { normaliserMedPosisjoner, normalform, ocrFolding, ocrForm, type Normalis
 import { tokenMønster, tokenSpenn, type Tokenkart, type Tokenspenn } from '../detect/tokens';
 import { erOrdform, erVanligFornavnOrd } from '../detect/navn';
 import { iAdresseKontekst, lagNavnekontekst, type Navnekontekst } from '../detect/person';
-import { csvKolonne, finnSkrivemåter, type Erstatning, type Erstatningsliste } from './erstatningsliste';
+import type { Erstatning, Erstatningsliste } from './erstatningsliste';
+import { csvKolonne, finnSkrivemåter } from './tekststeder';
 
 export interface Søkevalg {
   ocr?: boolean;

@@ -106,11 +106,42 @@ test('a remnant is written, listed with its value for the user and only its labe
   assert.ok(b.tekst('/h/Saker-klar/brev.txt'));
 });
 
-test('a refused write is not listed as written and leaves no notes; other files go on', async () => {
+test('a new copy folder is written whole or not at all: a copy that cannot be written is named, and no folder stays', async () => {
   const b = await testbakside();
   const { lesing, funn } = saker();
-  b.feilVed.add('/h/Saker-klar/brev.txt');
+  b.feilVed.add('/h/Saker-klar (ikke ferdig)/brev.txt');
+  await assert.rejects(skrivKopier(lesing, { funn, kodeform: 'lapp' }), {
+    message: 'Kopien «brev.txt» kunne ikke skrives: Kunne ikke skrive brev.txt: No space left on device (os error 28). Det ble ikke laget noen kopimappe.',
+  });
+  assert.deepEqual([...b.filer.keys()].filter((k) => k.startsWith('/h/Saker-klar')), []);
+  assert.deepEqual([...b.mapper], []);
+  // Until it is finished the folder's name says so; the final name comes last.
+  b.feilVed.clear();
   const res = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  assert.equal(res.mappe, '/h/Saker-klar');
+  const navn = b.kall.map((k) => k.navn);
+  assert.equal(navn.filter((n) => n === 'fullfor_eksportmappe').length, 1);
+  assert.ok(navn.lastIndexOf('write_text_file') < navn.lastIndexOf('fullfor_eksportmappe'));
+  assert.ok(b.kall.filter((k) => k.navn === 'write_text_file').every((k) => String(k.args.path).startsWith('/h/Saker-klar (ikke ferdig)/')));
+  assert.match(b.tekst(`/h/Saker-klar/${res.rapportNavn}`) ?? '', /Skrevet: Saker-klar \(ved siden av kilden\)/u);
+});
+
+test('a folder left unfinished by an earlier run is named in the next one', async () => {
+  const b = await testbakside();
+  b.mapper.add('/h/Saker-klar (ikke ferdig)');
+  const { lesing, funn } = saker();
+  const res = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  assert.equal(res.mappe, '/h/Saker-klar');
+  assert.deepEqual(res.uferdigeFør, ['«Saker-klar (ikke ferdig)» ble ikke ferdig i en tidligere kjøring og er ikke en hel kopimappe. Den kan slettes.']);
+  assert.ok(res.notater.includes(res.uferdigeFør![0]));
+});
+
+test('a refused write into an existing copy folder is not listed as written and leaves no notes; other files go on', async () => {
+  const b = await testbakside();
+  const { lesing, funn } = saker();
+  b.mapper.add('/h/Saker-klar');
+  b.feilVed.add('/h/Saker-klar/brev.txt');
+  const res = await skrivKopier(lesing, { funn, kodeform: 'lapp', mappe: '/h/Saker-klar' });
   assert.deepEqual(res.skrevne, ['doc-1']);
   assert.equal(res.nektet.length, 1);
   assert.equal(res.nektet[0].fileId, 'doc-0');

@@ -3,6 +3,7 @@
 // through the back end's guarded write commands, after the verifier has read the copy
 // back. A copy in which something remains is still written, and listed.
 import { kall } from '../boot/bro';
+import { ferdigSti, lagUferdigMappe, medEkteMappenavn, skrivPlan, SKRIVEPLASSTEKST, type UferdigMappe } from './skriveplass';
 import { ingenGruppeValgt, INGEN_GRUPPER, kategoritabell, erKategori, metodelinjer, type Funn } from '../detect/kategorier';
 import {
   forekomstKart, høyesteNummer, lesbarToken, medBokstavsuffiks, merkelappMønster, TOKENTABELL, stavemåteregister, tildelPseudonymer, tokenSpenn,
@@ -12,14 +13,13 @@ import { leggKodelisteIEpost, linjeskiftFor, linjeskiftMed, rensVedleggsnavn } f
 import { siterMerkelapper } from '../documents/jsontekst';
 import { filtypeFor } from '../documents/filtyper';
 import type { LestDokument } from '../documents/leseresultat';
-import type { Mappelesing } from '../documents/mappe';
+import type { Mappelesing } from '../scan/mappe';
 import { tildelKoder, type Kodetildeling } from '../keys/koder';
 import { lokalNøkkel } from '../projects/lokalnokkel';
 import {
   avtrykkPerEntitet, lesMottakerlogg, mappeslug, mottakerHistorikk, nyMottakerbok, oppdaterMottakerbok, skrivMottakerlogg, tidligereUtlevert,
   type Mottakerbok,
 } from '../projects/mottakerbok';
-import type { Funn as Prosjektfunn } from '../projects/typer';
 import { kodelisteForklaring, skrivKodeliste, type Kodelisterad } from '../keys/kodeliste';
 import { nøkkelIBruk } from '../keys/kilder';
 import { lagErstatningsliste, STIDOKUMENT, type Erstatningsliste } from './erstatningsliste';
@@ -84,6 +84,8 @@ export interface Skrivevalg {
 export interface Skrivekroker {
   notat?(tekst: string): void;
   fil?(indeks: number, antall: number): void;
+  /** Files of the caller that go into the new folder with the copies, before it is finished. */
+  førSkriving?(resultat: Skriveresultat): Planfil[] | Promise<Planfil[]>;
 }
 
 export type Planfil = { sti: string; b64: string } | { sti: string; tekst: string };
@@ -112,6 +114,8 @@ export interface Skriveresultat {
   nektet: { navn: string; grunn: string; fileId: string }[];
   medMangler: { navn: string; grunn: string; fileId: string; funn?: Restverdi[] }[];
   plan?: Plan;
+  /** Folders of the same name that earlier runs left unfinished (what the note says of each). */
+  uferdigeFør?: string[];
   ikkeRent: string[];
   ikkeLest: string[];
   rapport: string;
@@ -222,6 +226,17 @@ type Grenutfall = { skrevet: true; rørt: boolean; beholdt: number } | { skrevet
  * for failures outside the per-file loop (key, export folder, report).
  */
 export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Skrivekroker = {}): Promise<Skriveresultat> {
+  const holdt: { uferdig: UferdigMappe | null } = { uferdig: null };
+  try {
+    return await skrivKopierInn(inn, valg, kroker, holdt);
+  } catch (e) {
+    // Whatever stopped the run, the unfinished folder and its copies do not stay.
+    if (holdt.uferdig) await kall('forkast_eksportmappe', { sti: holdt.uferdig.sti }).catch(() => undefined);
+    throw e;
+  }
+}
+
+async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrivekroker, holdt: { uferdig: UferdigMappe | null }): Promise<Skriveresultat> {
   const lesing = medSløring(
     valg.pikselerAnsikter === false ? utenAnsikter(inn) : utenValgteAnsikter(inn, valg.ansiktUt ?? []),
     valg.sløring ?? [],
@@ -314,9 +329,10 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
   const rånavn = enkelt ? utenEndelse(lesing.filer[0].name) || lesing.filer[0].name || 'dokument' : sisteDel(lesing.kilde) || 'mappe';
   const navneresultat = rensFilnavn(rånavn, mønstre, (r) => finnForekomster(r, liste, kontrollkart, STIDOKUMENT, { sti: true }).length > 0);
   const endelse = kodeform === 'svart' ? 'sladdet' : 'klar';
-  const mappe =
-    valg.mappe ??
-    (prøve ? `${foreldermappe(rot)}/${navneresultat.navn}-${endelse}` : await kall<string>('lag_eksportmappe', { root: rot, suffix: endelse, navn: navneresultat.navn }));
+  // A new folder is written whole at the end, from the plan; until then its name says it is not done.
+  const uferdig = !valg.mappe && !prøve ? await lagUferdigMappe(rot, endelse, navneresultat.navn) : null;
+  holdt.uferdig = uferdig;
+  const mappe = valg.mappe ?? (uferdig ? ferdigSti(uferdig) : `${foreldermappe(rot)}/${navneresultat.navn}-${endelse}`);
   const kopimappe = sisteDel(mappe);
 
   // Output names, made before anything is written.
@@ -329,12 +345,14 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
 
   const ut = new Rulleliste();
   const L = ut.lister;
+  const uferdigeFør = (uferdig?.uferdige ?? []).map(SKRIVEPLASSTEKST.uferdigFør);
+  L.merknader.push(...uferdigeFør);
   const res: Skriveresultat = {
     mappe, skrevet: [], skrevne: [], skrevneStier: [], ikkeSkrevneStier: [], nektet: [], medMangler: [], ikkeRent: [], ikkeLest: [],
     rapport: '', rapportNavn: navneplan.rapport, rapportHoldt: false, urørt: null, kildeLinje: null, rådIRapport: false,
     rådIListene: false, bildeleserAntall: 0, pseudo: null, notater: [], restrisiko: ikkeVurdert(),
   };
-  const plan: Plan | undefined = prøve
+  const plan: Plan | undefined = !valg.mappe
     ? { kilde: rot, mappenavn: navneresultat.navn, endelse, kopimappe, rapport: navneplan.rapport, filer: [] }
     : undefined;
   const brutt = new Set<string>();
@@ -517,12 +535,12 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
     return byttMedMønstre(byttUtMedBase64(skjult, liste, tekstkart), mønstre);
   }
   if (!enkelt) {
-    const ukjente = await kall<string[]>('list_ukjente', { root: lesing.kilde }).catch(() => [] as string[]);
+    const ukjente = await kall('list_ukjente', { root: lesing.kilde }).catch(() => [] as string[]);
     for (const u of ukjente ?? []) L.ikkeSett.push(rensSti(u, mønstre));
   }
   let etter: { antall: number; endret: number; borte: number } | undefined;
   try {
-    const liste2 = await kall<Array<{ path: string; size: number }>>('list_documents', { root: lesing.kilde });
+    const liste2 = await kall('list_documents', { root: lesing.kilde });
     const nå = new Map(liste2.map((f) => [f.path, f.size]));
     etter = { antall: størrelser.size, endret: 0, borte: 0 };
     for (const [sti, s] of størrelser) {
@@ -552,7 +570,7 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
   if (mottaker && mappeslug(mottaker)) {
     try {
       const bok = await lesMottakerlogg(mottaker).catch(() => nyMottakerbok(mottaker));
-      const pf = talte as unknown as Prosjektfunn[];
+      const pf = talte;
       const kart = await avtrykkPerEntitet(await lokalNøkkel(), pf);
       mottakerbok = { bok, kart };
       historikk = mottakerHistorikk(bok, kart);
@@ -624,7 +642,7 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
 
   if (mottakerbok && !prøve) {
     try {
-      await skrivMottakerlogg(oppdaterMottakerbok(mottakerbok.bok, talte as unknown as Prosjektfunn[], mottakerbok.kart));
+      await skrivMottakerlogg(oppdaterMottakerbok(mottakerbok.bok, talte, mottakerbok.kart));
     } catch (e) {
       console.error('Nivra: mottakerloggen kunne ikke skrives:', e);
     }
@@ -637,6 +655,15 @@ export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Sk
   res.ikkeLest = [...L.ikkeLest, ...L.hoppetOver, ...L.ikkeSkrevet, ...L.ikkeSett].map(rensLinje);
   res.notater = unike([...L.merknader, ...L.delvis, ...L.innebygdeBilder]).map(rensLinje);
   res.bildeleserAntall = lesing.bildeleserFeil?.size ?? 0;
-  if (plan) res.plan = plan;
+  if (uferdigeFør.length) res.uferdigeFør = uferdigeFør;
+  if (uferdig && plan) {
+    for (const f of (await kroker.førSkriving?.(res)) ?? []) {
+      plan.filer.push(f);
+      res.skrevneStier.push(f.sti);
+    }
+    res.mappe = await skrivPlan(plan, undefined, uferdig);
+    holdt.uferdig = null;
+    res.rapport = medEkteMappenavn(res.rapport, plan, sisteDel(res.mappe));
+  } else if (plan) res.plan = plan;
   return res;
 }

@@ -54,7 +54,7 @@ test('a write after an untouched dry run writes the planned files; a changed cod
   assert.equal(skrevet.antall, 2);
   assert.equal(skrevet.merknad, '');
   // Only the folder and the planned writes: no code was made again.
-  assert.deepEqual(b.kall.slice(planlagt).map((k) => k.navn), ['lag_eksportmappe', 'write_text_file', 'write_text_file', 'write_text_file']);
+  assert.deepEqual(b.kall.slice(planlagt).map((k) => k.navn), ['lag_uferdig_eksportmappe', 'write_text_file', 'write_text_file', 'write_text_file', 'fullfor_eksportmappe']);
   const første = b.tekst('/h/Saker-klar/brev.txt');
   // The same review written afresh gives the same bytes (codes are deterministic per key).
   await skrivGjennomgang(lesing, t);

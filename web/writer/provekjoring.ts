@@ -2,11 +2,11 @@
 // run shows what would be written (and what would be refused or keep a remnant) before
 // anything is made, and the real write reuses the dry run's finished files when nothing
 // changed in between. The command-line runner builds its options with the same converter.
-import { kall } from '../boot/bro';
 import type { Funn } from '../detect/kategorier';
-import type { Mappelesing } from '../documents/mappe';
+import type { Mappelesing } from '../scan/mappe';
 import type { Hjemmelvalg } from './hjemler';
-import { skrivKopier, type Ansiktsvalg, type Beholdt, type Kodeform, type Plan, type Skrivekroker, type Skriveresultat, type Skrivevalg, type Tegnetområde } from './kopiskriver';
+import { medEkteMappenavn, skrivPlan } from './skriveplass';
+import { skrivKopier, type Ansiktsvalg, type Beholdt, type Kodeform, type Skrivekroker, type Skriveresultat, type Skrivevalg, type Tegnetområde } from './kopiskriver';
 
 /** A place of an entity on the desk; "behold" keeps it as it stands. */
 export interface Gjennomgangssted {
@@ -128,29 +128,7 @@ export async function prøvGjennomgang(lesing: Mappelesing, tilstand: Gjennomgan
 
 const sisteDel = (sti: string): string => sti.replace(/\/+$/u, '').split('/').pop() ?? sti;
 
-/** The report's "Skrevet:" line with the name of the folder the plan was in fact written to. */
-function medEkteMappenavn(tekst: string, plan: Plan, ekte: string): string {
-  if (ekte === plan.kopimappe) return tekst;
-  let ut = tekst;
-  for (const ved of ['kilden', 'dokumentet']) ut = ut.split(`Skrevet: ${plan.kopimappe} (ved siden av ${ved})`).join(`Skrevet: ${ekte} (ved siden av ${ved})`);
-  return ut;
-}
-
-/** Writes a dry run's files into the given folder, or a new export folder; answers the folder. */
-export async function skrivPlan(plan: Plan, mappe?: string): Promise<string> {
-  const mål = mappe ?? (await kall<string>('lag_eksportmappe', { root: plan.kilde, suffix: plan.endelse || 'klar', navn: plan.mappenavn }));
-  const ekte = sisteDel(mål);
-  for (const f of plan.filer) {
-    const path = `${mål}/${f.sti}`;
-    if ('b64' in f) {
-      await kall('write_file_b64', { path, data: f.b64 });
-      continue;
-    }
-    const tekst = f.sti === plan.rapport ? medEkteMappenavn(f.tekst, plan, ekte) : f.tekst;
-    await kall('write_text_file', { path, text: tekst });
-  }
-  return mål;
-}
+export { skrivPlan };
 
 export const MAKS_OPPFØRINGER = 6;
 
@@ -199,14 +177,13 @@ export async function skrivGjennomgang(lesing: Mappelesing, tilstand: Gjennomgan
   if (forrige && forrige.lesing === lesing && sammeValg(forrige.tilstand, tilstand) && forrige.resultat.plan) {
     lagret = null;
     const plan = forrige.resultat.plan;
-    const mappe = tilstand.mappe ?? (await kall<string>('lag_eksportmappe', { root: plan.kilde, suffix: plan.endelse || 'klar', navn: plan.mappenavn }));
     try {
-      await skrivPlan(plan, mappe);
+      const mappe = await skrivPlan(plan, tilstand.mappe);
       const { plan: _plan, ...uten } = forrige.resultat;
       resultat = { ...uten, mappe, skrevneStier: [...new Set(plan.filer.map((f) => f.sti))], rapport: medEkteMappenavn(uten.rapport, plan, sisteDel(mappe)) };
     } catch (e) {
       console.error('skriv: planen kunne ikke skrives, kopiene lages på nytt:', e);
-      resultat = await skrivKopier(lesing, { ...valg, mappe }, kroker);
+      resultat = await skrivKopier(lesing, valg, kroker);
     }
   } else resultat = await skrivKopier(lesing, valg, kroker);
   return {

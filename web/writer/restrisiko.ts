@@ -1,8 +1,7 @@
 // Residual risk of a run: how far the indirect data left in the copies (addresses, dates,
 // professions, relations, generalised values) could still point to a person, alone, beside
 // special-category data, or together with what the same recipient was given before.
-import { kategoritabell, erKategori } from '../detect/kategorier';
-import { identifikatorklasse } from '../projects/mottakerbok';
+import { erKategori, identifikatorklasse, kategoritabell } from '../detect/kategorier';
 
 export type Nivå = 'lav' | 'middels' | 'høy';
 

@@ -4,7 +4,7 @@
 // caller checks the files on disk.
 import { standardTyper } from '../detect/kategorier';
 import type { Funn } from '../detect/kategorier';
-import { lesMappe, type Mappelesing } from '../documents/mappe';
+import { lesMappe, type Mappelesing } from '../scan/mappe';
 import { skrivKopier } from './kopiskriver';
 import { tilbakefør } from './tilbakeforing';
 

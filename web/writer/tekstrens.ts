@@ -122,7 +122,7 @@ export function tilbakeførTekst(tekst: string, bok: Tekstrensbok, ekstra: Recor
 }
 
 async function boksti(): Promise<string> {
-  const mappe = await kall<string>('ror_mappe');
+  const mappe = await kall('ror_mappe');
   return `${mappe.replace(/\/+$/, '')}/${TEKSTRENS_FIL}`;
 }
 
@@ -136,7 +136,7 @@ function erBok(v: unknown): v is Tekstrensbok {
 /** The book; one that is missing or will not open reads as empty. */
 export async function lesTekstrensbok(): Promise<Tekstrensbok> {
   try {
-    const bytes = fraBase64(await kall<string>('read_file_b64', { path: await boksti() }));
+    const bytes = fraBase64(await kall('read_file_b64', { path: await boksti() }));
     const v = await åpneForseglet(await lokalNøkkel(), new TextDecoder('utf-8').decode(bytes));
     return erBok(v) ? v : tomTekstrensbok();
   } catch {

@@ -27,6 +27,62 @@ function fraB64(s: string): Uint8Array {
   return Uint8Array.from(Buffer.from(s, 'base64'));
 }
 
+/** What a stand-in keeps of its folders, for the commands of unfinished copy folders. */
+export interface Mappelager {
+  opptatt(mappe: string): boolean;
+  mapper(): string[];
+  lag(mappe: string): void;
+  flytt(fra: string, til: string): void;
+  slett(mappe: string): void;
+}
+
+/** The unfinished-folder commands as the guard answers them, over a stand-in's folders. */
+export function uferdigeMapper(l: Mappelager): Record<string, (args: Record<string, unknown>) => unknown> {
+  const UFERDIG = / \(ikke ferdig(?: \d+)?\)$/u;
+  const grunnAv = new Map<string, string>();
+  return {
+    lag_uferdig_eksportmappe(args) {
+      const root = String(args.root).replace(/\/+$/u, '');
+      const suffix = typeof args.suffix === 'string' && /^[A-Za-z0-9]+$/u.test(args.suffix) ? args.suffix : 'klar';
+      const navnet = typeof args.navn === 'string' && args.navn && !/[/\\]/u.test(args.navn) && args.navn !== '..' ? args.navn : sist(root) || 'mappe';
+      const grunn = `${navnet}-${suffix}`;
+      const f = forelder(root);
+      const uferdige = l.mapper().filter((m) => forelder(m) === f && sist(m).startsWith(grunn) && UFERDIG.test(m)).map(sist).sort();
+      for (let n = 1; n < 1000; n++) {
+        const ferdig = n === 1 ? grunn : `${grunn} ${n}`;
+        if (l.opptatt(`${f}/${ferdig}`)) continue;
+        for (let m = 1; m < 1000; m++) {
+          const sti = `${f}/${ferdig} (ikke ferdig${m === 1 ? '' : ` ${m}`})`;
+          if (l.opptatt(sti)) continue;
+          l.lag(sti);
+          grunnAv.set(sti, grunn);
+          return { sti, navn: ferdig, uferdige };
+        }
+      }
+      throw new Error(`Fant ikke et ledig navn for ${grunn}.`);
+    },
+    fullfor_eksportmappe(args) {
+      const sti = String(args.sti);
+      const grunn = grunnAv.get(sti);
+      if (grunn === undefined) throw new Error('Ikke en kopimappe Nivra har laget nå.');
+      const f = forelder(sti);
+      const planlagt = sist(sti).replace(UFERDIG, '');
+      const navn = [planlagt, grunn, ...Array.from({ length: 998 }, (_, i) => `${grunn} ${i + 2}`)].find((n) => !l.opptatt(`${f}/${n}`));
+      if (!navn) throw new Error(`Fant ikke et ledig navn for ${grunn}.`);
+      l.flytt(sti, `${f}/${navn}`);
+      grunnAv.delete(sti);
+      return `${f}/${navn}`;
+    },
+    forkast_eksportmappe(args) {
+      const sti = String(args.sti);
+      if (!grunnAv.delete(sti)) throw new Error('Ikke en kopimappe Nivra har laget nå.');
+      l.slett(sti);
+      return null;
+    },
+    kopimappe_uferdig: (args) => grunnAv.has(String(args.sti)),
+  };
+}
+
 export async function testbakside(filer: Record<string, string | Uint8Array> = {}, rot = Buffer.alloc(32, 9).toString('base64')): Promise<Testbakside> {
   const nøkkel = await lagNøkkelobjekt(rot);
   const b: Testbakside = {
@@ -41,6 +97,26 @@ export async function testbakside(filer: Record<string, string | Uint8Array> = {
     },
   };
   const egne = new Set<string>();
+  const opptatt = (m: string) => b.mapper.has(m) || [...b.filer.keys()].some((k) => k.startsWith(m + '/'));
+  const uferdige = uferdigeMapper({
+    opptatt,
+    mapper: () => [...b.mapper],
+    lag: (m) => void b.mapper.add(m),
+    flytt: (fra, til) => {
+      for (const [k, v] of [...b.filer]) {
+        if (!k.startsWith(`${fra}/`)) continue;
+        b.filer.delete(k);
+        b.filer.set(til + k.slice(fra.length), v);
+        if (egne.delete(k)) egne.add(til + k.slice(fra.length));
+      }
+      b.mapper.delete(fra);
+      b.mapper.add(til);
+    },
+    slett: (m) => {
+      for (const k of [...b.filer.keys()]) if (k.startsWith(`${m}/`)) b.filer.delete(k);
+      b.mapper.delete(m);
+    },
+  });
   const skriv = (sti: string, data: Uint8Array): null => {
     // The store folder of the page is written in place, as the guard allows it.
     if (sti.startsWith(`${ROR}/`) && !sti.slice(ROR.length).split('/').includes('..')) {
@@ -66,7 +142,6 @@ export async function testbakside(filer: Record<string, string | Uint8Array> = {
         const suffix = typeof args.suffix === 'string' && /^[A-Za-z0-9]+$/u.test(args.suffix) ? args.suffix : 'klar';
         const navnet = typeof args.navn === 'string' && args.navn && !/[/\\]/u.test(args.navn) && args.navn !== '..' ? args.navn : sist(root) || 'mappe';
         const grunn = `${forelder(root)}/${navnet}-${suffix}`;
-        const opptatt = (m: string) => b.mapper.has(m) || [...b.filer.keys()].some((k) => k.startsWith(m + '/'));
         for (let n = 1; n < 1000; n++) {
           const m = n === 1 ? grunn : `${grunn} ${n}`;
           if (!opptatt(m)) {
@@ -76,6 +151,11 @@ export async function testbakside(filer: Record<string, string | Uint8Array> = {
         }
         throw new Error(`Fant ikke et ledig navn for ${navnet}.`);
       }
+      case 'lag_uferdig_eksportmappe':
+      case 'fullfor_eksportmappe':
+      case 'forkast_eksportmappe':
+      case 'kopimappe_uferdig':
+        return uferdige[navn](args);
       case 'write_text_file':
         return skriv(String(args.path), new TextEncoder().encode(String(args.text)));
       case 'write_file_b64':

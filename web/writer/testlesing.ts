@@ -3,7 +3,7 @@
 import { finnFunn } from '../detect/pipeline';
 import type { Funn } from '../detect/kategorier';
 import { standardTyper } from '../detect/kategorier';
-import type { Mappelesing } from '../documents/mappe';
+import type { Mappelesing } from '../scan/mappe';
 import type { LestDokument } from '../documents/leseresultat';
 
 export const FNR = '15038512363';

@@ -12,6 +12,7 @@ import { lagErstatningsliste } from './erstatningsliste';
 import { byttUt, byttUtMedBase64, finnForekomster } from './forekomster';
 import { Tilbakeføringsfeil, tilbakefør, tilbakeførFil, tilbakeførtTekst, type Tilbakeføringsresultat } from './tilbakeforing';
 import { TILBAKE_RAPPORT, tilbakeføringsfeiltekst } from './tilbaketekster';
+import { uferdigeMapper } from './testbakside';
 
 const NØKKEL_A = tilBase64(Uint8Array.from({ length: 32 }, (_, i) => 5 * i + 3));
 const NØKKEL_B = tilBase64(Uint8Array.from({ length: 32 }, (_, i) => 250 - 3 * i));
@@ -33,6 +34,28 @@ class FalskBakside {
   nektes = new Set<string>();
   alleIdFeiler = false;
   arbeid = 0;
+
+  uferdige = uferdigeMapper({
+    opptatt: (m) => this.mapper.has(m),
+    mapper: () => [...this.mapper],
+    lag: (m) => {
+      this.mapper.add(m);
+      this.skrivbare.push(m);
+    },
+    flytt: (fra, til) => {
+      for (const s of this.under(fra)) {
+        this.legg(til + s.slice(fra.length), this.filer.get(s)!);
+        this.filer.delete(s);
+      }
+      this.mapper.delete(fra);
+      this.mapper.add(til);
+      this.skrivbare.push(til);
+    },
+    slett: (m) => {
+      for (const s of this.under(m)) this.filer.delete(s);
+      this.mapper.delete(m);
+    },
+  });
 
   constructor(public nøkler: Tvillingnøkkel[]) {}
 
@@ -104,6 +127,11 @@ class FalskBakside {
         this.skrivbare.push(mappe);
         return mappe;
       }
+      case 'lag_uferdig_eksportmappe':
+      case 'fullfor_eksportmappe':
+      case 'forkast_eksportmappe':
+      case 'kopimappe_uferdig':
+        return this.uferdige[navn](a);
       case 'write_file_b64':
         this.skriv(String(a.path), Uint8Array.from(Buffer.from(String(a.data), 'base64')));
         return null;
@@ -237,7 +265,7 @@ async function feilAv(løfte: Promise<unknown>): Promise<Tilbakeføringsfeil> {
   assert.fail('the reversal should have been refused');
 }
 
-const SKRIVENDE = ['lag_eksportmappe', 'write_file_b64', 'write_text_file', 'lag_arbeidsmappe', 'legg_ved_siden'];
+const SKRIVENDE = ['lag_eksportmappe', 'lag_uferdig_eksportmappe', 'write_file_b64', 'write_text_file', 'lag_arbeidsmappe', 'legg_ved_siden'];
 
 beforeEach(async () => {
   nøkkelA ??= await lagNøkkelobjekt(NØKKEL_A);
@@ -320,6 +348,18 @@ describe('a copy folder', () => {
     assert.match(e.message, /^Fant ingen koder Nivra kan tilbakeføre i mappen\. Velg kopimappen Nivra laget/);
     assert.deepEqual([...b.filer.keys()], før);
     assert.deepEqual(b.kall.filter((k) => SKRIVENDE.includes(k)), []);
+  });
+
+  test('left unfinished by the run that made it is refused, by its name or by its mark, and nothing is written', async () => {
+    for (const [mappe, merke] of [[`${HJEM}/Saker-klar (ikke ferdig)`, false], [`${HJEM}/Saker-klar (ikke ferdig 2)`, false], [`${HJEM}/Saker-klar`, true]] as const) {
+      const b = await bakside();
+      b.legg(`${mappe}/brev.txt`, 'Til [Person 4814887]\n');
+      if (merke) b.uferdige.kopimappe_uferdig = (a) => a.sti === mappe;
+      const e = await feilAv(tilbakefør(mappe, 'mappe'));
+      assert.equal(e.art, 'uferdig', mappe);
+      assert.match(e.message, /^Denne kopimappen ble ikke ferdig da den ble laget/);
+      assert.deepEqual(b.kall.filter((k) => SKRIVENDE.includes(k)), []);
+    }
   });
 
   test('with black redaction is refused with the black text, by its name or by its legal-basis file', async () => {

@@ -5,8 +5,9 @@
 // with a report. Text copies are restored here; the other kinds say that they cannot be
 // restored yet rather than pass for restored.
 import { kall } from '../boot/bro';
+import { erUferdig, ferdigSti, iUferdigMappe, lagUferdigMappe, UFERDIG_NAVN } from './skriveplass';
 import { filtypeFor } from '../documents/filtyper';
-import { lesFil, listDokumenter, listUkjente, utenGrunn } from '../documents/filtilgang';
+import { lesFil, listDokumenter, listUkjente, utenGrunn } from '../scan/filtilgang';
 import type { ListedFile } from '../documents/leseresultat';
 import { dekodTekstfil, fraBase64, tilBase64 } from '../documents/tekstdekoding';
 import { pseudonymnøkler } from '../keys/kilder';
@@ -209,7 +210,7 @@ function utenEndelse(navn: string): string {
 /** The ids the back end can open values with; null when it cannot say. */
 async function maskinensNøkler(): Promise<string[] | null> {
   try {
-    const ider = await kall<unknown>('kodenokkel_alle_id');
+    const ider = await kall('kodenokkel_alle_id');
     return Array.isArray(ider) ? ider.filter((x): x is string => typeof x === 'string') : null;
   } catch {
     return null;
@@ -255,12 +256,12 @@ async function tilbakeførDokument(sti: string, fremdrift: Tilbakefremdrift): Pr
   // A copy placed beside its source carries " (Nivra)"; the restored file says "(tilbakeført)" instead.
   const stamme = gjenopprettet.replace(/ \(Nivra(?: \d+)?\)$/u, '') || gjenopprettet;
 
-  const arbeid = await kall<string>('lag_arbeidsmappe');
+  const arbeid = await kall('lag_arbeidsmappe');
   let plassert: string;
   try {
     const kopi = `${arbeid}/${navn}`;
     await kall('write_file_b64', { path: kopi, data: tilBase64(r.bytes) });
-    plassert = await kall<string>('legg_ved_siden', { kopi, original: sti, merke: 'tilbakeført', stamme });
+    plassert = await kall('legg_ved_siden', { kopi, original: sti, merke: 'tilbakeført', stamme });
   } finally {
     await kall('slipp_arbeidsmappe', { sti: arbeid }).catch(() => {});
   }
@@ -297,6 +298,8 @@ async function tilbakeførMappe(valgt: string, fremdrift: Tilbakefremdrift): Pro
   fremdrift(TILBAKE_FREMDRIFT.mappe);
   // "/a/Saker-klar/" names the folder itself; its parent is where the restored folder goes.
   const sti = valgt.replace(/(?<=.)\/+$/u, '');
+  // Part of a folder is not the folder: what is missing would come back as missing in silence.
+  if (UFERDIG_NAVN.test(sisteDel(sti)) || (await erUferdig(sti))) throw new Tilbakeføringsfeil('uferdig', [], true);
   const nøkler = await pseudonymnøkler();
   const filer = await listDokumenter(sti);
   const mappenavn = sisteDel(sti) || 'mappe';
@@ -351,53 +354,57 @@ async function tilbakeførMappe(valgt: string, fremdrift: Tilbakefremdrift): Pro
 
   fremdrift(TILBAKE_FREMDRIFT.skriver);
   const grunnavn = navnTilbake(mappenavn.replace(/-klar(?: \d+)?$/u, ''), navneoppslag);
-  const ut = await kall<string>('lag_eksportmappe', { root: sti, suffix: 'tilbake', navn: grunnavn.navn });
+  // Written whole into a folder named as unfinished, which gets its name only at the end.
+  const uferdig = await lagUferdigMappe(sti, 'tilbake', grunnavn.navn);
+  const planlagt = ferdigSti(uferdig);
   const navnelinjer: string[] = [];
-  if (grunnavn.unøyaktig) navnelinjer.push(linjeMappenavn(grunnavn.navn));
-
   const unik = lagUnik(new Set());
-  const fillinjer: string[] = [];
   const ukjente = new Set<string>();
   const utenTekst = new Set<string>();
   let skrevne = 0;
   let koder = 0;
   let områder = 0;
-  for (const b of beholdt) {
-    const navn = unik(b.rel);
-    if (b.unøyaktig) navnelinjer.push(linjeUnøyaktigNavn(navn));
-    if (navn !== b.rel) navnelinjer.push(linjeSammeNavn(b.rel, navn));
-    try {
-      await kall('write_file_b64', { path: `${ut}/${navn}`, data: tilBase64(b.r.bytes!) });
-    } catch (e) {
-      ikke.push(`${navn} — ${feiltekst(e)}`);
-      continue;
-    }
-    skrevne++;
-    koder += b.r.byttet;
-    områder += b.r.områder;
-    for (const e of b.r.ukjente) ukjente.add(e);
-    for (const e of b.r.utenTekst) utenTekst.add(e);
-    fillinjer.push(fillinje(navn, b.r.byttet, b.r.områder, b.r.notater));
-  }
+  const ut = await iUferdigMappe(uferdig, async (mappe) => {
+    if (grunnavn.unøyaktig) navnelinjer.push(linjeMappenavn(grunnavn.navn));
 
-  const maskinen = await maskinensNøkler();
-  const prøvd = maskinen?.length ?? nøkler.length;
-  const manglerIder = mangler(kandidater, maskinen);
-  const linjer: string[] = [RAPPORT.tittel, RAPPORT.bygg, RAPPORT.kopien(sti), RAPPORT.skrevet(ut)];
-  if (sett.size > 0) linjer.push(RAPPORT.lagetMed(sortert(sett)));
-  linjer.push(RAPPORT.iBruk(nøkler[0]?.id ?? '', prøvd));
-  linjer.push(RAPPORT.filer(skrevne, ikke.length), RAPPORT.koder(koder), RAPPORT.områder(områder));
-  if (bildelisterHoppet > 0) linjer.push(RAPPORT.bildelister(bildelisterHoppet));
-  linjer.push('', RAPPORT.igjen, '', ...FORKLARING, '', ...fillinjer, '');
-  const del = (overskrift: string, innhold: readonly string[]) => {
-    if (innhold.length > 0) linjer.push(overskrift, ...innhold, '');
-  };
-  del(RAPPORT.ikke, ikke);
-  if (manglerIder.length > 0) linjer.push(RAPPORT.manglerNøkler(manglerIder), '');
-  del(RAPPORT.ukjente, sortert(ukjente));
-  del(RAPPORT.utenTekst, sortert(utenTekst));
-  del(RAPPORT.navn, navnelinjer);
-  await kall('write_text_file', { path: `${ut}/${unik(TILBAKE_RAPPORT)}`, text: linjer.join('\n') });
+    const fillinjer: string[] = [];
+    for (const b of beholdt) {
+      const navn = unik(b.rel);
+      if (b.unøyaktig) navnelinjer.push(linjeUnøyaktigNavn(navn));
+      if (navn !== b.rel) navnelinjer.push(linjeSammeNavn(b.rel, navn));
+      try {
+        await kall('write_file_b64', { path: `${mappe}/${navn}`, data: tilBase64(b.r.bytes!) });
+      } catch (e) {
+        ikke.push(`${navn} — ${feiltekst(e)}`);
+        continue;
+      }
+      skrevne++;
+      koder += b.r.byttet;
+      områder += b.r.områder;
+      for (const e of b.r.ukjente) ukjente.add(e);
+      for (const e of b.r.utenTekst) utenTekst.add(e);
+      fillinjer.push(fillinje(navn, b.r.byttet, b.r.områder, b.r.notater));
+    }
+
+    const maskinen = await maskinensNøkler();
+    const prøvd = maskinen?.length ?? nøkler.length;
+    const manglerIder = mangler(kandidater, maskinen);
+    const linjer: string[] = [RAPPORT.tittel, RAPPORT.bygg, RAPPORT.kopien(sti), RAPPORT.skrevet(planlagt)];
+    if (sett.size > 0) linjer.push(RAPPORT.lagetMed(sortert(sett)));
+    linjer.push(RAPPORT.iBruk(nøkler[0]?.id ?? '', prøvd));
+    linjer.push(RAPPORT.filer(skrevne, ikke.length), RAPPORT.koder(koder), RAPPORT.områder(områder));
+    if (bildelisterHoppet > 0) linjer.push(RAPPORT.bildelister(bildelisterHoppet));
+    linjer.push('', RAPPORT.igjen, '', ...FORKLARING, '', ...fillinjer, '');
+    const del = (overskrift: string, innhold: readonly string[]) => {
+      if (innhold.length > 0) linjer.push(overskrift, ...innhold, '');
+    };
+    del(RAPPORT.ikke, ikke);
+    if (manglerIder.length > 0) linjer.push(RAPPORT.manglerNøkler(manglerIder), '');
+    del(RAPPORT.ukjente, sortert(ukjente));
+    del(RAPPORT.utenTekst, sortert(utenTekst));
+    del(RAPPORT.navn, navnelinjer);
+    await kall('write_text_file', { path: `${mappe}/${unik(TILBAKE_RAPPORT)}`, text: linjer.join('\n') });
+  });
 
   return {
     som: 'mappe', sti: ut, filer: skrevne, koder, områder, ikke,

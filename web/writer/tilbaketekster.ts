@@ -10,10 +10,12 @@ export const TILBAKE_FREMDRIFT = {
   skriver: 'Skriver …',
 } as const;
 
-export type Tilbakeføringsfeilart = 'svart' | 'nøkkel' | 'mappe' | 'dokument';
+export type Tilbakeføringsfeilart = 'svart' | 'nøkkel' | 'mappe' | 'dokument' | 'uferdig';
 
 export function tilbakeføringsfeiltekst(art: Tilbakeføringsfeilart, nøkler: readonly string[], mappe: boolean): string {
   switch (art) {
+    case 'uferdig':
+      return 'Denne kopimappen ble ikke ferdig da den ble laget: noen kopier, rapporten eller merket kan mangle, så den tilbakeføres ikke. Lag kopiene på nytt fra originalene.';
     case 'svart':
       return 'Dette er en kopimappe med svart sladd. Under de svarte feltene står ingenting, så den kan ikke tilbakeføres. Originalene ligger der de lå.';
     case 'nøkkel':

@@ -31,6 +31,7 @@ new MutationObserver(() => {
 const uri = 'file://' + encodeURI('@MAPPE@');
 await kall('test_slipp', { uriliste: uri + '\r\n', slipp: false });
 await kall('test_slipp', { uriliste: uri + '\r\n', slipp: true });
+await gjennomSkannevalget();
 svar.bord = !!(await vent(() => document.querySelector('.desk.bord')));
 const toast = await vent(() => !document.getElementById('scanov') && document.querySelector('#toastRoot .toast'), 60000);
 svar.toast = toast?.textContent.replace('×', '') ?? null;

@@ -36,6 +36,17 @@ const godtaVilkårene = async () => {
     (await vent(() => [...document.querySelectorAll('.vk-fot button')].find((b) => b.textContent === 'Godta og fortsett' && !b.disabled)))?.click();
   }
 };
+// When the scan-options dialog comes before a scan, steps through it with its main button,
+// keeping the choices it offers, until it closes.
+const gjennomSkannevalget = async () => {
+  const dialog = await vent(() => document.querySelector('.modal.forvalg') || document.querySelector('.desk.bord'), 30000);
+  if (!dialog || !dialog.matches('.modal.forvalg')) return;
+  for (let i = 0; i < 10 && document.querySelector('.modal.forvalg'); i++) {
+    const hoved = await vent(() => document.querySelector('.modal.forvalg .modal-f .btn.stor:not(.ghost):not([disabled])'), 5000);
+    hoved?.click();
+    await pause(300);
+  }
+};
 const montert = async () => {
   for (let i = 0; i < 200; i++) {
     if (document.getElementById('root')?.childElementCount) return true;

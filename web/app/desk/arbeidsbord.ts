@@ -3,8 +3,7 @@
 // with every finding marked in place, and the folder's register. Every decision is a new
 // review state set through `sett`, which recomputes the register of the whole folder; panels
 // are HTML strings (every outside text escaped) written only when they changed.
-import { leggPåEgneMerkinger, type Egenmerking } from '../../detect/egne';
-import { gruppetabell } from '../../detect/kategorier';
+import { erKategori, gruppetabell, leggPåEgneMerkinger, type Egenmerking, type KategoriId } from '../../detect';
 import {
   byggRegister, fjernOpplysning, gjettType, lappnavn, leggTilHåndfunn, nyGjennomgang, opplysningFor, settAv, settSted,
   settSteder, typenavn, type Opplysning, type Register, type Sted,
@@ -44,7 +43,7 @@ interface Kandidat {
   b: number;
   s: number;
   e: number;
-  type: string;
+  type: KategoriId;
   canon: string;
   fil?: string;
 }
@@ -1835,7 +1834,8 @@ export class Arbeidsbord {
     }
     const type = t.closest<HTMLElement>('[data-type]');
     if (type && this.ui.pop?.kind === 'new') {
-      this.ui.pop.type = type.dataset.type ?? this.ui.pop.type;
+      const valgt = type.dataset.type;
+      if (valgt && erKategori(valgt)) this.ui.pop.type = valgt;
       this.renderNewPop();
       return;
     }

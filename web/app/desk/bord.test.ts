@@ -3,7 +3,7 @@ import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { lagret } from '../../boot/lagret';
 import { installerRegistertjenester } from '../../runs/registertjenester';
-import { entitetsnøkkel } from '../../detect/overlapp';
+import { entitetsnøkkel, type KategoriId } from '../../detect';
 import { gjengivere, tekstposisjoner } from '../../viewer';
 import { epostvisning } from '../../viewer/eml.gjengiver';
 import { Arbeidsbord, uleseligSetning } from './arbeidsbord';
@@ -17,12 +17,12 @@ void side;
 
 const kode = new TextEncoder();
 
-function funn(fil: Bordfil, tekst: string, type: string, n = 0): Funn {
+function funn(fil: Bordfil, tekst: string, type: KategoriId, n = 0): Funn {
   let start = -1;
   for (let i = 0; i <= n; i++) start = fil.text.indexOf(tekst, start + 1);
   return {
     id: `${fil.id}-${type}-${start}`, fileId: fil.id, type, text: tekst, start, end: start + tekst.length, confidence: 0.95,
-    source: 'regel', accepted: true, entityKey: entitetsnøkkel(type as never, tekst),
+    source: 'regel', accepted: true, entityKey: entitetsnøkkel(type, tekst),
   };
 }
 

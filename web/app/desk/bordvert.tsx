@@ -7,11 +7,10 @@ import { useEffect, useRef } from 'react';
 import { harBakside } from '../../boot/bro';
 import { kommandoklient as kk } from '../kommandoklient';
 import { lagret } from '../../boot/lagret';
-import { erVarm, lesFilbytes, lesForBord, tømFilbuffer } from '../../documents/bord';
-import type { LestDokument, ListedFile } from '../../documents/leseresultat';
-import { HENDELSE_ENDRET } from '../../detect/egne';
-import { alleTyper, gruppetabell } from '../../detect/kategorier';
-import { leggTilSkjulesAlltid, lesSkjulesAlltid, settKilderSkjulesAlltid } from '../../detect/skjulesalltid';
+import { erVarm, lesFilbytes, lesForBord, tømFilbuffer } from '../../scan';
+import type { LestDokument, ListedFile } from '../../documents';
+import { alleTyper, gruppetabell, HENDELSE_ENDRET } from '../../detect';
+import { leggTilSkjulesAlltid, lesSkjulesAlltid, settKilderSkjulesAlltid } from '../../projects/skjulesalltid';
 import type { Skannevalg } from '../../projects/flett';
 import { installerRegistertjenester } from '../../runs/registertjenester';
 import {
@@ -363,7 +362,7 @@ export function Bordvert(p: Bordvertprops) {
       påProsjekt: (x) => props.current.påProsjekt?.(x),
     });
     return lukk;
-  }, [p.valgt, p.skann]); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [p.valgt, p.skann]);
   return <div className="bordvert" ref={rot} />;
 }
 

@@ -1,5 +1,5 @@
 // The records the review desk shares with its host and its panels.
-import type { Egenmerking } from '../../detect/egne';
+import type { Egenmerking } from '../../detect';
 import type { Gjennomgangstilstand, Funn } from '../../projects/typer';
 import type { Gjengiver } from '../../viewer';
 import type { Kodeform } from './hjelpere';

@@ -6,4 +6,6 @@ regresjon('dato', [
   ['født 290200', ['290200']],
   ['født 300201', []],
   ['DOB: 15 mars 1985', ['15 mars 1985']],
+  ['Innlagt 12. mars 2024, utskrevet 15.03.2024', ['12. mars 2024', '15.03.2024']],
+  ['Versjon 1.2.3 av skjemaet', []],
 ]);

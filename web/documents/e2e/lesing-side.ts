@@ -3,7 +3,7 @@
 // text with the read dispatch, and tries a path the back end must refuse.
 import { kall } from '../../boot/bro';
 import { lesDokument } from '../lesere';
-import { lesFil, listDokumenter, listUkjente } from '../filtilgang';
+import { lesFil, listDokumenter, listUkjente } from '../../scan/filtilgang';
 
 export async function kjor(rot: string): Promise<unknown> {
   const filer = await listDokumenter(rot);

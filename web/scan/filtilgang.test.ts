@@ -2,9 +2,9 @@ import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { settBro } from '../boot/bro';
 import { lesFil, listDokumenter, utenGrunn } from './filtilgang';
-import { lesDokument } from './lesere';
-import { lesefeiltekst } from './lesefeil';
-import { LESEFEIL } from './tekster';
+import { lesDokument } from '../documents/lesere';
+import { lesefeiltekst } from '../documents/lesefeil';
+import { LESEFEIL } from '../documents/tekster';
 
 afterEach(() => settBro(null));
 

@@ -2,9 +2,9 @@ import { afterEach, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { settBro } from '../boot/bro';
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
-import { glemSkjulesAlltid } from '../detect/skjulesalltid';
+import { glemSkjulesAlltid } from '../projects/skjulesalltid';
 import { erVarm, lesFilbytes, lesForBord, medTidsfrist, tømFilbuffer } from './bord';
-import type { LestDokument } from './leseresultat';
+import type { LestDokument } from '../documents/leseresultat';
 
 afterEach(() => settBro(null));
 

@@ -3,15 +3,15 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { settBro } from '../boot/bro';
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
-import { glemSkjulesAlltid, leggTilSkjulesAlltid } from '../detect/skjulesalltid';
+import { glemSkjulesAlltid, leggTilSkjulesAlltid } from '../projects/skjulesalltid';
 import { standardTyper } from '../detect/kategorier';
 import { lokalNøkkel } from '../projects/lokalnokkel';
 import { avtrykkPerEntitet, nyMottakerbok, oppdaterMottakerbok, skrivMottakerlogg } from '../projects/mottakerbok';
 import type { Funn as Prosjektfunn } from '../projects/typer';
-import { lesMappe, MAPPETEKST, type Filrad, type Mappebuffer } from './mappe';
-import type { ListedFile } from './leseresultat';
-import { settTolker } from './regneark';
-import { lesArbeidsbok, xlsTilXlsx } from './regneark-kjerne';
+import { avvistFør, LESEGRENSETEKST, lesMappe, MAPPETEKST, type Filrad, type Mappebuffer } from './mappe';
+import type { ListedFile } from '../documents/leseresultat';
+import { settTolker } from '../documents/regneark';
+import { lesArbeidsbok, xlsTilXlsx } from '../documents/regneark-kjerne';
 
 // The workbook parser runs in a worker in the page; here it runs in-line.
 settTolker(async (o) => (o.slag === 'les' ? lesArbeidsbok(o.bytes) : xlsTilXlsx(o.bytes)));
@@ -79,6 +79,21 @@ beforeEach(() => {
 afterEach(() => settBro(null));
 
 describe('lesMappe', () => {
+  it('refuses a file too large to clean, and one whose name cannot be opened, at once and with the reason', async () => {
+    const filer = new Map<string, Uint8Array>([['a.txt', tekst('Hei.\n')], ['stor.log', tekst('x')], ['bl\uFFFD.txt', tekst('y')]]);
+    fakeBakside(filer, {
+      list_documents: () => listing(filer).map((f) => (f.name === 'stor.log' ? { ...f, size: 300 * 1048576 } : f)),
+    });
+    const lest: string[] = [];
+    const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() }, { filLeses: (i) => lest.push(String(i)) });
+    assert.deepEqual(lest, ['0'], 'neither is read');
+    assert.equal(res.lesefeil['stor.log'], LESEGRENSETEKST.forStor(300, 32));
+    assert.match(res.lesefeil['stor.log'], /^Filen er for stor til å renses her \(300 MB; grensen er 32 MB\)/u);
+    assert.equal(res.lesefeil['bl\uFFFD.txt'], LESEGRENSETEKST.ugyldigNavn);
+    assert.deepEqual(res.rader.map((r) => r.steg), ['ferdig', 'feilet', 'feilet']);
+    assert.equal(avvistFør({ ext: 'pdf', size: 100 * 1048576, path: '/a.pdf' }), null, 'packages and PDFs have room for their compression');
+  });
+
   it('reads every file in order with one row each, marks the broken one and goes on', async () => {
     const filer = mappe();
     fakeBakside(filer);

@@ -6,7 +6,7 @@ import { iValgteTyper, type Funn, type Typesett } from '../detect/kategorier';
 import { leggPåEgneMerkinger, TEKST as EGNE, type Egenmerking } from '../detect/egne';
 import { fjernLesningsdubletter, stifunn } from '../detect/stier';
 import { finnFunnITråd } from '../detect/trad';
-import { lastSkjulesAlltid } from '../detect/skjulesalltid';
+import { lastSkjulesAlltid } from '../projects/skjulesalltid';
 import { finnFunnRent } from '../detect/pipeline';
 import { erMaskinlest } from '../detect/normalform';
 import { lastLærteNavn } from '../detect/navn';
@@ -16,14 +16,13 @@ import { lokalNøkkel } from '../projects/lokalnokkel';
 import {
   avtrykkPerEntitet, lesMottakerlogg, mappeslug, merkTidligere, tidligereUtlevert, type Mottakerbok,
 } from '../projects/mottakerbok';
-import type { Funn as Prosjektfunn, Dokument as Prosjektdokument } from '../projects/typer';
-import { BILDETYPER } from './filtyper';
+import { BILDETYPER } from '../documents/filtyper';
 import { listDokumenter, listUkjente, lesFil, utenGrunn } from './filtilgang';
-import { bildemerknad, lesefeiltekst } from './lesefeil';
-import { lesDokument } from './lesere';
-import { lestDokument, type LestDokument, type ListedFile, type Leseresultat } from './leseresultat';
-import { klippTilJsonStreng } from './jsontekst';
-import { BILDE_UTEN_TEKSTGJENKJENNING, SKANNET_UTEN_TEKSTGJENKJENNING } from './plattformtekster';
+import { bildemerknad, lesefeiltekst } from '../documents/lesefeil';
+import { lesDokument } from '../documents/lesere';
+import { lestDokument, type LestDokument, type ListedFile, type Leseresultat } from '../documents/leseresultat';
+import { klippTilJsonStreng } from '../documents/jsontekst';
+import { BILDE_UTEN_TEKSTGJENKJENNING, SKANNET_UTEN_TEKSTGJENKJENNING } from '../documents/plattformtekster';
 
 export const MAPPETEKST = {
   ingenDokumenter: 'Fant ingen dokumenter vi kan lese.',
@@ -31,6 +30,30 @@ export const MAPPETEKST = {
   faseLeser: 'Leser filene',
   faseHele: 'Ser over hele mappen',
 } as const;
+
+/**
+ * The largest file the reader takes on. Text is cleaned at roughly a megabyte a second or
+ * less, and every copy of it is held in memory a few times over, so a larger file would run
+ * for an hour and swell the page; it is listed with the reason at once instead, and the rest
+ * of the folder goes on.
+ */
+export const STØRSTE_FIL = { tekst: 32 * 1024 * 1024, annet: 128 * 1024 * 1024 } as const;
+const PAKKER_OG_PDF = /^(?:do[ct][xm]|xl[st][xm]|xls|p(?:pt|ps|ot)[xm]|pdf|png|jpe?g|tiff?|msg)$/u;
+
+export const LESEGRENSETEKST = {
+  forStor: (mb: number, grense: number) =>
+    `Filen er for stor til å renses her (${mb} MB; grensen er ${grense} MB). Den er ikke lest; del den opp, eller rens den for seg.`,
+  ugyldigNavn: 'Navnet på filen er ikke gyldig UTF-8, så Nivra kan ikke åpne den. Gi filen et nytt navn, og prøv igjen.',
+} as const;
+
+/** The reason a file is not read at all, before a byte of it is read; null when it may be read. */
+export function avvistFør(fil: Pick<ListedFile, 'ext' | 'size' | 'path'>): string | null {
+  // The listing replaces bytes that are not UTF-8; such a path names no file that can be opened.
+  if (fil.path.includes('\uFFFD')) return LESEGRENSETEKST.ugyldigNavn;
+  const grense = PAKKER_OG_PDF.test(fil.ext) ? STØRSTE_FIL.annet : STØRSTE_FIL.tekst;
+  if (fil.size > grense) return LESEGRENSETEKST.forStor(Math.ceil(fil.size / 1048576), grense / 1048576);
+  return null;
+}
 
 export interface Utvalg {
   sti: string;
@@ -56,6 +79,8 @@ export interface Leseval {
   mottaker?: string;
   /** The project source the always-hide entries are limited to. */
   prosjektkilde?: string;
+  /** Files not to read, by relative path, with the reason each is listed with. */
+  hoppOver?: ReadonlyMap<string, string>;
 }
 
 export type Filsteg = 'venter' | 'leser' | 'regler' | 'ferdig' | 'hoppet' | 'feilet';
@@ -143,14 +168,13 @@ function godta(funn: Funn[], typer: Typesett): Funn[] {
 }
 
 async function tidligere(bok: Mottakerbok, dok: LestDokument, funn: Funn[]): Promise<Funn[]> {
-  const pf = funn as unknown as Prosjektfunn[];
+  const pf = funn;
   const kart = await avtrykkPerEntitet(await lokalNøkkel(), pf);
   const motor = {
-    finnFunnRent: (t: string, id: string, b: unknown[] | undefined, v: 'lite') =>
-      finnFunnRent(t, id, b as LestDokument['blocks'], v) as unknown as Prosjektfunn[],
-    flettFunn: (a: Prosjektfunn[], b: Prosjektfunn[]) => flettFunn(a as unknown as Funn[], b as unknown as Funn[]) as unknown as Prosjektfunn[],
+    finnFunnRent,
+    flettFunn,
   };
-  return (await merkTidligere([dok as unknown as Prosjektdokument], pf, bok, kart, motor)) as unknown as Funn[];
+  return (await merkTidligere([dok], pf, bok, kart, motor));
 }
 
 export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser = {}, signal?: AbortSignal): Promise<Mappelesing> {
@@ -172,7 +196,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
   if (sisteDel) res.kildenavn = sisteDel + '/';
   let bok: Mottakerbok | null = null;
   if (valg.mottaker && mappeslug(valg.mottaker)) bok = await lesMottakerlogg(valg.mottaker).catch(() => null);
-  res.setningsmodell = (await kall<boolean>('setning_status').catch(() => false)) === true;
+  res.setningsmodell = (await kall('setning_status').catch(() => false)) === true;
 
   // A list that will not open is said out loud: a scan without it would miss what the
   // user asked to hide always.
@@ -201,6 +225,12 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
     const t0 = Date.now();
     settRad(i, { ...res.rader[i], steg: 'leser' });
     let bytes: Uint8Array | null = null;
+    const avvist = valg.hoppOver?.get(fil.relative) ?? avvistFør(fil);
+    if (avvist) {
+      res.lesefeil[fil.relative] = avvist;
+      settRad(i, { relative: fil.relative, steg: 'feilet', treff: 0, ms: 0, feil: avvist });
+      continue;
+    }
     try {
       bytes = await lesFil(fil.path);
       let treff: unknown = null;
@@ -263,7 +293,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
   }
   res.funn = godta([...alle, ...stifunn(res.stier)], valg.typer);
   if (bok) {
-    const pf = res.funn as unknown as Prosjektfunn[];
+    const pf = res.funn;
     res.rorTreff = tidligereUtlevert(pf, bok, await avtrykkPerEntitet(await lokalNøkkel(), pf));
   }
   return res;

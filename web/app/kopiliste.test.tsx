@@ -1,4 +1,4 @@
-import { vent } from '../app/testside';
+import { vent } from './testside';
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { settBro } from '../boot/bro';

@@ -2,12 +2,12 @@
 // question before an older-interface scan whether the user has a copy of their own. The
 // list belongs to the caller; a deletion hands it the new one.
 import { useRef, useState } from 'react';
-import { kildenavn } from '../app/prosjektvisning';
-import { kommandoklient as kk } from '../app/kommandoklient';
-import { useEscLukker } from '../app/modal';
-import { KOPI_DAGER, gamleKopier, harPlass, kopitid, størrelse, type Plass, type Sikkerhetskopi } from './kopiliste-hjelp';
+import { kildenavn } from './prosjektvisning';
+import { kommandoklient as kk } from './kommandoklient';
+import { useEscLukker } from './modal';
+import { KOPI_DAGER, gamleKopier, harPlass, kopitid, størrelse, type Plass, type Sikkerhetskopi } from '../projects/kopiliste-hjelp';
 
-export * from './kopiliste-hjelp';
+export * from '../projects/kopiliste-hjelp';
 
 export const KOPITEKST = {
   tittel: 'Sikkerhetskopier',
@@ -64,7 +64,7 @@ export function Kopiliste({ kopier, onEndret, onLukk }: Kopilisteegenskaper) {
       settMelding(null);
       settFeil(null);
       try {
-        const sti = await kk.sikkerhetskopiGjenopprett<string>(k.id);
+        const sti = await kk.sikkerhetskopiGjenopprett(k.id);
         settMelding(KOPITEKST.gjenopprettetTil + sti);
         await kk.openFolder(sti).catch(() => undefined);
       } catch (e) {
@@ -81,7 +81,7 @@ export function Kopiliste({ kopier, onEndret, onLukk }: Kopilisteegenskaper) {
       settFeil(null);
       try {
         const liste = await kk.sikkerhetskopiSlett(k.id);
-        onEndret(Array.isArray(liste) ? (liste as Sikkerhetskopi[]) : []);
+        onEndret(Array.isArray(liste) ? liste : []);
         settVæpnet(null);
       } catch (e) {
         settFeil(feiltekst(e));

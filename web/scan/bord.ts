@@ -4,9 +4,9 @@
 import { kall } from '../boot/bro';
 import { alleTyper, type Funn } from '../detect/kategorier';
 import { listDokumenter } from './filtilgang';
-import { lesDokument } from './lesere';
-import { lestDokument, type LestDokument, type ListedFile } from './leseresultat';
-import { fraBase64 } from './tekstdekoding';
+import { lesDokument } from '../documents/lesere';
+import { lestDokument, type LestDokument, type ListedFile } from '../documents/leseresultat';
+import { fraBase64 } from '../documents/tekstdekoding';
 import { lesMappe, type Lesehendelser, type Mappebuffer, type Mappelesing, type Utvalg } from './mappe';
 
 export { listDokumenter };
@@ -43,7 +43,7 @@ export async function lesFilbytes(fil: { path: string }): Promise<Uint8Array> {
   const har = bytebuffer.get(fil.path);
   if (har) return har;
   const gen = generasjon;
-  const bytes = fraBase64(await kall<string>('read_file_b64', { path: fil.path }));
+  const bytes = fraBase64(await kall('read_file_b64', { path: fil.path }));
   // A cache emptied while the read was under way stays empty.
   if (gen === generasjon) bytebuffer.set(fil.path, bytes);
   return bytes;
@@ -69,7 +69,7 @@ export const erVarm = () => varm;
 
 async function varmOpp(bilder: boolean, gjørKlar?: (venter: boolean) => void): Promise<void> {
   const jobber: Promise<unknown>[] = [];
-  const modell = (await kall<boolean>('setning_status').catch(() => false)) === true;
+  const modell = (await kall('setning_status').catch(() => false)) === true;
   if (modell) jobber.push(kall('setning_poeng', { setninger: [] }));
   if (bilder && bildeoppvarming) jobber.push(bildeoppvarming());
   if (jobber.length === 0) {

@@ -2,13 +2,13 @@
 // detection folder that talks to the back end; the engine and the worker never import it.
 // Every change goes through one queue, so two quick changes are written in call order.
 import { kall } from '../boot/bro';
-import { forsegl, åpneForseglet } from '../projects/forsegling';
-import { lokalNøkkel } from '../projects/lokalnokkel';
+import { forsegl, åpneForseglet } from './forsegling';
+import { lokalNøkkel } from './lokalnokkel';
 import { fraBase64 } from '../documents/tekstdekoding';
 import {
   HENDELSE_ENDRET, HENDELSE_FØRSTE, INTRO_FLAGG, LISTEFIL, TEKST, erstattEgen, rensVerdi, fjernEgen, importer, leggTilEgen,
   settKilder, type Egenmerking,
-} from './egne';
+} from '../detect/egne';
 
 /** A loaded list, or why there is none: `låstOpp` false means the file exists but would not open. */
 export type Listelasting = { låstOpp: true; liste: Egenmerking[] } | { låstOpp: false; feil: string };
@@ -17,7 +17,7 @@ let hurtig: Egenmerking[] | null = null;
 let kø: Promise<unknown> = Promise.resolve();
 
 async function listesti(): Promise<string> {
-  const mappe = await kall<string>('ror_mappe');
+  const mappe = await kall('ror_mappe');
   return mappe.replace(/\/+$/, '') + '/' + LISTEFIL;
 }
 
@@ -27,7 +27,7 @@ export async function lastSkjulesAlltid(): Promise<Listelasting> {
   const sti = await listesti();
   let tekst: string;
   try {
-    tekst = new TextDecoder('utf-8').decode(fraBase64(await kall<string>('read_file_b64', { path: sti })));
+    tekst = new TextDecoder('utf-8').decode(fraBase64(await kall('read_file_b64', { path: sti })));
   } catch {
     // Not there yet: an empty list, and the first change creates the file.
     hurtig = [];

@@ -1,14 +1,14 @@
 // The file commands of the back end as the readers use them: listings and a file's bytes.
 import { kall } from '../boot/bro';
-import type { ListedFile } from './leseresultat';
-import { fraBase64 } from './tekstdekoding';
+import type { ListedFile } from '../documents/leseresultat';
+import { fraBase64 } from '../documents/tekstdekoding';
 
 export function listDokumenter(root: string): Promise<ListedFile[]> {
-  return kall<ListedFile[]>('list_documents', { root });
+  return kall('list_documents', { root });
 }
 
 export function listUkjente(root: string): Promise<string[]> {
-  return kall<string[]>('list_ukjente', { root });
+  return kall('list_ukjente', { root });
 }
 
 /** The path part of an unreadable-file line, without its reason in brackets. */
@@ -18,5 +18,5 @@ export function utenGrunn(linje: string): string {
 
 /** A file's bytes; fails with the back end's text ("Kunne ikke lese …: … (os error n)"). */
 export async function lesFil(sti: string): Promise<Uint8Array> {
-  return fraBase64(await kall<string>('read_file_b64', { path: sti }));
+  return fraBase64(await kall('read_file_b64', { path: sti }));
 }

@@ -1,0 +1,246 @@
+// Every command the page sends to the back end, with its arguments and its answer: the one
+// typed door. `kall` in ./bro accepts only these names, checks the arguments against them and
+// gives the answer its type, so a misspelt name or a missing key fails the type check, and a
+// test holds the names against the back end's own command table.
+//
+// A new command is one line below: `navn: k<Arguments, Answer>()`. While its handler is not
+// in the back end yet, its name also goes in `IKKE_BYGGET`; the test fails once the handler
+// lands, and the name leaves the list.
+//
+// Answers are what the back end sends (parsed JSON); a command that answers nothing answers
+// null. Types owned by another folder are imported as types only: they are erased from the
+// bundle and add no run-time dependency.
+import type { ListedFile } from '../documents/leseresultat';
+import type { Retningslinjer } from '../organisation/retningslinjer';
+import type { Plass, Sikkerhetskopi } from '../projects/kopiliste-hjelp';
+import type { Jobb } from '../runs/svar';
+import type { UferdigMappe } from '../writer/skriveplass';
+
+/** One command's argument and answer types; the object itself is empty. */
+export interface Kommando<A, S> {
+  readonly _args?: A;
+  readonly _svar?: S;
+}
+
+type Ingen = Record<string, never>;
+const k = <A extends object = Ingen, S = null>(): Kommando<A, S> => ({});
+
+export interface Filfilter {
+  name: string;
+  extensions: string[];
+}
+export interface Åpnevalg {
+  title: string;
+  directory?: boolean;
+  multiple?: boolean;
+  filters?: Filfilter[];
+}
+export interface Lagrevalg {
+  title: string;
+  defaultPath: string;
+  filters: Filfilter[];
+}
+export interface Finderstatus {
+  stottet: boolean;
+  lagtInn: boolean;
+  avAvRetningslinjer: boolean;
+}
+export interface Nummerboknøkkel {
+  id: string;
+  nokkel: string;
+}
+export interface Kodespørsmål {
+  type: string;
+  entityKey: string;
+  lengde: number | null;
+}
+export interface Krypterspørsmål {
+  token: string;
+  kode: string;
+  tekst: string;
+}
+export interface Dekrypterspørsmål {
+  token: string;
+  kode: string;
+  chiffer: string;
+}
+/** One backup as the back end lists it. */
+export type Kopirad = Sikkerhetskopi;
+
+export const KOMMANDOER = {
+  // The shell: dialogs, window, settings, sealed stores, items opened from outside
+  'plugin:dialog|open': k<{ options: Åpnevalg }, string | string[] | null>(),
+  'plugin:dialog|save': k<{ options: Lagrevalg }, string | null>(),
+  'plugin:dialog|ask': k<
+    { message: string; title: string; kind: string; okLabel: string; cancelLabel: string },
+    boolean
+  >(),
+  innstillinger_les: k<Ingen, string>(),
+  innstillinger_skriv: k<{ json: string }>(),
+  dra_flater: k<{ dra: number[][]; ikke: number[][] }>(),
+  dra_omraade: k<{ paa: boolean }>(),
+  klar_til_avslutning: k(),
+  avslutning_spor: k<{ venter: boolean }>(),
+  avslutning_avbrutt: k(),
+  avslutning_ulagret: k<{ ulagret: boolean }>(),
+  meny_tilstand: k<{ mappeApen: boolean }>(),
+  meny_prosjekt: k<{ aktiv: boolean }>(),
+  lesing_pagar: k<{ paa: boolean }>(),
+  meny_utvalg: k<{ antall: number }>(),
+  meny_nylige: k<{ rader: [string, string][] }>(),
+  ror_mappe: k<Ingen, string>(),
+  ror_nokkel: k<Ingen, string>(),
+  list_ror: k<Ingen, string[]>(),
+  egne_ventende: k<Ingen, string | null>(),
+  apne_ventende: k<Ingen, string[]>(),
+
+  // Files
+  list_documents: k<{ root: string }, ListedFile[]>(),
+  list_ukjente: k<{ root: string }, string[]>(),
+  read_file_b64: k<{ path: string }, string>(),
+  write_file_b64: k<{ path: string; data: string }>(),
+  write_text_file: k<{ path: string; text: string }>(),
+  lagre_tekstfil: k<{ sti: string; b64: string }>(),
+  lag_eksportmappe: k<{ root: string; suffix: string | null; navn: string | null }, string>(),
+  // A copy folder is made under a name that says it is unfinished and renamed when whole.
+  lag_uferdig_eksportmappe: k<{ root: string; suffix: string; navn: string }, UferdigMappe>(),
+  kopimappe_uferdig: k<{ sti: string }, boolean>(),
+  fullfor_eksportmappe: k<{ sti: string }, string>(),
+  forkast_eksportmappe: k<{ sti: string }>(),
+  lag_arbeidsmappe: k<Ingen, string>(),
+  slipp_arbeidsmappe: k<{ sti: string }>(),
+  // A null original is refused by the back end with its own text.
+  legg_ved_siden: k<{ kopi: string; original: string | null; merke?: string; stamme?: string }, string>(),
+  logg_lagre: k<{ forslag: string; filtype: string; data: string }, string | null>(),
+  open_export_dir: k<{ path: string }>(),
+  vis_i_finder: k<{ sti: string }>(),
+  velg_mappe_eller_dokumenter: k<{ tittel: string; knapp?: string }, string[]>(),
+  finder_status: k<Ingen, Finderstatus>(),
+  analyser_bilde: k<{ data: string }, unknown>(),
+
+  // Backups
+  sikkerhetskopi_plass: k<{ root: string; filer: string[] }, Plass>(),
+  sikkerhetskopi_lag: k<{ root: string; filer: string[] }, Sikkerhetskopi>(),
+  sikkerhetskopi_liste: k<Ingen, Sikkerhetskopi[]>(),
+  // Deleting answers the list that is left.
+  sikkerhetskopi_slett: k<{ id: string }, Sikkerhetskopi[]>(),
+  // Restoring answers the new folder the files were put in.
+  sikkerhetskopi_gjenopprett: k<{ id: string }, string>(),
+
+  // Keys
+  nokkelring_ma_sporre: k<Ingen, boolean>(),
+  nokkel_status: k<Ingen, unknown>(),
+  kodenokkel_id: k<Ingen, string>(),
+  kodenokkel_tidligere_id: k<Ingen, string[]>(),
+  kodenokkel_alle_id: k<Ingen, string[]>(),
+  kodenokkel_koder: k<{ sporsmal: Kodespørsmål[] }, string[]>(),
+  kodenokkel_krypter: k<{ sporsmal: Krypterspørsmål[] }, string[]>(),
+  kodenokkel_dekrypter: k<{ sporsmal: Dekrypterspørsmål[] }, (string | null)[]>(),
+  kodenokkel_lukk: k<{ data: string[] }, string[]>(),
+  kodenokkel_apne: k<{ data: string[] }, (string | null)[]>(),
+  kodenokkel_nummerbok: k<Ingen, Nummerboknøkkel>(),
+  nummerbok_les: k<Ingen, unknown>(),
+  nummerbok_skriv: k<{ json: string }>(),
+  samarbeid_fjern: k<{ id: string }>(),
+  pseudonym_finnes: k<Ingen, boolean>(),
+  pseudonym_eksporter: k<{
+    passfrase: string;
+    nokkelId: string;
+    laget: string;
+    sti: string;
+    ansvarligPassfrase: string | null;
+  }>(),
+  pseudonym_ord: k<{ ansvarligPassfrase: string | null }, unknown>(),
+  pseudonym_nokkelfil_hode: k<{ sti: string }, unknown>(),
+  pseudonym_importer_fil: k<{ sti: string; passfrase: string }, unknown>(),
+  pseudonym_installer: k<{ nokkel: string }, unknown>(),
+
+  // Organisation keys and policy
+  retningslinjer_les: k<Ingen, Retningslinjer | null>(),
+  virksomhet_opprett: k<{ navn: string; passfrase: string }, unknown>(),
+  innmelding_foresporsel: k<{ navn: string }, unknown>(),
+  innmelding_les: k<{ tekst: string }, unknown>(),
+  innmelding_godkjenn: k<{ tekst: string; passfrase: string }, unknown>(),
+  innmelding_ta_i_bruk: k<{ tekst: string }, unknown>(),
+  nokkelpakke_lag: k<{ passfrase: string }, unknown>(),
+  nokkelpakke_les: k<{ tekst: string }, unknown>(),
+  nokkelpakke_ventende: k<Ingen, unknown>(),
+  nokkelpakke_ta_i_bruk: k<{ kode: string; pakke: string | null; som: string | null }, unknown>(),
+  nokkelpakke_lagre_fil: k<{ sti: string; pakke: string }>(),
+
+  // Projects
+  prosjekt_liste: k<Ingen, string[]>(),
+  prosjekt_filer: k<{ id: string }, string[]>(),
+  prosjekt_les: k<{ id: string; navn: string }, string | null>(),
+  prosjekt_skriv: k<{ id: string; navn: string; tekst: string }>(),
+  prosjekt_slett: k<{ id: string }>(),
+  prosjekt_slett_fil: k<{ id: string; navn: string }>(),
+  prosjekt_rydd: k<{ id: string; behold: string[] }, number>(),
+  prosjekt_sist_skrevet: k<{ id: string }, number | null>(),
+  prosjekt_laas: k<{ id: string; hvem: string }, string | null>(),
+  prosjekt_slipp: k<{ id: string }>(),
+  revisjon_skriv: k<{ hendelse: Record<string, unknown> }>(),
+
+  // Command-line runs
+  integrasjon_jobb: k<Ingen, Jobb | null>(),
+  integrasjon_logg: k<{ linje: string }>(),
+  integrasjon_ferdig: k<{ kode: number; svar: string }>(),
+  // The file a run is reading now (null when it is done), and the files the run stopped at.
+  integrasjon_leser: k<{ fil: string | null }>(),
+  integrasjon_stoppet: k<Ingen, string[]>(),
+
+  // Sentence model, language model and entity recognition
+  setning_status: k<Ingen, boolean>(),
+  setning_poeng: k<{ setninger: string[] }, number[]>(),
+  engine_status: k<Ingen, unknown>(),
+  engine_start: k<{ modelPath: string | null }, unknown>(),
+  engine_stop: k(),
+  engine_generate: k<{ prompt: string; rent: boolean; form: string | null }, string>(),
+  finn_rent_modell: k<Ingen, unknown>(),
+  vorle_status: k<Ingen, unknown>(),
+  vorle_start: k<Ingen, unknown>(),
+  vorle_stop: k(),
+  vorle_finn: k<{ text: string }, unknown>(),
+} as const satisfies Record<string, Kommando<object, unknown>>;
+
+export type Kommandoer = typeof KOMMANDOER;
+export type Kommandonavn = keyof Kommandoer;
+export type Argumenter<N extends Kommandonavn> = Kommandoer[N] extends Kommando<infer A, unknown> ? A : never;
+export type Svar<N extends Kommandonavn> = Kommandoer[N] extends Kommando<object, infer S> ? S : never;
+
+/**
+ * Commands the page already sends whose handlers are not in the back end yet; until they are,
+ * each answers "Command … not found" and the page falls back where it can.
+ */
+export const IKKE_BYGGET: readonly Kommandonavn[] = [
+  'analyser_bilde',
+  'finder_status',
+  'nokkel_status',
+  'pseudonym_finnes',
+  'pseudonym_eksporter',
+  'pseudonym_ord',
+  'pseudonym_nokkelfil_hode',
+  'pseudonym_importer_fil',
+  'pseudonym_installer',
+  'virksomhet_opprett',
+  'innmelding_foresporsel',
+  'innmelding_les',
+  'innmelding_godkjenn',
+  'innmelding_ta_i_bruk',
+  'nokkelpakke_lag',
+  'nokkelpakke_les',
+  'nokkelpakke_ventende',
+  'nokkelpakke_ta_i_bruk',
+  'nokkelpakke_lagre_fil',
+  'setning_status',
+  'setning_poeng',
+  'engine_status',
+  'engine_start',
+  'engine_stop',
+  'engine_generate',
+  'finn_rent_modell',
+  'vorle_status',
+  'vorle_start',
+  'vorle_stop',
+  'vorle_finn',
+];

@@ -1,0 +1,38 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { finnFunn } from './pipeline';
+import { erHelseuttrykk, helsetett } from './helse';
+
+const funn = (tekst: string): string[] => finnFunn(tekst, 't').map((f) => `${f.type}:${f.text}${f.medPerson ? '*' : ''}`);
+
+test('health statements about a person are found with the person', () => {
+  const tilfeller: Array<[string, string[]]> = [
+    ['Ola er syk.', ['person:Ola', 'health:syk*']],
+    ['Kari: nøtter', ['person:Kari', 'health:nøtter*']],
+    ['Kari Nordmann har vondt. Hun har hatt mareritt og kvalme.', ['person:Kari Nordmann', 'health:mareritt', 'health:kvalme']],
+    ['Hun har diabetes type 2', ['health:diabetes type 2']],
+    ['Fagforening: Fagforbundet\nNavn: Kari Hansen', ['health:Fagforbundet*', 'person:Kari Hansen']],
+    ['Pasienten Kari Hansen ble innlagt.\nDiagnose:\nF32.1 Depressiv episode\nJ45 Astma\n\nPlan: kontroll',
+      ['person:Kari Hansen', 'health:Diagnose', 'health:F32.1 Depressiv episode', 'health:J45 Astma']],
+  ];
+  for (const [tekst, ventet] of tilfeller) assert.deepEqual(funn(tekst), ventet, tekst);
+});
+
+test('terms without a person, and policy texts, stay', () => {
+  for (const tekst of ['Rutine ved mistanke om overgrep.', 'Møtet handlet om mareritt i film.', 'Kari Hansen leser rutinen: ved mistanke om overgrep skal det meldes.']) {
+    assert.deepEqual(funn(tekst).filter((f) => f.startsWith('health')), [], tekst);
+  }
+});
+
+test('national numbers with wrong check digits beside a person, and DUF numbers where the text names DUF', () => {
+  assert.deepEqual(funn('Kari Hansen, 150385 23463'), ['person:Kari Hansen', 'fnr:150385 23463']);
+  assert.deepEqual(funn('Kunde 150385 23463'), []);
+  assert.deepEqual(funn('DUF 2015 123456 78 gjelder søknaden').filter((f) => f.startsWith('idnr')), ['idnr:2015 123456 78']);
+  assert.deepEqual(funn('Referanse 2015 123456 78 gjelder søknaden').filter((f) => f.startsWith('idnr')), []);
+});
+
+test('the whole-term test and health density', () => {
+  assert.ok(erHelseuttrykk(' diabetes ') && erHelseuttrykk('vekt 150 kg') && !erHelseuttrykk('vekt 151 kg') && !erHelseuttrykk('diabetes og sånn'));
+  const tekst = 'Kari har astma. Hun har angst. Hun har migrene. Hun har eksem.';
+  assert.ok(helsetett(finnFunn(tekst, 't'), tekst));
+});

@@ -1,0 +1,321 @@
+// Passes that look at a whole document: the health pass finds health and life-situation
+// information about persons (names in health statements, union lines, diagnosis sections,
+// health terms in sentences about a person, and in health-dense documents clinical values),
+// the national-number pass accepts eleven-digit numbers with a plausible date beside a
+// person, and the DUF pass accepts immigration case numbers where the text speaks of them.
+import type { Funn, Funnflagg, KategoriId } from './kategorier';
+import { HELSE } from './data/saerligeord';
+import { lagFunn } from './overlapp';
+import { treff } from './monster';
+import { overlappstest } from './spenn';
+import { erFornavn, erVanligOrd } from './navn';
+import { harSærligUttrykk } from './saerlige';
+import { erKontonr, sjekkFødselsnummer } from './validering';
+import { prosentvisning, tilKilde } from './prosentvisning';
+
+const alternasjon = (liste: readonly string[]): string => liste.map((p) => `(?:${p})`).join('|');
+
+// Terms of health and life situation beyond the phrase vocabulary: care, child welfare and
+// violence, origin and residence, symptoms and substances, life events and hardship.
+const LIVSSITUASJON = [
+  'syk', 'syke', 'sjuk', 'sjuke', 'sykt', 'hematom\\p{L}*', 'liggesår\\p{L}*', 'hoftebrudd\\p{L}*', 'vrangforestilling\\p{L}*', 'pulpitt', 'karies(?:[ ]på[ ]\\d{2}(?:[ ]og[ ]\\d{2})?)?',
+  'bruxisme', 'forsinket språkutvikling', 'språkvansker', 'barnevern\\p{L}*', 'omsorgssvikt\\p{L}*', 'overgrep\\p{L}*', 'voldtekt\\p{L}*', 'mishandling\\p{L}*',
+  'er (?:somalisk|eritreisk|syrisk|afghansk|irakisk|iransk|pakistansk|polsk|litauisk|rumensk|tyrkisk|vietnamesisk|kurdisk|etiopisk|sudanesisk|palestinsk|russisk|ukrainsk)',
+  'etnisitet\\p{L}*', 'oppholdstillatelse\\p{L}*', 'spiser halal', 'halal', 'kosher', 'psykolog(?:en)?', 'psykiater(?:en)?', 'fysioterapeut(?:en)?', 'kiropraktor(?:en)?', 'logoped(?:en)?', 'ergoterapeut(?:en)?',
+  'politiattest\\p{L}*', 'mareritt', 'anfall\\p{L}*', 'promille', 'pengespill\\p{L}*', 'har drukket', 'langvarig sykefravær', 'samlivsbrudd\\p{L}*', 'nylig skilt', 'dødsfall\\p{L}*', 'utvist', 'suspendert',
+  'dømt til', 'siktet', 'inkassokrav\\p{L}*', 'gjeldsordning\\p{L}*', 'bekymringsmelding\\p{L}*', 'spesialundervisning\\p{L}*', 'skilsmisse\\p{L}*', 'delt bosted', 'trang økonomi', 'sosialhjelp\\p{L}*',
+  'plager', 'smerter', 'svimmel\\p{L}*', 'kvalme', 'hodepine', 'søvnproblem\\p{L}*', 'søvnvansker', 'slitenhet', 'utmattet', 'utmattelse',
+  `vekt(?:en|a)?(?:[ ](?:er|var|på|no|nå|ned|opp))?[ ](?:1[0-4]\\d|150|[1-9]\\d?)(?:[.,]\\d{1,2})?[ ]?(?:kg|kilo)`,
+  `(?:hun|han|ho|barnet|babyen|gutten|jenta|pasienten|beboeren|brukeren|eleven|sønnen|datteren|mor|far)[ ](?:veide|veier|veg|vog)[ ](?:1[0-4]\\d|150|[1-9]\\d?)(?:[.,]\\d{1,2})?[ ]?(?:kg|kilo)`,
+  '(?:blodtrykk|bt)[ ]?:?[ ]?\\d{2,3}\\/\\d{2,3}',
+];
+const LIVSTERM = new RegExp(`(?<![\\p{L}\\p{N}])(?:${alternasjon(LIVSSITUASJON)})(?![\\p{L}\\p{N}])`, 'iu');
+const TERM = new RegExp(`(?<![\\p{L}\\p{N}])(?:${alternasjon([...HELSE, ...LIVSSITUASJON])})(?![\\p{L}\\p{N}])`, 'giu');
+const HAR_TERM = new RegExp(TERM.source, 'iu');
+const HEL_TERM = new RegExp(`^(?:${alternasjon([...HELSE, ...LIVSSITUASJON])})$`, 'iu');
+
+/** The text contains a health or life-situation term. */
+export function harHelseuttrykk(tekst: string): boolean {
+  return HAR_TERM.test(tekst) || harSærligUttrykk(tekst);
+}
+
+/** The whole trimmed text is one health term. */
+export function erHelseuttrykk(tekst: string): boolean {
+  return HEL_TERM.test(tekst.trim());
+}
+
+const MEDLEMSORD = /(?:fagforening|fagorganisert|forbund|tillitsvalgt|medlem|organisert|\bLO\b|\bYS\b|parti|Rødt|FrP|KrF|MDG|same|samisk)/iu;
+
+/** Health-dense: many health findings for the number of words. */
+export function helsetett(funn: readonly Funn[], tekst: string): boolean {
+  const n = funn.filter((f) => f.type === 'health' && !MEDLEMSORD.test(f.text)).length;
+  if (n < 4) return false;
+  const ord = tekst.split(/\s+/).filter(Boolean).length;
+  return 80 * n >= ord;
+}
+
+// ---- Shared label tests ------------------------------------------------------------------------
+
+export function cellenorm(tekst: string): string {
+  return tekst.replace(/\u00ad/g, '').replace(/(?<=\p{L})-\s*\n\s*(?=\p{L})/gu, '').replace(/\s+/g, ' ').replace(/[\s*:.]+$/, '').trim();
+}
+
+export function erTom(tekst: string): boolean {
+  return /^(?:ukjent|ukj|ikke oppgitt|ikke registrert|ikke relevant|mangler|ingen|n\/a|na|tbd|x+)$/i.test(cellenorm(tekst));
+}
+
+// ---- The health pass --------------------------------------------------------------------------
+
+const R = 'regel' as const;
+const overlapper = (funn: readonly { start: number; end: number }[], a: number, b: number): boolean => funn.some((f) => f.start < b && a < f.end);
+
+const VERB = '(?:er|var|har|hadde|ble|blir|fikk|får|kaster|hoster|sover|spiser|holdes|skal|må|tåler)';
+const NAVN_VED_SETNINGSSTART = new RegExp(`(?:^|[.!?][ ]+|\\n[ \\t]*)(\\p{Lu}\\p{Ll}{1,30})(?:[ ]${VERB}(?![\\p{L}])|[ ]?:)`, 'gu');
+const NAVN_ETTER_BINDEORD = new RegExp(`(?<![\\p{L}])(?:at|om|når|fordi|og|men|der|så)[ ](\\p{Lu}\\p{Ll}{1,30})[ ](?:er|var|har|hadde|ble|blir|fikk|får)(?![\\p{L}])`, 'gu');
+const HODEORD = new Set('from to cc fra til kopi subject emne sendt date dato attachment attachments vedlegg importance fwd'.split(' '));
+const ALLERGEN = /^[ ]*(?:nøtter|peanøtter|melk|egg|gluten|laktose|soya|fisk|skalldyr|hvete|pollen)(?![\p{L}])/iu;
+
+function setningEtter(tekst: string, pos: number): string {
+  const m = /[.!?\n]/.exec(tekst.slice(pos));
+  return tekst.slice(pos, m ? pos + m.index : tekst.length);
+}
+
+/**
+ * Whether a document holds a health term. The rule detector has already run the phrase
+ * vocabulary over every block, so only the life-situation terms are left to look for.
+ */
+function harTerm(funn: readonly Funn[], tekst: string): boolean {
+  return funn.some((f) => f.type === 'health') || LIVSTERM.test(tekst);
+}
+
+/** Step 1: names that a health statement is about, and the allergen after "Name:". */
+function navnIHelseutsagn(funn: Funn[], tekst: string, fileId: string, term: boolean): Funn[] {
+  if (!term && !/:[ ]?(?:nøtter|peanøtter|melk|egg|gluten|laktose|soya|fisk|skalldyr|hvete|pollen)/iu.test(tekst)) return [];
+  const nye: Funn[] = [];
+  const iFunn = overlappstest(funn);
+  const prøv = (navnStart: number, navn: string, kolon: boolean, streng: boolean): void => {
+    const navnSlutt = navnStart + navn.length;
+    if (!erFornavn(navn) || (streng && erVanligOrd(navn))) return;
+    if (kolon && HODEORD.has(navn.toLowerCase())) return;
+    if (iFunn(navnStart, navnSlutt) || overlapper(nye, navnStart, navnSlutt)) return;
+    const resten = setningEtter(tekst, navnSlutt);
+    let allergen: [number, number] | undefined;
+    if (kolon) {
+      const kolonPos = tekst.indexOf(':', navnSlutt);
+      const a = ALLERGEN.exec(tekst.slice(kolonPos + 1));
+      if (a) {
+        const s = kolonPos + 1 + a[0].length - a[0].trimStart().length;
+        allergen = [s, kolonPos + 1 + a[0].length];
+      }
+    }
+    if (!allergen && !HAR_TERM.test(resten)) return;
+    nye.push(lagFunn({ type: 'person', text: navn, start: navnStart, end: navnSlutt, confidence: 0.7, source: R }, fileId));
+    if (allergen && !iFunn(allergen[0], allergen[1])) {
+      nye.push(lagFunn({ type: 'health', text: tekst.slice(allergen[0], allergen[1]), start: allergen[0], end: allergen[1], confidence: 0.7, source: R, medPerson: true }, fileId));
+    }
+  };
+  for (const m of treff(NAVN_VED_SETNINGSSTART, tekst)) {
+    const s = m.index + m[0].indexOf(m[1]);
+    prøv(s, m[1], /:$/.test(m[0]), false);
+  }
+  for (const m of treff(NAVN_ETTER_BINDEORD, tekst)) prøv(m.index + m[0].indexOf(m[1], 2), m[1], false, true);
+  return nye;
+}
+
+const FORBUNDSLINJE = /^[ \t]*(fagforening|fagforbund|fagorganisasjon|organisert i)[ ]?:[ ]*(\p{Lu}[^\n]{0,59}?)[ \t]*$/gimu;
+
+/** Step 4: a union line with its value. */
+function forbundslinjer(funn: Funn[], tekst: string, fileId: string): { nye: Funn[]; fjern: Set<Funn> } {
+  const nye: Funn[] = [];
+  const fjern = new Set<Funn>();
+  if (!/fagforening|fagforbund|fagorganisasjon|organisert i/i.test(tekst)) return { nye, fjern };
+  for (const m of treff(FORBUNDSLINJE, tekst)) {
+    const verdi = m[2];
+    if (/^(?:ingen|nei|ja|ukjent|n\/a)$/i.test(verdi)) continue;
+    const s = m.index + m[0].indexOf(verdi, m[1].length);
+    const e = s + verdi.length;
+    const over = funn.filter((f) => f.start < e && s < f.end);
+    if (over.some((f) => f.type !== 'health' || f.start < s || f.end > e)) continue;
+    for (const f of funn) if (f.type === 'health' && f.start >= m.index && f.end <= e) fjern.add(f);
+    nye.push(lagFunn({ type: 'health', text: verdi, start: s, end: e, confidence: 0.75, source: R, medPerson: true, iRad: true }, fileId));
+  }
+  return { nye, fjern };
+}
+
+const ICD_START = /^[A-Z]\d{2}(?:\.\d{1,2})?(?![\p{L}\p{N}])/u;
+const DIAGNOSELINJE = /^[ \t]*(?:hoved|bi)?diagnose(?:r|n)?[ ]?:?[ \t]*$/i;
+const UNDEROVERSKRIFT = /^(?:hovedtilstand|hoveddiagnose|bitilstand|bitilstander|bidiagnose|bidiagnoser|andre tilstander|andre diagnoser|kjent fra før)[ ]?:?$/i;
+const SEKSJON = /^(?:forløp|tiltak|behandling|plan|videre plan|vurdering|funn|anamnese|aktuelt|bakgrunn|innkomststatus|sosialt|tidligere sykdommer|supplerende undersøkelser|kontakt|kontroll|årsak|undersøkelse|undersøkelser|medikamenter|medikamenter ved utskrivning|medisiner|legemidler|videre oppfølging|oppfølging|konklusjon|prognose|sykmelding|epikrise|merknad|merknader|status|signatur|kopi til)[ ]?:?$/i;
+
+/** Step 6: the lines of a diagnosis section. */
+function diagnoseseksjoner(funn: Funn[], tekst: string, fileId: string, tett: boolean, fjern: Set<Funn>): Funn[] {
+  if (!/diagnose/i.test(tekst)) return [];
+  const linjer: Array<{ start: number; tekst: string }> = [];
+  let pos = 0;
+  for (const l of tekst.split('\n')) {
+    linjer.push({ start: pos, tekst: l });
+    pos += l.length + 1;
+  }
+  const nye: Funn[] = [];
+  for (let i = 0; i < linjer.length; i++) {
+    if (!DIAGNOSELINJE.test(linjer[i].tekst)) continue;
+    let j = i + 1;
+    while (j < linjer.length && (linjer[j].tekst.trim() === '' || UNDEROVERSKRIFT.test(linjer[j].tekst.trim()))) {
+      if (linjer[j].tekst.trim() === '' && j > i + 1) break;
+      j++;
+    }
+    if (j >= linjer.length) continue;
+    if (!tett && !ICD_START.test(linjer[j].tekst.trim())) continue;
+    let tatt = 0;
+    for (let n = j; n < linjer.length && tatt < 8; n++) {
+      const rå = linjer[n].tekst;
+      const t = rå.trim();
+      if (t === '') break;
+      if (UNDEROVERSKRIFT.test(t)) continue;
+      if (SEKSJON.test(t)) break;
+      if (!harSærligUttrykk(t) && (/^[\p{Lu} ]{5,}:?$/u.test(t) || /^\p{Lu}[\p{L} ]{2,29}:$/u.test(t))) break;
+      tatt++;
+      if (/^(?:ingen|ingen andre|ingen kjente|nei|[-–—]+)$/i.test(t)) continue;
+      const s = linjer[n].start + rå.indexOf(t);
+      const e = s + t.length;
+      const over = [...funn, ...nye].filter((f) => f.start < e && s < f.end);
+      if (over.some((f) => f.type !== 'health' || f.start < s || f.end > e)) continue;
+      if (over.some((f) => f.start === s && f.end === e)) continue;
+      for (const f of over) fjern.add(f);
+      nye.push(lagFunn({ type: 'health', text: t, start: s, end: e, confidence: 0.7, source: R }, fileId));
+    }
+  }
+  return nye;
+}
+
+const PERSONREFERANSE = /(?<![\p{L}])(?:hun|han|ho|henne|ham|eleven|pasienten|brukeren|barnet|kunden|beboeren|kandidaten|søkeren|vikaren|medarbeideren|deltakeren|klienten|ungdommen|gutten|jenta|den ansatte|selger|kjøper|naboen|kollegaen|lederen|mannen|kona)(?![\p{L}])(?![ ]som(?![\p{L}]))/iu;
+const BESTEMT_START = /^[ \t]*(\p{Lu}\p{Ll}{2,}(?:en|a|et|ene|ane))(?![\p{L}])(?![ ]som)/u;
+const INSTITUSJON = new Set('bedriften skolen kommunen sykehuset avdelingen styret rutinen saken møtet dokumentet'.split(' '));
+const POLICY = /(?:handlingsplan|beredskapsplan|retningslinje|rutine|kurs|fagdag|temakveld|foredrag|policy|prosedyre|nulltoleranse|ved mistanke|ved bekymring|ved dødsfall|brosjyre|generell informasjon|pasientinformasjon|er forbudt|skal varsles|skal meldes)/iu;
+const TERAPEUT = /^(?:fysioterapeut|psykolog|psykiater|kiropraktor|logoped|ergoterapeut)\p{L}*$/iu;
+
+function setningsgrenser(tekst: string, a: number, b: number): [number, number] {
+  let s = a;
+  while (s > 0 && !/[.!?\n]/.test(tekst[s - 1])) s--;
+  let e = b;
+  while (e < tekst.length && !/[.!?\n]/.test(tekst[e])) e++;
+  return [s, e];
+}
+
+/** Step 8: health terms in sentences about a person. */
+function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean): Funn[] {
+  const personer = funn.filter((f) => f.type === 'person');
+  const iPerson = overlappstest(personer);
+  const iFunn = overlappstest(funn);
+  const nye: Funn[] = [];
+  for (const m of treff(TERM, tekst)) {
+    const a = m.index;
+    const b = a + m[0].length;
+    if (iFunn(a, b) || overlapper(nye, a, b)) continue;
+    if (/^\p{Lu}/u.test(m[0]) && /\p{Lu}\p{Ll}*[ ]+$/u.test(tekst.slice(Math.max(0, a - 30), a))) continue;
+    if (TERAPEUT.test(m[0]) && /^[ ]+\p{Lu}/u.test(tekst.slice(b, b + 3))) continue;
+    const [ss, se] = setningsgrenser(tekst, a, b);
+    const setning = tekst.slice(ss, se);
+    const medPersonISetning = iPerson(ss, se);
+    let referanse = false;
+    if (!medPersonISetning) {
+      const før = tekst.slice(ss, a);
+      const best = BESTEMT_START.exec(før);
+      referanse = PERSONREFERANSE.test(setning) ||
+        (!!best && !INSTITUSJON.has(best[1].toLowerCase()) && personer.some((p) => p.end <= ss && ss - p.end <= 1500));
+    }
+    if (!medPersonISetning && !referanse && !tett) continue;
+    if (POLICY.test(setning)) continue;
+    const type: KategoriId = /^skilsmisse/i.test(m[0]) ? 'relasjon' : 'health';
+    const flagg: Funnflagg = medPersonISetning ? { medPerson: true } : {};
+    nye.push(lagFunn({ type, text: m[0], start: a, end: b, confidence: 0.7, source: R, ...flagg }, fileId));
+  }
+  return nye;
+}
+
+const LABVERDI = /(?<![\p{L}\p{N}])(?:HbA1c|Hb|TSH|CRP|INR|eGFR|ALAT|ASAT|PSA|BMI|MMSE|PHQ-9|GAD-7|AUDIT|BT|SR|LDL|HDL)[ ]?[:=]?[ ]?(?:ca\.[ ]?)?[<>]?[ ]?\d{1,4}(?:[.,/]\d{1,3})?(?:[ ]?(?:%|mmol\/mol|mmol\/l|mg\/l|g\/l|g\/dl|µmol\/l|mm\/t|mmHg))?(?:[ ]\(ned fra[ ]\d{1,4}(?:[.,]\d{1,3})?\))?/gu;
+const BILDEDIAGNOSTIKK = /(?<![\p{L}\p{N}])(?:CT|MR|MRI|røntgen|ultralyd|EKG|ekkokardiografi|mammografi|koloskopi|gastroskopi)(?:[ ][\p{L}-]{1,20}){0,2}[ ]?:[ ]?[^\n.]{2,80}/giu;
+
+/** Step 5: clinical values in a health-dense document. */
+function kliniskeVerdier(funn: Funn[], tekst: string, fileId: string): Funn[] {
+  const nye: Funn[] = [];
+  const iFunn = overlappstest(funn);
+  for (const re of [BILDEDIAGNOSTIKK, LABVERDI]) {
+    for (const m of treff(re, tekst)) {
+      const a = m.index;
+      const b = a + m[0].length;
+      if (iFunn(a, b) || overlapper(nye, a, b)) continue;
+      nye.push(lagFunn({ type: 'health', text: m[0], start: a, end: b, confidence: 0.7, source: R }, fileId));
+    }
+  }
+  return nye;
+}
+
+const sortert = (funn: Funn[]): Funn[] => [...funn].sort((a, b) => a.start - b.start);
+
+/** The health pass over the built records of one document. */
+export function helsepass(funn: Funn[], tekst: string, fileId: string): Funn[] {
+  const term = harTerm(funn, tekst);
+  const navn = navnIHelseutsagn(funn, tekst, fileId, term);
+  let ut = navn.length ? [...funn, ...navn] : funn;
+  if (!ut.some((f) => f.type === 'person')) return funn;
+  const forbund = forbundslinjer(ut, tekst, fileId);
+  if (forbund.nye.length) ut = [...ut.filter((f) => !forbund.fjern.has(f)), ...forbund.nye];
+  const tett = helsetett(ut, tekst);
+  if (tett) ut = [...ut, ...kliniskeVerdier(ut, tekst, fileId)];
+  const erstattet = new Set<Funn>();
+  const diagnoser = diagnoseseksjoner(ut, tekst, fileId, tett, erstattet);
+  if (diagnoser.length) ut = [...ut.filter((f) => !erstattet.has(f)), ...diagnoser];
+  if (term) {
+    const termer = helsetermer(ut, tekst, fileId, tett);
+    if (termer.length) ut = [...ut, ...termer];
+  }
+  return ut === funn ? funn : sortert(ut);
+}
+
+// ---- National numbers with a plausible date beside a person ------------------------------------
+
+const FNR_KANDIDAT = /(?<!\d)(?:\d{6}[ ._\-\u00a0]?\d{5}|\d{3}[ .]\d{3}[ .]\d{5}|\d{6}[ .\u00a0]\d{3}[ .\u00a0]\d{2})(?!\d)/g;
+
+export function fødselsnummerpass(funn: Funn[], tekst: string, fileId: string): Funn[] {
+  if (!/\d{5}/.test(tekst) || !funn.some((f) => f.type === 'person')) return funn;
+  const v = prosentvisning(tekst);
+  const nye: Funn[] = [];
+  const iFunn = overlappstest(funn);
+  const iPerson = overlappstest(funn.filter((f) => f.type === 'person'));
+  for (const m of treff(FNR_KANDIDAT, v.tekst)) {
+    const [a, b] = tilKilde(v, m.index, m.index + m[0].length);
+    if (iFunn(a, b)) continue;
+    const s = m[0].replace(/\D/g, '');
+    let dag = +s.slice(0, 2);
+    let mnd = +s.slice(2, 4);
+    const d = dag > 40;
+    if (d) dag -= 40;
+    if (mnd > 40) mnd -= 40;
+    if (dag < 1 || dag > 31 || mnd < 1 || mnd > 12) continue;
+    if (!sjekkFødselsnummer(s).ok && erKontonr(s)) continue;
+    const la = tekst.lastIndexOf('\n', a - 1) + 1;
+    const lb = tekst.indexOf('\n', b);
+    const linjeSlutt = lb < 0 ? tekst.length : lb;
+    if (!iPerson(la, linjeSlutt)) continue;
+    nye.push(lagFunn({ type: d ? 'dnr' : 'fnr', text: m[0], start: a, end: b, confidence: 0.8, source: R }, fileId));
+  }
+  return nye.length ? sortert([...funn, ...nye]) : funn;
+}
+
+// ---- Immigration case numbers ------------------------------------------------------------------
+
+const DUF_NUMMER = /(?<!\d)(?:19|20)\d{2}[ \u00a0]\d{6}[ \u00a0]\d{2}(?!\d)/g;
+
+export function dufpass(funn: Funn[], tekst: string, fileId: string): Funn[] {
+  if (!/(?<![\p{L}])(?:DUF|UDI)(?![\p{L}])/u.test(tekst)) return funn;
+  const nye: Funn[] = [];
+  const iFunn = overlappstest(funn);
+  for (const m of treff(DUF_NUMMER, tekst)) {
+    const a = m.index;
+    const b = a + m[0].length;
+    if (iFunn(a, b)) continue;
+    nye.push(lagFunn({ type: 'idnr', text: m[0], start: a, end: b, confidence: 0.85, source: R }, fileId));
+  }
+  return nye.length ? sortert([...funn, ...nye]) : funn;
+}

@@ -1,0 +1,28 @@
+// Worker entry of the PDF reader: one document per worker. The page ends the worker when the
+// document is read, fails, or runs out of time, so a PDF whose parsing never ends or keeps
+// growing stops with its worker and does not take the page with it.
+import { settPdfressurser } from './pdfjs';
+import { lesPdfHer } from './pdfleser';
+
+const mål = self as unknown as {
+  location: { href: string };
+  onmessage: ((e: MessageEvent<{ bytes: Uint8Array }>) => void) | null;
+  postMessage(m: unknown): void;
+};
+
+// Relative paths would be taken from this script's folder, not from the page's.
+const rot = new URL('/', mål.location.href).href;
+settPdfressurser({
+  workerSrc: `${rot}pdfjs/pdf.worker.min.mjs`,
+  standardFontDataUrl: `${rot}pdfjs/standard_fonts/`,
+  cMapUrl: `${rot}pdfjs/cmaps/`,
+});
+
+mål.onmessage = async (e) => {
+  try {
+    mål.postMessage({ ok: await lesPdfHer(e.data.bytes) });
+  } catch (feil) {
+    mål.postMessage({ feil: feil instanceof Error ? feil.message : String(feil) });
+  }
+};
+mål.postMessage({ klar: true });

@@ -1,0 +1,251 @@
+// The walls between the web side's folders, checked on every test run (HACKING.md draws
+// them). A module may import from another folder only where `LAG` allows it, only through
+// that folder's door (its index.ts; the bridge's modules for boot), and no modules may
+// import each other round in a circle. Tests and test helpers are outside the walls.
+//
+// What does not keep the rules yet stands in the explicit lists below; they only shrink.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
+import { dirname, join, relative, resolve } from 'node:path';
+
+const web = process.cwd();
+
+/** The folders each folder may import from (its own always). */
+const LAG: Record<string, readonly string[]> = {
+  // The bridge and the page's start; its command map names answer types of every folder
+  // (type imports, erased from the bundle: see TYPER_FRITT).
+  boot: [],
+  // The engine: plain TypeScript that gets its world as arguments.
+  detect: [],
+  documents: ['detect'],
+  keys: ['detect'],
+  writer: ['detect', 'documents', 'keys'],
+  // The viewer shows documents, like the readers it sits beside.
+  viewer: ['detect', 'documents', 'keys'],
+  // Stores and policy: the back end through the bridge, the engine's types and functions.
+  projects: ['boot', 'detect', 'documents', 'keys'],
+  organisation: ['boot', 'detect'],
+  // The scan reads a folder through the bridge and keeps the projects' scan buffer.
+  scan: ['boot', 'detect', 'documents', 'keys', 'projects'],
+  vindu: ['boot'],
+  // Command-line runs put it all together without a window.
+  runs: ['boot', 'detect', 'documents', 'keys', 'writer', 'projects', 'organisation', 'scan'],
+  // The interface (the desk in app/desk included) may use every folder.
+  app: ['boot', 'detect', 'documents', 'keys', 'writer', 'viewer', 'projects', 'organisation', 'scan', 'runs', 'vindu'],
+};
+
+/** Folders whose type-only imports may go anywhere. */
+const TYPER_FRITT = new Set(['boot']);
+
+/** The doors of a folder; a folder without an index.ts has none to go past. */
+const DØRER: Record<string, readonly string[]> = {
+  // The bridge, its command map, the stored settings and the page-level helpers.
+  boot: ['boot/bro.ts', 'boot/kommandoer.ts', 'boot/lagret.ts', 'boot/side.ts'],
+};
+
+/**
+ * The writer's modules that write copies and reports and reach the back end; the rest of the
+ * writer is its core. They get their world as a port once the copy writer's write path
+ * (planned and written in one place) has settled.
+ */
+const SKRIVERSKALL = new Set([
+  'writer/endringslogg.ts',
+  'writer/forberedelse.ts',
+  'writer/kopiskriver.ts',
+  'writer/provekjoring.ts',
+  'writer/sidesjekk.ts',
+  'writer/skriveplass.ts',
+  'writer/tekstrens.ts',
+  'writer/tilbakeforing.ts',
+]);
+const SKRIVERSKALL_LAG = ['boot', 'projects', 'scan'];
+
+/** Imports across the walls that are still there, each with the reason it waits. */
+const UNNTAK: ReadonlyArray<readonly [fil: string, mappe: string, hvorfor: string]> = [
+  [
+    'keys/kilder.ts',
+    'boot',
+    'the key in use is a client of the code-key commands; it becomes a port like the key object',
+  ],
+  ['organisation/retningslinjer.ts', 'projects', 'the policy is still handed to the review state by a setter'],
+  ['organisation/retningslinjer.ts', 'writer', 'the policy is still handed to the dry run by a setter'],
+  ['runs/svar.ts', 'app', 'the terms and the platform texts a run checks live with the screens'],
+];
+
+/** Modules that still import past another folder's door; new modules use the door. */
+const FORBI_DØREN = new Set([
+  'app/AppRot.tsx',
+  'app/innstillinger.tsx',
+  'app/rotlogikk.ts',
+  'boot/kommandoer.ts',
+  'documents/formel.ts',
+  'documents/ocrlinjer.ts',
+  'keys/etiketter.ts',
+  'keys/kilder.ts',
+  'keys/kodeliste.ts',
+  'keys/koder.ts',
+  'keys/nokkelobjekt.ts',
+  'organisation/retningslinjer.ts',
+  'projects/mottakerbok.ts',
+  'projects/skjulesalltid.ts',
+  'runs/jobb.ts',
+  'runs/registertjenester.ts',
+  'runs/rens.ts',
+  'runs/svar.ts',
+  'runs/tilbake.ts',
+  'scan/bord.ts',
+  'scan/filtilgang.ts',
+  'scan/mappe.ts',
+  'writer/endringslogg.ts',
+  'writer/erstatningsliste.ts',
+  'writer/forberedelse.ts',
+  'writer/forekomster.ts',
+  'writer/hjemler.ts',
+  'writer/kopiskriver.ts',
+  'writer/monstre.ts',
+  'writer/navneplan.ts',
+  'writer/provekjoring.ts',
+  'writer/rapport.ts',
+  'writer/restrisiko.ts',
+  'writer/sidesjekk.ts',
+  'writer/tekstrens.ts',
+  'writer/tilbakeforing.ts',
+  'writer/verifikator.ts',
+]);
+
+const HOPP = new Set(['node_modules', 'dist', '.test-build', 'scripts']);
+const erTest = (fil: string) =>
+  /\.test\.tsx?$/.test(fil) ||
+  /(^|\/)(test[^/]*|falsk-[^/]*)\.tsx?$/.test(fil) ||
+  fil.includes('/e2e/') ||
+  fil.includes('/regresjon/');
+
+interface Import {
+  fra: string;
+  til: string;
+  bareType: boolean;
+}
+
+function moduler(): string[] {
+  const ut: string[] = [];
+  const finn = (mappe: string) => {
+    for (const navn of readdirSync(mappe)) {
+      if (HOPP.has(navn)) continue;
+      const sti = join(mappe, navn);
+      if (statSync(sti).isDirectory()) finn(sti);
+      else if (/\.tsx?$/.test(navn) && !navn.endsWith('.d.ts')) ut.push(relative(web, sti));
+    }
+  };
+  finn(web);
+  return ut;
+}
+
+function løs(fra: string, spes: string): string | null {
+  const grunn = relative(web, resolve(web, dirname(fra), spes));
+  for (const k of [
+    grunn,
+    `${grunn}.ts`,
+    `${grunn}.tsx`,
+    `${grunn}/index.ts`,
+    `${grunn}/index.tsx`,
+    grunn.replace(/\.js$/, '.ts'),
+  ])
+    if (/\.tsx?$/.test(k) && existsSync(join(web, k))) return k;
+  return null;
+}
+
+const IMPORT =
+  /(?:^|\n)[ \t]*(?:import|export)[ \t]+(type[ \t]+)?(?:[^'";]*?[ \t\n}*])?from[ \t]*['"]([^'"]+)['"]|\bimport\(\s*['"]([^'"]+)['"]\s*\)|(?:^|\n)[ \t]*import[ \t]+['"]([^'"]+)['"]/g;
+
+function importer(fil: string): Import[] {
+  // Comments are blanked first, so an example in a comment is no import.
+  const tekst = readFileSync(join(web, fil), 'utf8')
+    .replace(/\/\*[\s\S]*?\*\//g, '')
+    .replace(/(^|[^:'"])\/\/[^\n]*/g, '$1');
+  const ut: Import[] = [];
+  for (const m of tekst.matchAll(IMPORT)) {
+    const spes = m[2] ?? m[3] ?? m[4];
+    if (!spes.startsWith('.')) continue;
+    const til = løs(fil, spes);
+    if (til) ut.push({ fra: fil, til, bareType: m[1] !== undefined });
+  }
+  return ut;
+}
+
+const mappeAv = (fil: string) => (fil.includes('/') ? fil.split('/')[0] : '');
+
+const alle = moduler();
+const kanter = alle.flatMap(importer);
+
+test('no module imports from a folder its layer may not use', () => {
+  const brudd: string[] = [];
+  for (const i of kanter) {
+    if (erTest(i.fra)) continue;
+    const fra = mappeAv(i.fra);
+    const til = mappeAv(i.til);
+    if (!fra || fra === til) continue;
+    if (i.bareType && TYPER_FRITT.has(fra)) continue;
+    const lov = LAG[fra];
+    if (!lov) {
+      brudd.push(`${i.fra}: the folder ${fra} has no place in the layers`);
+      continue;
+    }
+    if (lov.includes(til)) continue;
+    if (SKRIVERSKALL.has(i.fra) && SKRIVERSKALL_LAG.includes(til)) continue;
+    if (UNNTAK.some(([f, m]) => f === i.fra && m === til)) continue;
+    brudd.push(`${i.fra} -> ${i.til}`);
+  }
+  assert.deepEqual(brudd, []);
+});
+
+test("imports between folders go through the folder's door", () => {
+  const brudd: string[] = [];
+  for (const i of kanter) {
+    if (erTest(i.fra) || FORBI_DØREN.has(i.fra)) continue;
+    const fra = mappeAv(i.fra);
+    const til = mappeAv(i.til);
+    if (!til || fra === til) continue;
+    const dører = DØRER[til] ?? (existsSync(join(web, til, 'index.ts')) ? [`${til}/index.ts`] : null);
+    if (dører && !dører.includes(i.til)) brudd.push(`${i.fra} -> ${i.til} (door: ${dører.join(', ')})`);
+  }
+  assert.deepEqual(brudd, []);
+});
+
+test('the lists of exceptions name only modules that still need them', () => {
+  for (const [fil, mappe] of UNNTAK)
+    assert.ok(
+      kanter.some((i) => i.fra === fil && mappeAv(i.til) === mappe),
+      `not needed any more: ${fil} -> ${mappe}`,
+    );
+  for (const fil of FORBI_DØREN) {
+    const forbi = kanter.some((i) => {
+      const til = mappeAv(i.til);
+      if (i.fra !== fil || !til || til === mappeAv(fil)) return false;
+      const dører = DØRER[til] ?? (existsSync(join(web, til, 'index.ts')) ? [`${til}/index.ts`] : null);
+      return !!dører && !dører.includes(i.til);
+    });
+    assert.ok(forbi, `uses the doors now, take it off the list: ${fil}`);
+  }
+});
+
+test('no modules import each other in a circle', () => {
+  // Type imports are erased from the bundle and cannot change the order modules load in.
+  const ut = new Map<string, string[]>();
+  for (const i of kanter) if (!i.bareType) (ut.get(i.fra) ?? ut.set(i.fra, []).get(i.fra)!).push(i.til);
+  const sirkler: string[] = [];
+  const tilstand = new Map<string, 'på vei' | 'ferdig'>();
+  const sti: string[] = [];
+  const besøk = (m: string) => {
+    tilstand.set(m, 'på vei');
+    sti.push(m);
+    for (const n of ut.get(m) ?? []) {
+      if (tilstand.get(n) === 'på vei') sirkler.push([...sti.slice(sti.indexOf(n)), n].join(' -> '));
+      else if (!tilstand.has(n)) besøk(n);
+    }
+    sti.pop();
+    tilstand.set(m, 'ferdig');
+  };
+  for (const m of alle) if (!tilstand.has(m)) besøk(m);
+  assert.deepEqual(sirkler, []);
+});
