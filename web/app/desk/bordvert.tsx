@@ -21,7 +21,7 @@ import type { Utvalg } from '../rotlogikk';
 import { Arbeidsbord, BORDTEKST } from './arbeidsbord';
 import { Kopidialog } from './kopier';
 import { lagKopierFra, prøvKopierFra, type Kopivalg } from './lagkopier';
-import type { Mappelesing } from '../../documents/mappe';
+import type { Mappelesing } from '../../scan';
 import type { Bordfil, Lagrestatus, Policylås } from './typer';
 
 // ---- scan choices ---------------------------------------------------------------------------
@@ -118,7 +118,8 @@ interface Økt {
   døp?(navn: string | null): Promise<unknown>;
   ferdig?(lesing: unknown, bord: Arbeidsbord): Promise<unknown>;
   lukk?(): void;
-  kopimappe?(svart: boolean): string | null;
+  kopimappe?(svart: boolean): Promise<string | null>;
+  brukteKopimappe?(mappe: string, svart: boolean, navn: Record<string, string>): Promise<unknown>;
 }
 type Øktfabrikk = (u: Utvalg, skann: boolean, valg: () => Skannevalg) => Promise<Økt | null> | Økt | null;
 

@@ -1,4 +1,4 @@
-import { side, vent } from '../testside';
+import { side } from '../testside';
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { installerRegistertjenester } from '../../runs/registertjenester';
@@ -14,11 +14,19 @@ import type { Funn } from '../../projects/typer';
 installerRegistertjenester();
 void side;
 
+async function ventTil(f: () => unknown, ms = 3000): Promise<void> {
+  const slutt = Date.now() + ms;
+  while (!f()) {
+    if (Date.now() > slutt) throw new Error('ventet for lenge');
+    await new Promise((r) => setTimeout(r, 10));
+  }
+}
+
 const fil = (i: number, name: string, text: string): Bordfil => ({ id: `doc-${i}`, name, ext: name.split('.').pop()!, text, relative: name });
 function funn(f: Bordfil, tekst: string, type: string): Funn {
   const start = f.text.indexOf(tekst);
   return {
-    id: `${f.id}-${type}-${start}`, fileId: f.id, type, text: tekst, start, end: start + tekst.length, confidence: 0.95,
+    id: `${f.id}-${type}-${start}`, fileId: f.id, type: type as Funn['type'], text: tekst, start, end: start + tekst.length, confidence: 0.95,
     source: 'regel', accepted: true, entityKey: entitetsnøkkel(type as never, tekst),
   };
 }
@@ -55,7 +63,7 @@ test('the dialog shows the forms, the trial run, what is removed; a copy that ca
   assert.equal(b.$$('.modal-final .mode').length, 4);
   assert.ok(b.$('.modal-final code.svart-prove[aria-label="svart felt"]'));
   assert.match(b.$('.prove-boks')!.textContent!, /Nivra kontrollerer kopiene/);
-  await vent(() => !b.$('.kontroll.gar'), 3000);
+  await ventTil(() => !b.$('.kontroll.gar'), 3000);
   assert.match(b.$('.prove-boks')!.textContent!, /Én kopi kan ikke lages.*notat\.txt/);
   assert.equal(b.$('#lagKnapp')!.textContent, 'Lag 1\u00a0kopi');
   assert.equal(b.$('.fj-sum')!.textContent, '2\u00a0opplysninger på 3\u00a0steder. Kryss bort det som skal stå.');
