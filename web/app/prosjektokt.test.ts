@@ -7,28 +7,69 @@ import { lager, type Historikk } from '../projects/prosjektlager';
 import type { Funn, Gjennomgangstilstand } from '../projects/typer';
 import type { Lagrestatus } from './desk/typer';
 import {
-  fortsetterTekst, lagreAlleØkter, lagretGjennomgang, Prosjektøkt, prosjekterIKilden, slåSammenHistorikk, slåSammenTilstand,
-  type Fulgt, type Økt,
+  fortsetterTekst,
+  lagreAlleØkter,
+  lagretGjennomgang,
+  Prosjektøkt,
+  prosjekterIKilden,
+  slåSammenHistorikk,
+  slåSammenTilstand,
+  type Fulgt,
+  type Økt,
 } from './prosjektokt';
 import type { Utvalg } from './rotlogikk';
 
 const vent = (ms: number) => new Promise((r) => setTimeout(r, ms));
 const VALG = () => ({ skann: true, grupper: ['navn'], ansikter: true });
-const fil = (path: string) => ({ path, name: path.split('/').pop()!, relative: path.split('/').pop()!, ext: 'txt', size: 10 });
-const UTVALG: Utvalg = { sti: '/h/Saker', tittel: 'Saker', som: 'mappe', filer: [fil('/h/Saker/a.txt'), fil('/h/Saker/b.txt')] as never };
-const FILER = [{ id: 'doc-0', relative: 'a.txt' }, { id: 'doc-1', relative: 'b.txt' }];
+const fil = (path: string) => ({
+  path,
+  name: path.split('/').pop()!,
+  relative: path.split('/').pop()!,
+  ext: 'txt',
+  size: 10,
+});
+const UTVALG: Utvalg = {
+  sti: '/h/Saker',
+  tittel: 'Saker',
+  som: 'mappe',
+  filer: [fil('/h/Saker/a.txt'), fil('/h/Saker/b.txt')] as never,
+};
+const FILER = [
+  { id: 'doc-0', relative: 'a.txt' },
+  { id: 'doc-1', relative: 'b.txt' },
+];
 
 function person(fileId: string, text: string, start: number): Funn {
-  return { id: `${fileId}-${start}`, fileId, type: 'person', text, start, end: start + text.length, confidence: 0.9, source: 'regel', accepted: true, entityKey: `person:${text.toLowerCase()}` };
+  return {
+    id: `${fileId}-${start}`,
+    fileId,
+    type: 'person',
+    text,
+    start,
+    end: start + text.length,
+    confidence: 0.9,
+    source: 'regel',
+    accepted: true,
+    entityKey: `person:${text.toLowerCase()}`,
+  };
 }
 
 /** A desk as the session sees it: a review state and whether the user decided anything. */
-function falskBord(steder: Gjennomgangstilstand['steder'] = {}): Fulgt & { bestemt: boolean; gjenopprettet: unknown[]; varsel?: string } {
+function falskBord(
+  steder: Gjennomgangstilstand['steder'] = {},
+): Fulgt & { bestemt: boolean; gjenopprettet: unknown[]; varsel?: string } {
   const b = {
     bestemt: false,
     gjenopprettet: [] as unknown[],
     varsel: undefined as string | undefined,
-    lager: { funn: [person('doc-0', 'Kari Nordmann', 0), person('doc-1', 'Per Hansen', 4)], fjernet: [], nye: {}, steder, av: [], neste: 1 } as Gjennomgangstilstand,
+    lager: {
+      funn: [person('doc-0', 'Kari Nordmann', 0), person('doc-1', 'Per Hansen', 4)],
+      fjernet: [],
+      nye: {},
+      steder,
+      av: [],
+      neste: 1,
+    } as Gjennomgangstilstand,
     harBestemt: () => b.bestemt,
     lesteFiler: () => FILER,
     lesestatus: () => ({ sett: [], åpnet: ['doc-0'], doc: 'doc-0' }),
@@ -52,14 +93,20 @@ async function åpne(b: FalskBakside, laas: string | null = null, u = UTVALG): P
   økt.buffer.avtrykk['b.txt'] = 'fb';
   return økt;
 }
-const skrevne = (b: FalskBakside) => b.kall.filter((k) => k.navn === 'prosjekt_skriv' || k.navn === 'prosjekt_slett_fil').map((k) => `${k.navn}:${k.args.navn}`);
+const skrevne = (b: FalskBakside) =>
+  b.kall
+    .filter((k) => k.navn === 'prosjekt_skriv' || k.navn === 'prosjekt_slett_fil')
+    .map((k) => `${k.navn}:${k.args.navn}`);
 
 test('a selection of some documents has no project, and a busy source writes nothing', async () => {
   const b = falskBakside();
   assert.equal(await Prosjektøkt({ ...UTVALG, utvalg: true }, true, VALG), null);
   assert.deepEqual(b.kall, []);
 
-  const økt = await åpne(b, 'OPPTATT: Nivra arbeider med denne kilden fra kommandolinjen akkurat nå (prosess 42). Prøv igjen når den er ferdig.');
+  const økt = await åpne(
+    b,
+    'OPPTATT: Nivra arbeider med denne kilden fra kommandolinjen akkurat nå (prosess 42). Prøv igjen når den er ferdig.',
+  );
   const status: Lagrestatus[] = [];
   økt.påStatus((s) => status.push(s));
   const bord = falskBord({ 'doc-0:0:13': { st: 'behold' } });
@@ -72,7 +119,10 @@ test('a selection of some documents has no project, and a busy source writes not
   await vent(450);
   økt.lukk();
   await lagreAlleØkter();
-  assert.equal(økt.opptatt, 'Nivra arbeider med denne kilden fra kommandolinjen akkurat nå (prosess 42). Prøv igjen når den er ferdig.');
+  assert.equal(
+    økt.opptatt,
+    'Nivra arbeider med denne kilden fra kommandolinjen akkurat nå (prosess 42). Prøv igjen når den er ferdig.',
+  );
   assert.deepEqual(status, [{ s: 'av', tekst: `${økt.opptatt} Det du gjør her, lagres ikke.` }]);
   assert.deepEqual(skrevne(b), []);
   assert.ok(!b.kall.some((k) => k.navn === 'prosjekt_slipp'), 'a lock not ours is not released');
@@ -106,7 +156,12 @@ test('decisions during the read become one draft; the saved review replaces it a
 
   b.kall.length = 0;
   await økt.ferdig({ filer: FILER }, bord);
-  assert.deepEqual(skrevne(b), ['prosjekt_skriv:meta.bok', 'prosjekt_skriv:tilstand.bok', 'prosjekt_slett_fil:utkast.bok', 'prosjekt_skriv:meta.bok']);
+  assert.deepEqual(skrevne(b), [
+    'prosjekt_skriv:meta.bok',
+    'prosjekt_skriv:tilstand.bok',
+    'prosjekt_slett_fil:utkast.bok',
+    'prosjekt_skriv:meta.bok',
+  ]);
   b.kall.length = 0;
   økt.lukk();
   // The next session's lock waits for the last write and the release of this one.
@@ -123,7 +178,10 @@ test('decisions during the read become one draft; the saved review replaces it a
   igjen.lukk();
   assert.deepEqual((await lagretGjennomgang(UTVALG))?.skannevalg, VALG());
   const rader = await prosjekterIKilden({ som: 'mappe', sti: '/h/Saker' });
-  assert.deepEqual(rader.map((r) => [r.tittel, r.filer, r.fremdrift?.ferdig]), [['Saker', 2, 1]]);
+  assert.deepEqual(
+    rader.map((r) => [r.tittel, r.filer, r.fremdrift?.ferdig]),
+    [['Saker', 2, 1]],
+  );
 });
 
 test('a failed save says so and keeps the draft written before', async () => {
@@ -186,14 +244,43 @@ test('the copy folder is reused only when the back end vouches for it, and its n
 });
 
 const T = (over: Partial<Prosjekttilstand>): Prosjekttilstand => ({
-  versjon: 1, valg: VALG(), filer: {}, sett: [], åpnet: [], fjernet: [], nye: {}, av: [], neste: 1, steder: [], hånd: [], slør: [], ansiktUt: [], ...over,
+  versjon: 1,
+  valg: VALG(),
+  filer: {},
+  sett: [],
+  åpnet: [],
+  fjernet: [],
+  nye: {},
+  av: [],
+  neste: 1,
+  steder: [],
+  hånd: [],
+  slør: [],
+  ansiktUt: [],
+  ...over,
 });
 
 test('merging an older review under a newer one keeps what still fits the files', () => {
-  const hånd = (id: string, fil: string, start: number) => ({ id, fil, type: 'person', text: 'X', start, end: start + 1, confidence: 1, source: 'hånd', accepted: true, entityKey: 'person:x' }) as never;
+  const hånd = (id: string, fil: string, start: number) =>
+    ({
+      id,
+      fil,
+      type: 'person',
+      text: 'X',
+      start,
+      end: start + 1,
+      confidence: 1,
+      source: 'hånd',
+      accepted: true,
+      entityKey: 'person:x',
+    }) as never;
   const a = T({
     filer: { 'a.txt': 'fa', 'b.txt': 'fb', 'c.txt': 'fc' },
-    steder: [['a.txt', 0, 4, 'behold'], ['b.txt', 1, 2, 'bytt'], ['c.txt', 5, 6, 'behold']],
+    steder: [
+      ['a.txt', 0, 4, 'behold'],
+      ['b.txt', 1, 2, 'bytt'],
+      ['c.txt', 5, 6, 'behold'],
+    ],
     åpnet: ['a.txt', 'b.txt'],
     hånd: [hånd('hånd-1', 'a.txt', 9), hånd('hånd-2', 'c.txt', 0)],
     fjernet: ['e1'],
@@ -210,20 +297,35 @@ test('merging an older review under a newer one keeps what still fits the files'
   const m = slåSammenTilstand(a, b);
   assert.deepEqual(m.filer, { 'a.txt': 'fa', 'b.txt': 'fb2', 'c.txt': 'fc' });
   // b.txt changed: its old decisions go; c.txt's place is B's.
-  assert.deepEqual(m.steder, [['c.txt', 5, 6, 'bytt'], ['a.txt', 0, 4, 'behold']]);
+  assert.deepEqual(m.steder, [
+    ['c.txt', 5, 6, 'bytt'],
+    ['a.txt', 0, 4, 'behold'],
+  ]);
   assert.deepEqual(m.åpnet, ['a.txt']);
-  assert.deepEqual(m.hånd.map((h) => [h.id, h.fil]), [['hånd-1', 'c.txt'], ['hånd-3', 'a.txt'], ['hånd-2', 'c.txt']]);
+  assert.deepEqual(
+    m.hånd.map((h) => [h.id, h.fil]),
+    [
+      ['hånd-1', 'c.txt'],
+      ['hånd-3', 'a.txt'],
+      ['hånd-2', 'c.txt'],
+    ],
+  );
   assert.equal(m.neste, 4);
   assert.deepEqual(m.fjernet, ['e1', 'e2']);
   assert.equal(m.doc, 'a.txt');
 
-  const h = (n: number, fra: number): Historikk => ({ versjon: 1, filer: { [`f${fra}`]: 'x' }, endringer: Array.from({ length: n }, (_, i) => fra + i) });
+  const h = (n: number, fra: number): Historikk => ({
+    versjon: 1,
+    filer: { [`f${fra}`]: 'x' },
+    endringer: Array.from({ length: n }, (_, i) => fra + i),
+  });
   const hh = slåSammenHistorikk(h(480, 0), h(40, 1000));
   assert.equal(hh.endringer.length, 500);
   assert.deepEqual([hh.endringer[0], hh.endringer.at(-1)], [20, 1039]);
   assert.deepEqual(Object.keys(hh.filer), ['f0', 'f1000']);
-  assert.deepEqual(
-    [0, 1, 7].map(fortsetterTekst),
-    ['Fortsetter der du slapp.', 'Fortsetter der du slapp. Én fil er ny eller endret siden sist.', 'Fortsetter der du slapp. 7 filer er nye eller endret siden sist.'],
-  );
+  assert.deepEqual([0, 1, 7].map(fortsetterTekst), [
+    'Fortsetter der du slapp.',
+    'Fortsetter der du slapp. Én fil er ny eller endret siden sist.',
+    'Fortsetter der du slapp. 7 filer er nye eller endret siden sist.',
+  ]);
 });

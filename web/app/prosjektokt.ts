@@ -54,7 +54,10 @@ export interface Fulgt {
   lager: Gjennomgangstilstand;
   lesestatus(): { sett: string[]; åpnet: string[]; doc: string };
   fremdrift(): { ferdig: number; filer: number; [k: string]: unknown };
-  gjenopprett(g: { lager: Gjennomgangstilstand; status?: unknown; nytt?: Record<string, 'ny' | 'endret'> }, varsel?: string): void;
+  gjenopprett(
+    g: { lager: Gjennomgangstilstand; status?: unknown; nytt?: Record<string, 'ny' | 'endret'> },
+    varsel?: string,
+  ): void;
   startHistorikk(poster?: unknown[], info?: unknown): void;
   historikk?(): unknown[];
   histVersjon?: number;
@@ -87,7 +90,10 @@ export function slåSammenTilstand(a: Tilstand, b: Tilstand): Tilstand {
   Object.assign(filer, bFiler);
 
   const bSteder = new Set((b.steder ?? []).map(([f, s, e]) => stedNøkkel(f, s, e)));
-  const steder = [...(b.steder ?? []), ...(a.steder ?? []).filter(([f, s, e]) => uendret(f) && !bSteder.has(stedNøkkel(f, s, e)))];
+  const steder = [
+    ...(b.steder ?? []),
+    ...(a.steder ?? []).filter(([f, s, e]) => uendret(f) && !bSteder.has(stedNøkkel(f, s, e))),
+  ];
 
   let neste = Math.max(a.neste ?? 0, b.neste ?? 0);
   const bHånd = new Set((b.hånd ?? []).map((h) => stedNøkkel(h.fil, h.start, h.end)));
@@ -98,7 +104,10 @@ export function slåSammenTilstand(a: Tilstand, b: Tilstand): Tilstand {
     hånd.push(bIder.has(h.id) ? { ...h, id: `hånd-${neste++}` } : h);
   }
   const bSlør = new Set((b.slør ?? []).map((s) => s.id));
-  const slør = [...(b.slør ?? []), ...(a.slør ?? []).filter((s) => uendret(String((s as { fil?: string }).fil ?? '')) && !bSlør.has(s.id))];
+  const slør = [
+    ...(b.slør ?? []),
+    ...(a.slør ?? []).filter((s) => uendret(String((s as { fil?: string }).fil ?? '')) && !bSlør.has(s.id)),
+  ];
 
   return {
     ...b,
@@ -120,12 +129,20 @@ export function slåSammenTilstand(a: Tilstand, b: Tilstand): Tilstand {
 
 export function slåSammenHistorikk(h1: Historikk | null | undefined, h2: Historikk): Historikk {
   if (!h1) return h2;
-  return { versjon: 1, filer: { ...h1.filer, ...h2.filer }, endringer: [...h1.endringer, ...h2.endringer].slice(-HISTORIKK_GRENSE) };
+  return {
+    versjon: 1,
+    filer: { ...h1.filer, ...h2.filer },
+    endringer: [...h1.endringer, ...h2.endringer].slice(-HISTORIKK_GRENSE),
+  };
 }
 
 export function slåSammenUtkast(d1: Utkastpost | null | undefined, d2: Utkastpost): Utkastpost {
   if (!d1) return d2;
-  return { versjon: 1, tilstand: slåSammenTilstand(d1.tilstand, d2.tilstand), historikk: slåSammenHistorikk(d1.historikk, d2.historikk) };
+  return {
+    versjon: 1,
+    tilstand: slåSammenTilstand(d1.tilstand, d2.tilstand),
+    historikk: slåSammenHistorikk(d1.historikk, d2.historikk),
+  };
 }
 
 // ---- the project of a selection --------------------------------------------------------------
@@ -212,7 +229,10 @@ export interface Økt {
 }
 
 /** Test seam: the clock the autosave waits on. */
-export const tidtaker = { sett: (f: () => void, ms: number) => setTimeout(f, ms), fjern: (t: ReturnType<typeof setTimeout>) => clearTimeout(t) };
+export const tidtaker = {
+  sett: (f: () => void, ms: number) => setTimeout(f, ms),
+  fjern: (t: ReturnType<typeof setTimeout>) => clearTimeout(t),
+};
 
 export async function Prosjektøkt(u: Utvalg, skann: boolean, valg: () => Skannevalg): Promise<Økt | null> {
   const kilde = prosjektKildeFor(u);
@@ -325,7 +345,12 @@ function lagØkt(å: Åpning): Økt {
       utkastFinnes = true;
       return iKø(async () => {
         await prosjektlager.skrivUtkast(ref, utkast as Utkast);
-        if (medMeta) await prosjektlager.oppdaterMeta(ref, kilde, { ...tittelOgNavn(), filer: u.filer.length, åpnet: new Date().toISOString() });
+        if (medMeta)
+          await prosjektlager.oppdaterMeta(ref, kilde, {
+            ...tittelOgNavn(),
+            filer: u.filer.length,
+            åpnet: new Date().toISOString(),
+          });
       });
     }
     const t = tilstandNå(b, lesing!.filer);
@@ -340,7 +365,11 @@ function lagØkt(å: Åpning): Økt {
         await prosjektlager.skrivHistorikk(ref, hist);
         skrevetHistVersjon = versjon;
       }
-      await prosjektlager.oppdaterMeta(ref, kilde, { ...tittelOgNavn(), filer: antallFiler(), fremdrift: b.fremdrift() });
+      await prosjektlager.oppdaterMeta(ref, kilde, {
+        ...tittelOgNavn(),
+        filer: antallFiler(),
+        fremdrift: b.fremdrift(),
+      });
     });
   };
   const stoppAuto = () => {
@@ -389,7 +418,9 @@ function lagØkt(å: Åpning): Økt {
     async døp(navn) {
       if (!skrivbar) return;
       ventendeNavn = undefined;
-      await iKø(() => prosjektlager.oppdaterMeta(ref, kilde, { tittel: u.tittel, filer: antallFiler(), navn: navn ?? undefined }));
+      await iKø(() =>
+        prosjektlager.oppdaterMeta(ref, kilde, { tittel: u.tittel, filer: antallFiler(), navn: navn ?? undefined }),
+      );
       if (status.s === 'feil') throw new Error(status.tekst);
       økt.navn = navn;
     },
@@ -406,7 +437,10 @@ function lagØkt(å: Åpning): Økt {
         const f = flettTilstand(tidligere, l.filer, buffer.avtrykk, b.lager);
         // With a draft, what is new is told against the saved review alone.
         const nytt = utkast ? (lagret ? flettTilstand(lagret, l.filer, buffer.avtrykk, b.lager).nytt : {}) : f.nytt;
-        b.gjenopprett({ ...f, nytt }, harGjennomgang(tidligere) ? fortsetterTekst(Object.keys(nytt).length) : undefined);
+        b.gjenopprett(
+          { ...f, nytt },
+          harGjennomgang(tidligere) ? fortsetterTekst(Object.keys(nytt).length) : undefined,
+        );
       }
       const lagretHist = await prosjektlager.historikk(ref).catch(() => null);
       const hist = utkast ? slåSammenHistorikk(lagretHist, utkast.historikk) : lagretHist;
@@ -414,7 +448,13 @@ function lagØkt(å: Åpning): Økt {
       b.startHistorikk(poster, { ...(await historikkInfo()), mappe: u.sti, prosjektId: ref.kilde });
       if (!skrivbar || lukket) return;
       lest = true;
-      void iKø(() => prosjektlager.oppdaterMeta(ref, kilde, { ...tittelOgNavn(), filer: l.filer.length, åpnet: new Date().toISOString() }));
+      void iKø(() =>
+        prosjektlager.oppdaterMeta(ref, kilde, {
+          ...tittelOgNavn(),
+          filer: l.filer.length,
+          åpnet: new Date().toISOString(),
+        }),
+      );
       lagre();
       await kø;
       if (å.skann) void prosjektlager.rydd(ref.kilde, buffer.brukte).catch(() => undefined);
@@ -427,7 +467,9 @@ function lagØkt(å: Åpning): Økt {
           const meta = await prosjektlager.meta(ref).catch(() => null);
           const sti = svart ? meta?.kopimappeSvart : meta?.kopimappe;
           if (!sti) return null;
-          return kall('gjenbruk_eksportmappe', { sti, kilde: kilde.sti, prosjekt: prosjektmerke(ref) }).catch(() => null);
+          return kall('gjenbruk_eksportmappe', { sti, kilde: kilde.sti, prosjekt: prosjektmerke(ref) }).catch(
+            () => null,
+          );
         })();
         kopimapper.set(svart, m);
       }
@@ -441,7 +483,8 @@ function lagØkt(å: Åpning): Økt {
       await iKø(async () => {
         const meta = await prosjektlager.meta(ref).catch(() => null);
         const [feltMappe, feltNavn] = svart ? ['kopimappeSvart', 'kopinavnSvart'] : ['kopimappe', 'kopinavn'];
-        if (meta && meta[feltMappe] === mappe && meta[feltNavn] && typeof meta[feltNavn] === 'object') forrige = meta[feltNavn] as Record<string, string>;
+        if (meta && meta[feltMappe] === mappe && meta[feltNavn] && typeof meta[feltNavn] === 'object')
+          forrige = meta[feltNavn] as Record<string, string>;
         await prosjektlager.oppdaterMeta(ref, kilde, {
           tittel: u.tittel,
           filer: lesing?.filer.length ?? meta?.filer ?? 0,
@@ -471,7 +514,9 @@ function lagØkt(å: Åpning): Økt {
       stoppAuto();
       åpneØkter.delete(skyll);
       lyttere.clear();
-      slippKø = siste.then(() => (skrivbar ? kall('prosjekt_slipp', { id: ref.kilde }).catch(() => undefined) : undefined));
+      slippKø = siste.then(() =>
+        skrivbar ? kall('prosjekt_slipp', { id: ref.kilde }).catch(() => undefined) : undefined,
+      );
     },
   };
   åpneØkter.add(skyll);
@@ -489,12 +534,18 @@ const prosjektmerke = (ref: Prosjektref) => `${ref.kilde}:${ref.pid}`;
 /** History entries that still fit the files: renamed files followed, changed files dropped. */
 function historikkFor(h: Historikk, filer: Skannefil[], avtrykk: Record<string, string>): unknown[] {
   const omdøpt = omdøpteFiler(h.filer ?? {}, filer, avtrykk);
-  const endret = new Set(Object.entries(h.filer ?? {}).filter(([rel, fp]) => !omdøpt[rel] && avtrykk[rel] && avtrykk[rel] !== fp).map(([rel]) => rel));
-  return h.endringer.filter((e) => {
-    const fil = (e as { fil?: unknown })?.fil;
-    return typeof fil !== 'string' || !endret.has(fil);
-  }).map((e) => {
-    const fil = (e as { fil?: unknown })?.fil;
-    return typeof fil === 'string' && omdøpt[fil] ? { ...(e as object), fil: omdøpt[fil] } : e;
-  });
+  const endret = new Set(
+    Object.entries(h.filer ?? {})
+      .filter(([rel, fp]) => !omdøpt[rel] && avtrykk[rel] && avtrykk[rel] !== fp)
+      .map(([rel]) => rel),
+  );
+  return h.endringer
+    .filter((e) => {
+      const fil = (e as { fil?: unknown })?.fil;
+      return typeof fil !== 'string' || !endret.has(fil);
+    })
+    .map((e) => {
+      const fil = (e as { fil?: unknown })?.fil;
+      return typeof fil === 'string' && omdøpt[fil] ? { ...(e as object), fil: omdøpt[fil] } : e;
+    });
 }

@@ -31,7 +31,6 @@ svar.tittel = dialog?.getAttribute('aria-label') ?? null;
 svar.former = [...document.querySelectorAll('.modal-final .mode')].map((m) => `${m.dataset.mode}: ${m.querySelector('.mode-prove')?.textContent ?? ''}`);
 svar.svartProve = !!document.querySelector('.modal-final .mode code.svart-prove[aria-label="svart felt"]');
 await vent(() => !document.querySelector('.modal-final .kontroll.gar') && document.querySelector('.modal-final .prove-boks > *'), 60000);
-console.log("TESTLOGG prove " + (document.querySelector(".prove-boks")?.textContent ?? "-"));
 svar.prove = tekst('.modal-final .prove-boks');
 svar.fjernes = tekst('.modal-final .fj-sum');
 svar.lagknapp = tekst('#lagKnapp');
@@ -52,5 +51,18 @@ await vent(() => document.querySelector('.start-kort'));
 await åpne('@TOM@');
 const tom = document.querySelector('#pfoot [data-act="final"]');
 svar.tom = { knapp: tom?.textContent ?? null, av: tom?.disabled ?? null };
+svar.tomTekst = tekst('.desk .empty');
 await bilde('ingenting-merket');
+
+// A folder on a disk that can only be read: the dialog says why, and nothing is written.
+if ('@LAAST@') {
+  document.querySelector('[data-act="hjem"]')?.click();
+  await vent(() => document.querySelector('.start-kort'));
+  await åpne('@LAAST@');
+  document.querySelector('#pfoot [data-act="final"]')?.click();
+  await vent(() => document.querySelector('#modalRoot .modal-final #lagKnapp:not([disabled])'), 60000);
+  document.querySelector('#lagKnapp')?.click();
+  svar.laast = (await vent(() => document.querySelector('.modal-final .lagfeil'), 60000))?.textContent ?? null;
+  await bilde('bare-lesbar');
+}
 return JSON.parse(JSON.stringify(svar).replace(/\u00a0/g, ' '));
