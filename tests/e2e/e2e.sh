@@ -21,6 +21,11 @@ x() {
 # The real program is one process per user and session bus: runs of it that shared the
 # tests' bus would hand their work to each other, so each gets a bus of its own.
 xegen() { x dbus-run-session -- "$@"; }
+# The same with an unlocked keyring of its own on that bus, for what keeps keys in it.
+xring() {
+  xegen bash -c 'eval "$(printf nivra-test | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)"
+    eval "$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)"; exec "$@"' _ "$@"
+}
 # Builds a test script from felles.js and one of ours, with @KEY@ replaced by values.
 lag() {
   local navn="$1" ut="$2"; shift 2
@@ -286,7 +291,7 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
       mount -o remount,ro "$hjem/Disk" && laast="$hjem/Disk/Vern"
     fi
     lag bordkopier "$hjem/s.js" MAPPE "$hjem/Saker" TOM "$hjem/Tom" LAAST "$laast" BILDE "$art/bordkopier"
-    xegen timeout 280 "$testprog" --test-skript "$hjem/s.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+    xring timeout 280 "$testprog" --test-skript "$hjem/s.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
     svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
     [ -n "$svar" ] || { tail -30 "$hjem/feil" >&2; tail -30 "$hjem/ut" >&2; feil "ikke noe svar fra siden"; }
     echo "$svar"
@@ -333,9 +338,7 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     (cd "$hjem/Saker" && sha256sum -- * > "$hjem/kilder.sha")
     printf '{"sikkerhetskopi":"0"}' > "$data/innstillinger.json"
     lag bordokt "$hjem/s.js" MAPPE "$hjem/Saker" SIGNAL "$hjem/cli" BILDE "$art/bordokt"
-    xegen timeout 200 bash -c '
-      eval "$(printf nivra-test | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)"
-      eval "$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)"
+    xring timeout 200 bash -c '
       "$1" --test-skript "$2" > "$3/ut" 2> "$3/feil" < /dev/null & p=$!
       for i in $(seq 1 1500); do grep -q "^TESTLOGG klar" "$3/ut" && break; sleep 0.1; done
       (cd "$3" && timeout 100 "$4" rens Saker --godta-vilkar > "$3/cli.ut" 2> "$3/cli.feil"; echo "kode=$?" > "$3/cli.kode")
@@ -353,8 +356,8 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     har "$svar" '"toast":"Fortsetter der du slapp."'
     har "$svar" '"igjen":"false"'
     [ ! -e "$hjem/Saker-klar" ] || feil "kommandolinjen laget kopier av en mappe som var i bruk"
-    l="$(find "$data" -name .laas)"
-    [ -z "$l" ] || feil "låsen står igjen etter at programmet er avsluttet: $(cat $l) $(grep -a 'prosjekt\|TESTLOGG' "$hjem/feil" "$hjem/ut" | tail -5)"
+    [ -d "$data/prosjekter" ] || feil "ingen prosjekter er lagret"
+    [ -z "$(find "$data/prosjekter" -name .laas)" ] || feil "låsen står igjen etter at programmet er avsluttet"
     (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
     for b in start igjen; do [ -s "$art/bordokt-$b.png" ] || feil "mangler bildet bordokt-$b.png"; done
     ;;

@@ -101,7 +101,7 @@ const skrevne = (b: FalskBakside) =>
 test('a selection of some documents has no project, and a busy source writes nothing', async () => {
   const b = falskBakside();
   assert.equal(await Prosjektøkt({ ...UTVALG, utvalg: true }, true, VALG), null);
-  assert.deepEqual(b.kall, []);
+  assert.equal(b.kall.length, 0, 'nothing is asked of the back end');
 
   const økt = await åpne(
     b,

@@ -22,12 +22,26 @@ async function ventTil(f: () => unknown, ms = 3000): Promise<void> {
   }
 }
 
-const fil = (i: number, name: string, text: string): Bordfil => ({ id: `doc-${i}`, name, ext: name.split('.').pop()!, text, relative: name });
+const fil = (i: number, name: string, text: string): Bordfil => ({
+  id: `doc-${i}`,
+  name,
+  ext: name.split('.').pop()!,
+  text,
+  relative: name,
+});
 function funn(f: Bordfil, tekst: string, type: string): Funn {
   const start = f.text.indexOf(tekst);
   return {
-    id: `${f.id}-${type}-${start}`, fileId: f.id, type: type as Funn['type'], text: tekst, start, end: start + tekst.length, confidence: 0.95,
-    source: 'regel', accepted: true, entityKey: entitetsnøkkel(type as never, tekst),
+    id: `${f.id}-${type}-${start}`,
+    fileId: f.id,
+    type: type as Funn['type'],
+    text: tekst,
+    start,
+    end: start + tekst.length,
+    confidence: 0.95,
+    source: 'regel',
+    accepted: true,
+    entityKey: entitetsnøkkel(type as never, tekst),
   };
 }
 
@@ -36,12 +50,25 @@ async function lagBord(v: Kopiverter) {
   const rot = document.createElement('div');
   document.body.appendChild(rot);
   const b = new Arbeidsbord({
-    rot, tittel: 'Saker', filer: filer.map((f) => ({ id: f.id, navn: f.name, ext: f.ext })), gjengivere,
-    hentBytes: async (f) => new TextEncoder().encode(filer.find((x) => x.id === f.id)!.text), skann: true,
+    rot,
+    tittel: 'Saker',
+    filer: filer.map((f) => ({ id: f.id, navn: f.name, ext: f.ext })),
+    gjengivere,
+    hentBytes: async (f) => new TextEncoder().encode(filer.find((x) => x.id === f.id)!.text),
+    skann: true,
   });
-  const alle = [funn(filer[0], 'Kari Nordmann', 'person'), funn(filer[0], '912 34 567', 'phone'), funn(filer[1], 'Kari Nordmann', 'person')];
+  const alle = [
+    funn(filer[0], 'Kari Nordmann', 'person'),
+    funn(filer[0], '912 34 567', 'phone'),
+    funn(filer[1], 'Kari Nordmann', 'person'),
+  ];
   b.skanningStart();
-  for (const f of filer) b.filLest(f, alle.filter((x) => x.fileId === f.id), false);
+  for (const f of filer)
+    b.filLest(
+      f,
+      alle.filter((x) => x.fileId === f.id),
+      false,
+    );
   await b.skanningFerdig(filer, alle, true);
   const k = new Kopidialog(b, v);
   b.kopier = k;
@@ -56,7 +83,10 @@ afterEach(() => document.body.replaceChildren());
 test('the dialog shows the forms, the trial run, what is removed; a copy that cannot be made is not counted', async () => {
   const kall: unknown[] = [];
   const { b } = await lagBord({
-    prøvKopier: async (a) => (kall.push(a), [{ fileId: 'doc-1', navn: 'notat.txt', grunn: 'notat.txt: kan ikke lages ennå' }]),
+    prøvKopier: async (a) => (
+      kall.push(a),
+      [{ fileId: 'doc-1', navn: 'notat.txt', grunn: 'notat.txt: kan ikke lages ennå' }]
+    ),
   });
   klikk(b, '#pfoot [data-act="final"]');
   assert.equal(b.$('.modal-final')?.getAttribute('aria-label'), 'Før kopiene lages');
@@ -81,7 +111,11 @@ test('the dialog shows the forms, the trial run, what is removed; a copy that ca
 
 test('making the copies ends on the done card; failures are worded and kept in the dialog', async () => {
   let svar: () => Promise<unknown> = async () => ({ mappe: '/hjem/kari/Saker-klar', antall: 2, merknad: '' });
-  const { b, k } = await lagBord({ prøvKopier: async () => [], lagKopier: () => svar(), åpneKopier: (s) => åpnet.push(s) });
+  const { b, k } = await lagBord({
+    prøvKopier: async () => [],
+    lagKopier: () => svar(),
+    åpneKopier: (s) => åpnet.push(s),
+  });
   const åpnet: string[] = [];
   svar = async () => {
     throw new Error('Permission denied (os error 13)');
@@ -94,7 +128,11 @@ test('making the copies ends on the done card; failures are worded and kept in t
   };
   await k.make();
   assert.equal(b.$('.modal-final .lagfeil')!.textContent, INGEN_MERKER);
-  svar = async () => ({ mappe: '/hjem/kari/Saker-klar', antall: 2, merknad: 'Laget, men noe står igjen: brev.txt: noe.' });
+  svar = async () => ({
+    mappe: '/hjem/kari/Saker-klar',
+    antall: 2,
+    merknad: 'Laget, men noe står igjen: brev.txt: noe.',
+  });
   await k.make();
   const kort = b.$('#modalRoot .done')!;
   assert.equal(kort.getAttribute('aria-label'), 'Kopiene er laget');

@@ -3,10 +3,19 @@
 // the card that says where the copies are. The desk hands clicks on its actions here; the
 // host does the writing, so this module never touches a file.
 import { lagret } from '../../boot/lagret';
-import { INGEN_GRUPPER } from '../../detect/kategorier';
+import { INGEN_GRUPPER } from '../../detect';
 import { settSteder, type Sted } from '../../projects/gjennomgang';
 import type { Arbeidsbord } from './arbeidsbord';
-import { antall, esc, GRUPPETITLER, INGEN_MERKER, KODEFORMER, skrivefeiltekst, TYPEREKKE, type Kodeform } from './hjelpere';
+import {
+  antall,
+  esc,
+  GRUPPETITLER,
+  INGEN_MERKER,
+  KODEFORMER,
+  skrivefeiltekst,
+  TYPEREKKE,
+  type Kodeform,
+} from './hjelpere';
 
 export type Eksportmodus = 'alle' | 'valgte' | 'denne';
 
@@ -81,7 +90,10 @@ export class Kopidialog {
   private versjon = 0;
   private åpen = false;
 
-  constructor(private b: Arbeidsbord, private v: Kopiverter) {}
+  constructor(
+    private b: Arbeidsbord,
+    private v: Kopiverter,
+  ) {}
 
   private rot(): HTMLElement | null {
     return this.b.$<HTMLElement>('#modalRoot');
@@ -153,12 +165,17 @@ export class Kopidialog {
       return `<div class="kontroll gar"><span class="spinn"></span>${esc(KOPITEKST.går)}<span id="provTall"></span><small>${esc(KOPITEKST.gårSmå)}</small></div>`;
     if (this.ingentingMerket()) return `${uten}<div class="warnbox" role="alert">${esc(INGEN_MERKER)}</div>`;
     if (p.status === 'feil') return `<div class="warnbox" role="alert">${esc(KOPITEKST.stoppet(p.feil ?? ''))}</div>`;
-    if (p.hindre.length === 0) return uten ? uten : `<div class="kontroll ok"><span class="hake">✓</span>${esc(KOPITEKST.ren)}</div>`;
+    if (p.hindre.length === 0)
+      return uten ? uten : `<div class="kontroll ok"><span class="hake">✓</span>${esc(KOPITEKST.ren)}</div>`;
     const navnAv = (h: Hindring) => this.b.info.find((f) => f.id === h.fileId)?.navn ?? h.navn;
     const rad = (h: Hindring) =>
       `<div class="hinder"><div class="hinder-t"><span class="hinder-fil">${esc(navnAv(h))}</span>${
         h.funn?.length
-          ? h.funn.map((f) => `<b>«${esc(f.verdi)}»</b> <small>${esc(f.type.toLocaleLowerCase('nb'))}, ${esc(f.sted)}</small>`).join('<br>')
+          ? h.funn
+              .map(
+                (f) => `<b>«${esc(f.verdi)}»</b> <small>${esc(f.type.toLocaleLowerCase('nb'))}, ${esc(f.sted)}</small>`,
+              )
+              .join('<br>')
           : esc(h.grunn)
       }</div></div>`;
     const igjen = p.hindre.filter((h) => h.skrives);
@@ -180,7 +197,9 @@ export class Kopidialog {
     const perEnt = new Map<string, Sted[]>();
     for (const s of steder) perEnt.set(s.ent, [...(perEnt.get(s.ent) ?? []), s]);
     const rekke = (t: string) => (TYPEREKKE.indexOf(t) < 0 ? TYPEREKKE.length : TYPEREKKE.indexOf(t));
-    const typer = [...new Set([...perEnt.keys()].map((id) => this.b.ent(id)?.type ?? 'annet'))].sort((a, c) => rekke(a) - rekke(c));
+    const typer = [...new Set([...perEnt.keys()].map((id) => this.b.ent(id)?.type ?? 'annet'))].sort(
+      (a, c) => rekke(a) - rekke(c),
+    );
     let html = '';
     let nOpp = 0;
     let nSteder = 0;
@@ -213,7 +232,8 @@ export class Kopidialog {
     const kan = this.kanLages(ider);
     if (kan === 0) return { tekst: KOPITEKST.ingenLesbare, av: true };
     let n = kan;
-    if (this.prøve?.status === 'ferdig') n -= new Set(this.prøve.hindre.filter((h) => !h.skrives).map((h) => h.navn)).size;
+    if (this.prøve?.status === 'ferdig')
+      n -= new Set(this.prøve.hindre.filter((h) => !h.skrives).map((h) => h.navn)).size;
     n = Math.max(0, n);
     return { tekst: `Lag ${antall(n, 'kopi', 'kopier')}`, av: this.ingentingMerket() };
   }
@@ -235,7 +255,10 @@ export class Kopidialog {
         `<button type="button" class="eks-valg${this.modus === m ? ' on' : ''}" data-act="k-eksport" data-eksport="${m}" aria-pressed="${this.modus === m}"${av ? ' disabled' : ''}>${esc(tittel)}<small>${esc(liten)}</small></button>`;
       deler.push(
         `<h3>Hvilke filer</h3><div class="eks-rad">${knapp('alle', 'Alle filene', antall(this.b.info.length, 'fil', 'filer'), false)}${knapp(
-          'valgte', 'Valgt i listen', this.b.utvalg.size ? antall(this.b.utvalg.size, 'fil', 'filer') : '⌘-klikk filer i listen', this.b.utvalg.size === 0,
+          'valgte',
+          'Valgt i listen',
+          this.b.utvalg.size ? antall(this.b.utvalg.size, 'fil', 'filer') : '⌘-klikk filer i listen',
+          this.b.utvalg.size === 0,
         )}${knapp('denne', 'Bare denne filen', åpen?.navn ?? '', !åpen)}</div>`,
       );
     }
@@ -244,20 +267,29 @@ export class Kopidialog {
     if (ulinje) deler.push(`<div class="warnbox">${esc(ulinje)}</div>`);
     deler.push(`<div class="prove-boks">${this.prøveBoks()}</div>`);
     const lesbare = ider.filter((id) => !this.b.uleselig.has(id));
-    const ulest = lesbare.filter((id) => this.b.unseen(id).length > 0).map((id) => this.b.info.find((f) => f.id === id)?.navn ?? id);
+    const ulest = lesbare
+      .filter((id) => this.b.unseen(id).length > 0)
+      .map((id) => this.b.info.find((f) => f.id === id)?.navn ?? id);
     if (ulest.length) {
       const t =
         ulest.length === lesbare.length && ulest.length > 3
           ? `Du har ikke lest gjennom noen av de ${ulest.length} filene.`
           : ulest.length <= 3
             ? `Du har ikke lest alt i ${navneliste(ulest)}.`
-            : `Du har ikke lest alt i ${ulest.length} filer, blant annet ${ulest.slice(0, 3).map((n) => `«${n}»`).join(', ')}.`;
-      deler.push(`<div class="warnbox ulest"><span>${esc(t)}</span><button type="button" class="btn ghost" data-act="k-tilbake">Les gjennom</button></div>`);
+            : `Du har ikke lest alt i ${ulest.length} filer, blant annet ${ulest
+                .slice(0, 3)
+                .map((n) => `«${n}»`)
+                .join(', ')}.`;
+      deler.push(
+        `<div class="warnbox ulest"><span>${esc(t)}</span><button type="button" class="btn ghost" data-act="k-tilbake">Les gjennom</button></div>`,
+      );
     }
     const steder = this.eksportSteder(ider);
     const uavklart = steder.filter((s) => s.st === 'sjekk').length;
     if (uavklart)
-      deler.push(`<div class="warnbox"><span>${uavklart === 1 ? '1 sted er' : `${uavklart} steder er`} uavklart. De skjules hvis du går videre.</span></div>`);
+      deler.push(
+        `<div class="warnbox"><span>${uavklart === 1 ? '1 sted er' : `${uavklart} steder er`} uavklart. De skjules hvis du går videre.</span></div>`,
+      );
     const låst = this.b.o.låst?.kodeform;
     const former = KODEFORMER.map(
       (k) =>
@@ -269,11 +301,18 @@ export class Kopidialog {
     const liste = this.fjerneliste(steder);
     let gjelder = '';
     if (flere && ider.length < this.b.info.length)
-      gjelder = this.modus === 'denne' ? ' Gjelder bare denne filen.' : ider.length === 1 ? ' Gjelder bare den valgte filen.' : ' Gjelder bare de valgte filene.';
+      gjelder =
+        this.modus === 'denne'
+          ? ' Gjelder bare denne filen.'
+          : ider.length === 1
+            ? ' Gjelder bare den valgte filen.'
+            : ' Gjelder bare de valgte filene.';
     deler.push(
       `<h3>Dette fjernes</h3><p class="fj-sum">${antall(liste.opplysninger, 'opplysning', 'opplysninger')} på ${antall(liste.steder, 'sted', 'steder')}. Kryss bort det som skal stå.${esc(gjelder)}</p>`,
     );
-    deler.push(liste.html ? `<div class="fj-grupper">${liste.html}</div>` : `<p class="fj-tom">${esc(KOPITEKST.ingenting)}</p>`);
+    deler.push(
+      liste.html ? `<div class="fj-grupper">${liste.html}</div>` : `<p class="fj-tom">${esc(KOPITEKST.ingenting)}</p>`,
+    );
     const k = this.knappetekst(ider);
     const gammel = rot.querySelector('.modal-b');
     const rull = gammel ? gammel.scrollTop : 0;
@@ -299,7 +338,9 @@ export class Kopidialog {
     const her = alle.filter((s) => ider.has(s.fil));
     if (her.length === 0) return;
     this.b.pushUndo();
-    this.b.sett(settSteder(this.b.lager, her, skjul ? 'bytt' : 'behold', her.length === alle.length ? this.b.ut : undefined));
+    this.b.sett(
+      settSteder(this.b.lager, her, skjul ? 'bytt' : 'behold', her.length === alle.length ? this.b.ut : undefined),
+    );
     this.b.paint();
     this.openFinal();
   }
@@ -391,7 +432,11 @@ export class Kopidialog {
       case 'k-fj-type': {
         const type = el.dataset.fjType ?? '';
         const ider = new Set(this.eksportIder());
-        const ents = [...new Set(this.b.ut.steder.filter((s) => ider.has(s.fil) && this.b.ent(s.ent)?.type === type).map((s) => s.ent))];
+        const ents = [
+          ...new Set(
+            this.b.ut.steder.filter((s) => ider.has(s.fil) && this.b.ent(s.ent)?.type === type).map((s) => s.ent),
+          ),
+        ];
         this.fjernBytt(ents, el.getAttribute('aria-pressed') !== 'true');
         return true;
       }

@@ -4,7 +4,14 @@
 import type { Mappelesing } from '../../scan';
 import type { Gjennomgangstilstand } from '../../projects/typer';
 import type { Register } from '../../projects/gjennomgang';
-import { prøvGjennomgang, skrivGjennomgang, type Gjennomgangsresultat, type Gjennomgangsvalg, type Prøveoppføring, type Skrevet } from '../../writer';
+import {
+  prøvGjennomgang,
+  skrivGjennomgang,
+  type Gjennomgangsresultat,
+  type Gjennomgangsvalg,
+  type Prøveoppføring,
+  type Skrevet,
+} from '../../writer';
 import type { Kodeform } from './hjelpere';
 
 export const IKKE_FERDIG = 'Skanningen er ikke ferdig.';
@@ -24,7 +31,11 @@ interface Kopiøkt {
   brukteKopimappe?(mappe: string, svart: boolean, navn: Record<string, string>): Promise<unknown>;
 }
 
-async function tilstandFra(lesing: Mappelesing | null, v: Kopivalg, økt: Kopiøkt | null): Promise<[Mappelesing, Gjennomgangsvalg]> {
+async function tilstandFra(
+  lesing: Mappelesing | null,
+  v: Kopivalg,
+  økt: Kopiøkt | null,
+): Promise<[Mappelesing, Gjennomgangsvalg]> {
   if (!lesing) throw new Error(IKKE_FERDIG);
   const t: Gjennomgangsvalg = {
     ut: v.ut as unknown as Gjennomgangsresultat,
@@ -42,11 +53,19 @@ async function tilstandFra(lesing: Mappelesing | null, v: Kopivalg, økt: Kopiø
   return [lesing, t];
 }
 
-export async function prøvKopierFra(lesing: Mappelesing | null, v: Kopivalg, økt: Kopiøkt | null): Promise<Prøveoppføring[]> {
+export async function prøvKopierFra(
+  lesing: Mappelesing | null,
+  v: Kopivalg,
+  økt: Kopiøkt | null,
+): Promise<Prøveoppføring[]> {
   return prøvGjennomgang(...(await tilstandFra(lesing, v, økt)));
 }
 
-export async function lagKopierFra(lesing: Mappelesing | null, v: Kopivalg, økt: Kopiøkt | null): Promise<Skrevet & { fortsatt: boolean; eldre: string[] }> {
+export async function lagKopierFra(
+  lesing: Mappelesing | null,
+  v: Kopivalg,
+  økt: Kopiøkt | null,
+): Promise<Skrevet & { fortsatt: boolean; eldre: string[] }> {
   const [l, t] = await tilstandFra(lesing, v, økt);
   const svar = await skrivGjennomgang(l, t);
   // The project remembers where the copies went and what each source's copy is called.
