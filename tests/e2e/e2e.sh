@@ -349,7 +349,7 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     echo "$svar"
     har "$svar" '"før":"true"'
     har "$svar" '"etter":"false"'
-    har "$svar" '"lagret":"Lagret"'
+    har "$svar" '"lagret":"Auto-lagret. Auto-lagret kl. '
     har "$svar" '"kommandolinjen":"kode=4\n{'
     har "$svar" '\"kode\":4,\"feil\":\"Mappen er åpen i Nivra akkurat nå (prosess '
     har "$svar" '"nylige":"Saker'
@@ -359,7 +359,7 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     [ -d "$data/prosjekter" ] || feil "ingen prosjekter er lagret"
     [ -z "$(find "$data/prosjekter" -name .laas)" ] || feil "låsen står igjen etter at programmet er avsluttet"
     (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
-    for b in start igjen; do [ -s "$art/bordokt-$b.png" ] || feil "mangler bildet bordokt-$b.png"; done
+    for b in lagret start igjen; do [ -s "$art/bordokt-$b.png" ] || feil "mangler bildet bordokt-$b.png"; done
     ;;
   apning)
     # A folder on the command line waits in the store for the page.

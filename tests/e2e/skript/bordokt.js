@@ -30,7 +30,8 @@ await åpne('@MAPPE@');
 document.querySelector('#toastRoot')?.replaceChildren();
 svar.før = await brikke('Per Hansen', false);
 svar.etter = await brikke('Per Hansen', true);
-svar.lagret = (await vent(() => tekst('#lagringTopp') === 'Lagret' && 'Lagret', 10000)) ?? tekst('#lagringTopp');
+svar.lagret = (await vent(() => document.querySelector('#lagringTopp .lagring.ok')?.getAttribute('aria-label'), 10000)) ?? tekst('#lagringTopp');
+await kall('test_sidebilde', { sti: '@BILDE@-lagret.png' });
 
 // The shell runs the command line on the same folder now, and says when it has ended.
 await kall('test_logg', { tekst: 'klar' });
