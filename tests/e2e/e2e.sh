@@ -321,7 +321,7 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     [ ! -e "$hjem/Tom-klar" ] || feil "kopier laget av en mappe uten noe å skjule"
     har "$svar" '"tomTekst":"Ingenting er merket ennå. Det du klikker på i dokumentet, havner her, med antall steder i mappen."'
     if [ -n "$laast" ]; then
-      har "$svar" '"laast":"Disken kan bare leses. Kopiene må lagres et annet sted. ('
+      har "$svar" '"laast":"Nivra får ikke lage kopimappen ved siden av mappen: der er det ikke lov å skrive.'
       [ "$(ls -A "$hjem/Disk")" = "Vern" ] || feil "noe ble skrevet på disken som bare kan leses: $(ls -A "$hjem/Disk")"
       [ -s "$art/bordkopier-bare-lesbar.png" ] || feil "mangler bildet bordkopier-bare-lesbar.png"
     else

@@ -17,6 +17,7 @@ const åpne = async (mappe) => {
   const uri = 'file://' + encodeURI(mappe);
   await kall('test_slipp', { uriliste: uri + '\r\n', slipp: false });
   await kall('test_slipp', { uriliste: uri + '\r\n', slipp: true });
+  await gjennomSkannevalget();
   await vent(() => document.querySelector('.desk.bord'));
   await vent(() => !document.getElementById('scanov') && document.querySelector('#toastRoot .toast'), 60000);
   document.querySelector('#toastRoot')?.replaceChildren();
