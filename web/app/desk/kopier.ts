@@ -295,7 +295,7 @@ export class Kopidialog {
       (k) =>
         `<button type="button" class="mode${this.b.modus === k.id ? ' on' : ''}" data-act="k-mode" data-mode="${k.id}" aria-pressed="${this.b.modus === k.id}"${
           låst && låst !== k.id ? ` disabled title="${esc(this.b.o.låst?.tekst ?? '')}"` : ''
-        }><b>${esc(k.lab)}</b><span class="mode-prove">${PRØVE[k.id]}</span><small>${esc(k.desc)}</small></button>`,
+        }><span class="radio"></span><span><b>${esc(k.lab)}</b><span class="mode-prove">${PRØVE[k.id]}</span><small>${esc(k.desc)}</small></span></button>`,
     ).join('');
     deler.push(`<h3>Slik står det i kopiene</h3><div class="modes">${former}</div>`);
     const liste = this.fjerneliste(steder);
