@@ -14,12 +14,7 @@ const bilde = async (navn) => {
   else svar.bilder.push(navn);
 };
 const åpne = async (mappe) => {
-  const uri = 'file://' + encodeURI(mappe);
-  await kall('test_slipp', { uriliste: uri + '\r\n', slipp: false });
-  await kall('test_slipp', { uriliste: uri + '\r\n', slipp: true });
-  await gjennomSkannevalget();
-  await vent(() => document.querySelector('.desk.bord'));
-  await vent(() => !document.getElementById('scanov') && document.querySelector('#toastRoot .toast'), 60000);
+  await slippMappe(mappe);
   document.querySelector('#toastRoot')?.replaceChildren();
 };
 

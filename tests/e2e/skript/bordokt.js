@@ -6,14 +6,7 @@ await montert();
 await godtaVilkårene();
 const svar = {};
 const tekst = (sel) => document.querySelector(sel)?.textContent ?? null;
-const åpne = async (mappe) => {
-  const uri = 'file://' + encodeURI(mappe);
-  await kall('test_slipp', { uriliste: uri + '\r\n', slipp: false });
-  await kall('test_slipp', { uriliste: uri + '\r\n', slipp: true });
-  await gjennomSkannevalget();
-  await vent(() => document.querySelector('.desk.bord'));
-  return vent(() => !document.getElementById('scanov') && document.querySelector('#toastRoot .toast'), 60000);
-};
+const åpne = slippMappe;
 // The finishing dialog's chip of a value: whether it is hidden in the copies.
 const brikke = async (verdi, klikk) => {
   document.querySelector('#pfoot [data-act="final"]')?.click();
