@@ -306,7 +306,8 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     har "$svar" "\"ferdigMappe\":\"$(basename "$hjem")/Saker-klar/\""
     har "$svar" "\"åpneKopier\":\"$hjem/Saker-klar\""
     har "$svar" '"lukket":true'
-    har "$svar" '"tom":{"knapp":"Lag 1 kopi","av":true}'
+    har "$svar" '"tomKnapp":"Lag 1 kopi"'
+    har "$svar" '"tomAv":true'
     har "$svar" '"dialog":[]'
     k="$hjem/Saker-klar"
     [ -d "$k" ] || feil "ingen kopimappe ved siden av kilden"

@@ -46,7 +46,8 @@ document.querySelector('[data-act="hjem"]')?.click();
 await vent(() => document.querySelector('.start-kort'));
 await åpne('@TOM@');
 const tom = document.querySelector('#pfoot [data-act="final"]');
-svar.tom = { knapp: tom?.textContent ?? null, av: tom?.disabled ?? null };
+svar.tomKnapp = tom?.textContent ?? null;
+svar.tomAv = tom?.disabled ?? null;
 svar.tomTekst = tekst('.desk .empty');
 await bilde('ingenting-merket');
 
