@@ -21,6 +21,11 @@ x() {
 # The real program is one process per user and session bus: runs of it that shared the
 # tests' bus would hand their work to each other, so each gets a bus of its own.
 xegen() { x dbus-run-session -- "$@"; }
+# The same with an unlocked keyring of its own on that bus, for what keeps keys in it.
+xring() {
+  xegen bash -c 'eval "$(printf nivra-test | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)"
+    eval "$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)"; exec "$@"' _ "$@"
+}
 # Builds a test script from felles.js and one of ours, with @KEY@ replaced by values.
 lag() {
   local navn="$1" ut="$2"; shift 2
@@ -302,6 +307,96 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     har "$svar" '"merking":[]'
     for b in klikk sok ny tur historikk taster; do [ -s "$art/standard-lys-merking-$b.png" ] || feil "mangler bildet merking-$b.png"; done
     (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
+    ;;
+  bordkopier)
+    # Copies made from the desk: the dialog, the trial run, the done card, the copies beside
+    # the source holding none of the hidden values, the sources untouched.
+    web="$(cd "$(dirname "$0")/../../web" && pwd)"
+    art="${NIVRA_ARTEFAKTER:-$artefakter}"
+    mkdir -p "$art" "$hjem/Tom" "$data"
+    node "$(dirname "$0")/lag-bordmappe.mjs" "$hjem/Saker" "$web" || feil "kunne ikke lage mappen"
+    printf 'Referat fra styremøtet.\nVi ble enige om budsjettet.\n' > "$hjem/Tom/referat.txt"
+    (cd "$hjem/Saker" && sha256sum -- * > "$hjem/kilder.sha")
+    printf '{"sikkerhetskopi":"0"}' > "$data/innstillinger.json"
+    # A folder on a disk mounted read-only, where a mount can be made (root); else skipped.
+    laast=""
+    mkdir -p "$hjem/Disk"
+    if mount -t tmpfs -o size=1m nivra-laast "$hjem/Disk" 2>/dev/null; then
+      trap 'umount "$hjem/Disk" 2>/dev/null; rm -rf "$hjem"' EXIT
+      mkdir "$hjem/Disk/Vern" && printf 'Brev til Kari Nordmann om saken.\n' > "$hjem/Disk/Vern/brev.txt"
+      mount -o remount,ro "$hjem/Disk" && laast="$hjem/Disk/Vern"
+    fi
+    lag bordkopier "$hjem/s.js" MAPPE "$hjem/Saker" TOM "$hjem/Tom" LAAST "$laast" BILDE "$art/bordkopier"
+    xring timeout 280 "$testprog" --test-skript "$hjem/s.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+    [ -n "$svar" ] || { tail -30 "$hjem/feil" >&2; tail -30 "$hjem/ut" >&2; feil "ikke noe svar fra siden"; }
+    echo "$svar"
+    har "$svar" '"tittel":"Før kopiene lages"'
+    har "$svar" '"kort: [Person 4814887] + liste"'
+    har "$svar" '"full: [PERSON_VBTF60YD0E-Q7MZ2KXA4RWN]"'
+    har "$svar" '"lapp: [Person 4814887]"'
+    har "$svar" '"svartProve":true'
+    har "$svar" 'kan ikke lages'
+    har "$svar" '"fotknapp":"Lag 6 kopier"'
+    har "$svar" 'kopier er laget. Originalene ligger urørt. Les gjennom før du deler dem.'
+    har "$svar" "\"ferdigMappe\":\"$(basename "$hjem")/Saker-klar/\""
+    har "$svar" "\"åpneKopier\":\"$hjem/Saker-klar\""
+    har "$svar" '"lukket":true'
+    har "$svar" '"tomKnapp":"Lag 1 kopi"'
+    har "$svar" '"tomAv":true'
+    har "$svar" '"dialog":[]'
+    k="$hjem/Saker-klar"
+    [ -d "$k" ] || feil "ingen kopimappe ved siden av kilden"
+    [ -f "$k/.nivra" ] || feil "kopimappen mangler merket"
+    [ -f "$k/rapport.txt" ] || feil "kopimappen mangler rapporten: $(ls -A "$k")"
+    for f in brev.txt notat.md liste.csv melding.eml; do [ -f "$k/$f" ] || feil "mangler kopien $f: $(ls -A "$k")"; done
+    for v in 15038512363 'Kari Nordmann' 'Per Hansen' '912 34 567' kari.nordmann@eksempel.no; do
+      ! grep -rqF -- "$v" "$k" || feil "kopiene holder «$v»: $(grep -rlF -- "$v" "$k")"
+    done
+    (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
+    for b in for-kopiene kopiene-laget ingenting-merket; do [ -s "$art/bordkopier-$b.png" ] || feil "mangler bildet bordkopier-$b.png"; done
+    [ ! -e "$hjem/Tom-klar" ] || feil "kopier laget av en mappe uten noe å skjule"
+    har "$svar" '"tomTekst":"Ingenting er merket ennå. Det du klikker på i dokumentet, havner her, med antall steder i mappen."'
+    if [ -n "$laast" ]; then
+      har "$svar" '"laast":"Nivra får ikke lage kopimappen ved siden av mappen: der er det ikke lov å skrive.'
+      [ "$(ls -A "$hjem/Disk")" = "Vern" ] || feil "noe ble skrevet på disken som bare kan leses: $(ls -A "$hjem/Disk")"
+      [ -s "$art/bordkopier-bare-lesbar.png" ] || feil "mangler bildet bordkopier-bare-lesbar.png"
+    else
+      echo "Kan ikke lage en disk som bare kan leses her; den delen hoppes over." >&2
+    fi
+    ;;
+  bordokt)
+    # The folder's project: a decision saved, the lock refusing a command-line run of the
+    # same folder, the folder listed and opened again with the decision, the lock let go.
+    web="$(cd "$(dirname "$0")/../../web" && pwd)"
+    art="${NIVRA_ARTEFAKTER:-$artefakter}"
+    mkdir -p "$art" "$data"
+    node "$(dirname "$0")/lag-bordmappe.mjs" "$hjem/Saker" "$web" || feil "kunne ikke lage mappen"
+    (cd "$hjem/Saker" && sha256sum -- * > "$hjem/kilder.sha")
+    printf '{"sikkerhetskopi":"0"}' > "$data/innstillinger.json"
+    lag bordokt "$hjem/s.js" MAPPE "$hjem/Saker" SIGNAL "$hjem/cli" BILDE "$art/bordokt"
+    xring timeout 200 bash -c '
+      "$1" --test-skript "$2" > "$3/ut" 2> "$3/feil" < /dev/null & p=$!
+      for i in $(seq 1 1500); do grep -q "^TESTLOGG klar" "$3/ut" && break; sleep 0.1; done
+      (cd "$3" && timeout 100 "$4" rens Saker --godta-vilkar > "$3/cli.ut" 2> "$3/cli.feil"; echo "kode=$?" > "$3/cli.kode")
+      cat "$3/cli.kode" "$3/cli.ut" > "$3/cli.tmp" && mv "$3/cli.tmp" "$3/cli"
+      wait $p' _ "$testprog" "$hjem/s.js" "$hjem" "$(readlink -f "$nivra")"
+    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+    [ -n "$svar" ] || { tail -30 "$hjem/feil" >&2; tail -30 "$hjem/ut" >&2; feil "ikke noe svar fra siden"; }
+    echo "$svar"
+    har "$svar" '"før":"true"'
+    har "$svar" '"etter":"false"'
+    har "$svar" '"lagret":"Auto-lagret. Auto-lagret kl. '
+    har "$svar" '"kommandolinjen":"kode=4\n{'
+    har "$svar" '\"kode\":4,\"feil\":\"Mappen er åpen i Nivra akkurat nå (prosess '
+    har "$svar" '"nylige":"Saker'
+    har "$svar" '"toast":"Fortsetter der du slapp."'
+    har "$svar" '"igjen":"false"'
+    [ ! -e "$hjem/Saker-klar" ] || feil "kommandolinjen laget kopier av en mappe som var i bruk"
+    [ -d "$data/prosjekter" ] || feil "ingen prosjekter er lagret"
+    [ -z "$(find "$data/prosjekter" -name .laas)" ] || feil "låsen står igjen etter at programmet er avsluttet"
+    (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
+    for b in lagret start igjen; do [ -s "$art/bordokt-$b.png" ] || feil "mangler bildet bordokt-$b.png"; done
     ;;
   apning)
     # A folder on the command line waits in the store for the page.

@@ -127,6 +127,9 @@ export const KOMMANDOER = {
   kopimappe_uferdig: k<{ sti: string }, boolean>(),
   fullfor_eksportmappe: k<{ sti: string }, string>(),
   forkast_eksportmappe: k<{ sti: string }>(),
+  // A copy folder of an earlier export is written into again only when it still belongs here.
+  gjenbruk_eksportmappe: k<{ sti: string; kilde: string; prosjekt: string }, string>(),
+  merk_kopimappe: k<{ sti: string; prosjekt: string }>(),
   lag_arbeidsmappe: k<Ingen, string>(),
   slipp_arbeidsmappe: k<{ sti: string }>(),
   // A null original is refused by the back end with its own text.
@@ -203,6 +206,7 @@ export const KOMMANDOER = {
   prosjekt_sist_skrevet: k<{ id: string }, number | null>(),
   prosjekt_laas: k<{ id: string; hvem: string }, string | null>(),
   prosjekt_slipp: k<{ id: string }>(),
+  bruker_info: k<Ingen, unknown>(),
   revisjon_skriv: k<{ hendelse: Record<string, unknown> }>(),
 
   // Command-line runs

@@ -121,3 +121,13 @@ function layoutfeil(sel) {
   }
   return feil.slice(0, 12);
 }
+// Drops a folder on the window as the file manager would, steps through the scan choices and
+// waits until the desk has read it (its first toast); answers that toast.
+const slippMappe = async (mappe) => {
+  const uri = 'file://' + encodeURI(mappe);
+  await kall('test_slipp', { uriliste: uri + '\r\n', slipp: false });
+  await kall('test_slipp', { uriliste: uri + '\r\n', slipp: true });
+  await gjennomSkannevalget();
+  await vent(() => document.querySelector('.desk.bord'));
+  return vent(() => !document.getElementById('scanov') && document.querySelector('#toastRoot .toast'), 60000);
+};

@@ -14,6 +14,7 @@ import {
   antall, DESK_FRIST_MS, esc, nesteRamme, pause, roligBevegelse, tidsfrist, TYPEREKKE, ZOOM_MAKS, ZOOM_MIN, ZOOMTRINN, type Kodeform,
 } from './hjelpere';
 import { LOGO, ikon, renderDocket, renderFiles, renderOccPop, renderNyPop, renderPanel, renderValgPop } from './paneler';
+import { lagreNå, nyLagringsvisning, visLagring } from './lagring';
 import { Tekstlag } from './tekstlag';
 import { fulltNavn, helOrdFinnes, vokseMerking } from './merking';
 import { clearMulti, commitMulti, renderMulti, toggleMulti } from './flervalg';
@@ -111,6 +112,9 @@ export class Arbeidsbord {
   lyttere: [EventTarget, string, EventListener, AddEventListenerOptions | boolean | undefined][] = [];
   prosj: Prosjektlenke | null = null;
   lagreSt: Lagrestatus | null = null;
+  lagreVis = nyLagringsvisning();
+  /** The dialog that makes the copies, when the host offers to write them. */
+  kopier: { handling(act: string, el: HTMLElement): boolean; lukk(): void } | null = null;
   lukket = false;
   søker: Desksøk;
   endringer = new Deskhistorikk(this);
@@ -1381,16 +1385,12 @@ export class Arbeidsbord {
   }
 
   lagring(status: Lagrestatus): void {
-    this.lagreSt = status;
-    const el = this.$('#lagringTopp');
-    if (!el) return;
-    el.className = 'lagring-topp s-' + status.s;
-    el.title = status.tekst ?? '';
-    el.textContent = status.s === 'lagret' ? 'Lagret' : status.s === 'lagrer' ? 'Lagrer …' : status.s === 'feil' ? 'Ikke lagret' : '';
+    visLagring(this.lagreVis, status, this.$('#lagringTopp'));
+    this.lagreSt = this.lagreVis.st;
   }
 
   lagreNå(): void {
-    void this.prosj?.lagreNå?.();
+    void lagreNå(this.lagreVis, this.prosj, () => this.$('#lagringTopp')).then((t) => t && !this.lukket && this.toast(t));
   }
 
   ulagretUnderLesing(): boolean {
@@ -1953,6 +1953,10 @@ export class Arbeidsbord {
   }
 
   private tast(e: KeyboardEvent): void {
+    if (this.ui.modal && e.key === 'Escape' && this.kopier && !this.lukket) {
+      this.kopier.lukk();
+      return;
+    }
     if (this.lukket) return;
     tastPåBordet(this, e);
   }
@@ -2109,6 +2113,7 @@ export class Arbeidsbord {
   }
 
   private handling(act: string, el: HTMLElement): void {
+    if (this.kopier?.handling(act, el)) return;
     switch (act) {
       case 'undo':
         this.angre();

@@ -22,6 +22,9 @@ import { gjengivere } from '../../viewer';
 import { lagreEndringslogg } from '../../writer';
 import type { Utvalg } from '../rotlogikk';
 import { Arbeidsbord, BORDTEKST } from './arbeidsbord';
+import { Kopidialog } from './kopier';
+import { lagKopierFra, prøvKopierFra, type Kopivalg } from './lagkopier';
+import type { Mappelesing } from '../../scan';
 import type { Bordfil, Lagrestatus, Policylås } from './typer';
 
 // ---- scan choices ---------------------------------------------------------------------------
@@ -118,6 +121,8 @@ interface Økt {
   døp?(navn: string | null): Promise<unknown>;
   ferdig?(lesing: unknown, bord: Arbeidsbord): Promise<unknown>;
   lukk?(): void;
+  kopimappe?(svart: boolean): Promise<string | null>;
+  brukteKopimappe?(mappe: string, svart: boolean, navn: Record<string, string>): Promise<unknown>;
 }
 type Øktfabrikk = (u: Utvalg, skann: boolean, valg: () => Skannevalg) => Promise<Økt | null> | Økt | null;
 
@@ -220,6 +225,11 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
       const l = a as { forslag: string; filtype: 'csv' | 'pdf'; data: Uint8Array };
       return lagreEndringslogg(l.forslag, l.filtype, l.data);
     },
+  });
+  bord.kopier = new Kopidialog(bord, {
+    prøvKopier: (a) => prøvKopierFra(lesing as unknown as Mappelesing | null, a as Kopivalg, økt),
+    lagKopier: (a) => lagKopierFra(lesing as unknown as Mappelesing | null, a as Kopivalg, økt),
+    åpneKopier: (sti) => void stille(kk.openFolder(sti)),
   });
   if (p.ulagret) p.ulagret.current = () => bord.ulagretUnderLesing();
 

@@ -1,0 +1,144 @@
+import { side } from '../testside';
+import { test, beforeEach, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { installerRegistertjenester } from '../../runs/registertjenester';
+import { entitetsnøkkel } from '../../detect/overlapp';
+import { INGEN_GRUPPER } from '../../detect/kategorier';
+import { gjengivere } from '../../viewer';
+import { Arbeidsbord } from './arbeidsbord';
+import { INGEN_MERKER } from './hjelpere';
+import { Kopidialog, type Kopiverter } from './kopier';
+import type { Bordfil } from './typer';
+import type { Funn } from '../../projects/typer';
+
+installerRegistertjenester();
+void side;
+
+async function ventTil(f: () => unknown, ms = 3000): Promise<void> {
+  const slutt = Date.now() + ms;
+  while (!f()) {
+    if (Date.now() > slutt) throw new Error('ventet for lenge');
+    await new Promise((r) => setTimeout(r, 10));
+  }
+}
+
+const fil = (i: number, name: string, text: string): Bordfil => ({
+  id: `doc-${i}`,
+  name,
+  ext: name.split('.').pop()!,
+  text,
+  relative: name,
+});
+function funn(f: Bordfil, tekst: string, type: string): Funn {
+  const start = f.text.indexOf(tekst);
+  return {
+    id: `${f.id}-${type}-${start}`,
+    fileId: f.id,
+    type: type as Funn['type'],
+    text: tekst,
+    start,
+    end: start + tekst.length,
+    confidence: 0.95,
+    source: 'regel',
+    accepted: true,
+    entityKey: entitetsnøkkel(type as never, tekst),
+  };
+}
+
+async function lagBord(v: Kopiverter) {
+  const filer = [fil(0, 'brev.txt', 'Hei Kari Nordmann, ring 912 34 567.'), fil(1, 'notat.txt', 'Kari Nordmann kom.')];
+  const rot = document.createElement('div');
+  document.body.appendChild(rot);
+  const b = new Arbeidsbord({
+    rot,
+    tittel: 'Saker',
+    filer: filer.map((f) => ({ id: f.id, navn: f.name, ext: f.ext })),
+    gjengivere,
+    hentBytes: async (f) => new TextEncoder().encode(filer.find((x) => x.id === f.id)!.text),
+    skann: true,
+  });
+  const alle = [
+    funn(filer[0], 'Kari Nordmann', 'person'),
+    funn(filer[0], '912 34 567', 'phone'),
+    funn(filer[1], 'Kari Nordmann', 'person'),
+  ];
+  b.skanningStart();
+  for (const f of filer)
+    b.filLest(
+      f,
+      alle.filter((x) => x.fileId === f.id),
+      false,
+    );
+  await b.skanningFerdig(filer, alle, true);
+  const k = new Kopidialog(b, v);
+  b.kopier = k;
+  return { b, k };
+}
+
+const klikk = (b: Arbeidsbord, sel: string) => b.$<HTMLElement>(sel)!.click();
+
+beforeEach(() => localStorage.clear());
+afterEach(() => document.body.replaceChildren());
+
+test('the dialog shows the forms, the trial run, what is removed; a copy that cannot be made is not counted', async () => {
+  const kall: unknown[] = [];
+  const { b } = await lagBord({
+    prøvKopier: async (a) => (
+      kall.push(a),
+      [{ fileId: 'doc-1', navn: 'notat.txt', grunn: 'notat.txt: kan ikke lages ennå' }]
+    ),
+  });
+  klikk(b, '#pfoot [data-act="final"]');
+  assert.equal(b.$('.modal-final')?.getAttribute('aria-label'), 'Før kopiene lages');
+  assert.equal(b.$$('.modal-final .mode').length, 4);
+  assert.ok(b.$('.modal-final code.svart-prove[aria-label="svart felt"]'));
+  assert.match(b.$('.prove-boks')!.textContent!, /Nivra kontrollerer kopiene/);
+  await ventTil(() => !b.$('.kontroll.gar'), 3000);
+  assert.match(b.$('.prove-boks')!.textContent!, /Én kopi kan ikke lages.*notat\.txt/);
+  assert.equal(b.$('#lagKnapp')!.textContent, 'Lag 1\u00a0kopi');
+  assert.equal(b.$('.fj-sum')!.textContent, '2\u00a0opplysninger på 3\u00a0steder. Kryss bort det som skal stå.');
+  // Striking out a value lets it stand in the exported files and starts a new trial.
+  klikk(b, '.fj[data-fj]');
+  assert.equal(b.$('.fj-sum')!.textContent, '1\u00a0opplysning på 1\u00a0sted. Kryss bort det som skal stå.');
+  assert.equal(b.$('.prove-boks .kontroll.gar') !== null, true);
+  // "Bare denne filen" names only the open file.
+  klikk(b, '[data-eksport="denne"]');
+  assert.match(b.$('.fj-sum')!.textContent!, /Gjelder bare denne filen\.$/);
+  klikk(b, '.modal-f [data-act="k-tilbake"]');
+  assert.equal(b.$('.modal-final'), null);
+  assert.equal(b.ui.modal, false);
+});
+
+test('making the copies ends on the done card; failures are worded and kept in the dialog', async () => {
+  let svar: () => Promise<unknown> = async () => ({ mappe: '/hjem/kari/Saker-klar', antall: 2, merknad: '' });
+  const { b, k } = await lagBord({
+    prøvKopier: async () => [],
+    lagKopier: () => svar(),
+    åpneKopier: (s) => åpnet.push(s),
+  });
+  const åpnet: string[] = [];
+  svar = async () => {
+    throw new Error('Permission denied (os error 13)');
+  };
+  klikk(b, '#pfoot [data-act="final"]');
+  await k.make();
+  assert.match(b.$('.modal-final .lagfeil')!.textContent!, /^Nivra har ikke lov til å skrive kopiene der\./);
+  svar = async () => {
+    throw new Error(INGEN_GRUPPER);
+  };
+  await k.make();
+  assert.equal(b.$('.modal-final .lagfeil')!.textContent, INGEN_MERKER);
+  svar = async () => ({
+    mappe: '/hjem/kari/Saker-klar',
+    antall: 2,
+    merknad: 'Laget, men noe står igjen: brev.txt: noe.',
+  });
+  await k.make();
+  const kort = b.$('#modalRoot .done')!;
+  assert.equal(kort.getAttribute('aria-label'), 'Kopiene er laget');
+  assert.match(kort.textContent!, /2 kopier er laget\. Originalene ligger urørt\. Les gjennom før du deler dem\./);
+  assert.equal(b.$('.done-mappe')!.textContent, 'kari/Saker-klar/');
+  assert.match(kort.textContent!, /Kodelisten ligger bakerst i hver kopi\./);
+  klikk(b, '[data-act="open-copies"]');
+  assert.deepEqual(åpnet, ['/hjem/kari/Saker-klar']);
+});

@@ -1,0 +1,450 @@
+// The last step of the desk: the dialog before the copies are made (which files, how the
+// values look, what is removed, what a trial run of the copies found), the making itself and
+// the card that says where the copies are. The desk hands clicks on its actions here; the
+// host does the writing, so this module never touches a file.
+import { lagret } from '../../boot/lagret';
+import { INGEN_GRUPPER } from '../../detect';
+import { settSteder, type Sted } from '../../projects/gjennomgang';
+import type { Arbeidsbord } from './arbeidsbord';
+import {
+  antall,
+  esc,
+  GRUPPETITLER,
+  INGEN_MERKER,
+  KODEFORMER,
+  skrivefeiltekst,
+  TYPEREKKE,
+  type Kodeform,
+} from './hjelpere';
+
+export type Eksportmodus = 'alle' | 'valgte' | 'denne';
+
+export interface Hindring {
+  fileId?: string;
+  navn: string;
+  grunn: string;
+  funn?: { verdi: string; type: string; sted: string }[];
+  skrives?: true;
+}
+
+interface Prøve {
+  nøkkel: string;
+  status: 'går' | 'ferdig' | 'feil';
+  hindre: Hindring[];
+  feil?: string;
+}
+
+export const KOPITEKST = {
+  tittel: 'Før kopiene lages',
+  under: 'Velg hvordan kopiene skal se ut, og se over det Nivra fjerner. Originalene blir ikke rørt.',
+  går: 'Nivra kontrollerer kopiene … ',
+  gårSmå: 'Du trenger ikke vente: trykk «Lag kopier», så gjøres kontrollen ferdig først.',
+  ren: 'Kontrollen fant ikke noe av det som skal skjules, i kopiene.',
+  utenSkann: 'Uten skanning: Nivra har ikke lett etter opplysninger i filene. Bare det du har merket, skjules.',
+  stoppet: (f: string) => `Prøven av kopiene stoppet: ${f}`,
+  igjenForklaring:
+    'Kontrollen leser kopiene som en mottaker ville gjort, og fant dette. Kopiene lages likevel, og rapporten sier hva som står igjen og hvor. Vil du ha det bort, skjul det her eller se på det i dokumentet.',
+  ingenting: 'Nivra fjerner ingenting. Merk det som skal skjules i dokumentene.',
+  lager: 'Lager kopiene …',
+  ingenLesbare: 'Ingen av filene kan leses',
+  ferdigTittel: 'Kopiene er laget',
+} as const;
+
+const FORMLINJE: Record<Kodeform, string> = {
+  kort: 'Kort kode i teksten, kodeliste bakerst i hver fil.',
+  full: 'Full kode i teksten.',
+  svart: 'Svart sladd. Hver kopi blir en PDF. Kan ikke føres tilbake.',
+  lapp: 'Bare merkelapper. Kan ikke føres tilbake.',
+};
+const FERDIGLINJE: Record<Kodeform, string> = {
+  kort: 'Kodelisten ligger bakerst i hver kopi.',
+  full: 'Kodene står i teksten.',
+  svart: 'Kopiene er PDF-er med svart sladd.',
+  lapp: 'Kopiene har bare merkelapper.',
+};
+const PRØVE: Record<Kodeform, string> = {
+  kort: '<code>[Person 4814887]</code> + liste',
+  full: '<code>[PERSON_VBTF60YD0E-Q7MZ2KXA4RWN]</code>',
+  lapp: '<code>[Person 4814887]</code>',
+  svart: '<code class="svart-prove" aria-label="svart felt"></code>',
+};
+
+/** Names in «», joined as people write them. */
+function navneliste(navn: string[]): string {
+  const q = navn.map((n) => `«${n}»`);
+  if (q.length <= 1) return q.join('');
+  return q.slice(0, -1).join(', ') + ' og ' + q[q.length - 1];
+}
+
+export interface Kopiverter {
+  prøvKopier?: (args: unknown, fremdrift?: (i: number, n: number) => void) => Promise<unknown[]>;
+  lagKopier?: (args: unknown, fremdrift?: (i: number, n: number) => void) => Promise<unknown>;
+  åpneKopier?: (sti: string) => void;
+}
+
+export class Kopidialog {
+  modus: Eksportmodus = 'alle';
+  lagerNå = false;
+  lagFeil: { nøkkel: string; tekst: string } | null = null;
+  prøve: Prøve | null = null;
+  private versjon = 0;
+  private åpen = false;
+
+  constructor(
+    private b: Arbeidsbord,
+    private v: Kopiverter,
+  ) {}
+
+  private rot(): HTMLElement | null {
+    return this.b.$<HTMLElement>('#modalRoot');
+  }
+
+  eksportIder(): string[] {
+    const liste = this.b.info.map((f) => f.id);
+    if (this.modus === 'denne' && liste.includes(this.b.ui.doc)) return [this.b.ui.doc];
+    if (this.modus === 'valgte' && this.b.utvalg.size > 0) return liste.filter((id) => this.b.utvalg.has(id));
+    return liste;
+  }
+
+  kanLages(ider = this.eksportIder()): number {
+    return ider.filter((id) => !this.b.uleselig.has(id)).length;
+  }
+
+  /** Changes with every change of the review state, the code form, the faces or the scope. */
+  eksportNøkkel(): string {
+    return `${this.versjon}|${this.b.modus}|${this.b.ansikterPå}|${this.eksportIder().join(',')}|${JSON.stringify(this.b.lager)}`;
+  }
+
+  private valg(ider: string[]) {
+    const valgt = new Set(ider);
+    return {
+      lager: this.b.lager,
+      ut: this.b.ut,
+      filer: this.b.filer.filter((f) => valgt.has(f.id)),
+      kodeform: this.b.modus,
+      ansikter: this.b.ansikterPå,
+      hjemmel: null,
+    };
+  }
+
+  ingentingMerket(): boolean {
+    return this.prøve?.status === 'feil' && this.prøve.feil === INGEN_GRUPPER;
+  }
+
+  private startPrøve(): void {
+    if (!this.v.prøvKopier || this.b.ui.scanning) return;
+    const nøkkel = this.eksportNøkkel();
+    if (this.prøve?.nøkkel === nøkkel) return;
+    const prøve: Prøve = { nøkkel, status: 'går', hindre: [] };
+    this.prøve = prøve;
+    void this.v
+      .prøvKopier(this.valg(this.eksportIder()), (i, n) => {
+        const el = this.rot()?.querySelector('#provTall');
+        if (el && this.prøve === prøve) el.textContent = `${Math.min(i + 1, n)} av ${n}`;
+      })
+      .then(
+        (h) => {
+          prøve.status = 'ferdig';
+          prøve.hindre = h as Hindring[];
+        },
+        (e: unknown) => {
+          prøve.status = 'feil';
+          prøve.feil = e instanceof Error ? e.message : String(e);
+        },
+      )
+      .then(() => {
+        if (this.prøve === prøve && this.åpen) this.openFinal();
+      });
+  }
+
+  prøveBoks(): string {
+    const uten = !this.b.o.skann ? `<div class="kontroll uten">${esc(KOPITEKST.utenSkann)}</div>` : '';
+    const p = this.prøve;
+    if (!p || !this.v.prøvKopier) return uten;
+    if (p.status === 'går')
+      return `<div class="kontroll gar"><span class="spinn"></span>${esc(KOPITEKST.går)}<span id="provTall"></span><small>${esc(KOPITEKST.gårSmå)}</small></div>`;
+    if (this.ingentingMerket()) return `${uten}<div class="warnbox" role="alert">${esc(INGEN_MERKER)}</div>`;
+    if (p.status === 'feil') return `<div class="warnbox" role="alert">${esc(KOPITEKST.stoppet(p.feil ?? ''))}</div>`;
+    if (p.hindre.length === 0)
+      return uten ? uten : `<div class="kontroll ok"><span class="hake">✓</span>${esc(KOPITEKST.ren)}</div>`;
+    const navnAv = (h: Hindring) => this.b.info.find((f) => f.id === h.fileId)?.navn ?? h.navn;
+    const rad = (h: Hindring) =>
+      `<div class="hinder"><div class="hinder-t"><span class="hinder-fil">${esc(navnAv(h))}</span>${
+        h.funn?.length
+          ? h.funn
+              .map(
+                (f) => `<b>«${esc(f.verdi)}»</b> <small>${esc(f.type.toLocaleLowerCase('nb'))}, ${esc(f.sted)}</small>`,
+              )
+              .join('<br>')
+          : esc(h.grunn)
+      }</div></div>`;
+    const igjen = p.hindre.filter((h) => h.skrives);
+    const ikke = p.hindre.filter((h) => !h.skrives);
+    let ut = uten;
+    if (igjen.length)
+      ut += `<div class="kontroll stopp"><div class="kontroll-h">${igjen.length === 1 ? 'I én kopi står noe igjen' : `${igjen.length} kopier har noe som står igjen`}</div><p>${esc(KOPITEKST.igjenForklaring)}</p>${igjen.map(rad).join('')}</div>`;
+    if (ikke.length)
+      ut += `<div class="kontroll stopp"><div class="kontroll-h">${ikke.length === 1 ? 'Én kopi kan ikke lages' : `${ikke.length} kopier kan ikke lages`}</div>${ikke.map(rad).join('')}</div>`;
+    return ut;
+  }
+
+  private eksportSteder(ider: string[]): Sted[] {
+    const valgt = new Set(ider);
+    return this.b.ut.steder.filter((s) => valgt.has(s.fil) && !s.samme);
+  }
+
+  private fjerneliste(steder: Sted[]): { html: string; opplysninger: number; steder: number } {
+    const perEnt = new Map<string, Sted[]>();
+    for (const s of steder) perEnt.set(s.ent, [...(perEnt.get(s.ent) ?? []), s]);
+    const rekke = (t: string) => (TYPEREKKE.indexOf(t) < 0 ? TYPEREKKE.length : TYPEREKKE.indexOf(t));
+    const typer = [...new Set([...perEnt.keys()].map((id) => this.b.ent(id)?.type ?? 'annet'))].sort(
+      (a, c) => rekke(a) - rekke(c),
+    );
+    let html = '';
+    let nOpp = 0;
+    let nSteder = 0;
+    for (const type of typer) {
+      const ents = [...perEnt.keys()]
+        .map((id) => this.b.ent(id))
+        .filter((e): e is NonNullable<typeof e> => !!e && e.type === type)
+        .sort((a, c) => (a.nr ?? 999) - (c.nr ?? 999));
+      const fjernet = ents.filter((e) => perEnt.get(e.id)!.some((s) => s.st !== 'behold'));
+      nOpp += fjernet.length;
+      const alle = fjernet.length === ents.length;
+      const klasse = alle ? ' on' : fjernet.length ? ' delvis' : '';
+      const chips = ents
+        .map((e) => {
+          const l = perEnt.get(e.id)!;
+          const ikkeStår = l.filter((s) => s.st !== 'behold').length;
+          nSteder += ikkeStår;
+          const på = ikkeStår > 0;
+          const tall = l.length > 1 ? (på && ikkeStår < l.length ? `${ikkeStår}/${l.length}` : String(l.length)) : '';
+          return `<button type="button" class="fj${på ? ' on' : ''}${l.some((s) => s.st === 'sjekk') ? ' a' : ''}" data-act="k-fj" data-fj="${esc(e.id)}" aria-pressed="${på}">${esc(e.verdi)}${tall ? ` <small>${tall}</small>` : ''}</button>`;
+        })
+        .join('');
+      html += `<div class="fj-gruppe"><button type="button" class="fj-hode${klasse}" data-act="k-fj-type" data-fj-type="${esc(type)}" aria-pressed="${alle}">${esc(GRUPPETITLER[type] ?? this.b.label(ents[0]))} <small>${fjernet.length} av ${ents.length}</small></button><div class="fj-liste">${chips}</div></div>`;
+    }
+    return { html, opplysninger: nOpp, steder: nSteder };
+  }
+
+  private knappetekst(ider: string[]): { tekst: string; av: boolean } {
+    if (this.lagerNå) return { tekst: KOPITEKST.lager, av: true };
+    const kan = this.kanLages(ider);
+    if (kan === 0) return { tekst: KOPITEKST.ingenLesbare, av: true };
+    let n = kan;
+    if (this.prøve?.status === 'ferdig')
+      n -= new Set(this.prøve.hindre.filter((h) => !h.skrives).map((h) => h.navn)).size;
+    n = Math.max(0, n);
+    return { tekst: `Lag ${antall(n, 'kopi', 'kopier')}`, av: this.ingentingMerket() };
+  }
+
+  /** Opens the dialog, or draws it again in place. */
+  openFinal(): void {
+    const rot = this.rot();
+    if (!rot) return;
+    this.b.closePop();
+    this.startPrøve();
+    const ider = this.eksportIder();
+    const nøkkel = this.eksportNøkkel();
+    if (this.lagFeil && this.lagFeil.nøkkel !== nøkkel) this.lagFeil = null;
+    const flere = this.b.info.length > 1;
+    const deler: string[] = [];
+    if (flere) {
+      const åpen = this.b.info.find((f) => f.id === this.b.ui.doc);
+      const knapp = (m: Eksportmodus, tittel: string, liten: string, av: boolean) =>
+        `<button type="button" class="eks-valg${this.modus === m ? ' on' : ''}" data-act="k-eksport" data-eksport="${m}" aria-pressed="${this.modus === m}"${av ? ' disabled' : ''}>${esc(tittel)}<small>${esc(liten)}</small></button>`;
+      deler.push(
+        `<h3>Hvilke filer</h3><div class="eks-rad">${knapp('alle', 'Alle filene', antall(this.b.info.length, 'fil', 'filer'), false)}${knapp(
+          'valgte',
+          'Valgt i listen',
+          this.b.utvalg.size ? antall(this.b.utvalg.size, 'fil', 'filer') : '⌘-klikk filer i listen',
+          this.b.utvalg.size === 0,
+        )}${knapp('denne', 'Bare denne filen', åpen?.navn ?? '', !åpen)}</div>`,
+      );
+    }
+    if (this.lagFeil) deler.push(`<div class="warnbox lagfeil" role="alert">${esc(this.lagFeil.tekst)}</div>`);
+    const ulinje = this.b.uleseligLinje(ider);
+    if (ulinje) deler.push(`<div class="warnbox">${esc(ulinje)}</div>`);
+    deler.push(`<div class="prove-boks">${this.prøveBoks()}</div>`);
+    const lesbare = ider.filter((id) => !this.b.uleselig.has(id));
+    const ulest = lesbare
+      .filter((id) => this.b.unseen(id).length > 0)
+      .map((id) => this.b.info.find((f) => f.id === id)?.navn ?? id);
+    if (ulest.length) {
+      const t =
+        ulest.length === lesbare.length && ulest.length > 3
+          ? `Du har ikke lest gjennom noen av de ${ulest.length} filene.`
+          : ulest.length <= 3
+            ? `Du har ikke lest alt i ${navneliste(ulest)}.`
+            : `Du har ikke lest alt i ${ulest.length} filer, blant annet ${ulest
+                .slice(0, 3)
+                .map((n) => `«${n}»`)
+                .join(', ')}.`;
+      deler.push(
+        `<div class="warnbox ulest"><span>${esc(t)}</span><button type="button" class="btn ghost" data-act="k-tilbake">Les gjennom</button></div>`,
+      );
+    }
+    const steder = this.eksportSteder(ider);
+    const uavklart = steder.filter((s) => s.st === 'sjekk').length;
+    if (uavklart)
+      deler.push(
+        `<div class="warnbox"><span>${uavklart === 1 ? '1 sted er' : `${uavklart} steder er`} uavklart. De skjules hvis du går videre.</span></div>`,
+      );
+    const låst = this.b.o.låst?.kodeform;
+    const former = KODEFORMER.map(
+      (k) =>
+        `<button type="button" class="mode${this.b.modus === k.id ? ' on' : ''}" data-act="k-mode" data-mode="${k.id}" aria-pressed="${this.b.modus === k.id}"${
+          låst && låst !== k.id ? ` disabled title="${esc(this.b.o.låst?.tekst ?? '')}"` : ''
+        }><span class="radio"></span><span><b>${esc(k.lab)}</b><span class="mode-prove">${PRØVE[k.id]}</span><small>${esc(k.desc)}</small></span></button>`,
+    ).join('');
+    deler.push(`<h3>Slik står det i kopiene</h3><div class="modes">${former}</div>`);
+    const liste = this.fjerneliste(steder);
+    let gjelder = '';
+    if (flere && ider.length < this.b.info.length)
+      gjelder =
+        this.modus === 'denne'
+          ? ' Gjelder bare denne filen.'
+          : ider.length === 1
+            ? ' Gjelder bare den valgte filen.'
+            : ' Gjelder bare de valgte filene.';
+    deler.push(
+      `<h3>Dette fjernes</h3><p class="fj-sum">${antall(liste.opplysninger, 'opplysning', 'opplysninger')} på ${antall(liste.steder, 'sted', 'steder')}. Kryss bort det som skal stå.${esc(gjelder)}</p>`,
+    );
+    deler.push(
+      liste.html ? `<div class="fj-grupper">${liste.html}</div>` : `<p class="fj-tom">${esc(KOPITEKST.ingenting)}</p>`,
+    );
+    const k = this.knappetekst(ider);
+    const gammel = rot.querySelector('.modal-b');
+    const rull = gammel ? gammel.scrollTop : 0;
+    rot.innerHTML = `<div class="slor"><div class="modal modal-final" role="dialog" aria-modal="true" aria-label="${esc(KOPITEKST.tittel)}" data-stop=""><div class="modal-h"><h2>${esc(
+      KOPITEKST.tittel,
+    )}</h2><p>${esc(KOPITEKST.under)}</p></div><div class="modal-b">${deler.join('')}</div><div class="modal-f"><span class="sp">${esc(FORMLINJE[this.b.modus])}</span><button type="button" class="btn ghost" data-act="k-tilbake">Tilbake</button><button type="button" class="btn stor" data-act="make" id="lagKnapp"${k.av ? ' disabled' : ''}>${esc(k.tekst)}</button></div></div></div>`;
+    const ny = rot.querySelector('.modal-b');
+    if (ny) ny.scrollTop = rull;
+    this.åpen = true;
+    this.b.ui.modal = true;
+  }
+
+  lukk(): void {
+    this.rot()?.replaceChildren();
+    this.åpen = false;
+    this.lagFeil = null;
+    this.b.ui.modal = false;
+  }
+
+  private fjernBytt(ents: string[], skjul: boolean): void {
+    const ider = new Set(this.eksportIder());
+    const alle = this.b.ut.steder.filter((s) => ents.includes(s.ent));
+    const her = alle.filter((s) => ider.has(s.fil));
+    if (her.length === 0) return;
+    this.b.pushUndo();
+    this.b.sett(
+      settSteder(this.b.lager, her, skjul ? 'bytt' : 'behold', her.length === alle.length ? this.b.ut : undefined),
+    );
+    this.b.paint();
+    this.openFinal();
+  }
+
+  async make(): Promise<void> {
+    if (this.lagerNå || !this.v.lagKopier) return;
+    this.lagerNå = true;
+    this.lagFeil = null;
+    const knapp = this.rot()?.querySelector<HTMLButtonElement>('#lagKnapp');
+    if (knapp) {
+      knapp.disabled = true;
+      knapp.textContent = KOPITEKST.lager;
+    }
+    this.rot()?.querySelector('.lagfeil')?.remove();
+    while (this.prøve?.status === 'går') await new Promise((r) => setTimeout(r, 100));
+    const ider = this.eksportIder();
+    const nøkkel = this.eksportNøkkel();
+    try {
+      const svar = (await this.v.lagKopier(this.valg(ider), (i, n) => {
+        const k = this.rot()?.querySelector('#lagKnapp');
+        if (k && n > 1) k.textContent = `Lager kopi ${Math.min(i + 1, n)} av ${n} …`;
+      })) as { mappe: string; antall: number; merknad?: string; fortsatt?: boolean; eldre?: string[] };
+      this.lagerNå = false;
+      const notat = [svar.merknad, this.b.uleseligLinje(ider)].filter(Boolean).join('\n');
+      this.openDone(svar.mappe, svar.antall, notat, !!svar.fortsatt, svar.eldre ?? []);
+    } catch (e) {
+      this.lagerNå = false;
+      const råd = e instanceof Error ? e.message : String(e);
+      const tekst = råd === INGEN_GRUPPER ? INGEN_MERKER : skrivefeiltekst(råd);
+      if (this.åpen) {
+        if (!this.ingentingMerket()) this.lagFeil = { nøkkel, tekst };
+        this.openFinal();
+        const kropp = this.rot()?.querySelector('.modal-b');
+        if (kropp) kropp.scrollTop = 0;
+      } else this.b.toast(tekst);
+    }
+  }
+
+  openDone(mappe: string, n: number, notat: string, fortsatt: boolean, eldre: string[]): void {
+    const rot = this.rot();
+    if (!rot) return;
+    const deler = mappe.split(/[/\\]+/u).filter(Boolean);
+    const navn = deler[deler.length - 1] ?? mappe;
+    const forelder = deler[deler.length - 2] ?? '';
+    const notater = [...eldre, ...notat.split('\n')].filter((l) => l.trim() !== '');
+    rot.innerHTML = `<div class="slor uten-klikk"><div class="done done-card modal" role="dialog" aria-label="${esc(KOPITEKST.ferdigTittel)}"><div class="modal-h"><p class="stort">Nivra.</p><h2>${n === 1 ? '1 kopi er' : `${n} kopier er`} ${fortsatt ? 'lagt i kopimappen fra sist' : 'laget'}. Originalene ligger urørt. Les gjennom før du deler dem.</h2></div><div class="modal-b"><p class="done-mappe"><span class="dim">${esc(forelder)}/</span>${esc(navn)}/</p>${notater.map((l) => `<p class="done-notat">${esc(l)}</p>`).join('')}<p>${esc(FERDIGLINJE[this.b.modus])}</p></div><div class="modal-f"><button type="button" class="btn ghost" data-act="k-tilbake">Tilbake til mappen</button><button type="button" class="btn stor" data-act="open-copies" data-path="${esc(mappe)}">Åpne kopiene</button></div></div></div>`;
+    this.åpen = false;
+    this.b.ui.modal = true;
+  }
+
+  /** Answers true when the action was this dialog's. */
+  handling(act: string, el: HTMLElement): boolean {
+    switch (act) {
+      case 'final':
+        if (this.b.ui.scanning) return true;
+        this.modus = this.b.utvalg.size > 0 ? 'valgte' : 'alle';
+        this.openFinal();
+        return true;
+      case 'make':
+        void this.make();
+        return true;
+      case 'k-tilbake':
+        this.lukk();
+        return true;
+      case 'k-eksport':
+        if ((el as HTMLButtonElement).disabled) return true;
+        this.modus = (el.dataset.eksport as Eksportmodus) ?? 'alle';
+        this.openFinal();
+        return true;
+      case 'k-mode': {
+        const m = el.dataset.mode as Kodeform;
+        const låst = this.b.o.låst?.kodeform;
+        if (låst && låst !== m) {
+          this.b.toast(`${this.b.o.låst?.tekst ?? ''}.`);
+          return true;
+        }
+        this.b.modus = m;
+        lagret.skriv('kodeform', m);
+        this.b.paint();
+        this.versjon++;
+        this.openFinal();
+        return true;
+      }
+      case 'k-fj': {
+        const id = el.dataset.fj ?? '';
+        this.fjernBytt([id], el.getAttribute('aria-pressed') !== 'true');
+        return true;
+      }
+      case 'k-fj-type': {
+        const type = el.dataset.fjType ?? '';
+        const ider = new Set(this.eksportIder());
+        const ents = [
+          ...new Set(
+            this.b.ut.steder.filter((s) => ider.has(s.fil) && this.b.ent(s.ent)?.type === type).map((s) => s.ent),
+          ),
+        ];
+        this.fjernBytt(ents, el.getAttribute('aria-pressed') !== 'true');
+        return true;
+      }
+      case 'open-copies':
+        this.v.åpneKopier?.(el.dataset.path ?? '');
+        return true;
+      default:
+        return false;
+    }
+  }
+}

@@ -1,0 +1,80 @@
+// The host's side of making copies: the desk's choices and the folder's reading become a
+// dry run or a real write of the copy writer. Nothing here writes a source file; every byte
+// goes through the writer's guarded commands into a new folder beside the source.
+import type { Mappelesing } from '../../scan';
+import type { Gjennomgangstilstand } from '../../projects/typer';
+import type { Register } from '../../projects/gjennomgang';
+import {
+  prøvGjennomgang,
+  skrivGjennomgang,
+  type Gjennomgangsresultat,
+  type Gjennomgangsvalg,
+  type Prøveoppføring,
+  type Skrevet,
+} from '../../writer';
+import type { Kodeform } from './hjelpere';
+
+export const IKKE_FERDIG = 'Skanningen er ikke ferdig.';
+
+/** What the finishing dialog hands the host. */
+export interface Kopivalg {
+  lager: Gjennomgangstilstand;
+  ut: Register;
+  filer: { id: string }[];
+  kodeform: Kodeform;
+  ansikter: boolean;
+  hjemmel?: Gjennomgangsvalg['hjemmel'];
+}
+
+interface Kopiøkt {
+  kopimappe?(svart: boolean): Promise<string | null> | string | null;
+  brukteKopimappe?(mappe: string, svart: boolean, navn: Record<string, string>): Promise<unknown>;
+}
+
+async function tilstandFra(
+  lesing: Mappelesing | null,
+  v: Kopivalg,
+  økt: Kopiøkt | null,
+): Promise<[Mappelesing, Gjennomgangsvalg]> {
+  if (!lesing) throw new Error(IKKE_FERDIG);
+  const t: Gjennomgangsvalg = {
+    ut: v.ut as unknown as Gjennomgangsresultat,
+    kodeform: v.kodeform,
+    slør: v.lager.slør as Gjennomgangsvalg['slør'],
+    ansiktUt: v.lager.ansiktUt,
+    ansikter: v.ansikter,
+    hjemmel: v.hjemmel ?? null,
+  };
+  // Only a part of the folder: the writer is told which files; the whole folder needs no list.
+  if (v.filer.length < lesing.filer.length) t.filer = v.filer.map((f) => f.id);
+  // The folder of the last export is written into again when it is still this project's.
+  const mappe = (await Promise.resolve(økt?.kopimappe?.(v.kodeform === 'svart') ?? null).catch(() => null)) ?? null;
+  if (mappe) t.mappe = mappe;
+  return [lesing, t];
+}
+
+export async function prøvKopierFra(
+  lesing: Mappelesing | null,
+  v: Kopivalg,
+  økt: Kopiøkt | null,
+): Promise<Prøveoppføring[]> {
+  return prøvGjennomgang(...(await tilstandFra(lesing, v, økt)));
+}
+
+export async function lagKopierFra(
+  lesing: Mappelesing | null,
+  v: Kopivalg,
+  økt: Kopiøkt | null,
+): Promise<Skrevet & { fortsatt: boolean; eldre: string[] }> {
+  const [l, t] = await tilstandFra(lesing, v, økt);
+  const svar = await skrivGjennomgang(l, t);
+  // The project remembers where the copies went and what each source's copy is called.
+  const rel = new Map(l.filer.map((f) => [f.id, f.relative]));
+  const navn: Record<string, string> = {};
+  for (const s of svar.resultat.skrevet) {
+    const r = rel.get(s.fileId);
+    if (r) navn[r] = s.navn;
+  }
+  await Promise.resolve(økt?.brukteKopimappe?.(svar.mappe, v.kodeform === 'svart', navn)).catch(() => undefined);
+  return { ...svar, fortsatt: !!t.mappe, eldre: [] };
+}
