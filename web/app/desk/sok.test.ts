@@ -3,7 +3,7 @@ import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { installerRegistertjenester } from '../../runs/registertjenester';
 import { finnTreff, iTagg, søkHtml, utenMarkup } from './sok';
-import { fil, funn, lagBord } from './testbord';
+import { fil, lagBord } from './testbord';
 
 installerRegistertjenester();
 afterEach(() => document.body.replaceChildren());
