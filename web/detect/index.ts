@@ -12,3 +12,4 @@ export * from './navn';
 export { iOrdbok, ordliste2048 } from './ordbok';
 export { HENDELSE_ENDRET, leggPåEgneMerkinger, type Egenmerking } from './egne';
 export { finnRoller, personkontekst } from './person';
+export { byttITekstdeler, type Delspenn } from './tekstdeler';

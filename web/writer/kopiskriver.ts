@@ -11,6 +11,8 @@ import {
 } from '../detect/tokens';
 import { leggKodelisteIEpost, linjeskiftFor, linjeskiftMed, rensVedleggsnavn } from '../documents/epost';
 import { siterMerkelapper } from '../documents/jsontekst';
+import { fraBase64, tilBase64 } from '../documents/tekstdekoding';
+import { lagKontorkopi } from './kontorgren';
 import { filtypeFor } from '../documents/filtyper';
 import type { LestDokument } from '../documents/leseresultat';
 import type { Mappelesing } from '../scan/mappe';
@@ -365,6 +367,13 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     res.skrevneStier.push(sti);
   };
 
+  const skrivBytes = async (sti: string, bytes: Uint8Array): Promise<void> => {
+    const b64 = tilBase64(bytes);
+    if (plan) plan.filer.push({ sti, b64 });
+    else await kall('write_file_b64', { path: `${mappe}/${sti}`, data: b64 });
+    res.skrevneStier.push(sti);
+  };
+
   const kontroller = async (fil: LestDokument, navn: string, bytes: Uint8Array, tillatt: Map<string, number>): Promise<Kontrollresultat> => {
     notat(SKRIVETEKST.kontrollerer(fil.relative));
     const r = await kontrollerKopi(bytes, navn, finnerFor(fil.id), tillatt.size ? { tillatt } : {});
@@ -478,6 +487,19 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     await skriv(hoved, medMerke);
     return { skrevet: true, rørt: renset !== kilde, beholdt: beholdte.length };
   };
+  /** Word, Excel and PowerPoint: the values replaced inside the package, which is then scrubbed whole. */
+  const kontorgren = async (fil: LestDokument): Promise<Grenutfall> => {
+    const hoved = navneplan.navn.get(fil.id)!.hoved;
+    const kilde = fraBase64(await kall('read_file_b64', { path: fil.path }));
+    const behold = (valg.behold ?? []).filter((b) => b.fileId === fil.id);
+    const k = await lagKontorkopi({ fileId: fil.id, kilde, liste, tokens, kart: tekstkart, kodeform, resolver, nøkkelId, behold, brutt });
+    for (const n of k.notater) L.dypvask.push(`${hoved} — ${n}`);
+    const tillatt = new Map<string, number>();
+    for (const v of k.beholdte) for (const s of finnerFor(fil.id)(v)) tillatt.set(s.token, (tillatt.get(s.token) ?? 0) + 1);
+    await kontroller(fil, hoved, k.bytes, tillatt);
+    await skrivBytes(hoved, k.bytes);
+    return { skrevet: true, rørt: k.byttet > 0, beholdt: k.beholdte.length };
+  };
   const lesbarTilNøkkel = new Map<string, string>();
   for (const [k, t] of lesbare) if (!lesbarTilNøkkel.has(t)) lesbarTilNøkkel.set(t, k);
 
@@ -497,6 +519,7 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
       if (!gyldigSti(navneplan.navn.get(fil.id)!.hoved)) utfall = { skrevet: false, grunn: SKRIVETEKST.ugyldigNavn };
       else if (fil.warning && !fil.text) utfall = { skrevet: false, grunn: fil.warning };
       else if (kodeform === 'svart') utfall = { skrevet: false, grunn: SKRIVETEKST.svartIkkeEnnå };
+      else if (gren === 'kontor') utfall = await kontorgren(fil);
       else if (gren !== 'tekst') utfall = { skrevet: false, grunn: SKRIVETEKST.ikkeEnnå };
       else utfall = await tekstgren(fil);
       if (!utfall.skrevet) {
