@@ -12,6 +12,7 @@ import {
 import { leggKodelisteIEpost, linjeskiftFor, linjeskiftMed, rensVedleggsnavn } from '../documents/epost';
 import { siterMerkelapper } from '../documents/jsontekst';
 import { fraBase64, tilBase64 } from '../documents/tekstdekoding';
+import { lesefeiltekst } from '../documents/lesefeil';
 import { lagKontorkopi } from './kontorgren';
 import { filtypeFor } from '../documents/filtyper';
 import type { LestDokument } from '../documents/leseresultat';
@@ -492,7 +493,13 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     const hoved = navneplan.navn.get(fil.id)!.hoved;
     const kilde = fraBase64(await kall('read_file_b64', { path: fil.path }));
     const behold = (valg.behold ?? []).filter((b) => b.fileId === fil.id);
-    const k = await lagKontorkopi({ fileId: fil.id, kilde, liste, tokens, kart: tekstkart, kodeform, resolver, nøkkelId, behold, brutt });
+    let k: Awaited<ReturnType<typeof lagKontorkopi>>;
+    try {
+      k = await lagKontorkopi({ fileId: fil.id, kilde, liste, tokens, kart: tekstkart, kodeform, resolver, nøkkelId, behold, brutt });
+    } catch (e) {
+      // A package that does not open, or unpacks past the limits, is named with the readers' own reason.
+      return { skrevet: false, grunn: lesefeiltekst(kilde, fil.ext.toLowerCase(), e) };
+    }
     for (const n of k.notater) L.dypvask.push(`${hoved} — ${n}`);
     const tillatt = new Map<string, number>();
     for (const v of k.beholdte) for (const s of finnerFor(fil.id)(v)) tillatt.set(s.token, (tillatt.get(s.token) ?? 0) + 1);

@@ -14,6 +14,7 @@ import { pseudonymnøkler } from '../keys/kilder';
 import { kodeoppslag, type Kodeoppslag } from '../keys/koder';
 import { fjernKodelisteTekst } from '../keys/kodeliste';
 import { kontorkopiensNøkkel, tilbakeførKontor } from './kontortilbake';
+import { lesefeiltekst } from '../documents/lesefeil';
 import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
 import {
   FORKLARING, GRUNN_FILTYPE, HJEMMELFIL_NAVN, RAPPORT, TILBAKE_FREMDRIFT, TILBAKE_RAPPORT, fillinje, grunnIkkeEnnå,
@@ -91,7 +92,7 @@ export async function tilbakeførFil(
   if (TEKSTTYPER.has(art)) return tilbakeførTekstfil(bytes, nøkler);
   // Said plainly rather than copied through: a copy passed on as restored would still hold its codes.
   if (UTSNITTYPER.has(art)) return ikkeSkrevet(grunnIkkeEnnå(art === 'pdf' ? 'PDF-en' : 'bildet'));
-  if (filtypeFor(art)) return tilbakeførKontorfil(bytes, nøkler);
+  if (filtypeFor(art)) return tilbakeførKontorfil(art, bytes, nøkler);
   return ikkeSkrevet(GRUNN_FILTYPE);
 }
 
@@ -158,8 +159,13 @@ async function tilbakeførTekstfil(bytes: Uint8Array, nøkler: readonly Nøkkelo
   return { skrevet: true, bytes: ut, byttet, områder: 0, ukjente: sortert(ukjente), utenTekst: sortert(utenTekst), notater };
 }
 
-async function tilbakeførKontorfil(bytes: Uint8Array, nøkler: readonly Nøkkelobjekt[]): Promise<Filtilbakeføring> {
-  const r = await tilbakeførKontor(bytes, kodeoppslag(nøkler));
+async function tilbakeførKontorfil(ext: string, bytes: Uint8Array, nøkler: readonly Nøkkelobjekt[]): Promise<Filtilbakeføring> {
+  let r: Awaited<ReturnType<typeof tilbakeførKontor>>;
+  try {
+    r = await tilbakeførKontor(bytes, kodeoppslag(nøkler));
+  } catch (e) {
+    return ikkeSkrevet(lesefeiltekst(bytes, ext, e));
+  }
   const notater: string[] = [];
   if (r.tvetydige.length > 0) notater.push(notatTvetydige(r.tvetydige));
   if (r.ikkeIListen.length > 0) notater.push(notatIkkeIListen(r.ikkeIListen));
