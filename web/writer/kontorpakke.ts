@@ -415,7 +415,9 @@ export async function rensKontor(bytes: Uint8Array, finn: Kontorfinner, notater:
         continue;
       }
       try {
-        p.deler.set(n, await rensKontor(d, finn, notater, { ...valg, dybde: dybde + 1 }));
+        const indre: string[] = [];
+        p.deler.set(n, await rensKontor(d, finn, indre, { ...valg, dybde: dybde + 1 }));
+        notater.push(...indre.map((x) => `${n} › ${x}`));
         merk(n, KONTORTEKST.innbakt);
       } catch {
         p.deler.set(n, new Uint8Array(0));
