@@ -134,3 +134,14 @@ test('code list and key property: placed by kind, taken out again, the property 
   assert.ok(!p.deler.has('docProps/custom.xml'));
   assert.ok(!p.tekst('[Content_Types].xml')!.includes('custom.xml') && !p.tekst('_rels/.rels')!.includes('custom-properties'));
 });
+
+test('a sheet named with a value is renamed, and the formulas that refer to it follow', async () => {
+  const kilde = await Kontordeler.les(await lagArbeidsbok());
+  kilde.settTekst('xl/workbook.xml', kilde.tekst('xl/workbook.xml')!.replace('name="Notater"', 'name="Kari Nordmann"'));
+  kilde.settTekst('xl/worksheets/sheet1.xml', kilde.tekst('xl/worksheets/sheet1.xml')!.replace('<row r="4">', `<row r="5"><c r="A5"><f>'Kari Nordmann'!A1</f><v>1</v></c></row><row r="4">`));
+  const notater: string[] = [];
+  const p = await Kontordeler.les(await rensKontor(await kilde.bytes(), finn, notater));
+  assert.match(p.tekst('xl/workbook.xml')!, /<sheet name="Person 1" sheetId="2"/u);
+  assert.ok(p.tekst('xl/worksheets/sheet1.xml')!.includes(`<f>'Person 1'!A1</f>`));
+  assert.ok(notater.includes('xl/workbook.xml: 1 arknavn byttet'));
+});

@@ -7,7 +7,7 @@
 // readers' limits, so a zip bomb ends in a reason for that file.
 import JSZip from 'jszip';
 import { Pakke, normaliserNavnerom, tallformater } from '../documents';
-import { bytt, dekod, escTekst, renskXml, type Kontorfinner } from './kontorxml';
+import { bytt, dekod, escAttr, escTekst, gyldigArknavn, renskXml, type Kontorfinner } from './kontorxml';
 
 /** A nested package at this depth or deeper is emptied, not opened. */
 export const MAKS_NØSTING = 3;
@@ -35,6 +35,7 @@ export const KONTORTEKST = {
   uleselig: (art: string) => `pakket del (${art}) lot seg ikke lese og er tømt`,
   importert: 'importert innhold (altChunk) er tatt ut av kopien',
   uleseligXml: 'XML-delen lot seg ikke lese og er tømt',
+  arknavn: (n: number) => `${n} arknavn byttet`,
   løse: (n: number) => `${n} tekstelement(er) utenfor avsnitt er ikke byttet avsnittsvis`,
   vektor: (n: number) => `${n} EMF/WMF-bilde(r) erstattet med tomt bilde (kan inneholde tekst Nivra ikke kan lese)`,
   metadata: (n: number) => `metadata (EXIF/XMP/IPTC, kommentarer, tagger) fjernet fra ${n} bilde(r)`,
@@ -268,6 +269,41 @@ export class Kontordeler {
 
 const esc = (s: string): string => s.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&');
 
+/**
+ * Sheet names that hold a value get the replacement as a valid sheet name, and every formula,
+ * chart series and defined name that refers to the sheet follows, so no reference breaks.
+ */
+function byttArknavn(p: Kontordeler, finn: Kontorfinner): number {
+  const bok = p.tekst('xl/workbook.xml');
+  if (bok === undefined) return 0;
+  const brukt = new Set([...bok.matchAll(/<sheet\b[^>]*\bname="([^"]*)"/gu)].map((m) => dekod(m[1]).toLocaleLowerCase('nb')));
+  const nye = new Map<string, string>();
+  const nyBok = bok.replace(/(<sheet\b[^>]*\bname=")([^"]*)(")/gu, (hel, a: string, rå: string, b: string) => {
+    const gammel = dekod(rå);
+    const byttet = bytt(gammel, finn);
+    if (byttet === gammel) return hel;
+    let ny = gyldigArknavn(byttet);
+    for (let n = 2; brukt.has(ny.toLocaleLowerCase('nb')); n++) ny = `${gyldigArknavn(byttet).slice(0, 28)} ${n}`;
+    brukt.add(ny.toLocaleLowerCase('nb'));
+    nye.set(gammel, ny);
+    return `${a}${escAttr(ny)}${b}`;
+  });
+  if (!nye.size) return 0;
+  p.settTekst('xl/workbook.xml', nyBok);
+  const sitert = (navn: string) => `'${escTekst(navn).replace(/'/gu, "''")}'!`;
+  for (const n of [...p.deler.keys()].filter((x) => x.startsWith('xl/') && /\.xml$/iu.test(x))) {
+    let xml = p.tekst(n)!;
+    const før = xml;
+    for (const [gammel, ny] of nye) {
+      const g = escTekst(gammel);
+      xml = xml.split(sitert(gammel)).join(sitert(ny)).split(sitert(gammel).replace(/''/gu, '&apos;&apos;')).join(sitert(ny));
+      if (/^[\p{L}_][\p{L}\p{N}_.]*$/u.test(gammel)) xml = xml.replace(new RegExp(`(?<![\\p{L}\\p{N}_.'])${esc(g)}!`, 'gu'), sitert(ny));
+    }
+    if (xml !== før) p.settTekst(n, xml);
+  }
+  return nye.size;
+}
+
 /** Person fields of the document properties: who wrote, changed, manages or owns it. */
 const PERSONFELT = /<((?:[\w.-]+:)?)(creator|lastModifiedBy|Manager|Company)(\s[^>]*)?>([\s\S]*?)<\/\1\2>/gu;
 const ETIKETT: Record<string, string> = { creator: 'dc:creator', lastModifiedBy: 'cp:lastModifiedBy', Manager: 'Manager', Company: 'Company' };
@@ -335,6 +371,8 @@ export async function rensKontor(bytes: Uint8Array, finn: Kontorfinner, notater:
       const ny = normaliserNavnerom(t);
       if (ny !== t) p.settTekst(n, ny);
     }
+    const omdøpte = byttArknavn(p, finn);
+    if (omdøpte) merk('xl/workbook.xml', KONTORTEKST.arknavn(omdøpte));
     formater = tallformater(p.tekst('xl/styles.xml') ?? '');
     dato1904 = /<workbookPr\b[^>]*date1904\s*=\s*["'](?:1|true)["']/u.test(p.tekst('xl/workbook.xml') ?? '');
   }
