@@ -13,3 +13,4 @@ export { iOrdbok, ordliste2048 } from './ordbok';
 export { HENDELSE_ENDRET, leggPåEgneMerkinger, type Egenmerking } from './egne';
 export { finnRoller, personkontekst } from './person';
 export { byttITekstdeler, type Delspenn } from './tekstdeler';
+export { tokenSpenn, type Tokenkart, type Tokenspenn } from './tokens';

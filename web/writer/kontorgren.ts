@@ -1,7 +1,7 @@
 // The Office branch of the copy writer, without input or output: the source package and
 // the run's replacement list become the copy's bytes, with its notes, the values kept in
 // place and the code list rows. The writer verifies and writes what this gives back.
-import { tokenSpenn, type Tokenkart, type Tokenspenn } from '../detect/tokens';
+import { tokenSpenn, type Tokenkart, type Tokenspenn } from '../detect';
 import { KODELISTE_TITTEL, kodelisteForklaring, type Kodelisterad } from '../keys/kodeliste';
 import type { Kodetildeling } from '../keys/koder';
 import type { Erstatningsliste } from './erstatningsliste';
@@ -46,7 +46,8 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
   // A stand-in map that names the entity of every place, so each place can be judged (kept or
   // replaced) before it gets the text the copy shows.
   const prøve: Tokenkart = new Map();
-  for (const k of o.liste.flatMap((e) => [e.entityKey, e.reserve])) if (k !== undefined && o.kart.has(k)) prøve.set(k, `\uE000${k}\uE001`);
+  for (const k of o.liste.flatMap((e) => [e.entityKey, e.reserve]))
+    if (k !== undefined && o.kart.has(k)) prøve.set(k, `\uE000${k}\uE001`);
   const kortform = o.kodeform === 'kort' && o.resolver;
 
   const pass = async () => {
@@ -74,7 +75,10 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
         byttet++;
         if (kortform) {
           const full = o.resolver!.tokens.get(nøkkel);
-          if (full !== undefined) for (const x of spenn) if (!rader.has(x.token)) rader.set(x.token, o.resolver!.tokens.forekomst(full, tekst.slice(x.start, x.end)));
+          if (full !== undefined)
+            for (const x of spenn)
+              if (!rader.has(x.token))
+                rader.set(x.token, o.resolver!.tokens.forekomst(full, tekst.slice(x.start, x.end)));
         }
         ut.push(...spenn.map(({ start, end, token: t }) => ({ start, end, token: t })));
       }
@@ -83,7 +87,8 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
     const notater: string[] = [];
     const personfelt =
       o.resolver && (o.kodeform === 'kort' || o.kodeform === 'full')
-        ? (etikett: string, verdi: string) => o.resolver!.kodeForVerdi(etikett === 'Company' ? 'virksomhet' : 'person', verdi)
+        ? (etikett: string, verdi: string) =>
+            o.resolver!.kodeForVerdi(etikett === 'Company' ? 'virksomhet' : 'person', verdi)
         : undefined;
     const renset = await rensKontor(o.kilde, finn, notater, personfelt ? { personfelt } : {});
     return { renset, notater, beholdte, byttet, rader: [...rader] as Kodelisterad[] };
@@ -92,7 +97,12 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
 
   const p = await Kontordeler.les(r.renset);
   gjenopprettBeholdte(p, r.beholdte);
-  if (r.rader.length) leggTilKodeliste(p, type, { tittel: KODELISTE_TITTEL, innledning: kodelisteForklaring(o.nøkkelId), rader: r.rader });
+  if (r.rader.length)
+    leggTilKodeliste(p, type, {
+      tittel: KODELISTE_TITTEL,
+      innledning: kodelisteForklaring(o.nøkkelId),
+      rader: r.rader,
+    });
   if (o.nøkkelId && o.kodeform !== 'svart' && o.resolver && r.byttet > 0) settNokkelEgenskap(p, o.nøkkelId);
   return { bytes: await p.bytes(), notater: r.notater, beholdte: r.beholdte, byttet: r.byttet, rader: r.rader };
 }

@@ -17,29 +17,76 @@ import { deltekster, KONTORVERDIER, lagArbeidsbok, lagPresentasjon, lagWord } fr
 // Node has no web worker; the workbook reader runs in-process here.
 settTolker(async (o: Oppdrag) => (o.slag === 'les' ? lesArbeidsbok(o.bytes) : xlsTilXlsx(o.bytes)));
 
-const VERDIER = [KONTORVERDIER.navn, KONTORVERDIER.fnr, KONTORVERDIER.epost, KONTORVERDIER.telefon, '91234567', 'Nordmann'];
+const VERDIER = [
+  KONTORVERDIER.navn,
+  KONTORVERDIER.fnr,
+  KONTORVERDIER.epost,
+  KONTORVERDIER.telefon,
+  '91234567',
+  'Nordmann',
+];
 
-async function kontorlesing(kilde: string, filer: Record<string, Uint8Array>): Promise<{ lesing: Mappelesing; funn: Funn[] }> {
+async function kontorlesing(
+  kilde: string,
+  filer: Record<string, Uint8Array>,
+): Promise<{ lesing: Mappelesing; funn: Funn[] }> {
   const dokumenter: LestDokument[] = [];
   const funn: Funn[] = [];
   let i = 0;
   for (const [relative, bytes] of Object.entries(filer)) {
     const ext = relative.split('.').pop()!;
     const r = await lesDokument({ ext }, bytes);
-    const d: LestDokument = { id: `doc-${i++}`, path: `${kilde}/${relative}`, name: relative, ext, size: bytes.length, relative, ...r };
+    const d: LestDokument = {
+      id: `doc-${i++}`,
+      path: `${kilde}/${relative}`,
+      name: relative,
+      ext,
+      size: bytes.length,
+      relative,
+      ...r,
+    };
     dokumenter.push(d);
     const f = finnFunn(d.text, d.id);
     funn.push(...f);
     // The telephone rule has its own issue; the review adds the number by hand, as in the text tests.
     for (let p = d.text.indexOf(KONTORVERDIER.telefon); p >= 0; p = d.text.indexOf(KONTORVERDIER.telefon, p + 1)) {
       if (!f.some((x) => x.type === 'phone' && x.start === p))
-        funn.push({ id: `h${d.id}-${p}`, fileId: d.id, type: 'phone', text: KONTORVERDIER.telefon, start: p, end: p + 10, confidence: 1, source: 'hånd', accepted: true, entityKey: 'phone:91234567' });
+        funn.push({
+          id: `h${d.id}-${p}`,
+          fileId: d.id,
+          type: 'phone',
+          text: KONTORVERDIER.telefon,
+          start: p,
+          end: p + 10,
+          confidence: 1,
+          source: 'hånd',
+          accepted: true,
+          entityKey: 'phone:91234567',
+        });
     }
   }
   const lesing = {
-    kilde, som: 'mappe', typer: standardTyper(), mottaker: '', filer: dokumenter, funn, rader: [], stier: [], bildeanalyser: {}, skannede: {}, tiffsider: {},
-    medieanalyser: {}, medieFeil: {}, lesefeil: {}, bildeleserFeil: new Set(), ocrSprak: new Set(), ruteminne: {}, rorTreff: null,
-    leser: { lest: 0, privat: 0, medModell: 0 }, setningsmodell: false, varsler: [],
+    kilde,
+    som: 'mappe',
+    typer: standardTyper(),
+    mottaker: '',
+    filer: dokumenter,
+    funn,
+    rader: [],
+    stier: [],
+    bildeanalyser: {},
+    skannede: {},
+    tiffsider: {},
+    medieanalyser: {},
+    medieFeil: {},
+    lesefeil: {},
+    bildeleserFeil: new Set(),
+    ocrSprak: new Set(),
+    ruteminne: {},
+    rorTreff: null,
+    leser: { lest: 0, privat: 0, medModell: 0 },
+    setningsmodell: false,
+    varsler: [],
   } as unknown as Mappelesing;
   return { lesing, funn };
 }
@@ -48,7 +95,11 @@ async function kilder(): Promise<Record<string, Uint8Array>> {
   return { 'brev.docx': await lagWord(), 'oversikt.xlsx': await lagArbeidsbok(), 'møte.pptx': await lagPresentasjon() };
 }
 
-const KODELISTEDEL: Record<string, RegExp> = { docx: /^word\/document\.xml$/u, xlsx: /^xl\/worksheets\//u, pptx: /^ppt\/slides\/slide\d+\.xml$/u };
+const KODELISTEDEL: Record<string, RegExp> = {
+  docx: /^word\/document\.xml$/u,
+  xlsx: /^xl\/worksheets\//u,
+  pptx: /^ppt\/slides\/slide\d+\.xml$/u,
+};
 
 test('Office copies in every code form hold no planted value in any part, and "kort" carries its code list inside', async () => {
   const filer = await kilder();
@@ -65,12 +116,14 @@ test('Office copies in every code form hold no planted value in any part, and "k
       const kopi = b.filer.get(`${mappe}/${navn}`);
       assert.ok(kopi, `${kodeform}: ${navn} mangler`);
       const deler = await deltekster(kopi);
-      for (const [del, tekst] of deler) for (const v of VERDIER) assert.ok(!tekst.includes(v), `${kodeform}: ${v} står igjen i ${navn} › ${del}`);
+      for (const [del, tekst] of deler)
+        for (const v of VERDIER) assert.ok(!tekst.includes(v), `${kodeform}: ${v} står igjen i ${navn} › ${del}`);
       assert.ok(!deler.has('docProps/thumbnail.jpeg'));
       const ext = navn.split('.').pop()!;
       const medListe = [...deler].filter(([d, t]) => KODELISTEDEL[ext].test(d) && t.includes(KODELISTE_TITTEL));
       assert.equal(medListe.length, kodeform === 'kort' ? 1 : 0, `${kodeform}: kodelisten i ${navn}`);
-      if (kodeform !== 'lapp') assert.match(deler.get('docProps/custom.xml') ?? '', new RegExp(`<vt:lpwstr>${b.nøkkel.id}</vt:lpwstr>`, 'u'));
+      if (kodeform !== 'lapp')
+        assert.match(deler.get('docProps/custom.xml') ?? '', new RegExp(`<vt:lpwstr>${b.nøkkel.id}</vt:lpwstr>`, 'u'));
       else assert.ok(!deler.has('docProps/custom.xml'));
     }
     // The mail-merge source is gone, the template keeps only its file name.

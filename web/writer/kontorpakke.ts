@@ -66,7 +66,8 @@ export function tomSammensattfil(): Uint8Array {
   d.setUint32(68, 0xfffffffe, true);
   for (let i = 0; i < 109; i++) d.setUint32(76 + i * 4, i === 0 ? 0 : 0xffffffff, true);
   const fat = 512;
-  for (let i = 0; i < 128; i++) d.setUint32(fat + i * 4, i === 0 ? 0xfffffffd : i === 1 ? 0xfffffffe : 0xffffffff, true);
+  for (let i = 0; i < 128; i++)
+    d.setUint32(fat + i * 4, i === 0 ? 0xfffffffd : i === 1 ? 0xfffffffe : 0xffffffff, true);
   const dir = 1024;
   for (let e = 0; e < 4; e++) {
     const o = dir + e * 128;
@@ -93,7 +94,8 @@ export function delart(d: Uint8Array): string | null {
   if (ascii(d, 0, 4) === 'RIFF' && ascii(d, 8, 4) === 'WEBP') return 'webp';
   if (starter(d, 0x49, 0x49, 0x2a, 0) || starter(d, 0x4d, 0x4d, 0, 0x2a)) return 'tiff';
   if (d.length >= 44 && starter(d, 1, 0, 0, 0) && ascii(d, 40, 4) === ' EMF') return 'emf';
-  if (starter(d, 0xd7, 0xcd, 0xc6, 0x9a) || ((d[0] === 1 || d[0] === 2) && d[1] === 0 && d[2] === 9 && d[3] === 0)) return 'wmf';
+  if (starter(d, 0xd7, 0xcd, 0xc6, 0x9a) || ((d[0] === 1 || d[0] === 2) && d[1] === 0 && d[2] === 9 && d[3] === 0))
+    return 'wmf';
   if (starter(d, 0x1f, 0x8b, 0x08)) return 'gzip';
   if (starter(d, 0x50, 0x4b)) return 'zip';
   if (starter(d, 0xd0, 0xcf, 0x11, 0xe0)) return 'cfb';
@@ -120,7 +122,22 @@ const holderVerdi = (d: Uint8Array, finn: Kontorfinner): boolean =>
 
 /** PNG without its text, time and other ancillary chunks that can carry what a camera or editor wrote. */
 export function pngUtenMetadata(d: Uint8Array): Uint8Array | null {
-  const BEHOLD = new Set(['IHDR', 'PLTE', 'IDAT', 'IEND', 'tRNS', 'gAMA', 'cHRM', 'sRGB', 'sBIT', 'bKGD', 'pHYs', 'acTL', 'fcTL', 'fdAT']);
+  const BEHOLD = new Set([
+    'IHDR',
+    'PLTE',
+    'IDAT',
+    'IEND',
+    'tRNS',
+    'gAMA',
+    'cHRM',
+    'sRGB',
+    'sBIT',
+    'bKGD',
+    'pHYs',
+    'acTL',
+    'fcTL',
+    'fdAT',
+  ]);
   const biter: Uint8Array[] = [d.subarray(0, 8)];
   let i = 8;
   const v = new DataView(d.buffer, d.byteOffset, d.byteLength);
@@ -155,7 +172,7 @@ export function jpegUtenMetadata(d: Uint8Array): Uint8Array | null {
       return samle(biter);
     }
     const app = m >= 0xe1 && m <= 0xef;
-    const behold = !(app || m === 0xfe) || (m === 0xee) || (m === 0xe2 && ascii(d, i + 4, 11) === 'ICC_PROFILE');
+    const behold = !(app || m === 0xfe) || m === 0xee || (m === 0xe2 && ascii(d, i + 4, 11) === 'ICC_PROFILE');
     if (behold) biter.push(d.subarray(i, slutt));
     i = slutt;
   }
@@ -276,7 +293,9 @@ const esc = (s: string): string => s.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&');
 function byttArknavn(p: Kontordeler, finn: Kontorfinner): number {
   const bok = p.tekst('xl/workbook.xml');
   if (bok === undefined) return 0;
-  const brukt = new Set([...bok.matchAll(/<sheet\b[^>]*\bname="([^"]*)"/gu)].map((m) => dekod(m[1]).toLocaleLowerCase('nb')));
+  const brukt = new Set(
+    [...bok.matchAll(/<sheet\b[^>]*\bname="([^"]*)"/gu)].map((m) => dekod(m[1]).toLocaleLowerCase('nb')),
+  );
   const nye = new Map<string, string>();
   const nyBok = bok.replace(/(<sheet\b[^>]*\bname=")([^"]*)(")/gu, (hel, a: string, rå: string, b: string) => {
     const gammel = dekod(rå);
@@ -296,8 +315,13 @@ function byttArknavn(p: Kontordeler, finn: Kontorfinner): number {
     const før = xml;
     for (const [gammel, ny] of nye) {
       const g = escTekst(gammel);
-      xml = xml.split(sitert(gammel)).join(sitert(ny)).split(sitert(gammel).replace(/''/gu, '&apos;&apos;')).join(sitert(ny));
-      if (/^[\p{L}_][\p{L}\p{N}_.]*$/u.test(gammel)) xml = xml.replace(new RegExp(`(?<![\\p{L}\\p{N}_.'])${esc(g)}!`, 'gu'), sitert(ny));
+      xml = xml
+        .split(sitert(gammel))
+        .join(sitert(ny))
+        .split(sitert(gammel).replace(/''/gu, '&apos;&apos;'))
+        .join(sitert(ny));
+      if (/^[\p{L}_][\p{L}\p{N}_.]*$/u.test(gammel))
+        xml = xml.replace(new RegExp(`(?<![\\p{L}\\p{N}_.'])${esc(g)}!`, 'gu'), sitert(ny));
     }
     if (xml !== før) p.settTekst(n, xml);
   }
@@ -306,7 +330,12 @@ function byttArknavn(p: Kontordeler, finn: Kontorfinner): number {
 
 /** Person fields of the document properties: who wrote, changed, manages or owns it. */
 const PERSONFELT = /<((?:[\w.-]+:)?)(creator|lastModifiedBy|Manager|Company)(\s[^>]*)?>([\s\S]*?)<\/\1\2>/gu;
-const ETIKETT: Record<string, string> = { creator: 'dc:creator', lastModifiedBy: 'cp:lastModifiedBy', Manager: 'Manager', Company: 'Company' };
+const ETIKETT: Record<string, string> = {
+  creator: 'dc:creator',
+  lastModifiedBy: 'cp:lastModifiedBy',
+  Manager: 'Manager',
+  Company: 'Company',
+};
 
 function rensEgenskaper(xml: string, finn: Kontorfinner, personfelt: Kontorvalg['personfelt']): string {
   return xml.replace(PERSONFELT, (hel, pre: string, navn: string, attr: string | undefined, innhold: string) => {
@@ -322,7 +351,12 @@ function rensEgenskaper(xml: string, finn: Kontorfinner, personfelt: Kontorvalg[
  * Cleans a whole Office package: the text of every XML part and everything else that can carry
  * personal data. Notes ("{part}: {text}") are appended to `notater`.
  */
-export async function rensKontor(bytes: Uint8Array, finn: Kontorfinner, notater: string[], valg: Kontorvalg = {}): Promise<Uint8Array> {
+export async function rensKontor(
+  bytes: Uint8Array,
+  finn: Kontorfinner,
+  notater: string[],
+  valg: Kontorvalg = {},
+): Promise<Uint8Array> {
   const dybde = valg.dybde ?? 0;
   const p = await Kontordeler.les(bytes);
   const type = pakketype([...p.deler.keys()]);
@@ -332,21 +366,35 @@ export async function rensKontor(bytes: Uint8Array, finn: Kontorfinner, notater:
   // Part names that hold a value move to a neutral name; their relationships follow.
   let omdøpt = 0;
   for (const n of [...p.deler.keys()]) {
-    if (n === '[Content_Types].xml' || n.startsWith('_rels/') || n.startsWith('docProps/') || /\.(?:xml|rels)$/iu.test(n)) continue;
+    if (
+      n === '[Content_Types].xml' ||
+      n.startsWith('_rels/') ||
+      n.startsWith('docProps/') ||
+      /\.(?:xml|rels)$/iu.test(n)
+    )
+      continue;
     const mappe = n.slice(0, n.lastIndexOf('/') + 1);
     const base = n.slice(mappe.length);
-    if (bytt(base, finn, { sti: true }) === base && bytt(base.replace(/[._-]+/gu, ' '), finn) === base.replace(/[._-]+/gu, ' ')) continue;
+    if (
+      bytt(base, finn, { sti: true }) === base &&
+      bytt(base.replace(/[._-]+/gu, ' '), finn) === base.replace(/[._-]+/gu, ' ')
+    )
+      continue;
     const punkt = base.lastIndexOf('.');
     const ny = `${mappe}renset${++omdøpt}${punkt > 0 ? base.slice(punkt) : ''}`;
     p.deler.set(ny, p.deler.get(n)!);
     p.deler.delete(n);
     for (const r of [...p.deler.keys()].filter((k) => k.endsWith('.rels') || k === '[Content_Types].xml')) {
       const xml = p.tekst(r)!;
-      const nyXml = xml.replace(/((?:Target|PartName)\s*=\s*["'])([^"']*)(["'])/gu, (hel, a: string, mål: string, b: string) => {
-        const ekte = dekod(mål);
-        const treff = r === '[Content_Types].xml' ? ekte === `/${n}` : !/External/u.test(hel) && målFor(r, ekte) === n;
-        return treff ? `${a}${escTekst(ekte.slice(0, ekte.length - base.length) + ny.slice(mappe.length))}${b}` : hel;
-      });
+      const nyXml = xml.replace(
+        /((?:Target|PartName)\s*=\s*["'])([^"']*)(["'])/gu,
+        (hel, a: string, mål: string, b: string) => {
+          const ekte = dekod(mål);
+          const treff =
+            r === '[Content_Types].xml' ? ekte === `/${n}` : !/External/u.test(hel) && målFor(r, ekte) === n;
+          return treff ? `${a}${escTekst(ekte.slice(0, ekte.length - base.length) + ny.slice(mappe.length))}${b}` : hel;
+        },
+      );
       if (nyXml !== xml) p.settTekst(r, nyXml);
     }
     merk(ny, KONTORTEKST.omdøpt);
@@ -405,7 +453,11 @@ export async function rensKontor(bytes: Uint8Array, finn: Kontorfinner, notater:
       }
       continue;
     }
-    if ((IMPORTERT.test(n) || /^(?:text\/html|application\/xhtml\+xml|message\/rfc822|application\/rtf|text\/rtf)$/u.test(ct)) && art !== 'zip') {
+    if (
+      (IMPORTERT.test(n) ||
+        /^(?:text\/html|application\/xhtml\+xml|message\/rfc822|application\/rtf|text\/rtf)$/u.test(ct)) &&
+      art !== 'zip'
+    ) {
       p.deler.set(n, utf8.encode('<html><body><p>[Nivra: importert innhold er tatt ut av kopien.]</p></body></html>'));
       merk(n, KONTORTEKST.importert);
       continue;
@@ -429,12 +481,16 @@ export async function rensKontor(bytes: Uint8Array, finn: Kontorfinner, notater:
       if (l.startsWith('docprops/')) {
         xml = rensEgenskaper(xml, finn, valg.personfelt);
         if (n === 'docProps/app.xml') {
-          const kort = xml.replace(/(<Template>)([^<]*)(<\/Template>)/u, (_h, a: string, sti: string, b: string) => a + sti.split(/[/\\]/u).pop() + b);
+          const kort = xml.replace(
+            /(<Template>)([^<]*)(<\/Template>)/u,
+            (_h, a: string, sti: string, b: string) => a + sti.split(/[/\\]/u).pop() + b,
+          );
           if (kort !== xml) merk(n, KONTORTEKST.mal);
           xml = kort;
         }
       }
-      const ark = type === 'xlsx' && /^xl\/(?:worksheets|externalLinks|macrosheets|dialogsheets)\/[^/]+\.xml$/iu.test(n);
+      const ark =
+        type === 'xlsx' && /^xl\/(?:worksheets|externalLinks|macrosheets|dialogsheets)\/[^/]+\.xml$/iu.test(n);
       const delte = n === 'xl/sharedStrings.xml';
       const r = renskXml(xml, finn, {
         ...(ark ? { celler: { formater, dato1904 } } : {}),

@@ -33,10 +33,12 @@ export async function tilbakeførKontor(bytes: Uint8Array, oppslag: Kodeoppslag)
   const type = pakketype([...p.deler.keys()]);
   const deler = [...p.deler.keys()].filter((n) => TEKSTDEL.test(n));
   // Codes may stand whole in the raw part, or only once the markup between runs is gone.
-  await oppslag.forbered(deler.flatMap((n) => {
-    const xml = p.tekst(n)!;
-    return [xml, xml.replace(/<[^>]*>/gu, '\t'), dekod(xml.replace(/<[^>]*>/gu, ''))];
-  }));
+  await oppslag.forbered(
+    deler.flatMap((n) => {
+      const xml = p.tekst(n)!;
+      return [xml, xml.replace(/<[^>]*>/gu, '\t'), dekod(xml.replace(/<[^>]*>/gu, ''))];
+    }),
+  );
 
   const ukjente = new Set<string>();
   const utenTekst = new Set<string>();
@@ -78,7 +80,11 @@ export async function tilbakeførKontor(bytes: Uint8Array, oppslag: Kodeoppslag)
     }
     if (ny !== xml) p.settTekst(n, ny);
   }
-  for (const m of liste === null ? [] : [...p.deler.keys()].filter((n) => TEKSTDEL.test(n)).flatMap((n) => [...p.tekst(n)!.matchAll(/\[[A-ZÆØÅ][\p{L}.-]* \d+[a-z]{0,2}\]/gu)])) {
+  for (const m of liste === null
+    ? []
+    : [...p.deler.keys()]
+        .filter((n) => TEKSTDEL.test(n))
+        .flatMap((n) => [...p.tekst(n)!.matchAll(/\[[A-ZÆØÅ][\p{L}.-]* \d+[a-z]{0,2}\]/gu)])) {
     if (!ikkeIListen.includes(m[0])) ikkeIListen.push(m[0]);
   }
   fjernNokkelEgenskap(p);

@@ -55,9 +55,38 @@ const FASTE: Record<string, string> = { tab: '\t', br: '\n', cr: '\n', noBreakHy
 const INNSATT = new Set(['ins', 'moveTo']);
 const SLETTET = new Set(['del', 'moveFrom']);
 /** Text that must stay as written for the package to stay valid (numbers, ids, positions). */
-const URØRT_TEKST = new Set(['v', 'f', 'posOffset', 'align', 'row', 'col', 'rowOff', 'colOff', 'x', 'y', 'Pages', 'Words', 'Characters', 'CharactersWithSpaces', 'Lines', 'Paragraphs', 'TotalTime', 'Slides', 'Notes', 'HiddenSlides', 'MMClips', 'DocSecurity', 'AppVersion', 'pctWidth', 'pctHeight', 'pctPosHOffset', 'pctPosVOffset']);
+const URØRT_TEKST = new Set([
+  'v',
+  'f',
+  'posOffset',
+  'align',
+  'row',
+  'col',
+  'rowOff',
+  'colOff',
+  'x',
+  'y',
+  'Pages',
+  'Words',
+  'Characters',
+  'CharactersWithSpaces',
+  'Lines',
+  'Paragraphs',
+  'TotalTime',
+  'Slides',
+  'Notes',
+  'HiddenSlides',
+  'MMClips',
+  'DocSecurity',
+  'AppVersion',
+  'pctWidth',
+  'pctHeight',
+  'pctPosHOffset',
+  'pctPosVOffset',
+]);
 /** Attributes that are structure: names of namespaces, ids, relationships, types. */
-const STRUKTUR_ATTR = /^(?:xmlns(?::.*)?|(?:r|w|w14|w15|a|p|x|mc|xml):?(?:id|embed|link|pict|space|Ignorable|rsid\w*|paraId|textId)|Id|Type|ContentType|PartName|Extension|TargetMode|uri|val|type|r|s|t|ref|sqref|spans|cm|vm|ph|idx|sz|w|h|x|y|cx|cy|fmla|prst|styleId|style|numFmtId|fontId|fillId|borderId|xfId|applyFont|applyNumberFormat|sheetId|rId|spid|shapeid|o:spid|o:\w+|v:ext|Requires|ProgID|ObjectID|DrawAspect|ShapeID|typeface|panose|pitchFamily|charset|lang|altLang)$/u;
+const STRUKTUR_ATTR =
+  /^(?:xmlns(?::.*)?|(?:r|w|w14|w15|a|p|x|mc|xml):?(?:id|embed|link|pict|space|Ignorable|rsid\w*|paraId|textId)|Id|Type|ContentType|PartName|Extension|TargetMode|uri|val|type|r|s|t|ref|sqref|spans|cm|vm|ph|idx|sz|w|h|x|y|cx|cy|fmla|prst|styleId|style|numFmtId|fontId|fillId|borderId|xfId|applyFont|applyNumberFormat|sheetId|rId|spid|shapeid|o:spid|o:\w+|v:ext|Requires|ProgID|ObjectID|DrawAspect|ShapeID|typeface|panose|pitchFamily|charset|lang|altLang)$/u;
 
 /** Allowed by the package as a name: letters, digits, "_", "." and "\"; no brackets or spaces. */
 export function gyldigNavn(navn: string): string {
@@ -68,37 +97,47 @@ export function gyldigNavn(navn: string): string {
 
 /** Sheet names may not hold [ ] : * ? / \ and are at most 31 characters. */
 export function gyldigArknavn(navn: string): string {
-  const n = navn.replace(/[[\]:*?/\\]/gu, '').trim().slice(0, 31);
+  const n = navn
+    .replace(/[[\]:*?/\\]/gu, '')
+    .trim()
+    .slice(0, 31);
   return n || 'Ark';
 }
 
 function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg): string {
-  return t.replace(/(\s)([\w.:-]+)(\s*=\s*)(["'])([^"']*)\4/gu, (hel, mellom: string, navn: string, lik: string, q: string, verdi: string) => {
-    if (verdi.length < 2 || STRUKTUR_ATTR.test(navn)) return hel;
-    const lokal = navn.slice(navn.indexOf(':') + 1);
-    // A plain number or an id looks like nothing a person wrote.
-    if (/^[\d\s.,-]{0,6}$/u.test(verdi) || /^\{[0-9A-Fa-f-]+\}$/u.test(verdi)) return hel;
-    const ekte = dekod(verdi);
-    const lenke = /^(?:Target|href|url|src|dataSource|connection|command)$/iu.test(lokal);
-    let ny: string;
-    if (lenke) {
-      if (ekte.startsWith('#') && !/#.*\p{L}{2}/u.test(ekte)) return hel;
-      let ren = ekte;
-      try {
-        ren = decodeURIComponent(ekte);
-      } catch {
-        /* a malformed escape is searched as it stands */
+  return t.replace(
+    /(\s)([\w.:-]+)(\s*=\s*)(["'])([^"']*)\4/gu,
+    (hel, mellom: string, navn: string, lik: string, q: string, verdi: string) => {
+      if (verdi.length < 2 || STRUKTUR_ATTR.test(navn)) return hel;
+      const lokal = navn.slice(navn.indexOf(':') + 1);
+      // A plain number or an id looks like nothing a person wrote.
+      if (/^[\d\s.,-]{0,6}$/u.test(verdi) || /^\{[0-9A-Fa-f-]+\}$/u.test(verdi)) return hel;
+      const ekte = dekod(verdi);
+      const lenke = /^(?:Target|href|url|src|dataSource|connection|command)$/iu.test(lokal);
+      let ny: string;
+      if (lenke) {
+        if (ekte.startsWith('#') && !/#.*\p{L}{2}/u.test(ekte)) return hel;
+        let ren = ekte;
+        try {
+          ren = decodeURIComponent(ekte);
+        } catch {
+          /* a malformed escape is searched as it stands */
+        }
+        ny = bytt(ren, finn, { sti: true });
+        if (ny === ren) return hel;
+      } else {
+        ny = bytt(ekte, finn);
+        if (ny === ekte) return hel;
+        if (lokal === 'name' && elem.lokal === 'sheet') ny = gyldigArknavn(ny);
+        else if (
+          (lokal === 'name' || lokal === 'displayName' || lokal === 'codeName') &&
+          /^(?:definedName|table|sheetPr|pivotTableDefinition)$/u.test(elem.lokal)
+        )
+          ny = gyldigNavn(ny);
       }
-      ny = bytt(ren, finn, { sti: true });
-      if (ny === ren) return hel;
-    } else {
-      ny = bytt(ekte, finn);
-      if (ny === ekte) return hel;
-      if (lokal === 'name' && elem.lokal === 'sheet') ny = gyldigArknavn(ny);
-      else if ((lokal === 'name' || lokal === 'displayName' || lokal === 'codeName') && /^(?:definedName|table|sheetPr|pivotTableDefinition)$/u.test(elem.lokal)) ny = gyldigNavn(ny);
-    }
-    return `${mellom}${navn}${lik}"${escAttr(ny)}"`;
-  });
+      return `${mellom}${navn}${lik}"${escAttr(ny)}"`;
+    },
+  );
 }
 
 interface Bit {
@@ -140,7 +179,11 @@ export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): X
     if (!bits.some((b) => !b.fast && b.tekst.trim())) return;
     const harSpor = bits.some((b) => b.klasse !== 'felles');
     const lesninger: ((b: Bit) => boolean)[] = harSpor
-      ? [(b) => b.klasse !== 'borte', ...(bits.some((b) => b.klasse === 'inn') ? [(b: Bit) => b.klasse !== 'inn'] : []), () => true]
+      ? [
+          (b) => b.klasse !== 'borte',
+          ...(bits.some((b) => b.klasse === 'inn') ? [(b: Bit) => b.klasse !== 'inn'] : []),
+          () => true,
+        ]
       : [() => true];
     for (const med of lesninger) {
       const deler = bits.map((b) => (med(b) ? b.tekst : ''));
@@ -165,7 +208,8 @@ export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): X
       if (b.tekst === før) continue;
       ut[b.i] = escTekst(b.tekst);
       const å = ut[b.åpning];
-      if (!/xml:space=/u.test(å) && !/^<m:/u.test(å)) ut[b.åpning] = å.replace(/^<([\w.:-]+)/u, '<$1 xml:space="preserve"');
+      if (!/xml:space=/u.test(å) && !/^<m:/u.test(å))
+        ut[b.åpning] = å.replace(/^<([\w.:-]+)/u, '<$1 xml:space="preserve"');
     }
   };
 
@@ -200,10 +244,17 @@ export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): X
       }
       continue;
     }
-    const klasse = (): Bit['klasse'] => (t.lokal === 'delText' || sporing.includes('borte') ? 'borte' : sporing.includes('inn') ? 'inn' : 'felles');
+    const klasse = (): Bit['klasse'] =>
+      t.lokal === 'delText' || sporing.includes('borte') ? 'borte' : sporing.includes('inn') ? 'inn' : 'felles';
     const inne = beholdere.length ? beholdere[beholdere.length - 1] : null;
     if (inne && FASTE[t.lokal] !== undefined && t.tom) {
-      inne.bits.push({ i, tekst: t.lokal === 'br' && t.navn.startsWith('a:') ? ' ' : FASTE[t.lokal], fast: true, klasse: klasse(), åpning: -1 });
+      inne.bits.push({
+        i,
+        tekst: t.lokal === 'br' && t.navn.startsWith('a:') ? ' ' : FASTE[t.lokal],
+        fast: true,
+        klasse: klasse(),
+        åpning: -1,
+      });
       continue;
     }
     if (inne && TEKSTDELER.has(t.lokal)) {
@@ -270,7 +321,11 @@ export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): X
  * Cells whose number or date shows a value (a fødselsnummer typed as a number, a date of birth)
  * become text cells holding the replacement; a formula stays and its shown value goes into v.
  */
-function byttCeller(xml: string, finn: Kontorfinner, { formater, dato1904 }: { formater: readonly string[]; dato1904: boolean }): string {
+function byttCeller(
+  xml: string,
+  finn: Kontorfinner,
+  { formater, dato1904 }: { formater: readonly string[]; dato1904: boolean },
+): string {
   return xml.replace(/<c(?=[\s>])([^>]*)>([\s\S]*?)<\/c>/gu, (hel, attr: string, indre: string) => {
     const type = /\st="([^"]*)"/u.exec(attr)?.[1] ?? 'n';
     if (type !== 'n' && type !== 'd' && type !== 'str') return hel;
@@ -279,7 +334,8 @@ function byttCeller(xml: string, finn: Kontorfinner, { formater, dato1904 }: { f
     const verdi = dekod(v[1]);
     const s = /\ss="(\d+)"/u.exec(attr);
     const kode = formater[s ? Number(s[1]) : 0];
-    const kandidater = type === 'str' ? [verdi] : type === 'd' ? isoDatoKandidater(verdi) : tallkandidater(verdi, kode, dato1904);
+    const kandidater =
+      type === 'str' ? [verdi] : type === 'd' ? isoDatoKandidater(verdi) : tallkandidater(verdi, kode, dato1904);
     for (const k of kandidater) {
       const ny = bytt(k, finn, { celle: '?' });
       if (ny === k) continue;
