@@ -6,6 +6,7 @@ import { standardTyper } from '../detect/kategorier';
 import { lesDokument } from '../documents/lesere';
 import { settTolker, type Oppdrag } from '../documents/regneark';
 import { lesArbeidsbok, xlsTilXlsx } from '../documents/regneark-kjerne';
+import { XLSX } from '../documents/sheetjs';
 import type { LestDokument } from '../documents/leseresultat';
 import type { Mappelesing } from '../scan/mappe';
 import { KODELISTE_TITTEL } from '../keys/kodeliste';
@@ -154,4 +155,29 @@ test('"kort" and "full" Office copies revert to the text the readers read from t
       assert.ok(!(deler.get('docProps/custom.xml') ?? '').includes('NivraNokkel'));
     }
   }
+});
+
+test('an old Excel workbook gets a clean copy in the new format beside the others', async () => {
+  const bok = XLSX.utils.book_new();
+  XLSX.utils.book_append_sheet(
+    bok,
+    XLSX.utils.aoa_to_sheet([
+      ['Navn', KONTORVERDIER.navn],
+      ['Fødselsnummer', KONTORVERDIER.fnr],
+      ['E-post', KONTORVERDIER.epost],
+    ]),
+    'Ark1',
+  );
+  const xls = new Uint8Array(XLSX.write(bok, { type: 'array', bookType: 'biff8' }) as ArrayBuffer);
+  const b = await testbakside({ '/h/Gammel/liste.xls': xls });
+  const { lesing, funn } = await kontorlesing('/h/Gammel', { 'liste.xls': xls });
+  const res = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  assert.deepEqual(
+    res.skrevet.map((s) => s.navn),
+    ['liste.xlsx'],
+  );
+  assert.deepEqual(res.medMangler, []);
+  const deler = await deltekster(b.filer.get('/h/Gammel-klar/liste.xlsx')!);
+  assert.ok(deler.has('xl/workbook.xml'));
+  for (const [del, tekst] of deler) for (const v of VERDIER) assert.ok(!tekst.includes(v), `${v} står igjen i ${del}`);
 });

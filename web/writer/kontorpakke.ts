@@ -6,7 +6,7 @@
 // packages are cleaned the same way down to a fixed depth; the unpacking is bounded by the
 // readers' limits, so a zip bomb ends in a reason for that file.
 import JSZip from 'jszip';
-import { Pakke, normaliserNavnerom, tallformater } from '../documents';
+import { PAKKEGRENSE, Pakke, Pakkefeil, normaliserNavnerom, tallformater } from '../documents';
 import { bytt, dekod, escAttr, escTekst, gyldigArknavn, renskXml, type Kontorfinner } from './kontorxml';
 
 /** A nested package at this depth or deeper is emptied, not opened. */
@@ -14,6 +14,8 @@ export const MAKS_NØSTING = 3;
 
 export interface Kontorvalg {
   dybde?: number;
+  /** Unpacked bytes so far, shared with the packages nested inside. */
+  budsjett?: { brukt: number };
   /** What a person field of the document properties becomes (the value's code); emptied without it. */
   personfelt?: (etikett: string, verdi: string) => string;
 }
@@ -236,10 +238,17 @@ function målFor(rels: string, mål: string): string {
 /** The parts of an open package, read within the package's limits, and written back as DEFLATE. */
 export class Kontordeler {
   readonly deler = new Map<string, Uint8Array>();
-  static async les(bytes: Uint8Array): Promise<Kontordeler> {
+  /** `budsjett` counts the unpacked bytes of a package and every package inside it together. */
+  static async les(bytes: Uint8Array, budsjett: { brukt: number } = { brukt: 0 }): Promise<Kontordeler> {
     const pakke = await Pakke.åpne(bytes);
     const k = new Kontordeler();
-    for (const n of [...pakke.navn].sort()) k.deler.set(n, await pakke.bytes(n));
+    for (const n of [...pakke.navn].sort()) {
+      const d = await pakke.bytes(n);
+      budsjett.brukt += d.length;
+      if (budsjett.brukt > PAKKEGRENSE)
+        throw new Pakkefeil(`pakken med innbakte filer pakker seg ut til mer enn ${PAKKEGRENSE / 1048576} MiB`);
+      k.deler.set(n, d);
+    }
     return k;
   }
   tekst(n: string): string | undefined {
@@ -358,7 +367,8 @@ export async function rensKontor(
   valg: Kontorvalg = {},
 ): Promise<Uint8Array> {
   const dybde = valg.dybde ?? 0;
-  const p = await Kontordeler.les(bytes);
+  const budsjett = valg.budsjett ?? { brukt: 0 };
+  const p = await Kontordeler.les(bytes, budsjett);
   const type = pakketype([...p.deler.keys()]);
   const merk = (del: string, t: string) => notater.push(`${del}: ${t}`);
   const tall = { vektor: 0, metadata: 0, ukjenteBilder: 0, tømte: 0 };
@@ -510,7 +520,7 @@ export async function rensKontor(
       }
       try {
         const indre: string[] = [];
-        p.deler.set(n, await rensKontor(d, finn, indre, { ...valg, dybde: dybde + 1 }));
+        p.deler.set(n, await rensKontor(d, finn, indre, { ...valg, dybde: dybde + 1, budsjett }));
         notater.push(...indre.map((x) => `${n} › ${x}`));
         merk(n, KONTORTEKST.innbakt);
       } catch {

@@ -13,6 +13,7 @@ import { leggKodelisteIEpost, linjeskiftFor, linjeskiftMed, rensVedleggsnavn } f
 import { siterMerkelapper } from '../documents/jsontekst';
 import { fraBase64, tilBase64 } from '../documents/tekstdekoding';
 import { lesefeiltekst } from '../documents/lesefeil';
+import { xlsTilXlsx } from '../documents/regneark';
 import { lagKontorkopi } from './kontorgren';
 import { filtypeFor } from '../documents/filtyper';
 import type { LestDokument } from '../documents/leseresultat';
@@ -489,16 +490,18 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     return { skrevet: true, rørt: renset !== kilde, beholdt: beholdte.length };
   };
   /** Word, Excel and PowerPoint: the values replaced inside the package, which is then scrubbed whole. */
-  const kontorgren = async (fil: LestDokument): Promise<Grenutfall> => {
+  const kontorgren = async (fil: LestDokument, xls: boolean): Promise<Grenutfall> => {
     const hoved = navneplan.navn.get(fil.id)!.hoved;
-    const kilde = fraBase64(await kall('read_file_b64', { path: fil.path }));
+    const rå = fraBase64(await kall('read_file_b64', { path: fil.path }));
     const behold = (valg.behold ?? []).filter((b) => b.fileId === fil.id);
     let k: Awaited<ReturnType<typeof lagKontorkopi>>;
     try {
+      // An old Excel workbook is converted first; its copy is a workbook in the new format.
+      const kilde = xls ? (await xlsTilXlsx(rå)).xlsx : rå;
       k = await lagKontorkopi({ fileId: fil.id, kilde, liste, tokens, kart: tekstkart, kodeform, resolver, nøkkelId, behold, brutt });
     } catch (e) {
       // A package that does not open, or unpacks past the limits, is named with the readers' own reason.
-      return { skrevet: false, grunn: lesefeiltekst(kilde, fil.ext.toLowerCase(), e) };
+      return { skrevet: false, grunn: lesefeiltekst(rå, fil.ext.toLowerCase(), e) };
     }
     for (const n of k.notater) L.dypvask.push(`${hoved} — ${n}`);
     const tillatt = new Map<string, number>();
@@ -526,7 +529,7 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
       if (!gyldigSti(navneplan.navn.get(fil.id)!.hoved)) utfall = { skrevet: false, grunn: SKRIVETEKST.ugyldigNavn };
       else if (fil.warning && !fil.text) utfall = { skrevet: false, grunn: fil.warning };
       else if (kodeform === 'svart') utfall = { skrevet: false, grunn: SKRIVETEKST.svartIkkeEnnå };
-      else if (gren === 'kontor') utfall = await kontorgren(fil);
+      else if (gren === 'kontor' || gren === 'xls') utfall = await kontorgren(fil, gren === 'xls');
       else if (gren !== 'tekst') utfall = { skrevet: false, grunn: SKRIVETEKST.ikkeEnnå };
       else utfall = await tekstgren(fil);
       if (!utfall.skrevet) {
