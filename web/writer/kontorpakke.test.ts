@@ -40,6 +40,11 @@ test('XML parts: values split over runs, tracked changes, nested paragraphs, for
       `<w:p><w:del w:author="A"><w:r><w:delText xml:space="preserve">[Person 1]</w:delText></w:r></w:del><w:r><w:t>ny tekst</w:t></w:r></w:p>`,
     ],
     [
+      'a name whose first half was inserted keeps its token in the plain run',
+      `<w:p><w:ins w:author="A"><w:r><w:t>Kari </w:t></w:r></w:ins><w:r><w:t>Nordmann kom</w:t></w:r></w:p>`,
+      `<w:p><w:ins w:author="A"><w:r><w:t xml:space="preserve"></w:t></w:r></w:ins><w:r><w:t xml:space="preserve">[Person 1] kom</w:t></w:r></w:p>`,
+    ],
+    [
       'a text box paragraph is cleaned by itself, the outer paragraph keeps its text',
       `<w:p><w:r><w:t>Kari </w:t></w:r><w:r><w:txbxContent><w:p><w:r><w:t>Kari Nordmann</w:t></w:r></w:p></w:txbxContent></w:r><w:r><w:t>Nordmann</w:t></w:r></w:p>`,
       `<w:p><w:r><w:t xml:space="preserve">[Person 1]</w:t></w:r><w:r><w:txbxContent><w:p><w:r><w:t xml:space="preserve">[Person 1]</w:t></w:r></w:p></w:txbxContent></w:r><w:r><w:t xml:space="preserve"></w:t></w:r></w:p>`,

@@ -148,6 +148,32 @@ interface Bit {
   åpning: number; // token index of the text element's opening tag, -1 for fixed
 }
 
+/**
+ * A value that runs across a tracked change keeps its token in the first run that is in every
+ * reading (else the first inserted one), so accepting or rejecting the change keeps the token;
+ * the part of the value before that run is removed without a token.
+ */
+function tilFellesDel(spenn: readonly Delspenn[], deler: readonly string[], bits: readonly Bit[]): Delspenn[] {
+  const starter: number[] = [];
+  let n = 0;
+  for (const d of deler) {
+    starter.push(n);
+    n += d.length;
+  }
+  return spenn.flatMap((s) => {
+    const inne = bits
+      .map((b, i) => ({ b, i }))
+      .filter(({ b, i }) => !b.fast && deler[i] !== '' && starter[i] < s.end && starter[i] + deler[i].length > s.start);
+    if (inne.length < 2) return [s];
+    const mål = inne.find(({ b }) => b.klasse === 'felles') ?? inne.find(({ b }) => b.klasse === 'inn');
+    if (!mål || starter[mål.i] <= s.start) return [s];
+    return [
+      { start: s.start, end: starter[mål.i], token: '' },
+      { start: starter[mål.i], end: s.end, token: s.token },
+    ];
+  });
+}
+
 export interface Xmlvalg {
   /** Searches spreadsheet cell values (numbers shown through their format) and formulas. */
   celler?: { formater: readonly string[]; dato1904: boolean };
@@ -187,8 +213,9 @@ export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): X
       : [() => true];
     for (const med of lesninger) {
       const deler = bits.map((b) => (med(b) ? b.tekst : ''));
-      const spenn = finn(deler.join(''), valg.celle ? { celle: valg.celle } : undefined);
-      if (!spenn.length) continue;
+      const funnet = finn(deler.join(''), valg.celle ? { celle: valg.celle } : undefined);
+      if (!funnet.length) continue;
+      const spenn = harSpor ? tilFellesDel(funnet, deler, bits) : funnet;
       const nye = byttITekstdeler(deler, spenn);
       bits.forEach((b, k) => {
         if (!med(b) || b.fast) return;
