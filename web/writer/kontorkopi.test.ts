@@ -2,7 +2,6 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { finnFunn } from '../detect/pipeline';
 import type { Funn } from '../detect/kategorier';
-import { standardTyper } from '../detect/kategorier';
 import { lesDokument } from '../documents/lesere';
 import { settTolker, type Oppdrag } from '../documents/regneark';
 import { lesArbeidsbok, xlsTilXlsx } from '../documents/regneark-kjerne';
@@ -13,6 +12,7 @@ import { KODELISTE_TITTEL } from '../keys/kodeliste';
 import { skrivKopier, type Kodeform } from './kopiskriver';
 import { tilbakeførFil } from './tilbakeforing';
 import { testbakside } from './testbakside';
+import { mappelesingAv } from './testlesing';
 import { deltekster, KONTORVERDIER, lagArbeidsbok, lagPresentasjon, lagWord } from './testkontor';
 
 // Node has no web worker; the workbook reader runs in-process here.
@@ -66,29 +66,7 @@ async function kontorlesing(
         });
     }
   }
-  const lesing = {
-    kilde,
-    som: 'mappe',
-    typer: standardTyper(),
-    mottaker: '',
-    filer: dokumenter,
-    funn,
-    rader: [],
-    stier: [],
-    bildeanalyser: {},
-    skannede: {},
-    tiffsider: {},
-    medieanalyser: {},
-    medieFeil: {},
-    lesefeil: {},
-    bildeleserFeil: new Set(),
-    ocrSprak: new Set(),
-    ruteminne: {},
-    rorTreff: null,
-    leser: { lest: 0, privat: 0, medModell: 0 },
-    setningsmodell: false,
-    varsler: [],
-  } as unknown as Mappelesing;
+  const lesing = mappelesingAv(kilde, dokumenter, funn);
   return { lesing, funn };
 }
 

@@ -6,15 +6,15 @@ import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { finnFunn } from '../detect/pipeline';
-import { standardTyper, type Funn } from '../detect/kategorier';
+import type { Funn } from '../detect/kategorier';
 import { lesDokument } from '../documents/lesere';
 import { lesefeiltekst } from '../documents/lesefeil';
 import type { LestDokument } from '../documents/leseresultat';
 import { settTolker } from '../documents/regneark';
 import { nodeTolker } from '../documents/testdata/arbeidertraad';
-import type { Mappelesing } from '../scan/mappe';
 import { skrivKopier } from './kopiskriver';
 import { testbakside } from './testbakside';
+import { mappelesingAv } from './testlesing';
 
 const KORPUS = ['../../shared/corpus', '../shared/corpus'].find((k) => existsSync(k));
 
@@ -49,29 +49,7 @@ test(
     }
     settTolker(null);
     await testbakside(filer);
-    const lesing = {
-      kilde: '/k/Korpus',
-      som: 'mappe',
-      typer: standardTyper(),
-      mottaker: '',
-      filer: dokumenter,
-      funn,
-      rader: [],
-      stier: [],
-      bildeanalyser: {},
-      skannede: {},
-      tiffsider: {},
-      medieanalyser: {},
-      medieFeil: {},
-      lesefeil: {},
-      bildeleserFeil: new Set(),
-      ocrSprak: new Set(),
-      ruteminne: {},
-      rorTreff: null,
-      leser: { lest: 0, privat: 0, medModell: 0 },
-      setningsmodell: false,
-      varsler: [],
-    } as unknown as Mappelesing;
+    const lesing = mappelesingAv('/k/Korpus', dokumenter, funn);
     const t0 = Date.now();
     const res = await skrivKopier(lesing, { funn, kodeform: 'kort' });
     const sekunder = (Date.now() - t0) / 1000;
