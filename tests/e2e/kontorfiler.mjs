@@ -4,7 +4,7 @@
 //   node kontorfiler.mjs sjekk <folder> <web folder> [kodeliste]  no planted value in any part of the copies
 //                                                         (and, with kodeliste, the code list inside each)
 //   node kontorfiler.mjs lik <a> <b> <web folder>           the readers' text of two documents is the same
-import { mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 
@@ -17,8 +17,12 @@ export { lesDokument } from './documents/lesere';
 import { settTolker } from './documents/regneark';
 import { lesArbeidsbok, xlsTilXlsx } from './documents/regneark-kjerne';
 settTolker(async (o) => (o.slag === 'les' ? lesArbeidsbok(o.bytes) : xlsTilXlsx(o.bytes)));`;
-const r = await build({ stdin: { contents: kode, resolveDir: web, loader: 'ts' }, bundle: true, platform: 'node', format: 'esm', write: false, logLevel: 'error' });
-const m = await import(`data:text/javascript;base64,${Buffer.from(r.outputFiles[0].text).toString('base64')}`);
+// Beside the test bundles, with the packages left outside, so SheetJS and pdf.js are found in web/.
+mkdirSync(join(web, '.test-build'), { recursive: true });
+const bunt = join(web, '.test-build', `kontorfiler-${process.pid}.mjs`);
+await build({ stdin: { contents: kode, resolveDir: web, loader: 'ts' }, bundle: true, platform: 'node', format: 'esm', packages: 'external', outfile: bunt, logLevel: 'error', loader: { '.txt': 'text' } });
+const m = await import(bunt);
+rmSync(bunt, { force: true });
 
 const filer = (mappe) => readdirSync(mappe).flatMap((n) => (statSync(join(mappe, n)).isDirectory() ? filer(join(mappe, n)).map((x) => join(n, x)) : [n]));
 const ext = (n) => n.slice(n.lastIndexOf('.') + 1).toLowerCase();
