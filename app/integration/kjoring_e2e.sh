@@ -301,7 +301,7 @@ case "$tilfelle" in
         kode 0; ett_svar
         tilbake="$(node -e 'console.log(JSON.parse(process.argv[1]).kopimappe)' "$ut")"
         for f in brev.docx oversikt.xlsx møte.pptx; do node "$kildetre/tests/e2e/kontorfiler.mjs" lik "Kontor/$f" "$tilbake/$f" "$kildetre/web" || feil "$form: $f"; done
-        har "$(cat "$tilbake/Nivra — tilbakeført.txt")" "Filer: 3 tilbakeført"
+        for f in brev.docx oversikt.xlsx møte.pptx; do har "$(cat "$tilbake/Nivra — tilbakeført.txt")" "$f — "; done
       fi
     done
     sha256sum -c --quiet kilder.sha || feil "kildene er endret"

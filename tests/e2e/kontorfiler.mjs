@@ -1,15 +1,16 @@
 // The Office side of the command-line runs, from the web side's own modules (bundled here
 // with esbuild, so the files and the readings are the ones the unit tests use):
-//   node kontorfiler.mjs lag <folder> <web folder>          the Word, Excel and PowerPoint fixtures
-//   node kontorfiler.mjs sjekk <folder> <web folder> [kodeliste]  no planted value in any part of the copies
-//                                                         (and, with kodeliste, the code list inside each)
-//   node kontorfiler.mjs lik <a> <b> <web folder>           the readers' text of two documents is the same
+//   node kontorfiler.mjs lag <folder> <web folder>             the Word, Excel and PowerPoint fixtures
+//   node kontorfiler.mjs sjekk <folder> [kodeliste] <web folder>  no planted value in any part of the copies
+//                                                            (and, with kodeliste, the code list inside each)
+//   node kontorfiler.mjs lik <a> <b> <web folder>              the readers' text of two documents is the same
 import { mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 
-const [hva, a, b, c] = process.argv.slice(2);
-const web = hva === 'lik' ? c : b;
+const argumenter = process.argv.slice(2);
+const web = argumenter.pop();
+const [hva, a, b] = argumenter;
 const { build } = createRequire(join(web, 'package.json'))('esbuild');
 const kode = `
 export * from './writer/testkontor';
@@ -43,7 +44,7 @@ if (hva === 'lag') {
     }
     const deler = await m.deltekster(new Uint8Array(readFileSync(join(a, f))));
     const liste = [...deler].some(([d, t]) => /^(?:word\/document|xl\/worksheets\/|ppt\/slides\/)/u.test(d) && t.includes('Kodeliste fra Nivra'));
-    if (liste !== (process.argv[5] === 'kodeliste')) throw new Error(`${f}: kodelisten ${liste ? 'står' : 'mangler'} i dokumentet`);
+    if (liste !== (b === 'kodeliste')) throw new Error(`${f}: kodelisten ${liste ? 'står' : 'mangler'} i dokumentet`);
   }
   if (antall !== 3) throw new Error(`ventet tre Office-kopier, fant ${antall}`);
 } else if (hva === 'lik') {
