@@ -12,3 +12,16 @@ export { DELGRENSE, PAKKEGRENSE, MAKS_OPPFORINGER, Pakke, Pakkefeil } from './pa
 export { byttFormel } from './formel';
 export { tallkandidater, isoDatoKandidater, tallformater } from './tall';
 export { normaliserNavnerom } from './andredeler';
+export {
+  ocrTilTekst,
+  siderTilTekst,
+  medBildeforsøk,
+  Bildeleserfeil,
+  erBildeanalyse,
+  type Bildeanalyse,
+  type TekstBoks,
+  type Ordboks,
+  type Boks as Bildeboks,
+  type Bildeforsøk,
+} from './bildetekst';
+export { pdfSiderSomBilder, kanTegneSider } from './sidebilder';
