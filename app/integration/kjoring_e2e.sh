@@ -330,6 +330,8 @@ case "$tilfelle" in
     ;;
   kontorkorpus)
     # The Office files of the shared corpus: the run ends by itself, and every file has a copy or a reason.
+    # Not in the ctest list: on a shared machine the whole corpus takes longer than a test may;
+    # run it by hand with `bash app/integration/kjoring_e2e.sh kontorkorpus build/app/shell/nivra x x`.
     korpus="$kildetre/../shared/corpus"
     [ -d "$korpus/docx" ] || { echo "korpuset ligger ikke ved siden av kildetreet; hoppet over"; exit 0; }
     mkdir -p Korpus
