@@ -7,6 +7,7 @@ tilfelle="$1"
 abs() { case "$1" in /*) printf %s "$1" ;; *) printf %s "$PWD/$1" ;; esac; }
 skriptmappe="$(cd "$(dirname "$0")" && pwd)"
 nivra="$(abs "$2")" regelprog="$(abs "$3")" regelmappe="$(abs "$4")"
+kildetre="$(cd "$(dirname "$0")/../.." && pwd)"
 
 # A D-Bus session and an unlocked keyring of its own, unless this is already the inner run.
 if [ -z "${NIVRA_KJORING_INDRE:-}" ]; then
@@ -304,6 +305,50 @@ case "$tilfelle" in
     kjor "$nivra" rens Blandet --kodeform kort
     kode 2; ett_svar
     har "$ut" '"ikkeLevert":[{"kilde":"skadet.docx","kopi":null'
+    ;;
+  kontor)
+    # Word, Excel and PowerPoint copies in each code form: no planted value in any part, the
+    # code list inside the document for "kort", and "kort" and "full" revert to the same text.
+    kontor() { node "$kildetre/tests/e2e/kontorfiler.mjs" "$@" "$kildetre/web" || feil "kontorfiler $*"; }
+    kontor lag Kontor
+    sha256sum Kontor/* > kilder.sha
+    for form in kort full lapp; do
+      kjor "$nivra" rens Kontor --godta-vilkar --uten-prosjekt --kodeform "$form"
+      kode 0; ett_svar
+      mappe="$(node -e 'console.log(JSON.parse(process.argv[1]).kopimappe)' "$ut")"
+      node -e 'const s = JSON.parse(process.argv[1]); if (s.skrevet.length !== 3 || s.ikkeLevert.length) throw new Error(JSON.stringify(s));' "$ut" || feil "svaret: $ut"
+      if [ "$form" = kort ]; then kontor sjekk "$mappe" kodeliste; else kontor sjekk "$mappe"; fi
+      if [ "$form" != lapp ]; then
+        kjor "$nivra" tilbake "$mappe"
+        kode 0; ett_svar
+        tilbake="$(node -e 'console.log(JSON.parse(process.argv[1]).kopimappe)' "$ut")"
+        for f in brev.docx oversikt.xlsx møte.pptx; do node "$kildetre/tests/e2e/kontorfiler.mjs" lik "Kontor/$f" "$tilbake/$f" "$kildetre/web" || feil "$form: $f"; done
+        for f in brev.docx oversikt.xlsx møte.pptx; do har "$(cat "$tilbake/Nivra — tilbakeført.txt")" "$f — "; done
+      fi
+    done
+    sha256sum -c --quiet kilder.sha || feil "kildene er endret"
+    ;;
+  kontorkorpus)
+    # The Office files of the shared corpus: the run ends by itself, and every file has a copy or a reason.
+    # Not in the ctest list: on a shared machine the whole corpus takes longer than a test may;
+    # run it by hand with `bash app/integration/kjoring_e2e.sh kontorkorpus build/app/shell/nivra x x`.
+    korpus="$kildetre/../shared/corpus"
+    [ -d "$korpus/docx" ] || { echo "korpuset ligger ikke ved siden av kildetreet; hoppet over"; exit 0; }
+    mkdir -p Korpus
+    for m in docx xlsx pptx; do mkdir -p "Korpus/$m"; cp "$korpus/$m"/* "Korpus/$m/"; done
+    start=$(date +%s)
+    timeout 900 "$nivra" rens Korpus --godta-vilkar --uten-prosjekt --kodeform kort --frist 840 > "$HOME/ut" 2> "$HOME/feilut"
+    rc=$?; ut="$(cat "$HOME/ut")"
+    [ "$rc" -eq 0 ] || [ "$rc" -eq 2 ] || { cat "$HOME/feilut" >&2; feil "ventet kode 0 eller 2, fikk $rc"; }
+    ett_svar
+    echo "korpus: $(( $(date +%s) - start )) s"
+    antall=$(find Korpus -type f | wc -l)
+    node -e '
+      const s = JSON.parse(process.argv[1]); const n = Number(process.argv[2]);
+      const ikke = s.ikkeLevert.filter((e) => !e.grunn || !e.grunn.trim());
+      if (ikke.length) throw new Error("uten grunn: " + JSON.stringify(ikke));
+      if (s.skrevet.length + s.ikkeLevert.length < n) throw new Error(`${s.skrevet.length} + ${s.ikkeLevert.length} av ${n}`);
+      console.log(`korpus: ${s.skrevet.length} kopier, ${s.ikkeLevert.length} med grunn`);' "$ut" "$antall" || feil "svaret: $ut"
     ;;
   struktur)
     # Personal data that sits in a document's structure, cleaned from the command line: a

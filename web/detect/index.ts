@@ -12,6 +12,8 @@ export * from './navn';
 export { iOrdbok, ordliste2048 } from './ordbok';
 export { gjelderKilde, HENDELSE_ENDRET, leggPåEgneMerkinger, type Egenmerking } from './egne';
 export { finnRoller, personkontekst } from './person';
+export { byttITekstdeler, type Delspenn } from './tekstdeler';
+export { tokenSpenn, type Tokenkart, type Tokenspenn } from './tokens';
 export { erTvetydigForkortelse, msFørNavn, stårSomOverskrift } from './saerlige';
 export { merkEgenVirksomhet } from './kontor';
 export { finnStifunn, flettStifunn, type Kryssdokument } from './kryss';

@@ -6,6 +6,12 @@ export { lesefeiltekst, bildemerknad } from './lesefeil';
 export { leggTilEgenskaper, leggTilDeler, tekstlisteTilResultat } from './sammenslaing';
 export { avkodJsonEscapes, jsonStrenger, klippTilJsonStreng, siterMerkelapper } from './jsontekst';
 export * from './tekstdekoding';
+// What the Office copies rewrite with: the package reader within its limits, formula literals,
+// number formats and the workbook namespace clean-up.
+export { DELGRENSE, PAKKEGRENSE, MAKS_OPPFORINGER, Pakke, Pakkefeil } from './pakke';
+export { byttFormel } from './formel';
+export { tallkandidater, isoDatoKandidater, tallformater } from './tall';
+export { normaliserNavnerom } from './andredeler';
 export {
   ocrTilTekst,
   siderTilTekst,

@@ -153,8 +153,8 @@ test('a refused write into an existing copy folder is not listed as written and 
   assert.ok(!res.rapport.includes('Merknader:'));
 });
 
-test('files of kinds not written yet are refused with a reason, never given a fake copy', async () => {
-  const b = await testbakside();
+test('files of kinds not written yet, and Office files that do not open, are refused with a reason, never given a fake copy', async () => {
+  const b = await testbakside({ '/h/Saker/avtale.docx': 'PK\u0003\u0004ikke en zip' });
   const { lesing, funn } = lesingAv('/h/Saker', [
     { relative: 'brev.txt', text: BREV },
     { relative: 'avtale.docx', text: 'Kari Nordmann signerer.' },
@@ -164,11 +164,11 @@ test('files of kinds not written yet are refused with a reason, never given a fa
   const res = await skrivKopier(lesing, { funn, kodeform: 'kort', filer: ['doc-0', 'doc-1', 'doc-2', 'doc-3'] });
   assert.deepEqual(res.skrevne, ['doc-0']);
   assert.deepEqual(res.nektet.map((n) => [n.navn, n.grunn]), [
-    ['avtale.docx', SKRIVETEKST.ikkeEnnå],
+    ['avtale.docx', 'skadet eller avkuttet (zipen lot seg ikke åpne)'],
     ['skann.pdf', SKRIVETEKST.ikkeEnnå],
     ['../utenfor.txt', SKRIVETEKST.ugyldigNavn],
   ]);
-  assert.ok(![...b.filer.keys()].some((k) => /docx|pdf|utenfor/u.test(k)));
+  assert.ok(![...b.filer.keys()].some((k) => k.startsWith('/h/Saker-klar') && /docx|pdf|utenfor/u.test(k)));
   assert.match(res.rapport, /Filer: 1 av 4 — 3 ligger ikke i kopimappen/u);
   const svart = await skrivKopier(lesing, { funn, kodeform: 'svart', filer: ['doc-0'] });
   assert.equal(svart.mappe, '/h/Saker-sladdet');

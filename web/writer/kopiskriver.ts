@@ -10,6 +10,10 @@ import {
   type Stavemåteregister, type Tokenkart, type Tokenspenn,
 } from '../detect/tokens';
 import { leggKodelisteIEpost, linjeskiftFor, linjeskiftMed, rensVedleggsnavn } from '../documents/epost';
+import { fraBase64, tilBase64 } from '../documents/tekstdekoding';
+import { lesefeiltekst } from '../documents/lesefeil';
+import { xlsTilXlsx } from '../documents/regneark';
+import { lagKontorkopi } from './kontorgren';
 import { avkodJsonEscapesMedKart, siterMerkelapper } from '../documents/jsontekst';
 import { filtypeFor } from '../documents/filtyper';
 import type { LestDokument } from '../documents/leseresultat';
@@ -365,6 +369,13 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     res.skrevneStier.push(sti);
   };
 
+  const skrivBytes = async (sti: string, bytes: Uint8Array): Promise<void> => {
+    const b64 = tilBase64(bytes);
+    if (plan) plan.filer.push({ sti, b64 });
+    else await kall('write_file_b64', { path: `${mappe}/${sti}`, data: b64 });
+    res.skrevneStier.push(sti);
+  };
+
   const kontroller = async (fil: LestDokument, navn: string, bytes: Uint8Array, tillatt: Map<string, number>): Promise<Kontrollresultat> => {
     notat(SKRIVETEKST.kontrollerer(fil.relative));
     const r = await kontrollerKopi(bytes, navn, finnerFor(fil.id), tillatt.size ? { tillatt } : {});
@@ -484,6 +495,27 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     await skriv(hoved, medMerke);
     return { skrevet: true, rørt: renset !== kilde, beholdt: beholdte.length };
   };
+  /** Word, Excel and PowerPoint: the values replaced inside the package, which is then scrubbed whole. */
+  const kontorgren = async (fil: LestDokument, xls: boolean): Promise<Grenutfall> => {
+    const hoved = navneplan.navn.get(fil.id)!.hoved;
+    const rå = fraBase64(await kall('read_file_b64', { path: fil.path }));
+    const behold = (valg.behold ?? []).filter((b) => b.fileId === fil.id);
+    let k: Awaited<ReturnType<typeof lagKontorkopi>>;
+    try {
+      // An old Excel workbook is converted first; its copy is a workbook in the new format.
+      const kilde = xls ? (await xlsTilXlsx(rå)).xlsx : rå;
+      k = await lagKontorkopi({ fileId: fil.id, kilde, liste, tokens, kart: tekstkart, kodeform, resolver, nøkkelId, behold, brutt });
+    } catch (e) {
+      // A package that does not open, or unpacks past the limits, is named with the readers' own reason.
+      return { skrevet: false, grunn: lesefeiltekst(rå, fil.ext.toLowerCase(), e) };
+    }
+    for (const n of k.notater) L.dypvask.push(`${hoved} — ${n}`);
+    const tillatt = new Map<string, number>();
+    for (const v of k.beholdte) for (const s of finnerFor(fil.id)(v)) tillatt.set(s.token, (tillatt.get(s.token) ?? 0) + 1);
+    await kontroller(fil, hoved, k.bytes, tillatt);
+    await skrivBytes(hoved, k.bytes);
+    return { skrevet: true, rørt: k.byttet > 0, beholdt: k.beholdte.length };
+  };
   const lesbarTilNøkkel = new Map<string, string>();
   for (const [k, t] of lesbare) if (!lesbarTilNøkkel.has(t)) lesbarTilNøkkel.set(t, k);
 
@@ -503,6 +535,7 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
       if (!gyldigSti(navneplan.navn.get(fil.id)!.hoved)) utfall = { skrevet: false, grunn: SKRIVETEKST.ugyldigNavn };
       else if (fil.warning && !fil.text) utfall = { skrevet: false, grunn: fil.warning };
       else if (kodeform === 'svart') utfall = { skrevet: false, grunn: SKRIVETEKST.svartIkkeEnnå };
+      else if (gren === 'kontor' || gren === 'xls') utfall = await kontorgren(fil, gren === 'xls');
       else if (gren !== 'tekst') utfall = { skrevet: false, grunn: SKRIVETEKST.ikkeEnnå };
       else utfall = await tekstgren(fil);
       if (!utfall.skrevet) {

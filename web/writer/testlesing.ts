@@ -25,11 +25,15 @@ export function lesingAv(kilde: string, filer: Array<{ relative: string; text: s
     if (p >= 0 && !f.some((x) => x.type === 'phone'))
       funn.push({ id: `h${d.id}`, fileId: d.id, type: 'phone', text: '912 34 567', start: p, end: p + 10, confidence: 1, source: 'hånd', accepted: true, entityKey: 'phone:91234567' });
   }
-  const lesing = {
+  return { lesing: mappelesingAv(kilde, dokumenter, funn, typer), funn };
+}
+
+/** A folder reading of read documents and their findings, with nothing else seen. */
+export function mappelesingAv(kilde: string, dokumenter: LestDokument[], funn: Funn[], typer = standardTyper()): Mappelesing {
+  return {
     kilde, som: 'mappe', typer, mottaker: '', filer: dokumenter, funn, rader: [], stier: [], bildeanalyser: {}, skannede: {}, tiffsider: {},
     medieanalyser: {}, medieFeil: {}, lesefeil: {}, bildeleserFeil: new Set(), ocrSprak: new Set(), ruteminne: {}, rorTreff: null,
     leser: { lest: 0, privat: 0, medModell: 0 }, setningsmodell: false, varsler: [],
-  } as Mappelesing;
-  return { lesing, funn };
+  } as unknown as Mappelesing;
 }
 

@@ -430,7 +430,7 @@ describe('a copy folder', () => {
       'gammel.wpd — filtypen kan ikke tilbakeføres',
       'foto.png — bildet kan ikke gjøres om ennå: denne versjonen av Nivra fører bare tilbake tekstkopier (txt, md, csv, eml og json)',
       'skann.pdf — PDF-en kan ikke gjøres om ennå: denne versjonen av Nivra fører bare tilbake tekstkopier (txt, md, csv, eml og json)',
-      'skjema.docx — dokumentet kan ikke gjøres om ennå: denne versjonen av Nivra fører bare tilbake tekstkopier (txt, md, csv, eml og json)',
+      'skjema.docx — skadet eller avkuttet (zipen lot seg ikke åpne)',
       'referat.txt — Kunne ikke skrive referat.txt: Ingen plass igjen på enheten (os error 28)',
     ]);
     for (const navn of ['skjema.docx', 'skann.pdf', 'foto.png', 'foto-kodeliste.txt', 'referat.txt']) {
@@ -495,7 +495,7 @@ describe('a single copy', () => {
     assert.deepEqual(b.filer.get(r.sti), Uint8Array.from([0xef, 0xbb, 0xbf, ...utf8.encode(LISTE)]));
   });
 
-  test('without codes, of a kind not restored yet, or with a foreign key, is refused and nothing is written', async () => {
+  test('without codes, of a kind not restored yet, damaged, or with a foreign key, is refused and nothing is written', async () => {
     const b = await bakside(nøkkelA);
     b.legg(`${HJEM}/original.txt`, BREV);
     b.legg(`${HJEM}/lapp.txt`, await kopiAv(BREV, BREVFUNN, 'lapp', nøkkelA));
@@ -509,7 +509,8 @@ describe('a single copy', () => {
     }
     const fremmed = await feilAv(tilbakefør(`${HJEM}/fremmed.txt`, 'dokument'));
     assert.equal(fremmed.art, 'nøkkel');
-    await assert.rejects(tilbakefør(`${HJEM}/skjema.docx`, 'dokument'), { message: /^dokumentet kan ikke gjøres om ennå: / });
+    // An Office copy that does not open says why in the readers' words.
+    await assert.rejects(tilbakefør(`${HJEM}/skjema.docx`, 'dokument'), { message: 'skadet eller avkuttet (zipen lot seg ikke åpne)' });
     await assert.rejects(tilbakefør(`${HJEM}/gammel.wpd`, 'dokument'), { message: 'filtypen kan ikke gjøres om' });
     await assert.rejects(tilbakefør(`${HJEM}/borte.txt`, 'dokument'), { message: /^Kunne ikke lese / });
     assert.deepEqual(b.kall.filter((k) => SKRIVENDE.includes(k)), []);

@@ -13,6 +13,8 @@ import { dekodTekstfil, fraBase64, tilBase64 } from '../documents/tekstdekoding'
 import { pseudonymnøkler } from '../keys/kilder';
 import { kodeoppslag, type Kodeoppslag } from '../keys/koder';
 import { fjernKodelisteTekst } from '../keys/kodeliste';
+import { kontorkopiensNøkkel, tilbakeførKontor } from './kontortilbake';
+import { lesefeiltekst } from '../documents/lesefeil';
 import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
 import {
   FORKLARING, GRUNN_FILTYPE, HJEMMELFIL_NAVN, RAPPORT, TILBAKE_FREMDRIFT, TILBAKE_RAPPORT, fillinje, grunnIkkeEnnå,
@@ -90,7 +92,7 @@ export async function tilbakeførFil(
   if (TEKSTTYPER.has(art)) return tilbakeførTekstfil(bytes, nøkler);
   // Said plainly rather than copied through: a copy passed on as restored would still hold its codes.
   if (UTSNITTYPER.has(art)) return ikkeSkrevet(grunnIkkeEnnå(art === 'pdf' ? 'PDF-en' : 'bildet'));
-  if (filtypeFor(art)) return ikkeSkrevet(grunnIkkeEnnå('dokumentet'));
+  if (filtypeFor(art)) return tilbakeførKontorfil(art, bytes, nøkler);
   return ikkeSkrevet(GRUNN_FILTYPE);
 }
 
@@ -157,12 +159,25 @@ async function tilbakeførTekstfil(bytes: Uint8Array, nøkler: readonly Nøkkelo
   return { skrevet: true, bytes: ut, byttet, områder: 0, ukjente: sortert(ukjente), utenTekst: sortert(utenTekst), notater };
 }
 
+async function tilbakeførKontorfil(ext: string, bytes: Uint8Array, nøkler: readonly Nøkkelobjekt[]): Promise<Filtilbakeføring> {
+  let r: Awaited<ReturnType<typeof tilbakeførKontor>>;
+  try {
+    r = await tilbakeførKontor(bytes, kodeoppslag(nøkler));
+  } catch (e) {
+    return ikkeSkrevet(lesefeiltekst(bytes, ext, e));
+  }
+  const notater: string[] = [];
+  if (r.tvetydige.length > 0) notater.push(notatTvetydige(r.tvetydige));
+  if (r.ikkeIListen.length > 0) notater.push(notatIkkeIListen(r.ikkeIListen));
+  return { skrevet: true, bytes: r.bytes, byttet: r.byttet, områder: 0, ukjente: sortert(r.ukjente), utenTekst: sortert(r.utenTekst), notater };
+}
+
 /**
- * The key id a copy names inside itself. Text copies carry none; Office properties and PDF
- * catalog entries are read once those kinds are restored.
+ * The key id a copy names inside itself: Office copies in their properties; text copies
+ * carry none, and PDF catalog entries are read once that kind is restored.
  */
-function kopiensNøkkel(_ext: string, _bytes: Uint8Array): string | null {
-  return null;
+async function kopiensNøkkel(ext: string, bytes: Uint8Array): Promise<string | null> {
+  return filtypeFor(ext.toLowerCase()) ? kontorkopiensNøkkel(bytes) : null;
 }
 
 // A value holding any of these would change what the name means to the file system.
@@ -243,7 +258,7 @@ async function tilbakeførDokument(sti: string, fremdrift: Tilbakefremdrift): Pr
   if (!r.skrevet || !r.bytes) throw new Error(r.grunn ?? GRUNN_FILTYPE);
   if (r.byttet === 0 && r.områder === 0) {
     if (r.ukjente.length > 0) {
-      const id = kopiensNøkkel(ext, bytes);
+      const id = await kopiensNøkkel(ext, bytes);
       throw new Tilbakeføringsfeil('nøkkel', mangler(id ? [id] : [], await maskinensNøkler()), false);
     }
     throw new Tilbakeføringsfeil('dokument');
@@ -333,7 +348,7 @@ async function tilbakeførMappe(valgt: string, fremdrift: Tilbakefremdrift): Pro
         continue;
       }
       if (r.ukjente.length > 0) noenUåpnet = true;
-      const id = kopiensNøkkel(f.ext, bytes);
+      const id = await kopiensNøkkel(f.ext, bytes);
       if (id) {
         sett.add(id);
         if (r.ukjente.length > 0) kandidater.add(id);

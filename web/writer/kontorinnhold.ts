@@ -1,0 +1,337 @@
+// What the copy writer adds to an Office copy and the reversal takes away again: the code
+// list inside the document (a last page, a last slide, a sheet of its own), and the custom
+// property that names the key the codes were made with.
+import { KODELISTE_KOLONNER, KODELISTE_TITTEL, type Kodelisterad } from '../keys/kodeliste';
+import { dekod, escAttr, escTekst } from './kontorxml';
+import { Kontordeler, type Pakketype } from './kontorpakke';
+
+export interface Kodelisteinnhold {
+  tittel: string;
+  innledning: string;
+  rader: readonly Kodelisterad[];
+}
+
+const REL_NS = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships';
+const ESC = (s: string): string => s.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&');
+
+function nyRelasjon(p: Kontordeler, rels: string, type: string, mål: string): string {
+  const xml =
+    p.tekst(rels) ??
+    `<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"></Relationships>`;
+  let n = 1;
+  while (new RegExp(`Id\\s*=\\s*["']rIdNivra${n}["']`, 'u').test(xml)) n++;
+  const id = `rIdNivra${n}`;
+  p.settTekst(
+    rels,
+    xml.replace(
+      /<\/Relationships>\s*$/u,
+      `<Relationship Id="${id}" Type="${type}" Target="${escAttr(mål)}"/></Relationships>`,
+    ),
+  );
+  return id;
+}
+
+function overstyr(p: Kontordeler, del: string, type: string): void {
+  const xml = p.tekst('[Content_Types].xml');
+  if (xml === undefined || new RegExp(`PartName\\s*=\\s*["']/${ESC(del)}["']`, 'iu').test(xml)) return;
+  p.settTekst(
+    '[Content_Types].xml',
+    xml.replace(/<\/Types>\s*$/u, `<Override PartName="/${del}" ContentType="${type}"/></Types>`),
+  );
+}
+
+function ledigDel(p: Kontordeler, mappe: string, stamme: string, ext: string): string {
+  for (let n = 1; ; n++) if (!p.finn(`${mappe}${stamme}${n}.${ext}`)) return `${mappe}${stamme}${n}.${ext}`;
+}
+
+function docx(p: Kontordeler, k: Kodelisteinnhold): void {
+  const typer = p.tekst('[Content_Types].xml') ?? '';
+  const hoved =
+    /PartName\s*=\s*["']\/([^"']+)["'][^>]*ContentType\s*=\s*["'][^"']*wordprocessingml\.(?:document|template)\.main\+xml/u.exec(
+      typer,
+    )?.[1] ??
+    /PartName\s*=\s*["']\/([^"']+)["'][^>]*ContentType\s*=\s*["'][^"']*ms-word\.(?:document|template)\.macroEnabled[^"']*/u.exec(
+      typer,
+    )?.[1] ??
+    'word/document.xml';
+  const xml = p.tekst(hoved);
+  if (xml === undefined) return;
+  const kropp = /<([\w.-]+:)?body(?=[\s>])/u.exec(xml);
+  if (!kropp) return;
+  const w = kropp[1] ?? '';
+  const run = (t: string, fet = false, stor = false) =>
+    `<${w}r>${fet || stor ? `<${w}rPr>${fet ? `<${w}b/>` : ''}${stor ? `<${w}sz ${w}val="32"/>` : ''}</${w}rPr>` : ''}<${w}t xml:space="preserve">${escTekst(t)}</${w}t></${w}r>`;
+  const avsnitt = (innhold: string, etter = 0) =>
+    `<${w}p>${etter ? `<${w}pPr><${w}spacing ${w}after="${etter}"/></${w}pPr>` : ''}${innhold}</${w}p>`;
+  const kant = ['top', 'left', 'bottom', 'right', 'insideH', 'insideV']
+    .map((s) => `<${w}${s} ${w}val="single" ${w}sz="4" ${w}space="0" ${w}color="808080"/>`)
+    .join('');
+  const celle = (t: string, bredde: number, fet: boolean) =>
+    `<${w}tc><${w}tcPr><${w}tcW ${w}w="${bredde}" ${w}type="dxa"/></${w}tcPr>${avsnitt(run(t, fet))}</${w}tc>`;
+  const rad = ([a, b]: readonly [string, string], fet = false) =>
+    `<${w}tr>${celle(a, 2400, fet)}${celle(b, 6600, fet)}</${w}tr>`;
+  const innhold =
+    `<${w}p><${w}r><${w}br ${w}type="page"/></${w}r></${w}p>` +
+    avsnitt(run(k.tittel, true, true), 200) +
+    avsnitt(run(k.innledning), 200) +
+    `<${w}tbl><${w}tblPr><${w}tblW ${w}w="9000" ${w}type="dxa"/><${w}tblBorders>${kant}</${w}tblBorders><${w}tblLayout ${w}type="fixed"/></${w}tblPr>` +
+    `<${w}tblGrid><${w}gridCol ${w}w="2400"/><${w}gridCol ${w}w="6600"/></${w}tblGrid>` +
+    rad([KODELISTE_KOLONNER[0], KODELISTE_KOLONNER[1]], true) +
+    k.rader.map((r) => rad(r)).join('') +
+    `</${w}tbl>` +
+    `<${w}p/>`;
+  // Before the body's own section properties, so the last section's page settings apply to the list.
+  const slutt = xml.lastIndexOf(`</${w}body>`);
+  if (slutt < 0) return;
+  const sect = xml.lastIndexOf(`<${w}sectPr`, slutt);
+  const sisteP = xml.lastIndexOf(`</${w}p>`, slutt);
+  const inn = sect >= 0 && sect > sisteP ? sect : slutt;
+  p.settTekst(hoved, xml.slice(0, inn) + innhold + xml.slice(inn));
+}
+
+function pptx(p: Kontordeler, k: Kodelisteinnhold): void {
+  const pres = p.tekst('ppt/presentation.xml');
+  if (pres === undefined) return;
+  const sz = /<p:sldSz\b[^>]*>/u.exec(pres)?.[0] ?? '';
+  const b = Number(/\bcx="(\d+)"/u.exec(sz)?.[1] ?? 12192000);
+  const h = Number(/\bcy="(\d+)"/u.exec(sz)?.[1] ?? 6858000);
+  const presRels = p.tekst('ppt/_rels/presentation.xml.rels') ?? '';
+  const ider = [...pres.matchAll(/<p:sldId\b[^>]*r:id="([^"]+)"/gu)].map((m) => m[1]);
+  const sisteMål = ider.length
+    ? new RegExp(
+        `Id="${ESC(ider[ider.length - 1])}"[^>]*Target="([^"]+)"|Target="([^"]+)"[^>]*Id="${ESC(ider[ider.length - 1])}"`,
+        'u',
+      ).exec(presRels)
+    : null;
+  let layout: string | undefined;
+  if (sisteMål) {
+    const slide = `ppt/${sisteMål[1] ?? sisteMål[2]}`;
+    const r = p.tekst(slide.replace(/([^/]+)$/u, '_rels/$1.rels')) ?? '';
+    const m = /Target="([^"]*slideLayout[^"]*)"/u.exec(r);
+    if (m) layout = m[1].replace(/^\.\.\//u, 'ppt/');
+  }
+  layout ??= [...p.deler.keys()].filter((n) => /^ppt\/slideLayouts\/[^/]+\.xml$/u.test(n)).sort()[0];
+  const del = ledigDel(p, 'ppt/slides/', 'slide', 'xml');
+  const m = Math.round(0.06 * b);
+  const tb = b - 2 * m;
+  const t = Math.round(0.14 * h);
+  const y = Math.round(0.05 * h);
+  const r = (tekst: string, str: number, fet = false) =>
+    `<a:r><a:rPr lang="nb-NO" sz="${str}"${fet ? ' b="1"' : ''} dirty="0"/><a:t>${escTekst(tekst)}</a:t></a:r>`;
+  const form = (
+    id: number,
+    navn: string,
+    x: number,
+    yy: number,
+    bb: number,
+    hh: number,
+    boks: boolean,
+    avsnitt: string,
+  ) =>
+    `<p:sp><p:nvSpPr><p:cNvPr id="${id}" name="${navn}"/><p:cNvSpPr${boks ? ' txBox="1"' : ''}/><p:nvPr/></p:nvSpPr>` +
+    `<p:spPr><a:xfrm><a:off x="${x}" y="${yy}"/><a:ext cx="${bb}" cy="${hh}"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:noFill/></p:spPr>` +
+    `<p:txBody><a:bodyPr wrap="square" lIns="0" rIns="0"><a:normAutofit/></a:bodyPr><a:lstStyle/>${avsnitt}</p:txBody></p:sp>`;
+  const linjer = [
+    `<a:p>${r(k.innledning, 1200)}</a:p>`,
+    '<a:p><a:endParaRPr lang="nb-NO" dirty="0"/></a:p>',
+    `<a:p>${r(`${KODELISTE_KOLONNER[0]}\t${KODELISTE_KOLONNER[1]}`, 1200, true)}</a:p>`,
+    ...k.rader.map(([a, c]) => `<a:p>${r(`${a}\t${c}`, 1200)}</a:p>`),
+  ].join('');
+  const xml =
+    `<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<p:sld xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" xmlns:r="${REL_NS}" xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main">` +
+    `<p:cSld><p:spTree><p:nvGrpSpPr><p:cNvPr id="1" name=""/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/>` +
+    form(2, 'Tittel', m, y, tb, t, false, `<a:p>${r(k.tittel, 2800, true)}</a:p>`) +
+    form(3, 'Kodeliste', m, y + t, tb, h - t - Math.round(0.1 * h), true, linjer) +
+    `</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>`;
+  p.settTekst(del, xml);
+  if (layout) {
+    p.settTekst(
+      del.replace(/([^/]+)$/u, '_rels/$1.rels'),
+      `<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="${REL_NS}/slideLayout" Target="../${layout.replace(/^ppt\//u, '')}"/></Relationships>`,
+    );
+  }
+  const id = nyRelasjon(p, 'ppt/_rels/presentation.xml.rels', `${REL_NS}/slide`, del.replace(/^ppt\//u, ''));
+  const nr = Math.max(255, ...[...pres.matchAll(/<p:sldId\b[^>]*\bid="(\d+)"/gu)].map((x) => Number(x[1]))) + 1;
+  const ny = `<p:sldId id="${nr}" r:id="${id}"/>`;
+  let nyPres: string;
+  if (/<p:sldIdLst\s*\/>/u.test(pres)) nyPres = pres.replace(/<p:sldIdLst\s*\/>/u, `<p:sldIdLst>${ny}</p:sldIdLst>`);
+  else if (pres.includes('</p:sldIdLst>')) nyPres = pres.replace('</p:sldIdLst>', `${ny}</p:sldIdLst>`);
+  else nyPres = pres.replace(/(<\/p:sldMasterIdLst>)/u, `$1<p:sldIdLst>${ny}</p:sldIdLst>`);
+  if (!/xmlns:r=/u.test(nyPres)) nyPres = nyPres.replace(/<p:presentation\b/u, `<p:presentation xmlns:r="${REL_NS}"`);
+  p.settTekst('ppt/presentation.xml', nyPres);
+  overstyr(p, del, 'application/vnd.openxmlformats-officedocument.presentationml.slide+xml');
+}
+
+function xlsx(p: Kontordeler, k: Kodelisteinnhold): void {
+  const bok = p.tekst('xl/workbook.xml');
+  if (bok === undefined) return;
+  const navn = new Set(
+    [...bok.matchAll(/<sheet\b[^>]*\bname="([^"]*)"/gu)].map((m) => dekod(m[1]).toLocaleLowerCase('nb')),
+  );
+  let arknavn = 'Kodeliste';
+  for (let n = 2; navn.has(arknavn.toLocaleLowerCase('nb')); n++) arknavn = `Kodeliste ${n}`;
+  const arkId = Math.max(0, ...[...bok.matchAll(/<sheet\b[^>]*\bsheetId="(\d+)"/gu)].map((m) => Number(m[1]))) + 1;
+  const del = ledigDel(p, 'xl/worksheets/', 'sheet', 'xml');
+  const c = (ref: string, t: string) =>
+    `<c r="${ref}" t="inlineStr"><is><t xml:space="preserve">${escTekst(t)}</t></is></c>`;
+  const rader = [
+    [k.tittel],
+    [k.innledning],
+    [],
+    [KODELISTE_KOLONNER[0], KODELISTE_KOLONNER[1]],
+    ...k.rader.map(([a, b]) => [a, b]),
+  ];
+  const data = rader
+    .map((r, i) => `<row r="${i + 1}">${r.map((t, j) => c(`${'AB'[j]}${i + 1}`, t)).join('')}</row>`)
+    .join('');
+  p.settTekst(
+    del,
+    `<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cols><col min="1" max="1" width="22" customWidth="1"/><col min="2" max="2" width="90" customWidth="1"/></cols><sheetData>${data}</sheetData></worksheet>`,
+  );
+  const id = nyRelasjon(p, 'xl/_rels/workbook.xml.rels', `${REL_NS}/worksheet`, del.replace(/^xl\//u, ''));
+  const rp = /xmlns:([\w.-]+)="http:\/\/schemas\.openxmlformats\.org\/officeDocument\/2006\/relationships"/u.exec(
+    bok,
+  )?.[1];
+  const pre = rp ?? 'nivrar';
+  const ark = `<sheet name="${escAttr(arknavn)}" sheetId="${arkId}" ${pre}:id="${id}"/>`;
+  let ny = /<sheets\s*\/>/u.test(bok)
+    ? bok.replace(/<sheets\s*\/>/u, `<sheets>${ark}</sheets>`)
+    : bok.replace('</sheets>', `${ark}</sheets>`);
+  if (!rp) ny = ny.replace(/<workbook\b/u, `<workbook xmlns:nivrar="${REL_NS}"`);
+  p.settTekst('xl/workbook.xml', ny);
+  overstyr(p, del, 'application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml');
+}
+
+/** Puts the code list inside the document: a last page, a sheet of its own, a last slide. */
+export function leggTilKodeliste(p: Kontordeler, type: Pakketype, k: Kodelisteinnhold): void {
+  if (type === 'docx') docx(p, k);
+  else if (type === 'pptx') pptx(p, k);
+  else if (type === 'xlsx') xlsx(p, k);
+}
+
+/** Takes the code list out again; answers the text it held (tags stripped), or null when there is none. */
+export function fjernKodeliste(p: Kontordeler, type: Pakketype): string | null {
+  const tekstAv = (xml: string) => dekod(xml.replace(/<\/(?:w:p|w:tc|a:p|c|row)>/gu, '\n').replace(/<[^>]+>/gu, '\t'));
+  if (type === 'docx') {
+    const n = [...p.deler.keys()]
+      .filter((x) => /^word\/document\d*\.xml$/u.test(x) && p.tekst(x)!.includes(KODELISTE_TITTEL))
+      .pop();
+    if (!n) return null;
+    const xml = p.tekst(n)!;
+    const t = xml.lastIndexOf(KODELISTE_TITTEL);
+    const tabellSlutt = xml.indexOf('</w:tbl>', t);
+    let fra = xml.lastIndexOf('<w:p>', t);
+    const førFra = xml.lastIndexOf('<w:p>', fra - 1);
+    if (førFra >= 0 && /^<w:p><w:r><w:br w:type="page"\/><\/w:r><\/w:p>$/u.test(xml.slice(førFra, fra))) fra = førFra;
+    if (fra < 0 || tabellSlutt < 0) return tekstAv(xml.slice(t));
+    let til = tabellSlutt + '</w:tbl>'.length;
+    if (xml.startsWith('<w:p/>', til)) til += '<w:p/>'.length;
+    const liste = xml.slice(fra, til);
+    p.settTekst(n, xml.slice(0, fra) + xml.slice(til));
+    return tekstAv(liste);
+  }
+  const [mappe, relsDel, hoved, elem] =
+    type === 'xlsx'
+      ? ['xl/worksheets/', 'xl/_rels/workbook.xml.rels', 'xl/workbook.xml', 'sheet']
+      : ['ppt/slides/', 'ppt/_rels/presentation.xml.rels', 'ppt/presentation.xml', 'p:sldId'];
+  const n = [...p.deler.keys()]
+    .filter((x) => x.startsWith(mappe) && x.endsWith('.xml') && p.tekst(x)!.includes(KODELISTE_TITTEL))
+    .pop();
+  if (!n) return null;
+  const tekst = tekstAv(p.tekst(n)!);
+  const rels = p.tekst(relsDel) ?? '';
+  const rel = [...rels.matchAll(/<Relationship\b[^>]*\/>/gu)].find((m) =>
+    new RegExp(`Target="(?:/?${ESC(n.replace(/^(xl|ppt)\//u, ''))}|/${ESC(n)})"`, 'u').test(m[0]),
+  );
+  const id = rel && /\bId="([^"]+)"/u.exec(rel[0])?.[1];
+  const bok = p.tekst(hoved);
+  if (id && bok) {
+    p.settTekst(hoved, bok.replace(new RegExp(`<${elem}\\b[^>]*:id="${ESC(id)}"[^>]*/>`, 'u'), ''));
+    p.fjern(n);
+    p.deler.delete(n.replace(/([^/]+)$/u, '_rels/$1.rels'));
+  }
+  return tekst;
+}
+
+// ---- The key-id property -------------------------------------------------------------------
+
+const EGENDEL = 'docProps/custom.xml';
+const EGEN_TYPE = 'application/vnd.openxmlformats-officedocument.custom-properties+xml';
+const EGEN_REL = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/custom-properties';
+const NØKKELFORM = /^[0-9A-Z]{4}-[0-9A-Z]{4}$/u;
+const NØKKELPROP = /<property\b[^>]*\bname="NivraNokkel"[^>]*>[\s\S]*?<\/property>/gu;
+
+/** Names the key of the copy's codes in its custom properties; a malformed id is never written. */
+export function settNokkelEgenskap(p: Kontordeler, id: string): void {
+  if (!NØKKELFORM.test(id) || !p.deler.has('[Content_Types].xml') || !p.deler.has('_rels/.rels')) return;
+  const egen = p.tekst(EGENDEL);
+  if (egen !== undefined) {
+    const uten = egen.replace(NØKKELPROP, '');
+    const pid = Math.max(1, ...[...uten.matchAll(/\bpid="(\d+)"/gu)].map((m) => Number(m[1]))) + 1;
+    const slutt = uten.lastIndexOf('</Properties>');
+    if (slutt < 0) return;
+    p.settTekst(
+      EGENDEL,
+      `${uten.slice(0, slutt)}<property fmtid="{D5CDD505-2E9C-101B-9397-08002B2CF9AE}" pid="${pid}" name="NivraNokkel"><vt:lpwstr>${id}</vt:lpwstr></property>${uten.slice(slutt)}`,
+    );
+  } else {
+    p.settTekst(
+      EGENDEL,
+      `<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<Properties xmlns="http://schemas.openxmlformats.org/officeDocument/2006/custom-properties" xmlns:vt="http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes"><property fmtid="{D5CDD505-2E9C-101B-9397-08002B2CF9AE}" pid="2" name="NivraNokkel"><vt:lpwstr>${id}</vt:lpwstr></property></Properties>`,
+    );
+  }
+  overstyr(p, EGENDEL, EGEN_TYPE);
+  const rels = p.tekst('_rels/.rels')!;
+  if (!rels.includes(EGEN_REL)) {
+    let n = 1;
+    while (rels.includes(`"rIdNivraN${n}"`)) n++;
+    p.settTekst(
+      '_rels/.rels',
+      rels.replace(
+        /<\/Relationships>\s*$/u,
+        `<Relationship Id="rIdNivraN${n}" Type="${EGEN_REL}" Target="docProps/custom.xml"/></Relationships>`,
+      ),
+    );
+  }
+}
+
+export function lesNokkelEgenskap(p: Kontordeler): string | null {
+  const egen = p.tekst(EGENDEL);
+  const m = egen && /<property\b[^>]*\bname="NivraNokkel"[^>]*>\s*<vt:lpwstr>([^<]*)<\/vt:lpwstr>/u.exec(egen);
+  return m && NØKKELFORM.test(m[1]) ? m[1] : null;
+}
+
+export function fjernNokkelEgenskap(p: Kontordeler): void {
+  const egen = p.tekst(EGENDEL);
+  if (egen === undefined || !/name="NivraNokkel"/u.test(egen)) return;
+  const uten = egen.replace(NØKKELPROP, '');
+  if (/<property\b/u.test(uten)) {
+    p.settTekst(EGENDEL, uten);
+    return;
+  }
+  p.fjern(EGENDEL);
+  const rels = p.tekst('_rels/.rels');
+  if (rels !== undefined)
+    p.settTekst('_rels/.rels', rels.replace(new RegExp(`<Relationship\\b[^>]*${ESC(EGEN_REL)}[^>]*/>`, 'gu'), ''));
+}
+
+/** Puts the values the user kept back where their markers stand, escaped for XML. */
+export function gjenopprettBeholdte(p: Kontordeler, beholdte: readonly string[]): Map<string, number> {
+  const satt = new Map<string, number>();
+  if (!beholdte.length) return satt;
+  for (const n of [...p.deler.keys()]) {
+    if (!/\.(?:xml|rels|vml)$/iu.test(n)) continue;
+    const xml = p.tekst(n)!;
+    if (!xml.includes('[NIVRA-BEHOLDT_')) continue;
+    p.settTekst(
+      n,
+      xml.replace(/\[NIVRA-BEHOLDT_(\d+)\]/gu, (m, i: string) => {
+        const v = beholdte[Number(i)];
+        if (v === undefined) return m;
+        satt.set(v, (satt.get(v) ?? 0) + 1);
+        return escAttr(v);
+      }),
+    );
+  }
+  return satt;
+}

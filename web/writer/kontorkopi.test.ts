@@ -1,0 +1,161 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { finnFunn } from '../detect/pipeline';
+import type { Funn } from '../detect/kategorier';
+import { lesDokument } from '../documents/lesere';
+import { settTolker, type Oppdrag } from '../documents/regneark';
+import { lesArbeidsbok, xlsTilXlsx } from '../documents/regneark-kjerne';
+import { XLSX } from '../documents/sheetjs';
+import type { LestDokument } from '../documents/leseresultat';
+import type { Mappelesing } from '../scan/mappe';
+import { KODELISTE_TITTEL } from '../keys/kodeliste';
+import { skrivKopier, type Kodeform } from './kopiskriver';
+import { tilbakeførFil } from './tilbakeforing';
+import { testbakside } from './testbakside';
+import { mappelesingAv } from './testlesing';
+import { deltekster, KONTORVERDIER, lagArbeidsbok, lagPresentasjon, lagWord } from './testkontor';
+
+// Node has no web worker; the workbook reader runs in-process here.
+settTolker(async (o: Oppdrag) => (o.slag === 'les' ? lesArbeidsbok(o.bytes) : xlsTilXlsx(o.bytes)));
+
+const VERDIER = [
+  KONTORVERDIER.navn,
+  KONTORVERDIER.fnr,
+  KONTORVERDIER.epost,
+  KONTORVERDIER.telefon,
+  '91234567',
+  'Nordmann',
+];
+
+async function kontorlesing(
+  kilde: string,
+  filer: Record<string, Uint8Array>,
+): Promise<{ lesing: Mappelesing; funn: Funn[] }> {
+  const dokumenter: LestDokument[] = [];
+  const funn: Funn[] = [];
+  let i = 0;
+  for (const [relative, bytes] of Object.entries(filer)) {
+    const ext = relative.split('.').pop()!;
+    const r = await lesDokument({ ext }, bytes);
+    const d: LestDokument = {
+      id: `doc-${i++}`,
+      path: `${kilde}/${relative}`,
+      name: relative,
+      ext,
+      size: bytes.length,
+      relative,
+      ...r,
+    };
+    dokumenter.push(d);
+    const f = finnFunn(d.text, d.id);
+    funn.push(...f);
+    // The telephone rule has its own issue; the review adds the number by hand, as in the text tests.
+    for (let p = d.text.indexOf(KONTORVERDIER.telefon); p >= 0; p = d.text.indexOf(KONTORVERDIER.telefon, p + 1)) {
+      if (!f.some((x) => x.type === 'phone' && x.start === p))
+        funn.push({
+          id: `h${d.id}-${p}`,
+          fileId: d.id,
+          type: 'phone',
+          text: KONTORVERDIER.telefon,
+          start: p,
+          end: p + 10,
+          confidence: 1,
+          source: 'hånd',
+          accepted: true,
+          entityKey: 'phone:91234567',
+        });
+    }
+  }
+  const lesing = mappelesingAv(kilde, dokumenter, funn);
+  return { lesing, funn };
+}
+
+async function kilder(): Promise<Record<string, Uint8Array>> {
+  return { 'brev.docx': await lagWord(), 'oversikt.xlsx': await lagArbeidsbok(), 'møte.pptx': await lagPresentasjon() };
+}
+
+const KODELISTEDEL: Record<string, RegExp> = {
+  docx: /^word\/document\.xml$/u,
+  xlsx: /^xl\/worksheets\//u,
+  pptx: /^ppt\/slides\/slide\d+\.xml$/u,
+};
+
+test('Office copies in every code form hold no planted value in any part, and "kort" carries its code list inside', async () => {
+  const filer = await kilder();
+  const b = await testbakside(Object.fromEntries(Object.entries(filer).map(([n, d]) => [`/h/Saker/${n}`, d])));
+  const { lesing, funn } = await kontorlesing('/h/Saker', filer);
+  const former: Kodeform[] = ['kort', 'full', 'lapp'];
+  for (const [i, kodeform] of former.entries()) {
+    const res = await skrivKopier(lesing, { funn, kodeform });
+    const mappe = `/h/Saker-klar${i ? ` ${i + 1}` : ''}`;
+    assert.equal(res.mappe, mappe);
+    assert.deepEqual(res.nektet, [], kodeform);
+    assert.deepEqual(res.medMangler, [], `${kodeform}: ${JSON.stringify(res.ikkeRent)}`);
+    for (const navn of Object.keys(filer)) {
+      const kopi = b.filer.get(`${mappe}/${navn}`);
+      assert.ok(kopi, `${kodeform}: ${navn} mangler`);
+      const deler = await deltekster(kopi);
+      for (const [del, tekst] of deler)
+        for (const v of VERDIER) assert.ok(!tekst.includes(v), `${kodeform}: ${v} står igjen i ${navn} › ${del}`);
+      assert.ok(!deler.has('docProps/thumbnail.jpeg'));
+      const ext = navn.split('.').pop()!;
+      const medListe = [...deler].filter(([d, t]) => KODELISTEDEL[ext].test(d) && t.includes(KODELISTE_TITTEL));
+      assert.equal(medListe.length, kodeform === 'kort' ? 1 : 0, `${kodeform}: kodelisten i ${navn}`);
+      if (kodeform !== 'lapp')
+        assert.match(deler.get('docProps/custom.xml') ?? '', new RegExp(`<vt:lpwstr>${b.nøkkel.id}</vt:lpwstr>`, 'u'));
+      else assert.ok(!deler.has('docProps/custom.xml'));
+    }
+    // The mail-merge source is gone, the template keeps only its file name.
+    const brev = await deltekster(b.filer.get(`${mappe}/brev.docx`)!);
+    assert.ok(!brev.get('word/settings.xml')!.includes('mailMerge'));
+    assert.match(brev.get('docProps/app.xml')!, /<Template>Normal\.dotm<\/Template>/u);
+    assert.ok(!brev.get('word/document.xml')!.includes('<!--'));
+  }
+});
+
+test('"kort" and "full" Office copies revert to the text the readers read from the sources', async () => {
+  const filer = await kilder();
+  const b = await testbakside(Object.fromEntries(Object.entries(filer).map(([n, d]) => [`/h/Saker/${n}`, d])));
+  const { lesing, funn } = await kontorlesing('/h/Saker', filer);
+  for (const kodeform of ['kort', 'full'] as const) {
+    const res = await skrivKopier(lesing, { funn, kodeform });
+    for (const [navn, kilde] of Object.entries(filer)) {
+      const ext = navn.split('.').pop()!;
+      const tilbake = await tilbakeførFil(ext, b.filer.get(`${res.mappe}/${navn}`)!, [b.nøkkel]);
+      assert.ok(tilbake.skrevet, `${kodeform} ${navn}: ${tilbake.grunn}`);
+      assert.ok(tilbake.byttet > 0);
+      assert.deepEqual(tilbake.ukjente, []);
+      const før = (await lesDokument({ ext }, kilde)).text;
+      const etter = (await lesDokument({ ext }, tilbake.bytes!)).text;
+      assert.equal(etter, før, `${kodeform} ${navn}`);
+      const deler = await deltekster(tilbake.bytes!);
+      assert.ok(![...deler.values()].some((t) => t.includes(KODELISTE_TITTEL)), 'kodelisten er tatt ut');
+      assert.ok(!(deler.get('docProps/custom.xml') ?? '').includes('NivraNokkel'));
+    }
+  }
+});
+
+test('an old Excel workbook gets a clean copy in the new format beside the others', async () => {
+  const bok = XLSX.utils.book_new();
+  XLSX.utils.book_append_sheet(
+    bok,
+    XLSX.utils.aoa_to_sheet([
+      ['Navn', KONTORVERDIER.navn],
+      ['Fødselsnummer', KONTORVERDIER.fnr],
+      ['E-post', KONTORVERDIER.epost],
+    ]),
+    'Ark1',
+  );
+  const xls = new Uint8Array(XLSX.write(bok, { type: 'array', bookType: 'biff8' }) as ArrayBuffer);
+  const b = await testbakside({ '/h/Gammel/liste.xls': xls });
+  const { lesing, funn } = await kontorlesing('/h/Gammel', { 'liste.xls': xls });
+  const res = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  assert.deepEqual(
+    res.skrevet.map((s) => s.navn),
+    ['liste.xlsx'],
+  );
+  assert.deepEqual(res.medMangler, []);
+  const deler = await deltekster(b.filer.get('/h/Gammel-klar/liste.xlsx')!);
+  assert.ok(deler.has('xl/workbook.xml'));
+  for (const [del, tekst] of deler) for (const v of VERDIER) assert.ok(!tekst.includes(v), `${v} står igjen i ${del}`);
+});

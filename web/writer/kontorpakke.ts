@@ -1,0 +1,598 @@
+// The Office copy: every part of a Word document, workbook or presentation is visited once.
+// Text parts get their values replaced (kontorxml); what can carry personal data without
+// being text the reader shows (thumbnails, macros, embedded objects, picture metadata,
+// printer settings, mail-merge sources, part names) is removed, blanked or stripped. A part
+// that cannot be read is emptied or blanked with a note, never passed on unread. Nested
+// packages are cleaned the same way down to a fixed depth; the unpacking is bounded by the
+// readers' limits, so a zip bomb ends in a reason for that file.
+import JSZip from 'jszip';
+import { PAKKEGRENSE, Pakke, Pakkefeil, normaliserNavnerom, tallformater } from '../documents';
+import { bytt, dekod, escAttr, escTekst, gyldigArknavn, renskXml, type Kontorfinner } from './kontorxml';
+
+/** A nested package at this depth or deeper is emptied, not opened. */
+export const MAKS_NØSTING = 3;
+
+export interface Kontorvalg {
+  dybde?: number;
+  /** Unpacked bytes so far, shared with the packages nested inside. */
+  budsjett?: { brukt: number };
+  /** What a person field of the document properties becomes (the value's code); emptied without it. */
+  personfelt?: (etikett: string, verdi: string) => string;
+}
+
+export const KONTORTEKST = {
+  miniatyr: 'forhåndsvisningsbildet (docProps/thumbnail) fjernet',
+  makroer: 'makroer fjernet fra kopien',
+  skriver: 'skriverinnstillinger inneholdt en opplysning og er fjernet',
+  flettefelt: 'utfyllingsoppsettet (mail merge, datakilde) fjernet fra innstillingene',
+  mal: 'stien til malen (Template) i dokumentegenskapene er kortet til filnavnet',
+  forDypt: 'innbakt fil for dypt nøstet, tømt',
+  innbakt: 'innbakt Office-fil renset',
+  objekt: 'innbakt objekt erstattet med et tomt',
+  omdøpt: 'delen hadde en opplysning i det opprinnelige navnet og er døpt om',
+  lydVideo: 'lyd/video hadde en opplysning i metadataene og er tømt',
+  ukjentTømt: (art: string) => `ukjent del (${art}) hadde en opplysning og er tømt`,
+  ukjentUrørt: (art: string) => `ukjent del (${art}) er ikke tolket; søkt som strenger uten treff`,
+  bildeformat: (ext: string) => `bilde i et format Nivra ikke kan lese (${ext}) er erstattet med et tomt bilde`,
+  uleselig: (art: string) => `pakket del (${art}) lot seg ikke lese og er tømt`,
+  importert: 'importert innhold (altChunk) er tatt ut av kopien',
+  uleseligXml: 'XML-delen lot seg ikke lese og er tømt',
+  arknavn: (n: number) => `${n} arknavn byttet`,
+  løse: (n: number) => `${n} tekstelement(er) utenfor avsnitt er ikke byttet avsnittsvis`,
+  vektor: (n: number) => `${n} EMF/WMF-bilde(r) erstattet med tomt bilde (kan inneholde tekst Nivra ikke kan lese)`,
+  metadata: (n: number) => `metadata (EXIF/XMP/IPTC, kommentarer, tagger) fjernet fra ${n} bilde(r)`,
+  ukjenteBilder: (n: number) => `${n} bilde(r) i formater Nivra ikke kan lese erstattet med tomt bilde`,
+  tømte: (n: number) => `${n} innbakt(e) objekt(er) tømt`,
+} as const;
+
+/** A transparent picture of one pixel: what a picture Nivra cannot clean becomes. */
+export const TOMT_BILDE = Uint8Array.from(
+  atob('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg=='),
+  (c) => c.charCodeAt(0),
+);
+
+/** An empty compound file (header, one allocation sector, a directory holding only the root). */
+export function tomSammensattfil(): Uint8Array {
+  const b = new Uint8Array(512 * 3);
+  const d = new DataView(b.buffer);
+  b.set([0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1]);
+  d.setUint16(24, 0x3e, true);
+  d.setUint16(26, 3, true);
+  d.setUint16(28, 0xfffe, true);
+  d.setUint16(30, 9, true);
+  d.setUint16(32, 6, true);
+  d.setUint32(44, 1, true); // allocation sectors
+  d.setUint32(48, 1, true); // first directory sector
+  d.setUint32(56, 4096, true);
+  d.setUint32(60, 0xfffffffe, true);
+  d.setUint32(68, 0xfffffffe, true);
+  for (let i = 0; i < 109; i++) d.setUint32(76 + i * 4, i === 0 ? 0 : 0xffffffff, true);
+  const fat = 512;
+  for (let i = 0; i < 128; i++)
+    d.setUint32(fat + i * 4, i === 0 ? 0xfffffffd : i === 1 ? 0xfffffffe : 0xffffffff, true);
+  const dir = 1024;
+  for (let e = 0; e < 4; e++) {
+    const o = dir + e * 128;
+    for (const k of [68, 72, 76]) d.setUint32(o + k, 0xffffffff, true);
+  }
+  const navn = 'Root Entry';
+  for (let i = 0; i < navn.length; i++) d.setUint16(dir + i * 2, navn.charCodeAt(i), true);
+  d.setUint16(dir + 64, (navn.length + 1) * 2, true);
+  b[dir + 66] = 5;
+  b[dir + 67] = 1;
+  d.setUint32(dir + 116, 0xfffffffe, true);
+  return b;
+}
+
+const starter = (d: Uint8Array, ...s: number[]): boolean => s.every((x, i) => d[i] === x);
+const ascii = (d: Uint8Array, fra: number, n: number): string => String.fromCharCode(...d.subarray(fra, fra + n));
+
+/** What a part holds, judged by its first bytes. */
+export function delart(d: Uint8Array): string | null {
+  if (d.length < 4) return null;
+  if (starter(d, 0xff, 0xd8, 0xff)) return 'jpeg';
+  if (starter(d, 0x89, 0x50, 0x4e, 0x47)) return 'png';
+  if (ascii(d, 0, 4) === 'GIF8') return 'gif';
+  if (ascii(d, 0, 4) === 'RIFF' && ascii(d, 8, 4) === 'WEBP') return 'webp';
+  if (starter(d, 0x49, 0x49, 0x2a, 0) || starter(d, 0x4d, 0x4d, 0, 0x2a)) return 'tiff';
+  if (d.length >= 44 && starter(d, 1, 0, 0, 0) && ascii(d, 40, 4) === ' EMF') return 'emf';
+  if (starter(d, 0xd7, 0xcd, 0xc6, 0x9a) || ((d[0] === 1 || d[0] === 2) && d[1] === 0 && d[2] === 9 && d[3] === 0))
+    return 'wmf';
+  if (starter(d, 0x1f, 0x8b, 0x08)) return 'gzip';
+  if (starter(d, 0x50, 0x4b)) return 'zip';
+  if (starter(d, 0xd0, 0xcf, 0x11, 0xe0)) return 'cfb';
+  if (ascii(d, 0, 4) === '%PDF') return 'pdf';
+  if (d.length >= 14 && ascii(d, 0, 2) === 'BM') return 'bmp';
+  const start = new TextDecoder('latin1').decode(d.subarray(0, 64)).replace(/^\uFEFF|^ï»¿|\u0000/gu, '');
+  if (/^\s*</u.test(start)) return 'xml';
+  return null;
+}
+
+/** The readable strings of a binary part, in Latin-1 and both UTF-16 orders. */
+export function binærstrenger(d: Uint8Array): string[] {
+  const latin = new TextDecoder('latin1').decode(d).replace(/[^\u0020-\u007e\u00a0-\u00ff]+/gu, '\n');
+  const jevn = d.subarray(0, d.length - (d.length % 2));
+  const ut = [latin];
+  for (const orden of ['utf-16le', 'utf-16be']) {
+    ut.push(new TextDecoder(orden).decode(jevn).replace(/[^\p{L}\p{N}\p{P}\p{Zs}]+/gu, '\n'));
+  }
+  return ut;
+}
+
+const holderVerdi = (d: Uint8Array, finn: Kontorfinner): boolean =>
+  binærstrenger(d).some((t) => t.split('\n').some((l) => l.trim().length >= 2 && finn(l, { celle: '?' }).length > 0));
+
+/** PNG without its text, time and other ancillary chunks that can carry what a camera or editor wrote. */
+export function pngUtenMetadata(d: Uint8Array): Uint8Array | null {
+  const BEHOLD = new Set([
+    'IHDR',
+    'PLTE',
+    'IDAT',
+    'IEND',
+    'tRNS',
+    'gAMA',
+    'cHRM',
+    'sRGB',
+    'sBIT',
+    'bKGD',
+    'pHYs',
+    'acTL',
+    'fcTL',
+    'fdAT',
+  ]);
+  const biter: Uint8Array[] = [d.subarray(0, 8)];
+  let i = 8;
+  const v = new DataView(d.buffer, d.byteOffset, d.byteLength);
+  while (i + 12 <= d.length) {
+    const n = v.getUint32(i);
+    const type = ascii(d, i + 4, 4);
+    const slutt = i + 12 + n;
+    if (slutt > d.length) return null;
+    if (BEHOLD.has(type)) biter.push(d.subarray(i, slutt));
+    i = slutt;
+    if (type === 'IEND') break;
+  }
+  return samle(biter);
+}
+
+/** JPEG without its application segments (EXIF, XMP, IPTC) and comments; JFIF, Adobe and colour profile kept. */
+export function jpegUtenMetadata(d: Uint8Array): Uint8Array | null {
+  const biter: Uint8Array[] = [d.subarray(0, 2)];
+  let i = 2;
+  while (i + 4 <= d.length) {
+    if (d[i] !== 0xff) return null;
+    const m = d[i + 1];
+    if (m === 0xd9) break;
+    const n = (d[i + 2] << 8) | d[i + 3];
+    const slutt = i + 2 + n;
+    if (slutt > d.length) return null;
+    if (m === 0xda) {
+      // The scan runs to the end marker; what follows it is dropped.
+      let e = d.length - 2;
+      while (e > slutt && !(d[e] === 0xff && d[e + 1] === 0xd9)) e--;
+      biter.push(d.subarray(i, e + 2));
+      return samle(biter);
+    }
+    const app = m >= 0xe1 && m <= 0xef;
+    const behold = !(app || m === 0xfe) || m === 0xee || (m === 0xe2 && ascii(d, i + 4, 11) === 'ICC_PROFILE');
+    if (behold) biter.push(d.subarray(i, slutt));
+    i = slutt;
+  }
+  return null;
+}
+
+function samle(biter: Uint8Array[]): Uint8Array {
+  const ut = new Uint8Array(biter.reduce((s, b) => s + b.length, 0));
+  let i = 0;
+  for (const b of biter) {
+    ut.set(b, i);
+    i += b.length;
+  }
+  return ut;
+}
+
+const likeBytes = (a: Uint8Array, b: Uint8Array): boolean => a.length === b.length && a.every((x, i) => x === b[i]);
+
+/** XML bytes as text: byte-order marks and UTF-16 honoured; the result is written back as UTF-8. */
+export function xmlTekst(d: Uint8Array): string {
+  let t: string;
+  if (starter(d, 0xff, 0xfe)) t = new TextDecoder('utf-16le').decode(d);
+  else if (starter(d, 0xfe, 0xff)) t = new TextDecoder('utf-16be').decode(d);
+  else t = new TextDecoder('utf-8').decode(d);
+  t = t.replace(/^\uFEFF/u, '');
+  return t.replace(/^(<\?xml[^>]*encoding\s*=\s*)(["'])[^"']*\2/u, '$1$2UTF-8$2');
+}
+
+const utf8 = new TextEncoder();
+const XML_ENDELSER = /\.(?:xml|rels|vml|svg)$/iu;
+const MEDIA = /(?:^|\/)media\//iu;
+const LYD_VIDEO = /\.(?:mp4|m4a|m4v|mp3|wav|wma|wmv|avi|mov|aac|ogg|oga|ogv|webm|3gp|mkv|flac)$/iu;
+const OBJEKT = /\.(?:bin|ole|dat|xls|doc|ppt|msg|rtf|odt|ods|odp)$/iu;
+const SKRIFT = /\.(?:odttf|fntdata|ttf|otf|woff2?|eot)$/iu;
+const TEKSTFIL = /\.(?:txt|csv|json|md|log|ini)$/iu;
+const MAKRO = /\/(?:vbaproject\.bin|vbadata\.xml|vbaprojectsignature\.bin)$/iu;
+const IMPORTERT = /^word\/(?:.*\/)?(?:afchunk|altchunk|chunk)[^/]*\.(?:mht|mhtml|html?|xhtml|xml|rtf|docx)$/iu;
+
+export type Pakketype = 'docx' | 'xlsx' | 'pptx' | 'ukjent';
+export function pakketype(navn: readonly string[]): Pakketype {
+  if (navn.some((n) => n.startsWith('word/'))) return 'docx';
+  if (navn.some((n) => n.startsWith('xl/'))) return 'xlsx';
+  if (navn.some((n) => n.startsWith('ppt/'))) return 'pptx';
+  return 'ukjent';
+}
+
+/** The folder of a relationships part's owner ("word/_rels/document.xml.rels" → "word/"). */
+const eiermappe = (rels: string): string => rels.replace(/_rels\/[^/]*$/u, '');
+
+function målFor(rels: string, mål: string): string {
+  if (mål.startsWith('/')) return mål.slice(1);
+  const deler = (eiermappe(rels) + mål).split('/');
+  const ut: string[] = [];
+  for (const d of deler) {
+    if (d === '..') ut.pop();
+    else if (d !== '.' && d !== '') ut.push(d);
+  }
+  return ut.join('/');
+}
+
+/** The parts of an open package, read within the package's limits, and written back as DEFLATE. */
+export class Kontordeler {
+  readonly deler = new Map<string, Uint8Array>();
+  /** `budsjett` counts the unpacked bytes of a package and every package inside it together. */
+  static async les(bytes: Uint8Array, budsjett: { brukt: number } = { brukt: 0 }): Promise<Kontordeler> {
+    const pakke = await Pakke.åpne(bytes);
+    const k = new Kontordeler();
+    for (const n of [...pakke.navn].sort()) {
+      const d = await pakke.bytes(n);
+      budsjett.brukt += d.length;
+      if (budsjett.brukt > PAKKEGRENSE)
+        throw new Pakkefeil(`pakken med innbakte filer pakker seg ut til mer enn ${PAKKEGRENSE / 1048576} MiB`);
+      k.deler.set(n, d);
+    }
+    return k;
+  }
+  tekst(n: string): string | undefined {
+    const d = this.deler.get(n);
+    return d && xmlTekst(d);
+  }
+  settTekst(n: string, t: string): void {
+    this.deler.set(n, utf8.encode(t));
+  }
+  /** Finds a part by name without regard to case. */
+  finn(n: string): string | undefined {
+    const l = n.toLowerCase();
+    return [...this.deler.keys()].find((k) => k.toLowerCase() === l);
+  }
+  /** Takes a part out with its content-type entry and every relationship that points to it. */
+  fjern(n: string): string[] {
+    this.deler.delete(n);
+    const ider: string[] = [];
+    const typer = this.tekst('[Content_Types].xml');
+    if (typer !== undefined) {
+      const ny = typer.replace(new RegExp(`<Override\\b[^>]*PartName\\s*=\\s*["']/${esc(n)}["'][^>]*/>`, 'giu'), '');
+      if (ny !== typer) this.settTekst('[Content_Types].xml', ny);
+    }
+    for (const r of [...this.deler.keys()].filter((k) => k.endsWith('.rels'))) {
+      const xml = this.tekst(r)!;
+      const ny = xml.replace(/<Relationship\b[^>]*\/>/gu, (rel) => {
+        if (/TargetMode\s*=\s*["']External/iu.test(rel)) return rel;
+        const mål = /Target\s*=\s*["']([^"']*)["']/u.exec(rel)?.[1];
+        if (mål === undefined || målFor(r, dekod(mål)).toLowerCase() !== n.toLowerCase()) return rel;
+        const id = /\bId\s*=\s*["']([^"']*)["']/u.exec(rel)?.[1];
+        if (id) ider.push(`${r}\u0000${id}`);
+        return '';
+      });
+      if (ny !== xml) this.settTekst(r, ny);
+    }
+    return ider;
+  }
+  async bytes(): Promise<Uint8Array> {
+    const zip = new JSZip();
+    for (const [n, d] of this.deler) zip.file(n, d, { compression: 'DEFLATE' });
+    return zip.generateAsync({ type: 'uint8array', compression: 'DEFLATE', comment: '' });
+  }
+}
+
+const esc = (s: string): string => s.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&');
+
+/**
+ * Sheet names that hold a value get the replacement as a valid sheet name, and every formula,
+ * chart series and defined name that refers to the sheet follows, so no reference breaks.
+ */
+function byttArknavn(p: Kontordeler, finn: Kontorfinner): number {
+  const bok = p.tekst('xl/workbook.xml');
+  if (bok === undefined) return 0;
+  const brukt = new Set(
+    [...bok.matchAll(/<sheet\b[^>]*\bname="([^"]*)"/gu)].map((m) => dekod(m[1]).toLocaleLowerCase('nb')),
+  );
+  const nye = new Map<string, string>();
+  const nyBok = bok.replace(/(<sheet\b[^>]*\bname=")([^"]*)(")/gu, (hel, a: string, rå: string, b: string) => {
+    const gammel = dekod(rå);
+    const byttet = bytt(gammel, finn);
+    if (byttet === gammel) return hel;
+    let ny = gyldigArknavn(byttet);
+    for (let n = 2; brukt.has(ny.toLocaleLowerCase('nb')); n++) ny = `${gyldigArknavn(byttet).slice(0, 28)} ${n}`;
+    brukt.add(ny.toLocaleLowerCase('nb'));
+    nye.set(gammel, ny);
+    return `${a}${escAttr(ny)}${b}`;
+  });
+  if (!nye.size) return 0;
+  p.settTekst('xl/workbook.xml', nyBok);
+  const sitert = (navn: string) => `'${escTekst(navn).replace(/'/gu, "''")}'!`;
+  for (const n of [...p.deler.keys()].filter((x) => x.startsWith('xl/') && /\.xml$/iu.test(x))) {
+    let xml = p.tekst(n)!;
+    const før = xml;
+    for (const [gammel, ny] of nye) {
+      const g = escTekst(gammel);
+      xml = xml
+        .split(sitert(gammel))
+        .join(sitert(ny))
+        .split(sitert(gammel).replace(/''/gu, '&apos;&apos;'))
+        .join(sitert(ny));
+      if (/^[\p{L}_][\p{L}\p{N}_.]*$/u.test(gammel))
+        xml = xml.replace(new RegExp(`(?<![\\p{L}\\p{N}_.'])${esc(g)}!`, 'gu'), sitert(ny));
+    }
+    if (xml !== før) p.settTekst(n, xml);
+  }
+  return nye.size;
+}
+
+/** Person fields of the document properties: who wrote, changed, manages or owns it. */
+const PERSONFELT = /<((?:[\w.-]+:)?)(creator|lastModifiedBy|Manager|Company)(\s[^>]*)?>([\s\S]*?)<\/\1\2>/gu;
+const ETIKETT: Record<string, string> = {
+  creator: 'dc:creator',
+  lastModifiedBy: 'cp:lastModifiedBy',
+  Manager: 'Manager',
+  Company: 'Company',
+};
+
+function rensEgenskaper(xml: string, finn: Kontorfinner, personfelt: Kontorvalg['personfelt']): string {
+  return xml.replace(PERSONFELT, (hel, pre: string, navn: string, attr: string | undefined, innhold: string) => {
+    const verdi = dekod(innhold);
+    if (!verdi.trim()) return hel;
+    const funnet = bytt(verdi, finn);
+    const ny = funnet !== verdi ? funnet : personfelt ? personfelt(ETIKETT[navn], verdi) : '';
+    return `<${pre}${navn}${attr ?? ''}>${escTekst(ny)}</${pre}${navn}>`;
+  });
+}
+
+/**
+ * Cleans a whole Office package: the text of every XML part and everything else that can carry
+ * personal data. Notes ("{part}: {text}") are appended to `notater`.
+ */
+export async function rensKontor(
+  bytes: Uint8Array,
+  finn: Kontorfinner,
+  notater: string[],
+  valg: Kontorvalg = {},
+): Promise<Uint8Array> {
+  const dybde = valg.dybde ?? 0;
+  const budsjett = valg.budsjett ?? { brukt: 0 };
+  const p = await Kontordeler.les(bytes, budsjett);
+  const type = pakketype([...p.deler.keys()]);
+  const merk = (del: string, t: string) => notater.push(`${del}: ${t}`);
+  const tall = { vektor: 0, metadata: 0, ukjenteBilder: 0, tømte: 0 };
+
+  // Part names that hold a value move to a neutral name; their relationships follow.
+  let omdøpt = 0;
+  for (const n of [...p.deler.keys()]) {
+    if (
+      n === '[Content_Types].xml' ||
+      n.startsWith('_rels/') ||
+      n.startsWith('docProps/') ||
+      /\.(?:xml|rels)$/iu.test(n)
+    )
+      continue;
+    const mappe = n.slice(0, n.lastIndexOf('/') + 1);
+    const base = n.slice(mappe.length);
+    if (
+      bytt(base, finn, { sti: true }) === base &&
+      bytt(base.replace(/[._-]+/gu, ' '), finn) === base.replace(/[._-]+/gu, ' ')
+    )
+      continue;
+    const punkt = base.lastIndexOf('.');
+    const ny = `${mappe}renset${++omdøpt}${punkt > 0 ? base.slice(punkt) : ''}`;
+    p.deler.set(ny, p.deler.get(n)!);
+    p.deler.delete(n);
+    for (const r of [...p.deler.keys()].filter((k) => k.endsWith('.rels') || k === '[Content_Types].xml')) {
+      const xml = p.tekst(r)!;
+      const nyXml = xml.replace(
+        /((?:Target|PartName)\s*=\s*["'])([^"']*)(["'])/gu,
+        (hel, a: string, mål: string, b: string) => {
+          const ekte = dekod(mål);
+          const treff =
+            r === '[Content_Types].xml' ? ekte === `/${n}` : !/External/u.test(hel) && målFor(r, ekte) === n;
+          return treff ? `${a}${escTekst(ekte.slice(0, ekte.length - base.length) + ny.slice(mappe.length))}${b}` : hel;
+        },
+      );
+      if (nyXml !== xml) p.settTekst(r, nyXml);
+    }
+    merk(ny, KONTORTEKST.omdøpt);
+  }
+
+  const typer = p.tekst('[Content_Types].xml') ?? '';
+  const innholdstype = (n: string): string => {
+    const o = new RegExp(`<Override\\b[^>]*PartName\\s*=\\s*["']/${esc(n)}["'][^>]*>`, 'iu').exec(typer)?.[0];
+    const t = o && /ContentType\s*=\s*["']([^"']*)["']/u.exec(o)?.[1];
+    if (t) return t;
+    const ext = n.slice(n.lastIndexOf('.') + 1).toLowerCase();
+    const d = new RegExp(`<Default\\b[^>]*Extension\\s*=\\s*["']${esc(ext)}["'][^>]*>`, 'iu').exec(typer)?.[0];
+    return (d && /ContentType\s*=\s*["']([^"']*)["']/u.exec(d)?.[1]) ?? '';
+  };
+
+  let formater: string[] = [];
+  let dato1904 = false;
+  if (type === 'xlsx') {
+    for (const n of [...p.deler.keys()]) {
+      if (!n.startsWith('xl/') || !/\.xml$/iu.test(n)) continue;
+      const t = p.tekst(n)!;
+      const ny = normaliserNavnerom(t);
+      if (ny !== t) p.settTekst(n, ny);
+    }
+    const omdøpte = byttArknavn(p, finn);
+    if (omdøpte) merk('xl/workbook.xml', KONTORTEKST.arknavn(omdøpte));
+    formater = tallformater(p.tekst('xl/styles.xml') ?? '');
+    dato1904 = /<workbookPr\b[^>]*date1904\s*=\s*["'](?:1|true)["']/u.test(p.tekst('xl/workbook.xml') ?? '');
+  }
+
+  const fjernede: string[] = [];
+  const fjern = (n: string): void => {
+    fjernede.push(...p.fjern(n));
+  };
+
+  for (const n of [...p.deler.keys()]) {
+    const d = p.deler.get(n);
+    if (d === undefined) continue;
+    const l = n.toLowerCase();
+    const art = delart(d);
+    const ct = innholdstype(n);
+    if (l.startsWith('docprops/thumbnail.')) {
+      fjern(n);
+      notater.push(KONTORTEKST.miniatyr);
+      continue;
+    }
+    if (MAKRO.test(`/${l}`)) {
+      fjern(n);
+      merk(n, KONTORTEKST.makroer);
+      continue;
+    }
+    if (/(?:^|\/)printersettings\/[^/]+\.bin$/u.test(l)) {
+      if (holderVerdi(d, finn)) {
+        fjern(n);
+        merk(n, KONTORTEKST.skriver);
+      }
+      continue;
+    }
+    if (
+      (IMPORTERT.test(n) ||
+        /^(?:text\/html|application\/xhtml\+xml|message\/rfc822|application\/rtf|text\/rtf)$/u.test(ct)) &&
+      art !== 'zip'
+    ) {
+      p.deler.set(n, utf8.encode('<html><body><p>[Nivra: importert innhold er tatt ut av kopien.]</p></body></html>'));
+      merk(n, KONTORTEKST.importert);
+      continue;
+    }
+    const erXml = XML_ENDELSER.test(n) || (/xml$/u.test(ct) && ct !== 'application/xhtml+xml') || art === 'xml';
+    if (erXml && art !== 'zip') {
+      let xml: string;
+      try {
+        xml = xmlTekst(d);
+      } catch {
+        p.deler.set(n, new Uint8Array(0));
+        merk(n, KONTORTEKST.uleseligXml);
+        continue;
+      }
+      const før = xml;
+      if (n === 'word/settings.xml') {
+        const uten = xml.replace(/<w:(mailMerge|odso)\b[^>]*\/>|<w:(mailMerge|odso)\b[\s\S]*?<\/w:\2>/gu, '');
+        if (uten !== xml) merk(n, KONTORTEKST.flettefelt);
+        xml = uten;
+      }
+      if (l.startsWith('docprops/')) {
+        xml = rensEgenskaper(xml, finn, valg.personfelt);
+        if (n === 'docProps/app.xml') {
+          const kort = xml.replace(
+            /(<Template>)([^<]*)(<\/Template>)/u,
+            (_h, a: string, sti: string, b: string) => a + sti.split(/[/\\]/u).pop() + b,
+          );
+          if (kort !== xml) merk(n, KONTORTEKST.mal);
+          xml = kort;
+        }
+      }
+      const ark =
+        type === 'xlsx' && /^xl\/(?:worksheets|externalLinks|macrosheets|dialogsheets)\/[^/]+\.xml$/iu.test(n);
+      const delte = n === 'xl/sharedStrings.xml';
+      const r = renskXml(xml, finn, {
+        ...(ark ? { celler: { formater, dato1904 } } : {}),
+        ...(type === 'xlsx' && !ark && !delte ? { celle: '?' } : {}),
+      });
+      xml = r.xml;
+      if (r.løse > 0 && /^(?:word|ppt)\//u.test(n)) merk(n, KONTORTEKST.løse(r.løse));
+      if (xml !== før || !likeBytes(utf8.encode(xml), d)) p.settTekst(n, xml);
+      continue;
+    }
+    if (art === 'zip' && starter(d, 0x50, 0x4b, 3, 4)) {
+      if (dybde + 1 >= MAKS_NØSTING) {
+        p.deler.set(n, new Uint8Array(0));
+        merk(n, KONTORTEKST.forDypt);
+        tall.tømte++;
+        continue;
+      }
+      try {
+        const indre: string[] = [];
+        p.deler.set(n, await rensKontor(d, finn, indre, { ...valg, dybde: dybde + 1, budsjett }));
+        notater.push(...indre.map((x) => `${n} › ${x}`));
+        merk(n, KONTORTEKST.innbakt);
+      } catch {
+        p.deler.set(n, new Uint8Array(0));
+        merk(n, KONTORTEKST.uleselig('zip'));
+        tall.tømte++;
+      }
+      continue;
+    }
+    if (/\.(?:emf|emz|wmf|wmz)$/iu.test(l) || art === 'emf' || art === 'wmf') {
+      p.deler.set(n, TOMT_BILDE);
+      tall.vektor++;
+      continue;
+    }
+    if (art === 'png' || art === 'jpeg') {
+      const ren = art === 'png' ? pngUtenMetadata(d) : jpegUtenMetadata(d);
+      if (ren === null) {
+        p.deler.set(n, TOMT_BILDE);
+        tall.ukjenteBilder++;
+      } else if (!likeBytes(ren, d)) {
+        p.deler.set(n, ren);
+        tall.metadata++;
+      }
+      continue;
+    }
+    if (LYD_VIDEO.test(l)) {
+      if (holderVerdi(d, finn)) {
+        p.deler.set(n, new Uint8Array(0));
+        merk(n, KONTORTEKST.lydVideo);
+      }
+      continue;
+    }
+    if (OBJEKT.test(l) || l.includes('/embeddings/') || art === 'cfb') {
+      p.deler.set(n, tomSammensattfil());
+      merk(n, KONTORTEKST.objekt);
+      tall.tømte++;
+      continue;
+    }
+    if (SKRIFT.test(l)) continue;
+    if (MEDIA.test(l)) {
+      // GIF, WebP, BMP, TIFF and the rest: Nivra does not rewrite them, so they become blank.
+      p.deler.set(n, TOMT_BILDE);
+      merk(n, KONTORTEKST.bildeformat(l.includes('.') ? l.slice(l.lastIndexOf('.') + 1) : 'uten endelse'));
+      tall.ukjenteBilder++;
+      continue;
+    }
+    if (TEKSTFIL.test(l) && art === null) {
+      const t = new TextDecoder('utf-8').decode(d);
+      const ny = bytt(t, finn);
+      if (ny !== t) p.settTekst(n, ny);
+      continue;
+    }
+    const artnavn = art === 'pdf' ? 'PDF' : l.includes('.') ? l.slice(l.lastIndexOf('.') + 1) : 'uten endelse';
+    if (holderVerdi(d, finn)) {
+      p.deler.set(n, new Uint8Array(0));
+      merk(n, KONTORTEKST.ukjentTømt(artnavn));
+      tall.tømte++;
+    } else merk(n, KONTORTEKST.ukjentUrørt(artnavn));
+  }
+
+  // References to removed macro relationships go from the parts that held them.
+  for (const f of fjernede) {
+    const [rels, id] = f.split('\u0000');
+    const eier = rels.replace(/_rels\/([^/]*)\.rels$/u, '$1');
+    const xml = p.tekst(eier);
+    if (xml === undefined) continue;
+    const ny = xml.replace(new RegExp(`\\s(?:r:)?(?:id|embed|link|pict)\\s*=\\s*["']${esc(id)}["']`, 'gu'), '');
+    if (ny !== xml) p.settTekst(eier, ny);
+  }
+  if (tall.vektor) notater.push(KONTORTEKST.vektor(tall.vektor));
+  if (tall.metadata) notater.push(KONTORTEKST.metadata(tall.metadata));
+  if (tall.ukjenteBilder) notater.push(KONTORTEKST.ukjenteBilder(tall.ukjenteBilder));
+  if (tall.tømte) notater.push(KONTORTEKST.tømte(tall.tømte));
+  return p.bytes();
+}

@@ -1,0 +1,92 @@
+// Turning an Office copy back: the code list inside the document tells what each short
+// label stands for and is taken out; every code in every XML part is opened with the keys
+// of this machine and replaced by its value; the key-id property goes. What the scrub took
+// out of the copy (comments, picture metadata, embedded objects) does not come back.
+import type { Kodeoppslag } from '../keys/koder';
+import { kodelisteMønster, lesKodeliste, normalLapp } from '../keys/kodeliste';
+import { Kontordeler, pakketype } from './kontorpakke';
+import { fjernKodeliste, fjernNokkelEgenskap, lesNokkelEgenskap } from './kontorinnhold';
+import { dekod, escAttr } from './kontorxml';
+
+export interface Kontortilbakeføring {
+  bytes: Uint8Array;
+  byttet: number;
+  ukjente: Set<string>;
+  utenTekst: Set<string>;
+  tvetydige: string[];
+  ikkeIListen: string[];
+}
+
+const TEKSTDEL = /\.(?:xml|rels|vml)$/iu;
+
+/** The key id an Office copy names in its properties; null for none or a package that does not open. */
+export async function kontorkopiensNøkkel(bytes: Uint8Array): Promise<string | null> {
+  try {
+    return lesNokkelEgenskap(await Kontordeler.les(bytes));
+  } catch {
+    return null;
+  }
+}
+
+export async function tilbakeførKontor(bytes: Uint8Array, oppslag: Kodeoppslag): Promise<Kontortilbakeføring> {
+  const p = await Kontordeler.les(bytes);
+  const type = pakketype([...p.deler.keys()]);
+  const deler = [...p.deler.keys()].filter((n) => TEKSTDEL.test(n));
+  // Codes may stand whole in the raw part, or only once the markup between runs is gone.
+  await oppslag.forbered(
+    deler.flatMap((n) => {
+      const xml = p.tekst(n)!;
+      return [xml, xml.replace(/<[^>]*>/gu, '\t'), dekod(xml.replace(/<[^>]*>/gu, ''))];
+    }),
+  );
+
+  const ukjente = new Set<string>();
+  const utenTekst = new Set<string>();
+  const tvetydige: string[] = [];
+  const ikkeIListen: string[] = [];
+  const kart = new Map<string, string>();
+  const liste = fjernKodeliste(p, type);
+  if (liste !== null) {
+    for (const [kort, full] of lesKodeliste(liste)) {
+      const f = oppslag.finn(full);
+      if (f.spans.length !== 1) {
+        for (const u of [...f.ukjente, ...f.utenTekst]) ukjente.add(u);
+        continue;
+      }
+      const n = normalLapp(kort);
+      const før = kart.get(n);
+      if (før === undefined) kart.set(n, f.spans[0].token);
+      else if (før !== f.spans[0].token && !tvetydige.includes(kort)) tvetydige.push(kort);
+    }
+  }
+  const mønster = kodelisteMønster([...kart.keys()]);
+
+  let byttet = 0;
+  for (const n of deler) {
+    const xml = p.tekst(n);
+    if (xml === undefined) continue;
+    const g = oppslag.gjørOm(xml, escAttr);
+    for (const u of g.ukjente) ukjente.add(u);
+    for (const u of g.utenTekst) utenTekst.add(u);
+    byttet += g.byttet;
+    let ny = g.tekst;
+    if (mønster) {
+      ny = ny.replace(mønster, (m) => {
+        const v = kart.get(normalLapp(m));
+        if (v === undefined) return m;
+        byttet++;
+        return escAttr(v);
+      });
+    }
+    if (ny !== xml) p.settTekst(n, ny);
+  }
+  for (const m of liste === null
+    ? []
+    : [...p.deler.keys()]
+        .filter((n) => TEKSTDEL.test(n))
+        .flatMap((n) => [...p.tekst(n)!.matchAll(/\[[A-ZÆØÅ][\p{L}.-]* \d+[a-z]{0,2}\]/gu)])) {
+    if (!ikkeIListen.includes(m[0])) ikkeIListen.push(m[0]);
+  }
+  fjernNokkelEgenskap(p);
+  return { bytes: await p.bytes(), byttet, ukjente, utenTekst, tvetydige, ikkeIListen };
+}

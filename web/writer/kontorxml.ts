@@ -1,0 +1,377 @@
+// Replacing found values inside one XML part of an Office package. The part is split into
+// tags and text nodes once; the text of each paragraph-like container (a Word paragraph, a
+// DrawingML paragraph, a shared or inline string, a comment) is searched as one text so a
+// value split over runs is found whole, and each run keeps its own share. Everything else
+// that can hold text (loose text nodes, formulas, attribute values) is searched on its own.
+// Structure is never rewritten: only text that changed is written back.
+import { byttITekstdeler, type Delspenn } from '../detect';
+import { byttFormel, isoDatoKandidater, tallkandidater } from '../documents';
+
+/** Finder of the copy: the replacement spans for a text (`celle` for a cell's column, `sti` for a link). */
+export type Kontorfinner = (tekst: string, valg?: { celle?: string; sti?: boolean }) => Delspenn[];
+
+const TOKEN = /<!--[\s\S]*?-->|<!\[CDATA\[[\s\S]*?\]\]>|<\?[\s\S]*?\?>|<![^>]*>|<[^>]*>|[^<]+/gu;
+
+const NAVNGITTE: Record<string, string> = { amp: '&', lt: '<', gt: '>', quot: '"', apos: "'" };
+export function dekod(s: string): string {
+  if (!s.includes('&')) return s;
+  return s.replace(/&(#[xX][0-9a-fA-F]+|#[0-9]+|amp|lt|gt|quot|apos);/gu, (hel, e: string) => {
+    if (e[0] !== '#') return NAVNGITTE[e];
+    const k = e[1] === 'x' || e[1] === 'X' ? parseInt(e.slice(2), 16) : parseInt(e.slice(1), 10);
+    return Number.isFinite(k) && k <= 0x10ffff && !(k >= 0xd800 && k <= 0xdfff) ? String.fromCodePoint(k) : hel;
+  });
+}
+export const escTekst = (s: string): string => s.replace(/&/gu, '&amp;').replace(/</gu, '&lt;').replace(/>/gu, '&gt;');
+export const escAttr = (s: string): string => escTekst(s).replace(/"/gu, '&quot;');
+
+/** Applies the finder's spans to a text; the text itself when nothing is found. */
+export function bytt(tekst: string, finn: Kontorfinner, valg?: { celle?: string; sti?: boolean }): string {
+  if (!tekst.trim()) return tekst;
+  const spenn = finn(tekst, valg);
+  if (!spenn.length) return tekst;
+  return byttITekstdeler([tekst], spenn)[0];
+}
+
+interface Tagg {
+  navn: string; // with prefix
+  lokal: string;
+  slutt: boolean;
+  tom: boolean;
+}
+
+function tagg(t: string): Tagg | null {
+  const m = /^<(\/?)([\w.:-]+)/u.exec(t);
+  if (!m) return null;
+  const navn = m[2];
+  return { navn, lokal: navn.slice(navn.indexOf(':') + 1), slutt: m[1] === '/', tom: t.endsWith('/>') };
+}
+
+/** Paragraph-like containers and the elements whose text they join, by kind of part. */
+const BEHOLDERE = new Set(['p', 'si', 'is', 'text', 'comment']);
+const TEKSTDELER = new Set(['t', 'delText']);
+/** Elements that stand for a character in the joined text but are never rewritten. */
+const FASTE: Record<string, string> = { tab: '\t', br: '\n', cr: '\n', noBreakHyphen: '-', ptab: '\t' };
+/** Tracked-change wrappers: what lies inside is a reading of its own. */
+const INNSATT = new Set(['ins', 'moveTo']);
+const SLETTET = new Set(['del', 'moveFrom']);
+/** Text that must stay as written for the package to stay valid (numbers, ids, positions). */
+const URØRT_TEKST = new Set([
+  'v',
+  'f',
+  'posOffset',
+  'align',
+  'row',
+  'col',
+  'rowOff',
+  'colOff',
+  'x',
+  'y',
+  'Pages',
+  'Words',
+  'Characters',
+  'CharactersWithSpaces',
+  'Lines',
+  'Paragraphs',
+  'TotalTime',
+  'Slides',
+  'Notes',
+  'HiddenSlides',
+  'MMClips',
+  'DocSecurity',
+  'AppVersion',
+  'pctWidth',
+  'pctHeight',
+  'pctPosHOffset',
+  'pctPosVOffset',
+]);
+/** Attributes that are structure: names of namespaces, ids, relationships, types. */
+const STRUKTUR_ATTR =
+  /^(?:xmlns(?::.*)?|(?:r|w|w14|w15|a|p|x|mc|xml):?(?:id|embed|link|pict|space|Ignorable|rsid\w*|paraId|textId)|Id|Type|ContentType|PartName|Extension|TargetMode|uri|val|type|r|s|t|ref|sqref|spans|cm|vm|ph|idx|sz|w|h|x|y|cx|cy|fmla|prst|styleId|style|numFmtId|fontId|fillId|borderId|xfId|applyFont|applyNumberFormat|sheetId|rId|spid|shapeid|o:spid|o:\w+|v:ext|Requires|ProgID|ObjectID|DrawAspect|ShapeID|typeface|panose|pitchFamily|charset|lang|altLang)$/u;
+
+/** Allowed by the package as a name: letters, digits, "_", "." and "\"; no brackets or spaces. */
+export function gyldigNavn(navn: string): string {
+  let n = navn.replace(/\[([^\]]*)\]/gu, (_m, i: string) => i.replace(/[^\p{L}\p{N}_.]/gu, '_'));
+  n = n.replace(/[^\p{L}\p{N}_.\\]/gu, '_');
+  return /^[\p{L}_\\]/u.test(n) ? n : `_${n}`;
+}
+
+/** Sheet names may not hold [ ] : * ? / \ and are at most 31 characters. */
+export function gyldigArknavn(navn: string): string {
+  const n = navn
+    .replace(/[[\]:*?/\\]/gu, '')
+    .trim()
+    .slice(0, 31);
+  return n || 'Ark';
+}
+
+function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg): string {
+  return t.replace(
+    /(\s)([\w.:-]+)(\s*=\s*)(["'])([^"']*)\4/gu,
+    (hel, mellom: string, navn: string, lik: string, q: string, verdi: string) => {
+      if (verdi.length < 2 || STRUKTUR_ATTR.test(navn)) return hel;
+      const lokal = navn.slice(navn.indexOf(':') + 1);
+      // A plain number or an id looks like nothing a person wrote.
+      if (/^[\d\s.,-]{0,6}$/u.test(verdi) || /^\{[0-9A-Fa-f-]+\}$/u.test(verdi)) return hel;
+      const ekte = dekod(verdi);
+      const lenke = /^(?:Target|href|url|src|dataSource|connection|command)$/iu.test(lokal);
+      let ny: string;
+      if (lenke) {
+        if (ekte.startsWith('#') && !/#.*\p{L}{2}/u.test(ekte)) return hel;
+        let ren = ekte;
+        try {
+          ren = decodeURIComponent(ekte);
+        } catch {
+          /* a malformed escape is searched as it stands */
+        }
+        ny = bytt(ren, finn, { sti: true });
+        if (ny === ren) return hel;
+      } else {
+        ny = bytt(ekte, finn);
+        if (ny === ekte) return hel;
+        if (lokal === 'name' && elem.lokal === 'sheet') ny = gyldigArknavn(ny);
+        else if (
+          (lokal === 'name' || lokal === 'displayName' || lokal === 'codeName') &&
+          /^(?:definedName|table|sheetPr|pivotTableDefinition)$/u.test(elem.lokal)
+        )
+          ny = gyldigNavn(ny);
+      }
+      return `${mellom}${navn}${lik}"${escAttr(ny)}"`;
+    },
+  );
+}
+
+interface Bit {
+  i: number; // token index of the text node (or of the fixed element)
+  tekst: string;
+  fast: boolean;
+  klasse: 'felles' | 'inn' | 'borte';
+  åpning: number; // token index of the text element's opening tag, -1 for fixed
+}
+
+/**
+ * A value that runs across a tracked change keeps its token in the first run that is in every
+ * reading (else the first inserted one), so accepting or rejecting the change keeps the token;
+ * the part of the value before that run is removed without a token.
+ */
+function tilFellesDel(spenn: readonly Delspenn[], deler: readonly string[], bits: readonly Bit[]): Delspenn[] {
+  const starter: number[] = [];
+  let n = 0;
+  for (const d of deler) {
+    starter.push(n);
+    n += d.length;
+  }
+  return spenn.flatMap((s) => {
+    const inne = bits
+      .map((b, i) => ({ b, i }))
+      .filter(({ b, i }) => !b.fast && deler[i] !== '' && starter[i] < s.end && starter[i] + deler[i].length > s.start);
+    if (inne.length < 2) return [s];
+    const mål = inne.find(({ b }) => b.klasse === 'felles') ?? inne.find(({ b }) => b.klasse === 'inn');
+    if (!mål || starter[mål.i] <= s.start) return [s];
+    return [
+      { start: s.start, end: starter[mål.i], token: '' },
+      { start: starter[mål.i], end: s.end, token: s.token },
+    ];
+  });
+}
+
+export interface Xmlvalg {
+  /** Searches spreadsheet cell values (numbers shown through their format) and formulas. */
+  celler?: { formater: readonly string[]; dato1904: boolean };
+  /** The finder for single cells gets a column key; other parts use "?". */
+  celle?: string;
+}
+
+/** Number of text elements with visible text outside every container (they were searched alone). */
+export interface Xmlresultat {
+  xml: string;
+  løse: number;
+}
+
+/**
+ * Scrubs one XML part: comments and processing instructions other than the declaration go,
+ * container text is replaced run-aware (also across tracked changes, in the visible, the
+ * rejected and the full reading), then loose text nodes, formulas and attribute values.
+ */
+export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): Xmlresultat {
+  const toks = inn.match(TOKEN) ?? [];
+  const ut = [...toks];
+  const beholdere: { bits: Bit[]; tagg: Tagg }[] = [];
+  const brukt = new Set<number>();
+  let løse = 0;
+  const åpne: { tagg: Tagg; i: number }[] = [];
+  const sporing: ('inn' | 'borte')[] = [];
+
+  const erstattBeholder = (bits: Bit[]): void => {
+    if (!bits.some((b) => !b.fast && b.tekst.trim())) return;
+    const harSpor = bits.some((b) => b.klasse !== 'felles');
+    const lesninger: ((b: Bit) => boolean)[] = harSpor
+      ? [
+          (b) => b.klasse !== 'borte',
+          ...(bits.some((b) => b.klasse === 'inn') ? [(b: Bit) => b.klasse !== 'inn'] : []),
+          () => true,
+        ]
+      : [() => true];
+    for (const med of lesninger) {
+      const deler = bits.map((b) => (med(b) ? b.tekst : ''));
+      const funnet = finn(deler.join(''), valg.celle ? { celle: valg.celle } : undefined);
+      if (!funnet.length) continue;
+      const spenn = harSpor ? tilFellesDel(funnet, deler, bits) : funnet;
+      const nye = byttITekstdeler(deler, spenn);
+      bits.forEach((b, k) => {
+        if (!med(b) || b.fast) return;
+        b.tekst = nye[k];
+      });
+    }
+    for (const b of bits) {
+      if (b.fast) continue;
+      const før = dekod(toks[b.i] ?? '');
+      if (b.åpning === b.i) {
+        // A self-closing text element that got text is written out in full.
+        if (!b.tekst) continue;
+        const t = tagg(toks[b.i])!;
+        ut[b.i] = `<${t.navn} xml:space="preserve">${escTekst(b.tekst)}</${t.navn}>`;
+        continue;
+      }
+      if (b.tekst === før) continue;
+      ut[b.i] = escTekst(b.tekst);
+      const å = ut[b.åpning];
+      if (!/xml:space=/u.test(å) && !/^<m:/u.test(å))
+        ut[b.åpning] = å.replace(/^<([\w.:-]+)/u, '<$1 xml:space="preserve"');
+    }
+  };
+
+  for (let i = 0; i < toks.length; i++) {
+    const tok = toks[i];
+    if (tok.startsWith('<!--') || (tok.startsWith('<?') && !/^<\?xml[\s?]/u.test(tok))) {
+      ut[i] = '';
+      continue;
+    }
+    if (tok.startsWith('<![CDATA[')) {
+      const indre = tok.slice(9, -3);
+      const ny = bytt(indre, finn);
+      if (ny !== indre) ut[i] = ny.includes(']]>') ? escTekst(ny) : `<![CDATA[${ny}]]>`;
+      brukt.add(i);
+      continue;
+    }
+    if (tok[0] !== '<') continue;
+    const t = tagg(tok);
+    if (!t) continue;
+    if (!t.slutt) ut[i] = byttAttributter(ut[i], finn, t);
+    if (t.slutt) {
+      // Close up to the matching opening (tolerating sloppy nesting).
+      let k = åpne.length - 1;
+      while (k >= 0 && åpne[k].tagg.navn !== t.navn) k--;
+      if (k < 0) continue;
+      const lukket = åpne.splice(k);
+      for (const l of lukket.reverse()) {
+        if (INNSATT.has(l.tagg.lokal) || SLETTET.has(l.tagg.lokal)) sporing.pop();
+        if (BEHOLDERE.has(l.tagg.lokal) && beholdere.length && beholdere[beholdere.length - 1].tagg === l.tagg) {
+          erstattBeholder(beholdere.pop()!.bits);
+        }
+      }
+      continue;
+    }
+    const klasse = (): Bit['klasse'] =>
+      t.lokal === 'delText' || sporing.includes('borte') ? 'borte' : sporing.includes('inn') ? 'inn' : 'felles';
+    const inne = beholdere.length ? beholdere[beholdere.length - 1] : null;
+    if (inne && FASTE[t.lokal] !== undefined && t.tom) {
+      inne.bits.push({
+        i,
+        tekst: t.lokal === 'br' && t.navn.startsWith('a:') ? ' ' : FASTE[t.lokal],
+        fast: true,
+        klasse: klasse(),
+        åpning: -1,
+      });
+      continue;
+    }
+    if (inne && TEKSTDELER.has(t.lokal)) {
+      if (t.tom) {
+        inne.bits.push({ i, tekst: '', fast: false, klasse: klasse(), åpning: i });
+        continue;
+      }
+      const neste = toks[i + 1];
+      if (neste !== undefined && neste[0] !== '<') {
+        inne.bits.push({ i: i + 1, tekst: dekod(neste), fast: false, klasse: klasse(), åpning: i });
+        brukt.add(i + 1);
+      } else if (neste !== undefined && tagg(neste)?.slutt) {
+        // An empty text element: a place a replacement can go, written with content if it gets any.
+        inne.bits.push({ i: i + 1, tekst: '', fast: false, klasse: klasse(), åpning: i });
+        toks.splice(i + 1, 0, '');
+        ut.splice(i + 1, 0, '');
+        brukt.add(i + 1);
+      }
+    }
+    if (t.tom) continue;
+    åpne.push({ tagg: t, i });
+    if (INNSATT.has(t.lokal)) sporing.push('inn');
+    if (SLETTET.has(t.lokal)) sporing.push('borte');
+    if (BEHOLDERE.has(t.lokal)) beholdere.push({ bits: [], tagg: t });
+  }
+  // Containers left open by a damaged part still get their text replaced.
+  while (beholdere.length) erstattBeholder(beholdere.pop()!.bits);
+
+  // Loose text: every non-blank text node no container took, searched alone.
+  const stakk: string[] = [];
+  for (let i = 0; i < toks.length; i++) {
+    const tok = toks[i];
+    if (tok === '' || tok.startsWith('<!') || tok.startsWith('<?')) continue;
+    if (tok[0] === '<') {
+      const t = tagg(tok);
+      if (!t) continue;
+      if (t.slutt) {
+        const k = stakk.lastIndexOf(t.lokal);
+        if (k >= 0) stakk.length = k;
+      } else if (!t.tom) stakk.push(t.lokal);
+      continue;
+    }
+    if (brukt.has(i) || !tok.trim()) continue;
+    const eier = stakk[stakk.length - 1] ?? '';
+    const ekte = dekod(tok);
+    if (eier === 'f' || eier === 'formula' || eier === 'formula1' || eier === 'formula2' || eier === 'definedName') {
+      const ny = byttFormel(ekte, (x) => finn(x, { celle: '?' }));
+      if (ny !== ekte) ut[i] = escTekst(ny);
+      continue;
+    }
+    if (URØRT_TEKST.has(eier)) continue;
+    const ny = bytt(ekte, finn, valg.celle ? { celle: valg.celle } : undefined);
+    if (ny !== ekte) {
+      ut[i] = escTekst(ny);
+      if (TEKSTDELER.has(eier)) løse++;
+    }
+  }
+  let xml = ut.join('');
+  if (valg.celler) xml = byttCeller(xml, finn, valg.celler);
+  return { xml, løse };
+}
+
+/**
+ * Cells whose number or date shows a value (a fødselsnummer typed as a number, a date of birth)
+ * become text cells holding the replacement; a formula stays and its shown value goes into v.
+ */
+function byttCeller(
+  xml: string,
+  finn: Kontorfinner,
+  { formater, dato1904 }: { formater: readonly string[]; dato1904: boolean },
+): string {
+  return xml.replace(/<c(?=[\s>])([^>]*)>([\s\S]*?)<\/c>/gu, (hel, attr: string, indre: string) => {
+    const type = /\st="([^"]*)"/u.exec(attr)?.[1] ?? 'n';
+    if (type !== 'n' && type !== 'd' && type !== 'str') return hel;
+    const v = /<v(?:\s[^>]*)?>([^<]*)<\/v>/u.exec(indre);
+    if (!v || !v[1].trim()) return hel;
+    const verdi = dekod(v[1]);
+    const s = /\ss="(\d+)"/u.exec(attr);
+    const kode = formater[s ? Number(s[1]) : 0];
+    const kandidater =
+      type === 'str' ? [verdi] : type === 'd' ? isoDatoKandidater(verdi) : tallkandidater(verdi, kode, dato1904);
+    for (const k of kandidater) {
+      const ny = bytt(k, finn, { celle: '?' });
+      if (ny === k) continue;
+      const harFormel = /<f[\s>/]/u.test(indre);
+      const uten = attr.replace(/\st="[^"]*"/u, '');
+      const rest = indre.replace(/<v(?:\s[^>]*)?>[^<]*<\/v>/u, '').replace(/<is>[\s\S]*?<\/is>/u, '');
+      if (harFormel) return `<c${uten} t="str">${rest.replace(/(<\/f>|<f[^>]*\/>)/u, `$1<v>${escTekst(ny)}</v>`)}</c>`;
+      return `<c${uten} t="inlineStr"><is><t xml:space="preserve">${escTekst(ny)}</t></is>${rest}</c>`;
+    }
+    return hel;
+  });
+}

@@ -1,0 +1,242 @@
+// Small Word, Excel and PowerPoint files with made-up personal data in every place a value
+// can hide: split runs, tables, headers and footers, comments, tracked changes, document
+// properties, shared strings, numbers, formulas, second sheets, slides, notes and tables.
+// Used by the writer's tests, the command-line end-to-end run and the benchmark.
+import JSZip from 'jszip';
+
+export const KONTORVERDIER = {
+  navn: 'Kari Nordmann',
+  fnr: '15038512363',
+  epost: 'kari.nordmann@eksempel.no',
+  telefon: '912 34 567',
+} as const;
+const { navn, fnr, epost, telefon } = KONTORVERDIER;
+
+const DEKL = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n';
+const R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships';
+const W = 'http://schemas.openxmlformats.org/wordprocessingml/2006/main';
+const A = 'http://schemas.openxmlformats.org/drawingml/2006/main';
+const P = 'http://schemas.openxmlformats.org/presentationml/2006/main';
+const S = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main';
+const dato = new Date(Date.UTC(2024, 0, 1));
+
+function typer(standard: Record<string, string>, egne: Record<string, string>): string {
+  return (
+    `${DEKL}<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">` +
+    `<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/>` +
+    Object.entries(standard)
+      .map(([e, t]) => `<Default Extension="${e}" ContentType="${t}"/>`)
+      .join('') +
+    Object.entries(egne)
+      .map(([d, t]) => `<Override PartName="/${d}" ContentType="${t}"/>`)
+      .join('') +
+    '</Types>'
+  );
+}
+function rels(liste: [id: string, type: string, mål: string][]): string {
+  return `${DEKL}<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">${liste.map(([i, t, m]) => `<Relationship Id="${i}" Type="${t.startsWith('http') ? t : `${R}/${t}`}" Target="${m}"/>`).join('')}</Relationships>`;
+}
+const kjerne = (tittel: string) =>
+  `${DEKL}<cp:coreProperties xmlns:cp="http://schemas.openxmlformats.org/package/2006/metadata/core-properties" xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:dcterms="http://purl.org/dc/terms/" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">` +
+  `<dc:title>${tittel}</dc:title><dc:creator>${navn}</dc:creator><cp:lastModifiedBy>${navn}</cp:lastModifiedBy><dcterms:created xsi:type="dcterms:W3CDTF">2024-01-01T00:00:00Z</dcterms:created></cp:coreProperties>`;
+const app = `${DEKL}<Properties xmlns="http://schemas.openxmlformats.org/officeDocument/2006/extended-properties"><Template>C:\\Users\\kari\\Maler\\Normal.dotm</Template><Company>Eksempel kommune</Company><Pages>1</Pages></Properties>`;
+
+async function pakk(deler: Record<string, string | Uint8Array>): Promise<Uint8Array> {
+  const z = new JSZip();
+  for (const [n, d] of Object.entries(deler)) z.file(n, d, { date: dato, createFolders: false });
+  return z.generateAsync({ type: 'uint8array', compression: 'DEFLATE' });
+}
+const CT = 'application/vnd.openxmlformats-officedocument';
+const EGENSKAPER = {
+  'docProps/core.xml': 'application/vnd.openxmlformats-package.core-properties+xml',
+  'docProps/app.xml': `${CT}.extended-properties+xml`,
+};
+const PAKKERELS = (hoved: string) =>
+  rels([
+    ['rId1', 'officeDocument', hoved],
+    [
+      'rId2',
+      'http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties',
+      'docProps/core.xml',
+    ],
+    ['rId3', 'extended-properties', 'docProps/app.xml'],
+  ]);
+
+export interface Wordvalg {
+  /** Parts added as they stand (a macro project, a thumbnail, an embedded package). */
+  ekstra?: Record<string, Uint8Array | string>;
+}
+
+/** A letter: split runs, a table, a header and a footer, a comment, a tracked insertion and deletion. */
+export async function lagWord(valg: Wordvalg = {}): Promise<Uint8Array> {
+  const r = (t: string) => `<w:r><w:t xml:space="preserve">${t}</w:t></w:r>`;
+  const p = (...runs: string[]) => `<w:p>${runs.join('')}</w:p>`;
+  const celle = (t: string) => `<w:tc><w:tcPr><w:tcW w:w="4500" w:type="dxa"/></w:tcPr>${p(r(t))}</w:tc>`;
+  const dokument =
+    `${DEKL}<w:document xmlns:w="${W}" xmlns:r="${R}"><w:body>` +
+    '<!-- utkast skrevet av Kari Nordmann -->' +
+    p(r('Hei Ka'), '<w:proofErr w:type="spellStart"/>', r('ri Nord'), '<w:proofErr w:type="spellEnd"/>', r('mann,')) +
+    p(r('Vi viser til saken om '), r(navn), r('. Fødselsnummer: '), r(fnr), r('.')) +
+    `<w:tbl><w:tblPr><w:tblW w:w="9000" w:type="dxa"/></w:tblPr><w:tblGrid><w:gridCol w:w="4500"/><w:gridCol w:w="4500"/></w:tblGrid>` +
+    `<w:tr>${celle('Navn')}${celle(navn)}</w:tr><w:tr>${celle('Fødselsnummer')}${celle(fnr)}</w:tr></w:tbl>` +
+    p(
+      r('Ring '),
+      `<w:ins w:id="1" w:author="Saksbehandler" w:date="2024-01-01T00:00:00Z"><w:r><w:t xml:space="preserve">${telefon}</w:t></w:r></w:ins>`,
+      r(' eller skriv til '),
+      `<w:del w:id="2" w:author="Saksbehandler" w:date="2024-01-01T00:00:00Z"><w:r><w:delText>${epost}</w:delText></w:r></w:del>`,
+      r(' i dag.'),
+    ) +
+    p(
+      '<w:commentRangeStart w:id="0"/>',
+      r('Kommentaren gjelder dette avsnittet.'),
+      '<w:commentRangeEnd w:id="0"/>',
+      '<w:r><w:commentReference w:id="0"/></w:r>',
+    ) +
+    p(r('Hilsen')) +
+    p(r('saksbehandler')) +
+    '<w:sectPr><w:headerReference w:type="default" r:id="rId2"/><w:footerReference w:type="default" r:id="rId3"/><w:pgSz w:w="11906" w:h="16838"/></w:sectPr>' +
+    '</w:body></w:document>';
+  const topp = (el: string, t: string) => `${DEKL}<w:${el} xmlns:w="${W}">${p(r(t))}</w:${el}>`;
+  const kommentarer = `${DEKL}<w:comments xmlns:w="${W}"><w:comment w:id="0" w:author="${navn}" w:initials="KN">${p(r(`Husk å ringe ${telefon}.`))}</w:comment></w:comments>`;
+  return pakk({
+    '[Content_Types].xml': typer(
+      { jpeg: 'image/jpeg', bin: 'application/vnd.ms-office.vbaProject' },
+      {
+        'word/document.xml': `${CT}.wordprocessingml.document.main+xml`,
+        'word/header1.xml': `${CT}.wordprocessingml.header+xml`,
+        'word/footer1.xml': `${CT}.wordprocessingml.footer+xml`,
+        'word/comments.xml': `${CT}.wordprocessingml.comments+xml`,
+        'word/settings.xml': `${CT}.wordprocessingml.settings+xml`,
+        ...EGENSKAPER,
+      },
+    ),
+    '_rels/.rels': PAKKERELS('word/document.xml'),
+    'word/_rels/document.xml.rels': rels([
+      ['rId1', 'settings', 'settings.xml'],
+      ['rId2', 'header', 'header1.xml'],
+      ['rId3', 'footer', 'footer1.xml'],
+      ['rId4', 'comments', 'comments.xml'],
+      ...(valg.ekstra?.['word/vbaProject.bin']
+        ? [
+            ['rId9', 'http://schemas.microsoft.com/office/2006/relationships/vbaProject', 'vbaProject.bin'] as [
+              string,
+              string,
+              string,
+            ],
+          ]
+        : []),
+    ]),
+    'word/document.xml': dokument,
+    'word/header1.xml': topp('hdr', `Saksbehandler for ${navn}`),
+    'word/footer1.xml': topp('ftr', `Svar til ${epost}`),
+    'word/comments.xml': kommentarer,
+    'word/settings.xml': `${DEKL}<w:settings xmlns:w="${W}" xmlns:r="${R}"><w:mailMerge><w:mainDocumentType w:val="formLetters"/><w:dataSource r:id="rId1"/><w:query w:val="SELECT * FROM kari.xlsx"/></w:mailMerge><w:defaultTabStop w:val="708"/></w:settings>`,
+    'docProps/core.xml': kjerne(`Brev til ${navn}`),
+    'docProps/app.xml': app,
+    ...valg.ekstra,
+  });
+}
+
+/** A workbook: shared strings, a number cell, a formula with a name in a string literal, a comment, a second sheet. */
+export async function lagArbeidsbok(): Promise<Uint8Array> {
+  const delte = ['Navn', navn, 'Fødselsnummer', 'Telefon', `Ring ${telefon} i dag`];
+  const s = (ref: string, i: number) => `<c r="${ref}" t="s"><v>${i}</v></c>`;
+  const ark1 =
+    `${DEKL}<worksheet xmlns="${S}" xmlns:r="${R}"><sheetData>` +
+    `<row r="1">${s('A1', 0)}${s('B1', 1)}</row>` +
+    `<row r="2">${s('A2', 2)}<c r="B2"><v>${fnr}</v></c></row>` +
+    `<row r="3">${s('A3', 3)}<c r="B3" t="str"><f>CONCATENATE("Kontakt ","${navn}")</f><v>Kontakt ${navn}</v></c></row>` +
+    `<row r="4"><c r="A4" t="inlineStr"><is><t>${epost}</t></is></c></row>` +
+    '</sheetData></worksheet>';
+  const ark2 = `${DEKL}<worksheet xmlns="${S}"><sheetData><row r="1">${s('A1', 4)}</row></sheetData></worksheet>`;
+  const strenger = `${DEKL}<sst xmlns="${S}" count="${delte.length}" uniqueCount="${delte.length}">${delte.map((t) => `<si><t xml:space="preserve">${t}</t></si>`).join('')}</sst>`;
+  const kommentarer = `${DEKL}<comments xmlns="${S}"><authors><author>${navn}</author></authors><commentList><comment ref="B1" authorId="0"><text><r><t xml:space="preserve">Fødselsnummer ${fnr} er sjekket.</t></r></text></comment></commentList></comments>`;
+  return pakk({
+    '[Content_Types].xml': typer(
+      {},
+      {
+        'xl/workbook.xml': `${CT}.spreadsheetml.sheet.main+xml`,
+        'xl/worksheets/sheet1.xml': `${CT}.spreadsheetml.worksheet+xml`,
+        'xl/worksheets/sheet2.xml': `${CT}.spreadsheetml.worksheet+xml`,
+        'xl/sharedStrings.xml': `${CT}.spreadsheetml.sharedStrings+xml`,
+        'xl/styles.xml': `${CT}.spreadsheetml.styles+xml`,
+        'xl/comments1.xml': `${CT}.spreadsheetml.comments+xml`,
+        ...EGENSKAPER,
+      },
+    ),
+    '_rels/.rels': PAKKERELS('xl/workbook.xml'),
+    'xl/workbook.xml': `${DEKL}<workbook xmlns="${S}" xmlns:r="${R}"><sheets><sheet name="Oversikt" sheetId="1" r:id="rId1"/><sheet name="Notater" sheetId="2" r:id="rId2"/></sheets></workbook>`,
+    'xl/_rels/workbook.xml.rels': rels([
+      ['rId1', 'worksheet', 'worksheets/sheet1.xml'],
+      ['rId2', 'worksheet', 'worksheets/sheet2.xml'],
+      ['rId3', 'sharedStrings', 'sharedStrings.xml'],
+      ['rId4', 'styles', 'styles.xml'],
+    ]),
+    'xl/worksheets/sheet1.xml': ark1,
+    'xl/worksheets/_rels/sheet1.xml.rels': rels([['rId1', 'comments', '../comments1.xml']]),
+    'xl/worksheets/sheet2.xml': ark2,
+    'xl/sharedStrings.xml': strenger,
+    'xl/styles.xml': `${DEKL}<styleSheet xmlns="${S}"><fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts><fills count="1"><fill><patternFill patternType="none"/></fill></fills><borders count="1"><border/></borders><cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs><cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/></cellXfs></styleSheet>`,
+    'xl/comments1.xml': kommentarer,
+    'docProps/core.xml': kjerne('Oversikt'),
+    'docProps/app.xml': app,
+  });
+}
+
+/** A presentation: a slide with a title and a table, and its notes. */
+export async function lagPresentasjon(): Promise<Uint8Array> {
+  const ns = `xmlns:a="${A}" xmlns:r="${R}" xmlns:p="${P}"`;
+  const tp = (t: string) => `<a:p><a:r><a:rPr lang="nb-NO"/><a:t>${t}</a:t></a:r></a:p>`;
+  const form = (id: number, t: string) =>
+    `<p:sp><p:nvSpPr><p:cNvPr id="${id}" name="Tekst ${id}"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle/>${tp(t)}</p:txBody></p:sp>`;
+  const tc = (t: string) => `<a:tc><a:txBody><a:bodyPr/><a:lstStyle/>${tp(t)}</a:txBody><a:tcPr/></a:tc>`;
+  const tabell =
+    `<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="4" name="Tabell"/><p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x="0" y="0"/><a:ext cx="6000000" cy="1000000"/></p:xfrm>` +
+    `<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/table"><a:tbl><a:tblGrid><a:gridCol w="3000000"/><a:gridCol w="3000000"/></a:tblGrid>` +
+    `<a:tr h="370840">${tc('Fødselsnummer')}${tc(fnr)}</a:tr></a:tbl></a:graphicData></a:graphic></p:graphicFrame>`;
+  const tre = (innhold: string) =>
+    `<p:cSld><p:spTree><p:nvGrpSpPr><p:cNvPr id="1" name=""/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/>${innhold}</p:spTree></p:cSld>`;
+  return pakk({
+    '[Content_Types].xml': typer(
+      {},
+      {
+        'ppt/presentation.xml': `${CT}.presentationml.presentation.main+xml`,
+        'ppt/slides/slide1.xml': `${CT}.presentationml.slide+xml`,
+        'ppt/notesSlides/notesSlide1.xml': `${CT}.presentationml.notesSlide+xml`,
+        'ppt/slideLayouts/slideLayout1.xml': `${CT}.presentationml.slideLayout+xml`,
+        'ppt/slideMasters/slideMaster1.xml': `${CT}.presentationml.slideMaster+xml`,
+        ...EGENSKAPER,
+      },
+    ),
+    '_rels/.rels': PAKKERELS('ppt/presentation.xml'),
+    'ppt/presentation.xml': `${DEKL}<p:presentation ${ns}><p:sldMasterIdLst><p:sldMasterId id="2147483648" r:id="rId1"/></p:sldMasterIdLst><p:sldIdLst><p:sldId id="256" r:id="rId2"/></p:sldIdLst><p:sldSz cx="12192000" cy="6858000"/><p:notesSz cx="6858000" cy="9144000"/></p:presentation>`,
+    'ppt/_rels/presentation.xml.rels': rels([
+      ['rId1', 'slideMaster', 'slideMasters/slideMaster1.xml'],
+      ['rId2', 'slide', 'slides/slide1.xml'],
+    ]),
+    'ppt/slides/slide1.xml': `${DEKL}<p:sld ${ns}>${tre(form(2, `Møte med ${navn}`) + form(3, `Kontakt: ${epost}`) + tabell)}</p:sld>`,
+    'ppt/slides/_rels/slide1.xml.rels': rels([
+      ['rId1', 'slideLayout', '../slideLayouts/slideLayout1.xml'],
+      ['rId2', 'notesSlide', '../notesSlides/notesSlide1.xml'],
+    ]),
+    'ppt/notesSlides/notesSlide1.xml': `${DEKL}<p:notes ${ns}>${tre(form(2, `Ring ${telefon} før møtet.`))}</p:notes>`,
+    'ppt/slideLayouts/slideLayout1.xml': `${DEKL}<p:sldLayout ${ns}>${tre('')}</p:sldLayout>`,
+    'ppt/slideLayouts/_rels/slideLayout1.xml.rels': rels([['rId1', 'slideMaster', '../slideMasters/slideMaster1.xml']]),
+    'ppt/slideMasters/slideMaster1.xml': `${DEKL}<p:sldMaster ${ns}>${tre('')}<p:sldLayoutIdLst><p:sldLayoutId id="2147483649" r:id="rId1"/></p:sldLayoutIdLst></p:sldMaster>`,
+    'ppt/slideMasters/_rels/slideMaster1.xml.rels': rels([['rId1', 'slideLayout', '../slideLayouts/slideLayout1.xml']]),
+    'docProps/core.xml': kjerne('Møte'),
+    'docProps/app.xml': app,
+  });
+}
+
+/** Every part of a package as text (Latin-1 for binary parts), for searching a copy by hand. */
+export async function deltekster(bytes: Uint8Array): Promise<Map<string, string>> {
+  const z = await JSZip.loadAsync(bytes);
+  const ut = new Map<string, string>();
+  for (const n of Object.keys(z.files).sort()) {
+    if (z.files[n].dir) continue;
+    const d = await z.files[n].async('uint8array');
+    ut.set(n, new TextDecoder(/\.(?:xml|rels|vml)$/u.test(n) ? 'utf-8' : 'latin1').decode(d));
+  }
+  return ut;
+}
