@@ -25,6 +25,32 @@ export interface Kommando<A, S> {
 type Ingen = Record<string, never>;
 const k = <A extends object = Ingen, S = null>(): Kommando<A, S> => ({});
 
+export interface Sidemål {
+  bredde: number;
+  hoyde: number;
+}
+export interface PdfInfo {
+  sider: Sidemål[];
+}
+/** One character of a drawn page: box and origin in points from the page's top left. */
+export interface PdfTegn {
+  t: string;
+  x0: number;
+  y0: number;
+  x1: number;
+  y1: number;
+  gx: number;
+  gy: number;
+  str: number;
+  vinkel: number;
+  laget: boolean;
+}
+export interface PdfSide extends Sidemål {
+  px_bredde: number;
+  px_hoyde: number;
+  bilde: string;
+  tegn: PdfTegn[];
+}
 export interface Filfilter {
   name: string;
   extensions: string[];
@@ -115,6 +141,12 @@ export const KOMMANDOER = {
   open_export_dir: k<{ path: string }>(),
   vis_i_finder: k<{ sti: string }>(),
   velg_mappe_eller_dokumenter: k<{ tittel: string; knapp?: string }, string[]>(),
+  // PDF pages drawn by the back end, and the print window that turns page rectangles into PDF
+  pdf_info: k<{ path: string }, PdfInfo>(),
+  pdf_side: k<{ path: string; side: number; skala: number; merknader?: boolean }, PdfSide>(),
+  utskrift_apne: k<Ingen, boolean>(),
+  utskrift_pdf: k<{ sider: number[][] }, string[]>(),
+  utskrift_send: k<{ hendelse: string; data: unknown; til?: string }>(),
   finder_status: k<Ingen, Finderstatus>(),
   analyser_bilde: k<{ data: string }, unknown>(),
 
@@ -213,6 +245,11 @@ export type Svar<N extends Kommandonavn> = Kommandoer[N] extends Kommando<object
  * each answers "Command … not found" and the page falls back where it can.
  */
 export const IKKE_BYGGET: readonly Kommandonavn[] = [
+  'pdf_info',
+  'pdf_side',
+  'utskrift_apne',
+  'utskrift_pdf',
+  'utskrift_send',
   'analyser_bilde',
   'finder_status',
   'nokkel_status',
