@@ -32,7 +32,12 @@ function falskVindu(o: { ny?: boolean[]; kunngjør?: boolean; svar?: (j: Utskrif
 const tekst = (b: Uint8Array) => new TextDecoder().decode(b);
 
 test('utskrift: jobber i rask rekkefølge gir hver sin PDF i kallrekkefølge, også når den første feiler', async () => {
-  const v = falskVindu({ svar: (j) => (j.navn === 'a.pdf' ? { id: j.id, feil: 'Dokumentet ga ingen sider.' } : { id: j.id, b64: base64(new TextEncoder().encode(j.navn)) }) });
+  const v = falskVindu({
+    svar: (j) =>
+      j.navn === 'a.pdf'
+        ? { id: j.id, feil: 'Dokumentet ga ingen sider.' }
+        : { id: j.id, b64: base64(new TextEncoder().encode(j.navn)) },
+  });
   const pdf = lagUtskriftsklient(v.bro);
   const a = pdf(new Uint8Array([1]), 'TXT', 'a.pdf', ['[NAVN_1]', ''], null);
   const b = pdf(new Uint8Array([2, 3]), 'docx', 'b.pdf', ['[NAVN_1]'], { '[NAVN_1]': 'offl. § 13' });
@@ -52,10 +57,15 @@ test('utskrift: jobber i rask rekkefølge gir hver sin PDF i kallrekkefølge, og
 test('utskrift: et vindu som ikke melder seg feiler jobben, og neste jobb sender straks til vinduet som finnes', async () => {
   const v = falskVindu({ ny: [true, false], kunngjør: false, svar: () => undefined });
   const pdf = lagUtskriftsklient(v.bro, { klarMs: 20, svarMs: 30 });
-  await assert.rejects(pdf(new Uint8Array(), 'txt', 'a.pdf', []), { message: 'Utskriftsvinduet startet ikke på 0 sekunder.' });
+  await assert.rejects(pdf(new Uint8Array(), 'txt', 'a.pdf', []), {
+    message: 'Utskriftsvinduet startet ikke på 0 sekunder.',
+  });
   await assert.rejects(pdf(new Uint8Array(), 'txt', 'b.pdf', []), { message: 'PDF-en ble ikke ferdig på 0 sekunder.' });
   assert.equal(v.åpnet(), 2);
-  assert.deepEqual(v.sendt.map((j) => j.navn), ['b.pdf']);
+  assert.deepEqual(
+    v.sendt.map((j) => j.navn),
+    ['b.pdf'],
+  );
 });
 
 test('utskrift: jobb-id og Base64 holder formen sin', () => {

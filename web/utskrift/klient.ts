@@ -16,7 +16,8 @@ export interface Utskriftsjobb {
 }
 
 /** The print page's answer: the PDF or the reason there is none. */
-export type Utskriftssvar = { id: string; b64: string; feil?: undefined } | { id: string; feil: string; b64?: undefined };
+export type Utskriftssvar =
+  { id: string; b64: string; feil?: undefined } | { id: string; feil: string; b64?: undefined };
 
 /** Prints a document to a black-redacted PDF: bytes, extension, copy name, labels, legal bases. */
 export type SvartPdf = (
@@ -57,7 +58,8 @@ export function fraBase64(b64: string): Uint8Array {
   return ut;
 }
 
-export const jobbId = (nå = Date.now(), tilfeldig = Math.random()) => `${nå.toString(36)}-${tilfeldig.toString(36).slice(2)}`;
+export const jobbId = (nå = Date.now(), tilfeldig = Math.random()) =>
+  `${nå.toString(36)}-${tilfeldig.toString(36).slice(2)}`;
 
 function medFrist<T>(p: Promise<T>, ms: number, prefiks: string, rydd: () => void): Promise<T> {
   let t: ReturnType<typeof setTimeout> | undefined;
