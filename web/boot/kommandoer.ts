@@ -245,11 +245,6 @@ export type Svar<N extends Kommandonavn> = Kommandoer[N] extends Kommando<object
  * each answers "Command … not found" and the page falls back where it can.
  */
 export const IKKE_BYGGET: readonly Kommandonavn[] = [
-  'pdf_info',
-  'pdf_side',
-  'utskrift_apne',
-  'utskrift_pdf',
-  'utskrift_send',
   'analyser_bilde',
   'finder_status',
   'nokkel_status',

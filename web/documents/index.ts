@@ -6,3 +6,7 @@ export { lesefeiltekst, bildemerknad } from './lesefeil';
 export { leggTilEgenskaper, leggTilDeler, tekstlisteTilResultat } from './sammenslaing';
 export { avkodJsonEscapes, jsonStrenger, klippTilJsonStreng, siterMerkelapper } from './jsontekst';
 export * from './tekstdekoding';
+export { lesPdfTekstOgFlate, type PdfTekstside, type PdfTekstbit } from './pdftekst';
+export { flatPdfSkjema } from './pdfskjema';
+export { apnePdf, medFrist } from './pdfjs';
+export { Pakke } from './pakke';
