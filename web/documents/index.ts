@@ -10,3 +10,16 @@ export { lesPdfTekstOgFlate, type PdfTekstside, type PdfTekstbit } from './pdfte
 export { flatPdfSkjema } from './pdfskjema';
 export { apnePdf, medFrist } from './pdfjs';
 export { Pakke } from './pakke';
+export {
+  ocrTilTekst,
+  siderTilTekst,
+  medBildeforsøk,
+  Bildeleserfeil,
+  erBildeanalyse,
+  type Bildeanalyse,
+  type TekstBoks,
+  type Ordboks,
+  type Boks as Bildeboks,
+  type Bildeforsøk,
+} from './bildetekst';
+export { pdfSiderSomBilder, kanTegneSider } from './sidebilder';
