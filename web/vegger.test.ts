@@ -29,10 +29,12 @@ const LAG: Record<string, readonly string[]> = {
   // The scan reads a folder through the bridge and keeps the projects' scan buffer.
   scan: ['boot', 'detect', 'documents', 'keys', 'projects'],
   vindu: ['boot'],
+  // The print window and its client: the viewer's renderers printed through the bridge.
+  utskrift: ['boot', 'detect', 'documents', 'viewer'],
   // Command-line runs put it all together without a window.
-  runs: ['boot', 'detect', 'documents', 'keys', 'writer', 'projects', 'organisation', 'scan'],
+  runs: ['boot', 'detect', 'documents', 'keys', 'writer', 'projects', 'organisation', 'scan', 'utskrift'],
   // The interface (the desk in app/desk included) may use every folder.
-  app: ['boot', 'detect', 'documents', 'keys', 'writer', 'viewer', 'projects', 'organisation', 'scan', 'runs', 'vindu'],
+  app: ['boot', 'detect', 'documents', 'keys', 'writer', 'viewer', 'projects', 'organisation', 'scan', 'runs', 'vindu', 'utskrift'],
 };
 
 /** Folders whose type-only imports may go anywhere. */
@@ -59,7 +61,7 @@ const SKRIVERSKALL = new Set([
   'writer/tekstrens.ts',
   'writer/tilbakeforing.ts',
 ]);
-const SKRIVERSKALL_LAG = ['boot', 'projects', 'scan'];
+const SKRIVERSKALL_LAG = ['boot', 'projects', 'scan', 'utskrift'];
 
 /** Imports across the walls that are still there, each with the reason it waits. */
 const UNNTAK: ReadonlyArray<readonly [fil: string, mappe: string, hvorfor: string]> = [

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "files/liste.h"
+#include "files/pdfvisning.h"
+#include "files/utskrift.h"
 
 namespace nivra::files {
 
@@ -19,6 +21,8 @@ void registrer_kommandoer(Kommandotabell& t) { registrer_kommandoer(t, systemets
 
 void registrer_kommandoer(Kommandotabell& t, Skrivebord skrivebord) {
   auto sb = std::make_shared<const Skrivebord>(std::move(skrivebord));
+  pdfvisning::registrer_kommandoer(t);
+  utskrift::registrer_kommandoer(t);
 
   t.legg_til("list_documents", Modus::S, [](const Kall& k) -> Svar {
     Argumenter a(k);

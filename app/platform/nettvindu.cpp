@@ -270,6 +270,13 @@ Vindu* lag_vindu(const Vinduvalg& v) {
   webkit_settings_set_enable_developer_extras(innst, TRUE);
 #endif
   if (v.skjult) uten_struping(innst);
+  if (!v.forskript.empty()) {
+    WebKitUserScript* skript =
+        webkit_user_script_new(v.forskript.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(vindu->innhold, skript);
+    webkit_user_script_unref(skript);
+  }
 
   vindu->visning = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", T->kontekst, "user-content-manager",
                                                 vindu->innhold, "settings", innst, nullptr));
@@ -395,6 +402,17 @@ void hendelse_levert(GObject* kilde, GAsyncResult* res, gpointer) {
 void pa_hovedtraad(std::function<void()> f) {
   g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, kjor_funksjon, new std::function<void()>(std::move(f)),
                              slett_funksjon);
+}
+
+bool finnes_vindu(const std::string& etikett) { return finn_vindu(etikett) != nullptr; }
+
+Status apne_vindu(const Vinduvalg& v) {
+  if (!T || !T->startet) return feil("Skallet er ikke startet.");
+  if (finn_vindu(v.etikett)) return feil("Vinduet " + v.etikett + " finnes allerede.");
+  Vindu* ny = lag_vindu(v);
+  if (!v.skjult) gtk_widget_show(ny->vindu);
+  webkit_web_view_load_uri(ny->visning, v.side.c_str());
+  return ok();
 }
 
 void send_hendelse(const std::string& vindu, const std::string& navn, const std::string& json) {

@@ -43,6 +43,7 @@ struct Vinduvalg {
   int bredde = 1100, hoyde = 720;          // logical points
   int min_bredde = 900, min_hoyde = 600;
   bool skjult = false;                     // a command-line run: never shown, never throttled
+  std::string forskript;                   // runs in the page before the page's own scripts
 };
 
 // What happened to a window, for the shell's window-event handler.
@@ -104,6 +105,13 @@ struct Skrivebordsvalg {
 
 // Runs the application until it quits; returns the exit status.
 int kjor_skrivebord(Skrivebordsvalg valg);
+
+// Whether a window with this label exists (main thread).
+bool finnes_vindu(const std::string& etikett);
+// Opens one more window of the application and loads its page (main thread). A window with
+// `skjult` set is never mapped: it cannot be seen, clicked or focused, and its page still
+// runs unthrottled.
+Status apne_vindu(const Vinduvalg& v);
 
 // Runs `f` on the main loop's thread (at once when already there).
 void pa_hovedtraad(std::function<void()> f);

@@ -21,7 +21,7 @@ async function bygg(): Promise<Tjenester> {
     monter: (Rot, mal) => createRoot(mal).render(createElement(StrictMode, null, createElement(Rot))),
   };
   t.utskrift = async () => {
-    const m: Modul = await import('valgfri:documents/utskrift/side');
+    const m: Modul = await import('valgfri:utskrift/side');
     return finnes(m) ? (m as unknown as { start(): unknown }) : { start: () => undefined };
   };
   if (finnes(jobb)) {

@@ -26,6 +26,32 @@ export interface Kommando<A, S> {
 type Ingen = Record<string, never>;
 const k = <A extends object = Ingen, S = null>(): Kommando<A, S> => ({});
 
+export interface Sidemål {
+  bredde: number;
+  hoyde: number;
+}
+export interface PdfInfo {
+  sider: Sidemål[];
+}
+/** One character of a drawn page: box and origin in points from the page's top left. */
+export interface PdfTegn {
+  t: string;
+  x0: number;
+  y0: number;
+  x1: number;
+  y1: number;
+  gx: number;
+  gy: number;
+  str: number;
+  vinkel: number;
+  laget: boolean;
+}
+export interface PdfSide extends Sidemål {
+  px_bredde: number;
+  px_hoyde: number;
+  bilde: string;
+  tegn: PdfTegn[];
+}
 export interface Filfilter {
   name: string;
   extensions: string[];
@@ -138,6 +164,12 @@ export const KOMMANDOER = {
   open_export_dir: k<{ path: string }>(),
   vis_i_finder: k<{ sti: string }>(),
   velg_mappe_eller_dokumenter: k<{ tittel: string; knapp?: string }, string[]>(),
+  // PDF pages drawn by the back end, and the print window that turns page rectangles into PDF
+  pdf_info: k<{ path: string }, PdfInfo>(),
+  pdf_side: k<{ path: string; side: number; skala: number; merknader?: boolean }, PdfSide>(),
+  utskrift_apne: k<Ingen, boolean>(),
+  utskrift_pdf: k<{ sider: number[][] }, string[]>(),
+  utskrift_send: k<{ hendelse: string; data: unknown; til?: string }>(),
   finder_status: k<Ingen, Finderstatus>(),
   // One picture's text lines with word boxes, its faces and plates.
   analyser_bilde: k<{ data: string }, Bildeanalyse>(),

@@ -12,6 +12,9 @@ export { DELGRENSE, PAKKEGRENSE, MAKS_OPPFORINGER, Pakke, Pakkefeil } from './pa
 export { byttFormel } from './formel';
 export { tallkandidater, isoDatoKandidater, tallformater } from './tall';
 export { normaliserNavnerom } from './andredeler';
+export { lesPdfTekstOgFlate, type PdfTekstside, type PdfTekstbit } from './pdftekst';
+export { flatPdfSkjema } from './pdfskjema';
+export { apnePdf, medFrist } from './pdfjs';
 export {
   ocrTilTekst,
   siderTilTekst,

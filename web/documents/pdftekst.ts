@@ -257,12 +257,17 @@ async function lesSide(doc: PDFDocumentProxy, nr: number, medMerket: boolean, te
 
 /** Every page of the PDF as text with positioned pieces; pdf.js errors reach the caller. */
 export async function lesPdfTekst(bytes: Uint8Array): Promise<PdfTekstside[]> {
-  const { doc, flatet } = await åpnePdfForLesing(bytes);
+  return (await lesPdfTekstOgFlate(bytes)).sider;
+}
+
+/** The page texts, and whether the pages must be drawn without annotations (the forms were flattened into them). */
+export async function lesPdfTekstOgFlate(bytes: Uint8Array): Promise<{ sider: PdfTekstside[]; utenMerknader: boolean }> {
+  const { doc, flatet, utenMerknader } = await åpnePdfForLesing(bytes);
   try {
     const sider: PdfTekstside[] = [];
     const telling = { biter: 0, tegn: 0 };
     for (let nr = 1; nr <= doc.numPages; nr++) sider.push(await lesSide(doc, nr, flatet, telling));
-    return sider;
+    return { sider, utenMerknader };
   } finally {
     void doc.destroy();
   }

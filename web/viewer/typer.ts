@@ -16,6 +16,7 @@ export interface Visningsdel {
   id: string;
   navn: string;
   el: HTMLElement;
+  skjult?: boolean;
 }
 
 /** A rendered document: its root, optional side strip, parts, and what to release. */

@@ -60,7 +60,7 @@ svar.fiendtlig = {
 await vis('skadet.docx');
 svar.skadet = tekst('#scroller .docfeil');
 await vis('vedtak.docx');
-svar.word = { merker: document.querySelectorAll('#scroller .m.first').length, merknad: tekst('#scroller .vis-lest-merk') };
+svar.word = { merker: document.querySelectorAll('#scroller .m.first').length, merknad: tekst('#scroller .vis-lest-merk'), sider: document.querySelectorAll('#scroller .vis-word-omslag > section').length };
 await bilde('bord-word');
 await vis('melding.eml');
 svar.epost = { emne: tekst('#scroller .ml-subj'), merker: document.querySelectorAll('#scroller .m.first').length };

@@ -230,7 +230,7 @@ test('a document whose renderer fails shows its row and its reason, and the rest
     rot, tittel: 'S', filer: [a, c].map((f) => ({ id: f.id, navn: f.name, ext: f.ext })), skann: true,
     gjengivere: [{ kan: () => true, gjengi: async (_b, f) => {
       if (f.id === 'doc-0') throw new Error('Visningen brøt sammen.');
-      return gjengivere[2].gjengi(_b, f, document);
+      return gjengivere.find((g) => g.kan('txt'))!.gjengi(_b, f, document);
     } }],
     hentBytes: async () => new Uint8Array(),
   });

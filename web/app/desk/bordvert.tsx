@@ -18,7 +18,7 @@ import { installerRegistertjenester } from '../../runs/registertjenester';
 import {
   låsteGrupper, låsteTyper, medLåste, prosjekterTillatt, retningslinjer, sattAv, standardGrupper,
 } from '../../organisation/retningslinjer';
-import { gjengivere } from '../../viewer';
+import { gjengivere } from './gjengivere';
 import { lagreEndringslogg } from '../../writer';
 import type { Utvalg } from '../rotlogikk';
 import { Arbeidsbord, BORDTEKST } from './arbeidsbord';

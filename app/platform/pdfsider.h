@@ -1,0 +1,48 @@
+// PDF pages drawn natively: the size of every page, and one page drawn on white as a PNG
+// picture together with the characters of its text and their boxes. Coordinates are points
+// with the origin at the top left of the page as it is shown (its own rotation applied).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/result.h"
+
+namespace nivra::plattform {
+
+struct Sidemaal {
+  float bredde = 0, hoyde = 0;
+};
+
+struct Pdftegn {
+  std::string t;  // one character, UTF-8; empty when the code is not a character
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  float gx = 0, gy = 0;  // the character's origin on its baseline
+  float str = 0;         // font size in points
+  float vinkel = 0;      // degrees, 0 up to but not including 360
+  bool laget = false;    // made by the text extraction (line breaks), not drawn on the page
+};
+
+struct Pdfbilde {
+  Sidemaal maal;
+  uint32_t px_bredde = 0, px_hoyde = 0;
+  std::string png;  // the bytes of an RGB PNG without alpha
+  std::vector<Pdftegn> tegn;
+};
+
+// How a document failed to open: it needs a password, or something else went wrong (the
+// library's own description in the error text).
+inline constexpr const char* PDF_PASSORD = "passord";
+
+// The page sizes in page order; an error text (PDF_PASSORD for a password) when the file
+// cannot be opened.
+Result<std::vector<Sidemaal>> pdf_sidemaal(const std::filesystem::path& fil);
+
+// Whether a page with this index exists is told by the empty error text "" (no such page).
+// `skala` is pixels per point, already checked and limited by the caller. Without
+// `merknader`, annotations and form fields are left out of the picture.
+Result<Pdfbilde> pdf_tegn_side(const std::filesystem::path& fil, int side, float skala, bool merknader);
+
+}  // namespace nivra::plattform
