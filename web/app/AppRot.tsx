@@ -45,6 +45,7 @@ import {
   type Utvalg,
 } from './rotlogikk';
 import { Spørkø, spørBruker, spørsmålÅpent, Spørvert } from './sporsmal';
+import { Tilbakeføring, TilbakeføringResultat } from './tilbakeforing';
 import {
   EgneFørste,
   flyttSpørsmål,
@@ -169,6 +170,9 @@ export function Rot({ t }: { t: Rottjenester }) {
   const [egneFørste, settEgneFørste] = useState<string | null>(null);
   const [slippVises, settSlippVises] = useState(false);
   const [startantall, settStartantall] = useState(() => lagret.les('startprosjekter'));
+  const tilbake = Tilbakeføring();
+  const tilbakeVelg = useRef(tilbake.velg);
+  tilbakeVelg.current = tilbake.velg;
   const ulagret = useRef<(() => boolean) | null>(null);
   const forlateSpørsmål = useRef<Promise<boolean> | null>(null);
   const opptattRef = useRef(false);
@@ -454,6 +458,7 @@ export function Rot({ t }: { t: Rottjenester }) {
         return;
       case 'tilbakefør':
         settOverlag(null);
+        void tilbakeVelg.current();
         return;
       case 'lukk-mappe':
         void kanForlate().then((ja) => ja && lukkDesk());
@@ -586,6 +591,7 @@ export function Rot({ t }: { t: Rottjenester }) {
   const låst = (navn: string, verdier: unknown[]) => (lås.current[navn] = låsVedEndring(lås.current[navn] ?? null, valgt !== null, verdier)).verdi;
   const feilOverDesk = låst('feil', [feil]);
   const savnetOverDesk = låst('savnet', [savnet]);
+  const tilbakeOverDesk = låst('tilbake', [tilbake.runde]);
 
   // --- inert background while a full page is shown -----------------------------------------------
   const side = overlag === 'prosjektside' ? overlag : null;
@@ -704,7 +710,14 @@ export function Rot({ t }: { t: Rottjenester }) {
                     </div>
                   </div>
                 )}
-                <Startkort opptatt={opptatt} tilbakeføring={null} onRens={() => void velgOgRens()} onTilbakefør={() => undefined} onTekst={() => undefined} />
+                <Startkort
+                  opptatt={opptatt}
+                  tilbakeføring={tilbake.fremdrift}
+                  onRens={() => void velgOgRens()}
+                  onTilbakefør={() => void tilbake.velg()}
+                  onTekst={() => undefined}
+                />
+                {!tilbakeOverDesk && <TilbakeføringResultat res={tilbake.res} feil={tilbake.feil} onLukk={tilbake.lukk} />}
                 {savnet && visStart && (
                   <Savnet p={tilVisning(savnet)} onFinn={() => void finnFlyttet(savnet)} onGlem={() => void glemRad(savnet)} onLukk={() => settSavnet(null)} />
                 )}
@@ -763,6 +776,15 @@ export function Rot({ t }: { t: Rottjenester }) {
       {valgt && savnetOverDesk && savnet && (
         <Modalramme tittel="Åpne prosjekt" onLukk={() => settSavnet(null)}>
           <Savnet p={tilVisning(savnet)} onFinn={() => void finnFlyttet(savnet)} onGlem={() => void glemRad(savnet)} onLukk={() => settSavnet(null)} />
+        </Modalramme>
+      )}
+      {valgt && tilbakeOverDesk && (tilbake.fremdrift !== null || tilbake.res || tilbake.feil) && (
+        <Modalramme tittel="Tilbakefør" onLukk={tilbake.lukk} egneKnapper={tilbake.fremdrift !== null}>
+          {tilbake.fremdrift !== null ? (
+            <p className="tb-fremdrift">{'Tilbakefører · ' + tilbake.fremdrift}</p>
+          ) : (
+            <TilbakeføringResultat res={tilbake.res} feil={tilbake.feil} onLukk={tilbake.lukk} />
+          )}
         </Modalramme>
       )}
       {valgt && feilOverDesk && feil && (
