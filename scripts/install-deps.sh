@@ -17,6 +17,8 @@ packages=(
   imagemagick
   poppler-utils
   hunspell-no
+  # The end-to-end test opens the text tool's Word export in LibreOffice headless.
+  libreoffice-writer-nogui
 )
 
 missing=()
