@@ -46,6 +46,7 @@ import {
 } from './rotlogikk';
 import { Spørkø, spørBruker, spørsmålÅpent, Spørvert } from './sporsmal';
 import { Tilbakeføring, TilbakeføringResultat } from './tilbakeforing';
+import { EgneMerkingerSide } from './egnemerkinger';
 import {
   EgneFørste,
   flyttSpørsmål,
@@ -171,6 +172,18 @@ export function Rot({ t }: { t: Rottjenester }) {
   const [slippVises, settSlippVises] = useState(false);
   const [startantall, settStartantall] = useState(() => lagret.les('startprosjekter'));
   const tilbake = Tilbakeføring();
+  // The own-markings page: the file to import, and whether it was opened from the text tool.
+  const [egneImport, settEgneImport] = useState<{ sti: string } | null>(null);
+  const [egneFraTekst, settEgneFraTekst] = useState(false);
+  const [direkte, settDirekte] = useState(false);
+  const åpneEgne = (fraTekst: boolean, sti?: string) => {
+    settEgneFraTekst(fraTekst);
+    settDirekte(fraTekst);
+    if (sti) settEgneImport({ sti });
+    settOverlag('alltid');
+  };
+  const åpneEgneRef = useRef(åpneEgne);
+  åpneEgneRef.current = åpneEgne;
   const tilbakeVelg = useRef(tilbake.velg);
   tilbakeVelg.current = tilbake.velg;
   const ulagret = useRef<(() => boolean) | null>(null);
@@ -451,9 +464,13 @@ export function Rot({ t }: { t: Rottjenester }) {
         dispatchEvent('detalj' in v ? new CustomEvent(v.navn, { detail: v.detalj }) : new CustomEvent(v.navn));
         return;
       case 'side':
-        // The text tool and own markings are not part of this build yet.
-        if (v.side === 'renstekst' || v.side === 'alltid') return;
+        // The text tool is not part of this build yet.
+        if (v.side === 'renstekst') return;
         settUnderSide(venter !== null);
+        if (v.side === 'alltid') {
+          åpneEgneRef.current(false);
+          return;
+        }
         settOverlag(v.side);
         return;
       case 'tilbakefør':
@@ -530,6 +547,11 @@ export function Rot({ t }: { t: Rottjenester }) {
         lyttHendelse('meny', (id) => håndterMeny.current(String(id))),
         lyttHendelse('avslutter', () => void avslutt.current()),
         lyttHendelse('apne-stier', () => void hentÅpne()),
+        lyttHendelse('egne-fil', (sti) => typeof sti === 'string' && åpneEgneRef.current(false, sti)),
+      );
+      void kk.egneVentende().then(
+        (sti) => typeof sti === 'string' && sti !== '' && åpneEgneRef.current(false, sti),
+        () => undefined,
       );
       void lastKopier();
       void hentÅpne();
@@ -594,7 +616,7 @@ export function Rot({ t }: { t: Rottjenester }) {
   const tilbakeOverDesk = låst('tilbake', [tilbake.runde]);
 
   // --- inert background while a full page is shown -----------------------------------------------
-  const side = overlag === 'prosjektside' ? overlag : null;
+  const side = overlag === 'prosjektside' || overlag === 'alltid' || overlag === 'renstekst' ? overlag : null;
   const vindu = useRef<HTMLDivElement>(null);
   useEffect(() => {
     const først = vindu.current?.firstElementChild;
@@ -666,7 +688,7 @@ export function Rot({ t }: { t: Rottjenester }) {
             tilbake={() => void kanForlate().then((ja) => ja && lukkDesk())}
             hjem={() => void tilStart()}
             ulagret={ulagret}
-            egneMerkinger={() => undefined}
+            egneMerkinger={() => åpneEgne(false)}
             påProsjekt={(p: { ref?: Prosjektref } | null) => settØkt(p?.ref ?? null)}
             tilValg={(bestemt: boolean, ulagretNå: boolean) =>
               settVenter({ utvalg: valgt, advarsel: (bestemt && !t.økt.prosjektKildeFor(valgt)) || ulagretNå })
@@ -796,13 +818,33 @@ export function Rot({ t }: { t: Rottjenester }) {
       {overlag === 'vilkår' && <Vilkårsmodal onLukk={() => settOverlag(null)} />}
       {nøkkelring && <Nøkkelringvarsel tilstand={nøkkelring} onFortsett={vakt.current.fortsett} />}
       {egneFørste !== null && (
-        <EgneFørste verdi={egneFørste} onVisListen={() => undefined} onLukk={() => settEgneFørste(null)} />
+        <EgneFørste
+          verdi={egneFørste}
+          onVisListen={() => {
+            settEgneFørste(null);
+            åpneEgne(false);
+          }}
+          onLukk={() => settEgneFørste(null)}
+        />
       )}
       {overlag === 'kopier' && Kopiliste && (
         <Kopiliste kopier={kopier} onEndret={(l: Kopirad[]) => settKopier(l)} onLukk={() => settOverlag(null)} />
       )}
       {overlag === 'innstillinger' && (
         <Innstillingsvindu onLukk={() => settOverlag(null)} onKopier={() => settOverlag('kopier')} regler={regler.innstillinger} />
+      )}
+      {overlag === 'alltid' && (
+        <Startramme onHjem={() => void tilStart()} side="Egne merkinger" klasse={'side-lag' + (direkte ? ' direkte' : '')}>
+          <EgneMerkingerSide
+            importSti={egneImport}
+            onLukk={() => {
+              settEgneImport(null);
+              settOverlag(egneFraTekst ? 'renstekst' : null);
+              settDirekte(egneFraTekst);
+              settEgneFraTekst(false);
+            }}
+          />
+        </Startramme>
       )}
       {side === 'prosjektside' && (
         <Startramme onHjem={() => void tilStart()} side="Prosjekter" klasse="side-lag">

@@ -10,5 +10,8 @@ export * from './validering';
 export * from './normalform';
 export * from './navn';
 export { iOrdbok, ordliste2048 } from './ordbok';
-export { HENDELSE_ENDRET, leggPåEgneMerkinger, type Egenmerking } from './egne';
+export {
+  EGNE_TYPER, HENDELSE_ENDRET, egneMerkingerFraFil, egneMerkingerTilFil, leggPåEgneMerkinger, rensVerdi, sammenlign,
+  type Egenmerking,
+} from './egne';
 export { finnRoller, personkontekst } from './person';

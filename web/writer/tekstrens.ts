@@ -11,6 +11,7 @@ import { KODE_MØNSTER, kodelisteMønster, normalLapp } from '../keys/kodeliste'
 import { lagret } from '../boot/lagret';
 import { forsegl, åpneForseglet } from '../projects/forsegling';
 import { lokalNøkkel } from '../projects/lokalnokkel';
+import { lesSkjulesAlltid } from '../projects/skjulesalltid';
 import { lagErstatningsliste, type Erstatningsliste } from './erstatningsliste';
 import { finnForekomster } from './forekomster';
 
@@ -320,4 +321,9 @@ export function tekstrensGrupper(): Set<string> {
   if (typeof v !== 'string') return standardTyper();
   const valgt = new Set(v.split(',').map((s) => s.trim()).filter(Boolean));
   return new Set(gruppetabell.filter((g) => valgt.has(g.id)).flatMap((g) => g.typer));
+}
+
+/** The own markings that apply to single texts: those not limited to some folders. */
+export async function egneForTekst(): Promise<Egenmerking[]> {
+  return (await lesSkjulesAlltid()).filter((e) => !e.kilder || e.kilder.length === 0);
 }
