@@ -17,6 +17,7 @@
 
 #include "core/filer.h"
 #include "core/kommando.h"
+#include "platform/dialoger.h"
 #include "platform/nettvindu.h"
 #include "platform/meny.h"
 #include "shell/arbeidere.h"
@@ -190,6 +191,11 @@ void registrer_testkommandoer(Kommandotabell& t) {
     Argumenter a(k);
     auto uriliste = a.tekst("uriliste");
     plattform::spill_slipp("main", uriliste, a.sann("slipp"));
+    return json(nullptr);
+  });
+  // A place the test has "chosen" in the save dialog, so the page may write there.
+  t.legg_til("test_lagringssted", Modus::S, [](const Kall& k) -> Svar {
+    plattform::husk_lagringssted(Argumenter(k).tekst("sti"));
     return json(nullptr);
   });
   // Sends an event from a worker thread, as asynchronous commands do.

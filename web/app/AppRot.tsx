@@ -47,6 +47,8 @@ import {
 import { Spørkø, spørBruker, spørsmålÅpent, Spørvert } from './sporsmal';
 import { Tilbakeføring, TilbakeføringResultat } from './tilbakeforing';
 import { EgneMerkingerSide } from './egnemerkinger';
+import { Tekstverktøy } from './text/tekstverktoy';
+import type { LagretTekst } from './text/tekstlager';
 import {
   EgneFørste,
   flyttSpørsmål,
@@ -182,6 +184,15 @@ export function Rot({ t }: { t: Rottjenester }) {
     if (sti) settEgneImport({ sti });
     settOverlag('alltid');
   };
+  // The text tool: made afresh for each saved text it opens, or "ny".
+  const [tekstStart, settTekstStart] = useState<{ tekst: LagretTekst | null; n: number }>({ tekst: null, n: 0 });
+  const åpneTekst = (tekst: LagretTekst | null = null) => {
+    settTekstStart((t) => ({ tekst, n: t.n + 1 }));
+    settDirekte(false);
+    settOverlag('renstekst');
+  };
+  const åpneTekstRef = useRef(åpneTekst);
+  åpneTekstRef.current = åpneTekst;
   const åpneEgneRef = useRef(åpneEgne);
   åpneEgneRef.current = åpneEgne;
   const tilbakeVelg = useRef(tilbake.velg);
@@ -464,9 +475,11 @@ export function Rot({ t }: { t: Rottjenester }) {
         dispatchEvent('detalj' in v ? new CustomEvent(v.navn, { detail: v.detalj }) : new CustomEvent(v.navn));
         return;
       case 'side':
-        // The text tool is not part of this build yet.
-        if (v.side === 'renstekst') return;
         settUnderSide(venter !== null);
+        if (v.side === 'renstekst') {
+          åpneTekstRef.current();
+          return;
+        }
         if (v.side === 'alltid') {
           åpneEgneRef.current(false);
           return;
@@ -737,7 +750,7 @@ export function Rot({ t }: { t: Rottjenester }) {
                   tilbakeføring={tilbake.fremdrift}
                   onRens={() => void velgOgRens()}
                   onTilbakefør={() => void tilbake.velg()}
-                  onTekst={() => undefined}
+                  onTekst={() => åpneTekst()}
                 />
                 {!tilbakeOverDesk && <TilbakeføringResultat res={tilbake.res} feil={tilbake.feil} onLukk={tilbake.lukk} />}
                 {savnet && visStart && (
@@ -833,6 +846,19 @@ export function Rot({ t }: { t: Rottjenester }) {
       {overlag === 'innstillinger' && (
         <Innstillingsvindu onLukk={() => settOverlag(null)} onKopier={() => settOverlag('kopier')} regler={regler.innstillinger} />
       )}
+      {overlag === 'renstekst' && (
+        <Startramme onHjem={() => void tilStart()} side="Tekstverktøy" klasse={'side-lag' + (direkte ? ' direkte' : '')}>
+          <Tekstverktøy
+            key={(tekstStart.tekst?.id ?? 'ny') + ':' + tekstStart.n}
+            start={tekstStart.tekst}
+            onLukk={() => {
+              settTekstStart((t) => ({ tekst: null, n: t.n }));
+              settOverlag(null);
+            }}
+            onListe={() => åpneEgne(true)}
+          />
+        </Startramme>
+      )}
       {overlag === 'alltid' && (
         <Startramme onHjem={() => void tilStart()} side="Egne merkinger" klasse={'side-lag' + (direkte ? ' direkte' : '')}>
           <EgneMerkingerSide
@@ -856,7 +882,7 @@ export function Rot({ t }: { t: Rottjenester }) {
               åpneRad(p as unknown as Prosjektrad);
             }}
             onGlem={(p) => glemRad(p)}
-            onÅpneTekst={() => undefined}
+            onÅpneTekst={(t: LagretTekst) => åpneTekst(t)}
             onLukk={() => settOverlag(null)}
           />
         </Startramme>
