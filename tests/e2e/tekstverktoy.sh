@@ -51,9 +51,12 @@ svar="$(sed -n 's/^TESTSVAR //p' side.ut)"
 echo "$svar"
 
 # Tilbakefør: the folder comes back byte for byte beside the copies; the label folder is refused.
-har "$svar" '"h":"Tilbakeført","kort":"Saker-tilbake"'
-har "$svar" '"advarsel":"Det tilbakeførte har personopplysningene i seg igjen."'
-diff -r Saker Saker-tilbake || feil "tilbakeført mappe er ikke lik kilden"
+[ "$(felt "$svar" tilbake.h)" = 'Tilbakeført' ] || feil "overskriften: $(felt "$svar" tilbake.h)"
+[ "$(felt "$svar" tilbake.kort)" = 'Saker-tilbake' ] || feil "kortet: $(felt "$svar" tilbake.kort)"
+[ "$(felt "$svar" tilbake.advarsel)" = 'Det tilbakeførte har personopplysningene i seg igjen.' ] || feil "advarselen"
+har "$(felt "$svar" eksport_doc)" 'Lagret som renset.doc.'
+# Every source comes back byte for byte (the reversal adds its own report beside them).
+for f in brev.txt referat.txt; do cmp "Saker/$f" "Saker-tilbake/$f" || feil "$f er ikke lik kilden"; done
 har "$(felt "$svar" lapp.h)" 'Tilbakeføringen gikk ikke'
 har "$(felt "$svar" lapp.feil)" 'En kopi med bare merkelapper'
 ! ls -d Lapp-tilbake* > /dev/null 2>&1 || feil "lappmappen ble tilbakeført"

@@ -51,6 +51,8 @@ skriv(document.querySelector('.sa-ny input'), 'Prosjekt Måke');
 await pause(50);
 knapp('Legg til', document.querySelector('.sa-ny')).click();
 await vent(() => [...document.querySelectorAll('.sa-liste b')].some((b) => b.textContent === 'Prosjekt Måke'));
+// The first own marking ever is announced once; the user takes note of it.
+(await vent(() => knapp('Den er grei'), 3000))?.click();
 document.querySelector('[aria-label="Ta bort Gammel sak"]').click();
 await vent(() => ![...document.querySelectorAll('.sa-liste b')].some((b) => b.textContent === 'Gammel sak'));
 svar.egne = [...document.querySelectorAll('.sa-liste b')].map((b) => b.textContent).sort();
@@ -71,12 +73,7 @@ svar.tekstFeil = layoutfeil('.rt-side');
 knapp('Kopier').click();
 await vent(() => tekst('.rt-melding'));
 svar.kopiert = tekst('.rt-melding');
-try {
-  svar.utklipp = await navigator.clipboard.readText();
-} catch (e) {
-  svar.utklipp = null;
-  svar.utklippFeil = String(e);
-}
+svar.utklipp = (await kall('test_utklipp')).ok ?? null;
 knapp('Renset').click();
 await vent(() => document.querySelector('.rt-lest'));
 svar.renset = tekst('.rt-lest').replace(/\u200b$/, '');
@@ -88,7 +85,7 @@ for (const [format, sti] of [['docx', '@HJEM@/ut/renset.docx'], ['doc', '@HJEM@/
   document.querySelector('.rt-fil-knapp').click();
   await vent(() => document.querySelector('.rt-fil-meny'));
   knapp('.' + format).click();
-  await vent(() => /Lagret som/.test(tekst('.rt-melding') ?? ''), 10000);
+  await vent(() => tekst('.rt-melding') === `Lagret som ${sti.split('/').pop()}.`, 10000);
   svar['eksport_' + format] = tekst('.rt-melding');
   await pause(200);
 }
