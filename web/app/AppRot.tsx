@@ -48,7 +48,7 @@ import { Spørkø, spørBruker, spørsmålÅpent, Spørvert } from './sporsmal';
 import { Tilbakeføring, TilbakeføringResultat } from './tilbakeforing';
 import { EgneMerkingerSide } from './egnemerkinger';
 import { Tekstverktøy } from './text/tekstverktoy';
-import type { LagretTekst } from './text/tekstlager';
+import { lagredeTekster, type LagretTekst } from './text/tekstlager';
 import {
   EgneFørste,
   flyttSpørsmål,
@@ -882,7 +882,7 @@ export function Rot({ t }: { t: Rottjenester }) {
               åpneRad(p as unknown as Prosjektrad);
             }}
             onGlem={(p) => glemRad(p)}
-            onÅpneTekst={(t: LagretTekst) => åpneTekst(t)}
+            onÅpneTekst={(t) => void lagredeTekster().then((l) => åpneTekst(l.find((x) => x.id === t.id) ?? null))}
             onLukk={() => settOverlag(null)}
           />
         </Startramme>

@@ -58,7 +58,11 @@ test('egne merkinger skjules og merkes som egne', () => {
 });
 
 test('faste numre: et nummer som boken alt har gitt en annen, gir neste forsøk', () => {
-  const bok = { ...tomTekstrensbok(), nøkler: { 'person:annen': '[PERSON_4829133]' }, lapper: { '[Person 4829133]': 'Ola Hansen' } };
+  const bok = {
+    ...tomTekstrensbok(),
+    nøkler: { 'person:annen': '[PERSON_4829133]' },
+    lapper: { '[Person 4829133]': 'Ola Hansen' },
+  };
   const forsøk: number[] = [];
   const nummer = (_t: string, _k: readonly string[], i: number) => (forsøk.push(i), i === 0 ? 4829133 : 5550001);
   const r = rensTekst('Kari Nordmann ringte.', bok, undefined, new Set(), [], null, nummer);
