@@ -10,13 +10,14 @@ packages=(
   nlohmann-json3-dev libssl-dev libargon2-dev libsecret-1-dev
   libpoppler-glib-dev fonts-urw-base35
   fonts-liberation2
-  libtesseract-dev tesseract-ocr-nor tesseract-ocr-eng
+  libtesseract-dev tesseract-ocr tesseract-ocr-nor tesseract-ocr-eng
   libopencv-dev opencv-data
   libgtest-dev libgmock-dev
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
   imagemagick
   poppler-utils
   hunspell-no
+  libtss2-dev swtpm swtpm-tools tpm2-tools
   # The end-to-end test opens the text tool's Word export in LibreOffice headless.
   libreoffice-writer-nogui
 )

@@ -5,6 +5,7 @@
 set -uo pipefail
 tilfelle="$1"
 abs() { case "$1" in /*) printf %s "$1" ;; *) printf %s "$PWD/$1" ;; esac; }
+skriptmappe="$(cd "$(dirname "$0")" && pwd)"
 nivra="$(abs "$2")" regelprog="$(abs "$3")" regelmappe="$(abs "$4")"
 
 # A D-Bus session and an unlocked keyring of its own, unless this is already the inner run.
@@ -167,10 +168,18 @@ case "$tilfelle" in
     antall="$(node -e 'console.log(require("./løp.json").length)')"
     for i in $(seq 0 $((antall - 1))); do
       grupper="$(node -e 'console.log(require("./løp.json")[process.argv[1]].grupper)' "$i")"
-      if [ "$grupper" = standard ]; then INN="løp-$i.txt" kjor "$nivra" tekst rens --ren --godta-vilkar
-      else INN="løp-$i.txt" kjor "$nivra" tekst rens --ren --godta-vilkar --grupper "$grupper"; fi
-      kode 0
-      printf '%s' "$ut" > "renset-$i.txt"
+      if [ "$grupper" = standard ]; then
+        INN="løp-$i.txt" kjor "$nivra" tekst rens --ren --godta-vilkar
+        kode 0
+        printf '%s' "$ut" > "renset-$i.txt"
+      else
+        # A text cleaning always uses the standard groups: other groups are chosen for a
+        # folder run, and its copy is what is read.
+        mkdir -p "Løp-$i" && cp "løp-$i.txt" "Løp-$i/tekst.txt"
+        kjor "$nivra" rens "Løp-$i" --godta-vilkar --uten-prosjekt --grupper "$grupper"
+        kode 0
+        cp "Løp-$i-klar/tekst.txt" "renset-$i.txt" || feil "ingen kopi for gruppene $grupper"
+      fi
     done
     node -e '
       const fs = require("fs"); const løp = require("./løp.json"); const telling = {}; const feil = [];
@@ -238,6 +247,19 @@ case "$tilfelle" in
     [ "$sett" = ja ] || feil "skanningen med frist tok aldri låsen"
     [ -z "$(laas)" ] || feil "låsen står igjen etter fristen"
     ;;
+  bilder)
+    # Pictures and a scanned PDF are read by recognition, never skipped as unreadable.
+    bash "$skriptmappe/../../tests/bilder/lag_bilder.sh" "$HOME/Bilder" >/dev/null
+    rm -f Bilder/skilt.png Bilder/skjema.png
+    kjor "$nivra" rens Bilder --godta-vilkar --kodeform kort --resultat svar.json
+    echo "$ut" > "${NIVRA_BILDER_SVAR:-/dev/null}"; echo "$feilut" >> "${NIVRA_BILDER_SVAR:-/dev/null}"
+    harIkke "$feilut" "tekstgjenkjenning er ikke installert"
+    harIkke "$ut" "tekstgjenkjenning"
+    # Both pictures are read; the scanned PDF, whose pages the hidden engine cannot draw,
+    # is listed as not read instead of being passed as clean.
+    har "$ut" '"lest":2'
+    har "$ut" '"kilde":"skannet.pdf","kopi":null'
+    ;;
   rens)
     lag_saker
     mkdir -p Saker/under
@@ -282,6 +304,39 @@ case "$tilfelle" in
     kjor "$nivra" rens Blandet --kodeform kort
     kode 2; ett_svar
     har "$ut" '"ikkeLevert":[{"kilde":"skadet.docx","kopi":null'
+    ;;
+  struktur)
+    # Personal data that sits in a document's structure, cleaned from the command line: a
+    # form, name columns of a CSV, a meeting list, a signature, an e-mail's header block, a
+    # letterhead beside a private address, and a case number that recurs across the folder.
+    mkdir -p Struktur
+    printf 'Søknadsskjema\n\nFornavn: Kari\nEtternavn: Nordmann\nFødselsdato:\n12.03.1985\n' > Struktur/skjema.txt
+    printf 'Navn;Fødselsnummer;Telefon\nKari Nordmann;15058512181;41234567\nHansen, Ola;01010112345;92345678\n' > Struktur/deltakere.csv
+    printf 'Etternavn;Fornavn;Klasse\nNordmann;Kari;3B\nBerg;Per;3B\n' > Struktur/elever.csv
+    printf 'Referat\n\nTil stede: Trine Solberg, Ola Hansen og Per\nReferent: Lise Haugen\n\nMed vennlig hilsen\nIngrid Bakke\n' > Struktur/referat.txt
+    printf 'Takk for sist.\n\nFra: Haugland, Siri <siri.haugland@gmail.com>\nSendt: 3. mars 2024 10:12\nTil: Knut Lie <knut@eksempel.no>\nEmne: Møtet\n\nBeste hilsen\nSiri\n' > Struktur/epost.txt
+    printf 'Fjellheim Regnskap AS\nPostboks 123 Sentrum\n0102 Oslo\nSentralbord: 22 33 44 55\n\nKari Nordmann\nStorgata 5\n0155 Oslo\n' > Struktur/brev.txt
+    printf 'Saksnummer: AB-2024-12345\n\nSaken gjelder tilsyn.\n' > Struktur/vedtak.txt
+    printf 'Vi viser til AB-2024-12345 og AB-2023-4711.\n' > Struktur/svar.txt
+    kjor "$nivra" rens Struktur --godta-vilkar --uten-prosjekt --kodeform kort --grupper navn,fnr,kontakt,sted,sak
+    kode 0; ett_svar
+    mappe="$(node -e 'console.log(JSON.parse(process.argv[1]).kopimappe)' "$ut")"
+    [ -d "$mappe" ] || feil "ingen kopimappe: $ut"
+    alt="$(cat "$mappe"/*.txt "$mappe"/*.csv)"
+    for verdi in Kari Nordmann 12.03.1985 15058512181 Hansen Berg Trine Lise Haugen Ingrid Bakke Haugland Siri \
+                 Knut Storgata AB-2024-12345 AB-2023-4711; do
+      harIkke "$alt" "$verdi"
+    done
+    # The firm's own address and switchboard stay; the lines of every file stay as many.
+    har "$(cat "$mappe/brev.txt")" "Fjellheim Regnskap AS"
+    har "$(cat "$mappe/brev.txt")" "0102 Oslo"
+    har "$(cat "$mappe/brev.txt")" "22 33 44 55"
+    har "$(cat "$mappe/elever.csv")" "3B"
+    # The code list follows the text; above it every file keeps its lines.
+    for f in skjema.txt deltakere.csv elever.csv referat.txt epost.txt brev.txt vedtak.txt svar.txt; do
+      linjer="$(sed '/^Kodeliste fra Nivra$/,$d' "$mappe/$f" | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' | wc -l)"
+      [ "$(wc -l < "Struktur/$f")" -eq "$linjer" ] || feil "$f har fått andre linjer: $(cat "$mappe/$f")"
+    done
     ;;
   vanskelig)
     # A folder with what real folders hold: every file is copied or listed with a true

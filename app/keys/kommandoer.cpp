@@ -2,13 +2,19 @@
 
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "core/base64.h"
+#include "core/filer.h"
+#include "keys/eksportregel.h"
+#include "keys/nokkelfil.h"
 #include "keys/innpakning.h"
 #include "keys/kilder.h"
 #include "keys/lager.h"
 #include "keys/nummerbok.h"
 #include "keys/samarbeid.h"
 #include "keys/tekster.h"
+#include "platform/dialoger.h"
 
 namespace nivra::keys {
 
@@ -95,9 +101,137 @@ Svar med_alle(const std::function<Svar(const std::vector<DeltNokler>&)>& f) {
   return f(sett);
 }
 
+
+// A passphrase from the arguments, in a buffer wiped when the command ends.
+std::optional<Hemmelig> hemmelig_tekst(const Kall& k, const char* navn) {
+  auto t = Argumenter(k).valgfri_tekst(navn);
+  if (!t) return std::nullopt;
+  Hemmelig h = Hemmelig::fra(*t);
+  visk(*t);
+  return h;
+}
+
+std::optional<std::string_view> som_valgfri(const std::optional<Hemmelig>& h) {
+  if (!h) return std::nullopt;
+  return h->view();
+}
+
+// The extension a key file always has, whatever the save dialog was given.
+fs::path med_nokkelfilending(fs::path sti) {
+  if (sti.extension() != ".nivranokkel") sti.replace_extension(".nivranokkel");
+  return sti;
+}
+
+Result<std::string> nokkel_id(const Hemmelig& rot) {
+  NIVRA_PROV(n, Nokler::fra_rot(rot.view()));
+  return n->id();
+}
+
+Svar eksporter(const fs::path& hoved, const Hemmelig& passfrase, const std::string& nokkel_id_tekst,
+               const std::string& laget, const fs::path& sti, const std::optional<Hemmelig>& ansvarlig) {
+  NIVRA_PROV(n, lager::les_nokkel_med_meta(hoved));
+  if (!n) return feil(tekst::INGEN_A_EKSPORTERE);
+  if (auto s = kan_eksportere(n->meta, som_valgfri(ansvarlig)); !s.ok()) return s.feil();
+  const fs::path mal = med_nokkelfilending(sti);
+  std::optional<Meta> meta;
+  if (!n->meta.er_standard()) meta = n->meta;
+  NIVRA_PROV(fil, lag_nokkelfil_med(n->rot, meta, nokkel_id_tekst, laget, passfrase.view()));
+  if (auto s = skriv_ny_fil(mal, fil); !s.ok()) return s.feil();
+  // What was written must open with the same passphrase and hold the same key.
+  auto lest = les_fil(mal, NOKKELFIL_GRENSE);
+  if (!lest.ok()) return lest.feil();
+  NIVRA_PROV(apnet, apne_nokkelfil(*lest, passfrase.view()));
+  auto rot = base64_kanonisk(apnet.nokkel_b64.view());
+  if (!rot || !(*rot == n->rot)) return feil(tekst::NOKKELFIL_KONTROLL);
+  return json(mal.string());
+}
+
+Svar importer(const fs::path& hoved, const fs::path& sti, const Hemmelig& passfrase) {
+  NIVRA_PROV(fil, les_liten_fil(sti));
+  NIVRA_PROV(apnet, apne_nokkelfil(fil, passfrase.view()));
+  auto rot = base64_kanonisk(apnet.nokkel_b64.view());
+  if (!rot || rot->size() != 32) return feil(tekst::NOKKELFIL_SKADET);
+  NIVRA_PROV(id, nokkel_id(*rot));
+  if (id != apnet.hode.nokkelId) return feil(tekst::NOKKELFIL_FEIL_ID);
+  const Meta ny = apnet.meta.value_or(Meta{});
+
+  auto lagret = lager::les_nokkel_med_meta(hoved);
+  if (lagret.ok() && *lagret) {
+    const auto& g = **lagret;
+    if (g.meta.rolle == "medlem") return feil(tekst::MEDLEM_BYTTER_IKKE);
+    if (g.rot == *rot) {
+      bool ta_ny = g.meta.er_standard();
+      if (ta_ny && !ny.er_standard())
+        if (auto s = lager::skriv_meta(hoved, ny); !s.ok()) return s.feil();
+      return json{{"nokkelId", id}, {"samme", true}, {"flyttet", nullptr}, {"rolle", ta_ny ? ny.rolle : g.meta.rolle}};
+    }
+  }
+  NIVRA_PROV(flyttet, installer_med(hoved, *rot, ny));
+  return json{{"nokkelId", id},
+              {"samme", false},
+              {"flyttet", flyttet ? json(*flyttet) : json(nullptr)},
+              {"rolle", ny.rolle}};
+}
+
 }  // namespace
 
 void registrer_kommandoer(Kommandotabell& t) {
+  t.legg_til("pseudonym_finnes", Modus::S, [](const Kall&) -> Svar {
+    NIVRA_PROV(hoved, lager::mappe());
+    std::error_code ec;
+    return json(fs::is_regular_file(hoved / lager::FILNAVN, ec));
+  });
+
+  t.legg_til("pseudonym_ord", Modus::A, [](const Kall& k) -> Svar {
+    auto ansvarlig = hemmelig_tekst(k, "ansvarligPassfrase");
+    NIVRA_PROV(hoved, lager::mappe());
+    NIVRA_PROV(n, lager::les_nokkel_med_meta(hoved));
+    if (!n) return feil(tekst::INGEN_NOKKEL_ENNA);
+    if (auto s = kan_eksportere(n->meta, som_valgfri(ansvarlig)); !s.ok()) return s.feil();
+    // The answer is the one copy of the key that leaves the back end; the bridge sends it on.
+    return json(base64_kod(n->rot.view()));
+  });
+
+  t.legg_til("pseudonym_installer", Modus::S, [](const Kall& k) -> Svar {
+    auto b64 = hemmelig_tekst(k, "nokkel");
+    if (!b64) (void)Argumenter(k).tekst("nokkel");
+    auto rot = base64_kanonisk(b64->view());
+    if (!rot) return feil(tekst::UGYLDIG_ROTNOKKEL);
+    NIVRA_PROV(hoved, lager::mappe());
+    auto lagret = lager::les_nokkel_med_meta(hoved);
+    if (lagret.ok() && *lagret && (*lagret)->meta.rolle == "medlem") return feil(tekst::MEDLEM_BYTTER_IKKE);
+    NIVRA_PROV(flyttet, installer_med(hoved, *rot, Meta{}));
+    return flyttet ? json(*flyttet) : json(nullptr);
+  });
+
+  t.legg_til("pseudonym_nokkelfil_hode", Modus::S, [](const Kall& k) -> Svar {
+    auto sti = Argumenter(k).tekst("sti");
+    NIVRA_PROV(fil, les_liten_fil(sti));
+    NIVRA_PROV(h, les_hode(fil));
+    return json{{"nokkelId", h.hode.nokkelId}, {"laget", h.hode.laget}};
+  });
+
+  t.legg_til("pseudonym_importer_fil", Modus::A, [](const Kall& k) -> Svar {
+    auto sti = Argumenter(k).tekst("sti");
+    auto passfrase = hemmelig_tekst(k, "passfrase");
+    if (!passfrase) (void)Argumenter(k).tekst("passfrase");
+    NIVRA_PROV(hoved, lager::mappe());
+    return importer(hoved, sti, *passfrase);
+  });
+
+  t.legg_til("pseudonym_eksporter", Modus::AB, [](const Kall& k) -> Svar {
+    auto passfrase = hemmelig_tekst(k, "passfrase");
+    if (!passfrase) (void)Argumenter(k).tekst("passfrase");
+    auto id = Argumenter(k).tekst("nokkelId");
+    auto laget = Argumenter(k).tekst("laget");
+    auto sti = Argumenter(k).tekst("sti");
+    auto ansvarlig = hemmelig_tekst(k, "ansvarligPassfrase");
+    // Only where the user chose in the save dialog: the page never names a target itself.
+    if (auto valgt = plattform::sjekk_lagringssted(sti); !valgt.ok()) return valgt.feil();
+    NIVRA_PROV(hoved, lager::mappe());
+    return eksporter(hoved, *passfrase, id, laget, sti, ansvarlig);
+  });
+
   t.legg_til("kodenokkel_id", Modus::A, [](const Kall&) -> Svar {
     return med_i_bruk([](const Nokler& n) -> Svar { return json(n.id()); });
   });

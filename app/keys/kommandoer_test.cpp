@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "core/base64.h"
 #include "core/filer.h"
 #include "keys/lager.h"
+#include "keys/nokkelfil.h"
+#include "platform/dialoger.h"
 #include "keys/nummerbok.h"
 #include "keys/samarbeid.h"
 #include "keys/tekster.h"
@@ -38,8 +43,18 @@ TEST_F(Kommandoer, AllAreRegisteredAsynchronous) {
                                      "kodenokkel_lukk",    "kodenokkel_nummerbok", "kodenokkel_tidligere_id",
                                      "nokkelring_ma_sporre", "nummerbok_les",     "nummerbok_skriv",
                                      "samarbeid_fjern",    "samarbeid_liste"};
-  EXPECT_EQ(tabell.navn(), ventet);
   for (const auto& n : ventet) EXPECT_EQ(tabell.finn(n)->modus, Modus::A) << n;
+  // The key commands: the quick ones answer at once, the export's derivations go to the pool.
+  std::map<std::string, Modus> nokkel = {{"pseudonym_finnes", Modus::S},         {"pseudonym_installer", Modus::S},
+                                         {"pseudonym_nokkelfil_hode", Modus::S}, {"pseudonym_ord", Modus::A},
+                                         {"pseudonym_importer_fil", Modus::A},   {"pseudonym_eksporter", Modus::AB}};
+  for (const auto& [n, m] : nokkel) {
+    ASSERT_TRUE(tabell.finn(n)) << n;
+    EXPECT_EQ(tabell.finn(n)->modus, m) << n;
+    ventet.push_back(n);
+  }
+  std::sort(ventet.begin(), ventet.end());
+  EXPECT_EQ(tabell.navn(), ventet);
 }
 
 TEST_F(Kommandoer, EmptyListsAnswerEmptyListsAndOnlyKeyInUseCommandsCreateAKey) {
@@ -182,6 +197,96 @@ TEST_F(Kommandoer, RefusedKeyringIsTheAnswerAndNoKeyIsWritten) {
   EXPECT_EQ(kall("kodenokkel_id").feiltekst(), "nektet");
   EXPECT_FALSE(fs::exists(hoved() / lager::FILNAVN));
   EXPECT_EQ(ring.tillegg, 0);
+}
+
+
+// --- the key commands ---------------------------------------------------------------------
+
+std::string feil_av(const Svar& s) { return s.ok() ? "ok" : s.feiltekst(); }
+std::string b64_av(std::uint8_t fyll, std::size_t n = 32) { return base64_kod(std::string(n, char(fyll))); }
+
+TEST_F(Kommandoer, WordsKeyIsTheKeyInUseAndInstallingItAgainChangesNothing) {
+  EXPECT_EQ(ok("pseudonym_finnes"), false);
+  EXPECT_FALSE(fs::exists(hoved() / lager::FILNAVN));
+  EXPECT_EQ(feil_av(kall("pseudonym_ord", {{"ansvarligPassfrase", nullptr}})), tekst::INGEN_NOKKEL_ENNA);
+  auto id = ok("kodenokkel_id");
+  auto rot = ok("pseudonym_ord", {{"ansvarligPassfrase", nullptr}}).get<std::string>();
+  EXPECT_EQ(rot.size(), 44u);
+  auto for_ = les_fil(hoved() / lager::FILNAVN);
+  EXPECT_EQ(ok("pseudonym_installer", {{"nokkel", rot}}), nullptr);
+  EXPECT_EQ(*les_fil(hoved() / lager::FILNAVN), *for_);
+  EXPECT_EQ(feil_av(kall("pseudonym_installer", {{"nokkel", "!!"}})), tekst::UGYLDIG_ROTNOKKEL);
+  EXPECT_EQ(feil_av(kall("pseudonym_installer", {{"nokkel", b64_av(1, 31)}})), tekst::FEIL_LENGDE);
+
+  // Another key: the old one is moved aside and still opens what it made.
+  auto flyttet = ok("pseudonym_installer", {{"nokkel", b64_av(7)}});
+  ASSERT_TRUE(flyttet.is_string());
+  EXPECT_TRUE(fs::exists(fs::path(flyttet.get<std::string>()) / lager::FILNAVN));
+  EXPECT_EQ(ok("pseudonym_ord", {{"ansvarligPassfrase", nullptr}}), b64_av(7));
+  EXPECT_EQ(ok("kodenokkel_tidligere_id"), json::array({id}));
+  // Words of the old key bring it back.
+  EXPECT_TRUE(ok("pseudonym_installer", {{"nokkel", rot}}).is_string());
+  EXPECT_EQ(ok("kodenokkel_id"), id);
+}
+
+TEST_F(Kommandoer, AKeyFileExportsChecksItselfAndImportsWithItsPassphrase) {
+  auto id = ok("kodenokkel_id").get<std::string>();
+  const std::string pass = "en lang nok passordfrase";
+  json eksport = {{"passfrase", pass}, {"nokkelId", id}, {"laget", "2026-12-15"},
+                  {"sti", (rot / "nøkkel.txt").string()}, {"ansvarligPassfrase", nullptr}};
+  EXPECT_FALSE(kall("pseudonym_eksporter", eksport).ok()) << "a path no save dialog gave is refused";
+  EXPECT_FALSE(fs::exists(rot / "nøkkel.nivranokkel"));
+  plattform::husk_lagringssted((rot / "nøkkel.txt").string());
+  plattform::husk_lagringssted((rot / "kort").string());
+  auto sti = ok("pseudonym_eksporter", eksport);
+  EXPECT_EQ(sti, (rot / "nøkkel.nivranokkel").string());
+  EXPECT_EQ(feil_av(kall("pseudonym_eksporter", eksport)), tekst::FILEN_FINNES);
+  auto kort = eksport;
+  kort["passfrase"] = "for kort";
+  kort["sti"] = (rot / "kort").string();
+  EXPECT_EQ(feil_av(kall("pseudonym_eksporter", kort)), tekst::PASSFRASE_KORT);
+  EXPECT_FALSE(fs::exists(rot / "kort.nivranokkel"));
+  EXPECT_EQ(ok("pseudonym_nokkelfil_hode", {{"sti", sti}}), (json{{"nokkelId", id}, {"laget", "2026-12-15"}}));
+
+  EXPECT_EQ(ok("pseudonym_importer_fil", {{"sti", sti}, {"passfrase", pass}}),
+            (json{{"nokkelId", id}, {"samme", true}, {"flyttet", nullptr}, {"rolle", "eier"}}));
+
+  // Over another key: a wrong passphrase changes nothing, the right one brings the key back.
+  ok("pseudonym_installer", {{"nokkel", b64_av(9)}});
+  auto for_ = les_fil(hoved() / lager::FILNAVN);
+  EXPECT_EQ(feil_av(kall("pseudonym_importer_fil", {{"sti", sti}, {"passfrase", pass + "!"}})), tekst::FEIL_PASSFRASE);
+  EXPECT_EQ(*les_fil(hoved() / lager::FILNAVN), *for_);
+  auto svar = ok("pseudonym_importer_fil", {{"sti", sti}, {"passfrase", pass}});
+  EXPECT_EQ(svar["samme"], false);
+  EXPECT_TRUE(svar["flyttet"].is_string());
+  EXPECT_EQ(ok("kodenokkel_id"), id);
+}
+
+TEST_F(Kommandoer, AMembersKeyIsNeitherReplacedNorExported) {
+  ok("pseudonym_installer", {{"nokkel", b64_av(3)}});
+  ASSERT_TRUE(lager::skriv_meta(hoved(), Meta{"medlem", "Etaten", {}, {}}).ok());
+  EXPECT_EQ(feil_av(kall("pseudonym_installer", {{"nokkel", b64_av(4)}})), tekst::MEDLEM_BYTTER_IKKE);
+  EXPECT_EQ(feil_av(kall("pseudonym_ord", {{"ansvarligPassfrase", nullptr}})), tekst::MEDLEM_EKSPORTERER_IKKE);
+}
+
+TEST_F(Kommandoer, ACustodiansKeyFileGivesTheRoleBack) {
+  auto hovedmappe = lager::mappe();
+  ASSERT_TRUE(hovedmappe.ok());
+  ok("pseudonym_installer", {{"nokkel", b64_av(5)}});
+  auto id = ok("kodenokkel_id").get<std::string>();
+  Meta ansvarlig{"ansvarlig", "Etaten", "c2FsdHNhbHRzYWx0c2FsdA==", "YXZ0cnlr"};
+  auto fil = lag_nokkelfil_med(Hemmelig::fra(std::string(32, char(5))), ansvarlig, id, "2026-12-15", "passordfrase nr en", 64, 1, 1);
+  ASSERT_TRUE(fil.ok());
+  ASSERT_TRUE(skriv_ny_fil(rot / "a.nivranokkel", *fil).ok());
+  auto svar = ok("pseudonym_importer_fil", {{"sti", (rot / "a.nivranokkel").string()}, {"passfrase", "passordfrase nr en"}});
+  EXPECT_EQ(svar, (json{{"nokkelId", id}, {"samme", true}, {"flyttet", nullptr}, {"rolle", "ansvarlig"}}));
+  auto n = lager::les_nokkel_med_meta(*hovedmappe);
+  EXPECT_EQ((*n)->meta, ansvarlig);
+  // A file whose key does not match its header's id.
+  auto feil_id = lag_nokkelfil_med(Hemmelig::fra(std::string(32, char(6))), std::nullopt, id, "d", "passordfrase nr en", 64, 1, 1);
+  ASSERT_TRUE(skriv_ny_fil(rot / "b.nivranokkel", *feil_id).ok());
+  EXPECT_EQ(feil_av(kall("pseudonym_importer_fil", {{"sti", (rot / "b.nivranokkel").string()}, {"passfrase", "passordfrase nr en"}})),
+            tekst::NOKKELFIL_FEIL_ID);
 }
 
 }  // namespace

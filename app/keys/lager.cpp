@@ -9,6 +9,7 @@
 
 #include "core/filer.h"
 #include "keys/innpakning.h"
+#include "keys/maskinbinding.h"
 #include "keys/tekster.h"
 #include "platform/plattformtekster.h"
 
@@ -66,19 +67,43 @@ Result<Bytes> beskytt(std::string_view data) {
   ut.insert(ut.end(), MAGI.begin(), MAGI.end());
   ut.insert(ut.end(), nonce.data(), nonce.data() + 12);
   ut.insert(ut.end(), c->begin(), c->end());
-  // No machine binding is in force in this build: the keyring layer is the whole blob.
-  return ut;
+  // The machine-bound layer around it, when the vault program reports a TPM.
+  auto bundet = se::pakk(som_tekst(ut));
+  if (!bundet.ok()) return bundet.feil();
+  if (!*bundet) return ut;
+  Bytes fil(SE_MAGI.begin(), SE_MAGI.end());
+  fil.insert(fil.end(), (*bundet)->begin(), (*bundet)->end());
+  return fil;
 }
 
-Result<Hemmelig> avdekk(std::string_view blob) {
-  if (blob.size() >= SE_MAGI.size() && blob.substr(0, SE_MAGI.size()) == SE_MAGI)
-    return feil(plattform::tekst::MASKINBINDING_HJELPER_MANGLER);
+namespace {
+
+bool bundet(std::string_view blob) { return blob.size() >= SE_MAGI.size() && blob.substr(0, SE_MAGI.size()) == SE_MAGI; }
+
+Result<Hemmelig> avdekk_indre(std::string_view blob) {
   if (blob.size() < 47 || blob.substr(0, MAGI.size()) != MAGI) return feil(tekst::SKADET);
   NIVRA_PROV(nokkel, innpakning(false));
   if (!nokkel) return feil(plattform::tekst::NOKKELRING_LASER_IKKE_OPP);
   auto p = gcm_dekrypter(nokkel->view(), blob.substr(19, 12), MAGI, blob.substr(31));
   if (!p) return feil(plattform::tekst::NOKKELRING_LASER_IKKE_OPP);
   return std::move(*p);
+}
+
+// Makes a keyring-layer file machine-bound as soon as that is possible; best effort, the
+// old file stays when anything fails.
+void oppgrader(const fs::path& mappe, std::string_view fil, const Nokkel& n) {
+  if (bundet(fil) || !se::nokkelfil() || !se::finnes()) return;
+  auto blob = beskyttet_innhold(n.rot, n.meta);
+  if (!blob.ok() || !bundet(som_tekst(*blob))) return;
+  (void)erstatt(mappe, som_tekst(*blob));
+}
+
+}  // namespace
+
+Result<Hemmelig> avdekk(std::string_view blob) {
+  if (!bundet(blob)) return avdekk_indre(blob);
+  NIVRA_PROV(indre, se::kjor("pakk-opp", blob.substr(SE_MAGI.size())));
+  return avdekk_indre(indre.view());
 }
 
 Result<Bytes> beskyttet_innhold(const Hemmelig& rot, const Meta& meta) {
@@ -105,6 +130,7 @@ Result<std::optional<Nokkel>> les_nokkel_med_meta(const fs::path& mappe) {
   NIVRA_PROV(fil, les_fil_om_den_finnes(mappe / FILNAVN));
   if (!fil) return std::optional<Nokkel>{};
   NIVRA_PROV(n, fra_beskyttet(*fil));
+  oppgrader(mappe, *fil, n);
   return std::optional<Nokkel>(std::move(n));
 }
 

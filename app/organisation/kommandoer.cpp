@@ -1,5 +1,6 @@
 #include "organisation/kommandoer.h"
 
+#include "keys/eksportregel.h"
 #include "organisation/retningslinjer.h"
 
 namespace nivra::organisation {
@@ -18,6 +19,14 @@ Svar retningslinjer_les(const Kall&) {
 
 }  // namespace
 
-void registrer_kommandoer(Kommandotabell& t) { t.legg_til("retningslinjer_les", Modus::S, retningslinjer_les); }
+void registrer_kommandoer(Kommandotabell& t) {
+  t.legg_til("retningslinjer_les", Modus::S, retningslinjer_les);
+  // The key export gate asks the policy in force; one that cannot be read counts as none.
+  keys::sett_eksportpolitikk([] {
+    auto u = retningslinjer::gjeldende();
+    auto* r = std::get_if<retningslinjer::Retningslinjer>(&u);
+    return !r || r->nokkelEksport;
+  });
+}
 
 }  // namespace nivra::organisation

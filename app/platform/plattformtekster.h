@@ -20,6 +20,10 @@ inline constexpr const char* NOKKELRING_MANGLER =
     "Fant ingen nøkkelring (Secret Service) i denne økten. Pseudonymnøkkelen er ikke tilgjengelig.";
 // A key-store file bound to the machine, opened by a build without the helper for that.
 inline constexpr const char* MASKINBINDING_HJELPER_MANGLER = "TPM-hjelperen mangler i appen.";
+// The path of the machine-bound key was never set (no data folder at start-up).
+inline constexpr const char* MASKINBINDING_IKKE_SATT_OPP = "TPM-en er ikke satt opp.";
+// The vault program failed; its own error line goes inside the parentheses.
+std::string maskinbinding_feilet(std::string_view grunn);
 
 // Second line of «--finder» in the usage text: where the copies are shown.
 inline constexpr std::string_view HJELP_FINDER_VIS =

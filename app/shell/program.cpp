@@ -123,6 +123,11 @@ json ramme_json() {
 }
 
 void registrer_testkommandoer(Kommandotabell& t) {
+  // A path as if the user had chosen it in the save dialog (key files, copies).
+  t.legg_til("test_lagringssted", Modus::S, [](const Kall& k) -> Svar {
+    plattform::husk_lagringssted(Argumenter(k).tekst("sti"));
+    return json(nullptr);
+  });
   // A line on standard output, so a script can follow a run that ends without an answer.
   t.legg_til("test_logg", Modus::S, [](const Kall& k) -> Svar {
     std::printf("TESTLOGG %s\n", Argumenter(k).tekst("tekst").c_str());

@@ -267,6 +267,42 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     done
     (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
     ;;
+  merking)
+    # Marking by hand on the desk of a scanned folder, with undo, search, the review walk,
+    # the change history and the keys; one window at the default size.
+    web="$(cd "$(dirname "$0")/../../web" && pwd)"
+    art="${NIVRA_ARTEFAKTER:-$artefakter}"
+    mkdir -p "$art"
+    node "$(dirname "$0")/lag-bordmappe.mjs" "$hjem/Saker" "$web" || feil "kunne ikke lage mappen"
+    (cd "$hjem/Saker" && sha256sum -- * > "$hjem/kilder.sha")
+    d="$hjem/standard-lys"
+    mkdir -p "$d/data/no.nivra.app"
+    printf '{"sikkerhetskopi":"0"}' > "$d/data/no.nivra.app/innstillinger.json"
+    lag merking "$d/s.js" MAPPE "$hjem/Saker" BILDE "$art/standard-lys"
+    med_skjerm 1440x875 env XDG_DATA_HOME="$d/data" timeout 300 "$testprog" --test-skript "$d/s.js" \
+      > "$d/ut" 2> "$d/feil" < /dev/null
+    variant_svar standard:1440x875:lys
+    har "$svar" '"klikk":"«saken» skjules på '
+    har "$svar" ' steder i mappen."'
+    har "$svar" '"angreKnapp":"Angre Ctrl'
+    har "$svar" '"skjult":true'
+    har "$svar" '"angret":"Angret."'
+    har "$svar" '"skjultEtterAngre":false'
+    har "$svar" '"søkFokus":"sokFelt"'
+    har "$svar" '"søkFiler":["liste.csv","melding.eml","notat.md"]'
+    har "$svar" '"senere":"«viser» ligger under «Uavklart»."'
+    har "$svar" '"tur":["1 av '
+    har "$svar" '"turSlutt":"«Uavklart»: '
+    har "$svar" ' skjules. Du er tilbake der du var."'
+    har "$svar" '"tattUt":"Tok ut «'
+    har "$svar" '"historikkLukket":true'
+    har "$svar" '"neste":true'
+    har "$svar" '"Ctrl Z"'
+    har "$svar" '"tasterLukket":true'
+    har "$svar" '"merking":[]'
+    for b in klikk sok ny tur historikk taster; do [ -s "$art/standard-lys-merking-$b.png" ] || feil "mangler bildet merking-$b.png"; done
+    (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
+    ;;
   apning)
     # A folder on the command line waits in the store for the page.
     mkdir -p "$hjem/mappe" "$hjem/mappe2"

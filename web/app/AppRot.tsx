@@ -100,6 +100,9 @@ export interface Rottjenester {
   Bordvert?: ComponentType<Record<string, unknown>>;
   Skannevalgdialog?: ComponentType<Record<string, unknown>>;
   Velkomst?: ComponentType<Record<string, unknown>>;
+  /** The onboarding's record of which key intros were shown, and what there is to introduce. */
+  nøkkelintro?: { vist(type: 'privat'): boolean; merk(type: 'privat'): void; for(type: 'privat'): Promise<string | null> };
+  Nøkkelpanel?: ComponentType<Record<string, unknown>>;
   Kopiliste?: ComponentType<Record<string, unknown>>;
 }
 
@@ -170,6 +173,8 @@ export function Rot({ t }: { t: Rottjenester }) {
   const [savnet, settSavnet] = useState<Prosjektrad | null>(null);
   const [økt, settØkt] = useState<{ kilde: string; pid: string } | null>(null);
   const [nøkkelring, settNøkkelring] = useState<Nøkkelringtilstand | null>(null);
+  const [intro, settIntro] = useState<string | null>(null);
+  const [nøkkelpanel, settNøkkelpanel] = useState<{ start: string | null } | null>(null);
   const [egneFørste, settEgneFørste] = useState<string | null>(null);
   const [slippVises, settSlippVises] = useState(false);
   const [startantall, settStartantall] = useState(() => lagret.les('startprosjekter'));
@@ -621,6 +626,18 @@ export function Rot({ t }: { t: Rottjenester }) {
     })();
   }, [godtatt]);
 
+  // The key intro at a later start: terms accepted, but the key not introduced yet.
+  const introSpurt = useRef(false);
+  useEffect(() => {
+    const ni = tj.current.nøkkelintro;
+    if (!godtatt || introSpurt.current || !ni || ni.vist('privat')) return;
+    introSpurt.current = true;
+    void ni
+      .for('privat')
+      .catch(() => null)
+      .then((id) => id && settIntro((nå) => nå ?? id));
+  }, [godtatt]);
+
   // --- latches: desk-only modals for causes that arose while the desk was open -----------------
   const lås = useRef<Record<string, { verdier: readonly unknown[]; verdi: boolean } | null>>({});
   const låst = (navn: string, verdier: unknown[]) => (lås.current[navn] = låsVedEndring(lås.current[navn] ?? null, valgt !== null, verdier)).verdi;
@@ -662,7 +679,7 @@ export function Rot({ t }: { t: Rottjenester }) {
 
   // --- drawing -------------------------------------------------------------------------------
   const visStart = !valgt;
-  const onboarding = !godtatt;
+  const onboarding = !godtatt || intro !== null;
   const regler = t.regler();
   const gamle = gamleKopier(kopier);
   const Bordvert = t.Bordvert;
@@ -670,10 +687,25 @@ export function Rot({ t }: { t: Rottjenester }) {
   const Velkomst = t.Velkomst;
   const Kopiliste = t.Kopiliste;
 
-  const godta = async () => {
-    settGodtatt(godtaVilkår());
-    return null;
+  const introFor = async (): Promise<string | null> => {
+    const ni = t.nøkkelintro;
+    if (!ni || ni.vist('privat')) return null;
+    return ni.for('privat').catch(() => null);
   };
+  // The start screen must not flash between the terms and the key intro: both change together.
+  const godta = async () => {
+    introSpurt.current = true;
+    const id = await introFor();
+    settIntro(id);
+    settGodtatt(godtaVilkår());
+    return id;
+  };
+  const introFerdig = (start?: string) => {
+    t.nøkkelintro?.merk('privat');
+    settIntro(null);
+    if (start) settNøkkelpanel({ start });
+  };
+  const Nøkkelpanel = t.Nøkkelpanel;
 
   return (
     <div className="app-vindu" ref={vindu}>
@@ -719,11 +751,20 @@ export function Rot({ t }: { t: Rottjenester }) {
           onHjem={() => void tilStart()}
           onKopier={kopier.length > 0 ? () => settOverlag('kopier') : undefined}
           onVilkår={() => settOverlag('vilkår')}
+          onNøkkel={Nøkkelpanel && godtatt ? () => settNøkkelpanel({ start: null }) : undefined}
         >
           <main className={'start ' + (onboarding ? 'oppstart' : 'start-inn')}>
             {onboarding ? (
               Velkomst ? (
-                <Velkomst vilkår jobb={false} nøkkelId={null} onGodtatt={godta} onSenere={() => undefined} onSikre={() => undefined} />
+                <Velkomst
+                  key={godtatt ? 'intro' : 'vilkår'}
+                  vilkår={!godtatt}
+                  jobb={false}
+                  nøkkelId={intro}
+                  onGodtatt={godta}
+                  onSenere={() => introFerdig()}
+                  onSikre={(hvordan: string) => introFerdig(hvordan)}
+                />
               ) : (
                 <Vilkårssteg onGodtatt={godta} />
               )
@@ -829,6 +870,7 @@ export function Rot({ t }: { t: Rottjenester }) {
       )}
 
       {overlag === 'vilkår' && <Vilkårsmodal onLukk={() => settOverlag(null)} />}
+      {nøkkelpanel && Nøkkelpanel && <Nøkkelpanel start={nøkkelpanel.start} onLukk={() => settNøkkelpanel(null)} />}
       {nøkkelring && <Nøkkelringvarsel tilstand={nøkkelring} onFortsett={vakt.current.fortsett} />}
       {egneFørste !== null && (
         <EgneFørste
@@ -919,13 +961,14 @@ const finnes = (m: Modul) => m.fraværende !== true;
 
 /** Gathers the parts this build carries; a missing part leaves its place empty. */
 export async function lastRottjenester(): Promise<Rottjenester> {
-  const [regler, økt, bord, skannevalg, velkomst, kopiliste] = (await Promise.all([
+  const [regler, økt, bord, skannevalg, velkomst, kopiliste, nøkkelpanel] = (await Promise.all([
     import('valgfri:organisation/retningslinjer'),
     import('valgfri:app/prosjektokt'),
     import('valgfri:app/desk/bordvert'),
     import('valgfri:app/skannevalg'),
     import('valgfri:app/velkomst'),
     import('valgfri:app/kopiliste'),
+    import('valgfri:app/nokkelpanel'),
   ])) as Modul[];
   const politikk = finnes(regler) && typeof regler.retningslinjer === 'function' ? (regler.retningslinjer as () => Record<string, unknown> | null) : null;
   const t: Rottjenester = {
@@ -946,6 +989,13 @@ export async function lastRottjenester(): Promise<Rottjenester> {
   }
   t.Skannevalgdialog = komponent(skannevalg, 'Skannevalgdialog');
   t.Velkomst = komponent(velkomst, 'Velkomst');
+  if (finnes(velkomst) && typeof velkomst.nøkkelintroFor === 'function')
+    t.nøkkelintro = {
+      vist: velkomst.nøkkelintroVist as (k: 'privat') => boolean,
+      merk: velkomst.merkNøkkelintro as (k: 'privat') => void,
+      for: velkomst.nøkkelintroFor as (k: 'privat') => Promise<string | null>,
+    };
+  t.Nøkkelpanel = komponent(nøkkelpanel, 'GjenopprettMedOrd');
   t.Kopiliste = komponent(kopiliste, 'Kopiliste');
   return t;
 }

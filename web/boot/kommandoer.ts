@@ -11,6 +11,7 @@
 // null. Types owned by another folder are imported as types only: they are erased from the
 // bundle and add no run-time dependency.
 import type { ListedFile } from '../documents/leseresultat';
+import type { Bildeanalyse } from '../documents/bildetekst';
 import type { Retningslinjer } from '../organisation/retningslinjer';
 import type { Plass, Sikkerhetskopi } from '../projects/kopiliste-hjelp';
 import type { Jobb } from '../runs/svar';
@@ -64,6 +65,25 @@ export interface Dekrypterspørsmål {
   kode: string;
   chiffer: string;
 }
+/** What a key file's header tells before it is unlocked. */
+export interface Nøkkelfilhode {
+  nokkelId: string;
+  laget: string;
+}
+/** A key taken in from a key file: which key, whether it was the one in use, where the old one went. */
+export interface Nøkkelimport {
+  nokkelId: string;
+  samme: boolean;
+  flyttet: string | null;
+  rolle: 'eier' | 'ansvarlig' | 'medlem';
+}
+/** The organisation side of the key in use, as far as the page reads it. */
+export interface Nøkkelstatus {
+  rolle?: string;
+  virksomhet?: string | null;
+  venter?: unknown;
+  pakke?: unknown;
+}
 /** One backup as the back end lists it. */
 export type Kopirad = Sikkerhetskopi;
 
@@ -116,7 +136,8 @@ export const KOMMANDOER = {
   vis_i_finder: k<{ sti: string }>(),
   velg_mappe_eller_dokumenter: k<{ tittel: string; knapp?: string }, string[]>(),
   finder_status: k<Ingen, Finderstatus>(),
-  analyser_bilde: k<{ data: string }, unknown>(),
+  // One picture's text lines with word boxes, its faces and plates.
+  analyser_bilde: k<{ data: string }, Bildeanalyse>(),
 
   // Backups
   sikkerhetskopi_plass: k<{ root: string; filer: string[] }, Plass>(),
@@ -129,7 +150,7 @@ export const KOMMANDOER = {
 
   // Keys
   nokkelring_ma_sporre: k<Ingen, boolean>(),
-  nokkel_status: k<Ingen, unknown>(),
+  nokkel_status: k<Ingen, Nøkkelstatus>(),
   kodenokkel_id: k<Ingen, string>(),
   kodenokkel_tidligere_id: k<Ingen, string[]>(),
   kodenokkel_alle_id: k<Ingen, string[]>(),
@@ -139,26 +160,29 @@ export const KOMMANDOER = {
   kodenokkel_lukk: k<{ data: string[] }, string[]>(),
   kodenokkel_apne: k<{ data: string[] }, (string | null)[]>(),
   kodenokkel_nummerbok: k<Ingen, Nummerboknøkkel>(),
-  nummerbok_les: k<Ingen, unknown>(),
+  nummerbok_les: k<Ingen, string>(),
   nummerbok_skriv: k<{ json: string }>(),
   samarbeid_fjern: k<{ id: string }>(),
   pseudonym_finnes: k<Ingen, boolean>(),
-  pseudonym_eksporter: k<{
-    passfrase: string;
-    nokkelId: string;
-    laget: string;
-    sti: string;
-    ansvarligPassfrase: string | null;
-  }>(),
-  pseudonym_ord: k<{ ansvarligPassfrase: string | null }, unknown>(),
-  pseudonym_nokkelfil_hode: k<{ sti: string }, unknown>(),
-  pseudonym_importer_fil: k<{ sti: string; passfrase: string }, unknown>(),
-  pseudonym_installer: k<{ nokkel: string }, unknown>(),
+  pseudonym_eksporter: k<
+    {
+      passfrase: string;
+      nokkelId: string;
+      laget: string;
+      sti: string;
+      ansvarligPassfrase: string | null;
+    },
+    string
+  >(),
+  pseudonym_ord: k<{ ansvarligPassfrase: string | null }, string>(),
+  pseudonym_nokkelfil_hode: k<{ sti: string }, Nøkkelfilhode>(),
+  pseudonym_importer_fil: k<{ sti: string; passfrase: string }, Nøkkelimport>(),
+  pseudonym_installer: k<{ nokkel: string }, string | null>(),
 
   // Organisation keys and policy
   retningslinjer_les: k<Ingen, Retningslinjer | null>(),
-  virksomhet_opprett: k<{ navn: string; passfrase: string }, unknown>(),
-  innmelding_foresporsel: k<{ navn: string }, unknown>(),
+  virksomhet_opprett: k<{ navn: string; passfrase: string }, { virksomhet?: string }>(),
+  innmelding_foresporsel: k<{ navn: string }, { tekst: string; kontrollkode: string }>(),
   innmelding_les: k<{ tekst: string }, unknown>(),
   innmelding_godkjenn: k<{ tekst: string; passfrase: string }, unknown>(),
   innmelding_ta_i_bruk: k<{ tekst: string }, unknown>(),
@@ -213,15 +237,8 @@ export type Svar<N extends Kommandonavn> = Kommandoer[N] extends Kommando<object
  * each answers "Command … not found" and the page falls back where it can.
  */
 export const IKKE_BYGGET: readonly Kommandonavn[] = [
-  'analyser_bilde',
   'finder_status',
   'nokkel_status',
-  'pseudonym_finnes',
-  'pseudonym_eksporter',
-  'pseudonym_ord',
-  'pseudonym_nokkelfil_hode',
-  'pseudonym_importer_fil',
-  'pseudonym_installer',
   'virksomhet_opprett',
   'innmelding_foresporsel',
   'innmelding_les',

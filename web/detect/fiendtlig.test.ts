@@ -92,6 +92,37 @@ test('random mixes of the characters patterns care about stay fast through the w
   }
 });
 
+// The structural sources and the passes after them read lines, rows and the findings so far.
+// Half the length keeps the whole pipeline's share small; a quadratic pass still shows.
+const halv = (bit: string): string => gjenta(bit).slice(0, LENGDE / 2);
+const STRUKTURELLE: Array<[string, string]> = [
+  ['list labels', halv('Til stede: Ola, ')],
+  ['list lines', halv('Til stede: Kari Nordmann,\n')],
+  ['name fields', halv('Fornavn:\nKari\n')],
+  ['label pairs', halv('Fødselsdato\n12.03.1985\n')],
+  ['delimited rows', 'Navn;Fornavn\n' + halv('Hansen;Kari\n')],
+  ['tab rows', 'Etternavn\tFornavn\n' + halv('Hansen\tKari\t\t')],
+  ['header lines', halv('Fra: Kari <k@x.no>, ')],
+  ['header blocks', halv('Fra: Kari Nordmann\nSendt: i dag\n')],
+  ['greetings', halv('Hilsen\n\n')],
+  ['turned names', halv('Hansen, Kari, ')],
+  ['capitals', halv('KARI NORDMANN ')],
+  ['names over lines', halv('det skrev Kari\nNordmann ')],
+  ['name chains', halv('Kari Nordmann og Kari, ')],
+  ['blank lines', halv('Kari\n\n')],
+  ['json escapes', '{"a": "' + halv('\\nKari ') + '"}'],
+];
+
+test('the structural sources and name passes stay fast on hostile input', () => {
+  finnFunn('Fornavn: Kari\nEtternavn: Hansen', 'x');
+  for (const [navn, tekst] of STRUKTURELLE) {
+    const t0 = performance.now();
+    finnFunn(tekst, 'x');
+    const ms = performance.now() - t0;
+    assert.ok(ms < GRENSE_MS * 2, `${navn}: ${Math.round(ms)} ms`);
+  }
+});
+
 test('a megabyte without a line break stays linear in every rule', () => {
   for (const [navn, bit] of [
     ['digits', '1'],
@@ -106,5 +137,24 @@ test('a megabyte without a line break stays linear in every rule', () => {
     regelfunn(tekst);
     const ms = performance.now() - t0;
     assert.ok(ms < GRENSE_MS * 10, `${navn}: ${Math.round(ms)} ms`);
+  }
+});
+
+test('the whole-document passes stay fast on a recognised card and a health note that never end', () => {
+  const tilfeller: Array<[string, string]> = [
+    ['capitals without a digit', gjenta('AB ') + 'ABc'],
+    ['letter runs', gjenta('abcdefgh') + ' 1'],
+    ['card words', `PASS PASSPORT NORGE\n${gjenta('AB1 CD ')}`],
+    [
+      'health note without a stop',
+      `Kari Hansen har astma. Hun har angst, migrene og eksem. ${gjenta('hun har kvalme og hodepine og ')}`,
+    ],
+    ['abbreviation stops', `Kari Hansen har astma, angst, migrene og eksem. ${gjenta('ca. kl. ')}`],
+  ];
+  for (const [navn, tekst] of tilfeller) {
+    const t0 = performance.now();
+    finnFunn(tekst, 'bilde', [{ start: 0, end: tekst.length }], undefined, { maskinlest: true, foto: true });
+    const ms = performance.now() - t0;
+    assert.ok(ms < GRENSE_MS, `${navn}: ${Math.round(ms)} ms`);
   }
 });

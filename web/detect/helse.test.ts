@@ -36,3 +36,27 @@ test('the whole-term test and health density', () => {
   const tekst = 'Kari har astma. Hun har angst. Hun har migrene. Hun har eksem.';
   assert.ok(helsetett(finnFunn(tekst, 't'), tekst));
 });
+
+test('in a health-dense note the health findings widen to their sentences, and a code before a finding joins it', () => {
+  const notat = [
+    'Pasient: Kari Hansen',
+    'Hun har astma og angst. Hun bruker ca. 2 mg. daglig mot angst og migrene.',
+    'Moren har eksem, jf. tidligere notat om diabetes hos familien.',
+    'Vurdering: kvalme og hodepine etter hoftebrudd i fjor',
+  ].join('\n');
+  const alle = finnFunn(notat, 't');
+  const utvidet = alle.filter((f) => f.overTreff).map((f) => f.text);
+  assert.deepEqual(utvidet, [
+    'Hun har astma og angst',
+    'Hun bruker ca. 2 mg. daglig mot angst og migrene',
+    'Moren har eksem, jf. tidligere notat om diabetes hos familien',
+    'kvalme og hodepine etter hoftebrudd i fjor',
+  ]);
+  assert.ok(alle.some((f) => f.text === 'astma og angst' && !f.overTreff), 'the first finding stays beside the sentence');
+  // A sparse text is not health-dense: nothing widens.
+  const tynn = `Kari Hansen har astma. ${'Vi snakket om været og om turen til fjells i helgen. '.repeat(8)}`;
+  assert.deepEqual(finnFunn(tynn, 't').filter((f) => f.overTreff), []);
+  for (const [tekst, ventet] of [['Kari Hansen har F32 depresjon.', 'health:F32 depresjon'], ['Kari Hansen har XF32 depresjon.', 'health:depresjon']]) {
+    assert.deepEqual(funn(tekst).slice(-1), [ventet], tekst);
+  }
+});

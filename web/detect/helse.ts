@@ -7,9 +7,9 @@ import type { Funn, Funnflagg, KategoriId } from './kategorier';
 import { HELSE } from './data/saerligeord';
 import { lagFunn } from './overlapp';
 import { treff } from './monster';
-import { overlappstest } from './spenn';
+import { førsteFra, overlappstest } from './spenn';
 import { erFornavn, erVanligOrd } from './navn';
-import { harSærligUttrykk } from './saerlige';
+import { harSærligUttrykk, stårSomOverskrift } from './saerlige';
 import { erKontonr, sjekkFødselsnummer } from './validering';
 import { prosentvisning, tilKilde } from './prosentvisning';
 
@@ -189,17 +189,20 @@ function diagnoseseksjoner(funn: Funn[], tekst: string, fileId: string, tett: bo
 }
 
 const PERSONREFERANSE = /(?<![\p{L}])(?:hun|han|ho|henne|ham|eleven|pasienten|brukeren|barnet|kunden|beboeren|kandidaten|søkeren|vikaren|medarbeideren|deltakeren|klienten|ungdommen|gutten|jenta|den ansatte|selger|kjøper|naboen|kollegaen|lederen|mannen|kona)(?![\p{L}])(?![ ]som(?![\p{L}]))/iu;
-const BESTEMT_START = /^[ \t]*(\p{Lu}\p{Ll}{2,}(?:en|a|et|ene|ane))(?![\p{L}])(?![ ]som)/u;
+const BESTEMT_START = /[ \t]*(\p{Lu}\p{Ll}{2,}(?:en|a|et|ene|ane))(?![\p{L}])(?![ ]som)/uy;
 const INSTITUSJON = new Set('bedriften skolen kommunen sykehuset avdelingen styret rutinen saken møtet dokumentet'.split(' '));
 const POLICY = /(?:handlingsplan|beredskapsplan|retningslinje|rutine|kurs|fagdag|temakveld|foredrag|policy|prosedyre|nulltoleranse|ved mistanke|ved bekymring|ved dødsfall|brosjyre|generell informasjon|pasientinformasjon|er forbudt|skal varsles|skal meldes)/iu;
 const TERAPEUT = /^(?:fysioterapeut|psykolog|psykiater|kiropraktor|logoped|ergoterapeut)\p{L}*$/iu;
 
-function setningsgrenser(tekst: string, a: number, b: number): [number, number] {
-  let s = a;
-  while (s > 0 && !/[.!?\n]/.test(tekst[s - 1])) s--;
-  let e = b;
-  while (e < tekst.length && !/[.!?\n]/.test(tekst[e])) e++;
-  return [s, e];
+/** The sentence bounds of a text, found once: each span's sentence is then a search in a sorted list. */
+function setningsgrenser(tekst: string): (a: number, b: number) => [number, number] {
+  const stopp: number[] = [];
+  for (const m of tekst.matchAll(/[.!?\n]/g)) stopp.push(m.index);
+  return (a, b) => {
+    const i = førsteFra(stopp, a);
+    const j = førsteFra(stopp, b);
+    return [i > 0 ? stopp[i - 1] + 1 : 0, j < stopp.length ? stopp[j] : tekst.length];
+  };
 }
 
 /** Step 8: health terms in sentences about a person. */
@@ -208,24 +211,33 @@ function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean)
   const iPerson = overlappstest(personer);
   const iFunn = overlappstest(funn);
   const nye: Funn[] = [];
+  const setningAv = setningsgrenser(tekst);
+  // Many terms share one sentence: what the sentence says is asked once.
+  const omSetning = new Map<number, { referanse: boolean; policy: boolean }>();
   for (const m of treff(TERM, tekst)) {
     const a = m.index;
     const b = a + m[0].length;
     if (iFunn(a, b) || overlapper(nye, a, b)) continue;
     if (/^\p{Lu}/u.test(m[0]) && /\p{Lu}\p{Ll}*[ ]+$/u.test(tekst.slice(Math.max(0, a - 30), a))) continue;
     if (TERAPEUT.test(m[0]) && /^[ ]+\p{Lu}/u.test(tekst.slice(b, b + 3))) continue;
-    const [ss, se] = setningsgrenser(tekst, a, b);
-    const setning = tekst.slice(ss, se);
+    const [ss, se] = setningAv(a, b);
+    let om = omSetning.get(ss);
+    if (!om) {
+      const setning = tekst.slice(ss, se);
+      om = { referanse: PERSONREFERANSE.test(setning), policy: POLICY.test(setning) };
+      omSetning.set(ss, om);
+    }
     const medPersonISetning = iPerson(ss, se);
     let referanse = false;
     if (!medPersonISetning) {
-      const før = tekst.slice(ss, a);
-      const best = BESTEMT_START.exec(før);
-      referanse = PERSONREFERANSE.test(setning) ||
+      BESTEMT_START.lastIndex = ss;
+      const m = BESTEMT_START.exec(tekst);
+      const best = m && m.index + m[0].length <= a ? m : null;
+      referanse = om.referanse ||
         (!!best && !INSTITUSJON.has(best[1].toLowerCase()) && personer.some((p) => p.end <= ss && ss - p.end <= 1500));
     }
     if (!medPersonISetning && !referanse && !tett) continue;
-    if (POLICY.test(setning)) continue;
+    if (om.policy) continue;
     const type: KategoriId = /^skilsmisse/i.test(m[0]) ? 'relasjon' : 'health';
     const flagg: Funnflagg = medPersonISetning ? { medPerson: true } : {};
     nye.push(lagFunn({ type, text: m[0], start: a, end: b, confidence: 0.7, source: R, ...flagg }, fileId));
@@ -253,8 +265,82 @@ function kliniskeVerdier(funn: Funn[], tekst: string, fileId: string): Funn[] {
 
 const sortert = (funn: Funn[]): Funn[] => [...funn].sort((a, b) => a.start - b.start);
 
+// ---- Sentence expansion and code widening ------------------------------------------------------
+
+const FORKORTELSER = new Set('ca kl f.eks bl.a dvs mht evt ev nr dr jf jfr pga ifm tlf mob osv mg ml offl fvl bvl aml ftrl hpl pasrl pbrl tvl strl'.split(' '));
+const erBokstav = (c: string | undefined): boolean => c !== undefined && /\p{L}/u.test(c);
+const LENGSTE_SETNING = 400;
+
+// A full stop ends a sentence unless it closes an abbreviation, stands inside a number or
+// is followed by a lower-case word or a paragraph sign (the sentence goes on).
+function erSetningsslutt(tekst: string, i: number): boolean {
+  const c = tekst[i];
+  if (c === '!' || c === '?' || c === '\n' || c === '\r' || c === '\t' || c === ';' || c === '|') return true;
+  if (c !== '.') return false;
+  let a = i;
+  while (a > 0 && i - a < 6 && (erBokstav(tekst[a - 1]) || tekst[a - 1] === '.')) a--;
+  if (a < i && !erBokstav(tekst[a - 1]) && FORKORTELSER.has(tekst.slice(a, i).toLowerCase())) return false;
+  if (/\d/.test(tekst[i + 1] ?? '')) return false;
+  return !/^[ \t]*(?:\p{Ll}|§)/u.test(tekst.slice(i + 1, i + 12));
+}
+
+const SETNINGSFORLØPER = /^\s*>*[ ]*(?:[-•*–]|\d{1,2}[.)])?[ ]*/u;
+const SETNINGSMERKELAPP = /^(?:(\p{Lu}{1,4}\d{0,2})|(\p{Lu}\p{Ll}*)(?:[ ]\p{Ll}+){0,2}):[ ]/u;
+
+/** The sentence around a span, its lead-in and an ordinary-word label cut; undefined when it runs past the longest sentence. */
+function setningRundt(tekst: string, a: number, b: number): [number, number] | undefined {
+  let s = a;
+  while (s > 0 && !erSetningsslutt(tekst, s - 1)) if (a - --s > LENGSTE_SETNING) return undefined;
+  let e = b;
+  while (e < tekst.length && !erSetningsslutt(tekst, e)) if (++e - b > LENGSTE_SETNING) return undefined;
+  s += SETNINGSFORLØPER.exec(tekst.slice(s, a))![0].length;
+  const merkelapp = SETNINGSMERKELAPP.exec(tekst.slice(s, a));
+  if (merkelapp && (merkelapp[1] || erVanligOrd(merkelapp[2]))) s += merkelapp[0].length;
+  while (e > s && /\s/.test(tekst[e - 1])) e--;
+  return [s, e];
+}
+
+type Rader = readonly (readonly { start: number; end: number }[])[];
+
+/** Step 2: in a health-dense document, health findings widened to their sentences beside the finding itself. */
+function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: Rader): Funn[] {
+  const flercelle = rader.filter((r) => r.length > 1).flat();
+  const nye: Funn[] = [];
+  let forrigeSlutt = 0;
+  for (const f of funn) {
+    if (f.type !== 'health' || MEDLEMSORD.test(f.text) || f.start < forrigeSlutt) continue;
+    if (flercelle.some((c) => c.start <= f.start && f.end <= c.end) || stårSomOverskrift(tekst, f.start, f.end)) continue;
+    const setning = setningRundt(tekst, f.start, f.end);
+    if (!setning) continue;
+    const [s, e] = setning;
+    const t = tekst.slice(s, e);
+    if (e - s <= f.end - f.start || s > f.start || e < f.end || t.includes('§') || t.split(/\s+/).filter(Boolean).length < 4) continue;
+    nye.push(lagFunn({ type: 'health', text: t, start: s, end: e, confidence: 0.65, source: R, overTreff: true }, fileId));
+    forrigeSlutt = e;
+  }
+  return nye;
+}
+
+const KODE_FØR = /(?<![\p{L}\p{N}])[A-Z]\d{2}(?:\.\d{1,2})?[ ]+$/u;
+
+/** Step 3: a health finding right after an ICD-like code starts at the code. */
+function medKodeFør(funn: Funn[], tekst: string, fileId: string): Funn[] {
+  let endret = false;
+  const ut = funn.map((f, i) => {
+    if (f.type !== 'health') return f;
+    const m = KODE_FØR.exec(tekst.slice(Math.max(0, f.start - 12), f.start));
+    if (!m) return f;
+    const a = f.start - m[0].length;
+    if (funn.some((g, j) => j !== i && g.start < f.start && g.end > a)) return f;
+    endret = true;
+    const { id: _id, entityKey: _nøkkel, fileId: _fil, accepted: _godtatt, ...resten } = f;
+    return lagFunn({ ...resten, text: tekst.slice(a, f.end), start: a }, fileId);
+  });
+  return endret ? ut : funn;
+}
+
 /** The health pass over the built records of one document. */
-export function helsepass(funn: Funn[], tekst: string, fileId: string): Funn[] {
+export function helsepass(funn: Funn[], tekst: string, fileId: string, rader: Rader = []): Funn[] {
   const term = harTerm(funn, tekst);
   const navn = navnIHelseutsagn(funn, tekst, fileId, term);
   let ut = navn.length ? [...funn, ...navn] : funn;
@@ -270,7 +356,12 @@ export function helsepass(funn: Funn[], tekst: string, fileId: string): Funn[] {
     const termer = helsetermer(ut, tekst, fileId, tett);
     if (termer.length) ut = [...ut, ...termer];
   }
-  return ut === funn ? funn : sortert(ut);
+  if (ut !== funn) ut = sortert(ut);
+  if (helsetett(ut, tekst)) {
+    const setninger = setningsutvidelser(ut, tekst, fileId, rader);
+    if (setninger.length) ut = sortert([...ut, ...setninger]);
+  }
+  return medKodeFør(ut, tekst, fileId);
 }
 
 // ---- National numbers with a plausible date beside a person ------------------------------------

@@ -11,7 +11,10 @@ export * from './normalform';
 export * from './navn';
 export { iOrdbok, ordliste2048 } from './ordbok';
 export {
-  EGNE_TYPER, HENDELSE_ENDRET, egneMerkingerFraFil, egneMerkingerTilFil, leggPåEgneMerkinger, rensVerdi, sammenlign,
-  type Egenmerking,
+  EGNE_TYPER, gjelderKilde, HENDELSE_ENDRET, egneMerkingerFraFil, egneMerkingerTilFil, leggPåEgneMerkinger, rensVerdi,
+  sammenlign, type Egenmerking,
 } from './egne';
 export { finnRoller, personkontekst } from './person';
+export { erTvetydigForkortelse, msFørNavn, stårSomOverskrift } from './saerlige';
+export { merkEgenVirksomhet } from './kontor';
+export { finnStifunn, flettStifunn, type Kryssdokument } from './kryss';

@@ -1,6 +1,6 @@
 // Overlap resolution, entity keys and record building: which of the raw findings survive,
 // and the key that makes every mention of one entity share one code and one decision.
-import { nyFunnId, rangAv, type Funn, type KategoriId, type RåttFunn } from './kategorier';
+import { nyFunnId, rangAv, type Funn, type Funnflagg, type KategoriId, type RåttFunn } from './kategorier';
 import { bareSifre, erSvenskPersonnummer, rettEttTegn } from './validering';
 
 const lavNorsk = (s: string): string => s.toLocaleLowerCase('nb');
@@ -115,6 +115,7 @@ export function løsOverlapp(funn: readonly RåttFunn[]): RåttFunn[] {
   const indeksert = funn.every((f) => Number.isFinite(f.start) && Number.isFinite(f.end) && f.start <= f.end);
   const beholdt = new Register(indeksert);
   const helhet = new Map<RåttFunn, string>();
+  const flagg = new Map<RåttFunn, Funnflagg>();
   const ut: RåttFunn[] = [];
   for (const { f } of rekke) {
     const over = beholdt.overlapper(f.start, f.end);
@@ -143,6 +144,13 @@ export function løsOverlapp(funn: readonly RåttFunn[]): RåttFunn[] {
       }
       continue;
     }
+    // A label source that found the same value says more about it than the plain rule did.
+    for (const k of over) {
+      if (k.type === f.type && k.start === f.start && k.end === f.end) {
+        if (f.fødselsdato && !k.fødselsdato) flagg.set(k, { ...flagg.get(k), fødselsdato: true });
+        if (f.bakMerkelapp && !k.bakMerkelapp) flagg.set(k, { ...flagg.get(k), bakMerkelapp: true });
+      }
+    }
     if (f.type === 'person' && f.helhet) {
       for (const k of over) {
         if (k.type === 'person' && k.start === f.start && k.end === f.end && !k.helhet && !k.alene && !helhet.has(k)) {
@@ -151,7 +159,10 @@ export function løsOverlapp(funn: readonly RåttFunn[]): RåttFunn[] {
       }
     }
   }
-  const resultat = ut.map((f) => (helhet.has(f) ? { ...f, helhet: helhet.get(f)! } : f));
+  const resultat = ut.map((f) => {
+    const g = helhet.has(f) ? { ...f, helhet: helhet.get(f)! } : f;
+    return flagg.has(f) ? { ...g, ...flagg.get(f) } : g;
+  });
   return resultat
     .map((f, i) => ({ f, i }))
     .sort((a, b) => a.f.start - b.f.start || a.i - b.i)
@@ -173,7 +184,7 @@ function virksomhetstype(f: RåttFunn): KategoriId {
   return f.type;
 }
 
-const KOPIERTE_FLAGG = ['helhet', 'alene', 'medPerson', 'iRad', 'celle', 'bakMerkelapp', 'idDokument', 'fødselsdato', 'personreferanse'] as const;
+const KOPIERTE_FLAGG = ['helhet', 'alene', 'medPerson', 'iRad', 'celle', 'bakMerkelapp', 'idDokument', 'fødselsdato', 'personreferanse', 'overTreff'] as const;
 
 export function lagFunn(f: RåttFunn, fileId: string, type: KategoriId = f.type): Funn {
   const ut: Funn = {

@@ -9,7 +9,10 @@ import { regelfunn } from './regler';
 import { postbokserEtterPerson } from './adresse';
 import { dufpass, fødselsnummerpass, helsepass } from './helse';
 import { aldre, datoerMedOrd } from './alder';
+import { idDokumentpass } from './iddokument';
 import { erEtternavn, erFornavn, tittel } from './navn';
+import { ensligeFornavn, fødselsdatoerITabellinjer, navneformer, navnOverToLinjer, personkant, utenBlankeLinjer } from './navnepass';
+import { epostHodenavn, merkelappOgVerdi, navnefelt, navnekolonner, radpar, signaturerOgLister } from './struktur';
 
 export interface Blokk {
   start: number;
@@ -104,12 +107,32 @@ const perBlokk = (f: (tekst: string) => RåttFunn[]): Kildefunksjon => (inn) => 
  */
 export const PASSER: readonly Pass[] = [
   { navn: 'regelfunn', gruppe: 'kilde', kjede: 'begge', kjør: perBlokk((t) => regelfunn(t)) },
+  { navn: 'merkelappOgVerdi', gruppe: 'kilde', kjede: 'begge', kjør: merkelappOgVerdi },
+  { navn: 'maskinlesteNavnelinjer', gruppe: 'kilde', kjede: 'begge', kjør: navnefelt },
+  { navn: 'tabellrader', gruppe: 'kilde', kjede: 'begge', kjør: radpar },
   { navn: 'personkontekst', gruppe: 'kilde', kjede: 'begge', kjør: perBlokk(personkontekst) },
+  { navn: 'signaturerOgLister', gruppe: 'kilde', kjede: 'begge', kjør: signaturerOgLister },
+  { navn: 'navnekolonner', gruppe: 'kilde', kjede: 'begge', kjør: navnekolonner },
+  { navn: 'epostHodenavn', gruppe: 'kilde', kjede: 'begge', kjør: epostHodenavn },
   { navn: 'roller', gruppe: 'kilde', kjede: 'rent', kjør: (inn) => perBlokk((t) => finnRoller(t, inn.verden))(inn) },
-  { navn: 'helsepass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => helsepass(funn, inn.tekst, inn.fileId) },
+  { navn: 'helsepass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => helsepass(funn, inn.tekst, inn.fileId, inn.rader) },
   { navn: 'fødselsnummerpass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => fødselsnummerpass(funn, inn.tekst, inn.fileId) },
   { navn: 'dufpass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => dufpass(funn, inn.tekst, inn.fileId) },
   { navn: 'avslutning', gruppe: 'funnpass', kjede: 'full', kjør: (funn, inn) => postbokserEtterPerson(funn, inn.tekst, inn.fileId) },
+  { navn: 'utenBlankeLinjer', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst) => utenBlankeLinjer(funn, tekst) },
+  { navn: 'fødselsdatoerITabellinjer', gruppe: 'etterpass', kjede: 'begge', kjør: fødselsdatoerITabellinjer },
+  { navn: 'persontrimming', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst) => personkant(funn, tekst) },
+  { navn: 'navnILister', gruppe: 'etterpass', kjede: 'begge', kjør: navneformer },
+  { navn: 'navnOverToLinjer', gruppe: 'etterpass', kjede: 'begge', kjør: navnOverToLinjer },
+  { navn: 'aleneFornavn', gruppe: 'etterpass', kjede: 'full', kjør: ensligeFornavn },
+  {
+    navn: 'idDokumentpass',
+    gruppe: 'etterpass',
+    kjede: 'begge',
+    bareMaskinlest: true,
+    trengerBlokker: true,
+    kjør: (funn, tekst, inn) => idDokumentpass(funn, tekst, inn.fileId, blokklinjer(tekst, inn.blokker), inn.valg),
+  },
   {
     navn: 'aldre',
     gruppe: 'etterpass',
@@ -188,9 +211,43 @@ interface Flat {
 
 const USYNLIG = /[\u00ad\u200b-\u200d\u2060\ufeff]/;
 
+const JSON_ESCAPE: Record<string, string> = { n: '\n', t: '\t', r: '\r', '"': '"', '\\': '\\', '/': '/', b: ' ', f: '\n' };
+
+/**
+ * A JSON document's string escapes decoded, with maps back: "\n\nPer Hansen" must read as two
+ * line breaks and a name, not as the word "nPer". Other texts keep their backslashes (paths).
+ */
+function jsonEscapes(tekst: string): Flat | undefined {
+  if (!/^\s*[[{]/.test(tekst) || !/"\s*:/.test(tekst) || !/\\[ntr"\\/bf]/.test(tekst)) return undefined;
+  let flat = '';
+  const kart: number[] = [];
+  const kartSlutt: number[] = [];
+  for (let i = 0; i < tekst.length; i++) {
+    const c = tekst[i];
+    const e = c === '\\' ? JSON_ESCAPE[tekst[i + 1]] : undefined;
+    flat += e ?? c;
+    kart.push(i);
+    if (e !== undefined) i++;
+    kartSlutt.push(i + 1);
+  }
+  kart.push(tekst.length);
+  kartSlutt.push(tekst.length);
+  return { tekst: flat, kart, kartSlutt };
+}
+
+function flatTekst(tekst: string): Flat {
+  const j = jsonEscapes(tekst);
+  if (!j) return flatUtenJson(tekst);
+  const indre = flatUtenJson(j.tekst);
+  if (!indre.kart) return j;
+  const kart = indre.kart.map((p) => j.kart![p]);
+  const kartSlutt = indre.kartSlutt!.map((p, i) => (i === indre.kartSlutt!.length - 1 ? tekst.length : j.kartSlutt![Math.max(0, p - 1)]));
+  return { tekst: indre.tekst, kart, kartSlutt };
+}
+
 // Entities, escapes and invisible characters are decoded; "+" and percent escapes are left to
 // the rules, which read them in their own decoded view ("+" belongs in e-mail addresses).
-function flatTekst(tekst: string): Flat {
+function flatUtenJson(tekst: string): Flat {
   if (erRenTekst(tekst)) return { tekst };
   const esc = dekodEscapes(tekst);
   if (!esc && !USYNLIG.test(tekst)) return { tekst };
@@ -240,7 +297,9 @@ function lagInndata(d: Dokumentinndata, f: Flat): Kjerneinndata {
   const blokker = harLayout
     ? d.blokker!.map((b) => ({ ...b, start: tilFlat(f, b.start), end: tilFlat(f, b.end) }))
     : linjer(f.tekst);
-  const rader = (d.rader ?? []).map((r) => r.map((c) => ({ start: tilFlat(f, c.start), end: tilFlat(f, c.end) })));
+  // A plain text's paragraph runs keep their mark: they are no table rows.
+  const rader = (d.rader ?? []).map((r) =>
+    Object.assign(r.map((c) => ({ start: tilFlat(f, c.start), end: tilFlat(f, c.end) })), (r as { avsnitt?: boolean }).avsnitt ? { avsnitt: true } : {}));
   return { tekst: f.tekst, fileId: d.fileId, blokker, harLayout, rader, valg: d.valg ?? {}, verden: d.verden ?? 'nasjonal' };
 }
 

@@ -425,26 +425,32 @@ function brukermapper(k: Regelkontekst): void {
 
 const MÅNEDER = 'januar|februar|mars|april|mai|juni|juli|august|september|oktober|november|desember';
 
+/** The ways the birth date inside a national number is written as a date; none when it is no date. */
+export function fødselsdatomønster(nummer: string): RegExp | undefined {
+  const s = normalFnr(nummer);
+  if (s.length !== 11) return undefined;
+  let dag = +s.slice(0, 2);
+  let mnd = +s.slice(2, 4);
+  if (dag > 40) dag -= 40;
+  if (mnd > 80) mnd -= 80;
+  if (mnd > 40) mnd -= 40;
+  if (!erDagMåned(dag, mnd)) return undefined;
+  const yy = s.slice(4, 6);
+  const d = `0?${dag}`;
+  const mm = `0?${mnd}`;
+  const år = `(?:19|20)?${yy}`;
+  const månedsnavn = MÅNEDER.split('|')[mnd - 1];
+  return new RegExp(
+    `(?<!\\d)(?:${d}[./-]${mm}[./-]${år}|(?:19|20)${yy}-${String(mnd).padStart(2, '0')}-${String(dag).padStart(2, '0')}|${d}\\.?[ ]{1,3}${månedsnavn}[ ]{1,3}${år})(?!\\d)`,
+    'giu',
+  );
+}
+
 function fødselsdatoerAvNumre(k: Regelkontekst): void {
   const numre = k.funn.filter((f) => f.type === 'fnr' || f.type === 'dnr');
   for (const f of numre) {
-    const s = normalFnr(f.text);
-    if (s.length !== 11) continue;
-    let dag = +s.slice(0, 2);
-    let mnd = +s.slice(2, 4);
-    if (dag > 40) dag -= 40;
-    if (mnd > 80) mnd -= 80;
-    if (mnd > 40) mnd -= 40;
-    if (!erDagMåned(dag, mnd)) continue;
-    const yy = s.slice(4, 6);
-    const d = `0?${dag}`;
-    const mm = `0?${mnd}`;
-    const år = `(?:19|20)?${yy}`;
-    const månedsnavn = MÅNEDER.split('|')[mnd - 1];
-    const mønster = new RegExp(
-      `(?<!\\d)(?:${d}[./-]${mm}[./-]${år}|(?:19|20)${yy}-${String(mnd).padStart(2, '0')}-${String(dag).padStart(2, '0')}|${d}\\.?[ ]{1,3}${månedsnavn}[ ]{1,3}${år})(?!\\d)`,
-      'giu',
-    );
+    const mønster = fødselsdatomønster(f.text);
+    if (!mønster) continue;
     for (const m of treff(mønster, k.tekst)) {
       const start = m.index;
       const end = start + m[0].length;

@@ -32,7 +32,7 @@ test('ordinary words that look like the vocabulary give nothing', () => {
 
 test('the small questions the other passes ask of the vocabulary', () => {
   assert.ok(erSærligOrd(' Diagnose ') && erSærligOrd('legevakten') && !erSærligOrd('diagnose F32'));
-  assert.ok(msFørNavn('MS Trollfjord', 0, 2) && !msFørNavn('har MS.', 4, 6));
-  assert.ok(erTvetydigForkortelse('Delta', 'delta') && !erTvetydigForkortelse('Delta', 'Delta'));
+  assert.ok(msFørNavn('MS Trollfjord', 0, 2) && msFørNavn('ms\u00a0Nordlys', 0, 2) && !msFørNavn('har MS.', 4, 6));
+  assert.ok(erTvetydigForkortelse('Delta', 'delta') && erTvetydigForkortelse(' LO ', 'lo') && !erTvetydigForkortelse('Delta', 'Delta'));
   assert.ok(erAnnenSærligKategori('medlem i Fagforbundet') && !erAnnenSærligKategori('medlem i Fagforbundet og har astma'));
 });

@@ -62,16 +62,25 @@ export function erSærligOrd(tekst: string): boolean {
   return SÆRLIGE_ORD.has(tekst.trim().toLowerCase());
 }
 
-/** "MS" before a capitalised name is a ship or a title, not the diagnosis. */
+/** "MS" before a capitalised name is a ship's prefix or a title, not the diagnosis. */
 export function msFørNavn(tekst: string, start: number, end: number): boolean {
-  return tekst.slice(start, end) === 'MS' && /^[ ]+\p{Lu}/u.test(tekst.slice(end, end + 4));
+  return tekst.slice(start, end).toUpperCase() === 'MS' && /^[ \u00a0]+\p{Lu}/u.test(tekst.slice(end, end + 4));
+}
+
+/** The span stands as a heading of its own line: only marks before it, only a colon after it. */
+export function stårSomOverskrift(tekst: string, start: number, end: number): boolean {
+  const a = tekst.lastIndexOf('\n', start - 1) + 1;
+  let b = tekst.indexOf('\n', end);
+  if (b < 0) b = tekst.length;
+  return /^[\s#*]*$/u.test(tekst.slice(a, start)) && /^[\s:]*$/u.test(tekst.slice(end, b));
 }
 
 const TVETYDIGE = new Set(['ME', 'LO', 'LAR', 'MS', 'Parat', 'Delta', 'Lederne']);
 
 /** An abbreviation that is an ordinary word when spelled otherwise than it was found. */
 export function erTvetydigForkortelse(ord: string, funnetTekst: string): boolean {
-  return TVETYDIGE.has(ord) && ord !== funnetTekst;
+  const o = ord.trim();
+  return TVETYDIGE.has(o) && o !== funnetTekst;
 }
 
 /** The text holds a special-category term that is not about health, and no health term. */

@@ -6,6 +6,18 @@ export interface Spenn {
   readonly end: number;
 }
 
+/** The first index of a sorted list whose value is not below x (the list's length when none). */
+export function førsteFra(sortert: readonly number[], x: number): number {
+  let lo = 0;
+  let hi = sortert.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (sortert[mid] < x) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
 /** A test whether [a, b) overlaps any span of the list (the list is not changed). */
 export function overlappstest(spenn: readonly Spenn[]): (a: number, b: number) => boolean {
   const sortert = [...spenn].sort((x, y) => x.start - y.start);
@@ -15,13 +27,7 @@ export function overlappstest(spenn: readonly Spenn[]): (a: number, b: number) =
   let maks = -Infinity;
   for (const s of sortert) maksSlutt.push((maks = Math.max(maks, s.end)));
   return (a, b) => {
-    let lo = 0;
-    let hi = starter.length;
-    while (lo < hi) {
-      const mid = (lo + hi) >> 1;
-      if (starter[mid] < b) lo = mid + 1;
-      else hi = mid;
-    }
+    const lo = førsteFra(starter, b);
     return lo > 0 && maksSlutt[lo - 1] > a;
   };
 }

@@ -4,6 +4,7 @@ import { readFileSync } from 'node:fs';
 import { lesDokument } from './lesere';
 import { lesEpost, leggKodelisteIEpost, rensVedleggsnavn, rtfTilTekst, tekstAvDel, dekodHtmlEntiteter } from './epost';
 import { lesMsg } from './outlook';
+import { NOTAT } from './tekster';
 
 const fil = (n: string) => new Uint8Array(readFileSync('documents/testdata/' + n));
 
@@ -18,7 +19,22 @@ test('the multipart fixture: headers decoded, text parts in plain letters, the a
   assert.match(t, /Content-Disposition: attachment; filename="lønnsslipp\.pdf\.fjernet\.txt"/);
   assert.match(t, /\[Nivra: vedlegget «lønnsslipp\.pdf» \(application\/pdf, 1 kB\) er tatt ut av kopien\./);
   assert.ok(!t.includes('JVBERi0'));
-  assert.equal(r.notat, '1 vedlegg tatt ut av kopien (kan ikke renses inne i e-posten): «lønnsslipp.pdf»');
+  assert.equal(r.notat, `${NOTAT.ombygd} 1 vedlegg tatt ut av kopien (kan ikke renses inne i e-posten): «lønnsslipp.pdf»`);
+});
+
+test('the report says a message was rebuilt only when its copy cannot keep the source bytes', async () => {
+  const enkel = 'From: Kari Nordmann <kari@example.no>\r\nSubject: Hei\r\n\r\nHei, Ola Hansen ringte.\r\n';
+  const tilfeller: Array<[string, string, boolean]> = [
+    ['a plain message', enkel, false],
+    ['a plain message in UTF-8', enkel.replace('Hei,', 'Hei, Bjørn'), false],
+    ['a folded header', enkel.replace('Subject: Hei', 'Subject: Hei\r\n og hallo'), true],
+    ['a trace header', `Received: from mx.example.no\r\n${enkel}`, true],
+    ['quoted-printable', enkel.replace('\r\n\r\n', '\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n').replace('Hei,', 'Hei=2C'), true],
+  ];
+  for (const [navn, melding, ombygd] of tilfeller) {
+    const r = await lesDokument({ ext: 'eml' }, new TextEncoder().encode(melding));
+    assert.equal((r.notat ?? '').includes(NOTAT.ombygd), ombygd, navn);
+  }
 });
 
 test('an mbox of two messages and an emlx read with their notes', async () => {

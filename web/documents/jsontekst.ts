@@ -1,10 +1,28 @@
-// JSON files are read and cleaned as text. Unicode escapes are decoded first, so that a
-// name written as \u00f8 is found, and the copy is written from the decoded text.
+// JSON files are read and cleaned as text, with their escapes as they stand; detection reads
+// a name written with \u00f8 through its own decoded view. The helpers here decode escapes
+// where a plain view is wanted, find the strings and keep inserted codes quoted.
 
 const erHex4 = (s: string) => /^[0-9a-fA-F]{4}$/.test(s);
 
 /** Decodes \uXXXX escapes to characters, leaving the ones that must stay escapes. */
 export function avkodJsonEscapes(tekst: string): string {
+  return avkod(tekst, false).tekst;
+}
+
+/**
+ * The decoded text with, for every position of it (and its end), the position in the source:
+ * a decoded character stands where its escape began.
+ */
+export function avkodJsonEscapesMedKart(tekst: string): { tekst: string; kart: number[] } {
+  const r = avkod(tekst, true);
+  return { tekst: r.tekst, kart: r.kart! };
+}
+
+function avkod(tekst: string, medKart: boolean): { tekst: string; kart?: number[] } {
+  const kart: number[] | undefined = medKart ? [] : undefined;
+  const kopier = (a: number, b: number): void => {
+    if (kart) for (let p = a; p < b; p++) kart.push(p);
+  };
   const ut: string[] = [];
   let fra = 0;
   let i = 0;
@@ -33,13 +51,18 @@ export function avkodJsonEscapes(tekst: string): string {
     // Control and ASCII escapes (\u0022 among them) keep the JSON valid only as written.
     const behold = kode < 0xa0 || (kode >= 0xd800 && kode <= 0xdfff) || kode === 0x2028 || kode === 0x2029;
     if (!behold) {
-      ut.push(tekst.slice(fra, esc), String.fromCodePoint(kode));
+      const tegn = String.fromCodePoint(kode);
+      ut.push(tekst.slice(fra, esc), tegn);
+      kopier(fra, esc);
+      if (kart) for (let n = 0; n < tegn.length; n++) kart.push(esc);
       fra = slutt;
     }
     i = slutt;
   }
   ut.push(tekst.slice(fra));
-  return ut.join('');
+  kopier(fra, tekst.length);
+  kart?.push(tekst.length);
+  return { tekst: ut.join(''), kart };
 }
 
 export interface Spenn {

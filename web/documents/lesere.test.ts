@@ -43,9 +43,9 @@ test('plain files by extension: text, rows, byte-order mark and encoding note', 
   }
 });
 
-test('json decodes unicode escapes and keeps the mark, without rows', async () => {
+test('json decodes unicode escapes, keeps the source as written beside it and the mark, without rows', async () => {
   const r = await lesDokument({ ext: 'json' }, medBom('{"navn": "Bj\\u00f8rn \\"x\\u0022"}'));
-  assert.deepEqual(r, { text: '{"navn": "Bjørn \\"x\\u0022"}', utf8Merke: true });
+  assert.deepEqual(r, { text: '{"navn": "Bjørn \\"x\\u0022"}', kildetekst: '{"navn": "Bj\\u00f8rn \\"x\\u0022"}', utf8Merke: true });
 });
 
 test('skipped kinds answer their warning with an empty text', async () => {

@@ -3,8 +3,8 @@
 // below; the dispatch itself knows only the plain formats and the files it skips.
 
 import type { Leseresultat } from './leseresultat';
-import { dekodTekstfil, kodingsnotat, tekstrader } from './tekstdekoding';
 import { avkodJsonEscapes } from './jsontekst';
+import { dekodTekstfil, kodingsnotat, tekstrader } from './tekstdekoding';
 import { BILDETYPER } from './filtyper';
 import { ADVARSEL } from './tekster';
 import { lesPdf } from './pdfleser';
@@ -82,9 +82,13 @@ export async function lesDokument(fil: Lesefil, bytes: Uint8Array): Promise<Lese
   return { text: dekodTekstfil(bytes).tekst };
 }
 
+// Detection reads the decoded text; the source as written goes along when it differs, so the
+// copy is patched where the values stand and every other escape keeps its bytes.
 function lesJson(bytes: Uint8Array): Leseresultat {
   const d = dekodTekstfil(bytes);
-  const r: Leseresultat = { text: avkodJsonEscapes(d.tekst) };
+  const text = avkodJsonEscapes(d.tekst);
+  const r: Leseresultat = { text };
+  if (text !== d.tekst) r.kildetekst = d.tekst;
   if (d.bom) r.utf8Merke = true;
   return r;
 }

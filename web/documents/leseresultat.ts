@@ -62,6 +62,8 @@ export interface Leseresultat {
   linjeskift?: 'crlf' | 'lf';
   /** Offset from which the text is machine-read; 0 means all of it. */
   maskinlestFra?: number;
+  /** JSON only: the source as written, when its escapes make it differ from the text. */
+  kildetekst?: string;
 }
 
 /** A file as the back end lists it. */
@@ -106,6 +108,7 @@ export function lestDokument(fil: ListedFile, indeks: number, lestBytes: number,
   if (r.linjeskift !== undefined) d.linjeskift = r.linjeskift;
   if (r.maskinlestFra !== undefined) d.maskinlestFra = r.maskinlestFra;
   if (r.sporet !== undefined) d.sporet = r.sporet;
+  if (r.kildetekst !== undefined) d.kildetekst = r.kildetekst;
   return d;
 }
 

@@ -189,3 +189,21 @@ test('the PDF worker is ended at its time limit, and one that cannot start leave
   })(fixtur('innhold'), 1000);
   assert.ok(r.text.length > 0);
 });
+
+test('a page bomb of a few kilobytes is ended with its worker at the time limit, and a small one reads', async () => {
+  const { sidebombe } = await import('./testdata/sidebombe');
+  const { nodePdfTolker } = await import('./testdata/arbeidertraad');
+  const { PDFTEKST } = await import('./pdfleser');
+  let endt = 0;
+  const tolk = await nodePdfTolker(() => void endt++);
+  const bombe = sidebombe(9, 10);
+  assert.ok(bombe.length < 4000, `${bombe.length} bytes`);
+  const t0 = performance.now();
+  await assert.rejects(tolk(bombe, 3000), { message: PDFTEKST.forLenge(3) });
+  assert.ok(performance.now() - t0 < 6000, 'ended at its limit');
+  assert.equal(endt, 1);
+  // The same shape, small enough to draw, is read in full by the same worker path.
+  const liten = await tolk(sidebombe(2, 3), 60_000);
+  assert.equal(liten.text.match(/Kari Nordmann/g)?.length, 9);
+  assert.equal(endt, 2);
+});

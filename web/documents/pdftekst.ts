@@ -160,10 +160,18 @@ function skilletegn(b: Bit, neste: Bit): string {
  */
 export const MAKS_TEKSTBITER = 2_000_000;
 
+/**
+ * The most characters of text one PDF may give: with the pieces, this bounds what the reader
+ * holds of one document (some 40 MB of text), far above any real document's text.
+ */
+export const MAKS_TEKSTTEGN = 20_000_000;
+
+const forMyeTekst = (grense: string, nr: number): Error => new Error(`PDF-en har mer tekst enn Nivra kan lese (over ${grense}, stoppet på side ${nr})`);
+
 type Tekstinnhold = Awaited<ReturnType<Awaited<ReturnType<PDFDocumentProxy['getPage']>>['getTextContent']>>;
 
 // The text content as it streams in, counted against what is left of the document's share.
-async function tekstinnhold(side: Awaited<ReturnType<PDFDocumentProxy['getPage']>>, medMerket: boolean, nr: number, telling: { biter: number }): Promise<Tekstinnhold> {
+async function tekstinnhold(side: Awaited<ReturnType<PDFDocumentProxy['getPage']>>, medMerket: boolean, nr: number, telling: { biter: number; tegn: number }): Promise<Tekstinnhold> {
   const leser = side.streamTextContent({ includeMarkedContent: medMerket }).getReader() as ReadableStreamDefaultReader<Tekstinnhold>;
   const ut = { items: [] as Tekstinnhold['items'], styles: {} as Tekstinnhold['styles'], lang: null } as Tekstinnhold;
   const les = async (): Promise<Tekstinnhold> => {
@@ -171,9 +179,13 @@ async function tekstinnhold(side: Awaited<ReturnType<PDFDocumentProxy['getPage']
       const { value, done } = await leser.read();
       if (done) return ut;
       Object.assign(ut.styles, value.styles);
-      for (const item of value.items) ut.items.push(item);
+      for (const item of value.items) {
+        ut.items.push(item);
+        if ('str' in item) telling.tegn += item.str.length;
+      }
       telling.biter += value.items.length;
-      if (telling.biter > MAKS_TEKSTBITER) throw new Error(`PDF-en har mer tekst enn Nivra kan lese (over ${MAKS_TEKSTBITER} tekstbiter, stoppet på side ${nr})`);
+      if (telling.biter > MAKS_TEKSTBITER) throw forMyeTekst(`${MAKS_TEKSTBITER} tekstbiter`, nr);
+      if (telling.tegn > MAKS_TEKSTTEGN) throw forMyeTekst(`${MAKS_TEKSTTEGN} tegn`, nr);
     }
   };
   try {
@@ -184,7 +196,7 @@ async function tekstinnhold(side: Awaited<ReturnType<PDFDocumentProxy['getPage']
   }
 }
 
-async function lesSide(doc: PDFDocumentProxy, nr: number, medMerket: boolean, telling: { biter: number }): Promise<PdfTekstside> {
+async function lesSide(doc: PDFDocumentProxy, nr: number, medMerket: boolean, telling: { biter: number; tegn: number }): Promise<PdfTekstside> {
   const side = await medFrist(doc.getPage(nr), TIDSGRENSE.side, `Side ${nr}`);
   const vp = side.getViewport({ scale: 1 });
   const innhold = await tekstinnhold(side, medMerket, nr, telling);
@@ -248,7 +260,7 @@ export async function lesPdfTekst(bytes: Uint8Array): Promise<PdfTekstside[]> {
   const { doc, flatet } = await åpnePdfForLesing(bytes);
   try {
     const sider: PdfTekstside[] = [];
-    const telling = { biter: 0 };
+    const telling = { biter: 0, tegn: 0 };
     for (let nr = 1; nr <= doc.numPages; nr++) sider.push(await lesSide(doc, nr, flatet, telling));
     return sider;
   } finally {

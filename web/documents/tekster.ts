@@ -18,6 +18,8 @@ export const NOTAT = {
   emlx: 'Apple Mail-melding (.emlx): kopien lagres som .eml.',
   rtf: 'RTF: teksten er lest ut; kopien lagres som .txt uten formatering.',
   mbox: (n: number) => `postboks med ${n} melding(er)`,
+  ombygd:
+    'E-posten er bygd opp på nytt i kopien (hodene er samlet og sporingshoder tatt ut, tekstdelene er lagret som UTF-8), så også tekst utenfor funnene kan ha andre byte enn i originalen.',
   vedlegg: (navn: string[]) =>
     `${navn.length} vedlegg tatt ut av kopien (kan ikke renses inne i e-posten): ` + navn.map((n) => `«${n}»`).join(', '),
 } as const;

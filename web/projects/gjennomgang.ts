@@ -158,7 +158,8 @@ function ord(tekst: string): string[] {
   return tekst.trim().split(/\s+/).filter(Boolean);
 }
 
-function starterSetning(tekst: string, start: number): boolean {
+/** Whether a word at this position opens a sentence: only blanks, or a sentence mark, lie before it. */
+export function setningsstart(tekst: string, start: number): boolean {
   const før = tekst.slice(Math.max(0, start - 40), start).replace(/[ \t\u00a0]+$/, '');
   return før === '' || /[.!?:\n•–-]$/.test(før);
 }
@@ -251,7 +252,7 @@ export function byggRegister(tilstand: Gjennomgangstilstand, dokumenter: Dokumen
       const siste = v[v.length - 1];
       if (W === første && (fornavn.get(første) ?? 0) > 1) return `Flere personer heter ${første}. Er dette ${e.verdi}?`;
       if (W === siste && (etternavn.get(siste) ?? 0) > 1) return `Flere personer heter ${siste}. Er dette ${e.verdi}?`;
-      if (starterSetning(d.text, start) && (t.kanVæreFornavn(W) || t.erVanligOrd(W.toLocaleLowerCase('nb'))))
+      if (setningsstart(d.text, start) && (t.kanVæreFornavn(W) || t.erVanligOrd(W.toLocaleLowerCase('nb'))))
         return `Står først i en setning. Er det navnet, eller ordet «${W.toLocaleLowerCase('nb')}»?`;
       return null;
     }

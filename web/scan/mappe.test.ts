@@ -135,6 +135,47 @@ describe('lesMappe', () => {
     assert.equal(res.kildenavn, 'Saker/');
   });
 
+  it('reads a picture by recognition, finds its values and lists a failed picture as unread', async () => {
+    const filer = new Map([
+      ['brev.png', new Uint8Array([0x89, 0x50, 0x4e, 0x47, 1])],
+      ['ansikt.jpg', new Uint8Array([0xff, 0xd8, 2])],
+      ['skadet.png', new Uint8Array([0x89, 0x50, 0x4e, 0x47, 3])],
+    ]);
+    const boks = { x: 0.1, y: 0.8, bredde: 0.5, hoyde: 0.05 };
+    const analyser: Record<number, unknown> = {
+      1: { tekst: [{ tekst: 'Til Kari Nordmann', boks, tillit: 0.9 }, { tekst: 'Fødselsnummer: 15076510013', boks, tillit: 0.9 }], ansikter: [], stottet: true, sprak: null },
+      2: { tekst: [], ansikter: [boks, boks], stottet: true, sprak: null },
+    };
+    let kall = 0;
+    fakeBakside(filer, {
+      analyser_bilde: (a) => {
+        kall++;
+        const siste = Buffer.from(String(a.data), 'base64').at(-1)!;
+        if (analyser[siste]) return analyser[siste];
+        throw new Error('Bildet lar seg ikke åpne: formatet er ukjent eller filen er skadet.');
+      },
+    });
+    const lager = new Map<string, unknown>();
+    const buffer: Mappebuffer = { hent: async () => null, lagre: async (f, _b, v) => void lager.set(f.relative, v) };
+    const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper(), buffer });
+    assert.equal(kall, 3, 'a picture that cannot be opened is not tried again');
+    const rad = Object.fromEntries(res.rader.map((r) => [r.relative, r]));
+    assert.equal(rad['brev.png'].steg, 'ferdig');
+    const brev = res.filer.find((f) => f.relative === 'brev.png')!;
+    assert.equal(brev.text, 'Til Kari Nordmann\nFødselsnummer: 15076510013');
+    assert.equal(brev.maskinlestFra, 0);
+    const typer = res.funn.filter((f) => f.fileId === brev.id).map((f) => f.type);
+    assert.ok(typer.includes('fnr') && typer.includes('person'), typer.join());
+    assert.deepEqual(Object.keys(res.bildeanalyser).sort(), ['ansikt.jpg', 'brev.png']);
+    // A photo with faces and no text is skipped for text, with its faces named.
+    assert.equal(rad['ansikt.jpg'].steg, 'hoppet');
+    assert.equal(rad['ansikt.jpg'].grunn, 'Bilde · 2 ansikter pikseleres');
+    // The broken picture is never called clean, and is not remembered as read.
+    assert.equal(rad['skadet.png'].steg, 'hoppet');
+    assert.equal(rad['skadet.png'].grunn, 'Bilde · kunne ikke leses');
+    assert.deepEqual([...lager.keys()].sort(), ['ansikt.jpg', 'brev.png']);
+  });
+
   it('fails on an empty folder after the first phase and before any file event', async () => {
     fakeBakside(new Map());
     const hendt: string[] = [];

@@ -12,6 +12,7 @@ import { erMaskinlest } from '../detect/normalform';
 import { lastLærteNavn } from '../detect/navn';
 import { LÆRTE_NAVN_NØKKEL } from '../projects/skannebuffer';
 import { flettFunn } from '../detect/stier';
+import { finnStifunn, flettStifunn, merkEgenVirksomhet } from '../detect';
 import { lokalNøkkel } from '../projects/lokalnokkel';
 import {
   avtrykkPerEntitet, lesMottakerlogg, mappeslug, merkTidligere, tidligereUtlevert, type Mottakerbok,
@@ -23,6 +24,8 @@ import { lesDokument } from '../documents/lesere';
 import { lestDokument, type LestDokument, type ListedFile, type Leseresultat } from '../documents/leseresultat';
 import { klippTilJsonStreng } from '../documents/jsontekst';
 import { BILDE_UTEN_TEKSTGJENKJENNING, SKANNET_UTEN_TEKSTGJENKJENNING } from '../documents/plattformtekster';
+import type { Bildeforsøk } from '../documents';
+import { BILDELESERTEKST, lesBildefil, lesSkannetPdf, utenBildeanalyse, type Bildelesing } from './bildeleser';
 
 export const MAPPETEKST = {
   ingenDokumenter: 'Fant ingen dokumenter vi kan lese.',
@@ -163,6 +166,29 @@ function utenBildeleser(fil: ListedFile, r: Leseresultat): Leseresultat {
   return r;
 }
 
+/** A picture file or a scanned PDF read by recognition; other files as their reader gave them. */
+async function medBilder(
+  fil: ListedFile, bytes: Uint8Array, r: Leseresultat, tilstand: Bildeforsøk, res: Mappelesing,
+): Promise<{ r: Leseresultat; feilet: boolean }> {
+  const bilde = BILDETYPER.has(fil.ext);
+  const skannet = fil.ext === 'pdf' && !!r.warning && r.text.trim().length < 200;
+  if (!bilde && !skannet) return { r, feilet: false };
+  let b: Bildelesing | null;
+  try {
+    b = bilde ? await lesBildefil(bytes, tilstand) : await lesSkannetPdf(bytes, tilstand);
+  } catch (e) {
+    // A back end without the image analysis: the file is skipped, as on a machine without it.
+    if (utenBildeanalyse(e)) return { r: utenBildeleser(fil, r), feilet: false };
+    throw e;
+  }
+  if (!b) return { r: utenBildeleser(fil, r), feilet: false };
+  if (bilde && b.analyser[0]) res.bildeanalyser[fil.relative] = b.analyser[0];
+  if (!bilde && b.analyser.length) res.skannede[fil.relative] = b.analyser;
+  if (b.gaOpp) res.bildeleserFeil.add(fil.relative);
+  // A picture that could not be analysed is listed as unread, never as clean.
+  return { r: b.resultat, feilet: b.analyser.length === 0 && !!b.resultat.warning && b.resultat.warning !== BILDELESERTEKST.ingenSider };
+}
+
 function godta(funn: Funn[], typer: Typesett): Funn[] {
   return funn.map((f) => ({ ...f, accepted: f.source === 'liste' || (iValgteTyper(f, typer) && !f.egenVirksomhet) }));
 }
@@ -218,6 +244,8 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
     h.fil?.(i, filer.length, rad);
   };
   const perDokument = new Map<string, Funn[]>();
+  // The image reader's failures in a row, counted afresh for every scan.
+  const bildeforsøk: Bildeforsøk = { feilPåRad: 0 };
 
   for (let i = 0; i < filer.length; i++) {
     sjekkAvbrudd(signal);
@@ -245,7 +273,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
         continue;
       }
       h.filLeses?.(i);
-      const r = utenBildeleser(fil, await lesDokument({ ext: fil.ext }, bytes));
+      const { r, feilet: bildeFeilet } = await medBilder(fil, bytes, await lesDokument({ ext: fil.ext }, bytes), bildeforsøk, res);
       const dok = lestDokument(fil, i, bytes.length, r);
       settRad(i, { ...res.rader[i], steg: 'regler' });
       const valgDet = { maskinlest: erMaskinlest(dok), foto: fil.ext === 'jpg' || fil.ext === 'jpeg' };
@@ -264,10 +292,11 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
       perDokument.set(dok.id, funn);
       const hoppet = !!dok.warning && dok.text === '';
       const rad: Filrad = hoppet
-        ? { relative: fil.relative, steg: 'hoppet', grunn: bildemerknad(fil.ext, dok.warning, false), treff: funn.length, ms: Date.now() - t0 }
+        ? { relative: fil.relative, steg: 'hoppet', grunn: bildemerknad(fil.ext, dok.warning, res.bildeleserFeil.has(fil.relative)), treff: funn.length, ms: Date.now() - t0 }
         : { relative: fil.relative, steg: 'ferdig', treff: funn.length, ms: Date.now() - t0 };
       settRad(i, rad);
-      if (valg.buffer) {
+      // A picture that failed is read again next time instead of being remembered as empty.
+      if (valg.buffer && !bildeFeilet) {
         const { id: _i, path: _p, name: _n, ext: _e, relative: _r, ...rest } = dok;
         const oppføring: Bufferoppføring = { fil: rest, funn, rad: { steg: rad.steg, ...(rad.grunn ? { grunn: rad.grunn } : {}) } };
         await valg.buffer.lagre(fil, bytes, oppføring).catch((e) => console.error('skannebuffer:', e));
@@ -291,7 +320,11 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
     const ukjente = await listUkjente(utvalg.sti).catch(() => [] as string[]);
     for (const u of ukjente) res.stier.push(utenGrunn(u));
   }
-  res.funn = godta([...alle, ...stifunn(res.stier)], valg.typer);
+  // Across the run: birth dates and case-number schemes found in one file mark the others,
+  // and office contact data is judged on every mention before anything is ticked.
+  const medStier = [...alle, ...stifunn(res.stier)];
+  const samlet = flettStifunn(medStier, finnStifunn(res.filer, medStier, res.stier));
+  res.funn = godta(merkEgenVirksomhet(samlet, new Map(res.filer.map((d) => [d.id, d.text]))), valg.typer);
   if (bok) {
     const pf = res.funn;
     res.rorTreff = tidligereUtlevert(pf, bok, await avtrykkPerEntitet(await lokalNøkkel(), pf));

@@ -28,6 +28,10 @@ test('name parts, initials and accent-free forms of a person', () => {
   // Initials that spell a common abbreviation are not added.
   assert.ok(!tekster(lagErstatningsliste([funn('person', 'Nye Arbeids Velferd', 'n')]), 'n').includes('NAV'));
   assert.ok(navnedeler('Ola Hansens').includes('Hansen'));
+  // Ordinary words taken into a name are no parts that stand for the person elsewhere.
+  assert.deepEqual(navnedeler('Ifølge Hansen'), ['Hansen']);
+  const ring = lagErstatningsliste([funn('person', 'Ring Hansen', 'rh')]).find((e) => e.text === 'Ring');
+  assert.equal(ring?.stor, true);
 });
 
 test('flags merge: a condition stays only when every finding asked for it', () => {

@@ -3,7 +3,7 @@
 // surnames alone, initials, accent-free spellings), each with the conditions under which
 // a match counts. Built once per run; the occurrence search applies it to every text.
 import type { Funn } from '../detect/kategorier';
-import { erEtternavn, erFornavn, erVanligEllerSted, erVanligFornavnOrd, erVanligOrd, erYrkesord, kanVæreFornavn } from '../detect/navn';
+import { erEtternavn, erFornavn, erOrdform, erVanligEllerSted, erVanligFornavnOrd, erVanligOrd, erYrkesord, kanVæreFornavn } from '../detect/navn';
 import { ordliste2048 } from '../detect/ordbok';
 import { finnForekomster } from './forekomster';
 import { csvKolonne, finnSkrivemåter } from './tekststeder';
@@ -82,8 +82,10 @@ export function navnedeler(tekst: string): string[] {
   const legg = (d: string): void => {
     if (!deler.includes(d)) deler.push(d);
   };
+  // A word the lexicon knows as an ordinary word is never carried to other places on its own:
+  // "Ifølge" of "Ifølge Hansen" would take "ifølge" out of every sentence.
   for (const o of ord) {
-    if (o.length >= 4 && /^\p{Lu}/u.test(o) && !erProduktord(o)) legg(o);
+    if (o.length >= 4 && /^\p{Lu}/u.test(o) && !erProduktord(o) && !erVanligOrd(o)) legg(o);
   }
   for (const h of t.split(/[\s,;]+/u)) {
     const m = /^([\p{L}]+)-(\p{Lu}\p{Ll}{2,})$/u.exec(h);
@@ -302,8 +304,10 @@ export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: rea
       for (const d of deler) {
         const ownerKey = eier.get(d)!;
         const fam = familier.get(lower(d));
+        // A part that is also a word of the lexicon ("Ring", "Berg") stands for the person only
+        // where it is capitalised: "ring meg" and "berg" keep their meaning.
         const storDel =
-          d.length <= 3 || erKortVanligOrd(d) || (ord.length >= 3 && ord[0] === d && d.length < 7 && erVanligOrd(d));
+          d.length <= 3 || erKortVanligOrd(d) || erOrdform(d) || (ord.length >= 3 && ord[0] === d && d.length < 7 && erVanligOrd(d));
         legg(d, fam ?? ownerKey, 'person', { stor: storDel, reserve: fam ? ownerKey : undefined });
       }
       const ini = initialer(helTekst);

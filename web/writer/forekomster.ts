@@ -5,6 +5,7 @@ import { normaliserMedPosisjoner, normalform, ocrFolding, ocrForm, type Normalis
 import { tokenMønster, tokenSpenn, type Tokenkart, type Tokenspenn } from '../detect/tokens';
 import { erOrdform, erVanligFornavnOrd } from '../detect/navn';
 import { iAdresseKontekst, lagNavnekontekst, type Navnekontekst } from '../detect/person';
+import { erTvetydigForkortelse, msFørNavn, stårSomOverskrift } from '../detect';
 import type { Erstatning, Erstatningsliste } from './erstatningsliste';
 import { csvKolonne, finnSkrivemåter } from './tekststeder';
 
@@ -126,23 +127,6 @@ export function iCellekontekst(tekst: string, start: number, end: number, e: Ers
   const s0 = a + (tekst.slice(a, b).length - tekst.slice(a, b).trimStart().length);
   const s1 = b - (tekst.slice(a, b).length - tekst.slice(a, b).trimEnd().length);
   return stårAlene(tekst, s0, s1) || (a === 0 || grense(tekst[a - 1])) && (b === tekst.length || grense(tekst[b]));
-}
-
-const FORBUNDSORD = new Set(['ME', 'LO', 'LAR', 'MS', 'Parat', 'Delta', 'Lederne']);
-
-/** "MS" before a capitalised word is a ship's prefix or a name, not the illness. */
-export const msFørNavn = (tekst: string, start: number, end: number): boolean =>
-  tekst.slice(start, end).toUpperCase() === 'MS' && /^[ \u00a0]+\p{Lu}/u.test(tekst.slice(end, end + 4));
-
-/** An abbreviation that is also a union's name, written otherwise than where it was found. */
-export const erTvetydigForkortelse = (entry: string, sted: string): boolean => FORBUNDSORD.has(entry.trim()) && sted !== entry.trim();
-
-/** A health word that stands as a heading of its own line. */
-function somOverskrift(tekst: string, start: number, end: number): boolean {
-  const a = tekst.lastIndexOf('\n', start - 1) + 1;
-  let b = tekst.indexOf('\n', end);
-  if (b < 0) b = tekst.length;
-  return /^[\s#*]*$/u.test(tekst.slice(a, start)) && /^[\s:]*$/u.test(tekst.slice(end, b));
 }
 
 /** The place is an amount: followed by ",-" or by "kr", "kroner" or "NOK", or preceded by "kr" or "NOK". */
@@ -469,7 +453,7 @@ export function finnForekomster(
         if (iAdresseKontekst(navnekontekst, start, baseEnd)) continue;
         if (erVanligFornavnOrd(e.text.trim()) && !erNavnStart(tekst, start, baseEnd)) continue;
       }
-      if (e.type === 'health' && (msFørNavn(tekst, start, end) || erTvetydigForkortelse(e.text, sted) || (dokument !== '__stier__' && somOverskrift(tekst, start, end))))
+      if (e.type === 'health' && (msFørNavn(tekst, start, end) || erTvetydigForkortelse(e.text, sted) || (dokument !== '__stier__' && stårSomOverskrift(tekst, start, end))))
         continue;
       let opptatt = false;
       for (let i = start; i < end && !opptatt; i++) opptatt = tatt[i] === 1;

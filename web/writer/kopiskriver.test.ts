@@ -4,6 +4,7 @@ import { INGEN_GRUPPER } from '../detect/kategorier';
 import { fjernKodelisteTekst, KODELISTE_TITTEL } from '../keys/kodeliste';
 import { kodeoppslag } from '../keys/koder';
 import { skrivKopier, SKRIVETEKST, type Skrivevalg } from './kopiskriver';
+import { lesDokument } from '../documents/lesere';
 import { testbakside } from './testbakside';
 import { BREV, FNR, lesingAv, NØYTRAL } from './testlesing';
 
@@ -199,6 +200,23 @@ test('JSON gets quoted codes and no code list; CSV with commas gets a comma-sepa
   assert.ok(csv.includes(`\n\n${KODELISTE_TITTEL}\n`));
   assert.match(csv, /\nI teksten,Full kode\n/u);
   assert.ok(!csv.includes('Kari Nordmann'));
+});
+
+test('a JSON copy is patched in its source: escapes outside the findings keep their bytes, and the reversal gives the source back', async () => {
+  const b = await testbakside();
+  const kilde = '{"navn": "Bj\\u00f8rn Nordmann", "by": "Troms\\u00f8", "notat": "Bj\\u00f8rn Nordmann ringte fra 912 34 567", "\\u00e6": "ok"}\n';
+  const lest = await lesDokument({ ext: 'json' }, new TextEncoder().encode(kilde));
+  assert.ok(lest.kildetekst === kilde && lest.text.includes('Bjørn Nordmann'));
+  const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'data.json', text: lest.text }]);
+  lesing.filer[0].kildetekst = lest.kildetekst;
+  await skrivKopier(lesing, { funn, kodeform: 'kort' });
+  const kopi = b.tekst('/h/Saker-klar/data.json')!;
+  assert.ok(!/Bj(?:ø|\\u00f8)rn|Nordmann|912 34 567/u.test(kopi), kopi);
+  assert.ok(kopi.includes('"by": "Troms\\u00f8"') && kopi.includes('"\\u00e6": "ok"'), kopi);
+  assert.match(JSON.parse(kopi).navn, /^\[PERSON_[0-9A-Z]{10}-[0-9A-Z]+\]$/u);
+  const oppslag = kodeoppslag([b.nøkkel]);
+  await oppslag.forbered([kopi]);
+  assert.equal(oppslag.gjørOm(kopi).tekst, kilde);
 });
 
 test('an e-mail keeps its line ends and gets attachment names cleaned and the code list after the text', async () => {

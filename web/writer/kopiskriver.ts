@@ -10,7 +10,7 @@ import {
   type Stavemåteregister, type Tokenkart, type Tokenspenn,
 } from '../detect/tokens';
 import { leggKodelisteIEpost, linjeskiftFor, linjeskiftMed, rensVedleggsnavn } from '../documents/epost';
-import { siterMerkelapper } from '../documents/jsontekst';
+import { avkodJsonEscapesMedKart, siterMerkelapper } from '../documents/jsontekst';
 import { filtypeFor } from '../documents/filtyper';
 import type { LestDokument } from '../documents/leseresultat';
 import type { Mappelesing } from '../scan/mappe';
@@ -398,7 +398,12 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     const json = ext === 'json';
     const epost = EPOST.has(ext);
     const kart: Tokenkart = json && kodeform === 'kort' && resolver ? resolver.tokens : tekstkart;
-    const kilde = fil.text;
+    // A JSON file is patched in its source as written, so the escapes outside the findings
+    // keep their bytes; the findings' places are mapped there from the decoded text.
+    const kildeform = json && fil.kildetekst !== undefined ? avkodJsonEscapesMedKart(fil.kildetekst) : undefined;
+    const iKilde = kildeform && kildeform.tekst === fil.text ? kildeform.kart : undefined;
+    const kilde = iKilde ? fil.kildetekst! : fil.text;
+    const sted = (p: number): number => (iKilde ? iKilde[p] : p);
 
     // Kept single occurrences: the nr-th place of a token in this file stays as it was.
     const behold = (valg.behold ?? []).filter((b) => b.fileId === fil.id);
@@ -421,8 +426,9 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
       for (const f of godtatte) {
         if (f.fileId !== fil.id) continue;
         const token = kart.get(f.entityKey);
-        if (token === undefined || f.start < 0 || f.end > kilde.length) continue;
-        spenn.push(...tokenSpenn(kart, token, kilde.slice(f.start, f.end), f.start));
+        if (token === undefined || f.start < 0 || f.end > fil.text.length) continue;
+        const [a, b] = [sted(f.start), sted(f.end)];
+        spenn.push(...tokenSpenn(kart, token, kilde.slice(a, b), a));
       }
       spenn.sort((a, b) => a.start - b.start || (a.token.startsWith('[NIVRA-BEHOLDT_') ? -1 : 0) || b.end - a.end);
       const valgt: Tokenspenn[] = [];

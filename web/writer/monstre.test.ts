@@ -34,6 +34,10 @@ test('replacement in running text', () => {
     // The longer finding's pattern comes first, so the bare local part reads as the name.
     ['skriv til ola.nordmann@eksempel.no eller ola.nordmann', 'skriv til [E-POST_1] eller [PERSON_1]'],
     ['[PERSON_1] og [BY] blir stående', '[PERSON_1] og [BY] blir stående'],
+    // A name over a line break keeps the break; over a blank line it is no one name.
+    ['skrevet av Ola\nNordmann i dag', 'skrevet av [PERSON_1]\n i dag'],
+    ['a;Ola\r\nNordmann;b', 'a;[PERSON_1]\r\n;b'],
+    ['hilsen Ola\n\nNordmann kom', 'hilsen [PERSON_2]\n\nNordmann kom'],
   ];
   for (const [inn, ut] of tilfeller) assert.equal(byttMedMønstre(inn, mønstre), ut, inn);
   const uendret = 'ingenting her';

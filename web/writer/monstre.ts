@@ -8,8 +8,9 @@ import { iAdresseKontekst, lagNavnekontekst, type Navnekontekst } from '../detec
 import { normaliserMedPosisjoner, normalform } from '../detect/normalform';
 import type { Tokenkart } from '../detect/tokens';
 import { finnSkrivemåter } from './erstatningsliste';
+import { erTvetydigForkortelse, msFørNavn } from '../detect';
 import {
-  erBeløp, erKortTallEllerÅr, erTvetydigForkortelse, msFørNavn, erMånedOgÅrIDato, erNavnStart, erTallEllerDato, erTallLikSak, iMerkelappKontekst, iStiEllerNettadresse, tallmønster,
+  erBeløp, erKortTallEllerÅr, erMånedOgÅrIDato, erNavnStart, erTallEllerDato, erTallLikSak, iMerkelappKontekst, iStiEllerNettadresse, tallmønster,
 } from './forekomster';
 
 export type Vakt = (tekst: string, start: number, end: number, filnavnmodus: boolean, g: boolean) => boolean;
@@ -34,7 +35,9 @@ export interface Mønsterfunn {
 }
 
 const esc = (s: string): string => s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-const SKILLE = '[\\s._-]*';
+// Between the words of a value: blanks, dots, hyphens and at most one line break, never a
+// blank line (a paragraph or a CSV record ends there).
+const SKILLE = '[ \\t\\u00a0._-]*(?:\\r?\\n[ \\t\\u00a0._-]*)?';
 const INGEN_ALNUM_FØR = '(?<![\\p{L}\\p{N}])';
 const INGEN_ALNUM_ETTER = '(?![\\p{L}\\p{N}])';
 
@@ -210,6 +213,8 @@ export function medBeholdt(mønstre: Mønsterliste, beholdt: readonly string[]):
   return kopi;
 }
 
+const OVER_BLANK_LINJE = /\n[ \t\r\u00a0]*\n/;
+
 /** The text with every pattern's occurrences replaced; the same text when nothing matched. */
 export function byttMedMønstre(tekst: string, mønstre: Mønsterliste, filnavnmodus = false, g = filnavnmodus): string {
   if (!tekst || mønstre.length === 0) return tekst;
@@ -228,6 +233,7 @@ export function byttMedMønstre(tekst: string, mønstre: Mønsterliste, filnavnm
       const start = norm.kart[ns];
       const end = norm.kartSlutt[ne - 1];
       if (beskyttet.some(([a, b]) => a < end && start < b)) continue;
+      if (OVER_BLANK_LINJE.test(tekst.slice(start, end))) continue;
       if (vakt && !vakt(tekst, start, end, filnavnmodus, g)) continue;
       if (beholdt.some(([a, b]) => a <= start && end <= b)) continue;
       if (bruktK.subarray(start, end).some((x) => x === 1)) continue;
@@ -241,7 +247,10 @@ export function byttMedMønstre(tekst: string, mønstre: Mønsterliste, filnavnm
   let ut = '';
   let pos = 0;
   for (const b of bytter) {
-    ut += tekst.slice(pos, b.start) + b.token;
+    // A value written over two lines keeps its line break after the token: lines, paragraphs
+    // and CSV records stay as many as they were.
+    const brudd = tekst.slice(b.start, b.end).match(/\r?\n/g);
+    ut += tekst.slice(pos, b.start) + b.token + (brudd ? brudd.join('') : '');
     pos = b.end;
   }
   return ut + tekst.slice(pos);

@@ -34,6 +34,7 @@ const godtaVilkårene = async () => {
     }
     (await vent(() => document.querySelector('.vk-kryss input:not([disabled])')))?.click();
     (await vent(() => [...document.querySelectorAll('.vk-fot button')].find((b) => b.textContent === 'Godta og fortsett' && !b.disabled)))?.click();
+    await forbiNøkkelintro();
   }
 };
 // When the scan-options dialog comes before a scan, steps through it with its main button,
@@ -53,6 +54,19 @@ const montert = async () => {
     await pause(50);
   }
   return false;
+};
+// After the terms, a fresh home gets the key intro; scripts that are about other screens
+// end it with «Senere» (the intro is then recorded as shown).
+const forbiNøkkelintro = async () => {
+  const intro = await vent(() => document.querySelector('.velkomst[aria-label="Nøkkelen din"]') || document.querySelector('.start-kort'), 15000);
+  if (!intro || !intro.matches('.velkomst')) return;
+  for (let i = 0; i < 6; i++) {
+    const knapper = [...document.querySelectorAll('.vk-fot button')];
+    const senere = knapper.find((b) => b.textContent === 'Senere');
+    if (senere) return senere.click();
+    knapper.find((b) => b.textContent === 'Neste')?.click();
+    await pause(100);
+  }
 };
 // Elements that carry text or take input, visible in the layer `sel`.
 function layoutfeil(sel) {

@@ -12,6 +12,7 @@ if (!document.querySelector('.start-kort')) {
   }
   (await vent(() => document.querySelector('.vk-kryss input:not([disabled])')))?.click();
   (await vent(() => [...document.querySelectorAll('button')].find((b) => b.textContent === 'Godta og fortsett' && !b.disabled)))?.click();
+  await forbiNøkkelintro();
 }
 const svar = { start: !!(await vent(() => document.querySelector('.start-kort'))) };
 const tekst = (s) => document.querySelector(s)?.textContent ?? null;

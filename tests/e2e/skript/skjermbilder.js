@@ -40,6 +40,7 @@ const godta = await vent(() =>
   [...document.querySelectorAll('.vk-fot button')].find((b) => b.textContent === 'Godta og fortsett' && !b.disabled),
 );
 godta?.click();
+await forbiNøkkelintro();
 svar.start = !!(await vent(() => document.querySelector('.start-kort')));
 await skjerm('start', '.app-vindu > .desk');
 

@@ -3,7 +3,7 @@
 // with every finding marked in place, and the folder's register. Every decision is a new
 // review state set through `sett`, which recomputes the register of the whole folder; panels
 // are HTML strings (every outside text escaped) written only when they changed.
-import { erKategori, gruppetabell, leggPåEgneMerkinger, type Egenmerking, type KategoriId } from '../../detect';
+import { erKategori, gjelderKilde, gruppetabell, leggPåEgneMerkinger, type Egenmerking, type KategoriId } from '../../detect';
 import {
   byggRegister, fjernOpplysning, gjettType, lappnavn, leggTilHåndfunn, nyGjennomgang, opplysningFor, settAv, settSted,
   settSteder, typenavn, type Opplysning, type Register, type Sted,
@@ -15,6 +15,14 @@ import {
 } from './hjelpere';
 import { LOGO, ikon, renderDocket, renderFiles, renderOccPop, renderNyPop, renderPanel, renderValgPop } from './paneler';
 import { Tekstlag } from './tekstlag';
+import { fulltNavn, helOrdFinnes, vokseMerking } from './merking';
+import { clearMulti, commitMulti, renderMulti, toggleMulti } from './flervalg';
+import { ettSteg, leggPå, toastHtml, toastTid, type Toastvalg } from './angre';
+import { closeModal, openKeys, tast as tastPåBordet, tastOpp } from './tastevirke';
+import { detAnswer, kobleTur, runDetour, type Tur } from './tur';
+import { Desksøk } from './sok';
+import { Deskhistorikk, type Historikkinfo } from './histvirke';
+import { bildeAvEgne, bildeforskjell, type Endringspost } from './historikk';
 import type { Bordfil, Bordvalg, Lagrestatus, Listeoppføring, Prosjektlenke } from './typer';
 
 export const BORDTEKST = {
@@ -36,7 +44,7 @@ export const BORDTEKST = {
 
 type Sweep = Map<string, number>;
 
-interface Kandidat {
+export interface Kandidat {
   kind: 'new';
   doc: string;
   a: number;
@@ -104,6 +112,8 @@ export class Arbeidsbord {
   prosj: Prosjektlenke | null = null;
   lagreSt: Lagrestatus | null = null;
   lukket = false;
+  søker: Desksøk;
+  endringer = new Deskhistorikk(this);
   diag: Record<string, unknown>[] = [];
   ui = {
     doc: '',
@@ -129,12 +139,17 @@ export class Arbeidsbord {
     hlEnt: null as string | null,
     hovOcc: null as string | null,
     toastT: 0 as ReturnType<typeof setTimeout> | 0,
+    lastEnt: null as string | null,
     seen: new Set<string>(),
     valgÅpne: false,
     egneÅpne: false,
     åpneGrupper: new Set<string>(),
     modal: false,
     tegnSlør: false,
+    det: null as Tur | null,
+    multi: [] as Kandidat[],
+    multiType: null as KategoriId | null,
+    fly: true,
   };
 
   constructor(o: Bordvalg) {
@@ -156,6 +171,9 @@ export class Arbeidsbord {
     this.ui.doc = this.info[0]?.id ?? '';
     this.bygg();
     this.koble();
+    kobleTur(this);
+    this.søker = new Desksøk(this);
+    this.søker.koble();
     this.settKanter(this.uten, false);
     this.settZoom(this.zoom);
     this.paint();
@@ -331,6 +349,11 @@ export class Arbeidsbord {
   // ---- teardown -----------------------------------------------------------------------------
   lukk(): void {
     this.lukket = true;
+    this.endringer.lukk();
+    if (this.ui.det) {
+      this.ui.det.stopped = true;
+      this.ui.det.resolve?.('stopp');
+    }
     if (this.tilpassT) clearTimeout(this.tilpassT);
     if (this.malT) clearTimeout(this.malT);
     if (this.ui.toastT) clearTimeout(this.ui.toastT);
@@ -342,7 +365,7 @@ export class Arbeidsbord {
     this.$root.replaceChildren();
     document.getElementById('klargjor')?.remove();
     // The desk's states on the body end with it; the next screen starts from none of them.
-    document.body.classList.remove('rolig', 'copy', 'ansikter-av', 'tegner-slor');
+    document.body.classList.remove('rolig', 'copy', 'ansikter-av', 'tegner-slor', 'detouring');
   }
 
   // ---- the document view --------------------------------------------------------------------
@@ -535,6 +558,8 @@ export class Arbeidsbord {
         }
       }, 1400);
     }
+    this.søker?.mal();
+    renderMulti(this);
     document.body.classList.toggle('ansikter-av', !this.ansikterPå);
     const varCopy = document.body.classList.contains('copy');
     document.body.classList.toggle('copy', this.ui.copy);
@@ -1091,6 +1116,7 @@ export class Arbeidsbord {
     this.lager = ny;
     this.versjon++;
     this.regn();
+    this.endringer?.etterSett();
     this.o.endret?.();
     if (this.o.låst && this.o.låst.typer.size > 0) this.varsleLåst(gammel, ny);
   }
@@ -1154,7 +1180,8 @@ export class Arbeidsbord {
 
   /** The scan's findings with the own-markings list applied to every read file. */
   private egneFunnAlle(funn: Funn[]): Funn[] {
-    if (this.egneListe.length === 0) return funn;
+    // With the list emptied, the marks it made go too.
+    if (this.egneListe.length === 0) return funn.filter((f) => f.source !== 'liste');
     const utenListe = funn.filter((f) => f.source !== 'liste' && f.source !== 'hånd');
     const ut: Funn[] = [];
     for (const fil of this.filer) {
@@ -1167,7 +1194,13 @@ export class Arbeidsbord {
   }
 
   brukEgne(liste: Egenmerking[]): void {
-    if (this.egneSelv > 0) this.egneSelv--;
+    const selv = this.egneSelv > 0;
+    if (selv) {
+      this.egneSelv--;
+      // The desk's own change of the list joins the history entry of the gesture that made it.
+      const gjelder = (e: Egenmerking) => gjelderKilde(e, this.o.kilde);
+      this.endringer.egne(bildeforskjell(bildeAvEgne(this.egneListe, gjelder), bildeAvEgne(liste, gjelder)));
+    }
     this.egneListe = liste;
     this.egneLest = true;
     const hånd = this.lager.funn.filter((f) => f.source === 'hånd');
@@ -1212,17 +1245,67 @@ export class Arbeidsbord {
   }
 
   pushUndo(): void {
-    this.ui.undo.push(this.lager);
-    if (this.ui.undo.length > 200) this.ui.undo.shift();
-    this.ui.redo = [];
+    this.endringer.begynn();
+    leggPå(this.ui, this.lager);
   }
 
+  // Hooks the desk's later modules fill in: the review walk, the search.
+  tur?: () => boolean;
+  turFørst?: () => boolean;
+  turSvar?: (svar: 'bytt' | 'behold' | 'neste' | 'forrige' | 'stopp') => void;
+  søk?: () => void;
+  gjennomNy?: () => void;
+  detourEnt?: (e: Opplysning) => void;
+  allCheck?: () => void;
+
+  /** One step back: decisions and hand markings go, what the scan found meanwhile stays. */
   angre(): void {
-    const forrige = this.ui.undo.pop();
-    if (!forrige) return;
-    this.ui.redo.push(this.lager);
-    this.sett(this.medSkanningNå(forrige));
+    if (this.tur?.()) {
+      this.toast('Avslutt gjennomgangen først (Esc).');
+      return;
+    }
+    this.steg('angre');
+  }
+
+  gjørOm(): void {
+    if (this.tur?.()) return;
+    this.steg('gjør om');
+  }
+
+  /** Changes the desk made to the always-hide list, tied to the undo snapshot that goes back before them. */
+  private egneSteg = new WeakMap<Gjennomgangstilstand, { verdi: string; før: Egenmerking | null; etter: Egenmerking | null }[]>();
+
+  merkEgneSteg(verdi: string, etter: Omit<Egenmerking, 'lagt'> | null): void {
+    const snap = this.ui.undo[this.ui.undo.length - 1];
+    if (!snap) return;
+    const v = verdi.trim().toLocaleLowerCase('nb');
+    const før = this.egneListe.find((e) => e.verdi.toLocaleLowerCase('nb') === v) ?? null;
+    const ny = etter ? ({ ...(før ?? {}), ...etter, lagt: new Date().toISOString().slice(0, 10) } as Egenmerking) : null;
+    this.egneSteg.set(snap, [...(this.egneSteg.get(snap) ?? []), { verdi, før, etter: ny }]);
+  }
+
+  /** Moves a snapshot's own-marking steps to the other stack's snapshot and sends them to the list. */
+  flyttEgneSteg(fra: Gjennomgangstilstand, til: Gjennomgangstilstand, retning: 'angre' | 'gjør om'): boolean {
+    const steg = this.egneSteg.get(fra);
+    if (!steg?.length || !this.o.endreEgne) return false;
+    this.egneSteg.delete(fra);
+    this.egneSteg.set(til, steg);
+    const rekke = retning === 'angre' ? [...steg].reverse() : steg;
+    for (const x of rekke) this.egneEndring(this.o.endreEgne(x.verdi, retning === 'angre' ? x.før : x.etter));
+    return true;
+  }
+
+  private steg(retning: 'angre' | 'gjør om'): void {
+    this.endringer.fullfør();
+    const før = this.lager;
+    const mål = ettSteg(this.ui, this.lager, retning);
+    if (!mål) return;
+    this.flyttEgneSteg(mål, før, retning);
+    this.sett(this.medSkanningNå(mål));
+    this.endringer.logg(før, retning === 'angre' ? 'angret' : 'gjort om');
+    this.closePop();
     this.paint();
+    this.toast(retning === 'angre' ? 'Angret.' : 'Gjort om.');
   }
 
   harBestemt(): boolean {
@@ -1241,6 +1324,7 @@ export class Arbeidsbord {
     g: { lager: Gjennomgangstilstand; status?: { sett?: string[]; åpnet?: string[]; doc?: string }; nytt?: Record<string, 'ny' | 'endret'> },
     varsel?: string,
   ): void {
+    this.endringer.fullfør();
     this.nytt = new Map(Object.entries(g.nytt ?? {}));
     for (const id of this.nytt.keys()) {
       this.åpnet.delete(id);
@@ -1313,22 +1397,40 @@ export class Arbeidsbord {
     return this.ui.scanning && this.harBestemt();
   }
 
-  startHistorikk(_poster?: unknown[], _info?: unknown): void {
-    // The change history is not part of this build; the desk keeps its undo steps alone.
+  startHistorikk(poster?: Endringspost[], info?: Historikkinfo): void {
+    this.endringer.start(poster ?? [], info ?? {});
+  }
+
+  /** The entries to store with the project, a pending one finished first. */
+  historikk(): Endringspost[] {
+    return this.endringer.historikk();
+  }
+
+  get histVersjon(): number {
+    return this.endringer.versjon;
   }
 
   // ---- toasts ---------------------------------------------------------------------------------
-  toast(tekst: string, angre = false): void {
+  /** A short message at the foot of the window; with undo it offers "Angre", with an entity "Valg". */
+  toast(tekst: string, angre = false, ent?: string): void {
+    this.visToast(tekst, { angre, ent: ent ?? null });
+  }
+
+  /** A message that stays long and can be closed. */
+  toastLenge(tekst: string): void {
+    this.visToast(tekst, { lenge: true });
+  }
+
+  private visToast(tekst: string, v: Toastvalg): void {
     const rot = this.$root.querySelector<HTMLElement>('#toastRoot') ?? document.getElementById('toastRoot');
     if (!rot) return;
-    rot.innerHTML = `<div class="toast" role="status"><span class="toast-t">${esc(tekst)}</span>${
-      angre ? '<button type="button" data-act="undo">Angre</button>' : ''
-    }<button type="button" class="toast-x" data-act="toast-lukk" aria-label="Lukk">×</button></div>`;
     if (this.ui.toastT) clearTimeout(this.ui.toastT);
+    this.ui.lastEnt = v.ent ?? null;
+    rot.innerHTML = toastHtml(tekst, v);
     this.ui.toastT = setTimeout(() => {
       rot.replaceChildren();
       this.ui.toastT = 0;
-    }, 6000);
+    }, toastTid(v));
   }
 
   // ---- marking --------------------------------------------------------------------------------
@@ -1358,9 +1460,9 @@ export class Arbeidsbord {
     if (!anker || !pop) return;
     const a = anker.getBoundingClientRect();
     const p = pop.getBoundingClientRect();
-    const left = Math.min(Math.max(12, a.left - 12), innerWidth - p.width - 12);
+    const left = Math.min(Math.max(12, a.left - 12), window.innerWidth - p.width - 12);
     let top = a.bottom + 10;
-    if (top + p.height > innerHeight - 12) top = Math.max(12, a.top - p.height - 10);
+    if (top + p.height > window.innerHeight - 12) top = Math.max(12, a.top - p.height - 10);
     pop.style.left = `${Math.max(12, left)}px`;
     pop.style.top = `${top}px`;
   }
@@ -1402,7 +1504,7 @@ export class Arbeidsbord {
   }
 
   /** A candidate from words a..b of a view: the value, its guessed type and where it stands. */
-  makeSel(doc: string, a: number, b: number): Kandidat | null {
+  makeSel(doc: string, a: number, b: number, enkelt = false): Kandidat | null {
     const lag = this.DOC(doc);
     const p = lag?.plass(a, b);
     if (!lag || !p) return null;
@@ -1410,31 +1512,59 @@ export class Arbeidsbord {
     if (!fil) return null;
     const tekst = fil.text.slice(p[0], p[1]).replace(/\s+/g, ' ').trim();
     if (!tekst) return null;
-    return { kind: 'new', doc, a, b, s: p[0], e: p[1], type: gjettType(tekst), canon: tekst };
+    const type = gjettType(tekst);
+    const tekster = this.filer.map((f) => f.text);
+    let verdi = tekst;
+    if (type === 'person' && enkelt && !tekst.includes(' ')) verdi = fulltNavn(tekst, this.ut, tekster);
+    else if (type === 'person' && tekst.length > 1 && tekst.endsWith('s') && helOrdFinnes(tekst.slice(0, -1), tekster)) verdi = tekst.slice(0, -1);
+    let [s, e] = p;
+    if (verdi !== fil.text.slice(p[0], p[1])) {
+      const her = fil.text.indexOf(verdi, Math.max(0, p[0] - verdi.length));
+      if (her >= 0 && her <= p[1]) [s, e] = [her, her + verdi.length];
+      else {
+        for (const f of this.filer) {
+          const i = f.text.indexOf(verdi);
+          if (i >= 0) return { kind: 'new', doc, a, b, s: i, e: i + verdi.length, type, canon: verdi, ...(f.id === doc ? {} : { fil: f.id }) };
+        }
+      }
+    }
+    return { kind: 'new', doc, a, b, s, e, type, canon: verdi };
   }
 
-  /** A capitalised word grows over its capitalised neighbour; digit groups over each other. */
+  /** Moves an end of the open candidate by one word: ⇧→ its last word to the next, ⇧← its first word to the previous. */
+  endreUtvalg(retning: 1 | -1): void {
+    const k = this.ui.pop;
+    const lag = k?.kind === 'new' ? this.DOC(k.doc) : undefined;
+    if (!k || k.kind !== 'new' || !lag) return;
+    const neste = (i: number, d: number) => {
+      let j = i + d;
+      while (lag.ord[j] && !lag.ord[j].w) j += d;
+      return lag.ord[j] ? j : -1;
+    };
+    let [a, b] = [k.a, k.b];
+    if (retning > 0) b = neste(b, 1);
+    else a = neste(a, -1);
+    if (a < 0 || b < 0) return;
+    const [x, y] = [lag.ord[a], lag.ord[b]];
+    if (x.s < 0 || y.s < 0 || lag.fil.text.slice(Math.min(x.e, y.s), Math.max(x.e, y.s)).includes('\n')) return;
+    const ny = this.makeSel(k.doc, a, b, false);
+    if (!ny) return;
+    this.ui.pop = { kind: 'new', doc: k.doc, a, b, s: ny.s, e: ny.e, type: ny.type, canon: ny.canon, ...(ny.fil ? { fil: ny.fil } : {}) };
+    this.renderNewPop();
+  }
+
+  /** A clicked word grows into the value it belongs to: the rest of a grouped number or a neighbouring name. */
   autoGrow(lag: Tekstlag, i: number): [number, number] {
     const o = lag.ord[i];
     if (!o || o.s < 0) return [i, i];
-    const stor = (x?: { t: string; w: boolean; s: number }) => !!x && x.w && x.s >= 0 && /^\p{Lu}/u.test(x.t);
-    const tall = (x?: { t: string; w: boolean; s: number }) => !!x && x.w && x.s >= 0 && /^\d+$/.test(x.t);
-    const mellom = (x?: { t: string }) => x?.t === ' ' || x?.t === '\u00a0';
-    let a = i;
-    let b = i;
-    if (stor(o)) {
-      if (mellom(lag.ord[i + 1]) && stor(lag.ord[i + 2])) b = i + 2;
-      else if (mellom(lag.ord[i - 1]) && stor(lag.ord[i - 2])) a = i - 2;
-    } else if (tall(o)) {
-      while (mellom(lag.ord[b + 1]) && tall(lag.ord[b + 2])) b += 2;
-      while (mellom(lag.ord[a - 1]) && tall(lag.ord[a - 2])) a -= 2;
-    }
-    if (lag.blokk(a) !== lag.blokk(b)) return [i, i];
-    return [a, b];
+    const [s, e] = vokseMerking(lag.fil.text, o.s, o.e);
+    const omr = s === o.s && e === o.e ? null : lag.område(s, e);
+    if (!omr || lag.blokk(omr[0]) !== lag.blokk(omr[1])) return [i, i];
+    return omr;
   }
 
   /** Hides a candidate: everywhere at once ("alle") or as unresolved for later ("senere"). */
-  commitCandidate(hvordan: 'alle' | 'senere', k?: Kandidat): void {
+  commitCandidate(hvordan: 'alle' | 'senere' | 'gjennom', k?: Kandidat): void {
     const kand = k ?? (this.ui.pop?.kind === 'new' ? this.ui.pop : null);
     if (!kand) return;
     const mål: Stedstatus = hvordan === 'alle' ? 'bytt' : 'sjekk';
@@ -1442,6 +1572,10 @@ export class Arbeidsbord {
     this.closePop();
     if (finnes) {
       const steder = this.ordered(this.stederFor(finnes.id));
+      if (hvordan === 'gjennom') {
+        void runDetour(this, steder.filter((s) => this.synlig(s)), kand.canon, finnes.id);
+        return;
+      }
       const endres = steder.filter((s) => s.st !== 'bytt' && s.st !== mål);
       if (endres.length === 0) {
         const første = steder.find((s) => s.st === 'sjekk') ?? steder[0];
@@ -1458,30 +1592,51 @@ export class Arbeidsbord {
       return;
     }
     this.pushUndo();
-    const før = new Map(this.ut.steder.map((s) => [s.nøkkel, s.st]));
-    this.sett(leggTilHåndfunn(this.lager, { fil: kand.fil ?? kand.doc, start: kand.s, end: kand.e, tekst: kand.canon, type: kand.type }, hvordan === 'senere' ? 'senere' : undefined));
-    if (this.o.leggTilEgne) this.egneEndring(this.o.leggTilEgne(kand.canon, kand.type, 'dokument'));
-    const e = opplysningFor(this.ut, kand.type, kand.canon);
-    if (!e) {
+    const lagt = this.addRule(kand, hvordan);
+    if (!lagt) {
       this.ui.undo.pop();
       this.paint();
       this.toast(`Fant ikke «${kand.canon}» i teksten.`);
       return;
     }
+    const e = lagt.e;
     const steder = this.ordered(this.stederFor(e.id));
+    if (hvordan === 'gjennom') {
+      this.paint();
+      void runDetour(this, steder.filter((s) => this.synlig(s)), kand.canon, e.id, true);
+      return;
+    }
     if (hvordan === 'senere') {
       this.paint();
       this.toast(`«${kand.canon}» ligger under «Uavklart».`, true);
       return;
     }
     steder.filter((s) => s.st === 'bytt').forEach((s, n) => this.ui.sweep.set(s.nøkkel, n * 40));
-    const åpnet = this.ut.steder.filter((s) => s.ent !== e.id && før.get(s.nøkkel) === 'bytt' && s.st === 'sjekk').length;
-    const uavklart = steder.filter((s) => s.st === 'sjekk').length + åpnet;
+    const uavklart = steder.filter((s) => s.st === 'sjekk').length + lagt.re;
     this.paint();
     this.toast(
       `«${kand.canon}» skjules på ${antall(steder.filter((s) => s.st !== 'sjekk').length, 'sted', 'steder')} i mappen.${uavklart > 0 ? ` ${uavklart} uavklart.` : ''}`,
       true,
     );
+  }
+
+  /**
+   * Adds a candidate as a hand finding and to the always-hide list: its entity, its places, and
+   * how many places of other entities that were hidden are unresolved now. Null when the value
+   * is marked already or cannot be found again.
+   */
+  addRule(kand: Kandidat, hvordan: 'alle' | 'senere' | 'gjennom'): { e: Opplysning; made: Sted[]; re: number } | null {
+    if (opplysningFor(this.ut, kand.type, kand.canon)) return null;
+    const før = new Map(this.ut.steder.map((s) => [s.nøkkel, s.st]));
+    this.sett(leggTilHåndfunn(this.lager, { fil: kand.fil ?? kand.doc, start: kand.s, end: kand.e, tekst: kand.canon, type: kand.type }, hvordan === 'alle' ? undefined : hvordan));
+    if (this.o.leggTilEgne) {
+      this.merkEgneSteg(kand.canon, { verdi: kand.canon, type: kand.type, fra: 'dokument' });
+      this.egneEndring(this.o.leggTilEgne(kand.canon, kand.type, 'dokument'));
+    }
+    const e = opplysningFor(this.ut, kand.type, kand.canon);
+    if (!e) return null;
+    const re = this.ut.steder.filter((s) => s.ent !== e.id && før.get(s.nøkkel) === 'bytt' && s.st === 'sjekk').length;
+    return { e, made: this.ordered(this.stederFor(e.id)), re };
   }
 
   setOcc(s: Sted, st: Stedstatus): void {
@@ -1500,7 +1655,7 @@ export class Arbeidsbord {
     if (!e) return;
     if (act === 'o-bytt') this.setOcc(s, 'bytt');
     else if (act === 'o-behold') this.setOcc(s, 'behold');
-    else if (act === 'o-gjennom') void this.gåTil(e.id);
+    else if (act === 'o-gjennom') this.detourEnt?.(e);
     else if (act === 'o-beholdalle') {
       this.pushUndo();
       this.sett(settSteder(this.lager, this.ut.steder.filter((x) => x.ent === e.id), 'behold', this.ut));
@@ -1578,6 +1733,7 @@ export class Arbeidsbord {
     this.på(document, 'contextmenu', (e) => this.kontekst(e as MouseEvent));
     this.på(document, 'mouseover', (e) => this.over(e as MouseEvent));
     this.på(document, 'keydown', (e) => this.tast(e as KeyboardEvent));
+    this.på(document, 'keyup', (e) => tastOpp(this, e as KeyboardEvent));
     sc.addEventListener('scroll', () => {
       if (this.ui.pop && this.ui.pop.kind !== 'valg') this.closePop();
       this.markSeen();
@@ -1719,9 +1875,14 @@ export class Arbeidsbord {
       this.toast(BORDTEKST.ordUtenTekst);
       return;
     }
-    if (e.metaKey || e.ctrlKey || e.shiftKey) return;
     const [x, y] = d.moved ? [a, b] : this.autoGrow(lag, a);
-    const k = this.makeSel(d.doc, x, y);
+    if (e.metaKey || e.ctrlKey) {
+      toggleMulti(this, d.doc, x, y);
+      return;
+    }
+    if (e.shiftKey) return;
+    clearMulti(this);
+    const k = this.makeSel(d.doc, x, y, !d.moved && x === y);
     if (k) this.commitCandidate('alle', k);
   }
 
@@ -1752,7 +1913,7 @@ export class Arbeidsbord {
     const o = lag.ord[d.a];
     if (!o?.w || o.s < 0) return;
     const [a, b] = this.autoGrow(lag, d.a);
-    const k = this.makeSel(d.doc, a, b);
+    const k = this.makeSel(d.doc, a, b, a === b);
     if (k) this.openNewPop(k);
   }
 
@@ -1771,7 +1932,7 @@ export class Arbeidsbord {
     const i = Number(t.dataset.i);
     if (!lag || !lag.ord[i]?.w || lag.ord[i].s < 0) return;
     const [a, b] = this.autoGrow(lag, i);
-    const k = this.makeSel(lag.fil.id, a, b);
+    const k = this.makeSel(lag.fil.id, a, b, a === b);
     if (k) this.openNewPop(k);
   }
 
@@ -1792,22 +1953,17 @@ export class Arbeidsbord {
   }
 
   private tast(e: KeyboardEvent): void {
-    if (this.lukket || this.ui.modal) return;
-    const felt = (e.target as Element)?.closest?.('input,textarea,select');
-    if (e.key === 'Escape') {
-      if (this.ui.pop) this.closePop();
-      else this.overta();
-      return;
-    }
-    if (felt || e.metaKey || e.ctrlKey) return;
-    if (!['Shift', 'Alt', 'Meta', 'Control', 'CapsLock'].includes(e.key)) this.overta();
+    if (this.lukket) return;
+    tastPåBordet(this, e);
   }
 
   klikk(e: MouseEvent): void {
     if (this.ui.justDragged || !this.inni(e.target)) return;
     const t = e.target as HTMLElement;
-    if (t.closest('[data-stop]') && !t.closest('[data-act]')) return;
     const act = t.closest<HTMLElement>('[data-act]');
+    const stopp = t.closest('[data-stop]');
+    // Inside a dialog, only its own buttons act, not the veil around it.
+    if (stopp && (!act || act.contains(stopp))) return;
     if (act) {
       e.stopPropagation();
       this.handling(act.dataset.act ?? '', act);
@@ -1856,7 +2012,8 @@ export class Arbeidsbord {
     }
     const go = t.closest<HTMLElement>('[data-go]');
     if (go) {
-      void this.gåTil(go.dataset.go ?? '', true);
+      const e = this.ent(go.dataset.go ?? '');
+      if (e) this.detourEnt?.(e);
       return;
     }
     const rad = t.closest<HTMLElement>('.er');
@@ -1890,6 +2047,9 @@ export class Arbeidsbord {
           return;
         case 'byttMappe':
           this.o.tilbake?.();
+          return;
+        case 'keysBtn':
+          openKeys(this);
           return;
         default:
           return;
@@ -1954,7 +2114,19 @@ export class Arbeidsbord {
         this.angre();
         return;
       case 'toast-lukk':
+        if (this.ui.toastT) clearTimeout(this.ui.toastT);
+        this.ui.toastT = 0;
         this.$('#toastRoot')?.replaceChildren();
+        return;
+      case 'toast-menu': {
+        this.$('#toastRoot')?.replaceChildren();
+        const e = this.ui.lastEnt ? this.ent(this.ui.lastEnt) : undefined;
+        const første = e ? this.ordered(this.stederFor(e.id).filter((s) => this.synlig(s)))[0] : undefined;
+        if (første) void this.gotoOcc(første).then(() => this.openOccPop(første));
+        return;
+      }
+      case 'close':
+        closeModal(this);
         return;
       case 'skipscan':
         this.overta();
@@ -2039,24 +2211,56 @@ export class Arbeidsbord {
       case 'zoom-0':
         this.settZoom(1);
         return;
-      case 'allcheck': {
-        const s = this.ordered(this.ut.steder.filter((x) => x.st === 'sjekk' && this.synlig(x)))[0];
-        if (s) void this.gotoOcc(s).then(() => this.openOccPop(s));
+      case 'allcheck':
+        this.allCheck?.();
         return;
-      }
       case 'c-alle':
         this.commitCandidate('alle');
         return;
       case 'c-senere':
         this.commitCandidate('senere');
         return;
-      case 'c-existing': {
-        const k = this.ui.pop?.kind === 'new' ? this.ui.pop : null;
-        const e = k ? opplysningFor(this.ut, k.type, k.canon) : undefined;
-        this.closePop();
-        if (e) void this.gåTil(e.id, true);
+      case 'c-existing':
+      case 'c-gjennom':
+        this.commitCandidate('gjennom');
         return;
-      }
+      case 'historikk':
+        this.endringer.veksle();
+        return;
+      case 'hist-lukk':
+        this.endringer.veksle(false);
+        return;
+      case 'hist-eksport':
+        this.endringer.eksport = !this.endringer.eksport;
+        this.endringer.vis();
+        return;
+      case 'logg':
+        void this.endringer.eksporter(el.dataset.art === 'sensitiv' ? 'sensitiv' : 'delbar', el.dataset.type === 'pdf' ? 'pdf' : 'csv');
+        return;
+      case 'hist-ut':
+        this.endringer.taUt(el.dataset.hist ?? '');
+        return;
+      case 'hist-hit':
+        this.endringer.tilbake(el.dataset.hist ?? '');
+        return;
+      case 'hist-vis':
+        this.endringer.visPost(el.dataset.hist ?? '');
+        return;
+      case 'm-alle':
+      case 'm-gjennom':
+      case 'm-senere':
+        commitMulti(this, act.slice(2) as 'alle' | 'gjennom' | 'senere');
+        return;
+      case 'm-avbryt':
+        clearMulti(this);
+        return;
+      case 'd-bytt':
+      case 'd-behold':
+      case 'd-neste':
+      case 'd-forrige':
+      case 'd-stopp':
+        detAnswer(this, act.slice(2) as 'bytt' | 'behold' | 'neste' | 'forrige' | 'stopp');
+        return;
       case 'o-bytt':
       case 'o-behold':
       case 'o-gjennom':

@@ -3,47 +3,15 @@ import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { lagret } from '../../boot/lagret';
 import { installerRegistertjenester } from '../../runs/registertjenester';
-import { entitetsnøkkel, type KategoriId } from '../../detect';
 import { gjengivere, tekstposisjoner } from '../../viewer';
 import { epostvisning } from '../../viewer/eml.gjengiver';
 import { Arbeidsbord, uleseligSetning } from './arbeidsbord';
 import { antall, esc, skrivefeiltekst, tidsfrist } from './hjelpere';
 import { Tekstlag, tokens } from './tekstlag';
-import type { Bordfil } from './typer';
-import type { Funn } from '../../projects/typer';
+import { fil, funn, kode, lagBord } from './testbord';
 
 installerRegistertjenester();
 void side;
-
-const kode = new TextEncoder();
-
-function funn(fil: Bordfil, tekst: string, type: KategoriId, n = 0): Funn {
-  let start = -1;
-  for (let i = 0; i <= n; i++) start = fil.text.indexOf(tekst, start + 1);
-  return {
-    id: `${fil.id}-${type}-${start}`, fileId: fil.id, type, text: tekst, start, end: start + tekst.length, confidence: 0.95,
-    source: 'regel', accepted: true, entityKey: entitetsnøkkel(type, tekst),
-  };
-}
-
-const fil = (i: number, name: string, text: string): Bordfil => ({ id: `doc-${i}`, name, ext: name.split('.').pop()!, text, relative: name });
-
-function lagBord(filer: Bordfil[]) {
-  const rot = document.createElement('div');
-  document.body.appendChild(rot);
-  const bytes = new Map(filer.map((f) => [f.id, kode.encode(f.text)]));
-  const endret: number[] = [];
-  const b = new Arbeidsbord({
-    rot,
-    tittel: 'Saker',
-    filer: filer.map((f) => ({ id: f.id, navn: f.name, ext: f.ext })),
-    gjengivere,
-    hentBytes: async (f) => bytes.get(f.id) ?? new Uint8Array(),
-    skann: true,
-    endret: () => endret.push(1),
-  });
-  return { b, rot, endret };
-}
 
 beforeEach(() => localStorage.clear());
 afterEach(() => document.body.replaceChildren());

@@ -10,13 +10,16 @@ import { lagret } from '../../boot/lagret';
 import { erVarm, lesFilbytes, lesForBord, tømFilbuffer } from '../../scan';
 import type { LestDokument, ListedFile } from '../../documents';
 import { alleTyper, gruppetabell, HENDELSE_ENDRET } from '../../detect';
-import { leggTilSkjulesAlltid, lesSkjulesAlltid, settKilderSkjulesAlltid } from '../../projects/skjulesalltid';
+import {
+  endreSkjulesAlltid, fjernSkjulesAlltid, leggTilSkjulesAlltid, lesSkjulesAlltid, settKilderSkjulesAlltid,
+} from '../../projects/skjulesalltid';
 import type { Skannevalg } from '../../projects/flett';
 import { installerRegistertjenester } from '../../runs/registertjenester';
 import {
   låsteGrupper, låsteTyper, medLåste, prosjekterTillatt, retningslinjer, sattAv, standardGrupper,
 } from '../../organisation/retningslinjer';
 import { gjengivere } from '../../viewer';
+import { lagreEndringslogg } from '../../writer';
 import type { Utvalg } from '../rotlogikk';
 import { Arbeidsbord, BORDTEKST } from './arbeidsbord';
 import type { Bordfil, Lagrestatus, Policylås } from './typer';
@@ -211,7 +214,12 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
     tilValg: p.tilValg,
     egneOmfang: (verdi, kilder) => settKilderSkjulesAlltid(verdi, kilder ?? []),
     leggTilEgne: (verdi, type, fra) => leggTilSkjulesAlltid(verdi, type, fra),
+    endreEgne: (verdi, ny) => (ny ? endreSkjulesAlltid(verdi, ny) : fjernSkjulesAlltid(verdi)),
     åpneKopier: (sti) => void stille(kk.openFolder(sti)),
+    lagreLogg: (a) => {
+      const l = a as { forslag: string; filtype: 'csv' | 'pdf'; data: Uint8Array };
+      return lagreEndringslogg(l.forslag, l.filtype, l.data);
+    },
   });
   if (p.ulagret) p.ulagret.current = () => bord.ulagretUnderLesing();
 

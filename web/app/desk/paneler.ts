@@ -2,8 +2,18 @@
 // the document line, the register with its foot, and the popovers. Every text that comes from
 // a file, an entity or the policy is escaped first; the desk writes a string only when it
 // differs from the last one.
-import { typenavn, type Opplysning, type Sted } from '../../projects/gjennomgang';
+import { byggRegister, leggTilHåndfunn, opplysningFor, typenavn, type Opplysning, type Sted } from '../../projects/gjennomgang';
+
+interface Nykandidat {
+  type: KategoriId;
+  canon: string;
+  doc?: string;
+  fil?: string;
+  s?: number;
+  e?: number;
+}
 import type { Arbeidsbord } from './arbeidsbord';
+import type { KategoriId } from '../../detect';
 import { antall, artsnavn, esc, filart, GRUPPETITLER, MERKE, NYE_TYPER, TYPEREKKE } from './hjelpere';
 
 export const LOGO =
@@ -270,14 +280,30 @@ export function renderOccPop(b: Arbeidsbord, s: Sted): string {
 
 export function renderNyPop(
   b: Arbeidsbord,
-  k: { type: string; canon: string },
+  k: Nykandidat,
   finnes: Opplysning | undefined,
 ): string {
   const chips = NYE_TYPER.map((t) => `<button type="button" class="chip${t === k.type ? ' on' : ''}" data-type="${t}">${esc(typenavn(t))}</button>`).join('');
   const del = finnes
     ? `<p class="pop-why keep">Allerede merket som [${esc(b.label(finnes))}].</p><div class="pop-knapper"><button type="button" class="btn" data-act="c-existing">Gå gjennom <kbd>↵</kbd></button></div>`
-    : `<div class="pop-knapper"><button type="button" class="btn" data-act="c-alle">Skjul alle <kbd>A</kbd></button><button type="button" class="btn ghost" data-act="c-senere">Senere <kbd>S</kbd></button></div>`;
-  return `<div class="pop ny" role="dialog" aria-label="Skjul i hele mappen" data-stop=""><div class="pop-h"><b class="pop-v">«${esc(k.canon)}»</b></div><div class="chips">${chips}</div>${del}</div>`;
+    : `${forhåndsvisning(b, k)}<div class="pop-knapper"><button type="button" class="btn" data-act="c-gjennom">Gå gjennom <kbd>↵</kbd></button><button type="button" class="btn ghost" data-act="c-alle">Skjul alle <kbd>A</kbd></button><button type="button" class="btn ghost" data-act="c-senere">Senere <kbd>S</kbd></button></div>`;
+  return `<div class="pop ny" role="dialog" aria-label="Skjul i hele mappen" data-stop=""><div class="pop-h"><b class="pop-v">«${esc(k.canon)}»</b></div><div class="chips">${chips}</div>${del}<p class="pop-fot"><kbd>⇧</kbd> <kbd>←</kbd> <kbd>→</kbd> endre utvalget</p></div>`;
+}
+
+/** What marking the candidate would find: its places and files, and each written form with its count. */
+function forhåndsvisning(b: Arbeidsbord, k: Nykandidat): string {
+  if (k.s === undefined || k.e === undefined) return '';
+  const g = leggTilHåndfunn(b.lager, { fil: k.fil ?? k.doc ?? '', start: k.s, end: k.e, tekst: k.canon, type: k.type }, 'gjennom');
+  const reg = byggRegister(g, b.lesteFiler(), null);
+  const e = opplysningFor(reg, k.type, k.canon);
+  if (!e) return '';
+  const steder = reg.steder.filter((s) => s.ent === e.id);
+  const filer = new Set(steder.map((s) => s.fil)).size;
+  const vanskelige = steder.filter((s) => s.vanskelig).length;
+  const former = new Map<string, number>();
+  for (const s of steder) former.set(s.tekst, (former.get(s.tekst) ?? 0) + 1);
+  const liste = [...former].map(([t, n]) => `<li><span>${esc(t)}</span> <span class="cnt">${n}</span></li>`).join('');
+  return `<p class="pop-tall">${antall(steder.length, 'sted', 'steder')} i ${antall(filer, 'fil', 'filer')}${vanskelige ? ` · ${vanskelige} uavklart` : ''}</p><ul class="pop-former">${liste}</ul>`;
 }
 
 export function renderValgPop(b: Arbeidsbord): string {

@@ -72,6 +72,8 @@ export interface Bordvalg {
   lagreLogg?: (a: unknown) => Promise<unknown>;
   /** Adds a value to the always-hide list; the desk's own marks go through here. */
   leggTilEgne?: (verdi: string, type: string, fra: string) => Promise<Egenmerking[]>;
+  /** Puts an always-hide entry back as it was (null: takes it off the list); undo and redo use it. */
+  endreEgne?: (verdi: string, ny: Egenmerking | null) => Promise<Egenmerking[]>;
 }
 
 export type Tilstand = Gjennomgangstilstand;

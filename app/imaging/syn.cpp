@@ -1,0 +1,221 @@
+#include "imaging/syn.h"
+
+#include <algorithm>
+#include <cmath>
+#include <semaphore>
+#include <thread>
+
+#include "core/base64.h"
+
+namespace nivra::imaging {
+
+namespace syn = plattform::syn;
+
+namespace {
+
+json boks_json(const syn::Flate& f) { return {{"x", f.x}, {"y", f.y}, {"bredde", f.bredde}, {"hoyde", f.hoyde}}; }
+
+bool ascii_bokstav(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool ascii_siffer(char32_t c) { return c >= '0' && c <= '9'; }
+
+std::u32string kodepunkter(std::string_view s) {
+  std::u32string ut;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t l = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    if (i + l > s.size()) l = 1;
+    char32_t k = l == 1 ? c : c & (0xFF >> (l + 1));
+    for (size_t j = 1; j < l; j++) k = (k << 6) | (static_cast<unsigned char>(s[i + j]) & 0x3F);
+    ut.push_back(k);
+    i += l;
+  }
+  return ut;
+}
+
+// Upper case as far as it can turn a character into an ASCII letter; other characters never
+// take part in a plate number, so their own upper case does not matter here.
+std::u32string store_bokstaver(const std::u32string& s) {
+  std::u32string ut;
+  for (char32_t c : s) {
+    if (c >= 'a' && c <= 'z') ut.push_back(c - 32);
+    else if (c == U'ß') ut += U"SS";
+    else if (c == U'ſ') ut.push_back('S');
+    else if (c == U'ı') ut.push_back('I');
+    else ut.push_back(c);
+  }
+  return ut;
+}
+
+// Analyses at once: each holds a decoded picture and a recognition engine, so a folder of
+// photos must not start one per worker thread.
+std::counting_semaphore<64>& plasser() {
+  static std::counting_semaphore<64> s(
+      static_cast<std::ptrdiff_t>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u)));
+  return s;
+}
+
+struct Plass {
+  Plass() { plasser().acquire(); }
+  ~Plass() { plasser().release(); }
+  Plass(const Plass&) = delete;
+  Plass& operator=(const Plass&) = delete;
+};
+
+// Plates: a rectangle of a plate's shape whose text reads as a plate number.
+std::vector<syn::Linje> skilt(const syn::Bilde& b, const syn::Grenser& g) {
+  std::vector<syn::Linje> ut;
+  for (const auto& r : syn::finn_rektangler(b, {})) {
+    const auto& [x, y, w, h] = r.boks;
+    syn::Flate les;
+    les.x = std::max(x - 0.08 * w, 0.0);
+    les.y = std::max(y - 0.25 * h, 0.0);
+    les.bredde = std::min(1.16 * w, 1 - les.x);
+    les.hoyde = std::min(1.5 * h, 1 - les.y);
+    auto linjer = syn::les_tekst(b, g, les, 0.2);
+    if (!linjer || linjer->empty()) continue;
+    std::string samlet;
+    for (const auto& l : *linjer) samlet += (samlet.empty() ? "" : " ") + l.tekst;
+    auto nr = finn_skilt(samlet);
+    if (!nr) continue;
+    const double n = static_cast<double>(nr->size());
+    syn::Linje p;
+    p.tekst = *nr;
+    p.boks = r.boks;
+    p.tillit = r.tillit;
+    p.ord.push_back({0, 2, {x, y, w * 2 / n, h}});
+    p.ord.push_back({3, nr->size(), {x + w * 2 / n, y, w * (1 - 2 / n), h}});
+    ut.push_back(std::move(p));
+  }
+  return ut;
+}
+
+}  // namespace
+
+Result<std::string> dekod_base64(std::string_view t) {
+  // The shared decoder also takes the URL alphabet and missing padding; this door does not.
+  bool gyldig = t.size() % 4 == 0;
+  size_t fyll = 0;
+  for (size_t i = 0; gyldig && i < t.size(); i++) {
+    char c = t[i];
+    if (c == '=') {
+      fyll++;
+      continue;
+    }
+    bool tegn = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+    if (!tegn || fyll > 0) gyldig = false;
+  }
+  if (!gyldig || fyll > 2) return feil("Bildedataene er ikke gyldig Base64.");
+  auto b = base64_dekod(t);
+  if (!b) return feil("Bildedataene er ikke gyldig Base64.");
+  return std::move(*b);
+}
+
+std::optional<std::pair<long long, long long>> bildemal(std::string_view b) {
+  auto u8 = [&](size_t i) { return static_cast<unsigned char>(b[i]); };
+  auto be16 = [&](size_t i) { return (u8(i) << 8) | u8(i + 1); };
+  auto be32 = [&](size_t i) { return (static_cast<long long>(be16(i)) << 16) | be16(i + 2); };
+  if (b.size() >= 24 && b.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) {
+    long long w = be32(16), h = be32(20);
+    if (w == 0 || h == 0) return std::nullopt;
+    return std::pair{w, h};
+  }
+  if (b.size() >= 12 && u8(0) == 0xFF && u8(1) == 0xD8) {
+    size_t i = 2;
+    while (i + 9 < b.size()) {
+      if (u8(i) != 0xFF) {
+        i++;
+        continue;
+      }
+      unsigned m = u8(i + 1);
+      if (m == 0xFF) {
+        i++;
+      } else if (m == 0x01 || (m >= 0xD0 && m <= 0xD9)) {
+        i += 2;
+      } else if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+        long long h = be16(i + 5), w = be16(i + 7);
+        if (w == 0 || h == 0) return std::nullopt;
+        return std::pair{w, h};
+      } else {
+        size_t l = be16(i + 2);
+        if (l < 2) return std::nullopt;
+        i += l + 2;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> finn_skilt(std::string_view tekst) {
+  const std::u32string s = store_bokstaver(kodepunkter(tekst));
+  auto plate_bokstav = [](char32_t c) { return c >= 'A' && c <= 'Z' && c != 'I' && c != 'O' && c != 'Q'; };
+  for (size_t i = 0; i + 1 < s.size(); i++) {
+    if (i > 0 && (ascii_bokstav(s[i - 1]) || ascii_siffer(s[i - 1]))) continue;
+    if (!plate_bokstav(s[i]) || !plate_bokstav(s[i + 1])) continue;
+    size_t j = i + 2;
+    while (j < s.size() && (s[j] == U' ' || s[j] == U'\u00A0')) j++;
+    size_t k = j;
+    while (k < s.size() && ascii_siffer(s[k])) k++;
+    if (k - j != 4 && k - j != 5) continue;
+    if (k < s.size() && ascii_bokstav(s[k])) continue;
+    std::string ut{static_cast<char>(s[i]), static_cast<char>(s[i + 1]), ' '};
+    for (size_t d = j; d < k; d++) ut.push_back(static_cast<char>(s[d]));
+    return ut;
+  }
+  return std::nullopt;
+}
+
+std::string skilttekst(std::string_view tekst) {
+  std::string ut;
+  for (char c : tekst) {
+    if (c >= 'a' && c <= 'z') ut.push_back(static_cast<char>(c - 32));
+    else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) ut.push_back(c);
+  }
+  return ut;
+}
+
+json tekstboks_json(const syn::Linje& l) {
+  json j = {{"tekst", l.tekst}, {"boks", boks_json(l.boks)}, {"tillit", l.tillit}};
+  if (!l.ord.empty()) {
+    json ord = json::array();
+    for (const auto& o : l.ord) ord.push_back({{"start", o.start}, {"end", o.end}, {"boks", boks_json(o.boks)}});
+    j["ord"] = std::move(ord);
+  }
+  return j;
+}
+
+Result<json> analyser(std::string_view bytes, const syn::Grenser& g) {
+  if (bytes.empty()) return feil("Bildet lar seg ikke åpne: filen er tom.");
+  // The pixel count is checked from the header before anything is decoded, so that a
+  // decompression bomb never reaches the decoder.
+  auto mål = bildemal(bytes);
+  if (!mål) mål = syn::mal_fra_hode(bytes);
+  if (mål && mål->first * mål->second > g.storste_piksler)
+    return feil("Bildet er for stort til å leses her (" + std::to_string(mål->first) + " × " +
+                std::to_string(mål->second) + " piksler; grensen er " +
+                std::to_string(g.storste_piksler / 1'000'000) + " megapiksler).");
+  Plass plass;
+  NIVRA_PROV(bilde, syn::dekod(bytes, g));
+  json svar = {{"tekst", json::array()}, {"ansikter", json::array()}, {"stottet", true}, {"sprak", nullptr}};
+  // Too small to hold text or a face: an empty analysis, not a failure.
+  if (bilde->bredde() < 3 || bilde->hoyde() < 3) return svar;
+
+  NIVRA_PROV(linjer, syn::les_tekst(*bilde, g));
+  NIVRA_PROV(ansikter, syn::finn_ansikter(*bilde));
+  std::vector<std::string> kjent;
+  for (const auto& l : linjer) {
+    svar["tekst"].push_back(tekstboks_json(l));
+    kjent.push_back(skilttekst(l.tekst));
+  }
+  // A plate the text lines already read is not added a second time.
+  for (const auto& p : skilt(*bilde, g)) {
+    const std::string nr = skilttekst(p.tekst);
+    if (std::any_of(kjent.begin(), kjent.end(), [&](const std::string& k) { return k.find(nr) != std::string::npos; }))
+      continue;
+    svar["tekst"].push_back(tekstboks_json(p));
+    kjent.push_back(nr);
+  }
+  for (const auto& a : ansikter) svar["ansikter"].push_back(boks_json(a.boks));
+  return svar;
+}
+
+}  // namespace nivra::imaging

@@ -1,0 +1,172 @@
+#include "imaging/syn.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/base64.h"
+
+namespace nivra::imaging {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The generated pictures, made once for the whole program.
+const fs::path& bilder() {
+  static const fs::path mappe = [] {
+    fs::path m = fs::temp_directory_path() / ("nivra-syn-" + std::to_string(::getpid()));
+    std::string kmd = "bash '" NIVRA_KILDE "/tests/bilder/lag_bilder.sh' '" + m.string() + "'";
+    if (std::system(kmd.c_str()) != 0) ADD_FAILURE() << "lag_bilder.sh failed";
+    return m;
+  }();
+  return mappe;
+}
+
+std::string les(const std::string& navn) {
+  std::ifstream f(bilder() / navn, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::string alt_tekst(const json& a) {
+  std::string t;
+  for (const auto& l : a["tekst"]) t += l["tekst"].get<std::string>() + "\n";
+  return t;
+}
+
+TEST(Skilt, FinnerNorskeSkiltnumreITekst) {
+  struct Tilfelle {
+    const char* tekst;
+    std::optional<std::string> svar;
+  } tilfeller[] = {
+      {"EK 12345", "EK 12345"},
+      {"ek12345", "EK 12345"},
+      {"bil: DN\u00A0\u00A04321.", "DN 4321"},
+      {"XEK 12345", std::nullopt},       // a letter before the pair
+      {"3EK 12345", std::nullopt},       // a digit before the pair
+      {"IO 12345", std::nullopt},        // I, O and Q are never used
+      {"EK 123", std::nullopt},          // too few digits
+      {"EK 123456", std::nullopt},       // the whole run counts
+      {"EK 12345B", std::nullopt},       // a letter after the digits
+      {"EK 12345-7", "EK 12345"},
+      {"ſt 12345", "ST 12345"},          // full upper-case mapping
+      {"Æk 1234 og EL 55555", "EL 55555"},
+  };
+  for (const auto& t : tilfeller) EXPECT_EQ(finn_skilt(t.tekst), t.svar) << t.tekst;
+  EXPECT_EQ(skilttekst("ek-12 345 ø"), "EK12345");
+}
+
+TEST(Base64, DøraTarBareStandardalfabetetMedRiktigUtfylling) {
+  EXPECT_EQ(*dekod_base64("aGk="), "hi");
+  EXPECT_EQ(*dekod_base64(""), "");
+  for (const char* feil : {"aGk", "aGk==", "aG=k", "a-_k", "aGk=\n"}) EXPECT_FALSE(dekod_base64(feil).ok()) << feil;
+}
+
+TEST(Bildemal, LeserStørrelsenFraHodet) {
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\xe0\0\0\0\x10\x08\x02", 26);
+  EXPECT_EQ(bildemal(png), (std::pair<long long, long long>{480, 16}));
+  std::string null_bredde = png;
+  null_bredde[18] = null_bredde[19] = '\0';
+  EXPECT_EQ(bildemal(null_bredde), std::nullopt);
+  // JPEG: an APP0 segment to skip, a lone fill byte, then the frame with height 3 and width 5.
+  std::string jpeg("\xff\xd8\xff\xe0\0\x04" "ab\xff\xff\xc0\0\x11\x08\0\x03\0\x05\x03\0\0\0", 24);
+  EXPECT_EQ(bildemal(jpeg), (std::pair<long long, long long>{5, 3}));
+  std::string kort_segment("\xff\xd8\xff\xe0\0\x01\0\0\0\0\0\0\0\0", 14);
+  EXPECT_EQ(bildemal(kort_segment), std::nullopt);
+  EXPECT_EQ(bildemal("GIF89a......"), std::nullopt);
+}
+
+TEST(Analyse, TomOgØdelagtBildeGirGrunn) {
+  auto tom = analyser("");
+  ASSERT_FALSE(tom.ok());
+  EXPECT_EQ(tom.feiltekst(), "Bildet lar seg ikke åpne: filen er tom.");
+  auto søppel = analyser("ikke et bilde i det hele tatt");
+  ASSERT_FALSE(søppel.ok());
+  EXPECT_EQ(søppel.feiltekst().rfind("Bildet lar seg ikke åpne", 0), 0u);
+}
+
+TEST(Analyse, KjempebildeAvvisesFørDetPakkesUt) {
+  // A PNG header that claims 20,000 × 20,000 pixels; the body is never reached.
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0N \0\0N \x08\x02\0\0\0", 29);
+  png += std::string("\x6c\x12\xd1\x6e", 4);  // the chunk's CRC
+  auto svar = analyser(png);
+  ASSERT_FALSE(svar.ok());
+  EXPECT_NE(svar.feiltekst().find("for stort"), std::string::npos) << svar.feiltekst();
+}
+
+TEST(Analyse, LeserBrevetMedOrdbokser) {
+  auto svar = analyser(les("brev.png"));
+  ASSERT_TRUE(svar.ok()) << svar.feiltekst();
+  const json& a = *svar;
+  EXPECT_TRUE(a["stottet"].get<bool>());
+  EXPECT_TRUE(a["sprak"].is_null());
+  const std::string t = alt_tekst(a);
+  EXPECT_NE(t.find("Kari Nordmann"), std::string::npos) << t;
+  EXPECT_NE(t.find("15076510013"), std::string::npos) << t;
+  EXPECT_NE(t.find("Storgata 12"), std::string::npos) << t;
+  for (const auto& l : a["tekst"]) {
+    const std::string linje = l["tekst"];
+    ASSERT_TRUE(l.contains("ord"));
+    EXPECT_FALSE(l.contains("vinkel"));
+    for (const auto& o : l["ord"]) {
+      size_t s = o["start"], e = o["end"];
+      EXPECT_LT(s, e);
+      EXPECT_LE(e, linje.size());
+      // Word boxes sit inside the picture and inside their line, origin at the bottom.
+      EXPECT_GE(o["boks"]["x"].get<double>(), l["boks"]["x"].get<double>() - 1e-9);
+      EXPECT_LE(o["boks"]["y"].get<double>() + o["boks"]["hoyde"].get<double>(), 1.0);
+    }
+  }
+  // The name's line lies above the address line, so its y is larger.
+  double navn_y = -1, adresse_y = -1;
+  for (const auto& l : a["tekst"]) {
+    const std::string linje = l["tekst"];
+    if (linje.find("Nordmann") != std::string::npos) navn_y = l["boks"]["y"];
+    if (linje.find("Storgata") != std::string::npos) adresse_y = l["boks"]["y"];
+  }
+  EXPECT_GT(navn_y, adresse_y);
+}
+
+TEST(Analyse, OrdgrenserTellesIUtf16) {
+  auto svar = analyser(les("brev.png"));
+  ASSERT_TRUE(svar.ok());
+  for (const auto& l : (*svar)["tekst"]) {
+    const std::string linje = l["tekst"];
+    if (linje.find("Fødselsnummer") == std::string::npos) continue;
+    // "Fødselsnummer:" is 14 UTF-16 units although "ø" takes two bytes.
+    EXPECT_EQ(l["ord"][0]["end"].get<size_t>(), 14u) << linje;
+    EXPECT_EQ(l["ord"][1]["start"].get<size_t>(), 15u);
+    return;
+  }
+  FAIL() << "no identity-number line";
+}
+
+TEST(Analyse, FinnerAnsiktetIFotoet) {
+  std::string foto = les("ansikt.jpg");
+  if (foto.empty()) GTEST_SKIP() << "no photo with a face (python3-skimage could not be fetched)";
+  auto svar = analyser(foto);
+  ASSERT_TRUE(svar.ok()) << svar.feiltekst();
+  ASSERT_EQ((*svar)["ansikter"].size(), 1u);
+  const auto& f = (*svar)["ansikter"][0];
+  // The astronaut's face sits in the upper middle of the picture.
+  EXPECT_GT(f["y"].get<double>(), 0.4);
+  EXPECT_LT(f["bredde"].get<double>(), 0.5);
+  auto brev = analyser(les("brev.png"));
+  EXPECT_TRUE((*brev)["ansikter"].empty());
+}
+
+TEST(Analyse, SkiltetLesesEnGang) {
+  auto svar = analyser(les("skilt.png"));
+  ASSERT_TRUE(svar.ok()) << svar.feiltekst();
+  int antall = 0;
+  for (const auto& l : (*svar)["tekst"])
+    if (skilttekst(l["tekst"].get<std::string>()).find("EK12345") != std::string::npos) antall++;
+  EXPECT_EQ(antall, 1) << svar->dump();
+}
+
+}  // namespace
+}  // namespace nivra::imaging

@@ -1,0 +1,249 @@
+#include "platform/syn.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+
+#include <leptonica/allheaders.h>
+#include <omp.h>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/objdetect.hpp>
+#include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
+
+namespace nivra::plattform::syn {
+
+namespace {
+
+class CvBilde final : public Bilde {
+ public:
+  explicit CvBilde(cv::Mat grå) : grå_(std::move(grå)) {}
+  int bredde() const override { return grå_.cols; }
+  int hoyde() const override { return grå_.rows; }
+  const cv::Mat& grå() const { return grå_; }
+
+ private:
+  cv::Mat grå_;
+};
+
+const CvBilde& som_cv(const Bilde& b) { return static_cast<const CvBilde&>(b); }
+
+// Debian's Tesseract is built with OpenMP; several analyses at once each spawning a thread
+// per core run four times slower than one thread each. Set before the first recognition.
+void en_tråd_per_lesing() {
+  static std::once_flag en;
+  std::call_once(en, [] { setenv("OMP_THREAD_LIMIT", "1", 0); });
+  // The variable only counts when it is set before the OpenMP runtime starts, and the
+  // engine asks for its own number of threads; with dynamic adjustment the runtime gives
+  // it no more threads than there are idle processors.
+  omp_set_num_threads(1);
+  omp_set_dynamic(1);
+}
+
+// One recognition engine per thread: starting one costs about 140 ms, and an engine may not
+// be shared between threads.
+tesseract::TessBaseAPI* motor() {
+  en_tråd_per_lesing();
+  thread_local std::unique_ptr<tesseract::TessBaseAPI> api;
+  thread_local bool prøvd = false;
+  if (!prøvd) {
+    prøvd = true;
+    auto a = std::make_unique<tesseract::TessBaseAPI>();
+    if (a->Init(nullptr, "nor", tesseract::OEM_LSTM_ONLY) == 0) {
+      // Recognition should read what is on the page, not what a dictionary would prefer.
+      a->SetVariable("load_system_dawg", "0");
+      a->SetVariable("load_freq_dawg", "0");
+      api = std::move(a);
+    }
+  }
+  return api.get();
+}
+
+cv::CascadeClassifier* ansiktsleter() {
+  thread_local std::unique_ptr<cv::CascadeClassifier> k;
+  thread_local bool prøvd = false;
+  if (!prøvd) {
+    prøvd = true;
+    for (const char* sti : {"/usr/share/opencv4/haarcascades/haarcascade_frontalface_default.xml",
+                            "/usr/share/opencv/haarcascades/haarcascade_frontalface_default.xml"}) {
+      auto c = std::make_unique<cv::CascadeClassifier>();
+      if (c->load(sti)) {
+        k = std::move(c);
+        break;
+      }
+    }
+  }
+  return k.get();
+}
+
+// The number of UTF-16 code units of UTF-8 text.
+size_t utf16_lengde(std::string_view s) {
+  size_t n = 0;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t l = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    n += l == 4 ? 2 : 1;
+    i += l;
+  }
+  return n;
+}
+
+Flate normaliser(int x1, int y1, int x2, int y2, int W, int H) {
+  Flate f;
+  f.x = static_cast<double>(x1) / W;
+  f.bredde = static_cast<double>(x2 - x1) / W;
+  f.hoyde = static_cast<double>(y2 - y1) / H;
+  f.y = 1.0 - static_cast<double>(y2) / H;
+  return f;
+}
+
+cv::Rect piksler(const Flate& f, int W, int H) {
+  int x = std::clamp(static_cast<int>(std::floor(f.x * W)), 0, W);
+  int y = std::clamp(static_cast<int>(std::floor((1.0 - f.y - f.hoyde) * H)), 0, H);
+  int x2 = std::clamp(static_cast<int>(std::ceil((f.x + f.bredde) * W)), 0, W);
+  int y2 = std::clamp(static_cast<int>(std::ceil((1.0 - f.y) * H)), 0, H);
+  return {x, y, std::max(0, x2 - x), std::max(0, y2 - y)};
+}
+
+}  // namespace
+
+std::optional<std::pair<long long, long long>> mal_fra_hode(std::string_view bytes) {
+  if (bytes.empty()) return std::nullopt;
+  l_int32 format = 0, w = 0, h = 0, bps = 0, spp = 0, cmap = 0;
+  setMsgSeverity(L_SEVERITY_NONE);
+  if (pixReadHeaderMem(reinterpret_cast<const l_uint8*>(bytes.data()), bytes.size(), &format, &w, &h, &bps, &spp,
+                       &cmap) != 0)
+    return std::nullopt;
+  if (w <= 0 || h <= 0) return std::nullopt;
+  return std::pair<long long, long long>{w, h};
+}
+
+Result<std::unique_ptr<Bilde>> dekod(std::string_view bytes, const Grenser& g) {
+  cv::Mat grå;
+  try {
+    cv::Mat rå(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<char*>(bytes.data()));
+    grå = cv::imdecode(rå, cv::IMREAD_GRAYSCALE);
+  } catch (const cv::Exception& e) {
+    return feil(std::string("Bildet lar seg ikke åpne: ") + e.what());
+  }
+  if (grå.empty()) return feil("Bildet lar seg ikke åpne: formatet er ukjent eller filen er skadet.");
+  // A format whose header the caller could not read is checked once it is decoded.
+  if (static_cast<long long>(grå.cols) * grå.rows > g.storste_piksler)
+    return feil("Bildet er for stort til å leses her (" + std::to_string(grå.cols) + " × " +
+                std::to_string(grå.rows) + " piksler).");
+  return std::unique_ptr<Bilde>(std::make_unique<CvBilde>(std::move(grå)));
+}
+
+Result<std::vector<Linje>> les_tekst(const Bilde& b, const Grenser& g, std::optional<Flate> omrade, double min_hoyde) {
+  const cv::Mat& grå = som_cv(b).grå();
+  const int W = grå.cols, H = grå.rows;
+  auto* api = motor();
+  if (!api) return feil("Tekstgjenkjenningen kunne ikke starte: de norske språkdataene til Tesseract mangler.");
+  api->SetImage(grå.data, W, H, 1, static_cast<int>(grå.step));
+  api->SetSourceResolution(300);
+  cv::Rect r(0, 0, W, H);
+  if (omrade) {
+    r = piksler(*omrade, W, H);
+    if (r.width < 3 || r.height < 3) return std::vector<Linje>{};
+    api->SetRectangle(r.x, r.y, r.width, r.height);
+  }
+  tesseract::ETEXT_DESC tilsyn;
+  tilsyn.set_deadline_msecs(g.sekunder_per_lesing * 1000);
+  if (api->Recognize(&tilsyn) != 0 || tilsyn.deadline_exceeded()) {
+    api->Clear();
+    return feil("Tekstgjenkjenningen brukte for lang tid på bildet og ble stoppet.");
+  }
+  std::vector<Linje> linjer;
+  std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
+  if (it) {
+    do {
+      if (it->Empty(tesseract::RIL_WORD)) continue;
+      if (linjer.empty() || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+        Linje l;
+        int x1, y1, x2, y2;
+        if (it->BoundingBox(tesseract::RIL_TEXTLINE, &x1, &y1, &x2, &y2)) l.boks = normaliser(x1, y1, x2, y2, W, H);
+        l.tillit = std::clamp(it->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
+        linjer.push_back(std::move(l));
+      }
+      std::unique_ptr<char[]> ord(it->GetUTF8Text(tesseract::RIL_WORD));
+      if (!ord || !*ord.get()) continue;
+      Linje& l = linjer.back();
+      if (!l.tekst.empty()) l.tekst += ' ';
+      size_t start = utf16_lengde(l.tekst);
+      l.tekst += ord.get();
+      int x1, y1, x2, y2;
+      if (it->BoundingBox(tesseract::RIL_WORD, &x1, &y1, &x2, &y2))
+        l.ord.push_back({start, utf16_lengde(l.tekst), normaliser(x1, y1, x2, y2, W, H)});
+    } while (it->Next(tesseract::RIL_WORD));
+  }
+  api->Clear();
+  std::erase_if(linjer, [&](const Linje& l) {
+    if (l.tekst.find_first_not_of(' ') == std::string::npos) return true;
+    return min_hoyde > 0 && l.boks.hoyde * H < min_hoyde * r.height;
+  });
+  return linjer;
+}
+
+Result<std::vector<Funnet>> finn_ansikter(const Bilde& b) {
+  auto* k = ansiktsleter();
+  if (!k) return feil("Ansiktssøket kunne ikke starte: OpenCVs ansiktsdata mangler.");
+  const cv::Mat& grå = som_cv(b).grå();
+  cv::Mat jevn;
+  cv::equalizeHist(grå, jevn);
+  std::vector<cv::Rect> r;
+  std::vector<int> naboer;
+  k->detectMultiScale(jevn, r, naboer, 1.1, 5, 0, cv::Size(24, 24));
+  std::vector<Funnet> ut;
+  for (size_t i = 0; i < r.size(); i++) {
+    float tillit = std::min(1.0f, static_cast<float>(i < naboer.size() ? naboer[i] : 5) / 20.0f + 0.5f);
+    ut.push_back({normaliser(r[i].x, r[i].y, r[i].x + r[i].width, r[i].y + r[i].height, grå.cols, grå.rows), tillit});
+  }
+  return ut;
+}
+
+std::vector<Funnet> finn_rektangler(const Bilde& b, const Rektangelvalg& v) {
+  const cv::Mat& grå = som_cv(b).grå();
+  const int W = grå.cols, H = grå.rows;
+  cv::Mat kant;
+  cv::GaussianBlur(grå, kant, cv::Size(5, 5), 0);
+  cv::Canny(kant, kant, 50, 150);
+  cv::dilate(kant, kant, cv::Mat());
+  std::vector<std::vector<cv::Point>> omriss;
+  cv::findContours(kant, omriss, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
+  std::vector<Funnet> ut;
+  const double lengst = std::max(W, H);
+  const double cos_grense = std::cos((90.0 - v.maks_vinkelavvik) * CV_PI / 180.0);
+  for (const auto& o : omriss) {
+    std::vector<cv::Point> hjørner;
+    cv::approxPolyDP(o, hjørner, 0.03 * cv::arcLength(o, true), true);
+    if (hjørner.size() != 4 || !cv::isContourConvex(hjørner)) continue;
+    double største_cos = 0;
+    for (int i = 0; i < 4; i++) {
+      cv::Point2d a = hjørner[i] - hjørner[(i + 1) % 4], c = hjørner[(i + 2) % 4] - hjørner[(i + 1) % 4];
+      double cosv = std::abs(a.dot(c) / (std::hypot(a.x, a.y) * std::hypot(c.x, c.y) + 1e-9));
+      største_cos = std::max(største_cos, cosv);
+    }
+    if (største_cos > cos_grense) continue;
+    cv::Rect r = cv::boundingRect(hjørner);
+    if (r.width <= 0 || r.width < v.min_storrelse * lengst) continue;
+    double forhold = static_cast<double>(r.height) / r.width;
+    if (forhold < v.min_forhold || forhold > v.maks_forhold) continue;
+    // How well the outline fills its rectangle stands in for a confidence.
+    float tillit = static_cast<float>(std::clamp(cv::contourArea(hjørner) / r.area(), 0.0, 1.0));
+    if (tillit < v.min_tillit) continue;
+    Funnet f{normaliser(r.x, r.y, r.x + r.width, r.y + r.height, W, H), tillit};
+    // An outline's inner and outer edge give the same rectangle twice.
+    bool samme = std::any_of(ut.begin(), ut.end(), [&](const Funnet& g) {
+      return std::abs(g.boks.x - f.boks.x) < 0.01 && std::abs(g.boks.y - f.boks.y) < 0.01 &&
+             std::abs(g.boks.bredde - f.boks.bredde) < 0.02 && std::abs(g.boks.hoyde - f.boks.hoyde) < 0.02;
+    });
+    if (!samme) ut.push_back(f);
+  }
+  std::sort(ut.begin(), ut.end(), [](const Funnet& a, const Funnet& b) { return a.tillit > b.tillit; });
+  if (ut.size() > v.maks_antall) ut.resize(v.maks_antall);
+  return ut;
+}
+
+}  // namespace nivra::plattform::syn

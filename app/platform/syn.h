@@ -1,0 +1,78 @@
+// The machine's image analysis: decoding a picture, recognising its text with word boxes,
+// finding faces and the rectangles a licence plate may sit in. Tesseract and OpenCV stay
+// behind this header. Every rectangle is normalised to the picture with its origin at the
+// bottom left (x, y of the lower-left corner, width and height in 0..1).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/result.h"
+
+namespace nivra::plattform::syn {
+
+struct Flate {
+  double x = 0, y = 0, bredde = 0, hoyde = 0;
+};
+
+struct Ord {
+  // Offsets into the line's text in UTF-16 code units, as the page counts them.
+  size_t start = 0, end = 0;
+  Flate boks;
+};
+
+struct Linje {
+  std::string tekst;
+  Flate boks;
+  float tillit = 0;
+  std::vector<Ord> ord;
+};
+
+struct Funnet {
+  Flate boks;
+  float tillit = 0;
+};
+
+struct Grenser {
+  // Pixels a decoded picture may hold; a larger one is refused before it is decoded.
+  long long storste_piksler = 60'000'000;
+  // Time one recognition pass may take before it is stopped.
+  int sekunder_per_lesing = 60;
+};
+
+class Bilde {
+ public:
+  virtual ~Bilde() = default;
+  virtual int bredde() const = 0;
+  virtual int hoyde() const = 0;
+};
+
+// Width and height from the header alone (any format the decoder knows), or nothing.
+std::optional<std::pair<long long, long long>> mal_fra_hode(std::string_view bytes);
+
+// Decodes the bytes (EXIF orientation applied) within the limits; an error text in Norwegian.
+Result<std::unique_ptr<Bilde>> dekod(std::string_view bytes, const Grenser& g);
+
+// Text lines in reading order, optionally only inside `omrade` and only lines at least
+// `min_hoyde` of the region high. Fails when recognition cannot start or runs out of time.
+Result<std::vector<Linje>> les_tekst(const Bilde& b, const Grenser& g, std::optional<Flate> omrade = std::nullopt,
+                                     double min_hoyde = 0);
+
+// Frontal faces in the whole picture.
+Result<std::vector<Funnet>> finn_ansikter(const Bilde& b);
+
+struct Rektangelvalg {
+  double min_forhold = 0.12, maks_forhold = 0.45;  // height / width
+  double min_storrelse = 0.01;                      // of the larger side
+  size_t maks_antall = 30;
+  double maks_vinkelavvik = 25;                     // degrees from a right angle
+  double min_tillit = 0.2;
+};
+
+// Four-cornered, nearly right-angled outlines such as a plate's frame, best first.
+std::vector<Funnet> finn_rektangler(const Bilde& b, const Rektangelvalg& v);
+
+}  // namespace nivra::plattform::syn

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Makes the small pictures the image tests read: a scanned letter, a form with an
+# identity-number comb field, a car plate, a photo with a face (from Debian's scikit-image
+# package, fetched with apt-get download when it is not cached yet) and a scanned PDF.
+# Usage: lag_bilder.sh FOLDER
+set -euo pipefail
+ut="$1"
+mkdir -p "$ut"
+font=Liberation-Sans
+
+# A letter: a name, an identity number and an address, as a 200 dpi scan would show them.
+convert -size 1600x700 xc:white -font "$font" -pointsize 40 -fill black \
+  -annotate +80+110 'Til Kari Nordmann' \
+  -annotate +80+190 'Fødselsnummer: 15076510013' \
+  -annotate +80+270 'Storgata 12, 0155 Oslo' \
+  -annotate +80+380 'Vi viser til søknaden din om barnehageplass.' \
+  "$ut/brev.png"
+
+# A form with eleven boxes, one digit in each.
+args=(-size 1400x400 xc:white -font "$font" -pointsize 36 -fill black -annotate +60+90 'Fødselsnummer (11 siffer)'
+  -fill none -stroke black -strokewidth 3)
+x=60
+for i in $(seq 0 10); do
+  args+=(-draw "rectangle $x,140 $((x + 70)),230")
+  x=$((x + 80))
+done
+args+=(-stroke none -fill black -pointsize 60)
+digits=15076510013
+x=60
+for i in $(seq 0 10); do
+  args+=(-annotate "+$((x + 17))+210" "${digits:$i:1}")
+  x=$((x + 80))
+done
+convert "${args[@]}" "$ut/skjema.png"
+
+# A plate in a frame, as a photo of the back of a car shows it.
+convert -size 1200x700 xc:'#8a8f96' -fill white -stroke black -strokewidth 6 \
+  -draw 'roundrectangle 300,280 900,420 12,12' -stroke none -fill black -font "$font" -pointsize 110 \
+  -annotate +345+395 'EK 12345' "$ut/skilt.png"
+
+# The scanned letter as an image-only PDF page.
+# ImageMagick's policy forbids writing PDF, so the page is put together here around a JPEG.
+convert "$ut/brev.png" -quality 85 "$ut/brev-skann.jpg"
+python3 "$(dirname "$0")/jpeg_til_pdf.py" "$ut/brev-skann.jpg" "$ut/skannet.pdf"
+rm -f "$ut/brev-skann.jpg"
+
+# A photo with a face.
+astronaut=""
+for d in /usr/lib/python3/dist-packages/skimage/data "${NIVRA_BILDEBUFFER:-${XDG_CACHE_HOME:-$HOME/.cache}/nivra-testbilder}/skimage"; do
+  [ -f "$d/astronaut.png" ] && { astronaut="$d/astronaut.png"; break; }
+done
+if [ -z "$astronaut" ]; then
+  buf="${NIVRA_BILDEBUFFER:-${XDG_CACHE_HOME:-$HOME/.cache}/nivra-testbilder}"
+  mkdir -p "$buf"
+  tmp="$(mktemp -d)"
+  if (cd "$tmp" && apt-get download python3-skimage >/dev/null 2>&1); then
+    dpkg-deb -x "$tmp"/python3-skimage_*.deb "$tmp/x"
+    mkdir -p "$buf/skimage"
+    cp "$tmp/x/usr/lib/python3/dist-packages/skimage/data/astronaut.png" "$buf/skimage/"
+    astronaut="$buf/skimage/astronaut.png"
+  fi
+  rm -rf "$tmp"
+fi
+if [ -n "$astronaut" ]; then
+  convert "$astronaut" -quality 90 "$ut/ansikt.jpg"
+fi

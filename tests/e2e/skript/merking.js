@@ -1,0 +1,132 @@
+// Marking by hand on the review desk of a scanned folder: a click hides a word's value in the
+// whole folder and Ctrl+Z takes it back; a search lists a name in every file; the review walk
+// steps through every undecided place; the change history lists the steps and takes one out;
+// the keys switch files and the key dialog lists them. Pictures land beside the others.
+// @MAPPE@ is the folder, @BILDE@ the path and name prefix of the pictures.
+await montert();
+await godtaVilkårene();
+const svar = { bilder: [], feil: {} };
+const tekst = (sel) => document.querySelector(sel)?.textContent ?? null;
+const toast = () => tekst('#toastRoot .toast-t');
+const bilde = async (navn) => {
+  await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+  await pause(300);
+  const r = await kall('test_sidebilde', { sti: `@BILDE@-${navn}.png` });
+  if (r.feil) svar.bildefeil = r.feil;
+  else svar.bilder.push(navn);
+};
+const tast = (key, m = {}) =>
+  document.activeElement.dispatchEvent(
+    new KeyboardEvent('keydown', { key, code: m.code, ctrlKey: !!m.ctrl, shiftKey: !!m.shift, altKey: !!m.alt, bubbles: true, cancelable: true }),
+  );
+const venstre = (el, type) => el.dispatchEvent(new MouseEvent(type, { bubbles: true, button: 0, buttons: 1 }));
+const fil = (navn) => [...document.querySelectorAll('.file')].find((f) => f.querySelector('.fn').textContent === navn);
+const vis = async (navn) => {
+  fil(navn)?.click();
+  return !!(await vent(() => tekst('#dn') === navn && document.querySelector('#scroller .doc')));
+};
+const ord = (t) => [...document.querySelectorAll('#scroller .w')].find((w) => w.textContent === t);
+
+const uri = 'file://' + encodeURI('@MAPPE@');
+await kall('test_slipp', { uriliste: uri + '\r\n', slipp: false });
+await kall('test_slipp', { uriliste: uri + '\r\n', slipp: true });
+await gjennomSkannevalget();
+await vent(() => document.querySelector('.desk.bord'));
+await vent(() => !document.getElementById('scanov') && document.querySelector('#toastRoot .toast'), 60000);
+document.querySelector('#toastRoot')?.replaceChildren();
+await vis('brev.txt');
+
+// A click on an unmarked word hides its value everywhere; Ctrl+Z takes it back.
+const saken = ord('saken');
+venstre(saken, 'mousedown');
+venstre(saken, 'mouseup');
+await vent(() => toast());
+svar.klikk = toast();
+svar.angreKnapp = tekst('#toastRoot [data-act="undo"]');
+svar.skjult = saken?.classList.contains('bytt') ?? false;
+await bilde('merking-klikk');
+document.body.focus();
+tast('z', { ctrl: true });
+await pause(50);
+svar.angret = toast();
+// The value also leaves the always-hide list, which the back end writes a moment later.
+svar.skjultEtterAngre = !(await vent(() => !ord('saken')?.classList.contains('bytt'), 5000));
+
+// Ctrl+F goes to the search field; a name is found in every file that has it.
+tast('f', { ctrl: true });
+svar.søkFokus = document.activeElement?.id ?? null;
+const felt = document.getElementById('sokFelt');
+felt.value = 'Per Hansen';
+felt.dispatchEvent(new Event('input', { bubbles: true }));
+await pause(250);
+tast('Enter');
+await vent(() => tekst('#sokTall')?.includes(' av '));
+svar.søkTall = tekst('#sokTall');
+svar.søkFiler = [...document.querySelectorAll('#sokListe .sok-filnavn')].map((e) => e.textContent);
+svar.søkVist = tekst('#dn');
+await bilde('merking-sok');
+tast('Escape');
+tast('Escape');
+felt.blur();
+await pause(50);
+
+// "Senere" on a new value leaves its places unresolved; G walks through every one of them.
+await vis('brev.txt');
+const viser = ord('viser');
+viser.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, button: 2 }));
+await vent(() => document.querySelector('#popRoot .pop.ny'));
+svar.nyPop = tekst('#popRoot .pop-tall');
+await bilde('merking-ny');
+document.querySelector('#popRoot [data-act="c-senere"]').click();
+await pause(50);
+svar.senere = toast();
+const uavklart = [...document.querySelectorAll('#pfoot [data-act="allcheck"]')].map((e) => e.textContent)[0] ?? null;
+svar.uavklart = uavklart;
+document.body.focus();
+tast('Escape');
+tast('g');
+await vent(() => document.querySelector('#det'));
+svar.tur = [];
+for (let i = 0; i < 20 && document.querySelector('#det'); i++) {
+  await vent(() => document.querySelector('#det [data-act="d-bytt"]:not([disabled])') && tekst('#det .det-spm')?.includes('·') && !tekst('#det .det-spm').startsWith('✓'), 5000);
+  if (!document.querySelector('#det')) break;
+  svar.tur.push(`${tekst('#det .det-nr')} ${tekst('#dn')}`);
+  if (i === 0) await bilde('merking-tur');
+  tast('Enter');
+  await pause(400);
+}
+await vent(() => !document.querySelector('#det'));
+svar.turSlutt = toast();
+
+// The change history lists the steps; one of them is taken out.
+document.getElementById('histKnapp')?.click();
+await vent(() => document.querySelector('#hist:not([hidden]) .hist-rad'));
+svar.historikk = [...document.querySelectorAll('#hist .hist-rad .hist-tekst')].map((e) => e.textContent);
+await bilde('merking-historikk');
+document.querySelector('#hist [data-act="hist-ut"]')?.click();
+await pause(100);
+svar.tattUt = toast();
+svar.historikkEtter = [...document.querySelectorAll('#hist .hist-rad .hist-tekst')].map((e) => e.textContent)[0] ?? null;
+tast('Escape');
+await pause(50);
+svar.historikkLukket = document.getElementById('hist')?.hidden ?? null;
+
+// Keys: a digit shows that file, J steps to the next mark; ? lists the keys.
+document.body.focus();
+tast('3');
+await vent(() => tekst('#dn') === document.querySelectorAll('.file .fn')[2]?.textContent);
+svar.fil3 = tekst('#dn');
+tast('1');
+await vent(() => tekst('#dn') === document.querySelectorAll('.file .fn')[0]?.textContent);
+svar.fil1 = tekst('#dn');
+tast('j');
+svar.neste = !!(await vent(() => document.querySelector('#scroller .m.fokus'), 5000));
+tast('?');
+await vent(() => document.querySelector('#modalRoot .tastedialog'));
+svar.taster = [...document.querySelectorAll('#modalRoot dt')].map((e) => e.textContent);
+await bilde('merking-taster');
+tast('Escape');
+await pause(50);
+svar.tasterLukket = !document.querySelector('#modalRoot .tastedialog');
+svar.feil.merking = layoutfeil('.app-vindu > .bordvert');
+return JSON.parse(JSON.stringify(svar).replace(/\u00a0/g, ' '));

@@ -1,0 +1,104 @@
+import { vent } from '../testside';
+import { test, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { installerRegistertjenester } from '../../runs/registertjenester';
+import { FLYTT_MS } from './tur';
+import { fil, funn, lagBord } from './testbord';
+
+installerRegistertjenester();
+afterEach(() => document.body.replaceChildren());
+
+/** Waits until the walk waits for an answer (or has ended). */
+async function påSvar(b: { ui: { det: { resolve: unknown } | null } }) {
+  for (let i = 0; i < 200 && b.ui.det && !b.ui.det.resolve; i++) await vent(10);
+}
+
+const tast = (key: string) =>
+  document.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+
+async function bord(utenOla = false) {
+  const a = fil(0, 'a.txt', 'Kari Nordmann ringte Ola Hansen.\n');
+  const c = fil(1, 'b.txt', 'Per Berg svarte Kari Nordmann.\n');
+  const { b } = lagBord([a, c]);
+  b.skanningStart();
+  const alle = [
+    funn(a, 'Kari Nordmann', 'person'),
+    funn(a, 'Ola Hansen', 'person'),
+    funn(c, 'Per Berg', 'person'),
+    funn(c, 'Kari Nordmann', 'person'),
+  ];
+  await b.skanningFerdig([a, c], utenOla ? alle.filter((f) => f.text !== 'Ola Hansen') : alle, true);
+  await vent(10);
+  return { a, c, b };
+}
+
+test('the walk over the unresolved asks at each place across files, counts answers once, and returns where it began', async () => {
+  const { a, b } = await bord();
+  b.sett({ ...b.lager, steder: Object.fromEntries(b.ut.steder.map((s) => [s.nøkkel, { st: 'sjekk' as const }])) });
+  b.paint();
+  const undo = b.ui.undo.length;
+  tast('g');
+  await vent(5);
+  assert.ok(b.ui.det);
+  assert.equal(b.ui.undo.length, undo + 1, 'the whole walk is one undo step');
+  assert.match(b.$('#det .det-nr')!.textContent!, /^1\u00a0av\u00a04$/);
+  assert.ok((b.$('#det [data-act="d-forrige"]') as HTMLButtonElement).disabled);
+  tast('ArrowLeft');
+  await vent(5);
+  assert.equal(b.ui.det!.i, 0, 'no step back from the first place');
+  tast('b');
+  await vent(250);
+  await påSvar(b);
+  tast('ArrowLeft');
+  await vent(20);
+  await påSvar(b);
+  tast('Enter');
+  await vent(250);
+  await påSvar(b);
+  assert.equal(b.ui.det!.stats.bytt, 1);
+  assert.equal(b.ui.det!.stats.behold, 0, 'the place counts once, as hidden');
+  // The next place is in the other file: the walk says so before it opens it.
+  tast('ArrowRight');
+  await vent(20);
+  assert.match(b.$('#det .det-spm')!.textContent!, /^Videre til b\.txt …/);
+  tast('Escape');
+  await vent(FLYTT_MS + 100);
+  assert.equal(b.ui.det, null);
+  assert.equal(b.ui.doc, a.id, 'the other file is not opened; the user is back where the walk began');
+  assert.equal(b.$('#det'), null);
+  assert.equal(
+    b.$('#toastRoot .toast-t')!.textContent,
+    '«Uavklart»: 1 skjules, 3 ikke avgjort. Du er tilbake der du var.',
+  );
+  tast('z');
+  b.lukk();
+});
+
+test('a walk over a new value hides its clear places without showing them, and refuses undo while it runs', async () => {
+  const { b } = await bord(true);
+  const ola = b.$$('.doc .w').find((w) => w.textContent === 'Ola')!;
+  ola.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, button: 2 }));
+  assert.match(b.$('#popRoot .pop-tall')!.textContent!, /^1\u00a0sted i 1\u00a0fil/);
+  (b.$('#popRoot [data-act="c-gjennom"]') as HTMLElement).click();
+  await vent(20);
+  assert.equal(b.ui.det, null, 'nothing left to show');
+  assert.equal(b.$('#toastRoot .toast-t')!.textContent, '«Ola Hansen»: 1 skjules.');
+  const e = Object.values(b.ut.opplysninger).find((x) => x.verdi === 'Ola Hansen')!;
+  assert.ok(
+    e.nøkler.every((k) => !(k in b.lager.nye)),
+    'no longer marked new',
+  );
+
+  const kari = Object.values(b.ut.opplysninger).find((x) => x.verdi === 'Kari Nordmann')!;
+  b.detourEnt!(kari);
+  await vent(20);
+  assert.ok(b.ui.det);
+  b.angre();
+  assert.equal(b.$('#toastRoot .toast-t')!.textContent, 'Avslutt gjennomgangen først (Esc).');
+  await påSvar(b);
+  (b.$('#det [data-act="d-stopp"]') as HTMLElement).click();
+  await vent(50);
+  assert.equal(b.ui.det, null);
+  assert.equal(b.$('#toastRoot .toast-t')!.textContent, '«Kari Nordmann»: ingen endringer. Du er tilbake der du var.');
+  b.lukk();
+});

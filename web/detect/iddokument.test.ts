@@ -1,0 +1,86 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { finnFunn, type Blokk } from './pipeline';
+import { erFørerkortTittel } from './iddokument';
+
+// A picture's recognised text as the reader gives it: one block per line.
+function lest(linjer: string[], valg: { ansikter?: number; foto?: boolean } = {}, maskinlest = true): string[] {
+  const tekst = linjer.join('\n');
+  const blokker: Blokk[] = [];
+  let s = 0;
+  for (const l of linjer) {
+    blokker.push({ start: s, end: s + l.length });
+    s += l.length + 1;
+  }
+  return finnFunn(tekst, 'bilde', blokker, undefined, { maskinlest, ...valg }).map(
+    (f) => `${f.type}:${f.text}${f.idDokument ? '' : ' (ikke kort)'}`,
+  );
+}
+
+test('a passport picture with a machine-readable line gives its names and values', () => {
+  const pass = [
+    'KONGERIKET NORGE',
+    'PASS PASSPORT',
+    'Etternavn/Surname',
+    'NORDMANN',
+    'Fornavn/Given names',
+    'KARI ANNE',
+    '15 MAR/MAR 1985',
+    'NOR',
+    'FC1234567',
+    'P<NORNORDMANN<<KARI<ANNE<<<<<<<<<<<<<<<<<<<<',
+  ];
+  assert.deepEqual(lest(pass), [
+    'person:NORDMANN',
+    'person:KARI ANNE (ikke kort)',
+    'idnr:15 MAR/MAR 1985',
+    'idnr:FC1234567',
+    'idnr:P<NORNORDMANN<<KARI<ANNE<<<<<<<<<<<<<<<<<<<<',
+  ]);
+  // Typed text is never read as a card, nor a picture that is an invoice.
+  assert.ok(!lest(pass, {}, false).some((f) => !f.endsWith('(ikke kort)')));
+});
+
+test('a driving licence read in its numbered fields', () => {
+  const kort = [
+    'FØRERKORT',
+    'NORGE',
+    '1. HANSEN',
+    '2. OLA',
+    '3. 01.02.1990 OSLO',
+    '4a. 01.03.2015 4b. 01.03.2030',
+    '4c. Statens vegvesen',
+    '5. 12345678901',
+  ];
+  assert.deepEqual(lest(kort, { foto: true }), [
+    'person:HANSEN',
+    'person:OLA',
+    'idnr:01.02.1990 OSLO',
+    'idnr:01.03.2015 4b. 01.03.2030',
+    'idnr:12345678901',
+  ]);
+});
+
+test('recognised text that is no card gives nothing', () => {
+  const tilfeller: string[][] = [
+    ['FAKTURA 2024-118', 'Forfall 01.02.2024', 'KID 12345678901', 'Sum 1 200,00'],
+    [
+      'Referat fra møtet i styret den 12.03.2024',
+      'Vi gikk gjennom budsjettet for neste år og planene',
+      'Neste møte blir holdt i april etter påske som vanlig',
+    ],
+  ];
+  for (const linjer of tilfeller)
+    assert.deepEqual(
+      lest(linjer, { ansikter: 1 }).filter((f) => !f.endsWith('(ikke kort)')),
+      [],
+      linjer[0],
+    );
+});
+
+test('driving-licence titles are known through a few misread letters', () => {
+  const ja = ['Driving licence', 'FÜHRERSCHEIN', 'Prawo jazdy', 'Vozniško dovoljenje', 'Permis de condulre', 'KØRKORT'];
+  const nei = ['Passport', 'kort', 'Permisjon', 'Rijbewijs van Piet Jansen'];
+  for (const t of ja) assert.ok(erFørerkortTittel(t), t);
+  for (const t of nei) assert.ok(!erFørerkortTittel(t), t);
+});

@@ -1,0 +1,376 @@
+// Passes over the built findings that trim, extend and complete person names with what only
+// the whole text shows: names over a line break, names in capitals or turned round, ordinary
+// words taken into a name at a sentence start, lone first names and surnames of a name found
+// elsewhere in the document, and birth dates in table lines.
+import type { Funn, KategoriId } from './kategorier';
+import {
+  erEnhetsord,
+  erEtternavn,
+  erFornavn,
+  erIkkeNavnOrd,
+  erOrdform,
+  erStedsnavn,
+  erVanligOrd,
+  kanVæreFornavn,
+  tittel,
+} from './navn';
+import { entitetsnøkkel, lagFunn } from './overlapp';
+import type { Kjerneinndata } from './pipeline';
+
+const sortert = (funn: Funn[]): Funn[] =>
+  funn
+    .map((f, i) => ({ f, i }))
+    .sort((a, b) => a.f.start - b.f.start || a.i - b.i)
+    .map((x) => x.f);
+
+/** A mask of the characters that some finding covers. */
+function dekning(tekst: string, funn: readonly Funn[]): Uint8Array {
+  const m = new Uint8Array(tekst.length + 1);
+  for (const f of funn) m.fill(1, Math.max(0, f.start), Math.min(tekst.length, f.end));
+  return m;
+}
+const fri = (m: Uint8Array, a: number, b: number): boolean => m.subarray(a, b).every((x) => x === 0);
+
+const ny = (
+  tekst: string,
+  fileId: string,
+  type: KategoriId,
+  start: number,
+  end: number,
+  confidence: number,
+  helhet?: string,
+): Funn => {
+  const f = lagFunn({ type, text: tekst.slice(start, end), start, end, confidence, source: 'regel' }, fileId);
+  if (helhet && helhet !== f.text) {
+    f.helhet = helhet;
+    f.entityKey = entitetsnøkkel(type, helhet);
+  }
+  return f;
+};
+
+const medTekst = (f: Funn, tekst: string, start: number, end: number): Funn => {
+  const { helhet: _h, ...rest } = f;
+  const text = tekst.slice(start, end);
+  return { ...rest, start, end, text, entityKey: entitetsnøkkel(f.type, text) };
+};
+
+// A surname the lists do not hold still has a surname's shape: Nordmann, Solbakken, Haugland.
+const ETTERNAVNSHALE =
+  /(?:sen|son|ssen|mann|stad|rud|heim|dal|dahl|vik|land|berg|bakken|haug|lie|li|nes|moen|ås|aas|strand|seth|sæter|seter|gård|gaard|bø|vold|voll|toft|holm|lund|kvist|ström|strøm|by|skog|aker|ø|øy)$/;
+const likerEtternavn = (o: string): boolean =>
+  erEtternavn(o) || (o.length >= 5 && ETTERNAVNSHALE.test(o.toLocaleLowerCase('nb')));
+
+// ---- Blank lines ------------------------------------------------------------------------------------
+
+const BLANK_LINJE = /\n[ \t\r\u00a0]*\n/g;
+
+/** No finding reaches over a blank line: one that does is split into the parts between. */
+export function utenBlankeLinjer(funn: Funn[], tekst: string): Funn[] {
+  if (!funn.some((f) => /\n[ \t\r\u00a0]*\n/.test(f.text))) return funn;
+  const ut: Funn[] = [];
+  for (const f of funn) {
+    if (!/\n[ \t\r\u00a0]*\n/.test(f.text)) {
+      ut.push(f);
+      continue;
+    }
+    let a = f.start;
+    const deler: Array<[number, number]> = [];
+    BLANK_LINJE.lastIndex = 0;
+    let m: RegExpExecArray | null;
+    while ((m = BLANK_LINJE.exec(f.text)) !== null) {
+      deler.push([a, f.start + m.index]);
+      a = f.start + m.index + m[0].length;
+    }
+    deler.push([a, f.end]);
+    deler.forEach(([x, y], i) => {
+      while (x < y && /\s/.test(tekst[x])) x++;
+      while (y > x && /\s/.test(tekst[y - 1])) y--;
+      if (y > x) ut.push({ ...medTekst(f, tekst, x, y), id: i === 0 ? f.id : `${f.id}-${i}` });
+    });
+  }
+  return sortert(ut);
+}
+
+// ---- Names over a line break --------------------------------------------------------------------------
+
+const TO_LINJER =
+  /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+)[ \t]*\r?\n[ \t]*(\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?)(?![\p{L}\p{N}])/gu;
+
+/** A first name ending one line and a surname beginning the next are one name: two findings, one whole name. */
+export function navnOverToLinjer(funn: Funn[], tekst: string, inn: Kjerneinndata): Funn[] {
+  if (!tekst.includes('\n')) return funn;
+  const fjern = new Set<Funn>();
+  const nye: Funn[] = [];
+  const påStart = new Map<number, Funn>();
+  for (const f of funn) påStart.set(f.start, f);
+  TO_LINJER.lastIndex = 0;
+  let m: RegExpExecArray | null;
+  while ((m = TO_LINJER.exec(tekst)) !== null) {
+    const [, første, andre] = m;
+    const a = m.index;
+    const b = m.index + m[0].length - andre.length;
+    TO_LINJER.lastIndex = b;
+    const linjestart = tekst.lastIndexOf('\n', a - 1) + 1;
+    if (a - linjestart < 10) continue;
+    const neste = tekst.indexOf('\n', b);
+    const linje2 = tekst.slice(b, neste < 0 ? tekst.length : neste);
+    if (linje2.includes('\t') || (linje2.match(/;/g)?.length ?? 0) >= 2) continue;
+    if (!erFornavn(første) || !likerEtternavn(andre) || erIkkeNavnOrd(første) || erIkkeNavnOrd(andre)) continue;
+    if (erVanligOrd(første) && !erFornavn(første)) continue;
+    const ae = a + første.length;
+    const be = b + andre.length;
+    const over = funn.filter((f) => f.start < be && a < f.end);
+    if (!over.every((f) => f.type === 'person' && ((f.start === a && f.end === ae) || (f.start === b && f.end === be))))
+      continue;
+    for (const f of over) fjern.add(f);
+    const hel = `${første} ${andre}`;
+    const gammel = påStart.get(a) ?? påStart.get(b);
+    const konf = Math.max(0.8, gammel?.confidence ?? 0);
+    nye.push(ny(tekst, inn.fileId, 'person', a, ae, konf, hel), ny(tekst, inn.fileId, 'person', b, be, konf, hel));
+  }
+  if (nye.length === 0) return funn;
+  return sortert([...funn.filter((f) => !fjern.has(f)), ...nye]);
+}
+
+// ---- Person edges -------------------------------------------------------------------------------------
+
+// Nynorsk words that open a sentence; the lexicon is Bokmål and does not know them.
+const NYNORSKE_ORD = new Set(
+  `ifylgje ifølgje etter både difor dessutan kanskje likevel sidan medan fordi dersom då når
+no her der kvar korleis kvifor kven kva ein eit dei det den eg ho han me dykk berre òg ikkje aldri alltid ofte somme
+nokre nokon ingen alle blir vert vart vore hadde har skal vil kan må bør seier meiner trur fekk kom gjekk ville frå
+mellom utan saman heile heilt sjølv sjølve eigentleg ifrå attåt mot`.split(/\s+/),
+);
+
+/** A capitalised word the lexicon knows, or a unit word, that is no name: "Ifølge", "Både", "Ring", "Bydel". */
+const erIkkeNavnFørst = (o: string): boolean =>
+  !erFornavn(o) &&
+  !erEtternavn(o) &&
+  !kanVæreFornavn(o) &&
+  (erVanligOrd(o) || erEnhetsord(o) || erIkkeNavnOrd(o) || NYNORSKE_ORD.has(o.toLocaleLowerCase('nb')));
+
+/**
+ * Edges of person findings: an ordinary word taken in at the front goes (and a name that is
+ * then only a place or an ordinary word goes with it); a first name before a middle initial
+ * is taken in.
+ */
+export function personkant(funn: Funn[], tekst: string): Funn[] {
+  let endret = false;
+  const ut: Funn[] = [];
+  const m = dekning(tekst, funn);
+  for (const f of funn) {
+    if (f.type !== 'person' || f.helhet || f.source !== 'regel') {
+      ut.push(f);
+      continue;
+    }
+    const første = /^(\p{Lu}\p{Ll}+)[ \u00a0]+(?=\p{Lu})/u.exec(f.text);
+    if (første && erIkkeNavnFørst(første[1])) {
+      endret = true;
+      const rest = f.text.slice(første[0].length);
+      // "Bydel Frogner", "Avdeling Nord": a unit word in front names a place or a unit.
+      if (erEnhetsord(første[1])) continue;
+      if (
+        !/\s/.test(rest.trim()) &&
+        (erStedsnavn(rest) || (erVanligOrd(rest) && !erEtternavn(rest)) || erIkkeNavnOrd(rest))
+      )
+        continue;
+      ut.push(medTekst(f, tekst, f.start + første[0].length, f.end));
+      continue;
+    }
+    // "Carl I. Hagen": the initial alone was taken, the first name before it was left.
+    if (/^\p{Lu}\.[ \u00a0]/u.test(f.text)) {
+      const før = /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+)[ \u00a0]$/u.exec(tekst.slice(Math.max(0, f.start - 30), f.start));
+      if (før && erFornavn(før[1]) && fri(m, f.start - før[0].length, f.start)) {
+        endret = true;
+        ut.push(medTekst(f, tekst, f.start - før[0].length, f.end));
+        continue;
+      }
+    }
+    ut.push(f);
+  }
+  return endret ? sortert(ut) : funn;
+}
+
+// ---- Names in capitals and turned names -------------------------------------------------------------------
+
+const VERSALNAVN =
+  /(?<![\p{L}\p{N}])(\p{Lu}{2,}(?:-\p{Lu}{2,})?)((?:[ \u00a0]\p{Lu}{2,}(?:-\p{Lu}{2,})?){1,2})(?![\p{L}\p{N}])/gu;
+const SNUDD =
+  /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?), (\p{Lu}\p{Ll}+)(?: (\p{Lu}\p{Ll}+))?(?![\p{L}\p{N}])/gu;
+
+/** "KARI NORDMANN" and "Nordmann, Ola": a known first name and a surname in these forms are a person. */
+export function navneformer(funn: Funn[], tekst: string, inn: Kjerneinndata): Funn[] {
+  const m = dekning(tekst, funn);
+  const nye: Funn[] = [];
+  if (/\p{Lu}{2,}[ \u00a0]\p{Lu}{2,}/u.test(tekst)) {
+    VERSALNAVN.lastIndex = 0;
+    let v: RegExpExecArray | null;
+    while ((v = VERSALNAVN.exec(tekst)) !== null) {
+      const ord = v[0].split(/[ \u00a0]/).map(tittel);
+      const [første, siste] = [ord[0], ord[ord.length - 1]];
+      // A whole line in capitals is a heading unless its words are a name and nothing else.
+      if (!erFornavn(første) || !likerEtternavn(siste) || ord.some((o) => erIkkeNavnOrd(o))) continue;
+      if (ord.every((o) => erOrdform(o) && !erFornavn(o))) continue;
+      const [a, b] = [v.index, v.index + v[0].length];
+      if (!fri(m, a, b)) continue;
+      nye.push(ny(tekst, inn.fileId, 'person', a, b, 0.8, ord.join(' ')));
+    }
+  }
+  if (tekst.includes(', ')) {
+    SNUDD.lastIndex = 0;
+    let s: RegExpExecArray | null;
+    while ((s = SNUDD.exec(tekst)) !== null) {
+      const [hel, etter, fornavn, mellom] = s;
+      if (
+        !likerEtternavn(etter) ||
+        erFornavn(etter) ||
+        !erFornavn(fornavn) ||
+        (erOrdform(fornavn) && !erFornavn(fornavn))
+      )
+        continue;
+      if (erIkkeNavnOrd(etter) || erStedsnavn(etter)) continue;
+      const fornavnene = mellom && erFornavn(mellom) ? `${fornavn} ${mellom}` : fornavn;
+      const b = s.index + hel.length - (mellom && !erFornavn(mellom) ? mellom.length + 1 : 0);
+      if (!fri(m, s.index, b)) continue;
+      nye.push(ny(tekst, inn.fileId, 'person', s.index, b, 0.8, `${fornavnene} ${etter}`));
+    }
+  }
+  return nye.length ? sortert([...funn, ...nye]) : funn;
+}
+
+// ---- Birth dates in table lines --------------------------------------------------------------------------
+
+const DATO = /(?<![\d.\/])(\d{1,2})([./])(\d{1,2})\2(\d{4}|\d{2})(?![\d]|[./]\d)/g;
+const FORMÅL =
+  /(?:start|slutt|ansatt|medlem|siden|dato|fra|til|utstedt|gyldig|betalt|forfall|møte|time|avtale|frist|sist|neste|kurs|dag|den|oppdatert|endret|signert|levert|sendt|mottatt)[:.]?\s*$/i;
+
+/** Dates in a table line that holds a whole person are that person's birth date when the age fits. */
+export function fødselsdatoerITabellinjer(
+  funn: Funn[],
+  tekst: string,
+  inn: Kjerneinndata,
+  iår = new Date().getFullYear(),
+): Funn[] {
+  if (!/\d{1,2}[./]\d{1,2}[./]\d{2}/.test(tekst) || !funn.some((f) => f.type === 'person')) return funn;
+  if (/^(?=.*dato)(?!.*\d).*$/im.test(tekst)) return funn;
+  const m = dekning(tekst, funn);
+  const nye: Funn[] = [];
+  const personer = funn.filter((f) => f.type === 'person');
+  let p = 0;
+  let start = 0;
+  while (start <= tekst.length) {
+    let slutt = tekst.indexOf('\n', start);
+    if (slutt < 0) slutt = tekst.length;
+    const linje = tekst.slice(start, slutt);
+    while (p < personer.length && personer[p].end <= start) p++;
+    const harPerson = p < personer.length && personer[p].start >= start && personer[p].end <= slutt;
+    if (harPerson && (linje.match(/\t|;|\||[ ]{2,}/g)?.length ?? 0) >= 2) {
+      DATO.lastIndex = 0;
+      let d: RegExpExecArray | null;
+      while ((d = DATO.exec(linje)) !== null) {
+        const [dag, måned] = [Number(d[1]), Number(d[3])];
+        let år = Number(d[4]);
+        if (d[4].length === 2) år += år <= iår % 100 ? 2000 : 1900;
+        const alder = iår - år;
+        if (dag < 1 || dag > 31 || måned < 1 || måned > 12 || alder < 16 || alder > 110) continue;
+        if (FORMÅL.test(linje.slice(Math.max(0, d.index - 24), d.index))) continue;
+        const [a, b] = [start + d.index, start + d.index + d[0].length];
+        if (!fri(m, a, b)) continue;
+        const f = ny(tekst, inn.fileId, 'date', a, b, 0.75);
+        f.medPerson = true;
+        f.fødselsdato = true;
+        nye.push(f);
+      }
+    }
+    start = slutt + 1;
+  }
+  return nye.length ? sortert([...funn, ...nye]) : funn;
+}
+
+// ---- Name chains and lone first names -------------------------------------------------------------------
+
+const ORD = /(?<![\p{L}\p{N}@._-])\p{Lu}\p{Ll}{2,}(?![\p{L}\p{N}@_-])/gu;
+const KONGELIG_STED =
+  /(?:kong|kongen|dronning|dronningen|prins|prinsesse|kronprins|kronprinsesse|hurtigruten|ms|mf|st\.|sankt|saint|san|santa|new|los|las|fort|port|mount|nordre|søndre|østre|vestre|øvre|nedre|indre|ytre|store|lille|gamle|nye)[ \u00a0]$/i;
+const GATE_ETTER =
+  /^s?[ \u00a0]?(?:gate|gata|gt|vei|veg|veien|vegen|plass|plassen|allé|alléen|alleen|kirke|skole|sykehus|senter|hospital|hus|stiftelse|fond)(?![\p{L}])|^[ \u00a0](?:AS|ASA|ANS|DA|SA|BA|KS|NUF|SE)(?![\p{L}])/u;
+
+/** Whether the word stands capitalised inside a sentence (a lower-case word before it). */
+function iSetning(tekst: string, a: number): boolean {
+  return /\p{Ll}[\p{L},]*[ \u00a0]$/u.test(tekst.slice(Math.max(0, a - 30), a));
+}
+
+/**
+ * Words of a name found elsewhere in the document, and known first names standing alone:
+ * "Kari Nordmann … Kari sa …" gives the lone "Kari" the key of the whole name when exactly
+ * one found name holds it. A word the lexicon knows is only taken capitalised inside a
+ * sentence, never at a sentence start where any word is capitalised.
+ */
+export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata): Funn[] {
+  const m = dekning(tekst, funn);
+  const delAv = new Map<string, Set<string>>();
+  for (const f of funn) {
+    if (f.type !== 'person') continue;
+    const navn = f.helhet ?? f.text;
+    const ord = navn.split(/[\s,]+/).filter((o) => /^\p{Lu}\p{Ll}{2,}$/u.test(o));
+    if (ord.length < 2) continue;
+    for (const o of ord) {
+      let s = delAv.get(o);
+      if (!s) delAv.set(o, (s = new Set()));
+      s.add(entitetsnøkkel('person', navn));
+    }
+  }
+  const helNavn = new Map<string, string>();
+  for (const f of funn)
+    if (f.type === 'person') helNavn.set(entitetsnøkkel('person', f.helhet ?? f.text), f.helhet ?? f.text);
+  const personslutt = new Set(funn.filter((f) => f.type === 'person').map((f) => f.end));
+  const nye: Funn[] = [];
+  ORD.lastIndex = 0;
+  let o: RegExpExecArray | null;
+  while ((o = ORD.exec(tekst)) !== null) {
+    let ord = o[0];
+    const [a, b] = [o.index, o.index + ord.length];
+    if (!fri(m, a, b)) continue;
+    const etter = tekst.slice(b, b + 12);
+    // "May 3rd", "3. Mai": a month or weekday beside a day number is a date.
+    if (/^,?[ \u00a0]\d/u.test(etter) || /\d\.?[ \u00a0]$/u.test(tekst.slice(Math.max(0, a - 4), a))) continue;
+    if (/^\.\p{L}/u.test(etter) || /^[ \u00a0]\p{Lu}\p{Ll}/u.test(etter) || GATE_ETTER.test(etter)) continue;
+    const før = tekst.slice(Math.max(0, a - 16), a);
+    if (KONGELIG_STED.test(før)) continue;
+    const forrigeOrd = /(\p{Lu}\p{Ll}+)[ \u00a0]$/u.exec(før);
+    if (forrigeOrd && !erOrdform(forrigeOrd[1])) continue;
+    // "Hansen og Berg", "Ola, Kari og Per": a known name right after a found person and "og" or ",".
+    const kjede = (personslutt.has(a - 4) && før.endsWith(' og ')) || (personslutt.has(a - 2) && før.endsWith(', '));
+    if (kjede && (erFornavn(ord) || erEtternavn(ord)) && !erIkkeNavnOrd(ord)) {
+      const f = ny(tekst, inn.fileId, 'person', a, b, 0.7, helNavn.get([...(delAv.get(ord) ?? [])][0] ?? ''));
+      nye.push(f);
+      personslutt.add(b);
+      continue;
+    }
+    const inne = iSetning(tekst, a);
+    // A genitive of a first name that is no word of its own: "Karis".
+    if (
+      ord.length > 4 &&
+      ord.endsWith('s') &&
+      !erFornavn(ord) &&
+      erFornavn(ord.slice(0, -1)) &&
+      !erOrdform(ord.slice(0, -1))
+    )
+      ord = ord.slice(0, -1);
+    if (erOrdform(ord) && !inne) continue;
+    if (erStedsnavn(ord) || erIkkeNavnOrd(ord)) continue;
+    const nøkler = delAv.get(ord);
+    if (nøkler && nøkler.size === 1) {
+      const hel = helNavn.get([...nøkler][0]);
+      nye.push(ny(tekst, inn.fileId, 'person', a, a + o[0].length, 0.7, hel));
+      personslutt.add(b);
+      continue;
+    }
+    if (!erFornavn(ord) || (erVanligOrd(ord) && !inne)) continue;
+    const f = ny(tekst, inn.fileId, 'person', a, a + o[0].length, 0.7);
+    if (ord !== o[0]) f.entityKey = entitetsnøkkel('person', ord);
+    nye.push(f);
+    personslutt.add(b);
+  }
+  return nye.length ? sortert([...funn, ...nye]) : funn;
+}

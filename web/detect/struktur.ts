@@ -1,0 +1,756 @@
+// Personal data that sits in a document's structure rather than in its sentences: a form's
+// label and the value beside or under it, name fields, name columns of a table, signatures,
+// meeting and class lists and the display names of an e-mail's header block. Each source
+// reads the lines and rows of one document and gives raw findings to the core.
+import type { KategoriId, RåttFunn } from './kategorier';
+import { erEtternavn, erFornavn, erIkkeNavnOrd, erOrdform, erStedsnavn, erVanligOrd, tittel } from './navn';
+import type { Kjerneinndata } from './pipeline';
+import { ordliste2048 } from './ordbok';
+import { regelfunn } from './regler';
+import { erNavnehode, overskriftRolle, tabellrader, type Celle, type Navnerolle, type Tabellrad } from './tabeller';
+import { sjekkFødselsnummer } from './validering';
+
+const lav = (s: string): string => s.toLocaleLowerCase('nb');
+const I_ORDLISTEN = new Set(ordliste2048);
+
+interface Linje {
+  start: number;
+  end: number;
+  tekst: string;
+}
+
+/** Every line of the text, blank ones included (they end lists and pairs). */
+function alleLinjer(tekst: string): Linje[] {
+  const ut: Linje[] = [];
+  let start = 0;
+  for (;;) {
+    const brudd = tekst.indexOf('\n', start);
+    let e = brudd < 0 ? tekst.length : brudd;
+    if (e > start && tekst[e - 1] === '\r') e--;
+    ut.push({ start, end: e, tekst: tekst.slice(start, e) });
+    if (brudd < 0) break;
+    start = brudd + 1;
+  }
+  return ut;
+}
+
+const linjeMinne = new WeakMap<Kjerneinndata, Linje[]>();
+function linjer(inn: Kjerneinndata): Linje[] {
+  let l = linjeMinne.get(inn);
+  if (!l) linjeMinne.set(inn, (l = alleLinjer(inn.tekst)));
+  return l;
+}
+
+const person = (tekst: string, start: number, end: number, confidence: number, helhet?: string): RåttFunn => {
+  const f: RåttFunn = { type: 'person', text: tekst.slice(start, end), start, end, confidence, source: 'regel' };
+  if (helhet && helhet !== f.text) f.helhet = helhet;
+  return f;
+};
+
+// ---- Name words ---------------------------------------------------------------------------------
+
+const PLASSHOLDERE = new Set(
+  `ukjent ikke oppgitt ingen mangler samme tom blank påkrevd obligatorisk valgfritt fylles ut nn
+ja nei skjermet sperret anonym anonymisert slettet fiktiv test dummy kommer intern endres tbd hentes automatisk hemmelig
+privat eksempel skriv her`.split(/\s+/),
+);
+const PARTIKLER = new Set('van von der den de la di del della dela du des af bin ibn dos das'.split(' '));
+const SELSKAPSFORM = /^(?:AS|ASA|ANS|DA|SA|BA|KS|NUF|SE|HF|IKS|KF)$/;
+
+const kjentNavn = (o: string): boolean => erFornavn(o) || erEtternavn(o);
+
+/**
+ * A name word in a name place: capitalised or in capitals, no placeholder, no unit or role
+ * word, and either a known name or no ordinary word or place.
+ */
+function navneord(o: string, streng: boolean): boolean {
+  if (!/^\p{Lu}/u.test(o) || o.length < 2) return false;
+  const l = lav(o);
+  if (PLASSHOLDERE.has(l) || erIkkeNavnOrd(o)) return false;
+  const t = /^\p{Lu}+$/u.test(o) ? tittel(o) : o;
+  if (kjentNavn(t)) return true;
+  if (streng) return false;
+  return !erVanligOrd(t) && !erStedsnavn(t);
+}
+
+export interface Navnecelle {
+  start: number;
+  end: number;
+  ord: number;
+  /** The name turned into its natural order, for "Surname, First names". */
+  snudd?: string;
+}
+
+/**
+ * A name in a cell or list item: one to five words of one case class, an optional comma form
+ * "surname, first names"; titles, a trailing bracket and a trailing telephone are set aside.
+ * `del` means a part column (first name, surname), where common words are allowed.
+ */
+export function lesNavnecelle(tekst: string, start: number, end: number, del = false): Navnecelle | null {
+  let s = tekst.slice(start, end);
+  let a = start;
+  const hode = /^["'«\s]*(?:(?:Dr|Fru|Herr|Frk|Prof)\.?\s+)?/.exec(s)![0];
+  a += hode.length;
+  s = s.slice(hode.length);
+  s = s
+    .replace(/\s*\([^)]*\)\s*$/, '')
+    .replace(/[\s,;-]*(?:\+47\s*)?\d{8}\s*$/, '')
+    .replace(/["'»\s.]+$/, '');
+  if (s === '' || /[\d@/\\:;!?()[\]{}|*#=+_\n]/.test(s)) return null;
+  const deler = s.split(',');
+  if (deler.length > 2) return null;
+  if (deler.length === 2 && (deler[0].trim() === '' || deler[1].trim() === '')) return null;
+  const ord = s.replace(',', ' ').split(/\s+/).filter(Boolean);
+  if (ord.length === 0 || ord.length > 5) return null;
+  const ekte = ord.filter((o) => !PARTIKLER.has(lav(o)) && !/^\p{Lu}\.$/u.test(o));
+  if (ekte.length === 0) return null;
+  const klasse = (o: string) => (/^\p{Lu}[\p{Lu}'’-]*$/u.test(o) ? 'store' : /^\p{Lu}/u.test(o) ? 'tittel' : 'små');
+  const k = klasse(ekte[0]);
+  if (ekte.some((o) => klasse(o) !== k || SELSKAPSFORM.test(o))) return null;
+  const form = (o: string) => (k === 'tittel' ? o : tittel(o));
+  if (ekte.some((o) => PLASSHOLDERE.has(lav(o)) || erIkkeNavnOrd(o))) return null;
+  if (ekte.length === 1) {
+    const o = ekte[0];
+    if (o.length <= 2 || (k === 'store' && o.length <= 3)) return null;
+    if (!del && !kjentNavn(form(o)) && (erVanligOrd(form(o)) || erStedsnavn(form(o)))) return null;
+  } else if (!del && ekte.every((o) => !kjentNavn(form(o)) && (erVanligOrd(form(o)) || erStedsnavn(form(o))))) {
+    return null;
+  }
+  const svar: Navnecelle = { start: a, end: a + s.length, ord: ord.length };
+  if (deler.length === 2) svar.snudd = `${deler[1].trim()} ${deler[0].trim()}`.replace(/\s+/g, ' ');
+  return svar;
+}
+
+/** Words of a lower-case or capitals value capitalised, as the whole name is written. */
+const somNavn = (s: string): string =>
+  /\p{Ll}/u.test(s) && /\p{Lu}/u.test(s) ? s : s.replace(/\p{L}[\p{L}'’]*/gu, (o) => tittel(o));
+
+// ---- Labels and values ------------------------------------------------------------------------------
+
+const FØDSELSETIKETT = /^(?:født|fødd|fødselsdato|fodselsdato|fødselsdag|f\.\s?dato|dob|date of birth|birth date)$/;
+const TELEFONETIKETT = /^(?:telefon(?:nummer)?|tlf|tel|mobil(?:nummer)?|mob|phone|cell|mobile)$/;
+const HEMMELIGETIKETT =
+  /^(?:passord(?:et)?|password|kodeord|wifi[- ]?passord|pin|pin-?kode|(?:port|dør|alarm|garasje|inngangs|adgangs|nøkkel|nøkkelboks)-?kode|nøkkelboks|kodelås|brukernavn|brukarnamn|username|user name|login|pålogging|innlogging)$/;
+const REFETIKETT = /^(?:(?:vår|var|deres) ref(?:eranse)?|saksref(?:eranse)?)$/;
+const IDETIKETT =
+  /^(?:pass(?:nummer|nr)?|passets nummer|passport(?: no| number)?|dokumentnummer|dokumentnr|duf(?:-?(?:nummer|nr))?|førerkort(?:nummer|nr)?|forerkort(?:nummer|nr)?)$/;
+
+interface Etikett {
+  art: 'født' | 'telefon' | 'hemmelig' | 'ref' | 'id';
+  tekst: string;
+}
+
+/** A label standing alone: optional "*", a final ":", "." or "#", a bracketed note allowed. */
+function etikettAlene(tekst: string): Etikett | null {
+  const s = lav(
+    tekst
+      .trim()
+      .replace(/^\*\s*/, '')
+      .replace(/\s*\([^)]{0,30}\)/, '')
+      .replace(/\s*[:.#]\s*$/, '')
+      .trim(),
+  );
+  if (s === '' || s.length > 30) return null;
+  if (FØDSELSETIKETT.test(s)) return { art: 'født', tekst: s };
+  if (TELEFONETIKETT.test(s)) return { art: 'telefon', tekst: s };
+  if (HEMMELIGETIKETT.test(s)) return { art: 'hemmelig', tekst: s };
+  if (REFETIKETT.test(s)) return { art: 'ref', tekst: s };
+  if (IDETIKETT.test(s)) return { art: 'id', tekst: s };
+  return null;
+}
+
+const VENTET: Record<Etikett['art'], readonly KategoriId[]> = {
+  født: ['date', 'idnr'],
+  telefon: ['phone'],
+  hemmelig: ['secret', 'idnr'],
+  ref: ['saksnr'],
+  id: ['idnr', 'date'],
+};
+
+/**
+ * A label in one line or cell and its value in the next: the rule detector reads the two as
+ * "label: value" and its finding over exactly the value is moved onto the value.
+ */
+export function merkelappOgVerdi(inn: Kjerneinndata): RåttFunn[] {
+  // Pairs within one row only: a label closing its row is a column header, never the label
+  // of the first cell of the next row.
+  const par: Array<[Celle, Celle]> = [];
+  const ls = linjer(inn);
+  for (let i = 0; i + 1 < ls.length; i++) {
+    if (ls[i].tekst.trim() === '' || ls[i + 1].tekst.trim() === '') continue;
+    par.push([{ start: ls[i].start, end: ls[i].end, tekst: ls[i].tekst.trim() }, celleAv(ls[i + 1])]);
+  }
+  for (const rad of tabellrader(inn)) {
+    const fulle = rad.filter((c) => c.tekst !== '');
+    for (let i = 0; i + 1 < fulle.length; i++) par.push([fulle[i], fulle[i + 1]]);
+  }
+  const ut: RåttFunn[] = [];
+  const tatt = new Set<number>();
+  for (const [a, b] of par) {
+    if (b.tekst.length < 1 || b.tekst.length > 40 || tatt.has(b.start)) continue;
+    const e = etikettAlene(a.tekst);
+    if (!e) continue;
+    const prøve = `${e.tekst}: ${b.tekst}`;
+    const fra = e.tekst.length + 2;
+    const f = regelfunn(prøve).find((r) => r.start === fra && r.end === prøve.length && VENTET[e.art].includes(r.type));
+    if (!f) continue;
+    tatt.add(b.start);
+    const ny: RåttFunn = { ...f, text: b.tekst, start: b.start, end: b.end, bakMerkelapp: true };
+    if (e.art === 'født' && f.type === 'date') ny.fødselsdato = true;
+    ut.push(ny);
+  }
+  return ut;
+}
+
+const celleAv = (l: Linje): Celle => {
+  const lead = l.tekst.length - l.tekst.trimStart().length;
+  const t = l.tekst.trim();
+  return { start: l.start + lead, end: l.start + lead + t.length, tekst: t };
+};
+
+// ---- Name fields --------------------------------------------------------------------------------------
+
+const NAVNEFELT =
+  /^[ \t]*(?:\d{1,2}[.)][ \t]*)?(etternavn|etternamn|slektsnavn|surname|family name|mellomnavn|mellomnamn|middle names?|fornavn og mellomnavn|fornavn|førenamn|given names?|first names?|prénoms?|vorname[n]?)((?:[ \t]*\/[ \t]*[\p{L} ]{2,30}?)*)[ \t]*(:?)[ \t]*(.*)$/iu;
+
+function rolleAvFelt(ord: string): Navnerolle {
+  const l = lav(ord);
+  if (/^(?:mellom|middle)/.test(l)) return 'mellomnavn';
+  if (/^(?:etter|slekt|surname|family)/.test(l)) return 'etternavn';
+  return 'fornavn';
+}
+
+interface Feltverdi {
+  rolle: Navnerolle;
+  start: number;
+  end: number;
+  linje: number;
+  svak: boolean;
+}
+
+// Behind a name label with ":", any capitalised word that is no placeholder, unit or role word
+// is taken: "Etternavn: Nordmann" is a surname even though "nordmann" is an ordinary word.
+const ordBakEtikett = (o: string): boolean =>
+  /^\p{Lu}/u.test(o) && o.length >= 2 && !PLASSHOLDERE.has(lav(o)) && !erIkkeNavnOrd(o);
+
+function feltverdi(
+  tekst: string,
+  start: number,
+  end: number,
+  strengOrd: boolean,
+  bakKolon = false,
+): { start: number; end: number } | null {
+  const rå = tekst.slice(start, end);
+  const kutt = /[ \t]{2,}|\t|[.,;|]|$/u.exec(rå)!;
+  const v = rå.slice(0, kutt.index).trim();
+  if (v === '') return null;
+  const ord = v.split(/\s+/);
+  if (ord.length > 3) return null;
+  const a = start + rå.indexOf(v);
+  if (ord.every((o) => /^\p{Ll}+$/u.test(o))) {
+    return ord.length <= 2 && ord.every((o) => !erVanligOrd(o) && !PLASSHOLDERE.has(o))
+      ? { start: a, end: a + v.length }
+      : null;
+  }
+  if (!ord.every((o) => (bakKolon ? ordBakEtikett : (x: string) => navneord(x, false))(o.replace(/-$/, ''))))
+    return null;
+  if (strengOrd && !ord.some((o) => kjentNavn(/^\p{Lu}+$/u.test(o) ? tittel(o) : o))) return null;
+  return { start: a, end: a + v.length };
+}
+
+/**
+ * Name fields of a form: "Fornavn: Kari", "Etternavn" alone with the value on the next line.
+ * Values of different roles within four lines are one name and share its whole form.
+ */
+export function navnefelt(inn: Kjerneinndata): RåttFunn[] {
+  const { tekst } = inn;
+  if (!/navn|namn|name|prénom|vorname/i.test(tekst)) return [];
+  const ls = linjer(inn);
+  const verdier: Feltverdi[] = [];
+  for (let i = 0; i < ls.length; i++) {
+    const m = NAVNEFELT.exec(ls[i].tekst);
+    if (!m) continue;
+    const rolle = rolleAvFelt(m[1]);
+    const restStart = ls[i].start + ls[i].tekst.length - m[4].length;
+    let v: { start: number; end: number } | null = null;
+    let linje = i;
+    if (m[4].trim() !== '') {
+      if (!m[3]) continue;
+      v = feltverdi(tekst, restStart, ls[i].end, false, true);
+    } else if (i + 1 < ls.length && !NAVNEFELT.test(ls[i + 1].tekst)) {
+      v = feltverdi(tekst, ls[i + 1].start, ls[i + 1].end, !m[3] && !m[2]);
+      linje = i + 1;
+    }
+    if (!v) continue;
+    const verdi = tekst.slice(v.start, v.end);
+    const svak = !/^[\p{Lu}\s'’-]+$/u.test(verdi) && !verdi.split(/\s+/).some((o) => kjentNavn(o));
+    verdier.push({ rolle, ...v, linje, svak });
+  }
+  const ut: RåttFunn[] = [];
+  let i = 0;
+  while (i < verdier.length) {
+    let j = i + 1;
+    const roller = new Set([verdier[i].rolle]);
+    while (j < verdier.length && verdier[j].linje - verdier[j - 1].linje <= 4 && !roller.has(verdier[j].rolle))
+      roller.add(verdier[j++].rolle);
+    const gruppe = verdier.slice(i, j);
+    const sterke = gruppe.filter((v) => !v.svak);
+    const orden: Navnerolle[] = ['fornavn', 'mellomnavn', 'etternavn'];
+    // The labels say what each value is, so one known name in the group is enough.
+    const hel =
+      sterke.length >= 1 && gruppe.length >= 2
+        ? orden
+            .map((r) => gruppe.find((v) => v.rolle === r))
+            .filter((v): v is Feltverdi => !!v)
+            .map((v) => somNavn(tekst.slice(v.start, v.end)))
+            .join(' ')
+        : undefined;
+    for (const v of gruppe) {
+      const f = person(tekst, v.start, v.end, 0.84, hel);
+      if (v.svak && sterke.length === 0) f.alene = true;
+      ut.push(f);
+    }
+    i = j;
+  }
+  return ut;
+}
+
+// ---- Name columns -----------------------------------------------------------------------------------
+
+const DELROLLER = new Set<Navnerolle>(['fornavn', 'mellomnavn', 'etternavn']);
+const ORGVERDI = /(?:^|\s)(?:AS|ASA|ANS|DA|SA|HF|IKS|KF)$|kommune$|senter$|skole$|barnehage$|avdeling$/u;
+const PERSONHODE = /fødselsnummer|personnummer|fnr|telefon|tlf|mobil|adresse|e-?post|stilling|fødselsdato/i;
+const VAREHODE =
+  /^(?:pris|enhetspris|beløp|sum|totalt?|antall|mengde|kr|nok|mva|varenr|varenummer|vare|artikkel\S*|produkt\S*|kategori|enhet|lager|beholdning|kostnad|budsjett|konto|kontonr|størrelse|type|versjon|format|modell|serienr|leverandør|produsent|price|amount|quantity|product)$/i;
+const HODESTAMMER =
+  /navn|namn|name|barn|elev|pasient|klient|ansatt|tilsett|medarbeid|brukar|arbeidstaker|saksbehandler|kontakt|foresatt|forelder|foreldre|mor|far|pårørende|pårørande|søker|søkjar|leietaker|deltaker|deltakar|deltager|lege|behandler|lærer|leder|ektefelle|samboer|sambuar|verge|kunde|mottaker|avsender|eier|ansvarlig|selger|kjøper|medlem|employee|patient|student|child|customer|owner|contact|recipient|sender/i;
+
+interface Tabell {
+  hode: Tabellrad;
+  rader: Tabellrad[];
+}
+
+/** Rows grouped under the header row above them; a row of another width ends a table. */
+function navnetabeller(rader: Tabellrad[]): Tabell[] {
+  const ut: Tabell[] = [];
+  let nå: Tabell | null = null;
+  for (const rad of rader) {
+    if (erNavnehode(rad)) {
+      // A header repeated further down (a printed table's page break) keeps the table open.
+      if (!nå || !rad.every((c, i) => c.tekst === nå!.hode[i]?.tekst)) {
+        nå = { hode: rad, rader: [] };
+        ut.push(nå);
+      }
+      continue;
+    }
+    if (nå && rad.length === nå.hode.length) nå.rader.push(rad);
+    else nå = null;
+  }
+  return ut;
+}
+
+/** The cells of one column that are kept, judged on the whole column. */
+function kolonneGodkjent(t: Tabell, kol: number, rolle: Navnerolle): { bareSnudde: boolean } | null {
+  const verdier = t.rader.map((r) => r[kol]).filter((c) => c && c.tekst !== '');
+  if (verdier.length === 0) return null;
+  if (verdier.some((c) => overskriftRolle(c.tekst))) return null;
+  const snudde = verdier.filter((c) => /^[^,]+,[^,]+$/.test(c.tekst)).length;
+  const flere = verdier.filter((c) => c.tekst.trim().split(/\s+/).length >= 2 || c.tekst.includes(',')).length;
+  const svak = rolle === 'generell' || rolle === 'svak';
+  const org = verdier.filter((c) => ORGVERDI.test(c.tekst)).length;
+  if (org * 3 >= verdier.length && snudde === 0) return null;
+  const andre = t.hode.filter((_, i) => i !== kol).map((c) => c.tekst);
+  const vare = andre.some((h) => VAREHODE.test(h.trim()) || /organisasjonsnummer|org\.?\s?nr/i.test(h));
+  if (vare && svak && !(snudde * 3 >= verdier.length * 2 && snudde >= 2))
+    return vare && snudde > 0 ? { bareSnudde: true } : null;
+  if (svak && !andre.some((h) => PERSONHODE.test(h)) && flere * 3 < verdier.length * 2) return null;
+  return { bareSnudde: false };
+}
+
+/**
+ * Tables with name columns ("Navn", "Etternavn", "Fornavn", "Elev"): each value under such a
+ * header is a person, and the parts of one row share the whole name of the row.
+ */
+export function navnekolonner(inn: Kjerneinndata): RåttFunn[] {
+  const { tekst } = inn;
+  if (!HODESTAMMER.test(tekst)) return [];
+  const ut: RåttFunn[] = [];
+  for (const t of navnetabeller(tabellrader(inn))) {
+    const kolonner: Array<{ kol: number; rolle: Navnerolle; bareSnudde: boolean; repeterende: boolean }> = [];
+    t.hode.forEach((c, kol) => {
+      const rolle = c.tekst ? overskriftRolle(c.tekst) : null;
+      if (!rolle) return;
+      const g = kolonneGodkjent(t, kol, rolle);
+      if (!g) return;
+      const verdier = t.rader.map((r) => r[kol]?.tekst).filter(Boolean);
+      const repeterende = rolle === 'hel' && verdier.length >= 5 && new Set(verdier).size * 10 < verdier.length * 3;
+      kolonner.push({ kol, rolle, ...g, repeterende });
+    });
+    if (kolonner.length === 0) continue;
+    const harFornavn = kolonner.some((k) => k.rolle === 'fornavn');
+    for (const rad of t.rader) {
+      const celler: Array<{ rolle: Navnerolle; n: Navnecelle }> = [];
+      for (const k of kolonner) {
+        const c = rad[k.kol];
+        if (!c || c.tekst === '') continue;
+        const n = lesNavnecelle(tekst, c.start, c.end, DELROLLER.has(k.rolle));
+        if (!n) continue;
+        const svakKol = k.rolle === 'generell' || k.rolle === 'svak' || k.repeterende;
+        if (n.ord === 1 && !n.snudd && svakKol) continue;
+        if (k.bareSnudde && !n.snudd) continue;
+        if (k.rolle === 'kallenavn' && !harFornavn) continue;
+        celler.push({ rolle: k.rolle, n });
+      }
+      const del = (r: Navnerolle) => celler.find((c) => c.rolle === r);
+      const deler = (['fornavn', 'mellomnavn', 'etternavn'] as const)
+        .map(del)
+        .filter((c): c is { rolle: Navnerolle; n: Navnecelle } => !!c);
+      const hel = deler.length >= 2 ? deler.map((c) => somNavn(tekst.slice(c.n.start, c.n.end))).join(' ') : undefined;
+      for (const { rolle, n } of celler) {
+        const verdi = tekst.slice(n.start, n.end);
+        let helhet: string | undefined;
+        if (DELROLLER.has(rolle) || rolle === 'kallenavn') helhet = hel;
+        else helhet = n.snudd ?? (/^[\p{Ll}\s'’-]+$/u.test(verdi) ? somNavn(verdi) : undefined);
+        if (rolle === 'kallenavn' && !helhet) continue;
+        ut.push(person(tekst, n.start, n.end, 0.82, helhet));
+      }
+    }
+  }
+  return ut;
+}
+
+// ---- Signatures and lists -------------------------------------------------------------------------
+
+const HILSEN =
+  /^(?:[Mm]ed vennlig hilsen|[Vv]ennlig hilsen|[Bb]este hilsen|[Mm]ed hilsen|[Mm]vh|[Hh]ilsen|MVH|Med Vennlig Hilsen|Vennlig Hilsen|Beste Hilsen|[Mm]ed venleg helsing|[Vv]enleg helsing|[Bb]este helsing|[Hh]elsing)[.,]?/;
+const FULLT =
+  /^\p{Lu}[\p{L}'’-]*(?:[ \u00a0]+(?:(?:van|von|de|der|den|da|di|la|le)[ \u00a0]+)*(?:\p{Lu}\.|\p{Lu}[\p{L}'’-]*)){0,3}/u;
+
+/** A full name at the start of s, cut before the first word that cannot belong to it. */
+function fulltNavn(s: string, streng: boolean, ettOrd: boolean, iListe = false): number {
+  const m = FULLT.exec(s);
+  if (!m) return 0;
+  const ord = m[0].split(/[ \u00a0]+/);
+  let n = 0;
+  let lengde = 0;
+  let kjent = false;
+  for (let i = 0; i < ord.length; i++) {
+    const o = ord[i];
+    const ok = /^\p{Lu}\.$/u.test(o) || PARTIKLER.has(lav(o)) || navneord(o, false);
+    if (!ok) break;
+    if (kjentNavn(/^\p{Lu}+$/u.test(o) ? tittel(o) : o)) kjent = true;
+    n++;
+    lengde = s.indexOf(o, lengde) + o.length;
+  }
+  if (n === 0 || /^\p{Lu}\.$/u.test(ord[n - 1])) return 0;
+  if (n === 1 && (!ettOrd || !kjentNavn(ord[0]) || (erOrdform(ord[0]) && !iListe))) return 0;
+  if (streng && !kjent) return 0;
+  if (!kjent && ord.slice(0, n).every((o) => erVanligOrd(o) || erStedsnavn(o))) return 0;
+  return lengde;
+}
+
+const LISTEETIKETT =
+  /^[ \t]*(?:[-•*·][ \t]*)?(til stede|tilstede|til stades|deltakere|deltagere|møtedeltakere|møtedeltagere|fraværende|forfall|meldt forfall|referent|møteleder|kopi til|sendt til|ansvarlig)[ \t]*:[ \t]*/i;
+const LISTEOVERSKRIFT =
+  /^[ \t]*(?:elever|elevliste|klasseliste|deltakere|deltagere|deltakerliste|ansatte|ansattliste|beboere|pasienter|klienter|brukere|medlemmer|medlemsliste|foresatte|navneliste|påmeldte|søkere|kandidater|personer)\b.{0,40}$/i;
+const SNUDD_LINJE =
+  /^([ \t]*(?:[-•*·]|\d{1,3}[.)])?[ \t]*)(\p{Lu}[\p{L}'’-]+(?: \p{Lu}[\p{L}'’-]+)?), (\p{Lu}[\p{L}'’-]+(?: \p{Lu}[\p{L}'’-]+){0,2})[ \t]*(\((?:f\.|født)?[ \t]*(?:\d{1,2}\.\d{1,2}\.)?(?:19|20)\d\d\)|[-–] .*)?[ \t]*$/u;
+
+/** The items of one list line, each as a name span or nothing. */
+function listeledd(tekst: string, fra: number, til: number, streng: boolean): RåttFunn[] {
+  const ut: RåttFunn[] = [];
+  let rest = tekst.slice(fra, til);
+  const punkt = /(?<![ .]\p{Lu})\.(?:\s|$)/u.exec(rest);
+  if (punkt) rest = rest.slice(0, punkt.index);
+  const skille = rest.includes(';') ? /;|\s+(?:og|&)\s+/g : /[,/]|\s+(?:og|&)\s+/g;
+  let a = 0;
+  const ledd: Array<[number, number]> = [];
+  let dybde = 0;
+  for (let i = 0; i <= rest.length; i++) {
+    if (rest[i] === '(') dybde++;
+    else if (rest[i] === ')') dybde = Math.max(0, dybde - 1);
+  }
+  skille.lastIndex = 0;
+  let m: RegExpExecArray | null;
+  while ((m = skille.exec(rest)) !== null) {
+    if (dybde === 0 || !/\([^)]*$/.test(rest.slice(0, m.index))) {
+      ledd.push([a, m.index]);
+      a = m.index + m[0].length;
+    }
+  }
+  ledd.push([a, rest.length]);
+  for (const [x, y] of ledd) {
+    let s = rest
+      .slice(x, y)
+      .replace(/\s*\([^)]*\)\s*$/, '')
+      .replace(/\s+[-–]\s.*$/, '');
+    const lead = s.length - s.trimStart().length;
+    s = s.trim();
+    if (s === '') continue;
+    const start = fra + x + lead;
+    const initialer = /^(?:\p{Lu}\.[ ]?){1,3}(?=\p{Lu}\p{Ll})/u.exec(s);
+    if (initialer) {
+      const navn = s.slice(initialer[0].length);
+      const n = fulltNavn(navn, false, true);
+      if (n === navn.length && !erVanligOrd(navn)) ut.push(person(tekst, start, start + s.length, 0.8));
+      continue;
+    }
+    const n = fulltNavn(s, streng, true, true);
+    if (n > 0 && n === s.length) ut.push(person(tekst, start, start + n, 0.8));
+  }
+  return ut;
+}
+
+/** Signatures after a closing greeting, meeting and copy lists, and inverted names under a list heading. */
+export function signaturerOgLister(inn: Kjerneinndata): RåttFunn[] {
+  const { tekst } = inn;
+  const ls = linjer(inn);
+  const ut: RåttFunn[] = [];
+  let listeÅpen = false;
+  let blanke = 0;
+  for (let i = 0; i < ls.length; i++) {
+    const l = ls[i];
+    const t = l.tekst;
+    const trimmet = t.trim();
+    if (trimmet === '') {
+      if (++blanke > 1) listeÅpen = false;
+      continue;
+    }
+    blanke = 0;
+    const innrykk = t.length - t.trimStart().length;
+    // A greeting and a name on one line, or a greeting alone and the name on the next line.
+    const h = HILSEN.exec(trimmet);
+    if (h) {
+      const etter = trimmet.slice(h[0].length);
+      if (etter.trim() === '') {
+        let j = i + 1;
+        if (j < ls.length && ls[j].tekst.trim() === '') j++;
+        if (j < ls.length) {
+          const n = ls[j].tekst.trim();
+          const lead = ls[j].tekst.length - ls[j].tekst.trimStart().length;
+          const lengde = fulltNavn(n, false, true);
+          if (lengde > 0 && n.slice(lengde).replace(/[\s.,]/g, '') === '')
+            ut.push(person(tekst, ls[j].start + lead, ls[j].start + lead + lengde, 0.8));
+        }
+      } else if (/^[ \t]/.test(etter)) {
+        const n = etter.trimStart();
+        const lengde = fulltNavn(n, false, false);
+        if (lengde > 0 && n.slice(lengde).replace(/[\s.]/g, '') === '') {
+          const a = l.start + innrykk + h[0].length + (etter.length - n.length);
+          ut.push(person(tekst, a, a + lengde, 0.8));
+        }
+      }
+      continue;
+    }
+    // Meeting and copy lists, continued on the next lines while a line ends with "," or "og".
+    const e = LISTEETIKETT.exec(t);
+    if (e) {
+      const streng = /^(?:kopi til|sendt til|ansvarlig)$/i.test(e[1]);
+      let fra = l.start + e[0].length;
+      let j = i;
+      for (let k = 0; k < 40; k++) {
+        const rest = tekst.slice(fra, ls[j].end);
+        const navn = rest.trim() === '' ? [] : listeledd(tekst, fra, ls[j].end, streng);
+        ut.push(...navn);
+        const fortsett = rest.trim() === '' || /(?:,|\sog)\s*$/.test(rest);
+        if (!fortsett || j + 1 >= ls.length || ls[j + 1].tekst.trim() === '' || LISTEETIKETT.test(ls[j + 1].tekst))
+          break;
+        if (rest.trim() !== '' && navn.length === 0) break;
+        j++;
+        fra = ls[j].start;
+      }
+      i = j;
+      continue;
+    }
+    if (LISTEOVERSKRIFT.test(t) && !SNUDD_LINJE.test(t)) {
+      listeÅpen = true;
+      continue;
+    }
+    const s = SNUDD_LINJE.exec(t);
+    if (s && (listeÅpen || (s[4] && s[4].startsWith('(')))) {
+      const [etter, før] = [s[2], s[3]];
+      // Under a list heading a capitalised surname before a known first name is taken even
+      // when it is also an ordinary word ("Nordmann, Kari").
+      const bestått =
+        fulltNavn(etter, false, true, true) === etter.length ||
+        erEtternavn(etter) ||
+        (listeÅpen && etter.split(' ').every(ordBakEtikett) && erFornavn(før.split(' ')[0]));
+      const fornavnOk = fulltNavn(før, false, true, true) === før.length;
+      if (bestått && fornavnOk && !(I_ORDLISTEN.has(lav(etter)) && I_ORDLISTEN.has(lav(før)))) {
+        const a = l.start + s[1].length;
+        const b = a + s[2].length + 2 + s[3].length;
+        ut.push(person(tekst, a, b, 0.8, `${før} ${etter}`));
+      }
+      continue;
+    }
+    listeÅpen = false;
+  }
+  return ut;
+}
+
+// ---- E-mail header blocks -----------------------------------------------------------------------------
+
+const ADRESSEHODE =
+  /^[ \t]*(?:>[ \t]*)*\**(from|to|cc|bcc|reply-to|sender|fra|frå|til|kopi|blindkopi|svar til|från|till|kopia|von|an)\**[ \t]*:\**[ \t]*(.*)$/i;
+const ANNETHODE =
+  /^[ \t]*(?:>[ \t]*)*\**(subject|sent|date|emne|sendt|dato|ämne|skickat|betreff|gesendet|message-id|mime-version|in-reply-to)\**[ \t]*:/i;
+const HODELINJE = /^[ \t]*(?:>[ \t]*)*\**[\p{L}-]+(?: [\p{L}-]+){0,2}\**[ \t]*:/u;
+
+/** The display names of the address lines of an e-mail header block ("Fra:", "Til:", "Kopi:"). */
+export function epostHodenavn(inn: Kjerneinndata): RåttFunn[] {
+  const { tekst } = inn;
+  if (!/^[ \t>*]*(?:from|to|cc|fra|frå|til|kopi|från|till|von|an)\**[ \t]*:/im.test(tekst)) return [];
+  const ls = linjer(inn);
+  const ut: RåttFunn[] = [];
+  let i = 0;
+  while (i < ls.length) {
+    if (!HODELINJE.test(ls[i].tekst)) {
+      i++;
+      continue;
+    }
+    let j = i;
+    const adresser: Linje[] = [];
+    let annet = false;
+    while (j < ls.length && HODELINJE.test(ls[j].tekst)) {
+      if (ADRESSEHODE.test(ls[j].tekst)) adresser.push(ls[j]);
+      else if (ANNETHODE.test(ls[j].tekst)) annet = true;
+      j++;
+    }
+    if (annet && adresser.length > 0) for (const l of adresser) ut.push(...hodenavn(tekst, l));
+    i = j;
+  }
+  return ut;
+}
+
+const POSTKASSEORD = new Set(
+  `the and of for from your our my via team support service services customer care help helpdesk info
+news newsletter digest weekly daily monthly update updates alert alerts notification notifications notice reminder reminders
+security account accounts billing invoice invoices payment payments order orders receipt receipts delivery shipping booking
+bookings reservation reservations calendar meeting meetings event events store shop shopping sale sales deals offers offer
+club member members rewards community online digital global international group systems solutions management operations
+payroll recruitment finance post postmottak faktura kontakt kundeservice`.split(/\s+/),
+);
+
+function hodenavn(tekst: string, l: Linje): RåttFunn[] {
+  const m = ADRESSEHODE.exec(l.tekst)!;
+  const verdiStart = l.start + l.tekst.length - m[2].length;
+  const ut: RåttFunn[] = [];
+  // Items split at "," and ";" outside quotes and angle brackets.
+  const ledd: Array<[number, number]> = [];
+  let fra = verdiStart;
+  let sitert = false;
+  let vinkel = 0;
+  for (let i = verdiStart; i <= l.end; i++) {
+    const c = tekst[i];
+    if (i === l.end || (!sitert && vinkel === 0 && (c === ',' || c === ';'))) {
+      ledd.push([fra, i]);
+      fra = i + 1;
+    } else if (c === '"') sitert = !sitert;
+    else if (c === '<' || c === '[') vinkel++;
+    else if (c === '>' || c === ']') vinkel = Math.max(0, vinkel - 1);
+  }
+  const deler = ledd.map(([a, b]) => {
+    const s = tekst.slice(a, b);
+    const adr = /<([^>\s]+@[^>\s]+)>|\[mailto:([^\]\s]+)\]/.exec(s);
+    const navnDel = adr ? s.slice(0, adr.index) : s;
+    return { a, navn: navnDel, adresse: adr ? (adr[1] ?? adr[2]) : undefined };
+  });
+  for (let k = 0; k < deler.length; k++) {
+    const d = deler[k];
+    if (d.navn.includes('@')) continue;
+    // "Hansen, Lise <lise@…>" arrives as two items: a lone surname and a first name with the address.
+    const neste = deler[k + 1];
+    const rå = d.navn.replace(/["']/g, ' ');
+    const kjerne = rå
+      .trim()
+      .replace(/^(?:Dr|Fru|Herr|Frk|Prof|Mr|Ms|Mrs|Miss)\.?\s+/, '')
+      .replace(/\s*\([^)]*\)\s*$/, '')
+      .replace(/\s+(?:via|på vegne av|on behalf of)\s.*$|\s[|–/-]\s.*$/i, '')
+      .trim();
+    if (kjerne === '') continue;
+    const a = d.a + d.navn.indexOf(kjerne);
+    const ord = kjerne.split(/\s+/);
+    if (ord.some((o) => POSTKASSEORD.has(lav(o)))) continue;
+    if (!d.adresse && ord.length === 1 && neste && !neste.navn.includes('@')) {
+      const fn = neste.navn.replace(/["']/g, ' ').trim();
+      if (erEtternavn(kjerne) && /^\p{Lu}\p{Ll}+$/u.test(fn) && erFornavn(fn)) {
+        const b = neste.a + neste.navn.indexOf(fn) + fn.length;
+        ut.push(person(tekst, a, b, 0.85, `${fn} ${kjerne}`));
+        k++;
+        continue;
+      }
+    }
+    if (fulltNavn(kjerne, false, !!d.adresse) !== kjerne.length) continue;
+    if (!d.adresse && ord.length < 2) continue;
+    if (d.adresse && !adressesjekk(ord, d.adresse)) continue;
+    ut.push(person(tekst, a, a + kjerne.length, 0.85));
+  }
+  return ut;
+}
+
+const fold = (s: string): string =>
+  lav(s)
+    .replace(/æ/g, 'ae')
+    .replace(/ø/g, 'o')
+    .replace(/å/g, 'a')
+    .normalize('NFD')
+    .replace(/[\u0300-\u036f]/g, '');
+
+/** A display name is no person's when it names the firm of its own address's domain. */
+function adressesjekk(ord: readonly string[], adresse: string): boolean {
+  const [, domene = ''] = adresse.split('@');
+  const deler = domene.split('.').slice(0, -1).map(fold);
+  for (const o of ord) {
+    const f = fold(o);
+    if (f.length >= 3 && deler.some((d) => d.startsWith(f))) return false;
+    if (f.length >= 5 && deler.some((d) => d.includes(f))) return false;
+  }
+  return true;
+}
+
+// ---- Table rows ------------------------------------------------------------------------------------
+
+/**
+ * Pairs of cells in one row: a surname and a first name side by side, and a birth date and
+ * five digits that together are a valid national number.
+ */
+export function radpar(inn: Kjerneinndata): RåttFunn[] {
+  const { tekst } = inn;
+  const ut: RåttFunn[] = [];
+  for (const rad of tabellrader(inn)) {
+    const fulle = rad.filter((c) => c.tekst !== '');
+    for (let i = 0; i + 1 < fulle.length; i++) {
+      const [a, b] = [fulle[i], fulle[i + 1]];
+      if (
+        /^\p{Lu}[\p{L}-]+$/u.test(a.tekst) &&
+        /^\p{Lu}[\p{L}-]+$/u.test(b.tekst) &&
+        erEtternavn(a.tekst) &&
+        !erFornavn(a.tekst) &&
+        erFornavn(b.tekst)
+      ) {
+        const hel = `${b.tekst} ${a.tekst}`;
+        ut.push(person(tekst, a.start, a.end, 0.8, hel), person(tekst, b.start, b.end, 0.8, hel));
+      }
+      const dato = /^(\d{2})[.\-/ ]?(\d{2})[.\-/ ]?(?:19|20)?(\d{2})$/.exec(a.tekst);
+      if (dato && /^\d{5}$/.test(b.tekst)) {
+        const elleve = dato[1] + dato[2] + dato[3] + b.tekst;
+        const s = sjekkFødselsnummer(elleve);
+        if (s.ok) {
+          const type: KategoriId = s.dnummer ? 'dnr' : 'fnr';
+          for (const c of [a, b])
+            ut.push({
+              type,
+              text: c.tekst,
+              start: c.start,
+              end: c.end,
+              confidence: 0.9,
+              source: 'regel',
+              helhet: elleve,
+              iRad: true,
+            });
+        }
+      }
+    }
+  }
+  return ut;
+}

@@ -1,0 +1,119 @@
+// Text recognition for the folder reader: pictures and scanned PDF pages go to the back
+// end's image analysis one at a time, each within its time limit.
+import { kall } from '../boot/bro';
+import {
+  Bildeleserfeil,
+  erBildeanalyse,
+  kanTegneSider,
+  medBildeforsøk,
+  ocrTilTekst,
+  pdfSiderSomBilder,
+  siderTilTekst,
+  tilBase64,
+  type Bildeanalyse,
+  type Bildeforsøk,
+  type Leseresultat,
+} from '../documents';
+
+export const BILDELESERTEKST = {
+  svarteIkke: 'Bildeleseren svarte ikke på 90 sekunder.',
+  ikkeTegnet: 'Sidene ble ikke tegnet på 120 sekunder.',
+  ugyldigSvar: 'Bildeleseren ga et svar Nivra ikke forstår.',
+  ingenTekst: 'Ingen tekst funnet i bildet.',
+  ansikter: (n: number) => ` ${n} ansikt(er) blir sladdet.`,
+  ikkeLest: (m: string) => `Bildet kunne ikke leses: ${m}`,
+  ingenSider: 'PDF-en har ingen sider. Det er ingenting å lese.',
+  ingenSideTekst: (n: number) =>
+    `Maskinen fant ingen tekst i de ${n} skannede sidene. De kan være for utydelige. Ikke behandlet.`,
+  sideIkkeLest: (m: string) => `Den skannede siden kunne ikke leses: ${m}`,
+  ingenTegneflate: 'De skannede sidene kunne ikke leses her: sidene kan ikke tegnes som bilder uten vindu.',
+} as const;
+
+export const BILDEFRIST = { analyse: 90_000, sider: 120_000, pause: 2_000 } as const;
+
+function innen<T>(arbeid: Promise<T>, ms: number, tekst: string): Promise<T> {
+  let t: ReturnType<typeof setTimeout> | undefined;
+  const frist = new Promise<never>((_, avvis) => {
+    t = setTimeout(() => avvis(new Error(tekst)), ms);
+  });
+  return Promise.race([arbeid, frist]).finally(() => clearTimeout(t));
+}
+
+const melding = (e: unknown) => (e instanceof Error ? e.message : String(e));
+
+/** The back end answers that it has no image analysis at all (an older build). */
+export function utenBildeanalyse(e: unknown): boolean {
+  return /^Command analyser_bilde not found/.test(melding(e));
+}
+
+/** One picture's analysis, through the retry rule of the scan's failure counter. */
+export async function analyserBilde(bytes: Uint8Array, tilstand: Bildeforsøk): Promise<Bildeanalyse> {
+  const ett = async () => {
+    const svar = await innen(
+      kall('analyser_bilde', { data: tilBase64(bytes) }),
+      BILDEFRIST.analyse,
+      BILDELESERTEKST.svarteIkke,
+    );
+    if (!erBildeanalyse(svar)) throw new Error(BILDELESERTEKST.ugyldigSvar);
+    return svar;
+  };
+  const pause = () => new Promise<void>((ok) => setTimeout(ok, BILDEFRIST.pause));
+  try {
+    return await medBildeforsøk(ett, tilstand, pause);
+  } catch (e) {
+    if (e instanceof Bildeleserfeil && utenBildeanalyse(e)) throw new Error(e.message);
+    throw e;
+  }
+}
+
+export interface Bildelesing {
+  resultat: Leseresultat;
+  analyser: Bildeanalyse[];
+  /** The image reader gave up on this file. */
+  gaOpp: boolean;
+}
+
+/** An image file: its recognised text, or the reason it holds none. */
+export async function lesBildefil(bytes: Uint8Array, tilstand: Bildeforsøk): Promise<Bildelesing> {
+  try {
+    const a = await analyserBilde(bytes, tilstand);
+    const t = ocrTilTekst(a);
+    if (t.text.trim())
+      return { resultat: { text: t.text, blocks: t.blocks, maskinlestFra: 0 }, analyser: [a], gaOpp: false };
+    const ansikter = a.ansikter.length ? BILDELESERTEKST.ansikter(a.ansikter.length) : '';
+    return { resultat: { text: '', warning: BILDELESERTEKST.ingenTekst + ansikter }, analyser: [a], gaOpp: false };
+  } catch (e) {
+    if (utenBildeanalyse(e)) throw e;
+    return {
+      resultat: { text: '', warning: BILDELESERTEKST.ikkeLest(melding(e)) },
+      analyser: [],
+      gaOpp: e instanceof Bildeleserfeil,
+    };
+  }
+}
+
+/**
+ * A PDF whose text layer holds (almost) nothing: its pages are pictured and recognised.
+ */
+export async function lesSkannetPdf(bytes: Uint8Array, tilstand: Bildeforsøk): Promise<Bildelesing | null> {
+  if (!kanTegneSider())
+    return { resultat: { text: '', warning: BILDELESERTEKST.ingenTegneflate }, analyser: [], gaOpp: false };
+  try {
+    const sider = await innen(pdfSiderSomBilder(bytes, 150), BILDEFRIST.sider, BILDELESERTEKST.ikkeTegnet);
+    if (sider.length === 0)
+      return { resultat: { text: '', warning: BILDELESERTEKST.ingenSider }, analyser: [], gaOpp: false };
+    const analyser: Bildeanalyse[] = [];
+    for (const s of sider) analyser.push(await analyserBilde(s, tilstand));
+    const t = siderTilTekst(analyser);
+    if (t.text.trim())
+      return { resultat: { text: t.text, blocks: t.blocks, maskinlestFra: 0 }, analyser, gaOpp: false };
+    return { resultat: { text: '', warning: BILDELESERTEKST.ingenSideTekst(sider.length) }, analyser, gaOpp: false };
+  } catch (e) {
+    if (utenBildeanalyse(e)) throw e;
+    return {
+      resultat: { text: '', warning: BILDELESERTEKST.sideIkkeLest(melding(e)) },
+      analyser: [],
+      gaOpp: e instanceof Bildeleserfeil,
+    };
+  }
+}
