@@ -198,11 +198,6 @@ void registrer_testkommandoer(Kommandotabell& t) {
     plattform::spill_slipp("main", uriliste, a.sann("slipp"));
     return json(nullptr);
   });
-  // A place the test has "chosen" in the save dialog, so the page may write there.
-  t.legg_til("test_lagringssted", Modus::S, [](const Kall& k) -> Svar {
-    plattform::husk_lagringssted(Argumenter(k).tekst("sti"));
-    return json(nullptr);
-  });
   // What another program would paste now.
   t.legg_til("test_utklipp", Modus::S, [](const Kall&) -> Svar {
     auto t = plattform::utklippstekst();
