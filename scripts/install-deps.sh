@@ -18,6 +18,8 @@ packages=(
   poppler-utils
   hunspell-no
   libtss2-dev swtpm swtpm-tools tpm2-tools
+  # The end-to-end test opens the text tool's Word export in LibreOffice headless.
+  libreoffice-writer-nogui
 )
 
 missing=()

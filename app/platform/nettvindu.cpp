@@ -266,6 +266,9 @@ Vindu* lag_vindu(const Vinduvalg& v) {
   webkit_settings_set_allow_universal_access_from_file_urls(innst, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(innst, FALSE);
   webkit_settings_set_zoom_text_only(innst, FALSE);
+  // The page's copy buttons write the clipboard; only our own page runs here (the policy
+  // allows no outside script), and reading the clipboard from script stays off.
+  webkit_settings_set_javascript_can_access_clipboard(innst, TRUE);
 #ifdef NIVRA_UTVIKLING
   webkit_settings_set_enable_developer_extras(innst, TRUE);
 #endif
@@ -561,6 +564,14 @@ void maksimer(const std::string& vindu, bool maks) {
     else
       gtk_window_unmaximize(GTK_WINDOW(v->vindu));
   });
+}
+
+std::optional<std::string> utklippstekst() {
+  gchar* t = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+  if (!t) return std::nullopt;
+  std::string ut(t);
+  g_free(t);
+  return ut;
 }
 
 Status skjermbilde(const std::filesystem::path& png) {

@@ -153,6 +153,9 @@ Status skjermbilde(const std::filesystem::path& png);
 // A picture of one window's page as WebKit draws it, as PNG; answers on the main thread.
 void sidebilde(const std::string& vindu, const std::filesystem::path& png, std::function<void(Status)> svar);
 
+// The clipboard's text as the desktop sees it (what another program would paste), or none.
+std::optional<std::string> utklippstekst();
+
 // Ends the event loop; kjor_skrivebord answers `kode`.
 void avslutt_skrivebord(int kode);
 

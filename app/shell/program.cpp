@@ -198,6 +198,11 @@ void registrer_testkommandoer(Kommandotabell& t) {
     plattform::spill_slipp("main", uriliste, a.sann("slipp"));
     return json(nullptr);
   });
+  // What another program would paste now.
+  t.legg_til("test_utklipp", Modus::S, [](const Kall&) -> Svar {
+    auto t = plattform::utklippstekst();
+    return t ? json(*t) : json(nullptr);
+  });
   // Sends an event from a worker thread, as asynchronous commands do.
   t.legg_til("test_hendelse", Modus::A, [](const Kall& k) -> Svar {
     Argumenter a(k);

@@ -45,6 +45,10 @@ import {
   type Utvalg,
 } from './rotlogikk';
 import { Spørkø, spørBruker, spørsmålÅpent, Spørvert } from './sporsmal';
+import { Tilbakeføring, TilbakeføringResultat } from './tilbakeforing';
+import { EgneMerkingerSide } from './egnemerkinger';
+import { Tekstverktøy } from './text/tekstverktoy';
+import { lagredeTekster, type LagretTekst } from './text/tekstlager';
 import {
   EgneFørste,
   flyttSpørsmål,
@@ -174,6 +178,30 @@ export function Rot({ t }: { t: Rottjenester }) {
   const [egneFørste, settEgneFørste] = useState<string | null>(null);
   const [slippVises, settSlippVises] = useState(false);
   const [startantall, settStartantall] = useState(() => lagret.les('startprosjekter'));
+  const tilbake = Tilbakeføring();
+  // The own-markings page: the file to import, and whether it was opened from the text tool.
+  const [egneImport, settEgneImport] = useState<{ sti: string } | null>(null);
+  const [egneFraTekst, settEgneFraTekst] = useState(false);
+  const [direkte, settDirekte] = useState(false);
+  const åpneEgne = (fraTekst: boolean, sti?: string) => {
+    settEgneFraTekst(fraTekst);
+    settDirekte(fraTekst);
+    if (sti) settEgneImport({ sti });
+    settOverlag('alltid');
+  };
+  // The text tool: made afresh for each saved text it opens, or "ny".
+  const [tekstStart, settTekstStart] = useState<{ tekst: LagretTekst | null; n: number }>({ tekst: null, n: 0 });
+  const åpneTekst = (tekst: LagretTekst | null = null) => {
+    settTekstStart((t) => ({ tekst, n: t.n + 1 }));
+    settDirekte(false);
+    settOverlag('renstekst');
+  };
+  const åpneTekstRef = useRef(åpneTekst);
+  åpneTekstRef.current = åpneTekst;
+  const åpneEgneRef = useRef(åpneEgne);
+  åpneEgneRef.current = åpneEgne;
+  const tilbakeVelg = useRef(tilbake.velg);
+  tilbakeVelg.current = tilbake.velg;
   const ulagret = useRef<(() => boolean) | null>(null);
   const forlateSpørsmål = useRef<Promise<boolean> | null>(null);
   const opptattRef = useRef(false);
@@ -452,13 +480,20 @@ export function Rot({ t }: { t: Rottjenester }) {
         dispatchEvent('detalj' in v ? new CustomEvent(v.navn, { detail: v.detalj }) : new CustomEvent(v.navn));
         return;
       case 'side':
-        // The text tool and own markings are not part of this build yet.
-        if (v.side === 'renstekst' || v.side === 'alltid') return;
         settUnderSide(venter !== null);
+        if (v.side === 'renstekst') {
+          åpneTekstRef.current();
+          return;
+        }
+        if (v.side === 'alltid') {
+          åpneEgneRef.current(false);
+          return;
+        }
         settOverlag(v.side);
         return;
       case 'tilbakefør':
         settOverlag(null);
+        void tilbakeVelg.current();
         return;
       case 'lukk-mappe':
         void kanForlate().then((ja) => ja && lukkDesk());
@@ -530,6 +565,11 @@ export function Rot({ t }: { t: Rottjenester }) {
         lyttHendelse('meny', (id) => håndterMeny.current(String(id))),
         lyttHendelse('avslutter', () => void avslutt.current()),
         lyttHendelse('apne-stier', () => void hentÅpne()),
+        lyttHendelse('egne-fil', (sti) => typeof sti === 'string' && åpneEgneRef.current(false, sti)),
+      );
+      void kk.egneVentende().then(
+        (sti) => typeof sti === 'string' && sti !== '' && åpneEgneRef.current(false, sti),
+        () => undefined,
       );
       void lastKopier();
       void hentÅpne();
@@ -603,9 +643,10 @@ export function Rot({ t }: { t: Rottjenester }) {
   const låst = (navn: string, verdier: unknown[]) => (lås.current[navn] = låsVedEndring(lås.current[navn] ?? null, valgt !== null, verdier)).verdi;
   const feilOverDesk = låst('feil', [feil]);
   const savnetOverDesk = låst('savnet', [savnet]);
+  const tilbakeOverDesk = låst('tilbake', [tilbake.runde]);
 
   // --- inert background while a full page is shown -----------------------------------------------
-  const side = overlag === 'prosjektside' ? overlag : null;
+  const side = overlag === 'prosjektside' || overlag === 'alltid' || overlag === 'renstekst' ? overlag : null;
   const vindu = useRef<HTMLDivElement>(null);
   useEffect(() => {
     const først = vindu.current?.firstElementChild;
@@ -692,7 +733,7 @@ export function Rot({ t }: { t: Rottjenester }) {
             tilbake={() => void kanForlate().then((ja) => ja && lukkDesk())}
             hjem={() => void tilStart()}
             ulagret={ulagret}
-            egneMerkinger={() => undefined}
+            egneMerkinger={() => åpneEgne(false)}
             påProsjekt={(p: { ref?: Prosjektref } | null) => settØkt(p?.ref ?? null)}
             tilValg={(bestemt: boolean, ulagretNå: boolean) =>
               settVenter({ utvalg: valgt, advarsel: (bestemt && !t.økt.prosjektKildeFor(valgt)) || ulagretNå })
@@ -745,7 +786,14 @@ export function Rot({ t }: { t: Rottjenester }) {
                     </div>
                   </div>
                 )}
-                <Startkort opptatt={opptatt} tilbakeføring={null} onRens={() => void velgOgRens()} onTilbakefør={() => undefined} onTekst={() => undefined} />
+                <Startkort
+                  opptatt={opptatt}
+                  tilbakeføring={tilbake.fremdrift}
+                  onRens={() => void velgOgRens()}
+                  onTilbakefør={() => void tilbake.velg()}
+                  onTekst={() => åpneTekst()}
+                />
+                {!tilbakeOverDesk && <TilbakeføringResultat res={tilbake.res} feil={tilbake.feil} onLukk={tilbake.lukk} />}
                 {savnet && visStart && (
                   <Savnet p={tilVisning(savnet)} onFinn={() => void finnFlyttet(savnet)} onGlem={() => void glemRad(savnet)} onLukk={() => settSavnet(null)} />
                 )}
@@ -806,6 +854,15 @@ export function Rot({ t }: { t: Rottjenester }) {
           <Savnet p={tilVisning(savnet)} onFinn={() => void finnFlyttet(savnet)} onGlem={() => void glemRad(savnet)} onLukk={() => settSavnet(null)} />
         </Modalramme>
       )}
+      {valgt && tilbakeOverDesk && (tilbake.fremdrift !== null || tilbake.res || tilbake.feil) && (
+        <Modalramme tittel="Tilbakefør" onLukk={tilbake.lukk} egneKnapper={tilbake.fremdrift !== null}>
+          {tilbake.fremdrift !== null ? (
+            <p className="tb-fremdrift">{'Tilbakefører · ' + tilbake.fremdrift}</p>
+          ) : (
+            <TilbakeføringResultat res={tilbake.res} feil={tilbake.feil} onLukk={tilbake.lukk} />
+          )}
+        </Modalramme>
+      )}
       {valgt && feilOverDesk && feil && (
         <Modalramme tittel="Det gikk ikke" onLukk={() => settFeil(null)}>
           <p>{feil}</p>
@@ -816,13 +873,46 @@ export function Rot({ t }: { t: Rottjenester }) {
       {nøkkelpanel && Nøkkelpanel && <Nøkkelpanel start={nøkkelpanel.start} onLukk={() => settNøkkelpanel(null)} />}
       {nøkkelring && <Nøkkelringvarsel tilstand={nøkkelring} onFortsett={vakt.current.fortsett} />}
       {egneFørste !== null && (
-        <EgneFørste verdi={egneFørste} onVisListen={() => undefined} onLukk={() => settEgneFørste(null)} />
+        <EgneFørste
+          verdi={egneFørste}
+          onVisListen={() => {
+            settEgneFørste(null);
+            åpneEgne(false);
+          }}
+          onLukk={() => settEgneFørste(null)}
+        />
       )}
       {overlag === 'kopier' && Kopiliste && (
         <Kopiliste kopier={kopier} onEndret={(l: Kopirad[]) => settKopier(l)} onLukk={() => settOverlag(null)} />
       )}
       {overlag === 'innstillinger' && (
         <Innstillingsvindu onLukk={() => settOverlag(null)} onKopier={() => settOverlag('kopier')} regler={regler.innstillinger} />
+      )}
+      {overlag === 'renstekst' && (
+        <Startramme onHjem={() => void tilStart()} side="Tekstverktøy" klasse={'side-lag' + (direkte ? ' direkte' : '')}>
+          <Tekstverktøy
+            key={(tekstStart.tekst?.id ?? 'ny') + ':' + tekstStart.n}
+            start={tekstStart.tekst}
+            onLukk={() => {
+              settTekstStart((t) => ({ tekst: null, n: t.n }));
+              settOverlag(null);
+            }}
+            onListe={() => åpneEgne(true)}
+          />
+        </Startramme>
+      )}
+      {overlag === 'alltid' && (
+        <Startramme onHjem={() => void tilStart()} side="Egne merkinger" klasse={'side-lag' + (direkte ? ' direkte' : '')}>
+          <EgneMerkingerSide
+            importSti={egneImport}
+            onLukk={() => {
+              settEgneImport(null);
+              settOverlag(egneFraTekst ? 'renstekst' : null);
+              settDirekte(egneFraTekst);
+              settEgneFraTekst(false);
+            }}
+          />
+        </Startramme>
       )}
       {side === 'prosjektside' && (
         <Startramme onHjem={() => void tilStart()} side="Prosjekter" klasse="side-lag">
@@ -834,7 +924,7 @@ export function Rot({ t }: { t: Rottjenester }) {
               åpneRad(p as unknown as Prosjektrad);
             }}
             onGlem={(p) => glemRad(p)}
-            onÅpneTekst={() => undefined}
+            onÅpneTekst={(t) => void lagredeTekster().then((l) => åpneTekst(l.find((x) => x.id === t.id) ?? null))}
             onLukk={() => settOverlag(null)}
           />
         </Startramme>

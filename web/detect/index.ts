@@ -10,7 +10,10 @@ export * from './validering';
 export * from './normalform';
 export * from './navn';
 export { iOrdbok, ordliste2048 } from './ordbok';
-export { gjelderKilde, HENDELSE_ENDRET, leggPåEgneMerkinger, type Egenmerking } from './egne';
+export {
+  EGNE_TYPER, gjelderKilde, HENDELSE_ENDRET, egneMerkingerFraFil, egneMerkingerTilFil, leggPåEgneMerkinger, rensVerdi,
+  sammenlign, type Egenmerking,
+} from './egne';
 export { finnRoller, personkontekst } from './person';
 export { byttITekstdeler, type Delspenn } from './tekstdeler';
 export { tokenSpenn, type Tokenkart, type Tokenspenn } from './tokens';

@@ -6,7 +6,7 @@ import { gruppetabell } from '../detect/kategorier';
 import { lastRetningslinjer, låsteGrupper, standardGrupper } from '../organisation/retningslinjer';
 import { prosjektIdFor, prosjektlager, type Som } from '../projects/prosjektlager';
 import { skrivRevisjon } from '../projects/revisjon';
-import { lesTekstrensbok, rensTekst, skrivTekstrensbok, tekstrensGrupper, tilbakeførTekst } from '../writer/tekstrens';
+import { egneForTekst, lesTekstrensbok, rensTekst, skrivTekstrensbok, tekstrensGrupper, tilbakeførTekst } from '../writer/tekstrens';
 import { installerBildeklokke } from './bildeklokke';
 import { rensKilde, svarFra } from './rens';
 import { tilbakeJobb } from './tilbake';
@@ -118,7 +118,8 @@ export async function tekstJobb(jobb: Jobb): Promise<Svar> {
     const r = tilbakeførTekst(tekst, bok);
     return { ok: true, kode: KODE.ok, tekst: r.tekst, byttet: r.steder.length, ukjente: r.ukjente.length };
   }
-  const r = rensTekst(tekst, bok, tekstrensGrupper());
+  // The same cleaning as the text tool's: its groups and the own markings that apply everywhere.
+  const r = rensTekst(tekst, bok, tekstrensGrupper(), new Set(), await egneForTekst());
   if (r.steder.length > 0) await skrivTekstrensbok(r.bok);
   return { ok: true, kode: KODE.ok, tekst: r.tekst, byttet: r.steder.length, typer: r.perType };
 }

@@ -14,3 +14,4 @@ export * from './tilbakeforing';
 export * from './tilbaketekster';
 export * from './endringslogg';
 export * from './forberedelse';
+export * from './tekstrens';

@@ -30,3 +30,58 @@ test('en blank tekst gir boken uendret tilbake', () => {
   assert.equal(r.bok, bok);
   assert.equal(r.steder.length, 0);
 });
+
+test('en opplysning som står, blir i teksten og listes; de andre skjules og telles per merkelapp', () => {
+  const tekst = 'Kari Nordmann ringte. Kari Nordmann har e-post kari@eksempel.no.';
+  const første = rensTekst(tekst, tomTekstrensbok());
+  const kari = første.opplysninger.find((o) => o.type === 'person')!;
+  assert.equal(kari.antall, 2);
+  assert.equal(kari.verdi, 'Kari Nordmann');
+  const r = rensTekst(tekst, første.bok, undefined, new Set(kari.nøkler));
+  assert.match(r.tekst, /^Kari Nordmann ringte\. Kari Nordmann har e-post \[E-post 1\]\.$/);
+  const stående = r.iOriginalen.filter((o) => o.står);
+  assert.equal(stående.length, 2, 'alle forekomstene av den som står');
+  assert.deepEqual(
+    r.iOriginalen.map((o) => tekst.slice(o.start, o.end)),
+    ['Kari Nordmann', 'Kari Nordmann', 'kari@eksempel.no'],
+  );
+  assert.equal(r.opplysninger.find((o) => o.lapp === kari.lapp)?.står, true);
+});
+
+test('egne merkinger skjules og merkes som egne', () => {
+  const egne = [{ verdi: 'Prosjekt Måke', type: 'annet', lagt: '2026-01-02', fra: 'liste' }];
+  const r = rensTekst('Møte om prosjekt måke i dag.', tomTekstrensbok(), undefined, new Set(), egne);
+  assert.equal(r.steder.length, 1);
+  assert.doesNotMatch(r.tekst, /måke/i);
+  assert.equal(r.opplysninger[0].egen, true);
+  assert.equal(r.opplysninger[0].verdi, 'prosjekt måke');
+});
+
+test('faste numre: et nummer som boken alt har gitt en annen, gir neste forsøk', () => {
+  const bok = {
+    ...tomTekstrensbok(),
+    nøkler: { 'person:annen': '[PERSON_4829133]' },
+    lapper: { '[Person 4829133]': 'Ola Hansen' },
+  };
+  const forsøk: number[] = [];
+  const nummer = (_t: string, _k: readonly string[], i: number) => (forsøk.push(i), i === 0 ? 4829133 : 5550001);
+  const r = rensTekst('Kari Nordmann ringte.', bok, undefined, new Set(), [], null, nummer);
+  assert.equal(r.tekst, '[Person 5550001] ringte.');
+  assert.deepEqual(forsøk, [0, 1]);
+});
+
+test('tilbakeføring: kjente merkelapper i alle skrivemåter, ukjente listes i rekkefølge og står', () => {
+  const første = rensTekst('Kari Nordmann ringte.', tomTekstrensbok());
+  const svar = 'Hei [person 1] og [Person 9]. Ring Person 4829133, se [vedlegg].';
+  const r = tilbakeførTekst(svar, første.bok);
+  assert.equal(r.tekst, 'Hei Kari Nordmann og [Person 9]. Ring Person 4829133, se [vedlegg].');
+  assert.deepEqual(r.ukjente, ['[Person 9]', 'Person 4829133']);
+  assert.deepEqual(
+    r.iSvaret.map((s) => [s.lapp, s.til ?? null]),
+    [
+      ['[person 1]', 'Kari Nordmann'],
+      ['[Person 9]', null],
+      ['Person 4829133', null],
+    ],
+  );
+});

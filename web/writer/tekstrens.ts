@@ -5,11 +5,14 @@ import { kall } from '../boot/bro';
 import { fraBase64 } from '../documents/tekstdekoding';
 import { finnFunn } from '../detect/pipeline';
 import { gruppetabell, iValgteTyper, standardTyper, type Funn } from '../detect/kategorier';
-import { høyesteNummer, lesbarToken, medBokstavsuffiks, tildelPseudonymer, type Tokenkart } from '../detect/tokens';
+import { høyesteNummer, lesbarToken, medBokstavsuffiks, tildelPseudonymer, type Tokenkart, type Tokenspenn } from '../detect/tokens';
+import { leggPåEgneMerkinger, type Egenmerking } from '../detect/egne';
+import { KODE_MØNSTER, kodelisteMønster, normalLapp } from '../keys/kodeliste';
 import { lagret } from '../boot/lagret';
 import { forsegl, åpneForseglet } from '../projects/forsegling';
 import { lokalNøkkel } from '../projects/lokalnokkel';
-import { lagErstatningsliste } from './erstatningsliste';
+import { lesSkjulesAlltid } from '../projects/skjulesalltid';
+import { lagErstatningsliste, type Erstatningsliste } from './erstatningsliste';
 import { finnForekomster } from './forekomster';
 
 export interface Tekstrensbok {
@@ -28,43 +31,147 @@ export function tomTekstrensbok(): Tekstrensbok {
   return { versjon: 1, nøkler: {}, lapper: {} };
 }
 
+export interface Tekststed {
+  start: number;
+  end: number;
+  /** The readable label, without a spelling suffix. */
+  lapp: string;
+}
+
+/** A place in the original text: what replaces it, or that it was left standing. */
+export interface Originalsted extends Tekststed {
+  /** The label as written, with any spelling suffix. */
+  merke: string;
+  står: boolean;
+}
+
+/** One label of the result, as the tool lists it. */
+export interface Opplysning {
+  lapp: string;
+  type: string;
+  /** The longest original text behind the label. */
+  verdi: string;
+  antall: number;
+  nøkler: string[];
+  står: boolean;
+  /** Found by the user's own markings. */
+  egen: boolean;
+}
+
 export interface Rensesvar {
   tekst: string;
-  steder: { start: number; end: number; lapp: string }[];
+  steder: Tekststed[];
+  iOriginalen: Originalsted[];
+  opplysninger: Opplysning[];
   perType: Record<string, number>;
   bok: Tekstrensbok;
 }
 
-/** Cleans one text with the chosen types; the book keeps every label it gives out. */
-export function rensTekst(tekst: string, bok: Tekstrensbok, typer: ReadonlySet<string> = standardTyper(), forhånd?: Funn[]): Rensesvar {
-  const tom: Rensesvar = { tekst, steder: [], perType: {}, bok };
+/** Findings read ahead for a text (the tool reads them while the user types). */
+export interface Forhåndsfunn {
+  tekst: string;
+  funn: Funn[];
+}
+
+/** The fixed number of a label: category, entity keys and the attempt (0, 1, …). */
+export type Nummerfunksjon = (type: string, nøkler: readonly string[], forsøk: number) => number;
+
+/** Reads one text for cleaning: the rule engine's findings with the text's pseudo file id. */
+export function finnIUtklipp(tekst: string): Forhåndsfunn {
+  return { tekst, funn: finnFunn(tekst, FIL_ID) };
+}
+
+const TOKENDELER = /^\[(.+)_(\d+)([A-Z]{0,2})\]$/u;
+const MAKS_FORSØK = 1000;
+
+function medFasteNumre(tokens: Tokenkart, typeAv: ReadonlyMap<string, string>, bok: Tekstrensbok, nummer: Nummerfunksjon): void {
+  const perToken = new Map<string, string[]>();
+  for (const [k, t] of tokens) perToken.set(t, [...(perToken.get(t) ?? []), k]);
+  const brukt = new Map<string, string>();
+  for (const [k, t] of Object.entries(bok.nøkler)) brukt.set(t, k);
+  for (const [token, nøkler] of perToken) {
+    const m = TOKENDELER.exec(token);
+    if (!m) continue;
+    const type = typeAv.get(nøkler[0]) ?? 'annet';
+    let ny = token;
+    for (let forsøk = 0; forsøk < MAKS_FORSØK; forsøk++) {
+      ny = `[${m[1]}_${nummer(type, nøkler, forsøk)}]`;
+      const eier = brukt.get(ny);
+      if (eier === undefined || nøkler.includes(eier)) break;
+    }
+    for (const k of nøkler) tokens.set(k, ny);
+    brukt.set(ny, nøkler[0]);
+  }
+}
+
+/**
+ * Cleans one text with the chosen types. Entity keys in `står` are left standing; own
+ * markings are hidden as well; findings read ahead for the same text are used as they are.
+ * The book keeps every label it gives out.
+ */
+export function rensTekst(
+  tekst: string,
+  bok: Tekstrensbok,
+  typer: ReadonlySet<string> = standardTyper(),
+  står: ReadonlySet<string> = new Set(),
+  egne: readonly Egenmerking[] = [],
+  forhånd?: Forhåndsfunn | null,
+  nummer?: Nummerfunksjon,
+): Rensesvar {
+  const tom: Rensesvar = { tekst, steder: [], iOriginalen: [], opplysninger: [], perType: {}, bok };
   if (tekst.trim() === '') return tom;
-  const funn = (forhånd ?? finnFunn(tekst, FIL_ID)).filter((f) => f.accepted !== false && iValgteTyper(f, typer));
+  const lest = forhånd && forhånd.tekst === tekst ? forhånd.funn : finnFunn(tekst, FIL_ID);
+  const valgt = lest.filter((f) => f.accepted !== false && iValgteTyper(f, typer));
+  const funn = leggPåEgneMerkinger(valgt, egne, tekst, FIL_ID);
   if (funn.length === 0) return tom;
 
   // Entities the book knows keep their token; new ones are numbered after the book's highest.
   const tokens: Tokenkart = new Map();
-  const nye = funn.filter((f) => bok.nøkler[f.entityKey] === undefined);
-  const tildelt = tildelPseudonymer(nye, 'nivra', høyesteNummer(Object.values(bok.nøkler)));
+  const nye = nummer ? funn : funn.filter((f) => bok.nøkler[f.entityKey] === undefined);
+  const maks = høyesteNummer(Object.values(bok.nøkler));
+  const tildelt = tildelPseudonymer(nye, 'nivra', maks);
   for (const f of funn) {
-    const t = bok.nøkler[f.entityKey] ?? tildelt.get(f.entityKey);
+    const t = (nummer ? undefined : bok.nøkler[f.entityKey]) ?? tildelt.get(f.entityKey);
     if (t !== undefined) tokens.set(f.entityKey, t);
   }
-  const typeAv = new Map(funn.map((f) => [f.entityKey, f.type]));
+  const typeAv = new Map(funn.map((f) => [f.entityKey, f.type as string]));
+  const egneNøkler = new Set(funn.filter((f) => f.source === 'liste').map((f) => f.entityKey));
 
   const liste = lagErstatningsliste(funn.map((f) => ({ ...f, fileId: FIL_ID })));
-  const spenn = finnForekomster(tekst, liste, tokens).sort((a, b) => a.start - b.start || b.end - a.end);
+  // Surname families reach the text through the list; each gets a person token of its own.
+  const personnummer = (t: string) => Number(/^\[PERSON_(\d+)\]$/u.exec(t)?.[1] ?? 0);
+  let personer = Math.max(maks.get('PERSON') ?? 0, ...[...tokens.values()].map(personnummer));
+  for (const e of liste) {
+    if (tokens.has(e.entityKey)) continue;
+    const kjent = nummer ? undefined : bok.nøkler[e.entityKey];
+    tokens.set(e.entityKey, kjent ?? `[PERSON_${++personer}]`);
+    typeAv.set(e.entityKey, 'person');
+  }
+  if (nummer) medFasteNumre(tokens, typeAv, bok, nummer);
+
+  const sortert = (l: Tokenspenn[]) => l.sort((a, b) => a.start - b.start || b.end - a.end);
+  // The list's own marks (names kept, files that are general) go with each half of it.
+  const del = (står_: boolean): Erstatningsliste => {
+    const { generelleFiler, beholdteNavn, beholdt, byttesLikevel } = liste;
+    return Object.assign(
+      liste.filter((e) => står.has(e.entityKey) === står_),
+      { generelleFiler, beholdteNavn, beholdt, byttesLikevel },
+    );
+  };
+  const skjult = sortert(finnForekomster(tekst, står.size ? del(false) : liste, tokens));
+  const stående = står.size ? sortert(finnForekomster(tekst, del(true), tokens)) : [];
 
   const ny: Tekstrensbok = { versjon: 1, nøkler: { ...bok.nøkler }, lapper: { ...bok.lapper } };
   for (const [k, t] of tokens) ny.nøkler[k] = t;
-  const tokenType = new Map<string, string>();
-  for (const [k, t] of tokens) tokenType.set(t, typeAv.get(k) ?? 'annet');
+  const nøklerAv = new Map<string, string[]>();
+  for (const [k, t] of tokens) nøklerAv.set(t, [...(nøklerAv.get(t) ?? []), k]);
 
   let ut = '';
   let forrige = 0;
-  const steder: Rensesvar['steder'] = [];
+  const steder: Tekststed[] = [];
+  const iOriginalen: Originalsted[] = [];
   const perToken = new Map<string, string>();
-  for (const s of spenn) {
+  for (const s of skjult) {
     if (s.start < forrige) continue;
     const original = tekst.slice(s.start, s.end);
     const lapp = lesbarToken(s.token);
@@ -73,21 +180,60 @@ export function rensTekst(tekst: string, bok: Tekstrensbok, typer: ReadonlySet<s
     ny.lapper[skrevet] = original;
     ut += tekst.slice(forrige, s.start);
     steder.push({ start: ut.length, end: ut.length + skrevet.length, lapp });
+    iOriginalen.push({ start: s.start, end: s.end, lapp, merke: skrevet, står: false });
     ut += skrevet;
     forrige = s.end;
-    perToken.set(s.token, tokenType.get(s.token) ?? 'annet');
+    perToken.set(s.token, typeAv.get(nøklerAv.get(s.token)?.[0] ?? '') ?? 'annet');
   }
   ut += tekst.slice(forrige);
-  if (steder.length === 0) return tom;
+  for (const s of stående) {
+    if (iOriginalen.some((o) => o.start < s.end && s.start < o.end)) continue;
+    const lapp = lesbarToken(s.token);
+    iOriginalen.push({ start: s.start, end: s.end, lapp, merke: lapp, står: true });
+  }
+  iOriginalen.sort((a, b) => a.start - b.start);
+  if (iOriginalen.length === 0) return tom;
+
+  const tokenAv = new Map<string, string>();
+  for (const s of [...skjult, ...stående]) tokenAv.set(lesbarToken(s.token), s.token);
+  const perLapp = new Map<string, Opplysning>();
+  for (const o of iOriginalen) {
+    const verdi = tekst.slice(o.start, o.end);
+    const fra = perLapp.get(o.lapp);
+    if (fra) {
+      fra.antall++;
+      if (verdi.length > fra.verdi.length) fra.verdi = verdi;
+      continue;
+    }
+    const nøkler = nøklerAv.get(tokenAv.get(o.lapp) ?? '') ?? [];
+    perLapp.set(o.lapp, {
+      lapp: o.lapp,
+      type: typeAv.get(nøkler[0] ?? '') ?? 'annet',
+      verdi,
+      antall: 1,
+      nøkler,
+      står: o.står,
+      egen: nøkler.some((k) => egneNøkler.has(k)),
+    });
+  }
   const perType: Record<string, number> = {};
   for (const type of perToken.values()) perType[type] = (perType[type] ?? 0) + 1;
-  return { tekst: ut, steder, perType, bok: ny };
+  return { tekst: ut, steder, iOriginalen, opplysninger: [...perLapp.values()], perType, bok: steder.length ? ny : bok };
+}
+
+/** One label found in an answer; `til` is the value it was turned back into. */
+export interface Svarsted {
+  start: number;
+  end: number;
+  lapp: string;
+  til?: string;
 }
 
 export interface Tilbakesvar {
   tekst: string;
   steder: { start: number; end: number }[];
   ukjente: string[];
+  iSvaret: Svarsted[];
 }
 
 const LESBAR_FORM = /^\[\p{L}[\p{L}\d .\-/]*? \d+[a-z]{0,2}\]$/iu;
@@ -102,23 +248,44 @@ export function tilbakeførTekst(tekst: string, bok: Tekstrensbok, ekstra: Recor
     const v = bok.lapper[lesbarToken(t)];
     if (v !== undefined && !kart.has(t.toLowerCase())) kart.set(t.toLowerCase(), v);
   }
+  const kandidater: Svarsted[] = [];
+  const ledig = (a: number, b: number) => !kandidater.some((k) => k.start < b && a < k.end);
+  // Labels that end in a number, bracketed or bare, first; then every bracketed run.
+  const korte = [...kart.keys()].filter((l) => /\d+[a-z]{0,2}\]?$/u.test(l));
+  const mønster = kodelisteMønster(korte);
+  if (mønster) {
+    for (const m of tekst.matchAll(new RegExp(mønster.source, mønster.flags.includes('g') ? mønster.flags : mønster.flags + 'g'))) {
+      const verdi = kart.get(normalLapp(m[0]).toLowerCase()) ?? kart.get(m[0].toLowerCase());
+      if (verdi !== undefined && ledig(m.index, m.index + m[0].length)) kandidater.push({ start: m.index, end: m.index + m[0].length, lapp: m[0], til: verdi });
+    }
+  }
+  for (const m of tekst.matchAll(/\[[^[\]\n\r]{1,40}\]/gu)) {
+    const verdi = kart.get(m[0].toLowerCase());
+    const kjent = verdi !== undefined;
+    if (!kjent && !LESBAR_FORM.test(m[0]) && !INTERN_FORM.test(m[0])) continue;
+    if (ledig(m.index, m.index + m[0].length)) kandidater.push({ start: m.index, end: m.index + m[0].length, lapp: m[0], ...(kjent ? { til: verdi } : {}) });
+  }
+  for (const m of tekst.matchAll(new RegExp(KODE_MØNSTER.source, 'gu'))) {
+    if (m[0].startsWith('[') || !ledig(m.index, m.index + m[0].length)) continue;
+    kandidater.push({ start: m.index, end: m.index + m[0].length, lapp: m[0] });
+  }
+  kandidater.sort((a, b) => a.start - b.start);
   let ut = '';
   let forrige = 0;
   const steder: Tilbakesvar['steder'] = [];
   const ukjente: string[] = [];
-  for (const m of tekst.matchAll(/\[[^[\]\n\r]{1,40}\]/gu)) {
-    const verdi = kart.get(m[0].toLowerCase());
-    if (verdi === undefined) {
-      if (LESBAR_FORM.test(m[0]) || INTERN_FORM.test(m[0])) ukjente.push(m[0]);
+  for (const k of kandidater) {
+    if (k.til === undefined) {
+      ukjente.push(k.lapp);
       continue;
     }
-    ut += tekst.slice(forrige, m.index);
-    steder.push({ start: ut.length, end: ut.length + verdi.length });
-    ut += verdi;
-    forrige = m.index + m[0].length;
+    ut += tekst.slice(forrige, k.start);
+    steder.push({ start: ut.length, end: ut.length + k.til.length });
+    ut += k.til;
+    forrige = k.end;
   }
   ut += tekst.slice(forrige);
-  return { tekst: ut, steder, ukjente };
+  return { tekst: ut, steder, ukjente, iSvaret: kandidater };
 }
 
 async function boksti(): Promise<string> {
@@ -154,4 +321,9 @@ export function tekstrensGrupper(): Set<string> {
   if (typeof v !== 'string') return standardTyper();
   const valgt = new Set(v.split(',').map((s) => s.trim()).filter(Boolean));
   return new Set(gruppetabell.filter((g) => valgt.has(g.id)).flatMap((g) => g.typer));
+}
+
+/** The own markings that apply to single texts: those not limited to some folders. */
+export async function egneForTekst(): Promise<Egenmerking[]> {
+  return (await lesSkjulesAlltid()).filter((e) => !e.kilder || e.kilder.length === 0);
 }

@@ -1,0 +1,90 @@
+import '../testside';
+import { vent } from '../testside';
+import { test, afterEach, beforeEach } from 'node:test';
+import assert from 'node:assert/strict';
+import JSZip from 'jszip';
+import { glemSkjulesAlltid } from '../../projects/skjulesalltid';
+import { filbakside, ROR, type Filbakside } from '../testfiler';
+import { rtfTegn, tekstTilDocx, tekstTilRtf } from './eksport';
+import { glemTekstlager, lagredeTekster, lagreTekst, IKKE_LÅST_OPP } from './tekstlager';
+import { beholdTekst, eksportnavn, Tekstverktøy } from './tekstverktoy';
+const { act, cleanup, fireEvent, render, screen } = await import('@testing-library/react');
+
+let b: Filbakside;
+beforeEach(() => {
+  glemSkjulesAlltid();
+  glemTekstlager();
+  b = filbakside();
+});
+afterEach(cleanup);
+const ferdig = async () => {
+  for (let i = 0; i < 5; i++) await act(() => vent(5));
+};
+
+test('filnavn, behold-mengden og RTF-tegn', () => {
+  assert.equal(eksportnavn('Svar: sak 2/2026', 'rens'), 'Svar- sak 2-2026 (renset)');
+  assert.equal(eksportnavn('', 'tilbake'), 'Ny tekst (med navnene)');
+  assert.equal(beholdTekst(['b', 'a', 'b']), 'a\nb');
+  assert.equal(rtfTegn('{ø}\\😀\t'), '\\{\\u248?\\}\\\\\\u-10179?\\u-8704?\\tab ');
+  assert.match(tekstTilRtf('a\r\nb'), /\{\\rtf1\\ansi\\ansicpg1252\\deff0.*\\f0\\fs22\na\\par\nb\n\}$/su);
+});
+
+test('Word-pakken: ett avsnitt per linje, faner som w:tab, og kontrolltegn fjernet', async () => {
+  const zip = await JSZip.loadAsync(await tekstTilDocx('Hei\tdu\n\u0007<Kari>'));
+  const doc = await zip.file('word/document.xml')!.async('string');
+  assert.match(
+    doc,
+    /<w:p><w:r><w:t xml:space="preserve">Hei<\/w:t><w:tab\/><w:t xml:space="preserve">du<\/w:t><\/w:r><\/w:p>/,
+  );
+  assert.match(doc, /<w:t xml:space="preserve">&lt;Kari&gt;<\/w:t>/);
+  assert.match(doc, /<w:pgSz w:w="11906" w:h="16838"\/>/);
+  assert.ok(zip.file('[Content_Types].xml') && zip.file('_rels/.rels'));
+});
+
+test('tekstlageret: to lagringer samtidig gir begge, samme id beholder laget; en fremmed fil røres ikke', async () => {
+  const [a] = await Promise.all([
+    lagreTekst({ id: 't-1', navn: 'A', inn: 'Kari Nordmann', svar: '', behold: [] }),
+    lagreTekst({ id: 't-2', navn: 'B', inn: 'Ola', svar: '', behold: [] }),
+  ]);
+  await vent(5);
+  const a2 = await lagreTekst({ id: 't-1', navn: 'A', inn: 'Kari', svar: '', behold: [] });
+  assert.equal(a2.laget, a.laget);
+  assert.deepEqual((await lagredeTekster()).map((t) => t.id).sort(), ['t-1', 't-2']);
+  const fil = b.filer.get(`${ROR}/tekster.nivra`)!;
+  assert.doesNotMatch(fil, /Kari/, 'tekstene ligger forseglet');
+
+  glemTekstlager();
+  b.filer.set(`${ROR}/tekster.nivra`, 'NIVRA-RAVIZ-1\nikke-åpnes');
+  assert.deepEqual(await lagredeTekster(), []);
+  await assert.rejects(lagreTekst({ id: 't-3', navn: 'C', inn: 'x', svar: '', behold: [] }), {
+    message: IKKE_LÅST_OPP,
+  });
+  assert.equal(b.filer.get(`${ROR}/tekster.nivra`), 'NIVRA-RAVIZ-1\nikke-åpnes');
+});
+
+test('verktøyet: «La stå» lar alle forekomster stå, og et svar med en ukjent merkelapp lister den', async () => {
+  render(<Tekstverktøy onLukk={() => undefined} onListe={() => undefined} />);
+  await ferdig();
+  const felt = document.querySelector('.rt-felt') as HTMLTextAreaElement;
+  fireEvent.change(felt, { target: { value: 'Kari Nordmann ringte. Kari Nordmann kommer. Ola Hansen også.' } });
+  await ferdig();
+  assert.equal(document.querySelectorAll('.rt-bak mark.rt-m').length, 3);
+  const kari = [...document.querySelectorAll('.rt-rad')].find((r) => r.textContent!.includes('Kari'))!;
+  assert.match(kari.textContent!, /×2/);
+  fireEvent.click(kari.querySelector('input')!);
+  await ferdig();
+  assert.equal(document.querySelectorAll('.rt-bak mark.rt-m.står').length, 2, 'begge forekomstene står');
+  assert.match(document.querySelector('.rt-panel h2')!.textContent!, /1 av 2/);
+
+  fireEvent.click(screen.getByRole('tab', { name: /Tilbakefør tekst/ }));
+  await ferdig();
+  assert.ok(b.filer.get(`${ROR}/tekstrens.bok`), 'boken lagres når svaret velges');
+  const svarfelt = document.querySelector('.rt-felt') as HTMLTextAreaElement;
+  fireEvent.change(svarfelt, { target: { value: 'Takk, [Person 2]. Hilsen [Person 77].' } });
+  await ferdig();
+  assert.deepEqual(
+    [...document.querySelectorAll('.rt-rad')].map((r) => r.textContent),
+    ['[Person 2]→Ola Hansen', '[Person 77]→ukjent'],
+  );
+  assert.ok(screen.getByText('Ukjente merkelapper er laget et annet sted eller glemt. De står som de er.'));
+});
