@@ -56,7 +56,10 @@ if [ -z "$astronaut" ]; then
   if (cd "$tmp" && apt-get download python3-skimage >/dev/null 2>&1); then
     dpkg-deb -x "$tmp"/python3-skimage_*.deb "$tmp/x"
     mkdir -p "$buf/skimage"
-    cp "$tmp/x/usr/lib/python3/dist-packages/skimage/data/astronaut.png" "$buf/skimage/"
+    # Test programs run side by side and may fetch it at once: each copies under its own name
+    # and renames, so none reads a half-written picture.
+    cp "$tmp/x/usr/lib/python3/dist-packages/skimage/data/astronaut.png" "$buf/skimage/astronaut.png.$$"
+    mv -f "$buf/skimage/astronaut.png.$$" "$buf/skimage/astronaut.png"
     astronaut="$buf/skimage/astronaut.png"
   fi
   rm -rf "$tmp"
