@@ -20,6 +20,8 @@ packages=(
   libtss2-dev swtpm swtpm-tools tpm2-tools
   # The end-to-end test opens the text tool's Word export in LibreOffice headless.
   libreoffice-writer-nogui
+  # Test scripts make and check fixtures with Python's standard library.
+  python3
 )
 
 missing=()

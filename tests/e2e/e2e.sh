@@ -336,7 +336,6 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     har "$svar" '"full: [PERSON_VBTF60YD0E-Q7MZ2KXA4RWN]"'
     har "$svar" '"lapp: [Person 4814887]"'
     har "$svar" '"svartProve":true'
-    har "$svar" 'kan ikke lages'
     har "$svar" '"fotknapp":"Lag 6 kopier"'
     har "$svar" 'kopier er laget. Originalene ligger urørt. Les gjennom før du deler dem.'
     har "$svar" "\"ferdigMappe\":\"$(basename "$hjem")/Saker-klar/\""
@@ -350,6 +349,15 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     [ -f "$k/.nivra" ] || feil "kopimappen mangler merket"
     [ -f "$k/rapport.txt" ] || feil "kopimappen mangler rapporten: $(ls -A "$k")"
     for f in brev.txt notat.md liste.csv melding.eml; do [ -f "$k/$f" ] || feil "mangler kopien $f: $(ls -A "$k")"; done
+    # The Word file gets a real copy too; its text lives zipped, so it is read out to be checked.
+    [ -f "$k/vedtak.docx" ] || feil "mangler kopien vedtak.docx: $(ls -A "$k")"
+    python3 -c 'import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+print("".join(z.read(n).decode() for n in z.namelist() if n.startswith("word/") and n.endswith(".xml")))' \
+      "$k/vedtak.docx" > "$hjem/vedtak.xml" || feil "Word-kopien lar seg ikke pakke ut"
+    for v in 15038512363 'Kari Nordmann' 'Per Hansen'; do
+      ! grep -qF -- "$v" "$hjem/vedtak.xml" || feil "Word-kopien holder «$v»"
+    done
     for v in 15038512363 'Kari Nordmann' 'Per Hansen' '912 34 567' kari.nordmann@eksempel.no; do
       ! grep -rqF -- "$v" "$k" || feil "kopiene holder «$v»: $(grep -rlF -- "$v" "$k")"
     done
