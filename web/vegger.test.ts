@@ -34,7 +34,20 @@ const LAG: Record<string, readonly string[]> = {
   // Command-line runs put it all together without a window.
   runs: ['boot', 'detect', 'documents', 'keys', 'writer', 'projects', 'organisation', 'scan', 'utskrift'],
   // The interface (the desk in app/desk included) may use every folder.
-  app: ['boot', 'detect', 'documents', 'keys', 'writer', 'viewer', 'projects', 'organisation', 'scan', 'runs', 'vindu', 'utskrift'],
+  app: [
+    'boot',
+    'detect',
+    'documents',
+    'keys',
+    'writer',
+    'viewer',
+    'projects',
+    'organisation',
+    'scan',
+    'runs',
+    'vindu',
+    'utskrift',
+  ],
 };
 
 /** Folders whose type-only imports may go anywhere. */
