@@ -98,7 +98,7 @@ test('resultatkortet: overskrift etter antall, advarsel, feiltekst og lukk', () 
     assert.equal(container.querySelector('.tb-feil')?.textContent ?? null, feil);
     if (res) {
       assert.equal(container.querySelector('.tb-kort-liste b')?.textContent, 'A-tilbake');
-      fireEvent.click(screen.getAllByText('Vis i Finder')[0]);
+      fireEvent.click(screen.getAllByText('Vis i filbehandleren')[0]);
     }
     fireEvent.click(screen.getByLabelText('Lukk'));
     unmount();

@@ -6,6 +6,7 @@ import { skrivRevisjon } from '../projects/revisjon';
 import { tilbakeHendelse } from '../runs/svar';
 import { tilbakefør, tilbakeførtTekst, type Tilbakeføringsresultat } from '../writer';
 import { kommandoklient as kk } from './kommandoklient';
+import { plattformtekster } from './plattformtekster';
 import { sisteLedd } from './rotlogikk';
 
 export const TILBAKE_TEKST = {
@@ -16,7 +17,7 @@ export const TILBAKE_TEKST = {
   flere: (n: number) => `${n} tilbakeført`,
   ingen: 'Tilbakeføringen gikk ikke',
   advarsel: 'Det tilbakeførte har personopplysningene i seg igjen.',
-  vis: 'Vis i Finder',
+  vis: plattformtekster.visIFilbehandler,
 } as const;
 
 /** What a run needs of the machine; tests hand in their own. */

@@ -35,6 +35,10 @@ const godtaVilkårene = async () => {
     (await vent(() => document.querySelector('.vk-kryss input:not([disabled])')))?.click();
     (await vent(() => [...document.querySelectorAll('.vk-fot button')].find((b) => b.textContent === 'Godta og fortsett' && !b.disabled)))?.click();
     await forbiNøkkelintro();
+  } else if (!introVist()) {
+    // A later start (the terms accepted, here by the command line): the start screen comes
+    // first and the key intro follows once the root knows the key is not secured yet.
+    await forbiNøkkelintro(true);
   }
 };
 // When the scan-options dialog comes before a scan, steps through it with its main button,
@@ -56,9 +60,13 @@ const montert = async () => {
   return false;
 };
 // After the terms, a fresh home gets the key intro; scripts that are about other screens
-// end it with «Senere» (the intro is then recorded as shown).
-const forbiNøkkelintro = async () => {
-  const intro = await vent(() => document.querySelector('.velkomst[aria-label="Nøkkelen din"]') || document.querySelector('.start-kort'), 15000);
+// end it with «Senere» (the intro is then recorded as shown). `etterStart`: the start screen
+// is already up, so only the intro itself ends the wait.
+const forbiNøkkelintro = async (etterStart = false) => {
+  const intro = await vent(
+    () => document.querySelector('.velkomst[aria-label="Nøkkelen din"]') || (!etterStart && document.querySelector('.start-kort')),
+    15000,
+  );
   if (!intro || !intro.matches('.velkomst')) return;
   for (let i = 0; i < 6; i++) {
     const knapper = [...document.querySelectorAll('.vk-fot button')];
@@ -68,6 +76,9 @@ const forbiNøkkelintro = async () => {
     await pause(100);
   }
 };
+// Whether this home's private key intro was recorded as shown (the setting the root reads).
+const introVist = () =>
+  (localStorage.getItem('nivra.editor.nokkel-intro') ?? '').split(',').some((d) => d === 'privat' || d === '1');
 // Elements that carry text or take input, visible in the layer `sel`.
 function layoutfeil(sel) {
   const rot = document.querySelector(sel);
