@@ -82,8 +82,8 @@ test('en rask nøkkelkommando melder ingenting; to trege som overlapper gir én 
   await k.kodenokkelId();
   await vent(750);
   assert.deepEqual(h.liste, []);
+  // Started together, so they overlap however slowly a busy machine runs the timers.
   const a = k.nummerbokLes();
-  await vent(100);
   const b = k.nummerbokLes();
   await Promise.all([a, b]);
   h.stopp();
