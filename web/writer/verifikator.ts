@@ -413,6 +413,7 @@ class Kontrollør {
       this.uleselig(sted, 'ser ut som zip, men lot seg ikke åpne');
       return this.søkBinært(data, sted);
     }
+    // JSZip reads the archive comment but leaves it out of its types.
     const kommentar = (zip as unknown as { comment?: string }).comment;
     if (kommentar) this.søk(kommentar, `${sted} (zip-kommentar)`);
     const navn = Object.keys(zip.files).sort();
