@@ -4,7 +4,7 @@
 import { kall } from '../boot/bro';
 import type { LestDokument, ListedFile } from '../documents/leseresultat';
 import { lesMappe, type Filrad, type Mappelesing, type Mappebuffer } from '../scan/mappe';
-import { alleTyper, gruppetabell } from '../detect/kategorier';
+import { alleTyper, gruppetabell } from '../detect';
 import { medLåste, prosjekterTillatt, retningslinjer, standardGrupper } from '../organisation/retningslinjer';
 import { flettTilstand, harGjennomgang, type Prosjekttilstand } from '../projects/flett';
 import { byggRegister, nyGjennomgang } from '../projects/gjennomgang';
@@ -15,7 +15,7 @@ import { skrivRevisjon } from '../projects/revisjon';
 import { bufferNøkkel, skannebufferFor } from '../projects/skannebuffer';
 import { hjemmelStandard } from '../writer/hjemler';
 import { skrivKopier, type Skriveresultat as Skriverens } from '../writer/kopiskriver';
-import { STIDOKUMENT } from '../detect/stier';
+import { STIDOKUMENT } from '../detect';
 import { skrivevalgFra } from '../writer/provekjoring';
 import type { Merking } from '../writer/rapport';
 import { installerRegistertjenester } from './registertjenester';

@@ -5,9 +5,9 @@
 // and a copy is clean only with neither remnants nor unread parts.
 import JSZip from 'jszip';
 import { inflate, ungzip } from 'pako';
-import { erVanligFornavnOrd } from '../detect/navn';
-import { stifunn } from '../detect/stier';
-import { tokenMønster } from '../detect/tokens';
+import { erVanligFornavnOrd } from '../detect';
+import { stifunn } from '../detect';
+import { tokenMønster } from '../detect';
 import type { Søkevalg } from './forekomster';
 import { dekodQuotedPrintable, dekodUtf7, dekodUuencode, rtfTilTekst } from '../documents/epost';
 
