@@ -337,20 +337,26 @@ case "$tilfelle" in
     kjor "$nivra" tekst rens --godta-vilkar
     kode 0
     mkdir -p Valgt
+    # Names that look like options are sources: "--ut" (a type Nivra cannot read, so its
+    # notice names it) and "--godta-vilkar.txt".
     printf 'Brev til Kari Nordmann om saken.\n' > 'Valgt/--ut'
+    printf 'Brev til Kari Nordmann om saken.\n' > 'Valgt/--godta-vilkar.txt'
     printf 'Ola Hansen ringte.\n' > Valgt/notat.txt
-    ( cd Valgt && timeout 200 "$skript/Rens med Nivra" --ut notat.txt ) || feil "skriptet feilet"
-    nye="$(ls Valgt | grep -vxF -e '--ut' -e notat.txt)"
+    ( cd Valgt && timeout 250 "$skript/Rens med Nivra" --ut --godta-vilkar.txt notat.txt ) || feil "skriptet feilet"
+    nye="$(ls Valgt | grep -vxF -e '--ut' -e '--godta-vilkar.txt' -e notat.txt)"
     [ "$(wc -l <<< "$nye")" -eq 2 ] || feil "ventet to kopier ved siden av: $(ls Valgt)"
-    harIkke "$(cd Valgt && cat -- $nye)" "Kari Nordmann"
-    harIkke "$(cd Valgt && cat -- $nye)" "Ola Hansen"
+    innhold="$(while IFS= read -r n; do cat -- "Valgt/$n"; done <<< "$nye")"
+    har "$innhold" "ringte."
+    harIkke "$innhold" "Kari Nordmann"
+    harIkke "$innhold" "Ola Hansen"
     [ -z "$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'nivra-finder-*')" ] || feil "den midlertidige mappen står igjen"
     varsler="$(cat "$HOME/varsler.jsonl")"
     har "$varsler" '{"app": "Nivra", "tittel": "Renser «--ut» …", "tekst": "Kopiene legges ved siden av. Du får beskjed når de er klare."}'
-    har "$varsler" '"tittel": "«--ut» er renset", "tekst": "«'
-    har "$varsler" '"tittel": "Renser «notat.txt» …"'
-    har "$varsler" '"tittel": "«notat.txt» er renset"'
-    har "$varsler" '{"vis": ["file://'"$HOME"'/Valgt/'
+    har "$varsler" '{"app": "Nivra", "tittel": "«--ut» ble ikke renset", "tekst": "Nivra kan ikke lese denne filtypen."}'
+    har "$varsler" '"tittel": "Renser «--godta-vilkar.txt» …"'
+    har "$varsler" '"tittel": "«--godta-vilkar.txt» er renset", "tekst": "«--godta-vilkar (Nivra).txt» ligger ved siden av."'
+    har "$varsler" '"tittel": "«notat.txt» er renset", "tekst": "«notat (Nivra).txt» ligger ved siden av."'
+    har "$varsler" '{"vis": ["file://'"$HOME"'/Valgt/notat%20(Nivra).txt"]}'
     # The policy forbids the command line: the next window start takes them away.
     printf '{"versjon": 1, "virksomhet": "Etaten", "kommandolinje": false}' > "$regelmappe/retningslinjer.json"
     vindu "$regelprog" '! [ -e "$skript/Rens med Nivra" ] && ! [ -e "$skript/Tilbakefør med Nivra" ] && ! [ -e "$startere/no.nivra.app.rens-tekst.desktop" ]'
