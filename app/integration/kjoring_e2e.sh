@@ -357,6 +357,17 @@ case "$tilfelle" in
     har "$varsler" '"tittel": "«--godta-vilkar.txt» er renset", "tekst": "«--godta-vilkar (Nivra).txt» ligger ved siden av."'
     har "$varsler" '"tittel": "«notat.txt» er renset", "tekst": "«notat (Nivra).txt» ligger ved siden av."'
     har "$varsler" '{"vis": ["file://'"$HOME"'/Valgt/notat%20(Nivra).txt"]}'
+    # A folder gets a copy folder beside it; a copy is reverted beside itself.
+    mkdir -p Valgt/Mappe
+    printf 'Kari Nordmann skrev.\n' > Valgt/Mappe/a.txt
+    ( cd Valgt && timeout 200 "$skript/Rens med Nivra" Mappe ) || feil "skriptet feilet på mappen"
+    [ -f Valgt/Mappe-klar/a.txt ] || feil "ingen kopimappe ved siden av: $(ls Valgt)"
+    ( cd Valgt && timeout 200 "$skript/Tilbakefør med Nivra" 'notat (Nivra).txt' ) || feil "tilbakeføringen feilet"
+    varsler="$(cat "$HOME/varsler.jsonl")"
+    har "$varsler" '{"app": "Nivra", "tittel": "«Mappe» er renset", "tekst": "1 kopi i «Mappe-klar»."}'
+    har "$varsler" '{"vis": ["file://'"$HOME"'/Valgt/Mappe-klar"]}'
+    har "$varsler" '{"app": "Nivra", "tittel": "Tilbakefører «notat (Nivra).txt» …", "tekst": "Det tilbakeførte legges ved siden av kopien. Du får beskjed når det er klart."}'
+    har "$varsler" '"tittel": "«notat (Nivra).txt» er tilbakeført"'
     # The policy forbids the command line: the next window start takes them away.
     printf '{"versjon": 1, "virksomhet": "Etaten", "kommandolinje": false}' > "$regelmappe/retningslinjer.json"
     vindu "$regelprog" '! [ -e "$skript/Rens med Nivra" ] && ! [ -e "$skript/Tilbakefør med Nivra" ] && ! [ -e "$startere/no.nivra.app.rens-tekst.desktop" ]'
