@@ -336,6 +336,22 @@ case "$tilfelle" in
     # The terms are accepted once, as a user does in the window.
     kjor "$nivra" tekst rens --godta-vilkar
     kode 0
+    # The launchers' scripts against a clipboard tool that keeps the clipboard in a file:
+    # cleaned and reverted whole, trailing blank lines kept.
+    mkdir -p falsk
+    printf '#!/bin/sh\ncase "$*" in *-out*) cat "$HOME/utklipp" ;; *-in*) cat > "$HOME/utklipp" ;; esac\n' > falsk/xclip
+    chmod +x falsk/xclip
+    for h in rens-tekst tilbakefor-tekst; do
+      sed "s|/usr/bin/xclip|$HOME/falsk/xclip|g" "$XDG_DATA_HOME/no.nivra.app/tjenester/$h" > "$h.sh"
+    done
+    printf 'Kari Nordmann ringte.\n\n' > utklipp
+    cp utklipp utklipp.for
+    WAYLAND_DISPLAY= timeout 150 sh rens-tekst.sh || feil "tekstrensen feilet"
+    harIkke "$(cat utklipp)" "Kari"
+    har "$(cat utklipp)" "ringte."
+    [ "$(tail -c 2 utklipp | od -An -c | tr -d ' ')" = '\n\n' ] || feil "linjeskiftene på slutten ble borte"
+    WAYLAND_DISPLAY= timeout 150 sh tilbakefor-tekst.sh || feil "tilbakeføringen av teksten feilet"
+    cmp utklipp utklipp.for || feil "teksten kom ikke tilbake: $(cat utklipp)"
     mkdir -p Valgt
     # Names that look like options are sources: "--ut" (a type Nivra cannot read, so its
     # notice names it) and "--godta-vilkar.txt".
