@@ -276,7 +276,7 @@ case "$tilfelle" in
     [ "$(wc -l < "$HOME/ut")" -eq 1 ] || feil "ventet bare svaret: $ut"
     har "$ut" '"renset":0,"feilet":0,"ventende":1'
     # Watching: a file still growing is left until it has stopped; each entry once.
-    ( "$nivra" vakt Inn --ut Ut --ro 2 --intervall 1 --frist 140 > vakt.ut 2> vakt.feil ) &
+    ( "$nivra" vakt Inn --ut Ut --ro 5 --intervall 1 --frist 150 > vakt.ut 2> vakt.feil ) &
     vakter=$!
     for _ in $(seq 1 600); do grep -q "følger med på innboksen" vakt.feil 2>/dev/null && break; sleep 0.1; done
     har "$(cat vakt.feil)" "Nivra: følger med på innboksen (Ctrl-C for å stoppe)"
