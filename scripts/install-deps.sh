@@ -23,6 +23,10 @@ packages=(
   libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
   # Test scripts make and check fixtures with Python's standard library.
   python3
+  # The stand-in notification service of the file-manager test speaks D-Bus through GIO.
+  python3-gi
+  # The clipboard launchers ("Rens tekst med Nivra") read and write the clipboard with these.
+  wl-clipboard xclip
 )
 
 missing=()

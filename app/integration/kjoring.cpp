@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/filer.h"
+#include "integration/finder.h"
 #include "integration/kommandolinje.h"
 #include "integration/tekster.h"
 #include "integration/utf8.h"
@@ -152,8 +153,20 @@ void rydd_ved_siden() {
   fs::remove_all(ut, ec);
 }
 
+namespace {
+
+// A run from the file manager has no terminal: its end is told as a notice.
+void varsle_svar(std::string_view svar) {
+  const Jobb* j = gjeldende_jobb();
+  if (j && j->finder && j->kilde && !j->ren) finder::varsle_svar(*j->kilde, svar);
+}
+
+}  // namespace
+
 void avslutt(int k, std::string_view melding) {
-  skriv_svar(feilsvar(k, melding));
+  auto svar = feilsvar(k, melding);
+  skriv_svar(svar);
+  varsle_svar(svar);
   rydd_ved_siden();
   // A plain-text job has told the failure in its answer line already.
   const Jobb* j = gjeldende_jobb();
@@ -172,6 +185,7 @@ int levert_kode(int kode, bool levert) {
 
 void ferdig(int k, std::string_view svar) {
   k = levert_kode(k, skriv_svar(svar));
+  varsle_svar(svar);
   rydd_ved_siden();
   if (auto* rydd = RYDDING.load())
     rydd();
@@ -188,6 +202,7 @@ void start_kjoring() {
   if (auto* r = std::get_if<organisation::retningslinjer::Retningslinjer>(&regler); r && !r->kommandolinje)
     avslutt(kode::retningslinjer, tekster::kommandolinje_forbudt(organisation::retningslinjer::navn_eller_standard(*r)));
   if (j->prosjekt) projects::prosjekt::sett_jobbmappe(fs::path(*j->prosjekt));
+  if (j->finder && j->kilde && !j->ren) finder::varsle_start(*j->kilde, j->kommando);
   // Held until the process ends.
   static std::unique_ptr<plattform::Vakenhold> vaken = plattform::hold_vaken(std::string(tekster::grunn_kjoring));
   std::thread(vakthund, j->frist).detach();

@@ -248,6 +248,147 @@ case "$tilfelle" in
     [ "$sett" = ja ] || feil "skanningen med frist tok aldri låsen"
     [ -z "$(laas)" ] || feil "låsen står igjen etter fristen"
     ;;
+  vakt)
+    # An inbox cleaned once through, then watched: each entry is cleaned once, a file that
+    # is still being written waits until it is whole, and a second watcher is turned away.
+    mkdir -p Inn Ut Inn/Mappe
+    printf 'Brev til Kari Nordmann.\n' > Inn/brev.txt
+    printf 'Ola Hansen ringte.\n' > Inn/Mappe/notat.txt
+    printf 'Halvveis.\n' > Inn/kommer.txt.part
+    touch -d '-2 hours' Inn/brev.txt Inn/Mappe/notat.txt Inn/Mappe
+    printf 'Kari Nordmann igjen.\n' > Inn/fersk.txt
+    kjor "$nivra" vakt Inn --ut Ut --en-gang --godta-vilkar --kodeform kort --ro 3600
+    kode 0
+    [ "$(wc -l < "$HOME/ut")" -eq 3 ] || feil "ventet to linjer og svaret: $ut"
+    har "$feilut" "Nivra: går gjennom innboksen"
+    siste="$(tail -n 1 "$HOME/ut")"
+    har "$siste" '{"format":1,"ok":true,"kode":0,"kilde":"'"$HOME"'/Inn","renset":2,"feilet":0,"ventende":1,"kommando":"vakt"'
+    har "$(sed -n 1p "$HOME/ut")" '"kilde":"'"$HOME"'/Inn/Mappe"'
+    har "$(sed -n 2p "$HOME/ut")" '"kilde":"'"$HOME"'/Inn/brev.txt"'
+    harIkke "$ut" 'kommer.txt'
+    # Each entry is a source of its own, with its copy folder in the outbox.
+    [ -f Ut/brev-klar/brev.txt ] && [ -f Ut/Mappe-klar/notat.txt ] || feil "kopiene: $(find Ut -type f)"
+    harIkke "$(cat Ut/brev-klar/brev.txt Ut/Mappe-klar/notat.txt)" "Kari Nordmann"
+    harIkke "$(cat Ut/brev-klar/brev.txt Ut/Mappe-klar/notat.txt)" "Ola Hansen"
+    # Once more: what was delivered is remembered, the fresh file still waits.
+    kjor "$nivra" vakt Inn --ut Ut --en-gang --ro 3600
+    kode 0
+    [ "$(wc -l < "$HOME/ut")" -eq 1 ] || feil "ventet bare svaret: $ut"
+    har "$ut" '"renset":0,"feilet":0,"ventende":1'
+    # Watching: a file still growing is left until it has stopped; each entry once.
+    ( "$nivra" vakt Inn --ut Ut --ro 5 --intervall 1 --frist 150 > vakt.ut 2> vakt.feil ) &
+    vakter=$!
+    for _ in $(seq 1 600); do grep -q "følger med på innboksen" vakt.feil 2>/dev/null && break; sleep 0.1; done
+    har "$(cat vakt.feil)" "Nivra: følger med på innboksen (Ctrl-C for å stoppe)"
+    kjor "$nivra" vakt Inn --ut Ut --en-gang
+    kode 4; ett_svar
+    har "$ut" '"ok":false,"kode":4,"feil":"'
+    harIkke "$ut" 'OPPTATT: '
+    printf 'Start hos Kari Nordmann.\n' > Inn/vokser.txt
+    for i in $(seq 1 16); do sleep 0.4; printf 'Linje %d.\n' "$i" >> Inn/vokser.txt; done
+    printf 'SLUTT\n' >> Inn/vokser.txt
+    printf 'Sent brev til Ola Hansen.\n' > Inn/sent.txt
+    for _ in $(seq 1 600); do
+      [ "$(grep -c '"kilde":"'"$HOME"'/Inn/vokser.txt"' vakt.ut)" -ge 1 ] && [ "$(grep -c '/Inn/sent.txt"' vakt.ut)" -ge 1 ] && break
+      kill -0 "$vakter" 2>/dev/null || break
+      sleep 0.2
+    done
+    sleep 3
+    kill "$vakter" 2>/dev/null; wait "$vakter" 2>/dev/null
+    for n in vokser.txt sent.txt fersk.txt; do
+      [ "$(grep -c '"kilde":"'"$HOME"'/Inn/'"$n"'"' vakt.ut)" -eq 1 ] || feil "$n skulle renses én gang: $(cat vakt.ut) $(cat vakt.feil)"
+    done
+    harIkke "$(cat vakt.ut)" '/Inn/brev.txt"'
+    vokser="$(grep -rl 'SLUTT' Ut)" || feil "kopien av vokser.txt er ikke hel: $(find Ut -type f)"
+    [ "$(wc -l <<< "$vokser")" -eq 1 ] || feil "vokser.txt ble kopiert mer enn én gang: $vokser"
+    har "$(cat "$vokser")" "Linje 16."
+    harIkke "$(cat "$vokser")" "Kari Nordmann"
+    ;;
+  finder)
+    # The file-manager scripts and text launchers appear at a window start, call this
+    # program, write the copies beside what was chosen and tell it in notices.
+    skript="$XDG_DATA_HOME/nautilus/scripts"
+    startere="$XDG_DATA_HOME/applications"
+    /usr/bin/python3 "$skriptmappe/varselstubb.py" "$HOME/varsler.jsonl" "$HOME/stubb.klar" &
+    stubb=$!
+    for _ in $(seq 1 100); do [ -f "$HOME/stubb.klar" ] && break; sleep 0.1; done
+    [ -f "$HOME/stubb.klar" ] || feil "varselstubben startet ikke"
+    mkdir -p "$regelmappe"
+    rydd() { rm -f "$regelmappe/retningslinjer.json"; kill "$stubb" 2>/dev/null; }
+    trap rydd EXIT
+    rm -f "$regelmappe/retningslinjer.json"
+    vindu() {  # vindu <program> <test>: a window start, ended once the test holds
+      "$1" > vindu.ut 2>&1 &
+      local pid=$! ok=
+      for _ in $(seq 1 600); do if eval "$2"; then ok=1; break; fi; sleep 0.1; done
+      kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+      [ -n "$ok" ] || feil "etter vindusstart: $2 ($(cat vindu.ut))"
+    }
+    alle='[ -x "$skript/Rens med Nivra" ] && [ -x "$skript/Tilbakefør med Nivra" ] && [ -f "$startere/no.nivra.app.rens-tekst.desktop" ] && [ -f "$startere/no.nivra.app.tilbakefor-tekst.desktop" ]'
+    vindu "$nivra" "$alle"
+    [ "$(stat -c %a "$skript/Rens med Nivra")" = 700 ] || feil "skriptet er ikke 0700"
+    har "$(cat "$skript/Rens med Nivra")" "NIVRA='$nivra'"
+    har "$(cat "$startere/no.nivra.app.rens-tekst.desktop")" "Name=Rens tekst med Nivra"
+    hjelper="$XDG_DATA_HOME/no.nivra.app/tjenester/rens-tekst"
+    har "$(cat "$startere/no.nivra.app.rens-tekst.desktop")" "Exec=\"$hjelper\""
+    [ -x "$hjelper" ] || feil "ingen hjelper for tekstrens"
+    sh -n "$hjelper" || feil "hjelperen er ikke gyldig sh"
+    # The terms are accepted once, as a user does in the window.
+    kjor "$nivra" tekst rens --godta-vilkar
+    kode 0
+    # The launchers' scripts against a clipboard tool that keeps the clipboard in a file:
+    # cleaned and reverted whole, trailing blank lines kept.
+    mkdir -p falsk
+    printf '#!/bin/sh\ncase "$*" in *-out*) cat "$HOME/utklipp" ;; *-in*) cat > "$HOME/utklipp" ;; esac\n' > falsk/xclip
+    chmod +x falsk/xclip
+    for h in rens-tekst tilbakefor-tekst; do
+      sed "s|/usr/bin/xclip|$HOME/falsk/xclip|g" "$XDG_DATA_HOME/no.nivra.app/tjenester/$h" > "$h.sh"
+    done
+    printf 'Kari Nordmann ringte.\n\n' > utklipp
+    cp utklipp utklipp.for
+    WAYLAND_DISPLAY= timeout 150 sh rens-tekst.sh || feil "tekstrensen feilet"
+    harIkke "$(cat utklipp)" "Kari"
+    har "$(cat utklipp)" "ringte."
+    [ "$(tail -c 2 utklipp | od -An -c | tr -d ' ')" = '\n\n' ] || feil "linjeskiftene på slutten ble borte"
+    WAYLAND_DISPLAY= timeout 150 sh tilbakefor-tekst.sh || feil "tilbakeføringen av teksten feilet"
+    cmp utklipp utklipp.for || feil "teksten kom ikke tilbake: $(cat utklipp)"
+    mkdir -p Valgt
+    # Names that look like options are sources: "--ut" (a type Nivra cannot read, so its
+    # notice names it) and "--godta-vilkar.txt".
+    printf 'Brev til Kari Nordmann om saken.\n' > 'Valgt/--ut'
+    printf 'Brev til Kari Nordmann om saken.\n' > 'Valgt/--godta-vilkar.txt'
+    printf 'Ola Hansen ringte.\n' > Valgt/notat.txt
+    ( cd Valgt && timeout 250 "$skript/Rens med Nivra" --ut --godta-vilkar.txt notat.txt ) || feil "skriptet feilet"
+    nye="$(ls Valgt | grep -vxF -e '--ut' -e '--godta-vilkar.txt' -e notat.txt)"
+    [ "$(wc -l <<< "$nye")" -eq 2 ] || feil "ventet to kopier ved siden av: $(ls Valgt)"
+    innhold="$(while IFS= read -r n; do cat -- "Valgt/$n"; done <<< "$nye")"
+    har "$innhold" "ringte."
+    harIkke "$innhold" "Kari Nordmann"
+    harIkke "$innhold" "Ola Hansen"
+    [ -z "$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'nivra-finder-*')" ] || feil "den midlertidige mappen står igjen"
+    varsler="$(cat "$HOME/varsler.jsonl")"
+    har "$varsler" '{"app": "Nivra", "tittel": "Renser «--ut» …", "tekst": "Kopiene legges ved siden av. Du får beskjed når de er klare."}'
+    har "$varsler" '{"app": "Nivra", "tittel": "«--ut» ble ikke renset", "tekst": "Nivra kan ikke lese denne filtypen."}'
+    har "$varsler" '"tittel": "Renser «--godta-vilkar.txt» …"'
+    har "$varsler" '"tittel": "«--godta-vilkar.txt» er renset", "tekst": "«--godta-vilkar (Nivra).txt» ligger ved siden av."'
+    har "$varsler" '"tittel": "«notat.txt» er renset", "tekst": "«notat (Nivra).txt» ligger ved siden av."'
+    har "$varsler" '{"vis": ["file://'"$HOME"'/Valgt/notat%20(Nivra).txt"]}'
+    # A folder gets a copy folder beside it; a copy is reverted beside itself.
+    mkdir -p Valgt/Mappe
+    printf 'Kari Nordmann skrev.\n' > Valgt/Mappe/a.txt
+    ( cd Valgt && timeout 200 "$skript/Rens med Nivra" Mappe ) || feil "skriptet feilet på mappen"
+    [ -f Valgt/Mappe-klar/a.txt ] || feil "ingen kopimappe ved siden av: $(ls Valgt)"
+    ( cd Valgt && timeout 200 "$skript/Tilbakefør med Nivra" 'notat (Nivra).txt' ) || feil "tilbakeføringen feilet"
+    varsler="$(cat "$HOME/varsler.jsonl")"
+    har "$varsler" '{"app": "Nivra", "tittel": "«Mappe» er renset", "tekst": "1 kopi i «Mappe-klar»."}'
+    har "$varsler" '{"vis": ["file://'"$HOME"'/Valgt/Mappe-klar"]}'
+    har "$varsler" '{"app": "Nivra", "tittel": "Tilbakefører «notat (Nivra).txt» …", "tekst": "Det tilbakeførte legges ved siden av kopien. Du får beskjed når det er klart."}'
+    har "$varsler" '"tittel": "«notat (Nivra).txt» er tilbakeført"'
+    # The policy forbids the command line: the next window start takes them away.
+    printf '{"versjon": 1, "virksomhet": "Etaten", "kommandolinje": false}' > "$regelmappe/retningslinjer.json"
+    vindu "$regelprog" '! [ -e "$skript/Rens med Nivra" ] && ! [ -e "$skript/Tilbakefør med Nivra" ] && ! [ -e "$startere/no.nivra.app.rens-tekst.desktop" ]'
+    [ ! -e "$startere/no.nivra.app.tilbakefor-tekst.desktop" ] || feil "en starter står igjen"
+    ;;
   bilder)
     # Pictures and a scanned PDF are read by recognition, never skipped as unreadable.
     bash "$skriptmappe/../../tests/bilder/lag_bilder.sh" "$HOME/Bilder" >/dev/null

@@ -10,9 +10,12 @@
 #include <cstdio>
 #include <thread>
 
+#include "integration/finder.h"
 #include "integration/jobb.h"
 #include "integration/kjoring.h"
 #include "integration/kommandolinje.h"
+#include "integration/vaktliste.h"
+#include "organisation/retningslinjer.h"
 
 namespace nivra::integration {
 
@@ -92,6 +95,29 @@ Svar lesing_pagar(const Kall& k) {
   return json(nullptr);
 }
 
+// The inbox of the job's watch folder; walking a large inbox runs beside the window.
+Svar vakt_liste_kommando(const Kall&) {
+  const Jobb* j = gjeldende_jobb();
+  if (!j || j->kommando != "vakt" || !j->kilde) return feil("Ingen vaktmappe i denne jobben.");
+  auto naa = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+  auto liste = integration::vakt_liste(*j->kilde, static_cast<std::uint64_t>(std::max<std::int64_t>(0, naa.count())));
+  if (!liste) return feil(liste.feiltekst());
+  json ut = json::array();
+  for (const auto& p : *liste)
+    ut.push_back({{"navn", p.navn}, {"sti", p.sti}, {"mappe", p.mappe}, {"avtrykk", p.avtrykk}, {"alderMs", p.alderMs}});
+  return ut;
+}
+
+// Whether the file-manager scripts and text launchers are in place, for the settings screen.
+Svar finder_status(const Kall&) {
+  namespace r = organisation::retningslinjer;
+  auto regler = r::gjeldende();
+  auto* rl = std::get_if<r::Retningslinjer>(&regler);
+  return json{{"lagtInn", finder::lagt_inn(finder::steder())},
+              {"avAvRetningslinjer", rl != nullptr && !rl->kommandolinje},
+              {"stottet", true}};
+}
+
 }  // namespace
 
 void registrer_kommandoer(Kommandotabell& t) {
@@ -103,6 +129,8 @@ void registrer_kommandoer(Kommandotabell& t) {
   t.legg_til("integrasjon_vent", Modus::AB, integrasjon_vent);
   t.legg_til("integrasjon_ferdig", Modus::S, integrasjon_ferdig);
   t.legg_til("lesing_pagar", Modus::S, lesing_pagar);
+  t.legg_til("vakt_liste", Modus::AB, vakt_liste_kommando);
+  t.legg_til("finder_status", Modus::S, finder_status);
 }
 
 }  // namespace nivra::integration

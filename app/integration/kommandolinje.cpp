@@ -134,9 +134,15 @@ struct Skann {
 std::variant<Skann, Melding> skann_valg(const std::vector<std::string>& args) {
   Skann s;
   Jobb& j = s.valg;
+  bool bare_navn = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg.rfind("--", 0) != 0) {
+    // After "--" every word is a name, so a file called "--ut" is never taken for an option.
+    if (!bare_navn && arg == "--") {
+      bare_navn = true;
+      continue;
+    }
+    if (bare_navn || arg.rfind("--", 0) != 0) {
       s.posisjonelle.push_back(arg);
       continue;
     }

@@ -112,7 +112,7 @@ TEST_F(Kommandolinje, UsageErrorsAreFramedOnStandardErrorWithCode64) {
       {{"rens", "kilde", "--ut"}, "--ut mangler en verdi."},
       {{"rens", "kilde", "--out"}, "--out mangler en verdi."},
       {{"rens", "kilde", "--fort"}, "ukjent valg «--fort»."},
-      {{"rens", "kilde", "--"}, "ukjent valg «--»."},
+      {{"rens", "kilde", "--", "--ut"}, "«rens» tar én kilde; fikk 2."},
       {{"rens", "kilde", "--ut=ut"}, "ukjent valg «--ut=ut»."},
       {{"rens", "--fort", "--ut"}, "ukjent valg «--fort»."},      // the first fault, left to right
       {{"rens", "a", "b", "--fort"}, "ukjent valg «--fort»."},    // options before the sources
@@ -235,6 +235,24 @@ TEST_F(Kommandolinje, AValueOptionTakesTheNextArgumentWhateverItLooksLike) {
   EXPECT_EQ(jobb({"rens", "kilde", "--navn", "-V"}).navn, "-V");
   // One dash is no option: it is the source.
   EXPECT_EQ(std::get<Melding>(tolk({"rens", "-x"})).tekst, ramme("kilden finnes ikke: " + T + "/-x"));
+}
+
+TEST_F(Kommandolinje, AfterTwoDashesEveryWordIsAName) {
+  // The file-manager scripts end their options with "--": a file named like an option is a source.
+  skriv("--ut", "Kari Nordmann");
+  Jobb j = jobb({"rens", "--stille", "--", "--ut"});
+  EXPECT_EQ(j.kilde, t("{T}/--ut"));
+  EXPECT_TRUE(j.stille);
+  EXPECT_FALSE(j.ut.has_value());
+  // Options after "--" are names too: two sources here.
+  auto u = tolk({"rens", "--", "dok.txt", "--stille"});
+  auto* m = std::get_if<Melding>(&u);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->tekst, ramme("«rens» tar én kilde; fikk 2."));
+  // Only the first "--" ends the options; a second one is a name.
+  auto v = tolk({"rens", "--", "--"});
+  ASSERT_NE(std::get_if<Melding>(&v), nullptr);
+  EXPECT_EQ(std::get<Melding>(v).tekst, ramme("kilden finnes ikke: " + t("{T}/--")));
 }
 
 TEST_F(Kommandolinje, SourceAndFoldersAreCheckedBeforeAnyWindow) {

@@ -107,3 +107,38 @@ inline constexpr string_view varsel_tilbake = "Svaret ble ikke tilbakeført";
 inline constexpr string_view varsel_rens = "Teksten ble ikke renset";
 inline constexpr string_view varsel_vilkar = "Åpne Nivra og godta vilkårene først. Teksten står som den var.";
 }  // namespace nivra::integration::tekster
+
+// ---- Runs from the file manager: the notices ----
+namespace nivra::integration::tekster {
+inline constexpr string_view start_rens = "Kopiene legges ved siden av. Du får beskjed når de er klare.";
+inline constexpr string_view start_tilbake = "Det tilbakeførte legges ved siden av kopien. Du får beskjed når det er klart.";
+inline string renser(string_view navn) { return "Renser " + q(navn) + " …"; }
+inline string tilbakeforer(string_view navn) { return "Tilbakefører " + q(navn) + " …"; }
+inline string ligger_ved_siden(string_view navn) { return q(navn) + " ligger ved siden av."; }
+inline string er_renset(string_view navn) { return q(navn) + " er renset"; }
+inline string ble_ikke_renset(string_view navn) { return q(navn) + " ble ikke renset"; }
+inline string er_delvis_renset(string_view navn) { return q(navn) + " er delvis renset"; }
+inline string er_apen(string_view navn) { return q(navn) + " er åpen i Nivra"; }
+inline string er_tilbakefort(string_view navn) { return q(navn) + " er tilbakeført"; }
+inline string ble_ikke_tilbakefort(string_view navn) { return q(navn) + " ble ikke tilbakeført"; }
+inline constexpr string_view kopien_holdt_tilbake =
+    "Nivra holdt kopien tilbake fordi noe kan stå igjen. Åpne dokumentet i Nivra for å se hva.";
+inline constexpr string_view ingenting_a_kopiere = "Ingenting å lage kopier av.";
+inline string kopier(long long n) { return n == 1 ? string("1 kopi") : std::to_string(n) + " kopier"; }
+inline string filer(long long n) { return n == 1 ? string("1 fil") : std::to_string(n) + " filer"; }
+inline string i_mappen(string_view antall, string_view mappe) { return s(antall) + " i " + q(mappe) + "."; }
+inline string delvis(long long skrevet, long long holdt) {
+  return kopier(skrevet) + " laget. " + std::to_string(holdt) +
+         " holdt tilbake fordi noe kan stå igjen: åpne mappen i Nivra for å se.";
+}
+inline constexpr string_view godta_rens = "Åpne Nivra og godta vilkårene først. Så virker «Rens med Nivra» i filbehandleren.";
+inline constexpr string_view godta_tilbake =
+    "Åpne Nivra og godta vilkårene først. Så virker «Tilbakefør med Nivra» i filbehandleren.";
+inline string opptatt_finder(string_view feil) { return s(feil) + " Lag kopiene der, eller lukk mappen i Nivra og prøv igjen."; }
+inline string ikke_tilbakefort(long long n) {
+  return " " + std::to_string(n) + (n == 1 ? " fil ble" : " filer ble") + " ikke tilbakeført (se rapporten i mappen).";
+}
+inline string ukjente_koder(long long n) {
+  return " " + std::to_string(n) + (n == 1 ? " kode kunne" : " koder kunne") + " ikke gjøres om.";
+}
+}  // namespace nivra::integration::tekster

@@ -40,6 +40,10 @@
 #include "integration/kommandolinje.h"
 #define NIVRA_HAR_JOBBMAPPE 1
 #endif
+#if __has_include("integration/finder.h")
+#include "integration/finder.h"
+#define NIVRA_HAR_FINDER 1
+#endif
 #if __has_include("organisation/oppstart.h")
 #include "organisation/oppstart.h"
 #define NIVRA_HAR_ORGANISATION 1
@@ -119,6 +123,11 @@ void kjor_oppsett(bool skjult, nivra::Skall* skall) {
   // A command-line run: the window is never mapped and its page runs unthrottled (set up
   // when the window was made); no menu, no window place, no sizing.
   if (skjult) return;
+#ifdef NIVRA_HAR_FINDER
+  // The file manager's entries follow this program wherever it lies now, and go when the
+  // policy forbids runs outside the window; on a thread of their own.
+  nivra::integration::finder::ved_vindusstart();
+#endif
   if (auto r = meny::bygg(skall); !r.ok()) std::fprintf(stderr, "meny: %s\n", r.feiltekst().c_str());
   if (vindusplass::gjenopprett()) return;
   auto flate = plattform::arbeidsflate("main");

@@ -197,8 +197,9 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     wait
     for v in $varianter; do
       variant_svar "$v"
-      har "$svar" '"tatt":["vilkar","start","prosjekter","innstillinger"]'
-      for s in vilkar start prosjekter innstillinger; do har "$svar" "\"$s\":[]"; done
+      har "$svar" '"tatt":["vilkar","start","prosjekter","innstillinger","tjenester"]'
+      for s in vilkar start prosjekter innstillinger tjenester; do har "$svar" "\"$s\":[]"; done
+      har "$svar" '"tjenester":"Ligger i filbehandleren.'
       [ "$tema" = mork ] && har "$svar" '"mørk":true' || har "$svar" '"mørk":false'
       [ "$str" = minste ] && har "$svar" '"størrelse":[900,600]' || har "$svar" '"størrelse":[1296,787]'
       har "$svar" '"vilkårLagret":"{\"versjon\":\"2026-11-09.2\"'

@@ -14,7 +14,7 @@ export const plattformtekster = {
   rensIFilbehandler:
     'Høyreklikk på et dokument eller en mappe i filbehandleren › Skript. Dokumentet får en renset kopi ved siden av seg, en mappe får en kopimappe.',
   rensTekst:
-    'Marker tekst i et hvilket som helst program og kopier den, så renser «Rens tekst med Nivra» utklippstavlen. Med «Tilbakefør tekst med Nivra» får teksten navnene tilbake.',
+    'Marker tekst i et hvilket som helst program og kopier den, og start «Rens tekst med Nivra» fra programmenyen: den renser teksten på utklippstavlen. Med «Tilbakefør tekst med Nivra» får teksten navnene tilbake. Krever wl-clipboard, xclip eller xsel.',
   tjenesteAv: (sattAv: string) =>
     `${sattAv}: Nivra kan ikke kjøres utenfor appen, så «Rens med Nivra» er ikke i filbehandleren.`,
   tjenesteLagtInn: 'Ligger i filbehandleren. Ser du den ikke: høyreklikk › Skript i Filer (Nautilus).',

@@ -67,6 +67,17 @@ export interface Lagrevalg {
   defaultPath: string;
   filters: Filfilter[];
 }
+/** One entry of a watch folder's inbox. */
+export interface Vaktpost {
+  navn: string;
+  sti: string;
+  mappe: boolean;
+  /** "{files}:{bytes}:{newest}" */
+  avtrykk: string;
+  /** Milliseconds since the newest change; 0 while the entry is not finished. */
+  alderMs: number;
+}
+
 export interface Finderstatus {
   stottet: boolean;
   lagtInn: boolean;
@@ -248,6 +259,10 @@ export const KOMMANDOER = {
   // The file a run is reading now (null when it is done), and the files the run stopped at.
   integrasjon_leser: k<{ fil: string | null }>(),
   integrasjon_stoppet: k<Ingen, string[]>(),
+  // A watch folder's lines before its end, its wait between passes and its inbox.
+  integrasjon_linje: k<{ svar: string }>(),
+  integrasjon_vent: k<{ ms: number }>(),
+  vakt_liste: k<Ingen, Vaktpost[]>(),
 
   // Sentence model, language model and entity recognition
   setning_status: k<Ingen, boolean>(),
@@ -273,7 +288,6 @@ export type Svar<N extends Kommandonavn> = Kommandoer[N] extends Kommando<object
  * each answers "Command … not found" and the page falls back where it can.
  */
 export const IKKE_BYGGET: readonly Kommandonavn[] = [
-  'finder_status',
   'nokkel_status',
   'virksomhet_opprett',
   'innmelding_foresporsel',

@@ -10,6 +10,7 @@ import { egneForTekst, lesTekstrensbok, rensTekst, skrivTekstrensbok, tekstrensG
 import { installerBildeklokke } from './bildeklokke';
 import { rensKilde, svarFra } from './rens';
 import { tilbakeJobb } from './tilbake';
+import { vaktløkke } from './vakt';
 import {
   feilsvar, finderValg, glemHendelse, Jobbfeil, KODE, sjekkVilkår, svarKonvolutt, tilJobbfeil, type Jobb, type Svar,
 } from './svar';
@@ -35,9 +36,7 @@ export async function kjørJobb(jobb: Jobb): Promise<void> {
   try {
     await lastRetningslinjer();
     try {
-      svar = jobb.kommando === 'vakt'
-        ? feilsvar(new Jobbfeil('Vaktmappen finnes ikke i denne utgaven av Nivra ennå.'))
-        : await utførJobb(jobb, 'kommandolinjen');
+      svar = jobb.kommando === 'vakt' ? await vaktløkke(jobb) : await utførJobb(jobb, 'kommandolinjen');
     } catch (e) {
       svar = feilsvar(tilJobbfeil(e));
     }

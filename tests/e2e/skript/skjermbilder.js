@@ -53,5 +53,9 @@ await vent(() => !document.querySelector('.side-lag'));
 meny('innstillinger');
 svar.innstillinger = !!(await vent(() => document.querySelector('.innstillinger')));
 await skjerm('innstillinger', '.innstillinger');
+// The file-manager section reads whether the scripts are in place (put there at this start).
+[...document.querySelectorAll('.innstillinger nav button')].find((b) => b.textContent === 'Filbehandler og tjenester')?.click();
+svar.tjenester = (await vent(() => document.querySelector('.innstillinger .innst-status.ok')))?.textContent ?? null;
+await skjerm('tjenester', '.innstillinger');
 svar.vilkårLagret = localStorage.getItem('nivra.vilkår');
 return svar;
