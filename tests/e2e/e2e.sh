@@ -291,6 +291,7 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     har "$svar" ' steder i mappen."'
     har "$svar" '"angreKnapp":"Angre Ctrl'
     har "$svar" '"skjult":true'
+    har "$svar" '"førsteDialog":true'
     har "$svar" '"angret":"Angret."'
     har "$svar" '"skjultEtterAngre":false'
     har "$svar" '"søkFokus":"sokFelt"'
@@ -445,6 +446,7 @@ print("".join(z.read(n).decode() for n in z.namelist() if n.startswith("word/") 
     har "$svar" '"flate":"Slipp mappen eller dokumentet herNivra lager kopier ved siden av. Originalene blir ikke rørt."'
     har "$svar" "\"hendelser\":[[\"inn\",\"$hjem/Saker i år\"],[\"slipp\",\"$hjem/Saker i år\"]]"
     har "$svar" '"skjult":true'
+    har "$svar" '"førsteDialog":true'
     har "$svar" "\"listet\":[\"$hjem/Saker i år\"]"
     har "$svar" '"avvist":false'
     har "$svar" '"href":"app://main/index.html"'

@@ -44,7 +44,15 @@ await vent(() => toast());
 svar.klikk = toast();
 svar.angreKnapp = tekst('#toastRoot [data-act="undo"]');
 svar.skjult = saken?.classList.contains('bytt') ?? false;
+// The first own marking is announced once; the dialog holds the keys until it is closed.
+const første = await vent(
+  () => [...document.querySelectorAll('[role="dialog"]')].find((d) => d.querySelector('h2')?.textContent === 'Lagt til i egne merkinger'),
+  10000,
+);
+svar.førsteDialog = !!første;
 await bilde('merking-klikk');
+[...(første?.querySelectorAll('button') ?? [])].find((k) => k.textContent === 'Den er grei')?.click();
+await vent(() => !document.querySelector('[role="dialog"][aria-modal="true"]'), 5000);
 document.body.focus();
 tast('z', { ctrl: true });
 await pause(50);

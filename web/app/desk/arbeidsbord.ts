@@ -23,7 +23,7 @@ import { closeModal, openKeys, tast as tastPåBordet, tastOpp } from './tastevir
 import { detAnswer, kobleTur, runDetour, type Tur } from './tur';
 import { Desksøk } from './sok';
 import { Deskhistorikk, type Historikkinfo } from './histvirke';
-import { bildeAvEgne, bildeforskjell, type Endringspost } from './historikk';
+import { bildeAvEgne, bildeforskjell, type Endringspost, type Operasjon } from './historikk';
 import type { Bordfil, Bordvalg, Lagrestatus, Listeoppføring, Prosjektlenke } from './typer';
 
 export const BORDTEKST = {
@@ -1201,7 +1201,8 @@ export class Arbeidsbord {
     const selv = this.egneSelv > 0;
     if (selv) {
       this.egneSelv--;
-      // The desk's own change of the list joins the history entry of the gesture that made it.
+      // A change the desk made without knowing its outcome (the scope of an entry) is recorded
+      // when the list comes back, in the pending entry of the gesture when there still is one.
       const gjelder = (e: Egenmerking) => gjelderKilde(e, this.o.kilde);
       this.endringer.egne(bildeforskjell(bildeAvEgne(this.egneListe, gjelder), bildeAvEgne(liste, gjelder)));
     }
@@ -1213,12 +1214,21 @@ export class Arbeidsbord {
     this.paint();
   }
 
-  egneEndring(løfte: Promise<unknown>): void {
-    this.egneSelv++;
+  /** `ført`: the change is in the history already, so the list that comes back adds nothing to it. */
+  egneEndring(løfte: Promise<unknown>, ført = false): void {
+    if (!ført) this.egneSelv++;
     løfte.catch((e) => {
-      this.egneSelv = Math.max(0, this.egneSelv - 1);
+      if (!ført) this.egneSelv = Math.max(0, this.egneSelv - 1);
       console.error('egne merkinger:', e);
     });
+  }
+
+  /** The history's steps for list entries going from one form to another, this folder's entries only. */
+  private egneOps(steg: readonly { før: Egenmerking | null; etter: Egenmerking | null }[]): Operasjon[] {
+    const gjelder = (e: Egenmerking) => gjelderKilde(e, this.o.kilde);
+    return steg.flatMap((x) =>
+      bildeforskjell(bildeAvEgne(x.før ? [x.før] : [], gjelder), bildeAvEgne(x.etter ? [x.etter] : [], gjelder)),
+    );
   }
 
   occById(k: string | null | undefined): Sted | undefined {
@@ -1279,24 +1289,34 @@ export class Arbeidsbord {
   /** Changes the desk made to the always-hide list, tied to the undo snapshot that goes back before them. */
   private egneSteg = new WeakMap<Gjennomgangstilstand, { verdi: string; før: Egenmerking | null; etter: Egenmerking | null }[]>();
 
+  /**
+   * Ties a change of the always-hide list to the undo snapshot of the gesture, and records it in
+   * that gesture's history entry now: the list is written a moment later, and by then the entry
+   * may be closed, which would split one click into two entries that undo apart.
+   */
   merkEgneSteg(verdi: string, etter: Omit<Egenmerking, 'lagt'> | null): void {
     const snap = this.ui.undo[this.ui.undo.length - 1];
     if (!snap) return;
     const v = verdi.trim().toLocaleLowerCase('nb');
     const før = this.egneListe.find((e) => e.verdi.toLocaleLowerCase('nb') === v) ?? null;
     const ny = etter ? ({ ...(før ?? {}), ...etter, lagt: new Date().toISOString().slice(0, 10) } as Egenmerking) : null;
-    this.egneSteg.set(snap, [...(this.egneSteg.get(snap) ?? []), { verdi, før, etter: ny }]);
+    const steg = { verdi, før, etter: ny };
+    this.egneSteg.set(snap, [...(this.egneSteg.get(snap) ?? []), steg]);
+    this.endringer.egne(this.egneOps([steg]));
   }
 
-  /** Moves a snapshot's own-marking steps to the other stack's snapshot and sends them to the list. */
-  flyttEgneSteg(fra: Gjennomgangstilstand, til: Gjennomgangstilstand, retning: 'angre' | 'gjør om'): boolean {
+  /**
+   * Moves a snapshot's own-marking steps to the other stack's snapshot and sends them to the list;
+   * the answer is the history's steps of that change, for the entry of the undo or redo itself.
+   */
+  flyttEgneSteg(fra: Gjennomgangstilstand, til: Gjennomgangstilstand, retning: 'angre' | 'gjør om'): Operasjon[] {
     const steg = this.egneSteg.get(fra);
-    if (!steg?.length || !this.o.endreEgne) return false;
+    if (!steg?.length || !this.o.endreEgne) return [];
     this.egneSteg.delete(fra);
     this.egneSteg.set(til, steg);
-    const rekke = retning === 'angre' ? [...steg].reverse() : steg;
-    for (const x of rekke) this.egneEndring(this.o.endreEgne(x.verdi, retning === 'angre' ? x.før : x.etter));
-    return true;
+    const rekke = retning === 'angre' ? [...steg].reverse().map((x) => ({ ...x, før: x.etter, etter: x.før })) : steg;
+    for (const x of rekke) this.egneEndring(this.o.endreEgne(x.verdi, x.etter), true);
+    return this.egneOps(rekke);
   }
 
   private steg(retning: 'angre' | 'gjør om'): void {
@@ -1304,9 +1324,9 @@ export class Arbeidsbord {
     const før = this.lager;
     const mål = ettSteg(this.ui, this.lager, retning);
     if (!mål) return;
-    this.flyttEgneSteg(mål, før, retning);
+    const egne = this.flyttEgneSteg(mål, før, retning);
     this.sett(this.medSkanningNå(mål));
-    this.endringer.logg(før, retning === 'angre' ? 'angret' : 'gjort om');
+    this.endringer.logg(før, retning === 'angre' ? 'angret' : 'gjort om', undefined, egne);
     this.closePop();
     this.paint();
     this.toast(retning === 'angre' ? 'Angret.' : 'Gjort om.');
@@ -1631,7 +1651,7 @@ export class Arbeidsbord {
     this.sett(leggTilHåndfunn(this.lager, { fil: kand.fil ?? kand.doc, start: kand.s, end: kand.e, tekst: kand.canon, type: kand.type }, hvordan === 'alle' ? undefined : hvordan));
     if (this.o.leggTilEgne) {
       this.merkEgneSteg(kand.canon, { verdi: kand.canon, type: kand.type, fra: 'dokument' });
-      this.egneEndring(this.o.leggTilEgne(kand.canon, kand.type, 'dokument'));
+      this.egneEndring(this.o.leggTilEgne(kand.canon, kand.type, 'dokument'), true);
     }
     const e = opplysningFor(this.ut, kand.type, kand.canon);
     if (!e) return null;
