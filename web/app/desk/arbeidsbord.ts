@@ -17,7 +17,7 @@ import { LOGO, ikon, renderDocket, renderFiles, renderOccPop, renderNyPop, rende
 import { lagreNå, nyLagringsvisning, visLagring } from './lagring';
 import { Tekstlag } from './tekstlag';
 import { fulltNavn, helOrdFinnes, vokseMerking } from './merking';
-import { clearMulti, commitMulti, renderMulti, toggleMulti } from './flervalg';
+import { clearMulti, commitMulti, iFlervalg, openMultiPop, renderMulti, toggleMulti, velgMultiType } from './flervalg';
 import { ettSteg, leggPå, toastHtml, toastTid, type Toastvalg } from './angre';
 import { closeModal, openKeys, tast as tastPåBordet, tastOpp } from './tastevirke';
 import { detAnswer, kobleTur, runDetour, type Tur } from './tur';
@@ -57,7 +57,7 @@ export interface Kandidat {
   fil?: string;
 }
 
-type Popover = null | Kandidat | { kind: 'occ'; id: string } | { kind: 'valg' };
+type Popover = null | Kandidat | { kind: 'occ'; id: string } | { kind: 'valg' } | { kind: 'multi' };
 
 interface Merkekart {
   ord: Map<number, Sted>;
@@ -1925,6 +1925,10 @@ export class Arbeidsbord {
       if (k) this.openNewPop(k);
       return;
     }
+    if (iFlervalg(this, d.doc, d.a)) {
+      openMultiPop(this);
+      return;
+    }
     const s = this.occAt(d.doc, d.a);
     if (s) {
       this.openOccPop(s);
@@ -1943,6 +1947,11 @@ export class Arbeidsbord {
     if (this.ui.copy || this.ui.modal || this.ui.hdrag || Date.now() - this.ui.høyreT < 600) return;
     const t = this.tokenAt(e.target as Element);
     if (!t) return;
+    // The menu key on a chosen word acts as a right-click on it would.
+    if (iFlervalg(this, t.dataset.d ?? '', Number(t.dataset.i))) {
+      openMultiPop(this);
+      return;
+    }
     const s = this.occAt(t.dataset.d ?? '', Number(t.dataset.i));
     if (s) {
       this.openOccPop(s);
@@ -1986,8 +1995,10 @@ export class Arbeidsbord {
     const t = e.target as HTMLElement;
     const act = t.closest<HTMLElement>('[data-act]');
     const stopp = t.closest('[data-stop]');
-    // Inside a dialog, only its own buttons act, not the veil around it.
-    if (stopp && (!act || act.contains(stopp))) return;
+    // Inside a dialog, only its own buttons act, not the veil around it; a popover's type chips
+    // are its buttons too.
+    const chip = !act && stopp?.classList.contains('pop') ? t.closest('[data-type]') : null;
+    if (stopp && !chip && (!act || act.contains(stopp))) return;
     if (act) {
       e.stopPropagation();
       this.handling(act.dataset.act ?? '', act);
@@ -2010,6 +2021,10 @@ export class Arbeidsbord {
       return;
     }
     const type = t.closest<HTMLElement>('[data-type]');
+    if (type && this.ui.pop?.kind === 'multi') {
+      velgMultiType(this, type.dataset.type);
+      return;
+    }
     if (type && this.ui.pop?.kind === 'new') {
       const valgt = type.dataset.type;
       if (valgt && erKategori(valgt)) this.ui.pop.type = valgt;
