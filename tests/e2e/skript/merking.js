@@ -1,7 +1,8 @@
 // Marking by hand on the review desk of a scanned folder: a click hides a word's value in the
 // whole folder and Ctrl+Z takes it back; a search lists a name in every file; the review walk
 // steps through every undecided place; the change history lists the steps and takes one out;
-// the keys switch files and the key dialog lists them. Pictures land beside the others.
+// the keys switch files and the key dialog lists them; Ctrl-chosen words open their popover.
+// Pictures land beside the others.
 // @MAPPE@ is the folder, @BILDE@ the path and name prefix of the pictures.
 await montert();
 await godtaVilkårene();
@@ -136,5 +137,23 @@ await bilde('merking-taster');
 tast('Escape');
 await pause(50);
 svar.tasterLukket = !document.querySelector('#modalRoot .tastedialog');
+// Ctrl-chosen words: a right-click on one of them opens their popover; Escape lets them go.
+await vis('brev.txt');
+const ctrl = (w) => {
+  for (const type of ['mousedown', 'mouseup']) w?.dispatchEvent(new MouseEvent(type, { bubbles: true, button: 0, buttons: 1, ctrlKey: true }));
+};
+ctrl(ord('Hilsen'));
+ctrl(ord('saksbehandler'));
+await vent(() => document.querySelector('#multi'));
+svar.flervalgLinje = tekst('#multi b');
+ord('saksbehandler')?.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, button: 2 }));
+await vent(() => document.querySelector('#popRoot .multi-pop'));
+svar.flervalgPop = document.querySelector('#popRoot .multi-pop')?.getAttribute('aria-label') ?? null;
+svar.flervalgVerdier = tekst('#popRoot .multi-pop .multi-v');
+await bilde('merking-flervalg');
+document.body.focus();
+tast('Escape');
+await pause(50);
+svar.flervalgTom = !document.querySelector('#multi') && !document.querySelector('#popRoot .pop');
 svar.feil.merking = layoutfeil('.app-vindu > .bordvert');
 return JSON.parse(JSON.stringify(svar).replace(/\u00a0/g, ' '));

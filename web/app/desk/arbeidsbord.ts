@@ -17,6 +17,7 @@ import { LOGO, ikon, renderDocket, renderFiles, renderOccPop, renderNyPop, rende
 import { lagreNå, nyLagringsvisning, visLagring } from './lagring';
 import { Tekstlag } from './tekstlag';
 import { fulltNavn, helOrdFinnes, vokseMerking } from './merking';
+import { døp } from './navn';
 import { clearMulti, commitMulti, iFlervalg, openMultiPop, renderMulti, toggleMulti, velgMultiType } from './flervalg';
 import { ettSteg, leggPå, toastHtml, toastTid, type Toastvalg } from './angre';
 import { closeModal, openKeys, tast as tastPåBordet, tastOpp } from './tastevirke';
@@ -762,8 +763,15 @@ export class Arbeidsbord {
   }
 
   // ---- panels -------------------------------------------------------------------------------
-  renderFiles(): void {
-    this.skriv(this.$('#files'), renderFiles(this));
+  /** True while the project's name is being edited in the file list, which then stays as it is. */
+  navnRedigeres = false;
+
+  /** `frisk`: drawn again from scratch, even when its text is unchanged. */
+  renderFiles(frisk = false): void {
+    const el = this.$('#files');
+    if (this.navnRedigeres && !frisk) return;
+    if (frisk) el?.removeAttribute('data-v');
+    this.skriv(el, renderFiles(this));
   }
   renderDocket(): void {
     renderDocket(this);
@@ -2173,6 +2181,9 @@ export class Arbeidsbord {
         return;
       case 'hjem':
         this.o.hjem?.();
+        return;
+      case 'døp':
+        døp(this);
         return;
       case 'egne':
         this.o.egneMerkinger?.();
