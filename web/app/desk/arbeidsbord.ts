@@ -18,6 +18,7 @@ import { lagreNå, nyLagringsvisning, visLagring } from './lagring';
 import { Tekstlag } from './tekstlag';
 import { fulltNavn, helOrdFinnes, vokseMerking } from './merking';
 import { døp } from './navn';
+import { fargelabVedStart } from './fargelab';
 import { clearMulti, commitMulti, iFlervalg, openMultiPop, renderMulti, toggleMulti, velgMultiType } from './flervalg';
 import { ettSteg, leggPå, toastHtml, toastTid, type Toastvalg } from './angre';
 import { closeModal, openKeys, tast as tastPåBordet, tastOpp } from './tastevirke';
@@ -175,6 +176,7 @@ export class Arbeidsbord {
     this.zoom = Number.isFinite(z) && (lagret.les('zoom') ?? '').trim() !== '' ? klemt(z) : 1;
     this.ui.doc = this.info[0]?.id ?? '';
     this.bygg();
+    fargelabVedStart();
     this.koble();
     kobleTur(this);
     this.søker = new Desksøk(this);
@@ -369,6 +371,7 @@ export class Arbeidsbord {
     this.dok.clear();
     this.$root.replaceChildren();
     document.getElementById('klargjor')?.remove();
+    document.querySelector('body > .fargelab')?.remove();
     // The desk's states on the body end with it; the next screen starts from none of them.
     document.body.classList.remove('rolig', 'copy', 'ansikter-av', 'tegner-slor', 'detouring');
   }
