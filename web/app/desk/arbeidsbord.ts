@@ -19,6 +19,7 @@ import { Tekstlag } from './tekstlag';
 import { fulltNavn, helOrdFinnes, vokseMerking } from './merking';
 import { døp } from './navn';
 import { fargelabVedStart } from './fargelab';
+import { DIAG_MAKS, diagLogg, diagnoseRunde, diagPå, skrivDiagnose } from './diagnose';
 import { clearMulti, commitMulti, iFlervalg, openMultiPop, renderMulti, toggleMulti, velgMultiType } from './flervalg';
 import { ettSteg, leggPå, toastHtml, toastTid, type Toastvalg } from './angre';
 import { closeModal, openKeys, tast as tastPåBordet, tastOpp } from './tastevirke';
@@ -121,6 +122,13 @@ export class Arbeidsbord {
   søker: Desksøk;
   endringer = new Deskhistorikk(this);
   diag: Record<string, unknown>[] = [];
+
+  /** A diagnostics entry: kept on the desk, and in the settings' log when diagnostics are on. */
+  diagLogg(post: Record<string, unknown>): void {
+    this.diag.push(post);
+    if (this.diag.length > DIAG_MAKS) this.diag.splice(0, this.diag.length - DIAG_MAKS);
+    diagLogg(post);
+  }
   ui = {
     doc: '',
     focus: null as string | null,
@@ -403,7 +411,7 @@ export class Arbeidsbord {
           if (this.dok.get(id) === lag) this.paintDoc(lag, [a, b]);
         };
         if (this.spillerLive()) lag.el.classList.add('ansikter-skjult');
-        this.diag.push({ fil: fil.name, les: Math.round(t1 - t0), gjengi: Math.round(t2 - t1), ord: lag.ord.length });
+        this.diagLogg({ fil: fil.name, les: Math.round(t1 - t0), gjengi: Math.round(t2 - t1), ord: lag.ord.length });
         this.dok.set(id, lag);
         this.feil.delete(id);
         this.merkekart.delete(id);
@@ -411,7 +419,7 @@ export class Arbeidsbord {
       } catch (e) {
         const m = e instanceof Error ? e.message : String(e);
         this.feil.set(id, m);
-        this.diag.push({ fil: fil.name, feil: m });
+        this.diagLogg({ fil: fil.name, feil: m });
         return null;
       } finally {
         this.laster.delete(id);
@@ -454,6 +462,7 @@ export class Arbeidsbord {
     void nesteRamme().then(() => {
       this.renderMini();
       this.markSeen();
+      if (!this.lukket && this.ui.doc === id && diagPå()) skrivDiagnose(this, id);
     });
   }
 
@@ -876,7 +885,7 @@ export class Arbeidsbord {
 
   filLeses(id: string): void {
     const f = this.infoAv(id);
-    this.diag.push({ skanner: f?.navn ?? id });
+    this.diagLogg({ skanner: f?.navn ?? id });
     this.ui.leserNå = id;
     if (!this.ui.scanP.get(id)) this.ui.scanP.set(id, 0.02);
     this.oppdaterPille();
@@ -911,7 +920,7 @@ export class Arbeidsbord {
           await this.spillEn(første);
         } catch (e) {
           console.error('lesehode:', e);
-          this.diag.push({ lesehode: første.fil.name, feil: String(e) });
+          this.diagLogg({ lesehode: første.fil.name, feil: String(e) });
           this.ui.head = null;
           this.ui.reveal?.set(første.fil.id, Infinity);
           this.ui.scanP.set(første.fil.id, 1);
@@ -1075,6 +1084,8 @@ export class Arbeidsbord {
     this.paint();
     void nesteRamme().then(() => this.markSeen());
     if (!stille) this.toast(this.sammendrag());
+    // The round shows every file in turn; it runs beside the desk, never before it.
+    if (diagPå()) void nesteRamme().then(() => diagnoseRunde(this));
   }
 
   sammendrag(): string {
