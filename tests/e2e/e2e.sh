@@ -307,8 +307,12 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     har "$svar" '"tasterLukket":true'
     har "$svar" '"flervalgPop":"2 valgte"'
     har "$svar" '"flervalgTom":true'
+    har "$svar" '"navnFokus":true'
+    har "$svar" '"navn":"Tilsyn 2026"'
+    har "$svar" '"fargelab":"Fargelab · topplinjen"'
+    har "$svar" '"fargelabLukket":true'
     har "$svar" '"merking":[]'
-    for b in klikk sok ny tur historikk taster flervalg; do [ -s "$art/standard-lys-merking-$b.png" ] || feil "mangler bildet merking-$b.png"; done
+    for b in klikk sok ny tur historikk taster flervalg fargelab; do [ -s "$art/standard-lys-merking-$b.png" ] || feil "mangler bildet merking-$b.png"; done
     (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
     ;;
   bordkopier)

@@ -1,8 +1,8 @@
 // Marking by hand on the review desk of a scanned folder: a click hides a word's value in the
 // whole folder and Ctrl+Z takes it back; a search lists a name in every file; the review walk
 // steps through every undecided place; the change history lists the steps and takes one out;
-// the keys switch files and the key dialog lists them; Ctrl-chosen words open their popover.
-// Pictures land beside the others.
+// the keys switch files and the key dialog lists them; Ctrl-chosen words open their popover;
+// the project's name is edited in place and the colour lab opens. Pictures land beside the others.
 // @MAPPE@ is the folder, @BILDE@ the path and name prefix of the pictures.
 await montert();
 await godtaVilkårene();
@@ -155,5 +155,24 @@ document.body.focus();
 tast('Escape');
 await pause(50);
 svar.flervalgTom = !document.querySelector('#multi') && !document.querySelector('#popRoot .pop');
+// The project's name is edited in place in the file list; Ctrl+Shift+K opens the colour lab.
+document.querySelector('#files .navnknapp')?.click();
+const navnfelt = await vent(() => document.querySelector('#files input.navnfelt'), 5000);
+svar.navnFokus = document.activeElement === navnfelt;
+if (navnfelt) {
+  navnfelt.value = 'Tilsyn  2026';
+  navnfelt.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
+}
+await vent(() => document.querySelector('#files .navnknapp'), 5000);
+svar.navn = tekst('#files .mappenavn');
+document.body.focus();
+tast('K', { ctrl: true, shift: true, code: 'KeyK' });
+await vent(() => document.querySelector('body > .fargelab'), 5000);
+svar.fargelab = tekst('.fargelab .fl-hode b');
+svar.fargelabCss = tekst('.fargelab .fl-css');
+await bilde('merking-fargelab');
+tast('K', { ctrl: true, shift: true, code: 'KeyK' });
+await pause(50);
+svar.fargelabLukket = !document.querySelector('.fargelab');
 svar.feil.merking = layoutfeil('.app-vindu > .bordvert');
 return JSON.parse(JSON.stringify(svar).replace(/\u00a0/g, ' '));
