@@ -117,7 +117,11 @@ export class Arbeidsbord {
   lagreSt: Lagrestatus | null = null;
   lagreVis = nyLagringsvisning();
   /** The dialog that makes the copies, when the host offers to write them. */
-  kopier: { handling(act: string, el: HTMLElement): boolean; lukk(): void } | null = null;
+  kopier: {
+    handling(act: string, el: HTMLElement): boolean;
+    lukk(): void;
+    diagnoseSkriv?(): Promise<{ prøve: unknown; lagMs: number | null; feil?: string }>;
+  } | null = null;
   lukket = false;
   søker: Desksøk;
   endringer = new Deskhistorikk(this);

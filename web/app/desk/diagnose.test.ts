@@ -3,8 +3,10 @@ import { afterEach, test } from 'node:test';
 
 import { lagret } from '../../boot/lagret';
 import { installerRegistertjenester } from '../../runs/registertjenester';
+import { kontrollvakt } from '../../writer';
 import { vent } from '../testside';
 import { DIAG_MAKS, diagLogg, lesDiagLogg } from './diagnose';
+import { Kopidialog } from './kopier';
 import { fil, funn, lagBord } from './testbord';
 
 installerRegistertjenester();
@@ -71,5 +73,39 @@ test('with diagnostics off the desk writes nothing to the settings', async () =>
   await vent(50);
   assert.ok(!lagret.les('diag-logg'));
   assert.ok(!lagret.les('diag-ut'));
+  b.lukk();
+});
+
+test('with "diag-skriv" the round also writes the copies, timed, and keeps no value of what was found', async () => {
+  lagret.skriv('diag', '1');
+  lagret.skriv('diag-skriv', '1');
+  const a = fil(0, 'a.txt', 'Kari Nordmann ringte.\n');
+  const { b } = lagBord([a]);
+  let laget = 0;
+  b.kopier = new Kopidialog(b, {
+    prøvKopier: async () => [
+      {
+        fileId: 'doc-0',
+        navn: 'a.txt',
+        grunn: 'Noe står igjen',
+        funn: [{ verdi: 'Kari Nordmann', type: 'person', sted: '1' }],
+      },
+    ],
+    lagKopier: async () => {
+      kontrollvakt.rest?.('doc-0', '[Person 1]: "ringte Kari Nordmann i går"');
+      laget++;
+      return { mappe: '/h/Saker-klar', antall: 1 };
+    },
+  });
+  b.skanningStart();
+  await b.skanningFerdig([a], [funn(a, 'Kari Nordmann', 'person')], true);
+  for (let i = 0; i < 100 && lagret.les('diag-rester') === null; i++) await vent(20);
+  assert.equal(laget, 1);
+  assert.deepEqual(JSON.parse(lagret.les('diag-prove')!).hindre, [{ navn: 'a.txt', grunn: 'Noe står igjen' }]);
+  assert.match(lagret.les('diag-lag-ms')!, /^\d+$/);
+  assert.deepEqual(JSON.parse(lagret.les('diag-rester')!), ['a.txt [Person 1]']);
+  for (const k of ['diag-prove', 'diag-rester', 'diag-logg']) assert.ok(!lagret.les(k)!.includes('Kari'), k);
+  assert.equal(kontrollvakt.rest, null, 'the collector is taken off again');
+  for (const k of ['diag-skriv', 'diag-prove', 'diag-lag-ms', 'diag-rester']) lagret.skriv(k, '');
   b.lukk();
 });

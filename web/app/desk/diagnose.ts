@@ -4,6 +4,7 @@
 // what came on screen. Nothing here changes the review; it only reads the page.
 
 import { lagret } from '../../boot/lagret';
+import { kontrollvakt } from '../../writer';
 import type { Arbeidsbord } from './arbeidsbord';
 
 export const DIAG_MAKS = 60;
@@ -258,4 +259,32 @@ export async function diagnoseRunde(b: Arbeidsbord): Promise<void> {
     chrome: bar?.getAttribute('class') ?? null,
     regler,
   });
+  if (lagret.les('diag-skriv') === '1') await diagnoseSkriv(b);
+}
+
+export const RESTER_MAKS = 200;
+
+/**
+ * The copies written after the round: the trial's time and findings, the copies' time, and the
+ * lines the copy writer's remnant check gave. A line keeps the file and the code the remnant
+ * stood for; the text round it holds the very value and stays out of the settings.
+ */
+async function diagnoseSkriv(b: Arbeidsbord): Promise<void> {
+  const skriv = b.kopier?.diagnoseSkriv;
+  if (!skriv || b.lukket) return;
+  const rester: string[] = [];
+  const navn = new Map(b.info.map((f) => [f.id, f.navn]));
+  const før = kontrollvakt.rest;
+  kontrollvakt.rest = (fileId, tekst) => {
+    if (rester.length < RESTER_MAKS) rester.push(`${navn.get(fileId) ?? fileId} ${tekst.split(': ')[0]}`);
+  };
+  try {
+    const svar = await skriv.call(b.kopier);
+    lagret.skriv('diag-prove', JSON.stringify(svar.prøve));
+    lagret.skriv('diag-lag-ms', svar.lagMs === null ? '' : String(svar.lagMs));
+    if (svar.feil) diagLogg({ skriv: 'feil', feil: svar.feil });
+  } finally {
+    kontrollvakt.rest = før;
+    lagret.skriv('diag-rester', JSON.stringify(rester));
+  }
 }
