@@ -292,6 +292,7 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     har "$svar" ' steder i mappen."'
     har "$svar" '"angreKnapp":"Angre Ctrl'
     har "$svar" '"skjult":true'
+    har "$svar" '"førsteDialog":true'
     har "$svar" '"angret":"Angret."'
     har "$svar" '"skjultEtterAngre":false'
     har "$svar" '"søkFokus":"sokFelt"'
@@ -305,8 +306,14 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     har "$svar" '"neste":true'
     har "$svar" '"Ctrl Z"'
     har "$svar" '"tasterLukket":true'
+    har "$svar" '"flervalgPop":"2 valgte"'
+    har "$svar" '"flervalgTom":true'
+    har "$svar" '"navnFokus":true'
+    har "$svar" '"navn":"Tilsyn 2026"'
+    har "$svar" '"fargelab":"Fargelab · topplinjen"'
+    har "$svar" '"fargelabLukket":true'
     har "$svar" '"merking":[]'
-    for b in klikk sok ny tur historikk taster; do [ -s "$art/standard-lys-merking-$b.png" ] || feil "mangler bildet merking-$b.png"; done
+    for b in klikk sok ny tur historikk taster flervalg fargelab; do [ -s "$art/standard-lys-merking-$b.png" ] || feil "mangler bildet merking-$b.png"; done
     (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
     ;;
   bordkopier)
@@ -446,6 +453,7 @@ print("".join(z.read(n).decode() for n in z.namelist() if n.startswith("word/") 
     har "$svar" '"flate":"Slipp mappen eller dokumentet herNivra lager kopier ved siden av. Originalene blir ikke rørt."'
     har "$svar" "\"hendelser\":[[\"inn\",\"$hjem/Saker i år\"],[\"slipp\",\"$hjem/Saker i år\"]]"
     har "$svar" '"skjult":true'
+    har "$svar" '"førsteDialog":true'
     har "$svar" "\"listet\":[\"$hjem/Saker i år\"]"
     har "$svar" '"avvist":false'
     har "$svar" '"href":"app://main/index.html"'

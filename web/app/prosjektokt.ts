@@ -31,6 +31,7 @@ import { prosjekterTillatt } from '../organisation/retningslinjer';
 import { valgteTyper } from '../scan';
 import { glemHendelse, type Utvalg } from './rotlogikk';
 import type { Lagrestatus } from './desk/typer';
+import { omdøpIHistorikk, utenEndredeFiler, type Endringspost } from './desk/historikk';
 
 export const ØKTTEKST = {
   ulagret: ' Det du gjør her, lagres ikke.',
@@ -531,21 +532,19 @@ function endringerI(b: Fulgt): unknown[] {
 /** The project's mark in a copy folder. */
 const prosjektmerke = (ref: Prosjektref) => `${ref.kilde}:${ref.pid}`;
 
-/** History entries that still fit the files: renamed files followed, changed files dropped. */
-function historikkFor(h: Historikk, filer: Skannefil[], avtrykk: Record<string, string>): unknown[] {
+/**
+ * History entries that still fit the files: a renamed file's steps follow it to its new name, and
+ * steps on a file whose content has changed since are dropped. An entry names its files inside
+ * the keys of its steps, so the stored history is read through the same helpers the desk uses.
+ */
+export function historikkFor(h: Historikk, filer: Skannefil[], avtrykk: Record<string, string>): Endringspost[] {
   const omdøpt = omdøpteFiler(h.filer ?? {}, filer, avtrykk);
-  const endret = new Set(
-    Object.entries(h.filer ?? {})
-      .filter(([rel, fp]) => !omdøpt[rel] && avtrykk[rel] && avtrykk[rel] !== fp)
-      .map(([rel]) => rel),
+  const gyldige = h.endringer.filter(
+    (e): e is Endringspost => !!e && typeof e === 'object' && Array.isArray((e as { ops?: unknown }).ops),
   );
-  return h.endringer
-    .filter((e) => {
-      const fil = (e as { fil?: unknown })?.fil;
-      return typeof fil !== 'string' || !endret.has(fil);
-    })
-    .map((e) => {
-      const fil = (e as { fil?: unknown })?.fil;
-      return typeof fil === 'string' && omdøpt[fil] ? { ...(e as object), fil: omdøpt[fil] } : e;
-    });
+  const lagret = omdøpIHistorikk(
+    { versjon: 1, filer: h.filer ?? {}, endringer: gyldige },
+    new Map(Object.entries(omdøpt)),
+  );
+  return utenEndredeFiler(lagret, new Map(Object.entries(avtrykk)));
 }

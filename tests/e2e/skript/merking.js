@@ -1,7 +1,8 @@
 // Marking by hand on the review desk of a scanned folder: a click hides a word's value in the
 // whole folder and Ctrl+Z takes it back; a search lists a name in every file; the review walk
 // steps through every undecided place; the change history lists the steps and takes one out;
-// the keys switch files and the key dialog lists them. Pictures land beside the others.
+// the keys switch files and the key dialog lists them; Ctrl-chosen words open their popover;
+// the project's name is edited in place and the colour lab opens. Pictures land beside the others.
 // @MAPPE@ is the folder, @BILDE@ the path and name prefix of the pictures.
 await montert();
 await godtaVilkårene();
@@ -44,7 +45,15 @@ await vent(() => toast());
 svar.klikk = toast();
 svar.angreKnapp = tekst('#toastRoot [data-act="undo"]');
 svar.skjult = saken?.classList.contains('bytt') ?? false;
+// The first own marking is announced once; the dialog holds the keys until it is closed.
+const første = await vent(
+  () => [...document.querySelectorAll('[role="dialog"]')].find((d) => d.querySelector('h2')?.textContent === 'Lagt til i egne merkinger'),
+  10000,
+);
+svar.førsteDialog = !!første;
 await bilde('merking-klikk');
+[...(første?.querySelectorAll('button') ?? [])].find((k) => k.textContent === 'Den er grei')?.click();
+await vent(() => !document.querySelector('[role="dialog"][aria-modal="true"]'), 5000);
 document.body.focus();
 tast('z', { ctrl: true });
 await pause(50);
@@ -128,5 +137,42 @@ await bilde('merking-taster');
 tast('Escape');
 await pause(50);
 svar.tasterLukket = !document.querySelector('#modalRoot .tastedialog');
+// Ctrl-chosen words: a right-click on one of them opens their popover; Escape lets them go.
+await vis('brev.txt');
+const ctrl = (w) => {
+  for (const type of ['mousedown', 'mouseup']) w?.dispatchEvent(new MouseEvent(type, { bubbles: true, button: 0, buttons: 1, ctrlKey: true }));
+};
+ctrl(ord('Hilsen'));
+ctrl(ord('saksbehandler'));
+await vent(() => document.querySelector('#multi'));
+svar.flervalgLinje = tekst('#multi b');
+ord('saksbehandler')?.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, button: 2 }));
+await vent(() => document.querySelector('#popRoot .multi-pop'));
+svar.flervalgPop = document.querySelector('#popRoot .multi-pop')?.getAttribute('aria-label') ?? null;
+svar.flervalgVerdier = tekst('#popRoot .multi-pop .multi-v');
+await bilde('merking-flervalg');
+document.body.focus();
+tast('Escape');
+await pause(50);
+svar.flervalgTom = !document.querySelector('#multi') && !document.querySelector('#popRoot .pop');
+// The project's name is edited in place in the file list; Ctrl+Shift+K opens the colour lab.
+document.querySelector('#files .navnknapp')?.click();
+const navnfelt = await vent(() => document.querySelector('#files input.navnfelt'), 5000);
+svar.navnFokus = document.activeElement === navnfelt;
+if (navnfelt) {
+  navnfelt.value = 'Tilsyn  2026';
+  navnfelt.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
+}
+await vent(() => document.querySelector('#files .navnknapp'), 5000);
+svar.navn = tekst('#files .mappenavn');
+document.body.focus();
+tast('K', { ctrl: true, shift: true, code: 'KeyK' });
+await vent(() => document.querySelector('body > .fargelab'), 5000);
+svar.fargelab = tekst('.fargelab .fl-hode b');
+svar.fargelabCss = tekst('.fargelab .fl-css');
+await bilde('merking-fargelab');
+tast('K', { ctrl: true, shift: true, code: 'KeyK' });
+await pause(50);
+svar.fargelabLukket = !document.querySelector('.fargelab');
 svar.feil.merking = layoutfeil('.app-vindu > .bordvert');
 return JSON.parse(JSON.stringify(svar).replace(/\u00a0/g, ' '));

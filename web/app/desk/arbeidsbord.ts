@@ -17,13 +17,16 @@ import { LOGO, ikon, renderDocket, renderFiles, renderOccPop, renderNyPop, rende
 import { lagreNå, nyLagringsvisning, visLagring } from './lagring';
 import { Tekstlag } from './tekstlag';
 import { fulltNavn, helOrdFinnes, vokseMerking } from './merking';
-import { clearMulti, commitMulti, renderMulti, toggleMulti } from './flervalg';
+import { døp } from './navn';
+import { fargelabVedStart } from './fargelab';
+import { DIAG_MAKS, diagLogg, diagnoseRunde, diagPå, skrivDiagnose } from './diagnose';
+import { clearMulti, commitMulti, iFlervalg, openMultiPop, renderMulti, toggleMulti, velgMultiType } from './flervalg';
 import { ettSteg, leggPå, toastHtml, toastTid, type Toastvalg } from './angre';
 import { closeModal, openKeys, tast as tastPåBordet, tastOpp } from './tastevirke';
 import { detAnswer, kobleTur, runDetour, type Tur } from './tur';
 import { Desksøk } from './sok';
 import { Deskhistorikk, type Historikkinfo } from './histvirke';
-import { bildeAvEgne, bildeforskjell, type Endringspost } from './historikk';
+import { bildeAvEgne, bildeforskjell, type Endringspost, type Operasjon } from './historikk';
 import type { Bordfil, Bordvalg, Lagrestatus, Listeoppføring, Prosjektlenke } from './typer';
 
 export const BORDTEKST = {
@@ -57,7 +60,7 @@ export interface Kandidat {
   fil?: string;
 }
 
-type Popover = null | Kandidat | { kind: 'occ'; id: string } | { kind: 'valg' };
+type Popover = null | Kandidat | { kind: 'occ'; id: string } | { kind: 'valg' } | { kind: 'multi' };
 
 interface Merkekart {
   ord: Map<number, Sted>;
@@ -114,11 +117,22 @@ export class Arbeidsbord {
   lagreSt: Lagrestatus | null = null;
   lagreVis = nyLagringsvisning();
   /** The dialog that makes the copies, when the host offers to write them. */
-  kopier: { handling(act: string, el: HTMLElement): boolean; lukk(): void } | null = null;
+  kopier: {
+    handling(act: string, el: HTMLElement): boolean;
+    lukk(): void;
+    diagnoseSkriv?(): Promise<{ prøve: unknown; lagMs: number | null; feil?: string }>;
+  } | null = null;
   lukket = false;
   søker: Desksøk;
   endringer = new Deskhistorikk(this);
   diag: Record<string, unknown>[] = [];
+
+  /** A diagnostics entry: kept on the desk, and in the settings' log when diagnostics are on. */
+  diagLogg(post: Record<string, unknown>): void {
+    this.diag.push(post);
+    if (this.diag.length > DIAG_MAKS) this.diag.splice(0, this.diag.length - DIAG_MAKS);
+    diagLogg(post);
+  }
   ui = {
     doc: '',
     focus: null as string | null,
@@ -174,6 +188,7 @@ export class Arbeidsbord {
     this.zoom = Number.isFinite(z) && (lagret.les('zoom') ?? '').trim() !== '' ? klemt(z) : 1;
     this.ui.doc = this.info[0]?.id ?? '';
     this.bygg();
+    fargelabVedStart();
     this.koble();
     kobleTur(this);
     this.søker = new Desksøk(this);
@@ -368,6 +383,7 @@ export class Arbeidsbord {
     this.dok.clear();
     this.$root.replaceChildren();
     document.getElementById('klargjor')?.remove();
+    document.querySelector('body > .fargelab')?.remove();
     // The desk's states on the body end with it; the next screen starts from none of them.
     document.body.classList.remove('rolig', 'copy', 'ansikter-av', 'tegner-slor', 'detouring');
   }
@@ -399,7 +415,7 @@ export class Arbeidsbord {
           if (this.dok.get(id) === lag) this.paintDoc(lag, [a, b]);
         };
         if (this.spillerLive()) lag.el.classList.add('ansikter-skjult');
-        this.diag.push({ fil: fil.name, les: Math.round(t1 - t0), gjengi: Math.round(t2 - t1), ord: lag.ord.length });
+        this.diagLogg({ fil: fil.name, les: Math.round(t1 - t0), gjengi: Math.round(t2 - t1), ord: lag.ord.length });
         this.dok.set(id, lag);
         this.feil.delete(id);
         this.merkekart.delete(id);
@@ -407,7 +423,7 @@ export class Arbeidsbord {
       } catch (e) {
         const m = e instanceof Error ? e.message : String(e);
         this.feil.set(id, m);
-        this.diag.push({ fil: fil.name, feil: m });
+        this.diagLogg({ fil: fil.name, feil: m });
         return null;
       } finally {
         this.laster.delete(id);
@@ -450,6 +466,7 @@ export class Arbeidsbord {
     void nesteRamme().then(() => {
       this.renderMini();
       this.markSeen();
+      if (!this.lukket && this.ui.doc === id && diagPå()) skrivDiagnose(this, id);
     });
   }
 
@@ -762,8 +779,15 @@ export class Arbeidsbord {
   }
 
   // ---- panels -------------------------------------------------------------------------------
-  renderFiles(): void {
-    this.skriv(this.$('#files'), renderFiles(this));
+  /** True while the project's name is being edited in the file list, which then stays as it is. */
+  navnRedigeres = false;
+
+  /** `frisk`: drawn again from scratch, even when its text is unchanged. */
+  renderFiles(frisk = false): void {
+    const el = this.$('#files');
+    if (this.navnRedigeres && !frisk) return;
+    if (frisk) el?.removeAttribute('data-v');
+    this.skriv(el, renderFiles(this));
   }
   renderDocket(): void {
     renderDocket(this);
@@ -865,7 +889,7 @@ export class Arbeidsbord {
 
   filLeses(id: string): void {
     const f = this.infoAv(id);
-    this.diag.push({ skanner: f?.navn ?? id });
+    this.diagLogg({ skanner: f?.navn ?? id });
     this.ui.leserNå = id;
     if (!this.ui.scanP.get(id)) this.ui.scanP.set(id, 0.02);
     this.oppdaterPille();
@@ -900,7 +924,7 @@ export class Arbeidsbord {
           await this.spillEn(første);
         } catch (e) {
           console.error('lesehode:', e);
-          this.diag.push({ lesehode: første.fil.name, feil: String(e) });
+          this.diagLogg({ lesehode: første.fil.name, feil: String(e) });
           this.ui.head = null;
           this.ui.reveal?.set(første.fil.id, Infinity);
           this.ui.scanP.set(første.fil.id, 1);
@@ -1064,6 +1088,8 @@ export class Arbeidsbord {
     this.paint();
     void nesteRamme().then(() => this.markSeen());
     if (!stille) this.toast(this.sammendrag());
+    // The round shows every file in turn; it runs beside the desk, never before it.
+    if (diagPå()) void nesteRamme().then(() => diagnoseRunde(this));
   }
 
   sammendrag(): string {
@@ -1201,7 +1227,8 @@ export class Arbeidsbord {
     const selv = this.egneSelv > 0;
     if (selv) {
       this.egneSelv--;
-      // The desk's own change of the list joins the history entry of the gesture that made it.
+      // A change the desk made without knowing its outcome (the scope of an entry) is recorded
+      // when the list comes back, in the pending entry of the gesture when there still is one.
       const gjelder = (e: Egenmerking) => gjelderKilde(e, this.o.kilde);
       this.endringer.egne(bildeforskjell(bildeAvEgne(this.egneListe, gjelder), bildeAvEgne(liste, gjelder)));
     }
@@ -1213,12 +1240,21 @@ export class Arbeidsbord {
     this.paint();
   }
 
-  egneEndring(løfte: Promise<unknown>): void {
-    this.egneSelv++;
+  /** `ført`: the change is in the history already, so the list that comes back adds nothing to it. */
+  egneEndring(løfte: Promise<unknown>, ført = false): void {
+    if (!ført) this.egneSelv++;
     løfte.catch((e) => {
-      this.egneSelv = Math.max(0, this.egneSelv - 1);
+      if (!ført) this.egneSelv = Math.max(0, this.egneSelv - 1);
       console.error('egne merkinger:', e);
     });
+  }
+
+  /** The history's steps for list entries going from one form to another, this folder's entries only. */
+  private egneOps(steg: readonly { før: Egenmerking | null; etter: Egenmerking | null }[]): Operasjon[] {
+    const gjelder = (e: Egenmerking) => gjelderKilde(e, this.o.kilde);
+    return steg.flatMap((x) =>
+      bildeforskjell(bildeAvEgne(x.før ? [x.før] : [], gjelder), bildeAvEgne(x.etter ? [x.etter] : [], gjelder)),
+    );
   }
 
   occById(k: string | null | undefined): Sted | undefined {
@@ -1279,24 +1315,34 @@ export class Arbeidsbord {
   /** Changes the desk made to the always-hide list, tied to the undo snapshot that goes back before them. */
   private egneSteg = new WeakMap<Gjennomgangstilstand, { verdi: string; før: Egenmerking | null; etter: Egenmerking | null }[]>();
 
+  /**
+   * Ties a change of the always-hide list to the undo snapshot of the gesture, and records it in
+   * that gesture's history entry now: the list is written a moment later, and by then the entry
+   * may be closed, which would split one click into two entries that undo apart.
+   */
   merkEgneSteg(verdi: string, etter: Omit<Egenmerking, 'lagt'> | null): void {
     const snap = this.ui.undo[this.ui.undo.length - 1];
     if (!snap) return;
     const v = verdi.trim().toLocaleLowerCase('nb');
     const før = this.egneListe.find((e) => e.verdi.toLocaleLowerCase('nb') === v) ?? null;
     const ny = etter ? ({ ...(før ?? {}), ...etter, lagt: new Date().toISOString().slice(0, 10) } as Egenmerking) : null;
-    this.egneSteg.set(snap, [...(this.egneSteg.get(snap) ?? []), { verdi, før, etter: ny }]);
+    const steg = { verdi, før, etter: ny };
+    this.egneSteg.set(snap, [...(this.egneSteg.get(snap) ?? []), steg]);
+    this.endringer.egne(this.egneOps([steg]));
   }
 
-  /** Moves a snapshot's own-marking steps to the other stack's snapshot and sends them to the list. */
-  flyttEgneSteg(fra: Gjennomgangstilstand, til: Gjennomgangstilstand, retning: 'angre' | 'gjør om'): boolean {
+  /**
+   * Moves a snapshot's own-marking steps to the other stack's snapshot and sends them to the list;
+   * the answer is the history's steps of that change, for the entry of the undo or redo itself.
+   */
+  flyttEgneSteg(fra: Gjennomgangstilstand, til: Gjennomgangstilstand, retning: 'angre' | 'gjør om'): Operasjon[] {
     const steg = this.egneSteg.get(fra);
-    if (!steg?.length || !this.o.endreEgne) return false;
+    if (!steg?.length || !this.o.endreEgne) return [];
     this.egneSteg.delete(fra);
     this.egneSteg.set(til, steg);
-    const rekke = retning === 'angre' ? [...steg].reverse() : steg;
-    for (const x of rekke) this.egneEndring(this.o.endreEgne(x.verdi, retning === 'angre' ? x.før : x.etter));
-    return true;
+    const rekke = retning === 'angre' ? [...steg].reverse().map((x) => ({ ...x, før: x.etter, etter: x.før })) : steg;
+    for (const x of rekke) this.egneEndring(this.o.endreEgne(x.verdi, x.etter), true);
+    return this.egneOps(rekke);
   }
 
   private steg(retning: 'angre' | 'gjør om'): void {
@@ -1304,9 +1350,9 @@ export class Arbeidsbord {
     const før = this.lager;
     const mål = ettSteg(this.ui, this.lager, retning);
     if (!mål) return;
-    this.flyttEgneSteg(mål, før, retning);
+    const egne = this.flyttEgneSteg(mål, før, retning);
     this.sett(this.medSkanningNå(mål));
-    this.endringer.logg(før, retning === 'angre' ? 'angret' : 'gjort om');
+    this.endringer.logg(før, retning === 'angre' ? 'angret' : 'gjort om', undefined, egne);
     this.closePop();
     this.paint();
     this.toast(retning === 'angre' ? 'Angret.' : 'Gjort om.');
@@ -1631,7 +1677,7 @@ export class Arbeidsbord {
     this.sett(leggTilHåndfunn(this.lager, { fil: kand.fil ?? kand.doc, start: kand.s, end: kand.e, tekst: kand.canon, type: kand.type }, hvordan === 'alle' ? undefined : hvordan));
     if (this.o.leggTilEgne) {
       this.merkEgneSteg(kand.canon, { verdi: kand.canon, type: kand.type, fra: 'dokument' });
-      this.egneEndring(this.o.leggTilEgne(kand.canon, kand.type, 'dokument'));
+      this.egneEndring(this.o.leggTilEgne(kand.canon, kand.type, 'dokument'), true);
     }
     const e = opplysningFor(this.ut, kand.type, kand.canon);
     if (!e) return null;
@@ -1905,6 +1951,10 @@ export class Arbeidsbord {
       if (k) this.openNewPop(k);
       return;
     }
+    if (iFlervalg(this, d.doc, d.a)) {
+      openMultiPop(this);
+      return;
+    }
     const s = this.occAt(d.doc, d.a);
     if (s) {
       this.openOccPop(s);
@@ -1923,6 +1973,11 @@ export class Arbeidsbord {
     if (this.ui.copy || this.ui.modal || this.ui.hdrag || Date.now() - this.ui.høyreT < 600) return;
     const t = this.tokenAt(e.target as Element);
     if (!t) return;
+    // The menu key on a chosen word acts as a right-click on it would.
+    if (iFlervalg(this, t.dataset.d ?? '', Number(t.dataset.i))) {
+      openMultiPop(this);
+      return;
+    }
     const s = this.occAt(t.dataset.d ?? '', Number(t.dataset.i));
     if (s) {
       this.openOccPop(s);
@@ -1966,8 +2021,10 @@ export class Arbeidsbord {
     const t = e.target as HTMLElement;
     const act = t.closest<HTMLElement>('[data-act]');
     const stopp = t.closest('[data-stop]');
-    // Inside a dialog, only its own buttons act, not the veil around it.
-    if (stopp && (!act || act.contains(stopp))) return;
+    // Inside a dialog, only its own buttons act, not the veil around it; a popover's type chips
+    // are its buttons too.
+    const chip = !act && stopp?.classList.contains('pop') ? t.closest('[data-type]') : null;
+    if (stopp && !chip && (!act || act.contains(stopp))) return;
     if (act) {
       e.stopPropagation();
       this.handling(act.dataset.act ?? '', act);
@@ -1990,6 +2047,10 @@ export class Arbeidsbord {
       return;
     }
     const type = t.closest<HTMLElement>('[data-type]');
+    if (type && this.ui.pop?.kind === 'multi') {
+      velgMultiType(this, type.dataset.type);
+      return;
+    }
     if (type && this.ui.pop?.kind === 'new') {
       const valgt = type.dataset.type;
       if (valgt && erKategori(valgt)) this.ui.pop.type = valgt;
@@ -2138,6 +2199,9 @@ export class Arbeidsbord {
         return;
       case 'hjem':
         this.o.hjem?.();
+        return;
+      case 'døp':
+        døp(this);
         return;
       case 'egne':
         this.o.egneMerkinger?.();

@@ -2,8 +2,9 @@
 // or left for later, as one undo step.
 
 import type { Arbeidsbord, Kandidat } from './arbeidsbord';
-import type { Sted } from '../../projects/gjennomgang';
-import { antall, esc } from './hjelpere';
+import { erKategori } from '../../detect';
+import { typenavn, type Sted } from '../../projects/gjennomgang';
+import { antall, esc, NYE_TYPER } from './hjelpere';
 import { runDetour, viewerBar } from './tur';
 
 /** Adds the words a..b of a file as a candidate, or takes out the chosen one they overlap. */
@@ -15,13 +16,65 @@ export function toggleMulti(b: Arbeidsbord, fil: string, a: number, siste: numbe
     if (k) b.ui.multi.push(k);
   }
   b.paint();
+  if (b.ui.pop?.kind === 'multi') {
+    if (b.ui.multi.length === 0) b.closePop();
+    else renderMultiPop(b);
+  }
 }
 
 export function clearMulti(b: Arbeidsbord): void {
   if (b.ui.multi.length === 0) return;
   b.ui.multi = [];
   b.ui.multiType = null;
+  if (b.ui.pop?.kind === 'multi') b.closePop();
   b.paint();
+}
+
+/** Whether word i of a file lies in one of the chosen candidates. */
+export function iFlervalg(b: Arbeidsbord, fil: string, i: number): boolean {
+  return b.ui.multi.some((k) => k.doc === fil && k.a <= i && i <= k.b);
+}
+
+/** The popover over the chosen words: their values, one type for all of them, and the three commits. */
+export function openMultiPop(b: Arbeidsbord): void {
+  if (b.ui.multi.length === 0) return;
+  b.ui.pop = { kind: 'multi' };
+  renderMultiPop(b);
+}
+
+export function renderMultiPop(b: Arbeidsbord): void {
+  const rot = b.$('#popRoot');
+  if (b.ui.pop?.kind !== 'multi' || !rot) return;
+  rot.innerHTML = multiPopHtml(b.ui.multi, b.ui.multiType);
+  const siste = b.ui.multi[b.ui.multi.length - 1];
+  b.placePop(siste ? b.DOC(siste.doc)?.span(siste.a) : null);
+}
+
+/** A chip of the multi popover: "auto" lets each candidate keep its own type. */
+export function velgMultiType(b: Arbeidsbord, type: string | undefined): void {
+  if (type === 'auto') b.ui.multiType = null;
+  else if (type && erKategori(type)) b.ui.multiType = type;
+  renderMultiPop(b);
+}
+
+export function multiPopHtml(valgt: readonly Kandidat[], felles: string | null): string {
+  const n = valgt.length;
+  const verdier = valgt
+    .map((k) => `«${esc(k.canon)}»${felles ? '' : ` <small>${esc(typenavn(k.type))}</small>`}`)
+    .join(', ');
+  const chip = (type: string, navn: string, på: boolean) =>
+    `<button type="button" class="chip${på ? ' on' : ''}" data-type="${esc(type)}">${esc(navn)}</button>`;
+  const chips = [chip('auto', 'Automatisk', !felles), ...NYE_TYPER.map((t) => chip(t, typenavn(t), t === felles))].join(
+    '',
+  );
+  return (
+    `<div class="pop multi-pop" role="dialog" aria-label="${n} valgte" data-stop="">` +
+    `<div class="pop-h"><b class="pop-v">${n} valgt</b></div><p class="multi-v">${verdier}</p>` +
+    `<div class="chips">${chips}</div><div class="pop-knapper">` +
+    '<button type="button" class="btn" data-act="m-alle">Skjul alle <kbd>↵</kbd></button>' +
+    '<button type="button" class="btn ghost" data-act="m-gjennom">Gå gjennom <kbd>G</kbd></button>' +
+    '<button type="button" class="btn ghost" data-act="m-senere">Senere <kbd>S</kbd></button></div></div>'
+  );
 }
 
 /** The bar of chosen words at the foot of the viewer, and their words marked as chosen. */

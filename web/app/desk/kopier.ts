@@ -115,6 +115,32 @@ export class Kopidialog {
     return `${this.versjon}|${this.b.modus}|${this.b.ansikterPå}|${this.eksportIder().join(',')}|${JSON.stringify(this.b.lager)}`;
   }
 
+  /**
+   * The diagnostics' writing test over every read file: the trial run, then the copies, each
+   * timed. What the trial found is kept by file and reason only, never with the values.
+   */
+  async diagnoseSkriv(): Promise<{ prøve: unknown; lagMs: number | null; feil?: string }> {
+    const ider = this.b.filer.map((f) => f.id);
+    let prøve: unknown = null;
+    if (this.v.prøvKopier) {
+      const t0 = performance.now();
+      try {
+        const h = (await this.v.prøvKopier(this.valg(ider))) as Hindring[];
+        prøve = { ms: Math.round(performance.now() - t0), hindre: h.map((x) => ({ navn: x.navn, grunn: x.grunn })) };
+      } catch (e) {
+        prøve = { ms: Math.round(performance.now() - t0), feil: e instanceof Error ? e.message : String(e) };
+      }
+    }
+    if (!this.v.lagKopier) return { prøve, lagMs: null };
+    const t1 = performance.now();
+    try {
+      await this.v.lagKopier(this.valg(ider));
+      return { prøve, lagMs: Math.round(performance.now() - t1) };
+    } catch (e) {
+      return { prøve, lagMs: Math.round(performance.now() - t1), feil: e instanceof Error ? e.message : String(e) };
+    }
+  }
+
   private valg(ider: string[]) {
     const valgt = new Set(ider);
     return {

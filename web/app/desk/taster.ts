@@ -118,7 +118,7 @@ function videre(e: Tast, key: string, mod: boolean, k: Tastekontekst): Tastesvar
   }
   if (k.pop === 'valg' && key === 'Escape') return ja('pop-lukk', false);
   if (k.tegnSlør && key === 'Escape') return ja('slør-av', false);
-  if (k.multi && !k.pop) {
+  if (k.multi && (!k.pop || k.pop === 'multi')) {
     if (key === 'Enter') return ja('multi-alle');
     if (!mod && key === 'g') return ja('multi-gjennom');
     if (!mod && key === 's') return ja('multi-senere');

@@ -5,6 +5,7 @@ import type { Arbeidsbord } from './arbeidsbord';
 import { opplysningFor, type Sted } from '../../projects/gjennomgang';
 import { iFelt, tastedialogHtml, tolkTast, type Tastehandling } from './taster';
 import { clearMulti, commitMulti } from './flervalg';
+import { Fargelab } from './fargelab';
 
 /** Whether a screen-level dialog or side layer of the window lies above the desk. */
 function lagOver(): boolean {
@@ -91,6 +92,7 @@ function utfør(b: Arbeidsbord, h: Tastehandling, e: KeyboardEvent): void {
     case 'zoom-ut': return b.zoomTrinn(-1);
     case 'zoom-0': return b.settZoom(1);
     case 'overta': return b.overta();
+    case 'fargelab': return Fargelab();
     case 'kanter': {
       const noen = !b.uten.v || !b.uten.h;
       return b.settKanter({ v: noen, h: noen });

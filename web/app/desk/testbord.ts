@@ -4,7 +4,7 @@
 import { entitetsnøkkel, type KategoriId } from '../../detect';
 import { gjengivere } from '../../viewer';
 import { Arbeidsbord } from './arbeidsbord';
-import type { Bordfil } from './typer';
+import type { Bordfil, Bordvalg } from './typer';
 import type { Funn } from '../../projects/typer';
 
 export const kode = new TextEncoder();
@@ -20,7 +20,7 @@ export function funn(fil: Bordfil, tekst: string, type: KategoriId, n = 0): Funn
 
 export const fil = (i: number, name: string, text: string): Bordfil => ({ id: `doc-${i}`, name, ext: name.split('.').pop()!, text, relative: name });
 
-export function lagBord(filer: Bordfil[]) {
+export function lagBord(filer: Bordfil[], ekstra: Partial<Bordvalg> = {}) {
   const rot = document.createElement('div');
   document.body.appendChild(rot);
   const bytes = new Map(filer.map((f) => [f.id, kode.encode(f.text)]));
@@ -33,6 +33,7 @@ export function lagBord(filer: Bordfil[]) {
     hentBytes: async (f) => bytes.get(f.id) ?? new Uint8Array(),
     skann: true,
     endret: () => endret.push(1),
+    ...ekstra,
   });
   return { b, rot, endret };
 }

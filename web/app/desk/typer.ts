@@ -41,7 +41,8 @@ export interface Prosjektlenke {
   navn?: string;
   skrivbar: boolean;
   lagreNå?: () => unknown;
-  døp?: (navn: string) => unknown;
+  /** Stores the project's own name; null: none, the folder's title is shown. */
+  døp?: (navn: string | null) => unknown;
 }
 
 /** The options the host hands the desk. */
