@@ -121,6 +121,8 @@ export async function oppstart(vindu: Window, dok: Document, t: Tjenester): Prom
   if (harBakside() && t.hentJobb) {
     const jobb = await t.hentJobb();
     if (jobb !== null && jobb !== undefined) {
+      // No screen comes in a job's window: its empty mount point is no waiting cover.
+      dok.getElementById('root')?.classList.add('stille');
       await t.kjørJobb?.(jobb);
       return 'jobb';
     }
