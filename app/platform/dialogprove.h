@@ -17,7 +17,7 @@ struct Bruker {
   std::string velg;       // open dialog: the file picked
   std::string lagre_som;  // save dialog: the whole path typed (folder, then name)
   // What the dialog showed when it came up.
-  std::string tittel, tekst, forslag;
+  std::string tittel, tekst, forslag, mappe;
   int forsok = 0;
 };
 
@@ -54,6 +54,9 @@ inline gboolean svar_dialogen(gpointer data) {
                                                                                  : nullptr;
       b->forslag = n ? n : "";
       g_free(n);
+      gchar* m = gtk_file_chooser_get_current_folder(fc);
+      b->mappe = m ? m : "";
+      g_free(m);
       if (!b->velg.empty()) {
         gtk_file_chooser_select_filename(fc, b->velg.c_str());
         return G_SOURCE_CONTINUE;

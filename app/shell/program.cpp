@@ -18,6 +18,7 @@
 #include "core/filer.h"
 #include "core/kommando.h"
 #include "platform/dialoger.h"
+#include "platform/filvelger.h"
 #include "platform/nettvindu.h"
 #include "platform/meny.h"
 #include "platform/startdeksel.h"
@@ -152,6 +153,13 @@ void registrer_testkommandoer(Kommandotabell& t) {
     Argumenter a(k);
     return json(plattform::meny::vis_undermeny(a.valgfri_tekst("tittel").value_or(""), a.valgfri<bool>("apne").value_or(true)));
   });
+  // The next file dialog or question box is answered as a user would (-6 cancel, -4 the
+  // window's cross), and where the dialogs open.
+  t.legg_til("test_svar_dialog", Modus::S, [](const Kall& k) -> Svar {
+    plattform::svar_neste_dialog(Argumenter(k).hent<int>("svar"));
+    return json(nullptr);
+  });
+  t.legg_til("test_sist_mappe", Modus::S, [](const Kall&) -> Svar { return json(plattform::sist_brukte_mappe()); });
   t.legg_til("test_deksel", Modus::S, [](const Kall&) -> Svar { return json(plattform::har_startdeksel("main")); });
   // About opened as the menu entry opens it, and what it shows.
   t.legg_til("test_om", Modus::S, [](const Kall& k) -> Svar {

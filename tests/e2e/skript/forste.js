@@ -55,4 +55,13 @@ if (knapp()) {
   vilkår.layout = layoutfeil('.velkomst');
   await kall('test_bilde', { sti: '@BILDE@-vilkar.png' });
 }
-return { ved, deksel, f10, titler, tomme, etiketter, bilder, om, vilkår };
+// File dialogs closed by their cancel button and by the window's cross: the page gets no
+// path, and GTK writes nothing to standard error (checked by the caller).
+const dialoger = [];
+for (const svar of [-6, -4]) {
+  await kall('test_svar_dialog', { svar });
+  const r = await kall('plugin:dialog|open', { options: { title: 'Velg mappe å rense', directory: true } });
+  dialoger.push('ok' in r ? r.ok : r.feil);
+  await pause(200);
+}
+return { dialoger, ved, deksel, f10, titler, tomme, etiketter, bilder, om, vilkår };
