@@ -24,6 +24,7 @@ struct Menytilstand {
   GtkWidget* knapp = nullptr;  // the menu button in the title strip
   std::map<std::string, Plass> plasser;       // own entries whose label may change
   std::map<std::string, GMenu*> undermenyer;  // own submenus, by id
+  std::map<std::string, std::pair<std::string, bool>> underpa;  // own submenus: label, enabled
   std::function<void(const std::string&)> valgt;
   std::vector<std::string> egne;
 };
@@ -34,6 +35,28 @@ GSimpleAction* handling(const std::string& navn) {
   if (!app) return nullptr;
   GAction* a = g_action_map_lookup_action(G_ACTION_MAP(app), navn.c_str());
   return a && G_IS_SIMPLE_ACTION(a) ? G_SIMPLE_ACTION(a) : nullptr;
+}
+
+// GTK's menus take a submenu entry's sensitivity from no action, so an empty "Åpne nylig"
+// would open onto nothing: the entry's widget is made insensitive by hand while its
+// submenu's action is off. Applied again after every change, since GTK may make the
+// widgets anew.
+void undermenyer_i(GtkWidget* meny) {
+  if (!meny || !GTK_IS_CONTAINER(meny)) return;
+  GList* barn = gtk_container_get_children(GTK_CONTAINER(meny));
+  for (GList* l = barn; l; l = l->next) {
+    if (!GTK_IS_MENU_ITEM(l->data)) continue;
+    GtkWidget* under = gtk_menu_item_get_submenu(GTK_MENU_ITEM(l->data));
+    const char* e = gtk_menu_item_get_label(GTK_MENU_ITEM(l->data));
+    for (const auto& [id, tilstand] : M->underpa)
+      if (e && tilstand.first == e) gtk_widget_set_sensitive(GTK_WIDGET(l->data), tilstand.second);
+    undermenyer_i(under);
+  }
+  g_list_free(barn);
+}
+
+void anvend_undermenyer() {
+  if (M && M->knapp) undermenyer_i(GTK_WIDGET(gtk_menu_button_get_popup(GTK_MENU_BUTTON(M->knapp))));
 }
 
 void egen_valgt(GSimpleAction* a, GVariant*, gpointer) {
@@ -78,6 +101,7 @@ void fyll(GMenu* meny, const std::vector<Punkt>& punkter) {
       g_menu_append_item(seksjon, i);
       g_object_unref(i);
       M->undermenyer[p.id] = under;  // kept for the process
+      M->underpa[p.id] = {p.etikett, p.pa};
       continue;
     }
     GSimpleAction* a = g_simple_action_new(p.id.c_str(), nullptr);
@@ -348,6 +372,7 @@ Status bygg(const Oppsett& o, std::function<void(const std::string&)> valgt) {
   gtk_style_context_add_class(sk, "nivra-meny");
   g_object_unref(stil);
   M->knapp = knapp;
+  anvend_undermenyer();
   // The windows carry the program's icon (compiled in, see the shell's skrivebord folder).
   gtk_window_set_default_icon_name("no.nivra.app");
   gtk_overlay_add_overlay(lag, knapp);
@@ -357,6 +382,8 @@ Status bygg(const Oppsett& o, std::function<void(const std::string&)> valgt) {
 
 void sett_pa(const std::string& id, bool pa) {
   if (GSimpleAction* a = handling(id)) g_simple_action_set_enabled(a, pa);
+  if (M && M->underpa.count(id)) M->underpa[id].second = pa;
+  anvend_undermenyer();
 }
 
 Status sett_etikett(const std::string& id, const std::string& etikett) {
@@ -368,6 +395,7 @@ Status sett_etikett(const std::string& id, const std::string& etikett) {
   g_menu_remove(it->second.seksjon, it->second.indeks);
   g_menu_insert_item(it->second.seksjon, it->second.indeks, i);
   g_object_unref(i);
+  anvend_undermenyer();
   return ok();
 }
 
@@ -382,6 +410,7 @@ Status sett_undermeny(const std::string& id, const std::vector<std::pair<std::st
     g_menu_append_item(it->second, i);
     g_object_unref(i);
   }
+  anvend_undermenyer();
   return ok();
 }
 
