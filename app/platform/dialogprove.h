@@ -19,6 +19,7 @@ struct Bruker {
   // What the dialog showed when it came up.
   std::string tittel, tekst, forslag, mappe;
   int forsok = 0;
+  int mappeforsok = 0;
 };
 
 inline GtkWidget* synlig_dialog() {
@@ -54,9 +55,6 @@ inline gboolean svar_dialogen(gpointer data) {
                                                                                  : nullptr;
       b->forslag = n ? n : "";
       g_free(n);
-      gchar* m = gtk_file_chooser_get_current_folder(fc);
-      b->mappe = m ? m : "";
-      g_free(m);
       if (!b->velg.empty()) {
         gtk_file_chooser_select_filename(fc, b->velg.c_str());
         return G_SOURCE_CONTINUE;
@@ -68,6 +66,14 @@ inline gboolean svar_dialogen(gpointer data) {
         return G_SOURCE_CONTINUE;
       }
     }
+  }
+  // The folder the dialog shows, once it has one (a loaded machine may still be reading it;
+  // a dialog that opens on its recent files has none).
+  if (GTK_IS_FILE_CHOOSER(w) && b->mappe.empty() && b->mappeforsok++ < 20) {
+    gchar* m = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(w));
+    b->mappe = m ? m : "";
+    g_free(m);
+    if (b->mappe.empty()) return G_SOURCE_CONTINUE;
   }
   // Pressed again on every tick while the dialog stays: a loaded machine may still be
   // reading the folder when the first press comes, and the chooser then ignores it.
