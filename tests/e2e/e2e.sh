@@ -648,6 +648,7 @@ print("".join(z.read(n).decode() for n in z.namelist() if n.startswith("word/") 
     for k in '"intro":true' '"vent":true' '"bilde":true' '"dekket":"\"Nivra\""'; do har "$svar" "$k"; done
     har "$svar" '"deksel":false'
     har "$svar" '"dialoger":[null,null]'
+    har "$svar" '"vilkårTrykk":"slipp"'
     har "$svar" '"f10":[false,true]'
     har "$svar" '"titler":["Nivra","Arkiv","Rediger","Vis","Vindu","Hjelp"]'
     har "$svar" '"tomme":[]'

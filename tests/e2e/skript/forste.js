@@ -55,6 +55,17 @@ if (knapp()) {
   vilkår.layout = layoutfeil('.velkomst');
   await kall('test_bilde', { sti: '@BILDE@-vilkar.png' });
 }
+// The "Vilkår" link takes the first click even when the page's last word was "over a drag
+// area" (the pointer rested on the whole-window intro while it went).
+const lenke = [...document.querySelectorAll('.chrome .linkbtn')].find((b) => b.textContent === 'Vilkår');
+let vilkårTrykk = null;
+if (lenke) {
+  await pause(400);
+  await kall('dra_omraade', { paa: true });
+  const r = lenke.getBoundingClientRect();
+  vilkårTrykk = (await kall('test_dra', { px: r.left + r.width / 2, py: r.top + r.height / 2, bredde: innerWidth, klikk: 1, aktiv: true })).ok;
+  await kall('dra_omraade', { paa: false });
+}
 // File dialogs closed by their cancel button and by the window's cross: the page gets no
 // path, and GTK writes nothing to standard error (checked by the caller).
 const dialoger = [];
@@ -64,4 +75,4 @@ for (const svar of [-6, -4]) {
   dialoger.push('ok' in r ? r.ok : r.feil);
   await pause(200);
 }
-return { dialoger, ved, deksel, f10, titler, tomme, etiketter, bilder, om, vilkår };
+return { vilkårTrykk, dialoger, ved, deksel, f10, titler, tomme, etiketter, bilder, om, vilkår };
