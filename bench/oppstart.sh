@@ -16,6 +16,10 @@ side="$here/build/app/shell/web/side"
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
 fi
+# A desktop always has a session bus; without one GLib would try to start one for each run.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  exec dbus-run-session -- bash "$0" "$@"
+fi
 hjem="$(mktemp -d)"
 trap 'rm -rf "$hjem"' EXIT
 mkdir -p "$hjem/data" "$hjem/cache"

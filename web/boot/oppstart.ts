@@ -135,9 +135,12 @@ export async function oppstart(vindu: Window, dok: Document, t: Tjenester): Prom
       return 'retningslinjefeil';
     }
   }
-  await Promise.all([lastInnstillinger(), sluppet]);
+  // The interface's part loads while the settings and the intro finish.
   const brukGammel = gammel && t.gammelRot !== undefined;
-  const Rot = await (brukGammel ? t.gammelRot! : t.rot)();
+  const rotLastes = (brukGammel ? t.gammelRot! : t.rot)();
+  rotLastes.catch(() => undefined); // awaited below; no unhandled rejection meanwhile
+  await Promise.all([lastInnstillinger(), sluppet]);
+  const Rot = await rotLastes;
   const mal = dok.getElementById('root');
   if (!mal) throw new Error('Siden mangler #root.');
   t.monter(Rot, mal);
