@@ -55,8 +55,8 @@ static void lastet(WebKitWebView* w, WebKitLoadEvent e, gpointer d) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    fprintf(stderr, "bruk: %s SIDEMAPPE SKRIPT\n", argv[0]);
+  if (argc != 3 && argc != 4) {
+    fprintf(stderr, "bruk: %s SIDEMAPPE SKRIPT [BREDDExHØYDE]\n", argv[0]);
     return 2;
   }
   mappe = argv[1];
@@ -68,7 +68,9 @@ int main(int argc, char** argv) {
   webkit_user_content_manager_register_script_message_handler_with_reply(ucm, "nivra", NULL);
   g_signal_connect(ucm, "script-message-with-reply-received::nivra", G_CALLBACK(melding), NULL);
   GtkWidget* vindu = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_default_size(GTK_WINDOW(vindu), 1100, 720);
+  int bredde = 1100, hoyde = 720;
+  if (argc == 4 && sscanf(argv[3], "%dx%d", &bredde, &hoyde) != 2) return 2;
+  gtk_window_set_default_size(GTK_WINDOW(vindu), bredde, hoyde);
   GtkWidget* w = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", ctx, "user-content-manager", ucm, NULL));
   g_signal_connect(w, "load-changed", G_CALLBACK(lastet), NULL);
   gtk_container_add(GTK_CONTAINER(vindu), w);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Start-up benchmark (not a test): time from process start to the first command answered
-# in a window under Xvfb, for Nivra and for a bare WebKitGTK window loading the same page.
-# Prints the median of N runs of each and their ratio (aim: at most 1.2).
+# Start-up benchmark (not a test): under Xvfb, the time from process start until Nivra's
+# first screen can be used (the terms step's or a start card's button drawn, a click at its
+# middle reaching it: probe-start.js), beside the time a bare WebKitGTK window of the same
+# size takes to draw the same page (probe-naken.js). Prints the median of N runs of each and
+# their ratio (aim: at most 1.2).
 # Usage: bash bench/oppstart.sh [N]   (after a build in build/)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -13,6 +15,10 @@ side="$here/build/app/shell/web/side"
 
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
+fi
+# A desktop always has a session bus; without one GLib would try to start one for each run.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  exec dbus-run-session -- bash "$0" "$@"
 fi
 hjem="$(mktemp -d)"
 trap 'rm -rf "$hjem"' EXIT
@@ -29,15 +35,17 @@ tid() {  # milliseconds from exec to the answer line
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 # One warm-up each, so both find the shared libraries and fonts in the page cache.
-tid "$nivra" --test-skript "$here/bench/probe.js" >/dev/null
-tid "$naken" "$side" "$here/bench/probe.js" >/dev/null
+tid "$nivra" --test-skript "$here/bench/probe-start.js" >/dev/null
+# Nivra's first place on this 1280 x 1024 display is 1152 x 921; the bare window gets the same.
+str=1152x921
+tid "$naken" "$side" "$here/bench/probe-naken.js" "$str" >/dev/null
 a=(); b=()
 for _ in $(seq "$n"); do
-  a+=("$(tid "$nivra" --test-skript "$here/bench/probe.js")")
-  b+=("$(tid "$naken" "$side" "$here/bench/probe.js")")
+  a+=("$(tid "$nivra" --test-skript "$here/bench/probe-start.js")")
+  b+=("$(tid "$naken" "$side" "$here/bench/probe-naken.js" "$str")")
 done
 ma=$(printf '%s\n' "${a[@]}" | median)
 mb=$(printf '%s\n' "${b[@]}" | median)
-echo "nivra:        ${a[*]} ms (median $ma)"
-echo "bart vindu:   ${b[*]} ms (median $mb)"
-awk -v a="$ma" -v b="$mb" 'BEGIN { printf "forhold:      %.2f (mål ≤ 1.2)\n", a / b }'
+echo "nivra, første skjerm klar:  ${a[*]} ms (median $ma)"
+echo "bart vindu, siden tegnet:   ${b[*]} ms (median $mb)"
+awk -v a="$ma" -v b="$mb" 'BEGIN { printf "forhold:                    %.2f (mål ≤ 1.2)\n", a / b }'

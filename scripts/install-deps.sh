@@ -15,6 +15,8 @@ packages=(
   libgtest-dev libgmock-dev
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
   imagemagick
+  # GdkPixbuf's SVG loader: the program icon (in About and on the window) is an SVG.
+  librsvg2-common
   poppler-utils
   hunspell-no
   libtss2-dev swtpm swtpm-tools tpm2-tools

@@ -1,4 +1,5 @@
 #include "platform/dialoger.h"
+#include "platform/filvelger.h"
 
 #include <gtk/gtk.h>
 
@@ -50,6 +51,9 @@ std::optional<std::string> velg_lagringssted(const Lagringsdialog& d) {
   gtk_file_chooser_set_do_overwrite_confirmation(fv, TRUE);
   // Only places with a path on this machine: a network location has nowhere to write to.
   gtk_file_chooser_set_local_only(fv, TRUE);
+  // A suggestion with a folder of its own says where; otherwise where the user was last.
+  auto sist = sist_brukte_mappe();
+  if (!sist.empty() && g_file_test(sist.c_str(), G_FILE_TEST_IS_DIR)) gtk_file_chooser_set_current_folder(fv, sist.c_str());
   if (!d.forslag.empty()) {
     std::filesystem::path p(d.forslag);
     if (p.is_absolute() && p.has_parent_path()) gtk_file_chooser_set_current_folder(fv, p.parent_path().c_str());
@@ -68,6 +72,7 @@ std::optional<std::string> velg_lagringssted(const Lagringsdialog& d) {
       ut = fil;
       g_free(fil);
       husk_lagringssted(*ut);
+      husk_brukt_mappe(std::filesystem::path(*ut).parent_path().string());
     }
   }
   g_object_unref(v);

@@ -17,8 +17,9 @@ struct Bruker {
   std::string velg;       // open dialog: the file picked
   std::string lagre_som;  // save dialog: the whole path typed (folder, then name)
   // What the dialog showed when it came up.
-  std::string tittel, tekst, forslag;
+  std::string tittel, tekst, forslag, mappe;
   int forsok = 0;
+  int mappeforsok = 0;
 };
 
 inline GtkWidget* synlig_dialog() {
@@ -65,6 +66,14 @@ inline gboolean svar_dialogen(gpointer data) {
         return G_SOURCE_CONTINUE;
       }
     }
+  }
+  // The folder the dialog shows, once it has one (a loaded machine may still be reading it;
+  // a dialog that opens on its recent files has none).
+  if (GTK_IS_FILE_CHOOSER(w) && b->mappe.empty() && b->mappeforsok++ < 20) {
+    gchar* m = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(w));
+    b->mappe = m ? m : "";
+    g_free(m);
+    if (b->mappe.empty()) return G_SOURCE_CONTINUE;
   }
   // Pressed again on every tick while the dialog stays: a loaded machine may still be
   // reading the folder when the first press comes, and the chooser then ignores it.

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <filesystem>
+
 namespace nivra::plattform {
 
 namespace {
@@ -21,7 +23,27 @@ std::string ta_streng(gchar* s) {
   return ut;
 }
 
+// The folder the user last looked at in any of the dialogs, for this run of the program.
+std::string SIST;
+
+// Opens where the user was last time, when that folder is still there.
+void apne_i_sist(GtkFileChooser* fc) {
+  if (!SIST.empty() && g_file_test(SIST.c_str(), G_FILE_TEST_IS_DIR)) gtk_file_chooser_set_current_folder(fc, SIST.c_str());
+}
+
+// The folder the dialog showed when the user chose, or the folder of what was chosen.
+void husk_fra(GtkFileChooser* fc, const std::vector<std::string>& valgt) {
+  std::string m = ta_streng(gtk_file_chooser_get_current_folder(fc));
+  if (m.empty() && !valgt.empty()) m = std::filesystem::path(valgt.front()).parent_path().string();
+  if (!m.empty()) SIST = m;
+}
+
 }  // namespace
+
+std::string sist_brukte_mappe() { return SIST; }
+void husk_brukt_mappe(const std::string& mappe) {
+  if (!mappe.empty()) SIST = mappe;
+}
 
 bool pa_hovedtraden() { return g_main_context_is_owner(g_main_context_default()); }
 
@@ -29,10 +51,12 @@ std::optional<std::string> velg_mappe(const std::string& tittel) {
   GtkFileChooserNative* d = gtk_file_chooser_native_new(tittel.c_str(), forelder(), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
                                                         "Velg", "Avbryt");
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(d), TRUE);
+  apne_i_sist(GTK_FILE_CHOOSER(d));
   std::optional<std::string> ut;
   if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(d)) == GTK_RESPONSE_ACCEPT) {
     std::string sti = ta_streng(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d)));
     if (!sti.empty()) ut = sti;
+    husk_fra(GTK_FILE_CHOOSER(d), ut ? std::vector<std::string>{*ut} : std::vector<std::string>{});
   }
   g_object_unref(d);
   return ut;
@@ -49,6 +73,7 @@ std::vector<std::string> velg_mappe_eller_dokumenter(const std::string& tittel, 
   gtk_file_chooser_set_local_only(fc, TRUE);
   gtk_window_set_modal(GTK_WINDOW(d), TRUE);
   gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_ACCEPT);
+  apne_i_sist(fc);
 
   std::vector<std::string> ut;
   int svar = gtk_dialog_run(GTK_DIALOG(d));
@@ -72,6 +97,7 @@ std::vector<std::string> velg_mappe_eller_dokumenter(const std::string& tittel, 
       if (!mappe.empty()) ut.push_back(mappe);
     }
   }
+  if (!ut.empty()) husk_fra(fc, ut);
   gtk_widget_destroy(d);
   // Let the dialog's window go away before the caller carries on with long work.
   while (gtk_events_pending()) gtk_main_iteration();
@@ -100,12 +126,14 @@ std::vector<std::string> velg_for_apning(const Apningsdialog& a) {
       }
       gtk_file_chooser_add_filter(fc, ff);
     }
+  apne_i_sist(fc);
   std::vector<std::string> ut;
   if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(d)) == GTK_RESPONSE_ACCEPT) {
     GSList* valgt = gtk_file_chooser_get_filenames(fc);
     for (GSList* l = valgt; l; l = l->next)
       if (l->data) ut.emplace_back(static_cast<const char*>(l->data));
     g_slist_free_full(valgt, g_free);
+    husk_fra(fc, ut);
   }
   g_object_unref(d);
   while (gtk_events_pending()) gtk_main_iteration();
@@ -126,5 +154,42 @@ bool spor_i_boks(const Sporsmalsboks& s) {
   while (gtk_events_pending()) gtk_main_iteration();
   return ja;
 }
+
+namespace {
+
+struct Testsvar {
+  int svar;
+  int forsok = 0;
+};
+
+gboolean svar_na(gpointer data) {
+  auto* t = static_cast<Testsvar*>(data);
+  GtkWidget* funnet = nullptr;
+  GList* alle = gtk_window_list_toplevels();
+  for (GList* l = alle; l; l = l->next)
+    if (GTK_IS_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data))) funnet = GTK_WIDGET(l->data);
+  g_list_free(alle);
+  if (!funnet) {
+    if (++t->forsok < 400) return G_SOURCE_CONTINUE;
+    delete t;
+    return G_SOURCE_REMOVE;
+  }
+  // Closed as the window manager closes it (the title bar's cross), or by a button.
+  if (t->svar == GTK_RESPONSE_DELETE_EVENT) {
+    GdkEvent* e = gdk_event_new(GDK_DELETE);
+    e->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(funnet)));
+    e->any.send_event = TRUE;
+    gtk_main_do_event(e);
+    gdk_event_free(e);
+  } else {
+    gtk_dialog_response(GTK_DIALOG(funnet), t->svar);
+  }
+  delete t;
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+void svar_neste_dialog(int svar) { g_timeout_add(50, svar_na, new Testsvar{svar}); }
 
 }  // namespace nivra::plattform

@@ -10,6 +10,15 @@
 
 namespace nivra::plattform {
 
+// The folder the user last chose from or in (any of the file dialogs of this run); the
+// dialogs open there while it exists. Empty before the first choice.
+std::string sist_brukte_mappe();
+void husk_brukt_mappe(const std::string& mappe);
+
+// For the test program: the next dialog that comes up is answered with `svar` (a GTK
+// response; GTK_RESPONSE_DELETE_EVENT closes it as the title bar's cross would).
+void svar_neste_dialog(int svar);
+
 // Whether the caller is the thread that runs the desktop's main loop.
 bool pa_hovedtraden();
 

@@ -42,5 +42,27 @@ TEST_F(Dialoger, ApningsdialogenGirValgtFilEllerIngenting) {
   std::filesystem::remove_all(mappe);
 }
 
+TEST_F(Dialoger, DialogeneApnerDerBrukerenVarSist) {
+  auto rot = std::filesystem::temp_directory_path() / ("nivra-sist-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(rot / "Saker");
+  auto fil = rot / "Saker" / "brev.txt";
+  std::ofstream(fil) << "hei";
+  Apningsdialog d{"Velg dokumenter", false, true, {{"Dokumenter", {"txt"}}}};
+  Bruker velg{GTK_RESPONSE_ACCEPT, fil.string()};
+  ASSERT_EQ(med_bruker(velg, [&] { return velg_for_apning(d); }).size(), 1u);
+  EXPECT_EQ(sist_brukte_mappe(), (rot / "Saker").string());
+  // The next dialog, of another kind, opens in that folder; a cancel changes nothing.
+  Apningsdialog mappe{"Velg mappe", true, false, {}};
+  Bruker avbryt{GTK_RESPONSE_CANCEL};
+  EXPECT_TRUE(med_bruker(avbryt, [&] { return velg_for_apning(mappe); }).empty());
+  EXPECT_EQ(avbryt.mappe, (rot / "Saker").string());
+  EXPECT_EQ(sist_brukte_mappe(), (rot / "Saker").string());
+  // A folder that has gone since is not forced on the dialog.
+  std::filesystem::remove_all(rot);
+  Bruker igjen{GTK_RESPONSE_CANCEL};
+  EXPECT_TRUE(med_bruker(igjen, [&] { return velg_for_apning(mappe); }).empty());
+  EXPECT_NE(igjen.mappe, (rot / "Saker").string());
+}
+
 }  // namespace
 }  // namespace nivra::plattform

@@ -4,6 +4,8 @@
 #include <webkit2/webkit2.h>
 
 #include <map>
+#include <optional>
+#include <string>
 
 #include "platform/vindusintern.h"
 
@@ -19,8 +21,10 @@ struct Plass {
 
 struct Menytilstand {
   GMenu* linje = nullptr;
+  GtkWidget* knapp = nullptr;  // the menu button in the title strip
   std::map<std::string, Plass> plasser;       // own entries whose label may change
   std::map<std::string, GMenu*> undermenyer;  // own submenus, by id
+  std::map<std::string, std::pair<std::string, bool>> underpa;  // own submenus: label, enabled
   std::function<void(const std::string&)> valgt;
   std::vector<std::string> egne;
 };
@@ -31,6 +35,28 @@ GSimpleAction* handling(const std::string& navn) {
   if (!app) return nullptr;
   GAction* a = g_action_map_lookup_action(G_ACTION_MAP(app), navn.c_str());
   return a && G_IS_SIMPLE_ACTION(a) ? G_SIMPLE_ACTION(a) : nullptr;
+}
+
+// GTK's menus take a submenu entry's sensitivity from no action, so an empty "Åpne nylig"
+// would open onto nothing: the entry's widget is made insensitive by hand while its
+// submenu's action is off. Applied again after every change, since GTK may make the
+// widgets anew.
+void undermenyer_i(GtkWidget* meny) {
+  if (!meny || !GTK_IS_CONTAINER(meny)) return;
+  GList* barn = gtk_container_get_children(GTK_CONTAINER(meny));
+  for (GList* l = barn; l; l = l->next) {
+    if (!GTK_IS_MENU_ITEM(l->data)) continue;
+    GtkWidget* under = gtk_menu_item_get_submenu(GTK_MENU_ITEM(l->data));
+    const char* e = gtk_menu_item_get_label(GTK_MENU_ITEM(l->data));
+    for (const auto& [id, tilstand] : M->underpa)
+      if (e && tilstand.first == e) gtk_widget_set_sensitive(GTK_WIDGET(l->data), tilstand.second);
+    undermenyer_i(under);
+  }
+  g_list_free(barn);
+}
+
+void anvend_undermenyer() {
+  if (M && M->knapp) undermenyer_i(GTK_WIDGET(gtk_menu_button_get_popup(GTK_MENU_BUTTON(M->knapp))));
 }
 
 void egen_valgt(GSimpleAction* a, GVariant*, gpointer) {
@@ -75,6 +101,7 @@ void fyll(GMenu* meny, const std::vector<Punkt>& punkter) {
       g_menu_append_item(seksjon, i);
       g_object_unref(i);
       M->undermenyer[p.id] = under;  // kept for the process
+      M->underpa[p.id] = {p.etikett, p.pa};
       continue;
     }
     GSimpleAction* a = g_simple_action_new(p.id.c_str(), nullptr);
@@ -101,10 +128,58 @@ void rediger(GSimpleAction*, GVariant*, gpointer kommando) {
   if (WebKitWebView* v = intern::visning("main")) webkit_web_view_execute_editing_command(v, static_cast<const char*>(kommando));
 }
 
+// Relabels GTK's own English button texts of a dialog (no translation is installed for a
+// program that is only Norwegian): every button found under `w`.
+void norske_knapper(GtkWidget* w) {
+  if (GTK_IS_BUTTON(w)) {
+    const char* e = gtk_button_get_label(GTK_BUTTON(w));
+    std::string t = e ? e : "";
+    if (t == "_Close" || t == "Close") gtk_button_set_label(GTK_BUTTON(w), "_Lukk");
+    if (t == "C_redits" || t == "Credits") gtk_button_set_label(GTK_BUTTON(w), "_Takk");
+    if (t == "_License" || t == "License") gtk_button_set_label(GTK_BUTTON(w), "_Lisens");
+    gtk_button_set_use_underline(GTK_BUTTON(w), TRUE);
+  }
+  if (GTK_IS_CONTAINER(w)) {
+    GList* barn = gtk_container_get_children(GTK_CONTAINER(w));
+    for (GList* l = barn; l; l = l->next) norske_knapper(GTK_WIDGET(l->data));
+    g_list_free(barn);
+  }
+  // The about dialog keeps its buttons in the header bar or the action area; both are
+  // reached through the dialog's own children, the header bar through the title widget.
+  if (GTK_IS_WINDOW(w))
+    if (GtkWidget* topp = gtk_window_get_titlebar(GTK_WINDOW(w))) norske_knapper(topp);
+}
+
 void om(GSimpleAction*, GVariant*, gpointer) {
-  GtkWindow* w = intern::vindu("main");
-  gtk_show_about_dialog(w, "program-name", "Nivra", "comments", "Lokal rensing av norske personopplysninger",
-                        "logo-icon-name", "no.nivra.app", nullptr);
+  static GtkWidget* apen = nullptr;
+  if (apen) {
+    gtk_window_present(GTK_WINDOW(apen));
+    return;
+  }
+  GtkWidget* d = gtk_about_dialog_new();
+  GtkAboutDialog* a = GTK_ABOUT_DIALOG(d);
+  gtk_about_dialog_set_program_name(a, "Nivra");
+  gtk_about_dialog_set_version(a, "Versjon " NIVRA_VERSJON);
+  gtk_about_dialog_set_comments(a, "Lokal rensing av norske personopplysninger.\nIngenting forlater maskinen.");
+  gtk_about_dialog_set_logo_icon_name(a, "no.nivra.app");
+  gtk_window_set_title(GTK_WINDOW(d), "Om Nivra");
+  if (GtkWindow* w = intern::vindu("main")) {
+    gtk_window_set_transient_for(GTK_WINDOW(d), w);
+    gtk_window_set_modal(GTK_WINDOW(d), TRUE);
+  }
+  gtk_window_set_destroy_with_parent(GTK_WINDOW(d), TRUE);
+  g_signal_connect(d, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  g_signal_connect(d, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { apen = nullptr; }), nullptr);
+  norske_knapper(d);
+  apen = d;
+  gtk_widget_show(d);
+}
+
+// F10 opens the menu, as in GNOME's programs; a second F10 closes it.
+void vis_meny(GSimpleAction*, GVariant*, gpointer) {
+  if (!M || !M->knapp) return;
+  GtkToggleButton* k = GTK_TOGGLE_BUTTON(M->knapp);
+  gtk_toggle_button_set_active(k, !gtk_toggle_button_get_active(k));
 }
 
 void lukk(GSimpleAction*, GVariant*, gpointer) {
@@ -226,9 +301,10 @@ Status bygg(const Oppsett& o, std::function<void(const std::string&)> valgt) {
   M->valgt = std::move(valgt);
   M->linje = g_menu_new();
 
-  // The application menu: About, the own entries, and the own quit entry last.
+  // No desktop of this platform supplies the standard menus, so their titles and entries
+  // are ours, in the language of the rest of the program. About sits in "Hjelp", where
+  // GNOME's programs have it, so no menu is left empty.
   GMenu* program = g_menu_new();
-  legg_seksjon(program, seksjon_av({{"om", "About Nivra", nullptr, nullptr, G_CALLBACK(om), nullptr}}));
   fyll(program, o.program);
   {
     GMenu* s = g_menu_new();
@@ -239,26 +315,35 @@ Status bygg(const Oppsett& o, std::function<void(const std::string&)> valgt) {
 
   GMenu* fil = g_menu_new();
   fyll(fil, o.fil);
-  legg_seksjon(fil, seksjon_av({{"lukk", "Close Window", "<Primary>w", nullptr, G_CALLBACK(lukk), nullptr}}));
-  legg_undermeny(M->linje, "File", fil);
+  legg_seksjon(fil, seksjon_av({{"lukk", "Lukk vinduet", "<Primary>w", nullptr, G_CALLBACK(lukk), nullptr}}));
+  legg_undermeny(M->linje, "Arkiv", fil);
 
   GMenu* rediger_ = g_menu_new();
-  legg_seksjon(rediger_, seksjon_av({{"angre", "Undo", nullptr, "<Primary>z", G_CALLBACK(rediger), WEBKIT_EDITING_COMMAND_UNDO},
-                                     {"gjenta", "Redo", nullptr, "<Primary><Shift>z", G_CALLBACK(rediger), WEBKIT_EDITING_COMMAND_REDO}}));
-  legg_seksjon(rediger_, seksjon_av({{"klipp", "Cut", nullptr, "<Primary>x", G_CALLBACK(rediger), WEBKIT_EDITING_COMMAND_CUT},
-                                     {"kopier", "Copy", nullptr, "<Primary>c", G_CALLBACK(rediger), WEBKIT_EDITING_COMMAND_COPY},
-                                     {"lim", "Paste", nullptr, "<Primary>v", G_CALLBACK(rediger), WEBKIT_EDITING_COMMAND_PASTE},
-                                     {"alt", "Select All", nullptr, "<Primary>a", G_CALLBACK(rediger), WEBKIT_EDITING_COMMAND_SELECT_ALL}}));
-  legg_undermeny(M->linje, "Edit", rediger_);
+  legg_seksjon(rediger_, seksjon_av({{"angre", "Angre", nullptr, "<Primary>z", G_CALLBACK(rediger), WEBKIT_EDITING_COMMAND_UNDO},
+                                     {"gjenta", "Gjør om", nullptr, "<Primary><Shift>z", G_CALLBACK(rediger), WEBKIT_EDITING_COMMAND_REDO}}));
+  legg_seksjon(rediger_, seksjon_av({{"klipp", "Klipp ut", nullptr, "<Primary>x", G_CALLBACK(rediger), WEBKIT_EDITING_COMMAND_CUT},
+                                     {"kopier", "Kopier", nullptr, "<Primary>c", G_CALLBACK(rediger), WEBKIT_EDITING_COMMAND_COPY},
+                                     {"lim", "Lim inn", nullptr, "<Primary>v", G_CALLBACK(rediger), WEBKIT_EDITING_COMMAND_PASTE},
+                                     {"alt", "Merk alt", nullptr, "<Primary>a", G_CALLBACK(rediger), WEBKIT_EDITING_COMMAND_SELECT_ALL}}));
+  legg_undermeny(M->linje, "Rediger", rediger_);
 
-  legg_undermeny(M->linje, "View", seksjon_av({{"fullskjerm", "Full Screen", "F11", nullptr, G_CALLBACK(fullskjerm), nullptr}}));
+  legg_undermeny(M->linje, "Vis", seksjon_av({{"fullskjerm", "Fullskjerm", "F11", nullptr, G_CALLBACK(fullskjerm), nullptr}}));
 
   GMenu* vindu = g_menu_new();
-  legg_seksjon(vindu, seksjon_av({{"minimer", "Minimize", nullptr, nullptr, G_CALLBACK(minimer), nullptr},
-                                  {"zoom", "Zoom", nullptr, nullptr, G_CALLBACK(zoom), nullptr}}));
-  legg_seksjon(vindu, seksjon_av({{"lukk", "Close Window", "<Primary>w", nullptr, G_CALLBACK(lukk), nullptr}}));
-  legg_undermeny(M->linje, "Window", vindu);
-  legg_undermeny(M->linje, "Help", g_menu_new());
+  legg_seksjon(vindu, seksjon_av({{"minimer", "Minimer", nullptr, nullptr, G_CALLBACK(minimer), nullptr},
+                                  {"zoom", "Maksimer", nullptr, nullptr, G_CALLBACK(zoom), nullptr}}));
+  legg_seksjon(vindu, seksjon_av({{"lukk", "Lukk vinduet", "<Primary>w", nullptr, G_CALLBACK(lukk), nullptr}}));
+  legg_undermeny(M->linje, "Vindu", vindu);
+  legg_undermeny(M->linje, "Hjelp", seksjon_av({{"om", "Om Nivra", nullptr, nullptr, G_CALLBACK(om), nullptr}}));
+  {
+    // Not an entry of the menu: only the key that opens it.
+    GSimpleAction* a = g_simple_action_new("std-meny", nullptr);
+    g_signal_connect(a, "activate", G_CALLBACK(vis_meny), nullptr);
+    g_action_map_add_action(G_ACTION_MAP(app), G_ACTION(a));
+    g_object_unref(a);
+    const char* sn[] = {"F10", nullptr};
+    gtk_application_set_accels_for_action(app, "app.std-meny", sn);
+  }
 
   // Shown from a button where the page leaves room for window buttons, so the page keeps
   // the whole window.
@@ -273,6 +358,23 @@ Status bygg(const Oppsett& o, std::function<void(const std::string&)> valgt) {
   gtk_widget_set_margin_start(knapp, 14);
   gtk_widget_set_margin_top(knapp, 12);
   gtk_widget_set_can_focus(knapp, FALSE);
+  // The title strip under the button is the page's dark picture: the button takes the
+  // white of the strip's own link buttons, whatever the GTK theme's colours are.
+  GtkCssProvider* stil = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(stil,
+                                  "button.nivra-meny { color: rgba(255,255,255,0.92); background: none; border: none;"
+                                  " box-shadow: none; -gtk-icon-shadow: 0 1px 2px rgba(0,20,60,0.45); }"
+                                  "button.nivra-meny:hover, button.nivra-meny:checked { color: #fff;"
+                                  " background-color: rgba(255,255,255,0.18); }",
+                                  -1, nullptr);
+  GtkStyleContext* sk = gtk_widget_get_style_context(knapp);
+  gtk_style_context_add_provider(sk, GTK_STYLE_PROVIDER(stil), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  gtk_style_context_add_class(sk, "nivra-meny");
+  g_object_unref(stil);
+  M->knapp = knapp;
+  anvend_undermenyer();
+  // The windows carry the program's icon (compiled in, see the shell's skrivebord folder).
+  gtk_window_set_default_icon_name("no.nivra.app");
   gtk_overlay_add_overlay(lag, knapp);
   gtk_widget_show_all(knapp);
   return ok();
@@ -280,6 +382,8 @@ Status bygg(const Oppsett& o, std::function<void(const std::string&)> valgt) {
 
 void sett_pa(const std::string& id, bool pa) {
   if (GSimpleAction* a = handling(id)) g_simple_action_set_enabled(a, pa);
+  if (M && M->underpa.count(id)) M->underpa[id].second = pa;
+  anvend_undermenyer();
 }
 
 Status sett_etikett(const std::string& id, const std::string& etikett) {
@@ -291,6 +395,7 @@ Status sett_etikett(const std::string& id, const std::string& etikett) {
   g_menu_remove(it->second.seksjon, it->second.indeks);
   g_menu_insert_item(it->second.seksjon, it->second.indeks, i);
   g_object_unref(i);
+  anvend_undermenyer();
   return ok();
 }
 
@@ -305,6 +410,7 @@ Status sett_undermeny(const std::string& id, const std::vector<std::pair<std::st
     g_menu_append_item(it->second, i);
     g_object_unref(i);
   }
+  anvend_undermenyer();
   return ok();
 }
 
@@ -337,6 +443,78 @@ bool trykk_snarvei(const std::string& snarvei) {
   gtk_main_do_event(e);
   gdk_event_free(e);
   return true;
+}
+
+void knappetekster(GtkWidget* w, std::vector<std::string>& ut) {
+  if (GTK_IS_BUTTON(w) && gtk_widget_get_visible(w)) {
+    const char* e = gtk_button_get_label(GTK_BUTTON(w));
+    if (e) ut.push_back(e);
+  }
+  if (GTK_IS_CONTAINER(w)) {
+    GList* barn = gtk_container_get_children(GTK_CONTAINER(w));
+    for (GList* l = barn; l; l = l->next) knappetekster(GTK_WIDGET(l->data), ut);
+    g_list_free(barn);
+  }
+  if (GTK_IS_WINDOW(w))
+    if (GtkWidget* topp = gtk_window_get_titlebar(GTK_WINDOW(w))) knappetekster(topp, ut);
+}
+
+std::optional<Om> om_tilstand() {
+  std::optional<Om> ut;
+  GList* vinduer = gtk_window_list_toplevels();
+  for (GList* l = vinduer; l; l = l->next) {
+    if (!GTK_IS_ABOUT_DIALOG(l->data) || !gtk_widget_get_visible(GTK_WIDGET(l->data))) continue;
+    GtkAboutDialog* d = GTK_ABOUT_DIALOG(l->data);
+    Om o;
+    const char* t = gtk_window_get_title(GTK_WINDOW(d));
+    o.tittel = t ? t : "";
+    o.versjon = gtk_about_dialog_get_version(d) ? gtk_about_dialog_get_version(d) : "";
+    const char* ikon = gtk_about_dialog_get_logo_icon_name(d);
+    o.ikon = ikon && gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), ikon);
+    knappetekster(GTK_WIDGET(d), o.knapper);
+    ut = std::move(o);
+    break;
+  }
+  g_list_free(vinduer);
+  return ut;
+}
+
+void vis_om() { om(nullptr, nullptr, nullptr); }
+
+void lukk_om() {
+  GList* vinduer = gtk_window_list_toplevels();
+  for (GList* l = vinduer; l; l = l->next)
+    if (GTK_IS_ABOUT_DIALOG(l->data)) gtk_widget_destroy(GTK_WIDGET(l->data));
+  g_list_free(vinduer);
+}
+
+bool apen() { return M && M->knapp && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(M->knapp)); }
+
+bool vis_undermeny(const std::string& tittel, bool apne_) {
+  if (!M || !M->knapp) return false;
+  GtkToggleButton* k = GTK_TOGGLE_BUTTON(M->knapp);
+  if (!apne_) {
+    gtk_toggle_button_set_active(k, FALSE);
+    return true;
+  }
+  if (!gtk_toggle_button_get_active(k)) gtk_toggle_button_set_active(k, TRUE);
+  if (tittel.empty()) return true;
+  GtkMenu* meny = gtk_menu_button_get_popup(GTK_MENU_BUTTON(M->knapp));
+  if (!meny) return false;
+  GList* barn = gtk_container_get_children(GTK_CONTAINER(meny));
+  bool funnet = false;
+  for (GList* l = barn; l; l = l->next) {
+    if (!GTK_IS_MENU_ITEM(l->data)) continue;
+    const char* e = gtk_menu_item_get_label(GTK_MENU_ITEM(l->data));
+    if (e && tittel == e) {
+      gtk_menu_shell_select_item(GTK_MENU_SHELL(meny), GTK_WIDGET(l->data));
+      gtk_menu_shell_activate_item(GTK_MENU_SHELL(meny), GTK_WIDGET(l->data), FALSE);
+      funnet = true;
+      break;
+    }
+  }
+  g_list_free(barn);
+  return funnet;
 }
 
 }  // namespace nivra::plattform::meny

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,5 +49,19 @@ struct Tilstand {
 };
 std::vector<Tilstand> tilstand();
 bool trykk_snarvei(const std::string& snarvei);
+// Whether the menu is open now; and, for pictures of it, the menu opened with the submenu
+// of one title open (an empty title: only the menu), or closed (apne false).
+bool apen();
+bool vis_undermeny(const std::string& tittel, bool apne = true);
+// The About dialog as shown: its title, version line, button texts and whether its icon
+// was found in the icon theme.
+struct Om {
+  std::string tittel, versjon;
+  std::vector<std::string> knapper;
+  bool ikon = false;
+};
+std::optional<Om> om_tilstand();
+void vis_om();
+void lukk_om();
 
 }  // namespace nivra::plattform::meny

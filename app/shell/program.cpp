@@ -18,8 +18,10 @@
 #include "core/filer.h"
 #include "core/kommando.h"
 #include "platform/dialoger.h"
+#include "platform/filvelger.h"
 #include "platform/nettvindu.h"
 #include "platform/meny.h"
+#include "platform/startdeksel.h"
 #include "shell/arbeidere.h"
 #include "shell/avslutning.h"
 #include "shell/hendelser.h"
@@ -144,6 +146,32 @@ void registrer_testkommandoer(Kommandotabell& t) {
   // A key press delivered to the main window as the keyboard would.
   t.legg_til("test_snarvei", Modus::S, [](const Kall& k) -> Svar {
     return json(plattform::meny::trykk_snarvei(Argumenter(k).tekst("snarvei")));
+  });
+  // Whether the menu is open; and the menu opened with one submenu shown, for pictures.
+  t.legg_til("test_meny_apen", Modus::S, [](const Kall&) -> Svar { return json(plattform::meny::apen()); });
+  t.legg_til("test_meny_vis", Modus::S, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    return json(plattform::meny::vis_undermeny(a.valgfri_tekst("tittel").value_or(""), a.valgfri<bool>("apne").value_or(true)));
+  });
+  // The next file dialog or question box is answered as a user would (-6 cancel, -4 the
+  // window's cross), and where the dialogs open.
+  t.legg_til("test_svar_dialog", Modus::S, [](const Kall& k) -> Svar {
+    plattform::svar_neste_dialog(Argumenter(k).hent<int>("svar"));
+    return json(nullptr);
+  });
+  t.legg_til("test_sist_mappe", Modus::S, [](const Kall&) -> Svar { return json(plattform::sist_brukte_mappe()); });
+  t.legg_til("test_deksel", Modus::S, [](const Kall&) -> Svar { return json(plattform::har_startdeksel("main")); });
+  // About opened as the menu entry opens it, and what it shows.
+  t.legg_til("test_om", Modus::S, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    if (a.valgfri<bool>("lukk").value_or(false)) {
+      plattform::meny::lukk_om();
+      return json(nullptr);
+    }
+    if (a.valgfri<bool>("vis").value_or(false)) plattform::meny::vis_om();
+    auto o = plattform::meny::om_tilstand();
+    if (!o) return json(nullptr);
+    return json{{"tittel", o->tittel}, {"versjon", o->versjon}, {"knapper", o->knapper}, {"ikon", o->ikon}};
   });
   t.legg_til("test_meny_velg", Modus::S, [](const Kall& k) -> Svar {
     meny::valgt(Argumenter(k).tekst("id"), k.skall);
@@ -324,7 +352,11 @@ int kjor_program(int argc, char** argv) {
 #endif
   avslutning::sett_omgivelser({[]() { skall.send_hendelse("avslutter", nullptr, "main"); },
                                [](int kode) { plattform::avslutt_skrivebord(kode); }});
-  valg.oppsett = [skjult]() { kjor_oppsett(skjult, &skall); };
+  valg.oppsett = [skjult]() {
+    // Before the menu button, so the button stays above the cover.
+    if (!skjult) plattform::vis_startdeksel("main");
+    kjor_oppsett(skjult, &skall);
+  };
   valg.vindushendelse = hendelser::vindushendelse;
   valg.slutt = hendelser::slutt;
   valg.sesjonsslutt = hendelser::sesjon_slutter;

@@ -25,6 +25,13 @@ void dra_flater(std::vector<Rute> dra, std::vector<Rute> ikke) {
 
 void sett_over_dra(bool paa) { OVER_DRA.store(paa); }
 
+bool pa_kontroll(double px, double py) {
+  std::lock_guard l(FLATER_LAS);
+  for (const auto& r : IKKE)
+    if (inni(r, px, py)) return true;
+  return false;
+}
+
 bool i_dra_flate(double px, double py) {
   std::lock_guard l(FLATER_LAS);
   bool i = false;
@@ -41,6 +48,10 @@ plattform::Trykkutfall avgjor(const plattform::Trykk& t) {
   // without it, the last rectangles it reported.
   bool over = t.aktiv ? OVER_DRA.load() : i_dra_flate(t.px, t.py);
   if (!over) return U::Slipp;
+  // The page's word is sent when the pointer moves: a pointer that rested on the intro while
+  // it went still carries "over" onto the link now under it. A control the page reported is
+  // never a place to drag from, so the first click on it is the control's.
+  if (pa_kontroll(t.px, t.py)) return U::Slipp;
   if (t.py < 8 || t.py > 58 || t.px < 84 || t.px > t.bredde - 8) return U::Slipp;
   return t.klikk == 2 ? U::Zoom : U::Dra;
 }

@@ -55,7 +55,17 @@ TEST_F(Vindudra, MedFokusTellerBareSidensOrd) {
   dra::dra_flater({{0, 0, 1000, 60}}, {{300, 10, 40, 30}});
   EXPECT_EQ(utfall(200, 20, 1, true), "slipp");  // the page says the pointer is elsewhere
   dra::sett_over_dra(true);
-  EXPECT_EQ(utfall(310, 20, 1, true), "dra");  // rectangles play no part with the focus
+  EXPECT_EQ(utfall(200, 20, 1, true), "dra");
+}
+
+TEST_F(Vindudra, EnKontrollSidenMeldteErAldriDraflate) {
+  // The pointer rested on the whole-window intro ("over"), the intro went, and the page's new
+  // rectangles carve out the link now under the pointer: the first click is the link's.
+  dra::sett_over_dra(true);
+  dra::dra_flater({{0, 0, 1000, 60}}, {{300, 10, 40, 30}});
+  EXPECT_EQ(utfall(310, 20, 1, true), "slipp");
+  EXPECT_EQ(utfall(310, 20, 2, true), "slipp");
+  EXPECT_EQ(utfall(310, 20, 1, false), "slipp");
 }
 
 TEST_F(Vindudra, KommandoeneAvviserFeilFormOgBeholderDetGamle) {

@@ -538,11 +538,11 @@ print("".join(z.read(n).decode() for n in z.namelist() if n.startswith("word/") 
     # In the strip: drag; on its button: the page's; double click: zoom; left of the band
     # and below the strip: the page's.
     har "$svar" '"trykk":"dra slipp zoom slipp slipp"'
-    for t in "Nivra/Innstillinger …:<Primary>comma" "Nivra/Avslutt Nivra:<Primary>q" "File/Åpne mappe …:<Primary>o" \
-             "File/Åpne dokument …:<Primary><Shift>o" "File/Åpne prosjekt …:<Primary><Shift>p" "File/Lagre:<Primary>s" \
-             "File/Lagre som nytt prosjekt …:<Primary><Shift>s" "File/Eksporter …:<Primary>e" \
-             "File/Eksporter denne filen …:<Primary><Shift>e" "File/Tekstverktøy …:<Primary><Shift>r" \
-             "File/Lukk mappen:<Primary><Shift>w" "File/Close Window:<Primary>w"; do
+    for t in "Nivra/Innstillinger …:<Primary>comma" "Nivra/Avslutt Nivra:<Primary>q" "Arkiv/Åpne mappe …:<Primary>o" \
+             "Arkiv/Åpne dokument …:<Primary><Shift>o" "Arkiv/Åpne prosjekt …:<Primary><Shift>p" "Arkiv/Lagre:<Primary>s" \
+             "Arkiv/Lagre som nytt prosjekt …:<Primary><Shift>s" "Arkiv/Eksporter …:<Primary>e" \
+             "Arkiv/Eksporter denne filen …:<Primary><Shift>e" "Arkiv/Tekstverktøy …:<Primary><Shift>r" \
+             "Arkiv/Lukk mappen:<Primary><Shift>w" "Arkiv/Lukk vinduet:<Primary>w"; do
       har "$svar" "$t"
     done
     ;;
@@ -610,6 +610,74 @@ print("".join(z.read(n).decode() for n in z.namelist() if n.startswith("word/") 
     har "$svar" '"lappTilbake":"Fant ingen koder Nivra kan tilbakeføre i mappen. Velg kopimappen Nivra laget (den som slutter på «-klar»), ikke originalen. En kopi med bare merkelapper («[Person 4814887]») eller svart sladd har ikke det som sto der i seg, og kan ikke tilbakeføres."'
     (cd "$saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
     [ "$(ls -A "$saker" | wc -l)" -eq 2 ] || feil "noe er skrevet i kildemappen"
+    ;;
+  forste)
+    # The first start as a person sees it, on a display of its own at the window's default
+    # size: the whole display 0.5 s, 1 s and 2 s after the program started (the brand on a
+    # dark cover, or the intro, in each), then the menu from F10, each submenu, About and the
+    # terms step, pictured by the page script. The pictures stay in build/artefakter.
+    command -v import >/dev/null || feil "import (imagemagick) mangler"
+    art="${NIVRA_ARTEFAKTER:-$artefakter}"
+    mkdir -p "$art"
+    lag forste "$hjem/forste.js" BILDE "$art/forste"
+    # The times count from the moment the window is on the display (xwininfo), which a busy
+    # machine may delay by seconds after the start; that delay is printed.
+    med_skjerm 1440x875 bash -c '
+      t0=$(date +%s%N)
+      timeout 120 "$1" --test-skript "$2" > "$3/ut" 2> "$3/feil" < /dev/null &
+      p=$!
+      for _ in $(seq 1500); do
+        xwininfo -name Nivra 2>/dev/null | grep -q "IsViewable" && break
+        sleep 0.01
+      done
+      t1=$(date +%s%N)
+      echo "vinduet kom etter $(( (t1 - t0) / 1000000 )) ms" > "$3/tider"
+      xwininfo -name Nivra | awk "/Absolute upper-left X/ {x=\$4} /Absolute upper-left Y/ {y=\$4} /Width/ {b=\$2} /Height/ {h=\$2} END {print b \"x\" h \"+\" x \"+\" y}" > "$3/ramme"
+      for s in 500 1000 2000; do
+        while [ $(( ($(date +%s%N) - t1) / 1000000 )) -lt $s ]; do sleep 0.01; done
+        import -window root -crop "$(cat "$3/ramme")" +repage "$4/forste-${s}ms.png"
+      done
+      wait $p' _ "$testprog" "$hjem/forste.js" "$hjem" "$art"
+    cat "$hjem/feil" >&2
+    cat "$hjem/tider"
+    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+    echo "$svar"
+    [ -n "$svar" ] || { cat "$hjem/ut"; feil "ingen svar fra siden"; }
+    # Each early picture of the window shows the cover, the intro or the interface, never
+    # the bare grey of an empty window (GTK's own background).
+    for s in 500 1000 2000; do
+      f="$art/forste-${s}ms.png"
+      [ -s "$f" ] || feil "ingen bilde etter $s ms"
+      graa="$(convert "$f" -fuzz 3% -fill black -opaque '#f6f5f4' -fill white +opaque black -format '%[fx:1-mean]' info:)"
+      mork="$(convert "$f" -fuzz 6% -fill black -opaque '#0d1824' -fill white +opaque black -format '%[fx:1-mean]' info:)"
+      echo "etter $s ms: grått $graa, nattblått $mork"
+      awk -v g="$graa" 'BEGIN { exit !(g < 0.3) }' || feil "etter $s ms: et tomt grått vindu ($f)"
+    done
+    # (The page's objects may come back with their keys in any order: each part on its own.)
+    for k in '"intro":true' '"vent":true' '"bilde":true' '"dekket":"\"Nivra\""'; do har "$svar" "$k"; done
+    har "$svar" '"deksel":false'
+    har "$svar" '"dialoger":[null,null]'
+    har "$svar" '"vilkårTrykk":"slipp"'
+    har "$svar" '"f10":[false,true]'
+    har "$svar" '"titler":["Nivra","Arkiv","Rediger","Vis","Vindu","Hjelp"]'
+    har "$svar" '"tomme":[]'
+    for t in "Arkiv/Lukk vinduet" "Rediger/Angre" "Rediger/Merk alt" "Vis/Fullskjerm" "Vindu/Minimer" "Vindu/Maksimer" \
+             "Vindu/Lukk vinduet" "Hjelp/Om Nivra" "Arkiv/Åpne mappe …"; do
+      har "$svar" "\"$t\""
+    done
+    for e in File Edit View Window Help About Close Minimize Zoom "Full Screen" Undo Redo Paste "Select All"; do
+      ! grep -qF "/$e" <<< "$(sed 's/.*"etiketter":\[\([^]]*\)\].*/\1/' <<< "$svar")" || feil "engelsk i menyen: $e"
+    done
+    har "$svar" '"bilder":["Nivra","Arkiv","Rediger","Vis","Vindu","Hjelp"]'
+    for k in '"ikon":true' '"knapper":["_Lukk"]' '"tittel":"Om Nivra"' '"versjon":"Versjon 0.1.0"' \
+             '"av":true' '"blek":true' '"hint":"Rull gjennom hele teksten for å fortsette."' '"layout":[]'; do
+      har "$svar" "$k"
+    done
+    for b in meny-nivra meny-arkiv meny-rediger meny-vis meny-vindu meny-hjelp om vilkar; do
+      [ -s "$art/forste-$b.png" ] || feil "mangler forste-$b.png"
+    done
+    # (The test hook opens the menu without a key or click, which GTK remarks on.)
+    ! grep -v "no trigger event for menu popup" "$hjem/feil" | grep -q "Gtk-WARNING\|Gtk-CRITICAL" || feil "GTK skrev advarsler"
     ;;
   *) feil "ukjent tilfelle $tilfelle" ;;
 esac

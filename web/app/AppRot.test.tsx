@@ -1,7 +1,7 @@
 import { side, vent } from './testside';
 import { test, afterEach, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { leverHendelse, settBro } from '../boot/bro';
+import { leverHendelse, settBro, UKJENT_KOMMANDO } from '../boot/bro';
 import type { ListedFile } from '../documents/leseresultat';
 import { enkleSkannetjenester, reglerFra, Rot, type Rottjenester, type Øktjenester } from './AppRot';
 import { menyvirkning, ROTTEKST, utvalgFraStier, type Menytilstand, type Utvalg } from './rotlogikk';
@@ -25,7 +25,13 @@ function bakside(mapper: Record<string, string[]>, svar: Record<string, (a: Reco
       if (!m) throw new Error(`Kunne ikke lese ${args.root}: Not a directory (os error 20)`);
       return m.map(fil);
     }
-    if (navn === 'prosjekt_liste' || navn === 'apne_ventende' || navn === 'sikkerhetskopi_liste' || navn === 'list_ukjente') return [];
+    if (
+      navn === 'prosjekt_liste' ||
+      navn === 'apne_ventende' ||
+      navn === 'sikkerhetskopi_liste' ||
+      navn === 'list_ukjente'
+    )
+      return [];
     return null;
   });
   return kall;
@@ -61,7 +67,12 @@ function tjenester(over: Partial<Øktjenester> = {}) {
       dialog.push(u);
       return (
         <div className="slor skannevalg">
-          <button type="button" onClick={() => (p.onStart as (s: unknown, n: boolean) => void)({ skann: true, grupper: ['navn'], ansikter: true }, false)}>
+          <button
+            type="button"
+            onClick={() =>
+              (p.onStart as (s: unknown, n: boolean) => void)({ skann: true, grupper: ['navn'], ansikter: true }, false)
+            }
+          >
             Start skanning
           </button>
         </div>
@@ -96,16 +107,21 @@ test('stier blir utvalg: mappe, dokumenter fra samme mappe, og feiltekstene', as
     return t[m].map(fil);
   };
   assert.deepEqual(await utvalgFraStier(['/h/Sak'], list, false), {
-    utvalg: { sti: '/h/Sak', tittel: 'Sak', filer: (await list('/h/Sak')), som: 'mappe' },
+    utvalg: { sti: '/h/Sak', tittel: 'Sak', filer: await list('/h/Sak'), som: 'mappe' },
   });
   assert.deepEqual(await utvalgFraStier(['/h/Tom'], list, false), { feil: ROTTEKST.ingenDokumenter });
   assert.deepEqual(await utvalgFraStier(['/h/Sak/x.exe'], list, false), { feil: ROTTEKST.kanIkkeLeseÉn });
-  assert.deepEqual(await utvalgFraStier(['/h/Sak/x.exe', '/h/Sak/y.bin'], list, false), { feil: ROTTEKST.kanIkkeLeseFlere });
+  assert.deepEqual(await utvalgFraStier(['/h/Sak/x.exe', '/h/Sak/y.bin'], list, false), {
+    feil: ROTTEKST.kanIkkeLeseFlere,
+  });
 
   const to = await utvalgFraStier(['/h/Sak/a.docx', '/h/Annet/z.docx', '/h/Sak/b.pdf'], list, false);
   assert.ok('utvalg' in to);
   assert.equal(to.merknad, ROTTEKST.sammeMappe);
-  assert.deepEqual([to.utvalg.som, to.utvalg.utvalg, to.utvalg.tittel, to.utvalg.filer.length], ['mappe', true, 'Sak', 2]);
+  assert.deepEqual(
+    [to.utvalg.som, to.utvalg.utvalg, to.utvalg.tittel, to.utvalg.filer.length],
+    ['mappe', true, 'Sak', 2],
+  );
   // Over an open desk the note is not shown.
   const over = await utvalgFraStier(['/h/Sak/a.docx', '/h/Annet/z.docx'], list, true);
   assert.ok('utvalg' in over && over.merknad === undefined);
@@ -131,12 +147,22 @@ test('menyen: ingenting før vilkårene er godtatt eller mens et spørsmål er �
     ['innstillinger', {}, 'side'],
     ['ukjent', {}, null],
   ];
-  for (const [id, endring, slag] of tabell) assert.equal(menyvirkning(id, { ...t, ...endring })?.slag ?? null, slag, `${id} ${JSON.stringify(endring)}`);
+  for (const [id, endring, slag] of tabell)
+    assert.equal(menyvirkning(id, { ...t, ...endring })?.slag ?? null, slag, `${id} ${JSON.stringify(endring)}`);
   assert.deepEqual(menyvirkning('eksporter', t), { slag: 'hendelse', navn: 'nivra-eksporter', detalj: 'alle' });
 });
 
 test('en mappe uten lagret gjennomgang går gjennom skannevalget; med ett prosjekt brukes det, med to vises valget', async () => {
-  const rad = (pid: string) => ({ id: 'k:' + pid, ref: { kilde: 'k', pid }, kilde: '/h/Sak', som: 'mappe', tittel: 'Sak', brukt: new Date().toISOString(), versjon: 1, laget: '' });
+  const rad = (pid: string) => ({
+    id: 'k:' + pid,
+    ref: { kilde: 'k', pid },
+    kilde: '/h/Sak',
+    som: 'mappe',
+    tittel: 'Sak',
+    brukt: new Date().toISOString(),
+    versjon: 1,
+    laget: '',
+  });
   let rader = [rad('p1')];
   const { t, bord, dialog } = tjenester({ prosjekterIKilden: async () => rader as never });
   bakside({ '/h/Sak': ['/h/Sak/a.docx'] });
@@ -176,12 +202,15 @@ test('en delmengde av en mappe leter aldri etter prosjekt, og en mislykket sikke
     },
   });
   t.økt.prosjektKildeFor = (u) => (u.utvalg ? null : { som: u.som, sti: u.sti });
-  bakside({ '/h/Sak': ['/h/Sak/a.docx', '/h/Sak/b.docx', '/h/Sak/c.docx'] }, {
-    apne_ventende: () => ['/h/Sak/a.docx', '/h/Sak/b.docx'],
-    sikkerhetskopi_lag: () => {
-      throw new Error('Kunne ikke kopiere a.docx: No space left on device (os error 28)');
+  bakside(
+    { '/h/Sak': ['/h/Sak/a.docx', '/h/Sak/b.docx', '/h/Sak/c.docx'] },
+    {
+      apne_ventende: () => ['/h/Sak/a.docx', '/h/Sak/b.docx'],
+      sikkerhetskopi_lag: () => {
+        throw new Error('Kunne ikke kopiere a.docx: No space left on device (os error 28)');
+      },
     },
-  });
+  );
   render(<Rot t={t} />);
   await stille();
   assert.equal(lett, 0);
@@ -194,7 +223,9 @@ test('en delmengde av en mappe leter aldri etter prosjekt, og en mislykket sikke
 
 test('en lagret gjennomgang åpner pulten direkte med de lagrede gruppene som fortsatt finnes', async () => {
   const { t, bord, dialog } = tjenester({
-    lagretGjennomgang: async () => ({ skannevalg: { skann: true, grupper: ['navn', 'borte', 'fnr'], ansikter: false } }),
+    lagretGjennomgang: async () => ({
+      skannevalg: { skann: true, grupper: ['navn', 'borte', 'fnr'], ansikter: false },
+    }),
   });
   bakside({ '/h/Sak': ['/h/Sak/a.docx'] }, { apne_ventende: () => ['/h/Sak'] });
   render(<Rot t={t} />);
@@ -207,26 +238,35 @@ test('en lagret gjennomgang åpner pulten direkte med de lagrede gruppene som fo
 test('avslutning: med ulagret spør systemets boks og «Bli» avbryter; uten ulagret er siden klar innen 1,5 s', async () => {
   const { t, bord } = tjenester();
   const svar = false;
-  const kall = bakside({ '/h/Sak': ['/h/Sak/a.docx'] }, {
-    apne_ventende: () => ['/h/Sak'],
-    'plugin:dialog|ask': () => svar,
-  });
+  const kall = bakside(
+    { '/h/Sak': ['/h/Sak/a.docx'] },
+    {
+      apne_ventende: () => ['/h/Sak'],
+      'plugin:dialog|ask': () => svar,
+    },
+  );
   t.økt.lagretGjennomgang = async () => ({});
   render(<Rot t={t} />);
   await stille();
   bord.at(-1)!.ulagret.current = () => true;
   act(() => leverHendelse('avslutter', null));
   await stille();
-  assert.deepEqual(kall.filter((c) => c[0].startsWith('avslutning') || c[0] === 'klar_til_avslutning' || c[0] === 'plugin:dialog|ask').map((c) => c[0]), [
-    'avslutning_spor', 'plugin:dialog|ask', 'avslutning_avbrutt', 'klar_til_avslutning',
-  ]);
+  assert.deepEqual(
+    kall
+      .filter((c) => c[0].startsWith('avslutning') || c[0] === 'klar_til_avslutning' || c[0] === 'plugin:dialog|ask')
+      .map((c) => c[0]),
+    ['avslutning_spor', 'plugin:dialog|ask', 'avslutning_avbrutt', 'klar_til_avslutning'],
+  );
   // Nothing unsaved: no question, and the page is ready at once.
   kall.length = 0;
   bord.at(-1)!.ulagret.current = () => false;
   const før = Date.now();
   act(() => leverHendelse('avslutter', null));
   await stille();
-  assert.deepEqual(kall.map((c) => c[0]).filter((n) => n !== 'prosjekt_liste'), ['klar_til_avslutning']);
+  assert.deepEqual(
+    kall.map((c) => c[0]).filter((n) => n !== 'prosjekt_liste'),
+    ['klar_til_avslutning'],
+  );
   assert.ok(Date.now() - før < 1500);
 });
 
@@ -314,7 +354,14 @@ test('retningslinjene gir innstillingene det de låser, og uten retningslinjer e
     standardGrupper: ['navn'],
   }))();
   assert.deepEqual(
-    [r.prosjekterTillatt, r.glemEtterDager, [...r.innstillinger.låsteGrupper], r.innstillinger.ansikterAlltid, r.innstillinger.kodeform, r.innstillinger.sattAv],
+    [
+      r.prosjekterTillatt,
+      r.glemEtterDager,
+      [...r.innstillinger.låsteGrupper],
+      r.innstillinger.ansikterAlltid,
+      r.innstillinger.kodeform,
+      r.innstillinger.sattAv,
+    ],
     [false, 7, ['helse'], true, 'lapp', 'Satt av Nav'],
   );
   // The locked groups are always among the preselected ones.
@@ -328,10 +375,14 @@ test('slippflaten: inn viser, ut skjuler, slipp åpner stiene; ikke mens et spø
   render(<Rot t={t} />);
   await stille();
   const flate = () => document.querySelector('.slipp-flate');
-  const slipp = (type: string, stier: string[] = []) => act(() => leverHendelse('slipp', JSON.stringify({ type, stier })));
+  const slipp = (type: string, stier: string[] = []) =>
+    act(() => leverHendelse('slipp', JSON.stringify({ type, stier })));
 
   slipp('inn', ['/h/Sak']);
-  assert.match(flate()?.textContent ?? '', /Slipp mappen eller dokumentet her.*Nivra lager kopier ved siden av\. Originalene blir ikke rørt\./);
+  assert.match(
+    flate()?.textContent ?? '',
+    /Slipp mappen eller dokumentet her.*Nivra lager kopier ved siden av\. Originalene blir ikke rørt\./,
+  );
   slipp('ut');
   assert.equal(flate(), null);
 
@@ -363,8 +414,36 @@ test('slippflaten: inn viser, ut skjuler, slipp åpner stiene; ikke mens et spø
   slipp('slipp', ['/h/Sak/a.docx', '/h/Sak/b.pdf']);
   await stille();
   assert.equal(flate(), null);
-  assert.deepEqual(dialog.at(-1)!.filer.map((f) => f.path), ['/h/Sak/a.docx', '/h/Sak/b.pdf']);
+  assert.deepEqual(
+    dialog.at(-1)!.filer.map((f) => f.path),
+    ['/h/Sak/a.docx', '/h/Sak/b.pdf'],
+  );
   // With the scan-options dialog waiting, the start content is gone and drops are not followed.
   slipp('inn', ['/h/Sak']);
   assert.equal(flate(), null);
+});
+
+test('a part missing from the program is named in Norwegian, never by the command table, and the line goes with the next action', async () => {
+  const { t } = tjenester();
+  const mangler = (navn: string) => () => {
+    throw new Error(`Command ${navn} not found`);
+  };
+  bakside(
+    {},
+    {
+      velg_mappe_eller_dokumenter: mangler('velg_mappe_eller_dokumenter'),
+      'plugin:dialog|open': mangler('plugin:dialog|open'),
+    },
+  );
+  render(<Rot t={t} />);
+  await stille();
+  act(() => fireEvent.click(knapp('Rens')));
+  await stille();
+  const linje = document.querySelector('.start-feil');
+  assert.equal(linje?.textContent, UKJENT_KOMMANDO);
+  assert.doesNotMatch(tekst(), /not found/);
+  act(() => fireEvent.keyDown(document.body, { key: 'Shift' }));
+  assert.ok(document.querySelector('.start-feil'), 'a lone modifier is no action');
+  act(() => fireEvent.pointerDown(document.body));
+  assert.equal(document.querySelector('.start-feil'), null);
 });

@@ -101,7 +101,11 @@ export interface Rottjenester {
   Skannevalgdialog?: ComponentType<Record<string, unknown>>;
   Velkomst?: ComponentType<Record<string, unknown>>;
   /** The onboarding's record of which key intros were shown, and what there is to introduce. */
-  nøkkelintro?: { vist(type: 'privat'): boolean; merk(type: 'privat'): void; for(type: 'privat'): Promise<string | null> };
+  nøkkelintro?: {
+    vist(type: 'privat'): boolean;
+    merk(type: 'privat'): void;
+    for(type: 'privat'): Promise<string | null>;
+  };
   Nøkkelpanel?: ComponentType<Record<string, unknown>>;
   Kopiliste?: ComponentType<Record<string, unknown>>;
 }
@@ -112,7 +116,9 @@ const prosjekterTillattAv = (t: Rottjenester) => t.regler().prosjekterTillatt;
 export function enkleØkttjenester(tillatt: () => boolean): Øktjenester {
   return {
     prosjektKildeFor: (u) =>
-      u.utvalg || u.filer.length === 0 || !tillatt() ? null : { som: u.som, sti: u.som === 'dokument' ? u.filer[0].path : u.sti },
+      u.utvalg || u.filer.length === 0 || !tillatt()
+        ? null
+        : { som: u.som, sti: u.som === 'dokument' ? u.filer[0].path : u.sti },
     prosjekterIKilden: async (k) => prosjektlager.iKilden(await prosjektIdFor(k)),
     lagretGjennomgang: async () => null,
     glemProsjekt: async (u) => {
@@ -253,7 +259,10 @@ export function Rot({ t }: { t: Rottjenester }) {
           settValg({ utvalg, rader });
           return;
         }
-        utvalg = { ...utvalg, prosjekt: { pid: rader[0]?.ref.pid ?? STANDARD_PID, ...(rader[0]?.navn ? { navn: rader[0].navn } : {}) } };
+        utvalg = {
+          ...utvalg,
+          prosjekt: { pid: rader[0]?.ref.pid ?? STANDARD_PID, ...(rader[0]?.navn ? { navn: rader[0].navn } : {}) },
+        };
       }
     }
     settValg(null);
@@ -355,13 +364,17 @@ export function Rot({ t }: { t: Rottjenester }) {
         let filer = u.filer.map((f) => f.relative);
         if (!u.utvalg) {
           const ukjente = await kk.listUkjente(u.sti).catch(() => [] as string[]);
-          filer = filer.concat(ukjente.filter((l) => l.endsWith(' (filtypen leses ikke)')).map((l) => l.slice(0, -' (filtypen leses ikke)'.length)));
+          filer = filer.concat(
+            ukjente
+              .filter((l) => l.endsWith(' (filtypen leses ikke)'))
+              .map((l) => l.slice(0, -' (filtypen leses ikke)'.length)),
+          );
         }
         await kk.sikkerhetskopiLag(u.sti, filer);
         void lastKopier();
       } catch (e) {
         settVenter(null);
-        settFeil(ROTTEKST.kopiFeilet + (e instanceof Error ? e.message : String(e)));
+        settFeil(ROTTEKST.kopiFeilet + feilmelding(e));
         return;
       }
     }
@@ -519,7 +532,13 @@ export function Rot({ t }: { t: Rottjenester }) {
   const avslutt = useRef<() => Promise<void>>(async () => undefined);
   avslutt.current = async () => {
     try {
-      if (ulagret.current?.() && (await kk.kall('avslutning_spor', { venter: true }).then(() => true, () => false))) {
+      if (
+        ulagret.current?.() &&
+        (await kk.kall('avslutning_spor', { venter: true }).then(
+          () => true,
+          () => false,
+        ))
+      ) {
         const gå = await kanForlate('avslutter').catch(() => true);
         if (!gå) {
           await kk.kall('avslutning_avbrutt').catch(() => undefined);
@@ -527,7 +546,10 @@ export function Rot({ t }: { t: Rottjenester }) {
         }
         await kk.kall('avslutning_spor', { venter: false }).catch(() => undefined);
       }
-      await Promise.race([tj.current.økt.lagreAlleØkter().catch(() => undefined), new Promise((r) => setTimeout(r, 1500))]);
+      await Promise.race([
+        tj.current.økt.lagreAlleØkter().catch(() => undefined),
+        new Promise((r) => setTimeout(r, 1500)),
+      ]);
     } finally {
       await kk.kall('klar_til_avslutning').catch(() => undefined);
     }
@@ -546,7 +568,8 @@ export function Rot({ t }: { t: Rottjenester }) {
     const egne = (e: Event) => settEgneFørste(String((e as CustomEvent).detail ?? ''));
     const liv = () => settLive(liveValgt());
     const start = () => settStartantall(lagret.les('startprosjekter'));
-    const utvalg = (e: Event) => void kk.kall('meny_utvalg', { antall: (e as CustomEvent).detail }).catch(() => undefined);
+    const utvalg = (e: Event) =>
+      void kk.kall('meny_utvalg', { antall: (e as CustomEvent).detail }).catch(() => undefined);
     addEventListener(NØKKELRING_HENDELSE, nøkkelring);
     addEventListener('nivra-egne-første', egne);
     addEventListener(LIVE_HENDELSE, liv);
@@ -591,7 +614,10 @@ export function Rot({ t }: { t: Rottjenester }) {
     if (harBakside()) void kk.kall('meny_tilstand', { mappeApen: valgt !== null }).catch(() => undefined);
   }, [valgt !== null]); // eslint-disable-line react-hooks/exhaustive-deps
   useEffect(() => {
-    if (harBakside()) void kk.kall('meny_nylige', { rader: nylige.map((r): [string, string] => [r.id, r.navn || r.tittel || '']) }).catch(() => undefined);
+    if (harBakside())
+      void kk
+        .kall('meny_nylige', { rader: nylige.map((r): [string, string] => [r.id, r.navn || r.tittel || '']) })
+        .catch(() => undefined);
   }, [nylige]);
 
   // Old projects are forgotten once per page, then the recent list follows acceptance and the desk.
@@ -602,8 +628,11 @@ export function Rot({ t }: { t: Rottjenester }) {
       if (!ryddet.current && valgt === null) {
         ryddet.current = true;
         const r = tj.current.regler();
-        const glemt = await ryddGamleProsjekter(r.prosjekterTillatt ? r.glemEtterDager ?? GLEM_ETTER_DAGER : 0).catch(() => []);
-        for (const ref of glemt) skrivRevisjon(glemHendelse('appen', ref.kilde, r.prosjekterTillatt ? 'utløpt' : 'retningslinjer'));
+        const glemt = await ryddGamleProsjekter(r.prosjekterTillatt ? (r.glemEtterDager ?? GLEM_ETTER_DAGER) : 0).catch(
+          () => [],
+        );
+        for (const ref of glemt)
+          skrivRevisjon(glemHendelse('appen', ref.kilde, r.prosjekterTillatt ? 'utløpt' : 'retningslinjer'));
       }
       await lastNylige();
     })();
@@ -637,9 +666,26 @@ export function Rot({ t }: { t: Rottjenester }) {
       .then((id) => id && settIntro((nå) => nå ?? id));
   }, [godtatt]);
 
+  // An error line on the start screen goes with the user's next action, whatever it is: a
+  // click anywhere or a key (a lone modifier is no action).
+  useEffect(() => {
+    if (!feil || valgt !== null) return;
+    const bort = (e: Event) => {
+      if (e instanceof KeyboardEvent && ['Shift', 'Control', 'Alt', 'Meta', 'AltGraph'].includes(e.key)) return;
+      settFeil(null);
+    };
+    document.addEventListener('pointerdown', bort, true);
+    document.addEventListener('keydown', bort, true);
+    return () => {
+      document.removeEventListener('pointerdown', bort, true);
+      document.removeEventListener('keydown', bort, true);
+    };
+  }, [feil, valgt]);
+
   // --- latches: desk-only modals for causes that arose while the desk was open -----------------
   const lås = useRef<Record<string, { verdier: readonly unknown[]; verdi: boolean } | null>>({});
-  const låst = (navn: string, verdier: unknown[]) => (lås.current[navn] = låsVedEndring(lås.current[navn] ?? null, valgt !== null, verdier)).verdi;
+  const låst = (navn: string, verdier: unknown[]) =>
+    (lås.current[navn] = låsVedEndring(lås.current[navn] ?? null, valgt !== null, verdier)).verdi;
   const feilOverDesk = låst('feil', [feil]);
   const savnetOverDesk = låst('savnet', [savnet]);
   const tilbakeOverDesk = låst('tilbake', [tilbake.runde]);
@@ -792,9 +838,16 @@ export function Rot({ t }: { t: Rottjenester }) {
                   onTilbakefør={() => void tilbake.velg()}
                   onTekst={() => åpneTekst()}
                 />
-                {!tilbakeOverDesk && <TilbakeføringResultat res={tilbake.res} feil={tilbake.feil} onLukk={tilbake.lukk} />}
+                {!tilbakeOverDesk && (
+                  <TilbakeføringResultat res={tilbake.res} feil={tilbake.feil} onLukk={tilbake.lukk} />
+                )}
                 {savnet && visStart && (
-                  <Savnet p={savnet} onFinn={() => void finnFlyttet(savnet)} onGlem={() => void glemRad(savnet)} onLukk={() => settSavnet(null)} />
+                  <Savnet
+                    p={savnet}
+                    onFinn={() => void finnFlyttet(savnet)}
+                    onGlem={() => void glemRad(savnet)}
+                    onLukk={() => settSavnet(null)}
+                  />
                 )}
                 <Startprosjekter
                   rader={nylige}
@@ -833,7 +886,12 @@ export function Rot({ t }: { t: Rottjenester }) {
             rader={valg.rader}
             opptatt={opptatt}
             åpent={økt}
-            onÅpne={(p) => void åpneUtvalg({ ...valg.utvalg, prosjekt: { pid: p.ref.pid, ...(p.navn ? { navn: p.navn } : {}) } }, true)}
+            onÅpne={(p) =>
+              void åpneUtvalg(
+                { ...valg.utvalg, prosjekt: { pid: p.ref.pid, ...(p.navn ? { navn: p.navn } : {}) } },
+                true,
+              )
+            }
             onGlem={(p) => void glemRad(p)}
             onNytt={() => void nyttProsjekt(valg.utvalg)}
           />
@@ -850,7 +908,12 @@ export function Rot({ t }: { t: Rottjenester }) {
 
       {valgt && savnetOverDesk && savnet && (
         <Modalramme tittel="Åpne prosjekt" onLukk={() => settSavnet(null)}>
-          <Savnet p={savnet} onFinn={() => void finnFlyttet(savnet)} onGlem={() => void glemRad(savnet)} onLukk={() => settSavnet(null)} />
+          <Savnet
+            p={savnet}
+            onFinn={() => void finnFlyttet(savnet)}
+            onGlem={() => void glemRad(savnet)}
+            onLukk={() => settSavnet(null)}
+          />
         </Modalramme>
       )}
       {valgt && tilbakeOverDesk && (tilbake.fremdrift !== null || tilbake.res || tilbake.feil) && (
@@ -885,10 +948,18 @@ export function Rot({ t }: { t: Rottjenester }) {
         <Kopiliste kopier={kopier} onEndret={(l: Kopirad[]) => settKopier(l)} onLukk={() => settOverlag(null)} />
       )}
       {overlag === 'innstillinger' && (
-        <Innstillingsvindu onLukk={() => settOverlag(null)} onKopier={() => settOverlag('kopier')} regler={regler.innstillinger} />
+        <Innstillingsvindu
+          onLukk={() => settOverlag(null)}
+          onKopier={() => settOverlag('kopier')}
+          regler={regler.innstillinger}
+        />
       )}
       {overlag === 'renstekst' && (
-        <Startramme onHjem={() => void tilStart()} side="Tekstverktøy" klasse={'side-lag' + (direkte ? ' direkte' : '')}>
+        <Startramme
+          onHjem={() => void tilStart()}
+          side="Tekstverktøy"
+          klasse={'side-lag' + (direkte ? ' direkte' : '')}
+        >
           <Tekstverktøy
             key={(tekstStart.tekst?.id ?? 'ny') + ':' + tekstStart.n}
             start={tekstStart.tekst}
@@ -901,7 +972,11 @@ export function Rot({ t }: { t: Rottjenester }) {
         </Startramme>
       )}
       {overlag === 'alltid' && (
-        <Startramme onHjem={() => void tilStart()} side="Egne merkinger" klasse={'side-lag' + (direkte ? ' direkte' : '')}>
+        <Startramme
+          onHjem={() => void tilStart()}
+          side="Egne merkinger"
+          klasse={'side-lag' + (direkte ? ' direkte' : '')}
+        >
           <EgneMerkingerSide
             importSti={egneImport}
             onLukk={() => {
@@ -969,13 +1044,21 @@ export async function lastRottjenester(): Promise<Rottjenester> {
     import('valgfri:app/kopiliste'),
     import('valgfri:app/nokkelpanel'),
   ])) as Modul[];
-  const politikk = finnes(regler) && typeof regler.retningslinjer === 'function' ? (regler.retningslinjer as () => Record<string, unknown> | null) : null;
+  const politikk =
+    finnes(regler) && typeof regler.retningslinjer === 'function'
+      ? (regler.retningslinjer as () => Record<string, unknown> | null)
+      : null;
   const t: Rottjenester = {
     regler: reglerFra(politikk),
     økt: enkleØkttjenester(() => true),
     skann: enkleSkannetjenester,
   };
-  t.økt = finnes(økt) ? ({ ...enkleØkttjenester(() => prosjekterTillattAv(t)), ...(økt as Partial<Øktjenester>) } as Øktjenester) : enkleØkttjenester(() => prosjekterTillattAv(t));
+  t.økt = finnes(økt)
+    ? ({
+        ...enkleØkttjenester(() => prosjekterTillattAv(t)),
+        ...(økt as Partial<Øktjenester>),
+      } as Øktjenester)
+    : enkleØkttjenester(() => prosjekterTillattAv(t));
   const komponent = (m: Modul, navn: string) =>
     finnes(m) ? ((m[navn] ?? m.default) as ComponentType<Record<string, unknown>> | undefined) : undefined;
   t.Bordvert = komponent(bord, 'Bordvert');

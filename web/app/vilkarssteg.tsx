@@ -6,6 +6,11 @@ import { Vilkårstekst } from './vilkar';
 
 export const LEST_MARGIN_PX = 24;
 
+export const VILKÅRSHINT = {
+  rull: 'Rull gjennom hele teksten for å fortsette.',
+  kryss: 'Kryss av for at du har lest og forstått vilkårene.',
+};
+
 export function Vilkårssteg({ onGodtatt }: { onGodtatt: () => Promise<unknown> }) {
   const rulle = useRef<HTMLDivElement>(null);
   const [lest, settLest] = useState(false);
@@ -27,6 +32,8 @@ export function Vilkårssteg({ onGodtatt }: { onGodtatt: () => Promise<unknown> 
     }
   };
 
+  const hint = !lest ? VILKÅRSHINT.rull : !kryss ? VILKÅRSHINT.kryss : null;
+
   return (
     <section className="velkomst" aria-label="Før du begynner">
       <div className="vk-innhold">
@@ -42,7 +49,8 @@ export function Vilkårssteg({ onGodtatt }: { onGodtatt: () => Promise<unknown> 
         </label>
       </div>
       <div className="vk-fot">
-        {!lest && <span className="vk-hint">Rull gjennom hele teksten for å fortsette.</span>}
+        {/* The hint stays as long as the main button cannot act, saying what is still missing. */}
+        {hint && <span className="vk-hint">{hint}</span>}
         <button type="button" className="btn ghost" onClick={() => window.close()}>
           Avslutt
         </button>

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { feilart, feiltekst, kall, Kommandofeil, settBro, type Feilart } from './bro';
+import { feilart, feiltekst, kall, Kommandofeil, settBro, UKJENT_KOMMANDO, type Feilart } from './bro';
 
 test('kall sender navn og argumenter og gir svaret tilbake', async () => {
   const sett: unknown[] = [];
@@ -16,7 +16,7 @@ test('kall sender navn og argumenter og gir svaret tilbake', async () => {
 
 test("a failure carries its kind as a field and keeps the back end's text whole", async () => {
   const tilfeller: Array<[string, Feilart, string]> = [
-    ['Command engine_stop not found', 'ukjent', 'Command engine_stop not found'],
+    ['Command engine_stop not found', 'ukjent', UKJENT_KOMMANDO],
     ['OPPTATT: Mappen er åpen i Nivra.', 'opptatt', 'Mappen er åpen i Nivra.'],
     ['Filen finnes ikke.', 'feil', 'Filen finnes ikke.'],
   ];
@@ -33,5 +33,8 @@ test("a failure carries its kind as a field and keeps the back end's text whole"
     assert.equal(e.kommando, 'engine_stop');
   }
   assert.equal(feilart(new Error('OPPTATT: annet sted')), 'feil', 'only failures through the door have a kind');
+  // The table's English text is never a user's text, also when it comes as a plain error.
+  assert.equal(feiltekst(new Error('Command pdf_info not found')), UKJENT_KOMMANDO);
+  assert.equal(feiltekst(new Error('Command not found here, said the disk')), 'Command not found here, said the disk');
   settBro(null);
 });

@@ -20,8 +20,15 @@ export const OPPTATT = 'OPPTATT: ';
  */
 export type Feilart = 'opptatt' | 'ukjent' | 'feil';
 
+/**
+ * What a user reads when the page asks for a part this program was built without: the
+ * table's own English text ("Command … not found") never reaches a screen.
+ */
+export const UKJENT_KOMMANDO =
+  'Denne delen av Nivra er ikke med i programmet du har. Installer Nivra på nytt fra den som ga deg programmet, og prøv igjen.';
+
 export class Kommandofeil extends Error {
-  /** The text without its kind marker, as a user reads it. */
+  /** The text without its kind marker, as a user reads it; for `ukjent` the text above. */
   readonly tekst: string;
   constructor(
     readonly kommando: string,
@@ -31,7 +38,7 @@ export class Kommandofeil extends Error {
     // The message stays the back end's text as sent; callers and tests compare it whole.
     super(melding);
     this.name = 'Kommandofeil';
-    this.tekst = art === 'opptatt' ? melding.slice(OPPTATT.length) : melding;
+    this.tekst = art === 'opptatt' ? melding.slice(OPPTATT.length) : art === 'ukjent' ? UKJENT_KOMMANDO : melding;
   }
 }
 
@@ -54,7 +61,9 @@ export function feilart(e: unknown): Feilart {
 /** The user's text of a failure: the busy marker taken off, other texts as they are. */
 export function feiltekst(e: unknown): string {
   if (e instanceof Kommandofeil) return e.tekst;
-  return e instanceof Error ? e.message : String(e);
+  const t = e instanceof Error ? e.message : String(e);
+  // A failure passed on as a plain error keeps the table's text; it is not shown either.
+  return /^Command \S+ not found$/u.test(t) ? UKJENT_KOMMANDO : t;
 }
 
 interface WebkitBro {

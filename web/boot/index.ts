@@ -2,41 +2,53 @@
 // into the boot. A part that is not built yet arrives as a stand-in marked `fraværende`.
 import { createElement, StrictMode, type ComponentType } from 'react';
 import { createRoot } from 'react-dom/client';
-import { installerSide, oppstart, visOppstartsfeil, type Tjenester } from './oppstart';
+import { gammelApp, installerSide, oppstart, visOppstartsfeil, type Tjenester } from './oppstart';
 import Tomrot from './tomrot';
 
 type Modul = Record<string, unknown> & { fraværende?: true; default?: unknown };
 const finnes = (m: Modul) => m.fraværende !== true;
 
-async function bygg(): Promise<Tjenester> {
-  const [jobb, regler] = (await Promise.all([
-    import('valgfri:runs/jobb'),
-    import('valgfri:organisation/retningslinjer'),
-  ])) as Modul[];
+// The parts are fetched at once and awaited only where the boot needs them, so the intro
+// starts playing while they load (the command-line run's part alone carries the whole
+// detection engine, megabytes of script).
+function bygg(): Tjenester {
+  const jobb = import('valgfri:runs/jobb') as Promise<Modul>;
+  const regler = import('valgfri:organisation/retningslinjer') as Promise<Modul>;
   const t: Tjenester = {
     rot: async () => {
       const m: Modul = await import('valgfri:app/AppRot');
       return finnes(m) ? (m.default as ComponentType) : Tomrot;
     },
     monter: (Rot, mal) => createRoot(mal).render(createElement(StrictMode, null, createElement(Rot))),
+    hentJobb: async () => {
+      const m = await jobb;
+      return finnes(m) ? (m.hentJobb as NonNullable<Tjenester['hentJobb']>)() : null;
+    },
+    kjørJobb: async (j) => {
+      const m = await jobb;
+      return finnes(m) ? (m.kjørJobb as NonNullable<Tjenester['kjørJobb']>)(j) : undefined;
+    },
+    lastRetningslinjer: async () => {
+      const m = await regler;
+      if (finnes(m)) await (m.lastRetningslinjer as NonNullable<Tjenester['lastRetningslinjer']>)();
+    },
   };
   t.utskrift = async () => {
     const m: Modul = await import('valgfri:utskrift/side');
     return finnes(m) ? (m as { start(): unknown }) : { start: () => undefined };
   };
-  if (finnes(jobb)) {
-    t.hentJobb = jobb.hentJobb as Tjenester['hentJobb'];
-    t.kjørJobb = jobb.kjørJobb as Tjenester['kjørJobb'];
+  // Only a start with the old interface chosen waits for it.
+  if (gammelApp()) {
+    const gammel = import('valgfri:models/gammel/App') as Promise<Modul>;
+    t.gammelRot = async () => {
+      const m = await gammel;
+      return finnes(m) ? (m.default as ComponentType) : t.rot();
+    };
   }
-  if (finnes(regler)) t.lastRetningslinjer = regler.lastRetningslinjer as Tjenester['lastRetningslinjer'];
-  const gammel: Modul = await import('valgfri:models/gammel/App');
-  if (finnes(gammel)) t.gammelRot = async () => gammel.default as ComponentType;
   return t;
 }
 
 addEventListener('error', (e) => visOppstartsfeil(document, e.error ?? e.message));
 addEventListener('unhandledrejection', (e) => visOppstartsfeil(document, e.reason));
 installerSide(window, document);
-bygg()
-  .then((t) => oppstart(window, document, t))
-  .catch((e) => visOppstartsfeil(document, e));
+oppstart(window, document, bygg()).catch((e) => visOppstartsfeil(document, e));

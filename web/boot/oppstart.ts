@@ -121,6 +121,8 @@ export async function oppstart(vindu: Window, dok: Document, t: Tjenester): Prom
   if (harBakside() && t.hentJobb) {
     const jobb = await t.hentJobb();
     if (jobb !== null && jobb !== undefined) {
+      // No screen comes in a job's window: its empty mount point is no waiting cover.
+      dok.getElementById('root')?.classList.add('stille');
       await t.kjørJobb?.(jobb);
       return 'jobb';
     }
@@ -133,9 +135,12 @@ export async function oppstart(vindu: Window, dok: Document, t: Tjenester): Prom
       return 'retningslinjefeil';
     }
   }
-  await Promise.all([lastInnstillinger(), sluppet]);
+  // The interface's part loads while the settings and the intro finish.
   const brukGammel = gammel && t.gammelRot !== undefined;
-  const Rot = await (brukGammel ? t.gammelRot! : t.rot)();
+  const rotLastes = (brukGammel ? t.gammelRot! : t.rot)();
+  rotLastes.catch(() => undefined); // awaited below; no unhandled rejection meanwhile
+  await Promise.all([lastInnstillinger(), sluppet]);
+  const Rot = await rotLastes;
   const mal = dok.getElementById('root');
   if (!mal) throw new Error('Siden mangler #root.');
   t.monter(Rot, mal);

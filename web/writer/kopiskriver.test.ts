@@ -62,6 +62,10 @@ test('"lapp", "full" and a BOM: labels or codes in place, the byte-order mark ke
   const lapp = b.tekst('/h/Saker-klar/brev.txt')!;
   assert.ok(lapp.startsWith('\ufeffHei [Person 1],'));
   assert.ok(!lapp.includes(KODELISTE_TITTEL));
+  // The report's example label is one the copy really holds.
+  const eksempel = /Merking: merkelapper med faste numre \(«(\[[^\]]+\])»\)/u.exec(b.tekst('/h/Saker-klar/rapport.txt')!)?.[1];
+  assert.equal(eksempel, '[Person 1]');
+  assert.ok(lapp.includes(eksempel));
   await skrivKopier(lesing, { funn, kodeform: 'full' });
   const full = b.tekst('/h/Saker-klar 2/brev.txt')!;
   assert.match(full, /^\ufeffHei \[PERSON_[0-9A-Z]{10}-[0-9A-Z]{26,}\],/u);

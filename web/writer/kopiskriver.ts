@@ -154,6 +154,13 @@ export const SKRIVETEKST = {
 /** A copy's path inside the export folder: only plain components, never one that climbs out. */
 const gyldigSti = (sti: string): boolean => sti.split('/').every((d) => d !== '' && d !== '.' && d !== '..' && !d.includes('\\') && !d.includes('\u0000'));
 
+/** A label the copies hold: a person's when there is one, else the first accepted finding's. */
+export function lappEksempel(godtatte: readonly { type: string; entityKey: string }[], lapper: Tokenkart): string | undefined {
+  const med = godtatte.filter((f) => lapper.has(f.entityKey));
+  const f = med.find((x) => x.type === 'person') ?? med[0];
+  return f ? lapper.get(f.entityKey) : undefined;
+}
+
 const STAMME_FOR_LAPP = new Map(Object.values(TOKENTABELL).map((r) => [r.lapp, r.stamme]));
 const LESBAR_NUMMER = new RegExp(`\\[(${[...STAMME_FOR_LAPP.keys()].map((l) => l.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&')).join('|')}) (\\d+)[a-z]{0,2}\\]`, 'gu');
 const EPOST = new Set(['eml', 'emlx', 'mbox', 'msg']);
@@ -647,6 +654,7 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     metodelinjer: metodelinjer(typer),
     urørt: res.urørt ?? undefined,
     merking: kodeform,
+    lappEksempel: kodeform === 'lapp' ? lappEksempel(godtatte, lesbare) : undefined,
     nøkkel: res.pseudo ? { id: res.pseudo.id, personer: res.pseudo.koder, skrivemåter: res.pseudo.tekster } : undefined,
     hjemmel: kodeform === 'svart' && !!valg.hjemmel,
     enkeltBeholdt,

@@ -118,7 +118,11 @@ test('cleaning never touches counts, and a leaked path holds the report back', (
 
 test('method lines per marking', () => {
   const linje = (g: Partial<Rapportgrunnlag>) => lagRapport(grunnlag(g), ingenRens).tekst.split('\n').filter((l) => l.startsWith('Merking') || l.startsWith('Hjemmel') || l.startsWith('La stå'));
-  assert.deepEqual(linje({ merking: 'lapp', nøkkel: undefined }), ['Merking: merkelapper med faste numre («[Person 4814887]»). De kan ikke gjøres om.']);
+  assert.deepEqual(linje({ merking: 'lapp', nøkkel: undefined, lappEksempel: '[Person 4]' }), ['Merking: merkelapper med faste numre («[Person 4]»). De kan ikke gjøres om.']);
+  assert.deepEqual(linje({ merking: 'lapp', nøkkel: undefined, lappEksempel: '[Telefon 15038512363]' }), [
+    'Merking: merkelapper med faste numre («[Telefon 15038512363]»). De kan ikke gjøres om.',
+  ]);
+  assert.deepEqual(linje({ merking: 'lapp', nøkkel: undefined }), ['Merking: merkelapper med faste numre («[Person 1]»). De kan ikke gjøres om.']);
   assert.deepEqual(linje({ merking: 'svart', nøkkel: undefined, hjemmel: true }), [
     'Merking: svart sladd. Hver kopi er en PDF, og under feltene står ingenting. Det kan ikke gjøres om.',
     'Hjemmel står på hvert felt. Hele hjemlene står i «Hjemler for sladdingen.txt».',

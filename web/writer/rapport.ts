@@ -38,6 +38,8 @@ export interface Rapportgrunnlag {
   metodelinjer: readonly string[];
   urørt?: string;
   merking: Merking;
+  /** One label as the copies of a "lapp" run hold it ("[Person 4]"), for the method line. */
+  lappEksempel?: string;
   nøkkel?: { id: string; personer: number; skrivemåter: number };
   hjemmel?: boolean;
   enkeltBeholdt?: number;
@@ -104,9 +106,11 @@ function bildeleserRåd(g: Rapportgrunnlag): string {
   return `Bildeleseren i ${system} svarte ikke. Avslutt Nivra og åpne det igjen, og rens ${g.mappekjøring ? 'mappen' : 'dokumentet'} på nytt.`;
 }
 
-function merkingslinjer(g: Rapportgrunnlag, tall: (n: number) => string): string[] {
+function merkingslinjer(g: Rapportgrunnlag, tall: (n: number) => string, tallI: (linje: string) => string): string[] {
   const ut: string[] = [];
-  if (g.merking === 'lapp') ut.push('Merking: merkelapper med faste numre («[Person 4814887]»). De kan ikke gjøres om.');
+  // The example is one of the run's own labels, so the report shows the form the copies hold.
+  if (g.merking === 'lapp')
+    ut.push(`Merking: merkelapper med faste numre («${tallI(g.lappEksempel ?? '[Person 1]')}»). De kan ikke gjøres om.`);
   else if (g.merking === 'svart') {
     ut.push('Merking: svart sladd. Hver kopi er en PDF, og under feltene står ingenting. Det kan ikke gjøres om.');
     if (g.hjemmel) ut.push('Hjemmel står på hvert felt. Hele hjemlene står i «Hjemler for sladdingen.txt».');
@@ -138,7 +142,7 @@ function fullRapport(g: Rapportgrunnlag, p: ReturnType<typeof plassholdertegn>):
   if (g.bildeleserFeilet) ut.push(bildeleserRåd(g));
   ut.push(`Byttet ut: ${tall(g.byttet.godtatt)} av ${tall(g.byttet.alle)}`, ...g.metodelinjer);
   if (g.urørt) ut.push(tallI(g.urørt));
-  ut.push('Spor: Nivra.', ...merkingslinjer(g, tall), ...(g.mottakerlinjer ?? []), 'Motor: norske regler', '');
+  ut.push('Spor: Nivra.', ...merkingslinjer(g, tall, tallI), ...(g.mottakerlinjer ?? []), 'Motor: norske regler', '');
   const klasser = perKlasse(g.godtatteTyper);
   gruppe(klasser.length ? ['Funnet, delt etter hva det er (originale verdier er ikke tatt med):', ...klasser.map(([k, n]) => `  ${KLASSENAVN[k]}: ${tall(n)}`)] : []);
   const gjelder = g.skrevet > 0 && g.mangler > 0 ? ` Gjelder bare filene i kopimappen (${g.skrevet} av ${g.skrevet + g.mangler}).` : '';
