@@ -1,21 +1,39 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { load } from 'js-yaml';
 import { angreYaml, rensYaml, type Yamlresultat } from './yaml';
+import { skrivKopier } from './kopiskriver';
+import { tilbakeførFil } from './tilbakeforing';
+import { testbakside } from './testbakside';
+import { FNR, lesingAv } from './testlesing';
 
 const fm = (...linjer: string[]): string => `---\n${linjer.join('\n')}\n---\n\nTekst.\n`;
 const tellere = (r: Yamlresultat) => {
   const { tekst: _t, ...resten } = r;
   return Object.fromEntries(Object.entries(resten).filter(([, v]) => v !== 0));
 };
+// js-yaml comes with the linter, untyped; it only checks here that a block reads as YAML.
+const JS_YAML: string = 'js-yaml';
+const { load } = (await import(JS_YAML)) as { load(tekst: string): unknown };
 const parse = (t: string): unknown => load(/^---\n([\s\S]*?)\n(?:---|\.\.\.)/u.exec(t)![1]);
 /** The structure of a parsed block: mappings and sequences as they nest, every scalar alike. */
 const formAv = (v: unknown): unknown =>
-  Array.isArray(v) ? v.map(formAv) : v && typeof v === 'object' && !(v instanceof Date) ? Object.values(v).map(formAv) : 'skalar';
+  Array.isArray(v)
+    ? v.map(formAv)
+    : v && typeof v === 'object' && !(v instanceof Date)
+      ? Object.values(v).map(formAv)
+      : 'skalar';
 
 // Each case: the source's front matter, the copy as replacement left it, the mended copy,
 // and the counters; `full` for the "full" code form.
-const TILFELLER: Array<{ navn: string; kilde: string[]; kopi: string[]; ventet: string[]; tellere: Record<string, number>; full?: boolean; egne?: string[] }> = [
+const TILFELLER: Array<{
+  navn: string;
+  kilde: string[];
+  kopi: string[];
+  ventet: string[];
+  tellere: Record<string, number>;
+  full?: boolean;
+  egne?: string[];
+}> = [
   {
     navn: 'a title that starts with a name',
     kilde: ['title: Ola Hansen om saken', 'dato: 2024-01-02'],
@@ -48,7 +66,10 @@ const TILFELLER: Array<{ navn: string; kilde: string[]; kopi: string[]; ventet: 
     navn: 'flow-collection items that now hold a token; the plain words stay',
     kilde: ['tags: [møte, Ola Hansen, referat]', 'roller: {leder: Ola Hansen, Kari: sekretær}'],
     kopi: ['tags: [møte, [PERSON_1], referat]', 'roller: {leder: [PERSON_1], [PERSON_2]: sekretær}'],
-    ventet: ['tags: [møte, !!str "[PERSON_1]", referat]', 'roller: {leder: !!str "[PERSON_1]", !!str "[PERSON_2]": sekretær}'],
+    ventet: [
+      'tags: [møte, !!str "[PERSON_1]", referat]',
+      'roller: {leder: !!str "[PERSON_1]", !!str "[PERSON_2]": sekretær}',
+    ],
     tellere: { sitert: 2, nøkler: 1 },
   },
   {
@@ -111,7 +132,12 @@ const TILFELLER: Array<{ navn: string; kilde: string[]; kopi: string[]; ventet: 
   {
     navn: 'full: own "!!str" tags are written in full, with single quotes where the text reads plain',
     kilde: ['a: !!str Ola', 'b: !!str "Kari"', '!!str Per: x', 'c: Ola'],
-    kopi: ['a: !!str [PERSON_AB12CD34EF-ABCDEFGHJKMNPQRSTVWXYZ0123456]', 'b: !!str "[PERSON_GH12CD34EF]"', '!!str [PERSON_KM12CD34EF]: x', 'c: [PERSON_AB12CD34EF]'],
+    kopi: [
+      'a: !!str [PERSON_AB12CD34EF-ABCDEFGHJKMNPQRSTVWXYZ0123456]',
+      'b: !!str "[PERSON_GH12CD34EF]"',
+      '!!str [PERSON_KM12CD34EF]: x',
+      'c: [PERSON_AB12CD34EF]',
+    ],
     ventet: [
       "a: !<tag:yaml.org,2002:str> '[PERSON_AB12CD34EF-ABCDEFGHJKMNPQRSTVWXYZ0123456]'",
       'b: !<tag:yaml.org,2002:str> "[PERSON_GH12CD34EF]"',
@@ -145,12 +171,19 @@ test('without front matter, or with one that starts with a list, the text is ret
     const r = rensYaml(t, [], t);
     assert.equal(r.tekst, t);
     assert.deepEqual(tellere(r), {});
-    assert.equal(angreYaml(t, () => true), t);
+    assert.equal(
+      angreYaml(t, () => true),
+      t,
+    );
   }
 });
 
 test('the undo gives back the forms of the source where the codes are known, and leaves the rest', () => {
-  const kjent = new Set(['[PERSON_AB12CD34EF-ABCDEFGHJKMNPQRSTVWXYZ0123456]', '[PERSON_GH12CD34EF-ABCDEFGHJKMNPQRSTVWXYZ0123456]', '[FØDSELSNUMMER_QR12CD34EF-ABCDEFGHJKMNPQRSTVWXYZ0123456]']);
+  const kjent = new Set([
+    '[PERSON_AB12CD34EF-ABCDEFGHJKMNPQRSTVWXYZ0123456]',
+    '[PERSON_GH12CD34EF-ABCDEFGHJKMNPQRSTVWXYZ0123456]',
+    '[FØDSELSNUMMER_QR12CD34EF-ABCDEFGHJKMNPQRSTVWXYZ0123456]',
+  ]);
   const A = 'PERSON_AB12CD34EF-ABCDEFGHJKMNPQRSTVWXYZ0123456';
   const G = 'PERSON_GH12CD34EF-ABCDEFGHJKMNPQRSTVWXYZ0123456';
   const F = 'FØDSELSNUMMER_QR12CD34EF-ABCDEFGHJKMNPQRSTVWXYZ0123456';
@@ -185,4 +218,42 @@ test('the undo gives back the forms of the source where the codes are known, and
       `  !!str "[${A}]"`,
     ),
   );
+});
+
+test('a Markdown copy through the copy writer: its front matter reads as the source did, and the reversal gives the source back byte for byte', async () => {
+  const kilde = [
+    '---',
+    'title: Kari Nordmann om saken',
+    'kontakt: kari.nordmann@eksempel.no # e-post',
+    'tags: [møte, Kari Nordmann, referat]',
+    `fnr: ${FNR}`,
+    'beskrivelse: |',
+    '  Kari Nordmann ringte.',
+    '---',
+    '',
+    '# Notat',
+    '',
+    `Samtale med Kari Nordmann (${FNR}).`,
+    '',
+  ].join('\n');
+  for (const kodeform of ['full', 'kort', 'lapp'] as const) {
+    const b = await testbakside();
+    const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'notat.md', text: kilde }]);
+    const res = await skrivKopier(lesing, { funn, kodeform });
+    const kopi = b.tekst('/h/Saker-klar/notat.md')!;
+    for (const v of ['Kari Nordmann', FNR, 'kari.nordmann@eksempel.no'])
+      assert.ok(!kopi.includes(v), `${kodeform}: ${v}`);
+    assert.deepEqual(formAv(parse(kopi)), formAv(parse(kilde)), kodeform);
+    assert.match(kopi, /^title: !!str "\[/mu, kodeform);
+    assert.ok(
+      res.notater.some((n) => n.startsWith('notat.md — toppfeltet: ')),
+      kodeform,
+    );
+    if (kodeform === 'lapp') {
+      assert.match(kopi, /^title: !!str "\[Person 1\] om saken"$/mu);
+      continue;
+    }
+    const r = await tilbakeførFil('md', new TextEncoder().encode(kopi), [b.nøkkel]);
+    assert.equal(new TextDecoder().decode(r.bytes), kilde, kodeform);
+  }
 });

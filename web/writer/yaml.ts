@@ -333,7 +333,13 @@ function gå(s: string, egne: readonly string[] = []): Oppføring[] {
   };
 
   /** The value whose content begins at p (on line li), its parent at column kol; returns the node and the next line to walk. */
-  const verdiVed = (p: number, li: number, kol: number, forhånd: Egenskap[], fra: number): { node: Node; neste: number } => {
+  const verdiVed = (
+    p: number,
+    li: number,
+    kol: number,
+    forhånd: Egenskap[],
+    fra: number,
+  ): { node: Node; neste: number } => {
     const L = linjer[li];
     const r = egenskaper(s, p, L.e, false);
     const ege = [...forhånd, ...r.liste];
@@ -354,7 +360,8 @@ function gå(s: string, egne: readonly string[] = []): Oppføring[] {
           const inne = egenskaper(s, linjer[j].a + innrykk(s, linjer[j]), linjer[j].e, false);
           let z = inne.p;
           while (z < linjer[j].e && blank(s[z])) z++;
-          if (z < linjer[j].e && !harNøkkel(s.slice(z, linjer[j].e))) return verdiVed(z, j, kol, [...ege, ...inne.liste], fraNode);
+          if (z < linjer[j].e && !harNøkkel(s.slice(z, linjer[j].e)))
+            return verdiVed(z, j, kol, [...ege, ...inne.liste], fraNode);
         }
       }
       return { node: { egenskaper: ege, fra: fraNode, start: q, slutt: q, art: 'tom' }, neste: li + 1 };
@@ -368,7 +375,10 @@ function gå(s: string, egne: readonly string[] = []): Oppføring[] {
     if (c === '"' || c === "'") {
       const e = c === '"' ? dobbelSlutt(s, q) : enkelSlutt(s, q);
       const slutt = e < 0 ? s.length : e;
-      return { node: { egenskaper: ege, fra: fraNode, start: q, slutt, art: c === '"' ? 'dq' : 'sq' }, neste: linjeFor(Math.max(q, slutt - 1)) + 1 };
+      return {
+        node: { egenskaper: ege, fra: fraNode, start: q, slutt, art: c === '"' ? 'dq' : 'sq' },
+        neste: linjeFor(Math.max(q, slutt - 1)) + 1,
+      };
     }
     if (c === '*') {
       const e = navnSlutt(s, q + 1);
@@ -378,7 +388,10 @@ function gå(s: string, egne: readonly string[] = []): Oppføring[] {
       const f = flyt(s, q);
       // An unterminated collection is left alone: its items cannot be told apart.
       const slutt = f.slutt < 0 ? L.e : f.slutt;
-      return { node: { egenskaper: ege, fra: fraNode, start: q, slutt, art: 'flyt', ledd: f.slutt < 0 ? [] : f.ledd }, neste: linjeFor(Math.max(q, slutt - 1)) + 1 };
+      return {
+        node: { egenskaper: ege, fra: fraNode, start: q, slutt, art: 'flyt', ledd: f.slutt < 0 ? [] : f.ledd },
+        neste: linjeFor(Math.max(q, slutt - 1)) + 1,
+      };
     }
     // A plain scalar, perhaps over several lines.
     const linjeslutt = (l: Linje, fra2: number): { slutt: number; kommentar: boolean } => {
@@ -443,10 +456,12 @@ function gå(s: string, egne: readonly string[] = []): Oppføring[] {
     const c = s[q];
     if (c === '"' || c === "'") {
       const e = c === '"' ? dobbelSlutt(s, q) : enkelSlutt(s, q);
-      if (e > 0 && e <= L.e && (kolon = kolonEtter(e)) >= 0) nøkkel = { egenskaper: props.liste, fra: nodeFra, start: q, slutt: e, art: c === '"' ? 'dq' : 'sq' };
+      if (e > 0 && e <= L.e && (kolon = kolonEtter(e)) >= 0)
+        nøkkel = { egenskaper: props.liste, fra: nodeFra, start: q, slutt: e, art: c === '"' ? 'dq' : 'sq' };
     } else if (c === '*') {
       const e = navnSlutt(s, q + 1);
-      if ((kolon = kolonEtter(e)) >= 0) nøkkel = { egenskaper: props.liste, fra: nodeFra, start: q, slutt: e, art: 'alias' };
+      if ((kolon = kolonEtter(e)) >= 0)
+        nøkkel = { egenskaper: props.liste, fra: nodeFra, start: q, slutt: e, art: 'alias' };
     } else if ((c === '[' || c === '{') && !vedToken(q)) {
       const f = flyt(s, q);
       if (f.slutt > 0 && f.slutt <= L.e && (kolon = kolonEtter(f.slutt)) >= 0) {
@@ -502,7 +517,10 @@ function form(s: string, n: Node): string {
   return s
     .slice(n.fra, n.slutt)
     .replace(/[ \t]*\r?\n[ \t]*/gu, ' ')
-    .replace(/([&*])((?:\[[A-ZÆØÅ][A-ZÆØÅ0-9_.\-/ ]*\]|[^\s,[\]{}])+)/gu, (_, m: string, navn: string) => m + ankernavn(navn).navn);
+    .replace(
+      /([&*])((?:\[[A-ZÆØÅ][A-ZÆØÅ0-9_.\-/ ]*\]|[^\s,[\]{}])+)/gu,
+      (_, m: string, navn: string) => m + ankernavn(navn).navn,
+    );
 }
 
 /** Would the text, its labels put back to words, read as a plain scalar? */
@@ -562,7 +580,14 @@ interface Lærdom {
 }
 
 function lær(kilde: string | undefined): Lærdom {
-  const l: Lærdom = { former: new Map(), formerIgjen: new Map(), nøkler: new Set(), startTokens: new Set(), alleTokens: new Set(), ledd: new Set() };
+  const l: Lærdom = {
+    former: new Map(),
+    formerIgjen: new Map(),
+    nøkler: new Set(),
+    startTokens: new Set(),
+    alleTokens: new Set(),
+    ledd: new Set(),
+  };
   const fm = kilde === undefined ? null : frontmatter(kilde);
   if (!kilde || !fm) return l;
   const s = kilde.slice(fm.start, fm.slutt);
@@ -591,7 +616,16 @@ function lær(kilde: string | undefined): Lærdom {
   return l;
 }
 
-const tomtResultat = (tekst: string): Yamlresultat => ({ tekst, sitert: 0, nøkler: 0, avMerke: 0, egne: 0, ankre: 0, ankreAvMerke: 0, ankreUlest: 0 });
+const tomtResultat = (tekst: string): Yamlresultat => ({
+  tekst,
+  sitert: 0,
+  nøkler: 0,
+  avMerke: 0,
+  egne: 0,
+  ankre: 0,
+  ankreAvMerke: 0,
+  ankreUlest: 0,
+});
 
 /**
  * Mends the front matter of a Markdown copy after replacement. `egneErstatninger` are the
@@ -600,7 +634,12 @@ const tomtResultat = (tekst: string): Yamlresultat => ({ tekst, sitert: 0, nøkl
  * is the "full" code form, where the user's own "!!str" tags are written in full so that the
  * reversal can tell them from the ones added here.
  */
-export function rensYaml(tekst: string, egneErstatninger: readonly string[] = [], kilde?: string, full = false): Yamlresultat {
+export function rensYaml(
+  tekst: string,
+  egneErstatninger: readonly string[] = [],
+  kilde?: string,
+  full = false,
+): Yamlresultat {
   const fm = frontmatter(tekst);
   const res = tomtResultat(tekst);
   if (!fm) return res;
@@ -639,7 +678,11 @@ export function rensYaml(tekst: string, egneErstatninger: readonly string[] = []
    * Quotes a plain scalar (a value, key or flow item) that needs it; returns the counters
    * to add, or null when nothing was done.
    */
-  const siter = (n: { egenskaper: Egenskap[]; start: number; slutt: number }, iFlyt: boolean, helTekst: boolean): { avMerke: boolean; eget: boolean } | null => {
+  const siter = (
+    n: { egenskaper: Egenskap[]; start: number; slutt: number },
+    iFlyt: boolean,
+    helTekst: boolean,
+  ): { avMerke: boolean; eget: boolean } | null => {
     const tag = strengtag(n.egenskaper);
     if (tag === null) return null;
     const rå = s.slice(n.start, n.slutt);
@@ -668,7 +711,10 @@ export function rensYaml(tekst: string, egneErstatninger: readonly string[] = []
   };
 
   const ankre = (e: Egenskap[], alias?: { start: number; slutt: number }): void => {
-    const navnene = [...e.filter((x) => x.art === 'anker').map((x) => ({ start: x.start + 1, slutt: x.slutt })), ...(alias ? [{ start: alias.start + 1, slutt: alias.slutt }] : [])];
+    const navnene = [
+      ...e.filter((x) => x.art === 'anker').map((x) => ({ start: x.start + 1, slutt: x.slutt })),
+      ...(alias ? [{ start: alias.start + 1, slutt: alias.slutt }] : []),
+    ];
     for (const n of navnene) {
       const gammelt = s.slice(n.start, n.slutt);
       const { navn, deler } = ankernavn(gammelt);
@@ -801,7 +847,10 @@ export function angreYaml(tekst: string, erKjentKode: (token: string) => boolean
   };
 
   const ankre = (e: Egenskap[], alias?: { start: number; slutt: number }): void => {
-    const navnene = [...e.filter((x) => x.art === 'anker').map((x) => ({ start: x.start + 1, slutt: x.slutt })), ...(alias ? [{ start: alias.start + 1, slutt: alias.slutt }] : [])];
+    const navnene = [
+      ...e.filter((x) => x.art === 'anker').map((x) => ({ start: x.start + 1, slutt: x.slutt })),
+      ...(alias ? [{ start: alias.start + 1, slutt: alias.slutt }] : []),
+    ];
     for (const n of navnene) {
       const navn = s.slice(n.start, n.slutt);
       const nytt = navn.replace(KODELIKT, (løp, p: number) => {
@@ -835,4 +884,48 @@ export function angreYaml(tekst: string, erKjentKode: (token: string) => boolean
   }
   if (!endringer.length) return tekst;
   return tekst.slice(0, fm.start) + brukEndringer(s, endringer) + tekst.slice(fm.slutt);
+}
+
+// ---------------------------------------------------------------------------
+// Report notes
+
+/** The report's notes on what the front-matter step changed in one copy ("{name} — toppfeltet: …"). */
+export function yamlnotater(navn: string, r: Yamlresultat, full: boolean): string[] {
+  const ut: string[] = [];
+  const hode = `${navn} — toppfeltet:`;
+  if (r.sitert + r.nøkler > 0) {
+    const hva = [
+      ...(r.sitert > 0 ? [`${r.sitert} ${r.sitert === 1 ? 'verdi' : 'verdier'}`] : []),
+      ...(r.nøkler > 0 ? [`${r.nøkler} ${r.nøkler === 1 ? 'nøkkel' : 'nøkler'}`] : []),
+    ].join(' og ');
+    const den = r.sitert + r.nøkler === 1 ? 'den' : 'dem';
+    ut.push(
+      `${hode} ${hva} satt i anførselstegn med «!!str» foran, så YAML leser ${den} som tekst.${full && r.avMerke === 0 ? ' «Gjør om» tar anførselstegnene bort igjen.' : ''}`,
+    );
+  }
+  if (r.ankre > 0) {
+    let t = r.ankre === 1 ? `${hode} ett ankernavn (& eller *) hadde` : `${hode} ${r.ankre} ankernavn (& og *) hadde`;
+    t += ' en kode i seg. Koden står uten hakeparenteser der';
+    if (r.ankreUlest === 0) t += ', så YAML kan lese navnet.';
+    else {
+      const hvem = r.ankre === 1 ? 'Navnet' : r.ankreUlest === r.ankre ? 'Navnene' : `${r.ankreUlest} av navnene`;
+      t += `. ${hvem} har likevel et tegn (som «Ø» eller «.») som ikke alle YAML-lesere godtar der.`;
+    }
+    if (full)
+      t +=
+        r.ankreAvMerke === 0
+          ? ' «Gjør om» setter hakeparentesene tilbake.'
+          : ' «Gjør om» setter hakeparentesene tilbake rundt kodene, men ikke rundt merkelappene.';
+    ut.push(t);
+  }
+  if (r.egne > 0) {
+    const hvem =
+      r.egne === 1
+        ? `${hode} din egen «!!str» foran en kode er skrevet`
+        : `${hode} ${r.egne} av dine egne «!!str» foran en kode er skrevet`;
+    ut.push(
+      `${hvem} fullt ut som «${FULL_TAG}». Det betyr det samme, og «Gjør om» setter ${r.egne === 1 ? 'den' : 'dem'} tilbake.`,
+    );
+  }
+  return ut;
 }
