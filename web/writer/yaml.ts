@@ -158,16 +158,16 @@ function egenskaper(s: string, p: number, e: number, flyt: boolean): { liste: Eg
   }
 }
 
-function dobbelSlutt(s: string, p: number): number {
-  for (let i = p + 1; i < s.length; i++) {
+function dobbelSlutt(s: string, p: number, grense = s.length): number {
+  for (let i = p + 1; i < grense; i++) {
     if (s[i] === '\\') i++;
     else if (s[i] === '"') return i + 1;
   }
   return -1;
 }
 
-function enkelSlutt(s: string, p: number): number {
-  for (let i = p + 1; i < s.length; i++) {
+function enkelSlutt(s: string, p: number, grense = s.length): number {
+  for (let i = p + 1; i < grense; i++) {
     if (s[i] === "'") {
       if (s[i + 1] === "'") i++;
       else return i + 1;
@@ -186,7 +186,7 @@ interface Flytledd {
 }
 
 /** A flow collection from its opening bracket: where it ends (-1 when it does not) and its scalar items. */
-function flyt(s: string, p: number): { slutt: number; ledd: Flytledd[] } {
+function flyt(s: string, p: number, grense = s.length): { slutt: number; ledd: Flytledd[] } {
   const ledd: Flytledd[] = [];
   let dybde = 0;
   let vedStart = true;
@@ -196,7 +196,7 @@ function flyt(s: string, p: number): { slutt: number; ledd: Flytledd[] } {
     while (q < s.length && tomt(s[q])) q++;
     return s[q] === ':';
   };
-  while (i < s.length) {
+  while (i < grense) {
     const c = s[i];
     if (tomt(c)) {
       i++;
@@ -241,7 +241,7 @@ function flyt(s: string, p: number): { slutt: number; ledd: Flytledd[] } {
     }
     if (vedStart && (c === '"' || c === "'")) {
       const e = c === '"' ? dobbelSlutt(s, i) : enkelSlutt(s, i);
-      if (e < 0) return { slutt: -1, ledd };
+      if (e < 0 || e > grense) return { slutt: -1, ledd };
       ledd.push({ egenskaper: egne, start: i, slutt: e, art: c === '"' ? 'dq' : 'sq', kolon: kolonEtter(e) });
       i = e;
       vedStart = false;
@@ -257,7 +257,7 @@ function flyt(s: string, p: number): { slutt: number; ledd: Flytledd[] } {
     // A plain scalar: up to "," or a closing bracket, ": ", or a comment; labels are one piece.
     const start = i;
     let slutt = i;
-    while (i < s.length) {
+    while (i < grense) {
       const d = s[i];
       if (d === '[') {
         LAPP_HER.lastIndex = i;
@@ -372,11 +372,21 @@ function gå(s: string, egne: readonly string[] = []): Oppføring[] {
       while (j < linjer.length && (s.slice(linjer[j].a, linjer[j].e).trim() === '' || innrykk(s, linjer[j]) > kol)) j++;
       return { node: { egenskaper: ege, fra: fraNode, start: q, slutt: linjer[j - 1].e, art: 'blokk' }, neste: j };
     }
+    // A quoted scalar or a collection goes on only over lines indented past its parent, so an
+    // unterminated one is not searched for to the end of the block.
+    const grense = (): number => {
+      let j = li + 1;
+      while (j < linjer.length && (s.slice(linjer[j].a, linjer[j].e).trim() === '' || innrykk(s, linjer[j]) > kol)) j++;
+      return linjer[j - 1].n;
+    };
     if (c === '"' || c === "'") {
-      const e = c === '"' ? dobbelSlutt(s, q) : enkelSlutt(s, q);
-      const slutt = e < 0 ? s.length : e;
+      const g = grense();
+      const e = c === '"' ? dobbelSlutt(s, q, g) : enkelSlutt(s, q, g);
+      // An unterminated one is left as it stands.
+      const art: Nodeart = e < 0 ? 'blokk' : c === '"' ? 'dq' : 'sq';
+      const slutt = e < 0 ? L.e : e;
       return {
-        node: { egenskaper: ege, fra: fraNode, start: q, slutt, art: c === '"' ? 'dq' : 'sq' },
+        node: { egenskaper: ege, fra: fraNode, start: q, slutt, art },
         neste: linjeFor(Math.max(q, slutt - 1)) + 1,
       };
     }
@@ -385,7 +395,7 @@ function gå(s: string, egne: readonly string[] = []): Oppføring[] {
       return { node: { egenskaper: ege, fra: fraNode, start: q, slutt: e, art: 'alias' }, neste: li + 1 };
     }
     if ((c === '[' || c === '{') && !vedToken(q)) {
-      const f = flyt(s, q);
+      const f = flyt(s, q, grense());
       // An unterminated collection is left alone: its items cannot be told apart.
       const slutt = f.slutt < 0 ? L.e : f.slutt;
       return {
@@ -455,7 +465,7 @@ function gå(s: string, egne: readonly string[] = []): Oppføring[] {
     };
     const c = s[q];
     if (c === '"' || c === "'") {
-      const e = c === '"' ? dobbelSlutt(s, q) : enkelSlutt(s, q);
+      const e = c === '"' ? dobbelSlutt(s, q, L.e) : enkelSlutt(s, q, L.e);
       if (e > 0 && e <= L.e && (kolon = kolonEtter(e)) >= 0)
         nøkkel = { egenskaper: props.liste, fra: nodeFra, start: q, slutt: e, art: c === '"' ? 'dq' : 'sq' };
     } else if (c === '*') {
@@ -463,7 +473,7 @@ function gå(s: string, egne: readonly string[] = []): Oppføring[] {
       if ((kolon = kolonEtter(e)) >= 0)
         nøkkel = { egenskaper: props.liste, fra: nodeFra, start: q, slutt: e, art: 'alias' };
     } else if ((c === '[' || c === '{') && !vedToken(q)) {
-      const f = flyt(s, q);
+      const f = flyt(s, q, L.e);
       if (f.slutt > 0 && f.slutt <= L.e && (kolon = kolonEtter(f.slutt)) >= 0) {
         nøkkel = { egenskaper: props.liste, fra: nodeFra, start: q, slutt: f.slutt, art: 'flyt', ledd: f.ledd };
       }
@@ -559,15 +569,18 @@ interface Endring {
 }
 
 function brukEndringer(s: string, endringer: Endring[]): string {
+  // From the last to the first, so that an edit inside one already made is dropped; the
+  // pieces are joined once, so many edits in a long block stay linear.
   const ordnet = [...endringer].sort((a, b) => b.start - a.start || b.slutt - a.slutt);
-  let ut = s;
-  let grense = Infinity;
+  const deler: string[] = [];
+  let grense = s.length;
   for (const e of ordnet) {
     if (e.slutt > grense) continue;
-    ut = ut.slice(0, e.start) + e.tekst + ut.slice(e.slutt);
+    deler.push(s.slice(e.slutt, grense), e.tekst);
     grense = e.start;
   }
-  return ut;
+  deler.push(s.slice(0, grense));
+  return deler.reverse().join('');
 }
 
 interface Lærdom {
