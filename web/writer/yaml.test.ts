@@ -116,10 +116,10 @@ const TILFELLER: Array<{
   },
   {
     navn: 'a generalisation and an own replacement text are counted as labels',
-    kilde: ['sted: Trondheim', 'navn: Ola'],
-    kopi: ['sted: [BY]', 'navn: [KUNDEN] Hansen'],
-    ventet: ['sted: !!str "[BY]"', 'navn: !!str "[KUNDEN] Hansen"'],
-    tellere: { sitert: 2, avMerke: 2 },
+    kilde: ['sted: Trondheim', 'navn: Ola', 'liste: [Ola, b]'],
+    kopi: ['sted: [BY]', 'navn: [KUNDEN] Hansen', 'liste: [[KUNDEN], b]'],
+    ventet: ['sted: !!str "[BY]"', 'navn: !!str "[KUNDEN] Hansen"', 'liste: [!!str "[KUNDEN]", b]'],
+    tellere: { sitert: 3, avMerke: 3 },
     egne: ['[KUNDEN]'],
   },
   {
@@ -159,6 +159,16 @@ test('the front matter of a copy: only what replacement broke is mended, and it 
     assert.deepEqual(formAv(parse(r.tekst)), formAv(parse(kilde)), c.navn);
     assert.equal(r.tekst.split('\n').length, fm(...c.kopi).split('\n').length, c.navn);
   }
+});
+
+test('line ends of the source are kept, CRLF among them', () => {
+  const kopi = '---\r\ntitle: [PERSON_1] ringte\r\n  i går\r\ntags: [a, [PERSON_1]]\r\n---\r\nTekst\r\n';
+  const r = rensYaml(kopi, [], kopi.replaceAll('[PERSON_1]', 'Ola'));
+  assert.equal(
+    r.tekst,
+    '---\r\ntitle: !!str "[PERSON_1] ringte\r\n  i går"\r\ntags: [a, !!str "[PERSON_1]"]\r\n---\r\nTekst\r\n',
+  );
+  assert.deepEqual(tellere(r), { sitert: 2 });
 });
 
 test('without front matter, or with one that starts with a list, the text is returned unchanged', () => {
@@ -221,22 +231,27 @@ test('the undo gives back the forms of the source where the codes are known, and
 });
 
 test('a Markdown copy through the copy writer: its front matter reads as the source did, and the reversal gives the source back byte for byte', async () => {
-  const kilde = [
-    '---',
-    'title: Kari Nordmann om saken',
-    'kontakt: kari.nordmann@eksempel.no # e-post',
-    'tags: [møte, Kari Nordmann, referat]',
-    `fnr: ${FNR}`,
-    'beskrivelse: |',
-    '  Kari Nordmann ringte.',
-    '---',
-    '',
-    '# Notat',
-    '',
-    `Samtale med Kari Nordmann (${FNR}).`,
-    '',
-  ].join('\n');
+  // Anchor names come back only from full codes: "kort" keeps the bare short label there.
+  const ankre = ['kontaktperson: &kari.nordmann@eksempel.no Kari Nordmann', 'kopi til: *kari.nordmann@eksempel.no'];
+  const kildeFor = (medAnkre: boolean) =>
+    [
+      '---',
+      'title: Kari Nordmann om saken',
+      'kontakt: kari.nordmann@eksempel.no # e-post',
+      ...(medAnkre ? ankre : []),
+      'tags: [møte, Kari Nordmann, referat]',
+      `fnr: ${FNR}`,
+      'beskrivelse: |',
+      '  Kari Nordmann ringte.',
+      '---',
+      '',
+      '# Notat',
+      '',
+      `Samtale med Kari Nordmann (${FNR}).`,
+      '',
+    ].join('\n');
   for (const kodeform of ['full', 'kort', 'lapp'] as const) {
+    const kilde = kildeFor(kodeform === 'full');
     const b = await testbakside();
     const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'notat.md', text: kilde }]);
     const res = await skrivKopier(lesing, { funn, kodeform });
@@ -249,6 +264,14 @@ test('a Markdown copy through the copy writer: its front matter reads as the sou
       res.notater.some((n) => n.startsWith('notat.md — toppfeltet: ')),
       kodeform,
     );
+    if (kodeform === 'full') {
+      assert.match(kopi, /^kopi til: \*E-POST_[0-9A-Z]+-[0-9A-Z]+$/mu);
+      assert.ok(
+        res.notater.includes(
+          'notat.md — toppfeltet: 2 ankernavn (& og *) hadde en kode i seg. Koden står uten hakeparenteser der, så YAML kan lese navnet. «Gjør om» setter hakeparentesene tilbake.',
+        ),
+      );
+    }
     if (kodeform === 'lapp') {
       assert.match(kopi, /^title: !!str "\[Person 1\] om saken"$/mu);
       continue;

@@ -186,7 +186,12 @@ interface Flytledd {
 }
 
 /** A flow collection from its opening bracket: where it ends (-1 when it does not) and its scalar items. */
-function flyt(s: string, p: number, grense = s.length): { slutt: number; ledd: Flytledd[] } {
+function flyt(
+  s: string,
+  p: number,
+  grense = s.length,
+  egneTekster: readonly string[] = [],
+): { slutt: number; ledd: Flytledd[] } {
   const ledd: Flytledd[] = [];
   let dybde = 0;
   let vedStart = true;
@@ -207,7 +212,14 @@ function flyt(s: string, p: number, grense = s.length): { slutt: number; ledd: F
       i = nl < 0 ? s.length : nl;
       continue;
     }
-    if ((c === '[' || c === '{') && !(dybde > 0 && vedStart && TOKEN_VED_START.test(s.slice(i, i + 200)))) {
+    if (
+      (c === '[' || c === '{') &&
+      !(
+        dybde > 0 &&
+        vedStart &&
+        (TOKEN_VED_START.test(s.slice(i, i + 200)) || egneTekster.some((e) => s.startsWith(e, i)))
+      )
+    ) {
       dybde++;
       i++;
       vedStart = true;
@@ -395,7 +407,7 @@ function gå(s: string, egne: readonly string[] = []): Oppføring[] {
       return { node: { egenskaper: ege, fra: fraNode, start: q, slutt: e, art: 'alias' }, neste: li + 1 };
     }
     if ((c === '[' || c === '{') && !vedToken(q)) {
-      const f = flyt(s, q, grense());
+      const f = flyt(s, q, grense(), egne);
       // An unterminated collection is left alone: its items cannot be told apart.
       const slutt = f.slutt < 0 ? L.e : f.slutt;
       return {
@@ -473,7 +485,7 @@ function gå(s: string, egne: readonly string[] = []): Oppføring[] {
       if ((kolon = kolonEtter(e)) >= 0)
         nøkkel = { egenskaper: props.liste, fra: nodeFra, start: q, slutt: e, art: 'alias' };
     } else if ((c === '[' || c === '{') && !vedToken(q)) {
-      const f = flyt(s, q, L.e);
+      const f = flyt(s, q, L.e, egne);
       if (f.slutt > 0 && f.slutt <= L.e && (kolon = kolonEtter(f.slutt)) >= 0) {
         nøkkel = { egenskaper: props.liste, fra: nodeFra, start: q, slutt: f.slutt, art: 'flyt', ledd: f.ledd };
       }
