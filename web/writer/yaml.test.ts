@@ -231,14 +231,21 @@ test('the undo gives back the forms of the source where the codes are known, and
 });
 
 test('a Markdown copy through the copy writer: its front matter reads as the source did, and the reversal gives the source back byte for byte', async () => {
-  // Anchor names come back only from full codes: "kort" keeps the bare short label there.
-  const ankre = ['kontaktperson: &kari.nordmann@eksempel.no Kari Nordmann', 'kopi til: *kari.nordmann@eksempel.no'];
+  // Anchor names and own tags come back only from full codes: "kort" keeps the bare short label
+  // in an anchor, and an own «!!str» is not told apart from one the copy writer added.
+  const bareFull = [
+    'sammendrag: !!str Kari Nordmann',
+    'omtale: Kari Nordmann ringte',
+    '  om saken # kort',
+    'kontaktperson: &kari.nordmann@eksempel.no Kari Nordmann',
+    'kopi til: *kari.nordmann@eksempel.no',
+  ];
   const kildeFor = (medAnkre: boolean) =>
     [
       '---',
       'title: Kari Nordmann om saken',
       'kontakt: kari.nordmann@eksempel.no # e-post',
-      ...(medAnkre ? ankre : []),
+      ...(medAnkre ? bareFull : []),
       'tags: [møte, Kari Nordmann, referat]',
       `fnr: ${FNR}`,
       'beskrivelse: |',
@@ -266,6 +273,8 @@ test('a Markdown copy through the copy writer: its front matter reads as the sou
     );
     if (kodeform === 'full') {
       assert.match(kopi, /^kopi til: \*E-POST_[0-9A-Z]+-[0-9A-Z]+$/mu);
+      assert.match(kopi, /^sammendrag: !<tag:yaml\.org,2002:str> '\[PERSON_/mu);
+      assert.ok(res.notater.some((n) => n.includes('din egen «!!str» foran en kode er skrevet fullt ut')));
       assert.ok(
         res.notater.includes(
           'notat.md — toppfeltet: 2 ankernavn (& og *) hadde en kode i seg. Koden står uten hakeparenteser der, så YAML kan lese navnet. «Gjør om» setter hakeparentesene tilbake.',
