@@ -36,6 +36,7 @@ import { kopinavn, omdøpte, type Navneplan } from './navneplan';
 import { etterkontrollLinje, lagRapport, tellFunn, type Merking, type Rapportgrunnlag, type Rapportlister } from './rapport';
 import { beholdteDirekte, identifikatorer, ikkeVurdert, restrisiko, somIkkeVurdert, TOM_HISTORIKK, type Mottakerhistorikk, type Restrisiko } from './restrisiko';
 import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
+import { rensYaml, yamlnotater } from './yaml';
 import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, type Finner, type Kontrollresultat } from './verifikator';
 
 export type Kodeform = Merking;
@@ -167,6 +168,9 @@ const EPOST = new Set(['eml', 'emlx', 'mbox', 'msg']);
 const BILDER = new Set(['png', 'jpg', 'jpeg', 'tif', 'tiff']);
 const BEHOLDT_MERKE = (n: number): string => `[NIVRA-BEHOLDT_${n}]`;
 const BEHOLDT_IGJEN = /\[NIVRA-BEHOLDT_(\d+)\]/gu;
+const MARKDOWN = new Set(['md', 'markdown']);
+/** An internal token ("[PERSON_3]"), with a spelling suffix of up to two capitals. */
+const INTERNT_TOKEN = /\[[A-ZÆØÅ][A-ZÆØÅ.-]*_\d+[A-Z]{0,2}\]/gu;
 
 /** The branch a file's kind belongs to; only the text branch writes copies in this version. */
 function grenFor(f: Pick<LestDokument, 'ext'>): 'kontor' | 'xls' | 'pdf' | 'bilde' | 'tekst' {
@@ -415,7 +419,10 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     const ext = fil.ext.toLowerCase();
     const json = ext === 'json';
     const epost = EPOST.has(ext);
-    const kart: Tokenkart = json && kodeform === 'kort' && resolver ? resolver.tokens : tekstkart;
+    // Markdown is cleaned with the internal tokens, which the front-matter step knows, and
+    // shows them readable after it; "full" has its codes, which it knows too.
+    const md = MARKDOWN.has(ext) && kodeform !== 'full' ? markdownkart() : null;
+    const kart: Tokenkart = json && kodeform === 'kort' && resolver ? resolver.tokens : md ? md.kart : tekstkart;
     // A JSON file is patched in its source as written, so the escapes outside the findings
     // keep their bytes; the findings' places are mapped there from the decoded text.
     const kildeform = json && fil.kildetekst !== undefined ? avkodJsonEscapesMedKart(fil.kildetekst) : undefined;
@@ -454,8 +461,17 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
       let t = byttUt(kilde, valgt);
       t = byttUtMedBase64(t, liste, kart, fil.id, { brutt });
       if (epost) t = rensVedleggsnavn(t, (navn) => byttMedMønstre(navn, mønstre, true));
-      t = byttMedMønstre(t, medBeholdt(mønstre, beholdte));
+      t = byttMedMønstre(t, medBeholdt(md ? md.mønstre : mønstre, beholdte));
       t = t.replace(BEHOLDT_IGJEN, (m, n: string) => beholdte[Number(n)] ?? m);
+      if (MARKDOWN.has(ext)) {
+        const egne = unike(behold.map((b) => (b.token.startsWith('[') ? b.token : `[${b.token}]`)));
+        const y = rensYaml(t, egne, kilde, kodeform === 'full');
+        t = y.tekst;
+        // The resolver may run this pass again; the notes are of the last one.
+        yamlnotat.length = 0;
+        yamlnotat.push(...yamlnotater(relRen.get(fil.id)!, y, kodeform === 'full'));
+        if (md) t = t.replace(INTERNT_TOKEN, (m) => (md.tokens.has(m.replace(/(\d)[A-Z]{1,2}\]$/u, '$1]')) ? lesbarToken(m) : m));
+      }
       const rader: Kodelisterad[] = [];
       if (kodeform === 'kort' && resolver && !json) {
         // Each label in the finished text, with the spelling it stands for, gets its full code.
@@ -478,7 +494,9 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
       }
       return { tekst: t, rader };
     };
+    const yamlnotat: string[] = [];
     const { tekst: renset, rader } = resolver ? await resolver.kjør(erstatt) : erstatt();
+    L.merknader.push(...yamlnotat);
 
     let ferdig = renset;
     if (json) ferdig = siterMerkelapper(renset);
@@ -522,6 +540,14 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     await kontroller(fil, hoved, k.bytes, tillatt);
     await skrivBytes(hoved, k.bytes);
     return { skrevet: true, rørt: k.byttet > 0, beholdt: k.beholdte.length };
+  };
+  // Markdown's token map (internal tokens; in "kort" each spelling with its letter) and its patterns, made once.
+  let mdKart: { kart: Tokenkart; mønstre: Mønsterliste; tokens: Set<string> } | null = null;
+  const markdownkart = (): { kart: Tokenkart; mønstre: Mønsterliste; tokens: Set<string> } => {
+    if (mdKart) return mdKart;
+    const kart = kodeform === 'kort' ? forekomstKart(tokens, register) : tokens;
+    mdKart = { kart, mønstre: lagMønstre(godtatte, kart), tokens: new Set(tokens.values()) };
+    return mdKart;
   };
   const lesbarTilNøkkel = new Map<string, string>();
   for (const [k, t] of lesbare) if (!lesbarTilNøkkel.has(t)) lesbarTilNøkkel.set(t, k);

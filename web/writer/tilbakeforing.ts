@@ -13,6 +13,7 @@ import { dekodTekstfil, fraBase64, tilBase64 } from '../documents/tekstdekoding'
 import { pseudonymnøkler } from '../keys/kilder';
 import { kodeoppslag, type Kodeoppslag } from '../keys/koder';
 import { fjernKodelisteTekst } from '../keys/kodeliste';
+import { angreYaml } from './yaml';
 import { kontorkopiensNøkkel, tilbakeførKontor } from './kontortilbake';
 import { lesefeiltekst } from '../documents/lesefeil';
 import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
@@ -89,7 +90,7 @@ export async function tilbakeførFil(
   _kodek: Lerretskodek | null = null,
 ): Promise<Filtilbakeføring> {
   const art = ext.toLowerCase();
-  if (TEKSTTYPER.has(art)) return tilbakeførTekstfil(bytes, nøkler);
+  if (TEKSTTYPER.has(art)) return tilbakeførTekstfil(bytes, nøkler, art === 'md');
   // Said plainly rather than copied through: a copy passed on as restored would still hold its codes.
   if (UTSNITTYPER.has(art)) return ikkeSkrevet(grunnIkkeEnnå(art === 'pdf' ? 'PDF-en' : 'bildet'));
   if (filtypeFor(art)) return tilbakeførKontorfil(art, bytes, nøkler);
@@ -117,12 +118,25 @@ function base64Tekst(løp: string): string | null {
   }
 }
 
-async function tilbakeførTekstfil(bytes: Uint8Array, nøkler: readonly Nøkkelobjekt[]): Promise<Filtilbakeføring> {
+async function tilbakeførTekstfil(bytes: Uint8Array, nøkler: readonly Nøkkelobjekt[], markdown = false): Promise<Filtilbakeføring> {
   const lest = dekodTekstfil(bytes);
   const uten = fjernKodelisteTekst(lest.tekst);
   const oppslag = kodeoppslag(nøkler);
   const indre = [...uten.tekst.matchAll(BASE64_LØP)].map((m) => base64Tekst(m[0])).filter((t): t is string => t !== null);
   await oppslag.forbered([lest.tekst, uten.tekst, ...indre]);
+  let tekst = uten.tekst;
+  if (markdown) {
+    // The front matter gets back the forms of the source before the values go in: the quotes
+    // the copy writer added go where the code opens, and anchor names get their brackets.
+    // A text counts as a code when the resolution finds one span covering all of it.
+    const kandidater = new Set<string>();
+    angreYaml(tekst, (t) => (kandidater.add(t), false));
+    if (kandidater.size) await oppslag.forbered(kandidater);
+    tekst = angreYaml(tekst, (t) => {
+      const f = oppslag.finn(t);
+      return f.spans.length === 1 && f.spans[0].start === 0 && f.spans[0].end === t.length;
+    });
+  }
   const notater: string[] = [];
   if (uten.tvetydige.length > 0) notater.push(notatTvetydige(uten.tvetydige));
   if (uten.ukjente.length > 0) notater.push(notatIkkeIListen(uten.ukjente));
@@ -131,7 +145,7 @@ async function tilbakeførTekstfil(bytes: Uint8Array, nøkler: readonly Nøkkelo
   const ukjente = new Set<string>();
   const utenTekst = new Set<string>();
   // Runs first: a restored value beside a run must not be read as part of it.
-  const medLøp = uten.tekst.replace(BASE64_LØP, (løp) => {
+  const medLøp = tekst.replace(BASE64_LØP, (løp) => {
     const tekst = base64Tekst(løp);
     if (tekst === null) return løp;
     const g = oppslag.gjørOm(tekst);
