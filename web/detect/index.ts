@@ -20,3 +20,7 @@ export { tokenSpenn, type Tokenkart, type Tokenspenn } from './tokens';
 export { erTvetydigForkortelse, msFørNavn, stårSomOverskrift } from './saerlige';
 export { merkEgenVirksomhet } from './kontor';
 export { finnStifunn, flettStifunn, type Kryssdokument } from './kryss';
+export {
+  finnPrivateSetninger, finnPrivateSetningerMedModell, harOrdleser, kandidatsetninger, ordleserPoeng, radKontekst,
+  setningsform, settOrdleservekter, type Kandidat, type Radkontekst, type Setningsresultat, type Setningsscorer,
+} from './setninger';
