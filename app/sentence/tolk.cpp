@@ -23,6 +23,13 @@ using Inn = std::vector<const Tensor*>;
 using Ut = std::vector<Tensor>;
 using Opfunksjon = std::function<Ut(const Plan::Steg&, const Inn&)>;
 
+// One output, moved in (a braced list would copy it).
+Ut en(Tensor&& t) {
+  Ut u;
+  u.push_back(std::move(t));
+  return u;
+}
+
 // ---- Helpers ------------------------------------------------------------------------------
 
 const onnx::Attributt* attr(const Plan::Steg& s, const char* navn) {
@@ -55,10 +62,6 @@ std::vector<int64_t> heltall(const Plan::Steg& s, const Tensor& t) {
   return t.i;
 }
 
-int64_t skalar_i(const Plan::Steg& s, const Tensor& t) {
-  if (t.antall() != 1) opfeil(s.op, "venter én verdi, fikk formen " + formtekst(t.form));
-  return t.flyt() ? static_cast<int64_t>(t.f[0]) : t.i[0];
-}
 double skalar_d(const Plan::Steg& s, const Tensor& t) {
   if (t.antall() != 1) opfeil(s.op, "venter én verdi, fikk formen " + formtekst(t.form));
   return t.flyt() ? t.f[0] : static_cast<double>(t.i[0]);
@@ -148,7 +151,7 @@ Ut binaer(const Plan::Steg& s, const Inn& inn, FF ff, FI fi, bool sammenligning 
         t.i[i] = fi(a.i[i], b.i[i]);
       }
     }
-    return {std::move(t)};
+    return en(std::move(t));
   }
   over_kringkast<2>(form, sk, [&](int64_t i, const std::array<int64_t, 2>& p) {
     if (flyt) {
@@ -158,7 +161,7 @@ Ut binaer(const Plan::Steg& s, const Inn& inn, FF ff, FI fi, bool sammenligning 
       t.i[i] = fi(a.i[p[0]], b.i[p[1]]);
     }
   });
-  return {std::move(t)};
+  return en(std::move(t));
 }
 
 template <class FF, class FI>
@@ -178,7 +181,7 @@ Opfunksjon unaer_f(F f) {
     if (!a.flyt()) opfeil(s.op, "venter desimaltall");
     Tensor t = a;
     for (auto& v : t.f) v = f(v);
-    return Ut{std::move(t)};
+    return en(std::move(t));
   };
 }
 
@@ -188,7 +191,7 @@ Opfunksjon unaer(FF ff, FI fi) {
     Tensor t = krev(s, inn, 0);
     if (t.flyt()) for (auto& v : t.f) v = ff(v);
     else for (auto& v : t.i) v = fi(v);
-    return Ut{std::move(t)};
+    return en(std::move(t));
   };
 }
 
@@ -205,7 +208,7 @@ Ut hvor(const Plan::Steg& s, const Inn& inn) {
     if (t.flyt()) t.f[i] = v ? x.f[p[1]] : y.f[p[2]];
     else t.i[i] = v ? x.i[p[1]] : y.i[p[2]];
   });
-  return {std::move(t)};
+  return en(std::move(t));
 }
 
 // Min and Max take any number of inputs.
@@ -217,7 +220,7 @@ Opfunksjon flervalg(F f) {
       Inn par{&acc, &krev(s, inn, k)};
       acc = binaer(s, par, [&](float a, float b) { return f(a, b); }, [&](int64_t a, int64_t b) { return f(a, b); })[0];
     }
-    return Ut{std::move(acc)};
+    return en(std::move(acc));
   };
 }
 
@@ -233,7 +236,7 @@ Ut klipp(const Plan::Steg& s, const Inn& inn) {
   }
   if (t.flyt()) for (auto& v : t.f) v = static_cast<float>(std::clamp<double>(v, lav, hoy));
   else for (auto& v : t.i) v = static_cast<int64_t>(std::clamp<double>(static_cast<double>(v), lav, hoy));
-  return {std::move(t)};
+  return en(std::move(t));
 }
 
 Ut kast(const Plan::Steg& s, const Inn& inn) {
@@ -257,7 +260,7 @@ Ut kast(const Plan::Steg& s, const Inn& inn) {
   } else {
     opfeil(s.op, "måltypen " + std::to_string(til) + " støttes ikke");
   }
-  return {std::move(t)};
+  return en(std::move(t));
 }
 
 // ---- Linear algebra -----------------------------------------------------------------------
@@ -277,17 +280,19 @@ void matmul_kjerne(const float* A, const float* B, float* C, int64_t m, int64_t 
 }
 
 Ut matmul(const Plan::Steg& s, const Inn& inn) {
-  Tensor a = krev(s, inn, 0);
-  Tensor b = krev(s, inn, 1);
+  // The inputs are read where they lie: a weight matrix is never copied per call.
+  const Tensor& a = krev(s, inn, 0);
+  const Tensor& b = krev(s, inn, 1);
   if (!a.flyt() || !b.flyt()) opfeil(s.op, "venter desimaltall");
   if (a.form.empty() || b.form.empty()) opfeil(s.op, "venter minst én akse");
   bool a1 = a.form.size() == 1, b1 = b.form.size() == 1;
-  if (a1) a.form.insert(a.form.begin(), 1);
-  if (b1) b.form.push_back(1);
-  int64_t m = a.form[a.form.size() - 2], k = a.form.back();
-  int64_t k2 = b.form[b.form.size() - 2], n = b.form.back();
+  std::vector<int64_t> af = a.form, bf = b.form;
+  if (a1) af.insert(af.begin(), 1);
+  if (b1) bf.push_back(1);
+  int64_t m = af[af.size() - 2], k = af.back();
+  int64_t k2 = bf[bf.size() - 2], n = bf.back();
   if (k != k2) opfeil(s.op, "formene " + formtekst(a.form) + " og " + formtekst(b.form) + " passer ikke");
-  std::vector<int64_t> ab(a.form.begin(), a.form.end() - 2), bb(b.form.begin(), b.form.end() - 2);
+  std::vector<int64_t> ab(af.begin(), af.end() - 2), bb(bf.begin(), bf.end() - 2);
   auto batch = kringkast(s, {&ab, &bb});
   std::vector<int64_t> form = batch;
   form.push_back(m);
@@ -299,7 +304,7 @@ Ut matmul(const Plan::Steg& s, const Inn& inn) {
   });
   if (a1) t.form.erase(t.form.end() - 2);
   if (b1) t.form.pop_back();
-  return {std::move(t)};
+  return en(std::move(t));
 }
 
 Ut gemm(const Plan::Steg& s, const Inn& inn) {
@@ -322,7 +327,7 @@ Ut gemm(const Plan::Steg& s, const Inn& inn) {
     for (auto& v : skalert.f) v *= beta;
     return binaer(s, {&mm, &skalert}, std::plus<float>(), std::plus<int64_t>());
   }
-  return {std::move(mm)};
+  return en(std::move(mm));
 }
 
 // ---- Normalisation and activations --------------------------------------------------------
@@ -346,7 +351,7 @@ Ut softmaks(const Plan::Steg& s, const Inn& inn) {
       for (int64_t k = 0; k < lengde; ++k) sum += (p[k * indre] = std::exp(p[k * indre] - maks));
       for (int64_t k = 0; k < lengde; ++k) p[k * indre] = static_cast<float>(p[k * indre] / sum);
     }
-  return {std::move(t)};
+  return en(std::move(t));
 }
 
 Ut lagnorm(const Plan::Steg& s, const Inn& inn) {
@@ -358,7 +363,7 @@ Ut lagnorm(const Plan::Steg& s, const Inn& inn) {
   float eps = attr_f(s, "epsilon", 1e-5f);
   int64_t lengde = 1;
   for (size_t k = static_cast<size_t>(a); k < t.form.size(); ++k) lengde *= t.form[k];
-  if (lengde == 0) return {std::move(t)};
+  if (lengde == 0) return en(std::move(t));
   auto passer = [&](const Tensor& p) { return p.antall() == lengde || p.antall() == 1; };
   if (!passer(skala) || (skift && !passer(*skift))) opfeil(s.op, "skala og forskyvning passer ikke til formen");
   int64_t rader = t.antall() / lengde;
@@ -376,7 +381,7 @@ Ut lagnorm(const Plan::Steg& s, const Inn& inn) {
       p[k] = static_cast<float>(v);
     }
   }
-  return {std::move(t)};
+  return en(std::move(t));
 }
 
 Ut gelu(const Plan::Steg& s, const Inn& inn) {
@@ -389,7 +394,7 @@ Ut gelu(const Plan::Steg& s, const Inn& inn) {
     v = static_cast<float>(tanh ? 0.5 * x * (1 + std::tanh(0.7978845608028654 * (x + 0.044715 * x * x * x)))
                                 : 0.5 * x * (1 + std::erf(x / std::sqrt(2.0))));
   }
-  return {std::move(t)};
+  return en(std::move(t));
 }
 
 // ReduceMean, ReduceSum, ReduceMax, ReduceMin over the given axes.
@@ -401,7 +406,7 @@ Opfunksjon reduser(int art) {
     if (auto* a = attr(s, "axes")) akser = a->ints;
     else if (auto* a2 = valgfri(inn, 1)) akser = heltall(s, *a2);
     bool behold = attr_i(s, "keepdims", 1) != 0;
-    if (akser.empty() && attr_i(s, "noop_with_empty_axes", 0)) return Ut{t};
+    if (akser.empty() && attr_i(s, "noop_with_empty_axes", 0)) return en(Tensor(t));
     std::vector<bool> inn_i(t.form.size(), akser.empty());
     for (auto a : akser) inn_i[static_cast<size_t>(akse(s, a, t.form.size()))] = true;
     std::vector<int64_t> form, full;
@@ -420,7 +425,7 @@ Opfunksjon reduser(int art) {
     int64_t deler = ut.antall() ? t.antall() / ut.antall() : 1;
     for (size_t k = 0; k < acc.size(); ++k) ut.f[k] = static_cast<float>(art == 0 ? acc[k] / static_cast<double>(deler) : acc[k]);
     ut.form = form;
-    return Ut{std::move(ut)};
+    return en(std::move(ut));
   };
 }
 
@@ -438,7 +443,7 @@ Ut form_op(const Plan::Steg& s, const Inn& inn) {
   ut.slag = Slag::I64;
   for (int64_t k = start; k < slutt; ++k) ut.i.push_back(t.form[k]);
   ut.form = {static_cast<int64_t>(ut.i.size())};
-  return {std::move(ut)};
+  return en(std::move(ut));
 }
 
 Ut omform(const Plan::Steg& s, const Inn& inn) {
@@ -468,7 +473,7 @@ Ut omform(const Plan::Steg& s, const Inn& inn) {
   sjekk.form = ny_form;
   if (sjekk.antall() != t.antall()) opfeil(s.op, "formen " + formtekst(t.form) + " kan ikke bli " + formtekst(ny_form));
   t.form = ny_form;
-  return {std::move(t)};
+  return en(std::move(t));
 }
 
 Ut flat(const Plan::Steg& s, const Inn& inn) {
@@ -479,7 +484,7 @@ Ut flat(const Plan::Steg& s, const Inn& inn) {
   int64_t f = 1;
   for (int64_t k = 0; k < a; ++k) f *= t.form[k];
   t.form = {f, f ? t.antall() / f : 0};
-  return {std::move(t)};
+  return en(std::move(t));
 }
 
 Ut transponer(const Plan::Steg& s, const Inn& inn) {
@@ -504,7 +509,7 @@ Ut transponer(const Plan::Steg& s, const Inn& inn) {
     if (t.flyt()) ut.f[i] = t.f[p[0]];
     else ut.i[i] = t.i[p[0]];
   });
-  return {std::move(ut)};
+  return en(std::move(ut));
 }
 
 std::vector<int64_t> akser_fra(const Plan::Steg& s, const Inn& inn) {
@@ -527,7 +532,7 @@ Ut utvid_akse(const Plan::Steg& s, const Inn& inn) {
   size_t j = 0;
   for (size_t k = 0; k < r; ++k) form.push_back(ny_akse[k] ? 1 : t.form[j++]);
   t.form = form;
-  return {std::move(t)};
+  return en(std::move(t));
 }
 
 Ut klem(const Plan::Steg& s, const Inn& inn) {
@@ -545,7 +550,7 @@ Ut klem(const Plan::Steg& s, const Inn& inn) {
   for (size_t k = 0; k < t.form.size(); ++k)
     if (!bort[k]) form.push_back(t.form[k]);
   t.form = form;
-  return {std::move(t)};
+  return en(std::move(t));
 }
 
 Ut sammenkjed(const Plan::Steg& s, const Inn& inn) {
@@ -573,7 +578,7 @@ Ut sammenkjed(const Plan::Steg& s, const Inn& inn) {
       else std::copy_n(t.i.begin() + o * blokk, blokk, ut.i.begin() + pos);
       pos += blokk;
     }
-  return {std::move(ut)};
+  return en(std::move(ut));
 }
 
 Ut samle(const Plan::Steg& s, const Inn& inn) {
@@ -598,7 +603,7 @@ Ut samle(const Plan::Steg& s, const Inn& inn) {
       if (d.flyt()) std::copy_n(d.f.begin() + fra, indre, ut.f.begin() + til);
       else std::copy_n(d.i.begin() + fra, indre, ut.i.begin() + til);
     }
-  return {std::move(ut)};
+  return en(std::move(ut));
 }
 
 Ut skiv(const Plan::Steg& s, const Inn& inn) {
@@ -653,7 +658,7 @@ Ut skiv(const Plan::Steg& s, const Inn& inn) {
     if (t.flyt()) ut.f[i] = t.f[start + p[0]];
     else ut.i[i] = t.i[start + p[0]];
   });
-  return {std::move(ut)};
+  return en(std::move(ut));
 }
 
 Ut del(const Plan::Steg& s, const Inn& inn) {
@@ -695,7 +700,7 @@ Ut utvid(const Plan::Steg& s, const Inn& inn) {
     if (t.flyt()) ut.f[i] = t.f[p[0]];
     else ut.i[i] = t.i[p[0]];
   });
-  return {std::move(ut)};
+  return en(std::move(ut));
 }
 
 Ut konstant_av_form(const Plan::Steg& s, const Inn& inn) {
@@ -710,7 +715,7 @@ Ut konstant_av_form(const Plan::Steg& s, const Inn& inn) {
   Tensor ut = ny(verdi.slag, form);
   if (ut.flyt()) std::fill(ut.f.begin(), ut.f.end(), verdi.f[0]);
   else std::fill(ut.i.begin(), ut.i.end(), verdi.i[0]);
-  return {std::move(ut)};
+  return en(std::move(ut));
 }
 
 Ut rekke(const Plan::Steg& s, const Inn& inn) {
@@ -724,12 +729,12 @@ Ut rekke(const Plan::Steg& s, const Inn& inn) {
     if (ut.flyt()) ut.f[k] = static_cast<float>(start + steg * static_cast<double>(k));
     else ut.i[k] = static_cast<int64_t>(start) + static_cast<int64_t>(steg) * k;
   }
-  return {std::move(ut)};
+  return en(std::move(ut));
 }
 
 Ut konstant(const Plan::Steg& s, const Inn&) {
   Tensor t;
-  if (auto* a = attr(s, "value")) return {a->t};
+  if (auto* a = attr(s, "value")) return en(Tensor(a->t));
   if (auto* a = attr(s, "value_float")) {
     t.slag = Slag::F32;
     t.f = {a->f};
@@ -747,17 +752,17 @@ Ut konstant(const Plan::Steg& s, const Inn&) {
   } else {
     opfeil(s.op, "har ingen verdi");
   }
-  return {std::move(t)};
+  return en(std::move(t));
 }
 
 Ut storrelse(const Plan::Steg& s, const Inn& inn) {
   Tensor t;
   t.slag = Slag::I64;
   t.i = {krev(s, inn, 0).antall()};
-  return {std::move(t)};
+  return en(std::move(t));
 }
 
-Ut gjennom(const Plan::Steg& s, const Inn& inn) { return {krev(s, inn, 0)}; }
+Ut gjennom(const Plan::Steg& s, const Inn& inn) { return en(Tensor(krev(s, inn, 0))); }
 
 const std::map<std::string, Opfunksjon, std::less<>>& operatorer() {
   static const std::map<std::string, Opfunksjon, std::less<>> tabell = {
@@ -918,6 +923,8 @@ Result<Tensor> Plan::kjor(const Tensor& inngang) const {
     return feil(e.tekst);
   } catch (const std::bad_alloc&) {
     return feil("ikke nok minne");
+  } catch (const std::exception& e) {
+    return feil(e.what());
   }
   const auto& ut = v[static_cast<size_t>(utgang_)];
   if (!ut) return feil("grafen laget ingen utgang");
