@@ -12,13 +12,9 @@ std::optional<fs::path> ressursmappe() {
   std::error_code ec;
   auto program = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return std::nullopt;
-  fs::path prefiks = NIVRA_PREFIKS;
-  // Installed: the program lies in <prefix>/bin.
-  if (program.parent_path() == prefiks / "bin") {
-    auto m = prefiks / "share" / "nivra";
-    if (fs::is_directory(m, ec)) return m;
-    return std::nullopt;
-  }
+  // Installed: <prefix>/bin/nivra beside <prefix>/share/nivra (/usr/share/nivra for /usr/bin).
+  auto delt = program.parent_path().parent_path() / "share" / "nivra";
+  if (fs::is_directory(delt, ec)) return delt;
   fs::path kilde = NIVRA_KILDERESSURSER;
   if (fs::is_directory(kilde, ec)) return kilde;
   return std::nullopt;
