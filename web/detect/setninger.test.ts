@@ -157,6 +157,18 @@ test('the case table: private remarks near a person are found; formulas, heading
       ventet: ['Kari Nordmann har drukket i helgen.'],
     },
     {
+      navn: 'a wrapped line after a full stop goes on in lower case',
+      tekst: 'Kari Nordmann kom hjem sent i går kveld.\nog hadde drukket mye.',
+      personer: ['Kari Nordmann'],
+      ventet: ['Kari Nordmann kom hjem sent i går kveld.', 'og hadde drukket mye.'],
+    },
+    {
+      navn: 'a question mark closes the line',
+      tekst: 'Har Kari Nordmann fått hjelp nå?\nog hadde drukket mye',
+      personer: ['Kari Nordmann'],
+      ventet: [],
+    },
+    {
       navn: 'a delimited row is no sentence',
       tekst: 'Kari Nordmann;har drukket;i helgen og lenge',
       personer: ['Kari Nordmann'],

@@ -338,18 +338,17 @@ export function kandidatsetninger(
     // The line cut into sentences; the first joins what the line before left open.
     const kropp = linje.slice(fra);
     const slutter = setningsslutter(kropp);
-    const biter: Område[] = [];
+    const deler: Område[] = [];
     let s = 0;
     for (const e of [...slutter, kropp.length]) {
       const d = trimmet(tekst, l.start + fra + s, l.start + fra + e);
       s = Math.max(s, e);
-      if (d && !/^<[^>]*>$/.test(tekst.slice(d.start, d.end))) biter.push(d);
-      else if (!d && e === kropp.length) biter.push({ start: -1, end: -1 });
+      if (d && !/^<[^>]*>$/.test(tekst.slice(d.start, d.end))) deler.push(d);
     }
-    const endeAvLinje = biter.length > 0 && biter[biter.length - 1].start < 0;
-    const deler = biter.filter((b) => b.start >= 0);
+    // Only "!", "?" and ":" close a line for good; after a full stop a line that goes on in
+    // lower case is the same sentence (a wrapped line, an abbreviation at the break).
     const neste = linjer[li + 1] ? tekst.slice(linjer[li + 1].start, linjer[li + 1].end).trimStart() : '';
-    const fortsetter = linje.trim().length >= 20 && !/[!?:]\s*$/.test(linje) && /^\p{Ll}/u.test(neste) && !endeAvLinje;
+    const fortsetter = linje.trim().length >= 20 && !/[!?:]\s*$/.test(linje) && /^\p{Ll}/u.test(neste);
     for (let i = 0; i < deler.length; i++) {
       ventende.push(deler[i]);
       if (i === deler.length - 1 && fortsetter) break;
