@@ -60,6 +60,32 @@ TEST_F(Testmodell, SvarerSomOnnxRuntime) {
   }
 }
 
+// The operators the encoder does not use (Gemm, Flatten, Split, Slice backwards, Expand,
+// Softmax over the first axis, ConstantOfShape, the reductions, Where and friends), on a
+// second generated graph, against ONNX Runtime's output for it.
+TEST(Operatorer, SvarerSomOnnxRuntime) {
+  auto m = test::ny_mappe();
+  ASSERT_TRUE(test::lag_modell(m, "operatorer"));
+  auto graf = onnx::les(les(m / "norbert3-small.onnx"));
+  std::filesystem::remove_all(m);
+  ASSERT_TRUE(graf.ok()) << graf.feiltekst();
+  auto plan = Plan::lag(std::move(*graf));
+  ASSERT_TRUE(plan.ok()) << plan.feiltekst();
+  auto ref = nlohmann::json::parse(les(NIVRA_REFERANSE_OPERATORER));
+  for (const auto& t : ref["tilfeller"]) {
+    Tensor inn;
+    inn.slag = Slag::I64;
+    inn.i = t["ider"].get<std::vector<int64_t>>();
+    inn.form = {1, static_cast<int64_t>(inn.i.size())};
+    auto ut = (*plan)->kjor(inn);
+    ASSERT_TRUE(ut.ok()) << ut.feiltekst();
+    EXPECT_EQ(ut->form, t["form"].get<std::vector<int64_t>>());
+    auto forventet = t["verdier"].get<std::vector<double>>();
+    ASSERT_EQ(ut->f.size(), forventet.size());
+    for (size_t k = 0; k < forventet.size(); ++k) EXPECT_NEAR(ut->f[k], forventet[k], 1e-4) << "ids " << t["ider"].dump() << " verdi " << k;
+  }
+}
+
 // A file cut anywhere, or bytes that are no model at all, give an error text and no crash.
 TEST_F(Testmodell, SkadetFilGirFeiltekst) {
   auto b = bytes();

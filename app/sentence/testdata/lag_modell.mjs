@@ -3,7 +3,7 @@
 // the scorer's weights. The protocol-buffer bytes are written here by hand, so the tests need
 // no ONNX tooling; every number comes from a fixed seed, so the same bytes come out each time.
 //
-//   node lag_modell.mjs FOLDER [god|feil-form|ukjent-op|avkortet|ingen-sep]
+//   node lag_modell.mjs FOLDER [god|feil-form|ukjent-op|avkortet|ingen-sep|operatorer]
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
@@ -184,12 +184,65 @@ const noder = [
   node(variant === 'ukjent-op' ? 'Uvanlig' : 'Tanh', ['utb'], ['last_hidden_state']),
 ];
 
+// A second graph for the operators the encoder above does not use, held against ONNX
+// Runtime in the same way (its output is [T, 22], so it is no sentence model).
+if (variant === 'operatorer') {
+  noder.length = 0;
+  vekt('Wg', [16, D], 0.8);
+  vekt('Cg', [16], 0.3);
+  konst('delt', [2], INT64, [4, 12]);
+  konst('akse1', [1], INT64, [1]);
+  konst('minus1', [1], INT64, [-1]);
+  konst('langt', [1], INT64, [-1000000]);
+  konst('minus2', [1], INT64, [-2]);
+  konst('form18', [2], INT64, [1, 8]);
+  konst('lav', [], FLOAT, [-0.3]);
+  konst('hoy', [], FLOAT, [0.4]);
+  konst('terskel', [], FLOAT, [0.3]);
+  konst('halvannen', [], FLOAT, [1.5]);
+  const verdi = lengde(5, [...tekst(1, 'value'), ...lengde(5, tensor('', [1], FLOAT, [0.25])), ...heltall(20, 4)]);
+  noder.push(
+    node('Gather', ['E', 'input_ids'], ['x']),
+    node('Flatten', ['x'], ['x2'], [attrInt('axis', 2)]),
+    node('Gemm', ['x2', 'Wg', 'Cg'], ['g'], [attrInt('transB', 1), attrFlyt('alpha', 0.7), attrFlyt('beta', 0.5)]),
+    node('Relu', ['g'], ['r']),
+    node('Sigmoid', ['g'], ['sg']),
+    node('Clip', ['g', 'lav', 'hoy'], ['c']),
+    node('Split', ['g', 'delt'], ['a', 'b'], [attrInt('axis', 1)]),
+    node('Min', ['r', 'sg', 'c'], ['mn']),
+    node('Max', ['r', 'c'], ['mx']),
+    node('Slice', ['mx', 'minus1', 'langt', 'akse1', 'minus2'], ['sl']),
+    node('ReduceSum', ['a', 'akse1'], ['rs'], [attrInt('keepdims', 1)]),
+    node('Expand', ['rs', 'form18'], ['ex']),
+    node('Softmax', ['b'], ['sm'], [attrInt('axis', 0)]),
+    node('Shape', ['sl'], ['slform']),
+    node('ConstantOfShape', ['slform'], ['cos'], [verdi]),
+    node('Unsqueeze', ['sl', 'null1'], ['slu']),
+    node('Squeeze', ['slu', 'null1'], ['sq']),
+    node('Transpose', ['sq'], ['sqt']),
+    node('Transpose', ['sqt'], ['sqtt']),
+    node('Mul', ['sqtt', 'ex'], ['m1']),
+    node('Add', ['m1', 'cos'], ['s1']),
+    node('Greater', ['s1', 'terskel'], ['over']),
+    node('Neg', ['s1'], ['neg']),
+    node('Where', ['over', 's1', 'neg'], ['w']),
+    node('Abs', ['w'], ['abs']),
+    node('Add', ['abs', 'enf'], ['abs1']),
+    node('Pow', ['abs1', 'halvannen'], ['pw']),
+    node('Log', ['pw'], ['lg']),
+    node('Sub', ['lg', 'sq'], ['s2']),
+    node('ReduceMax', ['sm'], ['mxr'], [attrInts('axes', [1]), attrInt('keepdims', 1)]),
+    node('ReduceMin', ['sm'], ['mnr'], [attrInts('axes', [1]), attrInt('keepdims', 1)]),
+    node('Concat', ['s2', 'mxr', 'mnr', 'sm'], ['last_hidden_state'], [attrInt('axis', 1)]),
+  );
+}
+
 const graf = [
   ...noder.flat(),
   ...tekst(2, 'setningskoder'),
   ...init.flatMap((t) => lengde(5, t)),
   ...verdiinfo(11, 'input_ids', INT64, [1, 'T']),
-  ...verdiinfo(12, 'last_hidden_state', FLOAT, [1, 'T', UT]),
+  ...verdiinfo(12, 'last_hidden_state', FLOAT, variant === 'operatorer' ? ['T', 22] : [1, 'T', UT]),
 ];
 const modell = [...heltall(1, 8), ...tekst(2, 'nivra-test'), ...lengde(7, graf), ...lengde(8, [...tekst(1, ''), ...heltall(2, 17)])];
 let bytes = Buffer.from(modell);

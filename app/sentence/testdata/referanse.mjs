@@ -1,7 +1,8 @@
 // Records ONNX Runtime's output for the test model (lag_modell.mjs) on a few id sequences,
 // so that the tests hold the interpreter's output against it without the runtime itself.
-// Run by hand when the test model changes:
-//   node referanse.mjs MODEL.onnx PATH/TO/onnxruntime-node > referanse.json
+// Run by hand when the test models change:
+//   node lag_modell.mjs /tmp/m && node referanse.mjs /tmp/m/norbert3-small.onnx PATH/TO/onnxruntime-node > referanse.json
+//   node lag_modell.mjs /tmp/o operatorer && node referanse.mjs /tmp/o/norbert3-small.onnx … > referanse-operatorer.json
 import { createRequire } from 'node:module';
 
 const [modell, ortsti] = process.argv.slice(2);
