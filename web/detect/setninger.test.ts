@@ -310,3 +310,15 @@ test('with the model: each normal form is sent once, combined scores decide, and
   assert.equal(tekstdel, 'Setningsmodellen svarte ikke; ordleseren leser alene:');
   assert.equal(e.message, 'setningsmodellen ga 2 poeng for 3 setninger');
 });
+
+test('the text cleaning reads private sentences when remarks are chosen and the reader has weights', async () => {
+  const { rensTekst, tomTekstrensbok } = await import('../writer/tekstrens');
+  const tekst = 'Kari Nordmann har slitt med alkohol siden skilsmissen.';
+  const typer = new Set(['person', 'merknad']);
+  const med = rensTekst(tekst, tomTekstrensbok(), typer);
+  assert.ok(med.perType.merknad, JSON.stringify(med.perType));
+  assert.ok(!med.tekst.includes('alkohol'), med.tekst);
+  assert.equal(rensTekst(tekst, tomTekstrensbok(), new Set(['person'])).perType.merknad, undefined);
+  settOrdleservekter(null);
+  assert.equal(rensTekst(tekst, tomTekstrensbok(), typer).perType.merknad, undefined);
+});
