@@ -119,6 +119,18 @@ TEST_F(Testmodell, UkjentOperatorNevnesVedNavn) {
   std::filesystem::remove_all(m);
 }
 
+// A graph that asks for an enormous value is refused before the memory is taken.
+TEST(Operatorer, EnormVerdiAvvises) {
+  auto m = test::ny_mappe();
+  ASSERT_TRUE(test::lag_modell(m, "for-stor"));
+  auto g = onnx::les(les(m / "norbert3-small.onnx"));
+  std::filesystem::remove_all(m);
+  ASSERT_TRUE(g.ok()) << g.feiltekst();
+  auto p = Plan::lag(std::move(*g));
+  ASSERT_FALSE(p.ok());
+  EXPECT_EQ(p.feiltekst(), "en verdi med formen [100000,100000,100] er for stor");
+}
+
 // An index outside the embedding table is an error of the run, not a read out of bounds.
 TEST_F(Testmodell, IdUtenforTabellenGirFeil) {
   auto g = onnx::les(bytes());

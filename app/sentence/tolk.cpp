@@ -67,10 +67,21 @@ double skalar_d(const Plan::Steg& s, const Tensor& t) {
   return t.flyt() ? t.f[0] : static_cast<double>(t.i[0]);
 }
 
+// No value of a sentence encoder comes near this many elements (the largest, the attention
+// of 256 tokens, is well under a million); a graph that asks for more is refused before the
+// memory is taken.
+constexpr int64_t STORSTE_VERDI = int64_t{1} << 27;
+
 Tensor ny(Slag slag, std::vector<int64_t> form) {
   Tensor t;
   t.slag = slag;
   t.form = std::move(form);
+  int64_t n = 1;
+  for (auto d : t.form) {
+    if (d < 0 || (d > 0 && n > STORSTE_VERDI / d)) throw Opfeil{"en verdi med formen " + formtekst(t.form) + " er for stor"};
+    n *= d;
+  }
+  if (n > STORSTE_VERDI) throw Opfeil{"en verdi med formen " + formtekst(t.form) + " er for stor"};
   if (slag == Slag::F32) t.f.assign(static_cast<size_t>(t.antall()), 0.0f);
   else t.i.assign(static_cast<size_t>(t.antall()), 0);
   return t;
@@ -723,7 +734,7 @@ Ut rekke(const Plan::Steg& s, const Inn& inn) {
   double start = skalar_d(s, a), grense = skalar_d(s, krev(s, inn, 1)), steg = skalar_d(s, krev(s, inn, 2));
   if (steg == 0) opfeil(s.op, "steget er null");
   double n = std::max(std::ceil((grense - start) / steg), 0.0);
-  if (n > 1e8) opfeil(s.op, "rekken er for lang");
+  if (n > static_cast<double>(STORSTE_VERDI)) opfeil(s.op, "rekken er for lang");
   Tensor ut = ny(a.slag, {static_cast<int64_t>(n)});
   for (int64_t k = 0; k < static_cast<int64_t>(n); ++k) {
     if (ut.flyt()) ut.f[k] = static_cast<float>(start + steg * static_cast<double>(k));

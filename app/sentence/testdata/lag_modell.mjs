@@ -3,7 +3,7 @@
 // the scorer's weights. The protocol-buffer bytes are written here by hand, so the tests need
 // no ONNX tooling; every number comes from a fixed seed, so the same bytes come out each time.
 //
-//   node lag_modell.mjs FOLDER [god|feil-form|ukjent-op|avkortet|ingen-sep|operatorer]
+//   node lag_modell.mjs FOLDER [god|feil-form|ukjent-op|avkortet|ingen-sep|operatorer|for-stor]
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
@@ -235,6 +235,12 @@ if (variant === 'operatorer') {
     node('ReduceMin', ['sm'], ['mnr'], [attrInts('axes', [1]), attrInt('keepdims', 1)]),
     node('Concat', ['s2', 'mxr', 'mnr', 'sm'], ['last_hidden_state'], [attrInt('axis', 1)]),
   );
+}
+
+// A graph that asks for a value of 10^12 numbers, which must be refused, not allocated.
+if (variant === 'for-stor') {
+  konst('stor', [3], INT64, [100000, 100000, 100]);
+  noder.splice(noder.length - 1, 1, node('ConstantOfShape', ['stor'], ['enorm']), node('Add', ['utb', 'enorm'], ['last_hidden_state']));
 }
 
 const graf = [
