@@ -472,17 +472,18 @@ Ut omform(const Plan::Steg& s, const Inn& inn) {
       ukjent = static_cast<int64_t>(k);
     } else if (ny_form[k] < 0) {
       opfeil(s.op, "ugyldig form");
-    } else {
-      kjent *= ny_form[k];
+    } else if (__builtin_mul_overflow(kjent, ny_form[k], &kjent)) {
+      opfeil(s.op, "formen er for stor");
     }
   }
   if (ukjent >= 0) {
     if (kjent == 0 || t.antall() % kjent) opfeil(s.op, "formen " + formtekst(t.form) + " går ikke opp");
     ny_form[static_cast<size_t>(ukjent)] = t.antall() / kjent;
   }
-  Tensor sjekk;
-  sjekk.form = ny_form;
-  if (sjekk.antall() != t.antall()) opfeil(s.op, "formen " + formtekst(t.form) + " kan ikke bli " + formtekst(ny_form));
+  int64_t antall = 1;
+  for (auto d : ny_form)
+    if (__builtin_mul_overflow(antall, d, &antall)) opfeil(s.op, "formen er for stor");
+  if (antall != t.antall()) opfeil(s.op, "formen " + formtekst(t.form) + " kan ikke bli " + formtekst(ny_form));
   t.form = ny_form;
   return en(std::move(t));
 }
