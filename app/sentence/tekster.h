@@ -10,6 +10,5 @@ inline constexpr const char* ORDBOKEN_MANGLER = "ordboken mangler ";
 inline constexpr const char* MODELLEN = "setningsmodellen: ";
 inline constexpr const char* FORMEN = "setningsmodellen svarte med formen ";
 inline constexpr const char* STOPPET = "setningsmodellen stoppet";
-inline constexpr const char* LAAS = "poisoned lock: another task failed inside";
 
 }  // namespace nivra::sentence::tekst
