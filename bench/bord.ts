@@ -6,8 +6,8 @@
 // in-memory stand-in, so the times are the desk's own work, not WebKit's layout.
 import '../web/app/testside';
 import { listet, settMinnebakside } from './minnebakside';
-import { lesMappe } from '../web/documents/mappe';
-import { lesForBord, tømFilbuffer, lesFilbytes } from '../web/documents/bord';
+import { lesMappe } from '../web/scan/mappe';
+import { lesForBord, tømFilbuffer, lesFilbytes } from '../web/scan/bord';
 import { alleTyper } from '../web/detect/kategorier';
 import type { ListedFile, LestDokument } from '../web/documents/leseresultat';
 import { installerRegistertjenester } from '../web/runs/registertjenester';

@@ -18,8 +18,9 @@ packages=(
   poppler-utils
   hunspell-no
   libtss2-dev swtpm swtpm-tools tpm2-tools
-  # The end-to-end test opens the text tool's Word export in LibreOffice headless.
-  libreoffice-writer-nogui
+  # End-to-end tests open the text tool's Word export and the Word, Excel and PowerPoint
+  # copies in LibreOffice headless.
+  libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
   # Test scripts make and check fixtures with Python's standard library.
   python3
 )

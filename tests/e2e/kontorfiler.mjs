@@ -2,9 +2,13 @@
 // with esbuild, so the files and the readings are the ones the unit tests use):
 //   node kontorfiler.mjs lag <folder> <web folder>             the Word, Excel and PowerPoint fixtures
 //   node kontorfiler.mjs sjekk <folder> [kodeliste] <web folder>  no planted value in any part of the copies
-//                                                            (and, with kodeliste, the code list inside each)
+//                                                            (and, with kodeliste, the code list inside each);
+//                                                            each copy opens in LibreOffice, whose PDF of it
+//                                                            shows none of the values either
 //   node kontorfiler.mjs lik <a> <b> <web folder>              the readers' text of two documents is the same
-import { mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 
@@ -47,6 +51,27 @@ if (hva === 'lag') {
     if (liste !== (b === 'kodeliste')) throw new Error(`${f}: kodelisten ${liste ? 'står' : 'mangler'} i dokumentet`);
   }
   if (antall !== 3) throw new Error(`ventet tre Office-kopier, fant ${antall}`);
+  // A copy that another program refuses is no copy: every one must open in LibreOffice. Its own
+  // profile folder keeps it apart from any other LibreOffice running on the machine.
+  const lo = mkdtempSync(join(tmpdir(), 'nivra-lo-'));
+  try {
+    const kopier = filer(a).filter((n) => ['docx', 'xlsx', 'pptx'].includes(ext(n)));
+    const r = spawnSync('soffice', [`-env:UserInstallation=file://${lo}/profil`, '--headless', '--convert-to', 'pdf', '--outdir', join(lo, 'pdf'), ...kopier.map((n) => join(a, n))], { encoding: 'utf8', timeout: 240_000 });
+    if (r.error) throw new Error(`LibreOffice kunne ikke startes: ${r.error.message}`);
+    for (const n of kopier) {
+      const pdf = join(lo, 'pdf', n.replace(/^.*\//u, '').replace(/\.[^.]+$/u, '.pdf'));
+      let str = 0;
+      try {
+        str = statSync(pdf).size;
+      } catch {}
+      if (!str) throw new Error(`LibreOffice kunne ikke åpne ${n}:\n${r.stdout}${r.stderr}`);
+      const t = spawnSync('pdftotext', [pdf, '-'], { encoding: 'utf8' });
+      if (t.status !== 0) throw new Error(`pdftotext kunne ikke lese LibreOffices PDF av ${n}`);
+      for (const v of verdier) if (t.stdout.includes(v)) throw new Error(`${v} står igjen i LibreOffices visning av ${n}`);
+    }
+  } finally {
+    rmSync(lo, { recursive: true, force: true });
+  }
 } else if (hva === 'lik') {
   const tekst = async (f) => (await m.lesDokument({ ext: ext(f) }, new Uint8Array(readFileSync(f)))).text;
   const [x, y] = [await tekst(a), await tekst(b)];

@@ -7,7 +7,7 @@ import { useCallback, useEffect, useRef, useState, type ComponentType } from 're
 import { harBakside, lyttHendelse } from '../boot/bro';
 import { lagret } from '../boot/lagret';
 import type { ListedFile } from '../documents/leseresultat';
-import { gruppetabell } from '../detect/kategorier';
+import { gruppetabell } from '../detect';
 import type { Skannevalg } from '../projects/flett';
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
 import {
@@ -150,7 +150,6 @@ const SLIPPTEKST = {
 // What the shell sends while files from outside are dragged over the window.
 type Slipphendelse = { type?: unknown; stier?: unknown };
 
-const tilVisning = (r: Prosjektrad): Prosjektvisning => r as unknown as Prosjektvisning;
 const radKilde = (r: { kilde: string; som: string }) => (r.som === 'dokument' ? mappeAv(r.kilde) : r.kilde);
 
 export function Rot({ t }: { t: Rottjenester }) {
@@ -170,7 +169,7 @@ export function Rot({ t }: { t: Rottjenester }) {
   const [underSide, settUnderSide] = useState(false);
   const [valg, settValg] = useState<{ utvalg: Utvalg; rader: Prosjektrad[] } | null>(null);
   const [navngiving, settNavngiving] = useState<Navngivingsønske | null>(null);
-  const [savnet, settSavnet] = useState<Prosjektrad | null>(null);
+  const [savnet, settSavnet] = useState<Prosjektvisning | null>(null);
   const [økt, settØkt] = useState<{ kilde: string; pid: string } | null>(null);
   const [nøkkelring, settNøkkelring] = useState<Nøkkelringtilstand | null>(null);
   const [intro, settIntro] = useState<string | null>(null);
@@ -335,7 +334,7 @@ export function Rot({ t }: { t: Rottjenester }) {
       else await åpneUtvalg({ sti: mappe, tittel: fil.name, filer: [fil], som: 'dokument' });
     });
 
-  const åpneRad = (r: Prosjektrad) =>
+  const åpneRad = (r: Prosjektvisning) =>
     void medOpptatt(async () => {
       const mappe = radKilde(r);
       let filer = await kk.listDocuments(mappe).catch(() => [] as ListedFile[]);
@@ -386,7 +385,7 @@ export function Rot({ t }: { t: Rottjenester }) {
 
   const erÅpen = (ref: Prosjektref) => økt !== null && økt.kilde === ref.kilde && økt.pid === ref.pid;
 
-  const glemRad = async (r: Prosjektrad | Prosjektvisning) => {
+  const glemRad = async (r: Prosjektvisning) => {
     if (erÅpen(r.ref)) {
       settFeil(ÅPENT_GLEM);
       if (savnet && savnet.id === r.id) settSavnet(null);
@@ -434,7 +433,7 @@ export function Rot({ t }: { t: Rottjenester }) {
     }
   };
 
-  const finnFlyttet = async (r: Prosjektrad) => {
+  const finnFlyttet = async (r: Prosjektvisning) => {
     if (erÅpen(r.ref)) {
       settFeil(ÅPENT_FINN);
       return;
@@ -795,12 +794,12 @@ export function Rot({ t }: { t: Rottjenester }) {
                 />
                 {!tilbakeOverDesk && <TilbakeføringResultat res={tilbake.res} feil={tilbake.feil} onLukk={tilbake.lukk} />}
                 {savnet && visStart && (
-                  <Savnet p={tilVisning(savnet)} onFinn={() => void finnFlyttet(savnet)} onGlem={() => void glemRad(savnet)} onLukk={() => settSavnet(null)} />
+                  <Savnet p={savnet} onFinn={() => void finnFlyttet(savnet)} onGlem={() => void glemRad(savnet)} onLukk={() => settSavnet(null)} />
                 )}
                 <Startprosjekter
-                  rader={nylige.map(tilVisning)}
+                  rader={nylige}
                   opptatt={opptatt}
-                  onÅpne={(p) => åpneRad(p as unknown as Prosjektrad)}
+                  onÅpne={åpneRad}
                   onGlem={(p) => void glemRad(p)}
                   onAlle={() => settOverlag('prosjektside')}
                   antall={startantall}
@@ -831,7 +830,7 @@ export function Rot({ t }: { t: Rottjenester }) {
           underTopp
         >
           <Prosjektvalg
-            rader={valg.rader.map(tilVisning)}
+            rader={valg.rader}
             opptatt={opptatt}
             åpent={økt}
             onÅpne={(p) => void åpneUtvalg({ ...valg.utvalg, prosjekt: { pid: p.ref.pid, ...(p.navn ? { navn: p.navn } : {}) } }, true)}
@@ -851,7 +850,7 @@ export function Rot({ t }: { t: Rottjenester }) {
 
       {valgt && savnetOverDesk && savnet && (
         <Modalramme tittel="Åpne prosjekt" onLukk={() => settSavnet(null)}>
-          <Savnet p={tilVisning(savnet)} onFinn={() => void finnFlyttet(savnet)} onGlem={() => void glemRad(savnet)} onLukk={() => settSavnet(null)} />
+          <Savnet p={savnet} onFinn={() => void finnFlyttet(savnet)} onGlem={() => void glemRad(savnet)} onLukk={() => settSavnet(null)} />
         </Modalramme>
       )}
       {valgt && tilbakeOverDesk && (tilbake.fremdrift !== null || tilbake.res || tilbake.feil) && (
@@ -921,7 +920,7 @@ export function Rot({ t }: { t: Rottjenester }) {
             kilder={prosjektkilder()}
             onÅpne={(p) => {
               settOverlag(null);
-              åpneRad(p as unknown as Prosjektrad);
+              åpneRad(p);
             }}
             onGlem={(p) => glemRad(p)}
             onÅpneTekst={(t) => void lagredeTekster().then((l) => åpneTekst(l.find((x) => x.id === t.id) ?? null))}
@@ -976,7 +975,7 @@ export async function lastRottjenester(): Promise<Rottjenester> {
     økt: enkleØkttjenester(() => true),
     skann: enkleSkannetjenester,
   };
-  t.økt = finnes(økt) ? ({ ...enkleØkttjenester(() => prosjekterTillattAv(t)), ...(økt as unknown as Partial<Øktjenester>) } as Øktjenester) : enkleØkttjenester(() => prosjekterTillattAv(t));
+  t.økt = finnes(økt) ? ({ ...enkleØkttjenester(() => prosjekterTillattAv(t)), ...(økt as Partial<Øktjenester>) } as Øktjenester) : enkleØkttjenester(() => prosjekterTillattAv(t));
   const komponent = (m: Modul, navn: string) =>
     finnes(m) ? ((m[navn] ?? m.default) as ComponentType<Record<string, unknown>> | undefined) : undefined;
   t.Bordvert = komponent(bord, 'Bordvert');

@@ -20,6 +20,10 @@ import {
 import type { Utvalg } from './rotlogikk';
 
 const vent = (ms: number) => new Promise((r) => setTimeout(r, ms));
+// Waits until the condition holds; a busy machine runs the session's timers late, never early.
+async function til(holder: () => boolean, ms = 10_000): Promise<void> {
+  for (const slutt = Date.now() + ms; !holder() && Date.now() < slutt; ) await vent(20);
+}
 const VALG = () => ({ skann: true, grupper: ['navn'], ansikter: true });
 const fil = (path: string) => ({
   path,
@@ -149,7 +153,7 @@ test('decisions during the read become one draft; the saved review replaces it a
     await vent(100);
   }
   assert.deepEqual(skrevne(b), []);
-  await vent(380);
+  await til(() => skrevne(b).length >= 2);
   assert.deepEqual(skrevne(b), ['prosjekt_skriv:utkast.bok', 'prosjekt_skriv:meta.bok']);
   assert.equal(status.at(-1)?.s, 'lagret');
   assert.ok(!status.some((s) => s.s === 'lagrer'), 'a quick write never shows "lagrer"');

@@ -22,7 +22,7 @@ async function bygg(): Promise<Tjenester> {
   };
   t.utskrift = async () => {
     const m: Modul = await import('valgfri:utskrift/side');
-    return finnes(m) ? (m as unknown as { start(): unknown }) : { start: () => undefined };
+    return finnes(m) ? (m as { start(): unknown }) : { start: () => undefined };
   };
   if (finnes(jobb)) {
     t.hentJobb = jobb.hentJobb as Tjenester['hentJobb'];

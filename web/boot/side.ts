@@ -126,6 +126,7 @@ export function installerTopp(vindu: Window, dok: Document): void {
 
 /** Other modules rely on Promise.withResolvers, which older web views lack. */
 export function sikreWithResolvers(): void {
+  // Older lib types and older web views both lack the method: look at the constructor as a plain bag.
   const P = Promise as unknown as { withResolvers?: unknown };
   if (typeof P.withResolvers === 'function') return;
   P.withResolvers = function <T>() {

@@ -12,11 +12,18 @@ export * from './navn';
 export { iOrdbok, ordliste2048 } from './ordbok';
 export {
   EGNE_TYPER, gjelderKilde, HENDELSE_ENDRET, egneMerkingerFraFil, egneMerkingerTilFil, leggPåEgneMerkinger, rensVerdi,
-  sammenlign, type Egenmerking,
+  sammenlign, type Egenmerking, HENDELSE_FØRSTE, INTRO_FLAGG, LISTEFIL, TEKST as EGNE_TEKST, erstattEgen, fjernEgen,
+  importer, leggTilEgen, settKilder,
 } from './egne';
-export { finnRoller, personkontekst } from './person';
+export { finnRoller, personkontekst, iAdresseKontekst, lagNavnekontekst, type Navnekontekst } from './person';
 export { byttITekstdeler, type Delspenn } from './tekstdeler';
-export { tokenSpenn, type Tokenkart, type Tokenspenn } from './tokens';
+export {
+  tokenSpenn, type Tokenkart, type Tokenspenn, TOKENTABELL, type Tokenmodus, type Tokenvalg, type Stavemåteregister,
+  etternavnFamilier, forekomstKart, høyesteNummer, lesbarToken, medBokstavsuffiks, merkelappMønster, stammeFor,
+  stavemåteregister, tildelPseudonymer, tokenMønster,
+} from './tokens';
+export { STIDOKUMENT, fjernLesningsdubletter, flettFunn, stifunn } from './stier';
+export { finnFunnITråd } from './trad';
 export { erTvetydigForkortelse, msFørNavn, stårSomOverskrift } from './saerlige';
 export { merkEgenVirksomhet } from './kontor';
 export { finnStifunn, flettStifunn, type Kryssdokument } from './kryss';

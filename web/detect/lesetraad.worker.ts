@@ -8,5 +8,6 @@ interface Arbeiderscope {
 }
 
 startArbeider();
+// The project's lib types are the page's, not a worker's: name the worker scope's few members here.
 const scope = globalThis as unknown as Arbeiderscope;
 scope.onmessage = (e) => scope.postMessage(behandleMelding(e.data));

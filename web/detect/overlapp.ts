@@ -199,6 +199,7 @@ export function lagFunn(f: RåttFunn, fileId: string, type: KategoriId = f.type)
     accepted: true,
     entityKey: entitetsnøkkel(type, f.helhet ?? f.text),
   };
+  // The flags are copied by name from one list; the finding type has no index to write them through.
   const mål = ut as unknown as Record<string, unknown>;
   for (const k of KOPIERTE_FLAGG) {
     const v = f[k];

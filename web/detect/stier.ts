@@ -357,6 +357,7 @@ export function flettFunn(regel: readonly Funn[], modell: readonly Funn[]): Funn
   type MedNøkkel = RåttFunn & { fastKey?: string };
   const redusert = rest.map((f) => {
     const r: MedNøkkel = { type: f.type, text: f.text, start: f.start, end: f.end, confidence: f.confidence, source: f.source };
+    // The flags are copied by name from one list; the record type has no index to write them through.
     for (const k of FLETTEFLAGG) if (f[k] !== undefined) (r as unknown as Record<string, unknown>)[k] = f[k];
     if (f.fastNøkkel) r.fastKey = f.entityKey;
     return r;

@@ -34,7 +34,7 @@ export function settArbeiderUrl(url: string): void {
 }
 
 const standardFabrikk: Trådfabrikk = () => {
-  const W = (globalThis as unknown as { Worker?: new (u: string, o: { type: 'module'; name: string }) => Tråd }).Worker;
+  const W = (globalThis as { Worker?: new (u: string, o: { type: 'module'; name: string }) => Tråd }).Worker;
   if (!W) throw new Error('Nettleseren har ikke web workers.');
   return new W(arbeiderUrl, { type: 'module', name: 'lesetraad' });
 };

@@ -1,7 +1,7 @@
 // The string literals of a spreadsheet formula: ="Kari "&"Nordmann" holds a name that the
 // cell's value may not show.
 
-import { byttITekstdeler, type Delspenn } from '../detect/tekstdeler';
+import { byttITekstdeler, type Delspenn } from '../detect';
 
 interface Formelbit {
   literal: boolean;

@@ -1,8 +1,8 @@
 // Which recognised lines of a page picture are missing from the PDF's own text layer.
 // Recognition misreads letters, so a line counts as present when it nearly matches the
 // layer, or when every value found in it is a value the layer already has.
-import { personnøkkel } from '../detect/normalform';
-import type { Funn } from '../detect/kategorier';
+import { personnøkkel } from '../detect';
+import type { Funn } from '../detect';
 
 const normal = (s: string) => s.toLocaleLowerCase('nb').replace(/[^\p{L}\p{N}]/gu, '');
 const erSiffer = (c: string) => c >= '0' && c <= '9';

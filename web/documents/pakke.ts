@@ -53,6 +53,7 @@ export class Pakke {
       const biter: Uint8Array[] = [];
       let lengde = 0;
       let ferdig = false;
+      // JSZip's untyped stream of one entry: the only way to stop inflating at the size limit.
       const strøm = (f as unknown as { internalStream(t: 'uint8array'): Strøm }).internalStream('uint8array');
       strøm
         .on('data', (bit: Uint8Array) => {

@@ -4,6 +4,7 @@
 import { settPdfressurser } from './pdfjs';
 import { lesPdfHer } from './pdfleser';
 
+// The project's lib types are the page's, not a worker's: name the worker scope's few members here.
 const mål = self as unknown as {
   location: { href: string };
   onmessage: ((e: MessageEvent<{ bytes: Uint8Array }>) => void) | null;

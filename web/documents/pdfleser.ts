@@ -82,6 +82,7 @@ const iSiden = typeof Worker !== 'undefined' && typeof window !== 'undefined';
 
 export async function lesPdf(bytes: Uint8Array): Promise<Leseresultat> {
   if (!tolker && !iSiden) return lesPdfHer(bytes);
+  // The DOM's Worker types its events more richly than the small port the reader needs.
   tolker ??= arbeiderPdfTolker(() => new Worker(new URL('./pdf-arbeider.js', import.meta.url), { type: 'module' }) as unknown as Arbeider);
   return tolker(bytes, PDF_TIDSGRENSE_MS);
 }

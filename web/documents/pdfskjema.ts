@@ -36,10 +36,11 @@ const harVerdi = (f: Feltobjekt) => {
 };
 
 /** Filled fields as pdf.js sees them: null when there is no form, 0 when it cannot tell. */
-export async function utfylteSkjemafelt(doc: { getFieldObjects(): Promise<Record<string, Feltobjekt[]> | null> }): Promise<number | null> {
+export async function utfylteSkjemafelt(doc: { getFieldObjects(): Promise<Record<string, object[]> | null> }): Promise<number | null> {
+  // pdf.js types its field objects as bare objects; the few members read here are all optional.
   let felt: Record<string, Feltobjekt[]> | null;
   try {
-    felt = await doc.getFieldObjects();
+    felt = (await doc.getFieldObjects()) as Record<string, Feltobjekt[]> | null;
   } catch {
     return 0;
   }
@@ -67,7 +68,7 @@ async function flat(bytes: Uint8Array): Promise<Flatresultat> {
   try {
     const doc = await apnePdf(bytes);
     try {
-      antall = await utfylteSkjemafelt(doc as never);
+      antall = await utfylteSkjemafelt(doc);
     } finally {
       void doc.destroy();
     }

@@ -3,6 +3,7 @@ import { lesArbeidsbok, xlsTilXlsx } from './regneark-kjerne';
 
 type Oppdrag = { slag: 'les' | 'xls'; bytes: Uint8Array };
 
+// The project's lib types are the page's, not a worker's: name the worker scope's few members here.
 const mål = self as unknown as { onmessage: ((e: MessageEvent<Oppdrag>) => void) | null; postMessage(m: unknown): void };
 
 mål.onmessage = (e) => {

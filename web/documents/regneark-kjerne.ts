@@ -47,7 +47,7 @@ export function lesArbeidsbok(bytes: Uint8Array): Arbeidsboksvar {
   };
 
   bok.SheetNames.forEach((navn, ark) => {
-    const ws = bok.Sheets[navn] as unknown as Record<string, Celle> | undefined;
+    const ws = bok.Sheets[navn] as Record<string, Celle> | undefined;
     if (!ws) return;
     const adresser = Object.keys(ws)
       .filter((k) => !k.startsWith('!'))
@@ -55,7 +55,7 @@ export function lesArbeidsbok(bytes: Uint8Array): Arbeidsboksvar {
       .filter((a) => a.r >= 0 && a.c >= 0)
       .sort((a, b) => a.r - b.r || a.c - b.c);
     if (!adresser.length) return;
-    const ref = (ws as unknown as { '!ref'?: string })['!ref'];
+    const ref = (ws as { '!ref'?: string })['!ref'];
     let førsteKol = ref ? XLSX.utils.decode_range(ref).s.c : adresser[0].c;
     for (const a of adresser) førsteKol = Math.min(førsteKol, a.c);
 

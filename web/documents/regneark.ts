@@ -61,6 +61,7 @@ function standardTolker(): Tolker {
   if (tolker) return tolker;
   if (typeof Worker === 'undefined') throw new Error('regnearkleseren mangler sin arbeidstråd');
   tolker = arbeiderTolker(
+    // The DOM's Worker types its events more richly than the small port the reader needs.
     () => new Worker(new URL('./regneark-arbeider.js', import.meta.url), { type: 'module' }) as unknown as Arbeider,
   );
   return tolker;

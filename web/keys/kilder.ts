@@ -2,7 +2,7 @@
 // key object of the key in use is a thin client of the code-key commands, kept for
 // the page's life until the key changes.
 import { kall } from '../boot/bro';
-import { stammeFor } from '../detect/tokens';
+import { stammeFor } from '../detect';
 import { kodeAv } from './base32';
 import { hmacSha256 } from './krypto';
 import { fraBase64, kodemelding, tilBase64, type Nøkkelobjekt } from './nokkelobjekt';

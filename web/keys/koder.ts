@@ -2,8 +2,8 @@
 // the key only through a key object, in batches: the writers work synchronously over
 // document structures, so values they ask for that are not ready yet are collected
 // during a pass and made in one call before the pass runs again.
-import { stammeFor, tildelPseudonymer, type Tokenkart, type Tokenmodus, type Tokenvalg } from '../detect/tokens';
-import { entitetsnøkkel as detekteringensNøkkel } from '../detect/overlapp';
+import { stammeFor, tildelPseudonymer, type Tokenkart, type Tokenmodus, type Tokenvalg } from '../detect';
+import { entitetsnøkkel as detekteringensNøkkel } from '../detect';
 import { finnKodeetiketter, kodeetikett, type Kodeetikettfunn } from './etiketter';
 import type { Nøkkelobjekt } from './nokkelobjekt';
 

@@ -1,7 +1,7 @@
 // The policy client: the machine-wide policy as the back end read it, checked against the
 // group table once per page and asked by the screens and the job runner.
 import { harBakside, kall } from '../boot/bro';
-import { gruppetabell, type KategoriId } from '../detect/kategorier';
+import { gruppetabell, type KategoriId } from '../detect';
 import { settAlltidSkjulteTyper } from '../projects/gjennomgang';
 import { settRevisjonsgrunnlag } from '../projects/revisjon';
 import { settAnsikterAlltid } from '../writer/provekjoring';

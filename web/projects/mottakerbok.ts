@@ -3,7 +3,7 @@
 // scanned harder and its residual risk judged.
 
 import { kall } from '../boot/bro';
-import { identifikatorklasse } from '../detect/kategorier';
+import { identifikatorklasse } from '../detect';
 import { fraBase64 } from './base64';
 import { type BokNøkler, bokAvtrykk, forsegl, åpneForseglet } from './forsegling';
 import { lokalNøkkel } from './lokalnokkel';

@@ -6,9 +6,9 @@ import { forsegl, åpneForseglet } from './forsegling';
 import { lokalNøkkel } from './lokalnokkel';
 import { fraBase64 } from '../documents/tekstdekoding';
 import {
-  HENDELSE_ENDRET, HENDELSE_FØRSTE, INTRO_FLAGG, LISTEFIL, TEKST, erstattEgen, rensVerdi, fjernEgen, importer, leggTilEgen,
+  HENDELSE_ENDRET, HENDELSE_FØRSTE, INTRO_FLAGG, LISTEFIL, EGNE_TEKST as TEKST, erstattEgen, rensVerdi, fjernEgen, importer, leggTilEgen,
   settKilder, type Egenmerking,
-} from '../detect/egne';
+} from '../detect';
 
 /** A loaded list, or why there is none: `låstOpp` false means the file exists but would not open. */
 export type Listelasting = { låstOpp: true; liste: Egenmerking[] } | { låstOpp: false; feil: string };

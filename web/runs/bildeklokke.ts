@@ -14,7 +14,7 @@ export function installerBildeklokke(g: typeof globalThis = globalThis): void {
     const nå = performance.now();
     for (const f of denne.values()) f(nå);
   };
-  const w = g as unknown as {
+  const w = g as {
     requestAnimationFrame: (f: FrameRequestCallback) => number;
     cancelAnimationFrame: (n: number) => void;
   };

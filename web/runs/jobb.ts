@@ -2,7 +2,7 @@
 // policy, runs the verb with the desktop application's own code, wraps the answer and ends
 // the process through the back end. Nothing is shown on any screen.
 import { harBakside, kall } from '../boot/bro';
-import { gruppetabell } from '../detect/kategorier';
+import { gruppetabell } from '../detect';
 import { lastRetningslinjer, låsteGrupper, standardGrupper } from '../organisation/retningslinjer';
 import { prosjektIdFor, prosjektlager, type Som } from '../projects/prosjektlager';
 import { skrivRevisjon } from '../projects/revisjon';

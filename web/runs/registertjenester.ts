@@ -1,10 +1,10 @@
 // The detection engine's services for the review register, for a run that has no window to
 // install them: the same functions the desk uses.
-import { kategoritabell } from '../detect/kategorier';
-import { erFornavn } from '../detect/navn';
-import { iOrdbok } from '../detect/ordbok';
-import { entitetsnøkkel } from '../detect/overlapp';
-import { tildelPseudonymer } from '../detect/tokens';
+import { kategoritabell } from '../detect';
+import { erFornavn } from '../detect';
+import { iOrdbok } from '../detect';
+import { entitetsnøkkel } from '../detect';
+import { tildelPseudonymer } from '../detect';
 import { settRegistertjenester, type Registertjenester } from '../projects/gjennomgang';
 import { lagErstatningsliste } from '../writer/erstatningsliste';
 import { finnForekomster } from '../writer/forekomster';

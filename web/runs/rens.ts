@@ -4,7 +4,7 @@
 import { kall } from '../boot/bro';
 import type { LestDokument, ListedFile } from '../documents/leseresultat';
 import { lesMappe, type Filrad, type Mappelesing, type Mappebuffer } from '../scan/mappe';
-import { alleTyper, gruppetabell } from '../detect/kategorier';
+import { alleTyper, gruppetabell } from '../detect';
 import { medLåste, prosjekterTillatt, retningslinjer, standardGrupper } from '../organisation/retningslinjer';
 import { flettTilstand, harGjennomgang, type Prosjekttilstand } from '../projects/flett';
 import { byggRegister, nyGjennomgang } from '../projects/gjennomgang';
@@ -14,8 +14,8 @@ import {
 import { skrivRevisjon } from '../projects/revisjon';
 import { bufferNøkkel, skannebufferFor } from '../projects/skannebuffer';
 import { hjemmelStandard } from '../writer/hjemler';
-import { skrivKopier, type Skriveresultat as Skriverens, type Skrivevalg } from '../writer/kopiskriver';
-import { STIDOKUMENT } from '../detect/stier';
+import { skrivKopier, type Skriveresultat as Skriverens } from '../writer/kopiskriver';
+import { STIDOKUMENT } from '../detect';
 import { skrivevalgFra } from '../writer/provekjoring';
 import type { Merking } from '../writer/rapport';
 import { installerRegistertjenester } from './registertjenester';
@@ -379,7 +379,7 @@ async function rensKjøring(
   // names and the folder's name are cleaned of them as well.
   const valgteTyper = typerAv(grupper);
   const iNavnene = lesing.funn.filter((f) => f.fileId === STIDOKUMENT && f.accepted && valgteTyper.has(f.type));
-  if (iNavnene.length) valg.funn = [...valg.funn, ...(iNavnene as unknown as Skrivevalg['funn'])];
+  if (iNavnene.length) valg.funn = [...valg.funn, ...iNavnene];
   const lest = { ...lesing, typer: typerAv(grupper) } as Mappelesing;
   const skjult = skjultPerFil(register);
   const rapportFor = (s: Skriveresultat) => byggRapportJson({ kodeform, grupper, ansikter, filer: tall.totalt, skrevet: Object.assign(s, { skjult }), lesing }, new Date());

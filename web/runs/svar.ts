@@ -4,7 +4,7 @@
 import { feilart, feiltekst, kall, Kommandofeil } from '../boot/bro';
 import { plattformtekster } from '../app/plattformtekster';
 import { godtaVilkår, godtatteVilkår, VILKÅR_VERSJON } from '../app/vilkar';
-import { gruppetabell } from '../detect/kategorier';
+import { gruppetabell } from '../detect';
 import { nøkkelIBruk } from '../keys/kilder';
 import { MOTOR } from '../projects/skannebuffer';
 

@@ -2,7 +2,7 @@
 // first look at the first file before its findings are ready, the engine warm-up and a
 // cache of file bytes for the renderers.
 import { kall } from '../boot/bro';
-import { alleTyper, type Funn } from '../detect/kategorier';
+import { alleTyper, type Funn } from '../detect';
 import { listDokumenter } from './filtilgang';
 import { lesDokument } from '../documents/lesere';
 import { lestDokument, type LestDokument, type ListedFile } from '../documents/leseresultat';

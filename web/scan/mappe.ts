@@ -2,16 +2,16 @@
 // shows and the copy writer works from. A file that fails becomes a row that says why;
 // only an empty selection or an abort ends the scan.
 import { kall } from '../boot/bro';
-import { iValgteTyper, type Funn, type Typesett } from '../detect/kategorier';
-import { leggPåEgneMerkinger, TEKST as EGNE, type Egenmerking } from '../detect/egne';
-import { fjernLesningsdubletter, stifunn } from '../detect/stier';
-import { finnFunnITråd } from '../detect/trad';
+import { iValgteTyper, type Funn, type Typesett } from '../detect';
+import { leggPåEgneMerkinger, EGNE_TEKST as EGNE, type Egenmerking } from '../detect';
+import { fjernLesningsdubletter, stifunn } from '../detect';
+import { finnFunnITråd } from '../detect';
 import { lastSkjulesAlltid } from '../projects/skjulesalltid';
-import { finnFunnRent } from '../detect/pipeline';
-import { erMaskinlest } from '../detect/normalform';
-import { lastLærteNavn } from '../detect/navn';
+import { finnFunnRent } from '../detect';
+import { erMaskinlest } from '../detect';
+import { lastLærteNavn } from '../detect';
 import { LÆRTE_NAVN_NØKKEL } from '../projects/skannebuffer';
-import { flettFunn } from '../detect/stier';
+import { flettFunn } from '../detect';
 import { finnPrivateSetningerMedModell, finnPrivateSetninger, finnStifunn, flettStifunn, harOrdleser, merkEgenVirksomhet, radKontekst } from '../detect';
 import { lokalNøkkel } from '../projects/lokalnokkel';
 import {

@@ -2,14 +2,14 @@
 // document of the run (digits without separators, names without the possessive "s",
 // surnames alone, initials, accent-free spellings), each with the conditions under which
 // a match counts. Built once per run; the occurrence search applies it to every text.
-import type { Funn } from '../detect/kategorier';
-import { erEtternavn, erFornavn, erOrdform, erVanligEllerSted, erVanligFornavnOrd, erVanligOrd, erYrkesord, kanVæreFornavn } from '../detect/navn';
-import { ordliste2048 } from '../detect/ordbok';
+import type { Funn } from '../detect';
+import { erEtternavn, erFornavn, erOrdform, erVanligEllerSted, erVanligFornavnOrd, erVanligOrd, erYrkesord, kanVæreFornavn } from '../detect';
+import { ordliste2048 } from '../detect';
 import { finnForekomster } from './forekomster';
 import { csvKolonne, finnSkrivemåter } from './tekststeder';
-import { normalform } from '../detect/normalform';
-import { normalFnr } from '../detect/overlapp';
-import { etternavnFamilier } from '../detect/tokens';
+import { normalform } from '../detect';
+import { normalFnr } from '../detect';
+import { etternavnFamilier } from '../detect';
 
 export interface Erstatning {
   text: string;

@@ -1,10 +1,10 @@
 // The occurrence search: every place in a text where an entry of the replacement list
 // occurs, compared in normal form and mapped back to source offsets, each place judged by
 // the context tests before its characters are taken for the entity's token.
-import { normaliserMedPosisjoner, normalform, ocrFolding, ocrForm, type Normalisert } from '../detect/normalform';
-import { tokenMønster, tokenSpenn, type Tokenkart, type Tokenspenn } from '../detect/tokens';
-import { erOrdform, erVanligFornavnOrd } from '../detect/navn';
-import { iAdresseKontekst, lagNavnekontekst, type Navnekontekst } from '../detect/person';
+import { normaliserMedPosisjoner, normalform, ocrFolding, ocrForm, type Normalisert } from '../detect';
+import { tokenMønster, tokenSpenn, type Tokenkart, type Tokenspenn } from '../detect';
+import { erOrdform, erVanligFornavnOrd } from '../detect';
+import { iAdresseKontekst, lagNavnekontekst, type Navnekontekst } from '../detect';
 import { erTvetydigForkortelse, msFørNavn, stårSomOverskrift } from '../detect';
 import type { Erstatning, Erstatningsliste } from './erstatningsliste';
 import { csvKolonne, finnSkrivemåter } from './tekststeder';

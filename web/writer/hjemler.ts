@@ -1,6 +1,6 @@
 // Legal provisions printed in the black boxes of redacted copies, and the file that lists
 // them in full beside the copies.
-import { kategoritabell, erKategori } from '../detect/kategorier';
+import { kategoritabell, erKategori } from '../detect';
 
 export interface Hjemmel {
   full: string;

@@ -159,3 +159,26 @@ test('an old Excel workbook gets a clean copy in the new format beside the other
   assert.ok(deler.has('xl/workbook.xml'));
   for (const [del, tekst] of deler) for (const v of VERDIER) assert.ok(!tekst.includes(v), `${v} står igjen i ${del}`);
 });
+
+test('a telephone number typed over two cells of a sheet is cleaned out of both cells', async () => {
+  const bok = XLSX.utils.book_new();
+  const [a, b2] = ['912 34', '567'];
+  XLSX.utils.book_append_sheet(
+    bok,
+    XLSX.utils.aoa_to_sheet([
+      ['Telefon', '', 'Merknad'],
+      [a, b2, 'ringer tilbake'],
+    ]),
+    'Ark1',
+  );
+  const xlsx = new Uint8Array(XLSX.write(bok, { type: 'array', bookType: 'xlsx' }) as ArrayBuffer);
+  const brev = new TextEncoder().encode(`Ring ${KONTORVERDIER.navn} på ${KONTORVERDIER.telefon}.\n`);
+  const filer = { 'brev.txt': brev, 'liste.xlsx': xlsx };
+  const b = await testbakside(Object.fromEntries(Object.entries(filer).map(([n, d]) => [`/h/Delt/${n}`, d])));
+  const { lesing, funn } = await kontorlesing('/h/Delt', filer);
+  const res = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  assert.deepEqual(res.medMangler, []);
+  const ark = (await deltekster(b.filer.get('/h/Delt-klar/liste.xlsx')!)).get('xl/worksheets/sheet1.xml')!;
+  assert.ok(!ark.includes('912') && !ark.includes('567'), ark);
+  assert.match(ark, /ringer tilbake/u);
+});

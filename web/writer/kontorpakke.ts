@@ -8,6 +8,7 @@
 import JSZip from 'jszip';
 import { PAKKEGRENSE, Pakke, Pakkefeil, normaliserNavnerom, tallformater } from '../documents';
 import { bytt, dekod, escAttr, escTekst, gyldigArknavn, renskXml, type Kontorfinner } from './kontorxml';
+import { rensPåTversAvCeller } from './kontorceller';
 
 /** A nested package at this depth or deeper is emptied, not opened. */
 export const MAKS_NØSTING = 3;
@@ -580,6 +581,8 @@ export async function rensKontor(
       tall.tømte++;
     } else merk(n, KONTORTEKST.ukjentUrørt(artnavn));
   }
+
+  if (type === 'xlsx') rensPåTversAvCeller(p, finn, notater);
 
   // References to removed macro relationships go from the parts that held them.
   for (const f of fjernede) {

@@ -8,7 +8,7 @@ import { byttITekstdeler, type Delspenn } from '../detect';
 import { byttFormel, isoDatoKandidater, tallkandidater } from '../documents';
 
 /** Finder of the copy: the replacement spans for a text (`celle` for a cell's column, `sti` for a link). */
-export type Kontorfinner = (tekst: string, valg?: { celle?: string; sti?: boolean }) => Delspenn[];
+export type Kontorfinner = (tekst: string, valg?: { celle?: string; sti?: boolean; linjekant?: boolean }) => Delspenn[];
 
 const TOKEN = /<!--[\s\S]*?-->|<!\[CDATA\[[\s\S]*?\]\]>|<\?[\s\S]*?\?>|<![^>]*>|<[^>]*>|[^<]+/gu;
 

@@ -4,11 +4,11 @@
 // back. A copy in which something remains is still written, and listed.
 import { kall } from '../boot/bro';
 import { ferdigSti, lagUferdigMappe, medEkteMappenavn, skrivPlan, SKRIVEPLASSTEKST, type UferdigMappe } from './skriveplass';
-import { ingenGruppeValgt, INGEN_GRUPPER, kategoritabell, erKategori, metodelinjer, type Funn } from '../detect/kategorier';
+import { ingenGruppeValgt, INGEN_GRUPPER, kategoritabell, erKategori, metodelinjer, type Funn } from '../detect';
 import {
   forekomstKart, høyesteNummer, lesbarToken, medBokstavsuffiks, merkelappMønster, TOKENTABELL, stavemåteregister, tildelPseudonymer, tokenSpenn,
   type Stavemåteregister, type Tokenkart, type Tokenspenn,
-} from '../detect/tokens';
+} from '../detect';
 import { leggKodelisteIEpost, linjeskiftFor, linjeskiftMed, rensVedleggsnavn } from '../documents/epost';
 import { fraBase64, tilBase64 } from '../documents/tekstdekoding';
 import { lesefeiltekst } from '../documents/lesefeil';

@@ -2,11 +2,11 @@
 // of patterns, matched on the normal form of any text (notes, headers, package parts, file
 // and folder names, messages) and replaced at the mapped source offsets. The earliest
 // pattern (the longest finding) wins every conflict.
-import { kategoritabell } from '../detect/kategorier';
-import { erOrdform, kanVæreFornavn } from '../detect/navn';
-import { iAdresseKontekst, lagNavnekontekst, type Navnekontekst } from '../detect/person';
-import { normaliserMedPosisjoner, normalform } from '../detect/normalform';
-import type { Tokenkart } from '../detect/tokens';
+import { kategoritabell } from '../detect';
+import { erOrdform, kanVæreFornavn } from '../detect';
+import { iAdresseKontekst, lagNavnekontekst, type Navnekontekst } from '../detect';
+import { normaliserMedPosisjoner, normalform } from '../detect';
+import type { Tokenkart } from '../detect';
 import { finnSkrivemåter } from './erstatningsliste';
 import { erTvetydigForkortelse, msFørNavn } from '../detect';
 import {

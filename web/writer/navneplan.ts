@@ -1,7 +1,7 @@
 // Names of the copies in an export folder: the output type of each source, numbering of
 // names that collide (in letter case or Unicode form alone, too), the report's own name,
 // and the learned names the user taught the engine, kept in the web view's local storage.
-import { lastLærteNavn, type Navnelager } from '../detect/navn';
+import { lastLærteNavn, type Navnelager } from '../detect';
 
 export interface Kildefil {
   id: string;

@@ -2,7 +2,7 @@
 // run shows what would be written (and what would be refused or keep a remnant) before
 // anything is made, and the real write reuses the dry run's finished files when nothing
 // changed in between. The command-line runner builds its options with the same converter.
-import type { Funn } from '../detect/kategorier';
+import type { Funn } from '../detect';
 import type { Mappelesing } from '../scan/mappe';
 import type { Hjemmelvalg } from './hjemler';
 import { medEkteMappenavn, skrivPlan } from './skriveplass';

@@ -1,7 +1,7 @@
 // The export report: what was replaced, what remains, what is missing and how risky the
 // copies still are, never with an original value. The report is cleaned like a copy; when
 // a line still holds a value the short, held-back version is written instead.
-import { erKategori, identifikatorklasse, kategoritabell, KLASSENAVN, type Identifikatorklasse } from '../detect/kategorier';
+import { erKategori, identifikatorklasse, kategoritabell, KLASSENAVN, type Identifikatorklasse } from '../detect';
 import { plassholdertegn } from './plassholdere';
 import { risikotekst, type Restrisiko } from './restrisiko';
 

@@ -1,7 +1,7 @@
 // Residual risk of a run: how far the indirect data left in the copies (addresses, dates,
 // professions, relations, generalised values) could still point to a person, alone, beside
 // special-category data, or together with what the same recipient was given before.
-import { erKategori, identifikatorklasse, kategoritabell } from '../detect/kategorier';
+import { erKategori, identifikatorklasse, kategoritabell } from '../detect';
 
 export type Nivå = 'lav' | 'middels' | 'høy';
 

@@ -3,10 +3,10 @@
 // can be turned back. The book is sealed with the interface's local key in its store folder.
 import { kall } from '../boot/bro';
 import { fraBase64 } from '../documents/tekstdekoding';
-import { finnFunn } from '../detect/pipeline';
-import { gruppetabell, iValgteTyper, standardTyper, type Funn } from '../detect/kategorier';
-import { høyesteNummer, lesbarToken, medBokstavsuffiks, tildelPseudonymer, type Tokenkart, type Tokenspenn } from '../detect/tokens';
-import { leggPåEgneMerkinger, type Egenmerking } from '../detect/egne';
+import { finnFunn } from '../detect';
+import { gruppetabell, iValgteTyper, standardTyper, type Funn } from '../detect';
+import { høyesteNummer, lesbarToken, medBokstavsuffiks, tildelPseudonymer, type Tokenkart, type Tokenspenn } from '../detect';
+import { leggPåEgneMerkinger, type Egenmerking } from '../detect';
 import { finnPrivateSetninger, harOrdleser } from '../detect';
 import { KODE_MØNSTER, kodelisteMønster, normalLapp } from '../keys/kodeliste';
 import { lagret } from '../boot/lagret';

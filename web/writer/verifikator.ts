@@ -5,9 +5,9 @@
 // and a copy is clean only with neither remnants nor unread parts.
 import JSZip from 'jszip';
 import { inflate, ungzip } from 'pako';
-import { erVanligFornavnOrd } from '../detect/navn';
-import { stifunn } from '../detect/stier';
-import { tokenMønster } from '../detect/tokens';
+import { erVanligFornavnOrd } from '../detect';
+import { stifunn } from '../detect';
+import { tokenMønster } from '../detect';
 import type { Søkevalg } from './forekomster';
 import { dekodQuotedPrintable, dekodUtf7, dekodUuencode, rtfTilTekst } from '../documents/epost';
 
@@ -413,6 +413,7 @@ class Kontrollør {
       this.uleselig(sted, 'ser ut som zip, men lot seg ikke åpne');
       return this.søkBinært(data, sted);
     }
+    // JSZip reads the archive comment but leaves it out of its types.
     const kommentar = (zip as unknown as { comment?: string }).comment;
     if (kommentar) this.søk(kommentar, `${sted} (zip-kommentar)`);
     const navn = Object.keys(zip.files).sort();

@@ -82,7 +82,7 @@ export class Arbeidsbord {
   feil = new Map<string, string>();
   uleselig = new Map<string, string>();
   forhånd = new Map<string, Bordfil>();
-  ekstra = new Map<string, { sider?: unknown[]; bilde?: { ansikter?: unknown[] }; medier?: Record<string, { ansikter?: unknown[] }> }>();
+  ekstra = new Map<string, Bildeekstra>();
   merkekart = new Map<string, Merkekart>();
   lager: Gjennomgangstilstand;
   private _ut: Register;
@@ -190,7 +190,7 @@ export class Arbeidsbord {
     // The skeleton's elements by id are asked for on every paint; they are kept once found.
     if (/^#[\w-]+$/.test(sel)) {
       const har = this.idBuffer.get(sel);
-      if (har && har.isConnected) return har as unknown as T;
+      if (har && har.isConnected) return har as T;
       const el = this.$root.querySelector<T>(sel);
       if (el) this.idBuffer.set(sel, el);
       else this.idBuffer.delete(sel);
@@ -644,7 +644,7 @@ export class Arbeidsbord {
 
   /** The user's veils over the document's pages and pictures, rebuilt only when they changed. */
   paintSlør(lag: Tekstlag): void {
-    const mine = (this.lager.slør ?? []).filter((v) => v.fil === lag.fil.id) as unknown as Slørfelt[];
+    const mine = (this.lager.slør ?? []).filter((v) => v.fil === lag.fil.id) as Slørfelt[];
     const json = JSON.stringify(mine);
     if (lag.el.dataset.slor === json) return;
     lag.el.dataset.slor = json;
@@ -880,9 +880,9 @@ export class Arbeidsbord {
     if (!lag || !this.SC.contains(lag.el)) void this.showDoc(fil.id);
   }
 
-  bilderFor(id: string, ekstra: { sider?: unknown[]; bilde?: unknown; medier?: Record<string, unknown> }): void {
+  bilderFor(id: string, ekstra: Bildeekstra): void {
     const harNoe = (ekstra.sider?.length ?? 0) > 0 || !!ekstra.bilde || Object.keys(ekstra.medier ?? {}).length > 0;
-    if (harNoe) this.ekstra.set(id, ekstra as never);
+    if (harNoe) this.ekstra.set(id, ekstra);
   }
 
   filLest(fil: Bordfil, funn: Funn[], stille: boolean): void {
@@ -1178,7 +1178,7 @@ export class Arbeidsbord {
 
   private egneFunn(fil: Bordfil, funn: Funn[]): Funn[] {
     const andre = funn.filter((f) => f.source !== 'liste');
-    const med = leggPåEgneMerkinger(andre as never, this.egneListe, fil.text, fil.id, 'liste', this.o.kilde) as unknown as Funn[];
+    const med = leggPåEgneMerkinger(andre, this.egneListe, fil.text, fil.id, 'liste', this.o.kilde);
     return med.filter((f) => f.source === 'liste');
   }
 
@@ -1190,7 +1190,7 @@ export class Arbeidsbord {
     const ut: Funn[] = [];
     for (const fil of this.filer) {
       const her = utenListe.filter((f) => f.fileId === fil.id);
-      ut.push(...(leggPåEgneMerkinger(her as never, this.egneListe, fil.text, fil.id, 'liste', this.o.kilde) as unknown as Funn[]));
+      ut.push(...(leggPåEgneMerkinger(her, this.egneListe, fil.text, fil.id, 'liste', this.o.kilde)));
     }
     const lest = new Set(this.filer.map((f) => f.id));
     ut.push(...utenListe.filter((f) => !lest.has(f.fileId)));
@@ -2154,7 +2154,7 @@ export class Arbeidsbord {
       case 'slor-stil':
       case 'slor-fjern': {
         const id = el.dataset.id;
-        const slør = (this.lager.slør ?? []) as unknown as Slørfelt[];
+        const slør = (this.lager.slør ?? []) as Slørfelt[];
         const v = slør.find((x) => x.id === id);
         if (!v) return;
         this.pushUndo();
@@ -2281,6 +2281,13 @@ export class Arbeidsbord {
 
 function klemt(z: number): number {
   return Math.min(ZOOM_MAKS, Math.max(ZOOM_MIN, z));
+}
+
+/** What the reading found in a file's pages and pictures, kept for drawing faces and veils. */
+export interface Bildeekstra {
+  sider?: unknown[];
+  bilde?: { ansikter?: unknown[] };
+  medier?: Record<string, { ansikter?: unknown[] }>;
 }
 
 interface Slørfelt extends Slør {

@@ -9,7 +9,7 @@ import { kommandoklient as kk } from '../kommandoklient';
 import { lagret } from '../../boot/lagret';
 import { erVarm, lesFilbytes, lesForBord, tømFilbuffer } from '../../scan';
 import type { LestDokument, ListedFile } from '../../documents';
-import { alleTyper, gruppetabell, HENDELSE_ENDRET } from '../../detect';
+import { alleTyper, gruppetabell, HENDELSE_ENDRET, type Funn } from '../../detect';
 import {
   endreSkjulesAlltid, fjernSkjulesAlltid, leggTilSkjulesAlltid, lesSkjulesAlltid, settKilderSkjulesAlltid,
 } from '../../projects/skjulesalltid';
@@ -21,10 +21,10 @@ import {
 import { gjengivere } from './gjengivere';
 import { lagreEndringslogg } from '../../writer';
 import type { Utvalg } from '../rotlogikk';
-import { Arbeidsbord, BORDTEKST } from './arbeidsbord';
+import { Arbeidsbord, BORDTEKST, type Bildeekstra } from './arbeidsbord';
 import { Kopidialog } from './kopier';
 import { lagKopierFra, prøvKopierFra, type Kopivalg } from './lagkopier';
-import type { Mappelesing } from '../../scan';
+import type { Mappebuffer, Mappelesing } from '../../scan';
 import type { Bordfil, Lagrestatus, Policylås } from './typer';
 
 // ---- scan choices ---------------------------------------------------------------------------
@@ -111,7 +111,7 @@ export function retningslinjeLås(): Policylås | null {
 /** The project session as the host uses it; it arrives with its own module when that is built. */
 interface Økt {
   ref?: unknown;
-  buffer?: unknown;
+  buffer?: Mappebuffer;
   opptatt?: string | null;
   navn?: string | null;
   følg?(bord: Arbeidsbord): void;
@@ -136,12 +136,6 @@ async function finnØktfabrikk(): Promise<Øktfabrikk | null> {
 }
 
 let førsteBordÅpnet = false;
-
-interface Lesing {
-  filer: LestDokument[];
-  funn: unknown[];
-  rader: { steg: string; feil?: string }[];
-}
 
 export interface Bordvertprops {
   valgt: Utvalg;
@@ -172,9 +166,9 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
   let økt: Økt | null = null;
   let ansikterNå = p.ansikter;
   let startet = false;
-  const bufferKø: [Bordfil, unknown[], boolean][] = [];
+  const bufferKø: [Bordfil, Funn[], boolean][] = [];
   let venteT: ReturnType<typeof setTimeout> | 0 = 0;
-  let lesing: Lesing | null = null;
+  let lesing: Mappelesing | null = null;
   const avbryt = new AbortController();
   const harBro = harBakside;
 
@@ -227,8 +221,8 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
     },
   });
   bord.kopier = new Kopidialog(bord, {
-    prøvKopier: (a) => prøvKopierFra(lesing as unknown as Mappelesing | null, a as Kopivalg, økt),
-    lagKopier: (a) => lagKopierFra(lesing as unknown as Mappelesing | null, a as Kopivalg, økt),
+    prøvKopier: (a) => prøvKopierFra(lesing, a as Kopivalg, økt),
+    lagKopier: (a) => lagKopierFra(lesing, a as Kopivalg, økt),
     åpneKopier: (sti) => void stille(kk.openFolder(sti)),
   });
   if (p.ulagret) p.ulagret.current = () => bord.ulagretUnderLesing();
@@ -251,7 +245,7 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
     return { skann: p.skann, grupper: gruppetabell.filter((g) => g.typer.every((t) => !av.has(t))).map((g) => g.id), ansikter: ansikterNå };
   };
 
-  const tilBord = (d: LestDokument): Bordfil => ({ ...d, name: d.name, ext: d.ext.toLowerCase() }) as unknown as Bordfil;
+  const tilBord = (d: LestDokument): Bordfil => ({ ...d, name: d.name, ext: d.ext.toLowerCase() });
 
   const ferdig = (async () => {
     try {
@@ -288,7 +282,7 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
               if (!startet) {
                 startet = true;
                 bord.skanningStart();
-                for (const [f, funn, b] of bufferKø.splice(0)) bord.filLest(f, funn as never, b);
+                for (const [f, funn, b] of bufferKø.splice(0)) bord.filLest(f, funn, b);
               }
               bord.filLeses(id);
             },
@@ -298,18 +292,18 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
               if (lukket) return;
               if (venteT) clearTimeout(venteT);
               venteT = 0;
-              const x = ekstra as { sider?: unknown[]; bilde?: unknown; medier?: Record<string, unknown> };
+              const x = ekstra as Bildeekstra;
               if (x && (x.sider || x.bilde || x.medier)) bord.bilderFor(d.id, x);
               const f = tilBord(d);
               if (p.skann) {
                 if (fraBuffer && !startet) bufferKø.push([f, funn, true]);
-                else bord.filLest(f, funn as never, fraBuffer);
+                else bord.filLest(f, funn, fraBuffer);
               } else bord.filKlar(f);
             },
           },
-          økt?.buffer as never,
+          økt?.buffer,
           avbryt.signal,
-        )) as unknown as Lesing;
+        ));
       } finally {
         if (harBro()) void stille(kk.lesingPagar(false));
       }
@@ -322,8 +316,8 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
         if (r.steg === 'feilet') bord.filUleselig(`doc-${i}`, r.feil || 'filen kan ikke leses');
       });
       if (p.skann) {
-        for (const [f, funn, b] of bufferKø.splice(0)) bord.filLest(f, funn as never, b);
-        await bord.skanningFerdig(les.filer.map(tilBord), les.funn as never, !startet);
+        for (const [f, funn, b] of bufferKø.splice(0)) bord.filLest(f, funn, b);
+        await bord.skanningFerdig(les.filer.map(tilBord), les.funn, !startet);
       }
       if (lukket) return;
       if (økt?.ferdig) await økt.ferdig(lesing, bord);

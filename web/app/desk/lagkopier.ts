@@ -7,7 +7,6 @@ import type { Register } from '../../projects/gjennomgang';
 import {
   prøvGjennomgang,
   skrivGjennomgang,
-  type Gjennomgangsresultat,
   type Gjennomgangsvalg,
   type Prøveoppføring,
   type Skrevet,
@@ -38,7 +37,7 @@ async function tilstandFra(
 ): Promise<[Mappelesing, Gjennomgangsvalg]> {
   if (!lesing) throw new Error(IKKE_FERDIG);
   const t: Gjennomgangsvalg = {
-    ut: v.ut as unknown as Gjennomgangsresultat,
+    ut: v.ut,
     kodeform: v.kodeform,
     slør: v.lager.slør as Gjennomgangsvalg['slør'],
     ansiktUt: v.lager.ansiktUt,
