@@ -299,8 +299,6 @@ export const IKKE_BYGGET: readonly Kommandonavn[] = [
   'nokkelpakke_ventende',
   'nokkelpakke_ta_i_bruk',
   'nokkelpakke_lagre_fil',
-  'setning_status',
-  'setning_poeng',
   'engine_status',
   'engine_start',
   'engine_stop',

@@ -27,3 +27,7 @@ export { finnFunnITråd } from './trad';
 export { erTvetydigForkortelse, msFørNavn, stårSomOverskrift } from './saerlige';
 export { merkEgenVirksomhet } from './kontor';
 export { finnStifunn, flettStifunn, type Kryssdokument } from './kryss';
+export {
+  finnPrivateSetninger, finnPrivateSetningerMedModell, harOrdleser, kandidatsetninger, ordleserPoeng, radKontekst,
+  setningsform, settOrdleservekter, type Kandidat, type Radkontekst, type Setningsresultat, type Setningsscorer,
+} from './setninger';

@@ -230,15 +230,24 @@ export function identifikatorklasse(type: string): Identifikatorklasse | null {
 }
 
 /**
- * Categories that this build of the engine does not search for (private sentences are scored
- * by the sentence classifier, occupations and relations by the role passes, none of which the
- * engine runs yet). A report must not let a chosen group of them pass for cleaned.
+ * Categories that this build of the engine may not search for: private sentences are scored
+ * by the sentence reader only when it has its word weights, and occupations and relations by
+ * role passes the engine does not run yet. A report must not let a chosen group of them pass
+ * for cleaned.
  */
 export const IKKE_SØKTE_TYPER: readonly KategoriId[] = Object.freeze(['merknad', 'yrke', 'relasjon']);
 
+// The passes of those categories that are on in this run say so here (the sentence reader
+// only when it has its weights).
+const søkte = new Set<KategoriId>();
+export function meldSøkt(type: KategoriId, på: boolean): void {
+  if (på) søkte.add(type);
+  else søkte.delete(type);
+}
+
 /** The chosen categories that nothing searched for, in table order. */
 export function ikkeSøkteTyper(typer: Typesett): KategoriId[] {
-  return kategoriIder.filter((t) => IKKE_SØKTE_TYPER.includes(t) && typer.has(t));
+  return kategoriIder.filter((t) => IKKE_SØKTE_TYPER.includes(t) && !søkte.has(t) && typer.has(t));
 }
 
 /** The report line that names them, or undefined when every chosen category was searched. */

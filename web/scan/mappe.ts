@@ -12,7 +12,7 @@ import { erMaskinlest } from '../detect';
 import { lastLærteNavn } from '../detect';
 import { LÆRTE_NAVN_NØKKEL } from '../projects/skannebuffer';
 import { flettFunn } from '../detect';
-import { finnStifunn, flettStifunn, merkEgenVirksomhet } from '../detect';
+import { finnPrivateSetningerMedModell, finnPrivateSetninger, finnStifunn, flettStifunn, harOrdleser, merkEgenVirksomhet, radKontekst } from '../detect';
 import { lokalNøkkel } from '../projects/lokalnokkel';
 import {
   avtrykkPerEntitet, lesMottakerlogg, mappeslug, merkTidligere, tidligereUtlevert, type Mottakerbok,
@@ -140,6 +140,13 @@ let setningsleser: Setningsleser | null = null;
 export function settSetningsleser(f: Setningsleser | null): void {
   setningsleser = f;
 }
+
+/** The engine's sentence reader, scored with the back end's sentence model when it has one. */
+export const standardSetningsleser: Setningsleser = async (dok, funn, medModell) => {
+  const ktx = radKontekst(dok.ext, dok.rader);
+  if (!medModell) return finnPrivateSetninger(funn, dok.text, dok.id, ktx);
+  return finnPrivateSetningerMedModell(funn, dok.text, dok.id, ktx, (setninger) => kall('setning_poeng', { setninger }));
+};
 
 function avbruddsfeil(signal?: AbortSignal): Error {
   const r = signal?.reason;
@@ -278,8 +285,10 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
       settRad(i, { ...res.rader[i], steg: 'regler' });
       const valgDet = { maskinlest: erMaskinlest(dok), foto: fil.ext === 'jpg' || fil.ext === 'jpeg' };
       let funn = await finnFunnITråd(dok.text, dok.id, dok.blocks, dok.rader, valgDet);
-      if (setningsleser && valg.typer.has('merknad') && dok.text.trim()) {
-        const s = await setningsleser(dok, funn, res.setningsmodell);
+      // Without the word reader's weights the sentence pass stays off (the report says so).
+      const leser = setningsleser ?? (harOrdleser() ? standardSetningsleser : null);
+      if (leser && valg.typer.has('merknad') && dok.text.trim()) {
+        const s = await leser(dok, funn, res.setningsmodell);
         funn = s.funn;
         res.leser.lest += s.lest;
         res.leser.privat += s.privat;

@@ -7,6 +7,7 @@ import { finnFunn } from '../detect';
 import { gruppetabell, iValgteTyper, standardTyper, type Funn } from '../detect';
 import { høyesteNummer, lesbarToken, medBokstavsuffiks, tildelPseudonymer, type Tokenkart, type Tokenspenn } from '../detect';
 import { leggPåEgneMerkinger, type Egenmerking } from '../detect';
+import { finnPrivateSetninger, harOrdleser } from '../detect';
 import { KODE_MØNSTER, kodelisteMønster, normalLapp } from '../keys/kodeliste';
 import { lagret } from '../boot/lagret';
 import { forsegl, åpneForseglet } from '../projects/forsegling';
@@ -78,7 +79,13 @@ export type Nummerfunksjon = (type: string, nøkler: readonly string[], forsøk:
 
 /** Reads one text for cleaning: the rule engine's findings with the text's pseudo file id. */
 export function finnIUtklipp(tekst: string): Forhåndsfunn {
-  return { tekst, funn: finnFunn(tekst, FIL_ID) };
+  return { tekst, funn: medSetninger(finnFunn(tekst, FIL_ID), tekst) };
+}
+
+// Private sentences, read by the word reader when it has its weights (without them the pass
+// is off here as in a folder).
+function medSetninger(funn: Funn[], tekst: string): Funn[] {
+  return harOrdleser() ? finnPrivateSetninger(funn, tekst, FIL_ID).funn : funn;
 }
 
 const TOKENDELER = /^\[(.+)_(\d+)([A-Z]{0,2})\]$/u;
@@ -120,7 +127,12 @@ export function rensTekst(
 ): Rensesvar {
   const tom: Rensesvar = { tekst, steder: [], iOriginalen: [], opplysninger: [], perType: {}, bok };
   if (tekst.trim() === '') return tom;
-  const lest = forhånd && forhånd.tekst === tekst ? forhånd.funn : finnFunn(tekst, FIL_ID);
+  const lest =
+    forhånd && forhånd.tekst === tekst
+      ? forhånd.funn
+      : typer.has('merknad')
+        ? medSetninger(finnFunn(tekst, FIL_ID), tekst)
+        : finnFunn(tekst, FIL_ID);
   const valgt = lest.filter((f) => f.accepted !== false && iValgteTyper(f, typer));
   const funn = leggPåEgneMerkinger(valgt, egne, tekst, FIL_ID);
   if (funn.length === 0) return tom;
