@@ -7,7 +7,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 packages=(
   build-essential cmake pkg-config ninja-build
   libwebkit2gtk-4.1-dev libglib2.0-dev-bin
-  nlohmann-json3-dev libssl-dev libargon2-dev libsecret-1-dev
+  nlohmann-json3-dev libssl-dev libargon2-dev libsecret-1-dev libicu-dev
   libpoppler-glib-dev fonts-urw-base35
   fonts-liberation2
   libtesseract-dev tesseract-ocr tesseract-ocr-nor tesseract-ocr-eng
