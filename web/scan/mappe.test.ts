@@ -166,7 +166,7 @@ describe('lesMappe', () => {
     assert.equal(brev.maskinlestFra, 0);
     const typer = res.funn.filter((f) => f.fileId === brev.id).map((f) => f.type);
     assert.ok(typer.includes('fnr') && typer.includes('person'), typer.join());
-    assert.deepEqual(Object.keys(res.bildeanalyser).sort(), ['ansikt.jpg', 'brev.png']);
+    assert.deepEqual(Object.keys(res.bildeanalyser).sort(), [`${ROT}/ansikt.jpg`, `${ROT}/brev.png`]);
     // A photo with faces and no text is skipped for text, with its faces named.
     assert.equal(rad['ansikt.jpg'].steg, 'hoppet');
     assert.equal(rad['ansikt.jpg'].grunn, 'Bilde · 2 ansikter pikseleres');

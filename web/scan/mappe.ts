@@ -175,15 +175,16 @@ async function medBilder(
   if (!bilde && !skannet) return { r, feilet: false };
   let b: Bildelesing | null;
   try {
-    b = bilde ? await lesBildefil(bytes, tilstand) : await lesSkannetPdf(bytes, tilstand);
+    b = bilde ? await lesBildefil(bytes, tilstand) : await lesSkannetPdf(bytes, tilstand, fil.path);
   } catch (e) {
     // A back end without the image analysis: the file is skipped, as on a machine without it.
     if (utenBildeanalyse(e)) return { r: utenBildeleser(fil, r), feilet: false };
     throw e;
   }
   if (!b) return { r: utenBildeleser(fil, r), feilet: false };
-  if (bilde && b.analyser[0]) res.bildeanalyser[fil.relative] = b.analyser[0];
-  if (!bilde && b.analyser.length) res.skannede[fil.relative] = b.analyser;
+  // Keyed by the file's path, as the copy writer and the desk's face choices look them up.
+  if (bilde && b.analyser[0]) res.bildeanalyser[fil.path] = b.analyser[0];
+  if (!bilde && b.analyser.length) res.skannede[fil.path] = b.analyser;
   if (b.gaOpp) res.bildeleserFeil.add(fil.relative);
   // A picture that could not be analysed is listed as unread, never as clean.
   return { r: b.resultat, feilet: b.analyser.length === 0 && !!b.resultat.warning && b.resultat.warning !== BILDELESERTEKST.ingenSider };
