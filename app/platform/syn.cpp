@@ -246,4 +246,58 @@ std::vector<Funnet> finn_rektangler(const Bilde& b, const Rektangelvalg& v) {
   return ut;
 }
 
+Result<Sladdet> sladd(std::string_view bytes, const Grenser& g, const Sladdeordre& o) {
+  cv::Mat bilde;
+  try {
+    cv::Mat rå(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<char*>(bytes.data()));
+    bilde = cv::imdecode(rå, cv::IMREAD_COLOR);
+  } catch (const cv::Exception& e) {
+    return feil(std::string("Bildet lar seg ikke åpne: ") + e.what());
+  }
+  if (bilde.empty()) return feil("Bildet lar seg ikke åpne: formatet er ukjent eller filen er skadet.");
+  const int W = bilde.cols, H = bilde.rows;
+  if (static_cast<long long>(W) * H > g.storste_piksler)
+    return feil("Bildet er for stort til å leses her (" + std::to_string(W) + " × " + std::to_string(H) + " piksler).");
+  try {
+    // Faces first, so a text box lying over a face is painted over the pixelation.
+    for (const auto& p : o.pikseler) {
+      cv::Rect r = piksler(p.boks, W, H);
+      if (r.width < 1 || r.height < 1) continue;
+      const int over = std::clamp(p.ruter, 1, r.width);
+      const int ned = std::clamp(static_cast<int>(std::lround(static_cast<double>(over) * r.height / r.width)), 1,
+                                 r.height);
+      cv::Mat del = bilde(r), liten;
+      cv::resize(del, liten, cv::Size(over, ned), 0, 0, cv::INTER_AREA);
+      cv::resize(liten, del, del.size(), 0, 0, cv::INTER_NEAREST);
+    }
+    for (const auto& f : o.fyll) {
+      cv::Rect r = piksler(f.boks, W, H);
+      if (r.width < 1 || r.height < 1) continue;
+      cv::rectangle(bilde, r, cv::Scalar(0x23, 0x21, 0x1b), cv::FILLED);
+      if (f.merke.empty()) continue;
+      std::string merke;
+      for (unsigned char c : f.merke)
+        if (c < 0x80 || c >= 0xC0) merke.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
+      // The label as large as the box allows, never below a readable size; left out when
+      // even that does not fit.
+      const int skrift = cv::FONT_HERSHEY_SIMPLEX;
+      int grunn = 0;
+      cv::Size enhet = cv::getTextSize(merke, skrift, 1.0, 2, &grunn);
+      double skala = std::min(0.7 * r.height / std::max(1, enhet.height), (r.width - 4.0) / std::max(1, enhet.width));
+      if (skala * enhet.height < 7) continue;
+      const int tykk = std::max(1, static_cast<int>(std::lround(skala * 1.6)));
+      cv::Size mål = cv::getTextSize(merke, skrift, skala, tykk, &grunn);
+      cv::Point p(r.x + (r.width - mål.width) / 2, r.y + (r.height + mål.height) / 2);
+      cv::putText(bilde, merke, p, skrift, skala, cv::Scalar(255, 255, 255), tykk, cv::LINE_AA);
+    }
+    std::vector<uchar> ut;
+    std::vector<int> valg;
+    if (o.jpeg) valg = {cv::IMWRITE_JPEG_QUALITY, std::clamp(o.kvalitet, 1, 100)};
+    if (!cv::imencode(o.jpeg ? ".jpg" : ".png", bilde, ut, valg)) return feil("Klarte ikke å lagre det sladdede bildet.");
+    return Sladdet{std::string(ut.begin(), ut.end()), W, H};
+  } catch (const cv::Exception& e) {
+    return feil(std::string("Klarte ikke å lagre det sladdede bildet: ") + e.what());
+  }
+}
+
 }  // namespace nivra::plattform::syn

@@ -14,6 +14,8 @@ import { fraBase64, tilBase64 } from '../documents/tekstdekoding';
 import { lesefeiltekst } from '../documents/lesefeil';
 import { xlsTilXlsx } from '../documents/regneark';
 import { lagKontorkopi } from './kontorgren';
+import { bildeordre, samleSpenn, tiffSider, type Bildespenn } from './bildegren';
+import { erBildeanalyse, ocrTilTekst, type Bildeanalyse } from '../documents/bildetekst';
 import { avkodJsonEscapesMedKart, siterMerkelapper } from '../documents/jsontekst';
 import { filtypeFor } from '../documents/filtyper';
 import type { LestDokument } from '../documents/leseresultat';
@@ -36,7 +38,7 @@ import { kopinavn, omdøpte, type Navneplan } from './navneplan';
 import { etterkontrollLinje, lagRapport, tellFunn, type Merking, type Rapportgrunnlag, type Rapportlister } from './rapport';
 import { beholdteDirekte, identifikatorer, ikkeVurdert, restrisiko, somIkkeVurdert, TOM_HISTORIKK, type Mottakerhistorikk, type Restrisiko } from './restrisiko';
 import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
-import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, type Finner, type Kontrollresultat } from './verifikator';
+import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, type Finner, type Kontrollkroker, type Kontrollresultat } from './verifikator';
 
 export type Kodeform = Merking;
 
@@ -148,6 +150,7 @@ export const SKRIVETEKST = {
   svartIkkeEnnå: 'svart sladd av denne filtypen lages ikke ennå i denne versjonen av Nivra, så ingen kopi er skrevet',
   ugyldigJson: 'JSON-en ble ugyldig da kodene ble satt inn',
   ikkeLest: 'sidene er ikke lest',
+  tiffSider: 'TIFF-filer med flere sider får ikke kopi ennå i denne versjonen av Nivra, så ingen kopi er skrevet',
   ugyldigNavn: 'navnet kan ikke brukes i kopimappen, så ingen kopi er skrevet',
 } as const;
 
@@ -376,9 +379,11 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     res.skrevneStier.push(sti);
   };
 
-  const kontroller = async (fil: LestDokument, navn: string, bytes: Uint8Array, tillatt: Map<string, number>): Promise<Kontrollresultat> => {
+  const kontroller = async (
+    fil: LestDokument, navn: string, bytes: Uint8Array, tillatt: Map<string, number>, kroker: Kontrollkroker = {},
+  ): Promise<Kontrollresultat> => {
     notat(SKRIVETEKST.kontrollerer(fil.relative));
-    const r = await kontrollerKopi(bytes, navn, finnerFor(fil.id), tillatt.size ? { tillatt } : {});
+    const r = await kontrollerKopi(bytes, navn, finnerFor(fil.id), tillatt.size ? { ...kroker, tillatt } : kroker);
     const renNavn = relRen.get(fil.id)!;
     const ulest = new Set(r.ulest);
     for (const m of r.merknader) (ulest.has(m) ? L.uleste : L.merknader).push(`${renNavn}: ${m}`);
@@ -516,6 +521,37 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     await skrivBytes(hoved, k.bytes);
     return { skrevet: true, rørt: k.byttet > 0, beholdt: k.beholdte.length };
   };
+  /** The spans of a recognised text to cover: every occurrence of a replaced value, and the accepted findings. */
+  const bildespenn = (fil: LestDokument, tekst: string, fra = 0): Bildespenn[] => {
+    const spenn: Bildespenn[] = finnForekomster(tekst, liste, tekstkart, fil.id).map((x) => ({ start: x.start, end: x.end, token: x.token }));
+    for (const f of godtatte) {
+      if (f.fileId !== fil.id || f.start < fra || f.end > fra + tekst.length) continue;
+      const token = tekstkart.get(f.entityKey);
+      if (token !== undefined) spenn.push({ start: f.start - fra, end: f.end - fra, token });
+    }
+    return samleSpenn(spenn);
+  };
+  /** The copy read back by recognition: what the machine reads in it is searched like any text. */
+  const lesBilde = async (b: Uint8Array): Promise<string | null> => {
+    const a = await kall('analyser_bilde', { data: tilBase64(b) });
+    return erBildeanalyse(a) ? ocrTilTekst(a).text : null;
+  };
+  /** PNG, JPEG and single-page TIFF pictures: painted anew by the back end, never edited in place. */
+  const bildegren = async (fil: LestDokument, analyse: Bildeanalyse): Promise<Grenutfall> => {
+    const hoved = navneplan.navn.get(fil.id)!.hoved;
+    if (!analyse.bredde || !analyse.hoyde) return { skrevet: false, grunn: SKRIVETEKST.ikkeLest };
+    const rå = await kall('read_file_b64', { path: fil.path });
+    // Only the first page of a TIFF was read; a copy of it alone would lose the others.
+    if ((tiffSider(fraBase64(rå)) ?? 1) > 1) return { skrevet: false, grunn: SKRIVETEKST.tiffSider };
+    const spenn = fil.text ? bildespenn(fil, fil.text) : [];
+    const jpeg = /\.jpe?g$/iu.test(hoved);
+    const ordre = bildeordre(analyse, spenn, { format: jpeg ? 'jpeg' : 'png', bredde: analyse.bredde, hoyde: analyse.hoyde });
+    const svar = await kall('sladd_bilde', { data: rå, ordre });
+    const bytes = fraBase64(svar.data);
+    await kontroller(fil, hoved, bytes, new Map(), { ocr: lesBilde });
+    await skrivBytes(hoved, bytes);
+    return { skrevet: true, rørt: ordre.fyll.length > 0 || ordre.pikseler.length > 0, beholdt: 0 };
+  };
   const lesbarTilNøkkel = new Map<string, string>();
   for (const [k, t] of lesbare) if (!lesbarTilNøkkel.has(t)) lesbarTilNøkkel.set(t, k);
 
@@ -531,8 +567,11 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     try {
       if (fil.notat) L.merknader.push(`${renNavn} — ${byttMedMønstre(byttUtMedBase64(fil.notat, liste, tekstkart, fil.id), mønstre, true)}`);
       const gren = grenFor(fil);
+      const analyse = gren === 'bilde' ? lesing.bildeanalyser?.[fil.path] : undefined;
       let utfall: Grenutfall;
       if (!gyldigSti(navneplan.navn.get(fil.id)!.hoved)) utfall = { skrevet: false, grunn: SKRIVETEKST.ugyldigNavn };
+      // A picture that was analysed has a copy even without text: its faces are pixelated.
+      else if (gren === 'bilde' && kodeform !== 'svart' && erBildeanalyse(analyse)) utfall = await bildegren(fil, analyse);
       else if (fil.warning && !fil.text) utfall = { skrevet: false, grunn: fil.warning };
       else if (kodeform === 'svart') utfall = { skrevet: false, grunn: SKRIVETEKST.svartIkkeEnnå };
       else if (gren === 'kontor' || gren === 'xls') utfall = await kontorgren(fil, gren === 'xls');
