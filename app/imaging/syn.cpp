@@ -258,7 +258,7 @@ Result<json> sladd(std::string_view bytes, const json& ordre, const syn::Grenser
     if (auto it = ordre.find("fyll"); it != ordre.end() && !it->is_null()) {
       if (!it->is_array() || it->size() > STORSTE_ANTALL_BOKSER) throw std::runtime_error("fyll må være en liste");
       for (const auto& b : *it) {
-        syn::Fyll f{boks_fra(b), {}};
+        syn::Fyll f{boks_fra(b), {}, b.value("svart", false) == true};
         if (auto m = b.find("merke"); m != b.end() && m->is_string()) f.merke = m->get<std::string>().substr(0, 200);
         o.fyll.push_back(std::move(f));
       }

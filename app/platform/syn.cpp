@@ -7,6 +7,7 @@
 
 #include <leptonica/allheaders.h>
 #include <omp.h>
+#include <opencv2/freetype.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
@@ -105,6 +106,56 @@ cv::Rect piksler(const Flate& f, int W, int H) {
   int x2 = std::clamp(static_cast<int>(std::ceil((f.x + f.bredde) * W)), 0, W);
   int y2 = std::clamp(static_cast<int>(std::ceil((1.0 - f.y) * H)), 0, H);
   return {x, y, std::max(0, x2 - x), std::max(0, y2 - y)};
+}
+
+// A monospaced bold face that draws Norwegian letters and "§"; without it labels are drawn
+// in OpenCV's own ASCII lines.
+cv::freetype::FreeType2* merkeskrift() {
+  thread_local cv::Ptr<cv::freetype::FreeType2> ft;
+  thread_local bool prøvd = false;
+  if (!prøvd) {
+    prøvd = true;
+    for (const char* sti : {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
+                            "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}) {
+      try {
+        auto f = cv::freetype::createFreeType2();
+        f->loadFontData(sti, 0);
+        ft = f;
+        break;
+      } catch (const cv::Exception&) {
+      }
+    }
+  }
+  return ft.get();
+}
+
+// The label centred in white, as large as the box allows (70 % of its height at most),
+// left out when it would be smaller than 7 pixels.
+void skriv_merke(cv::Mat& bilde, const cv::Rect& r, const std::string& merke) {
+  if (auto* ft = merkeskrift()) {
+    int grunn = 0;
+    cv::Size enhet = ft->getTextSize(merke, 100, -1, &grunn);
+    if (enhet.width <= 0 || enhet.height <= 0) return;
+    double høyde = std::min(0.7 * r.height * 100.0 / enhet.height, (r.width - 4.0) * 100.0 / enhet.width);
+    if (høyde * enhet.height / 100.0 < 7) return;
+    const int h = static_cast<int>(høyde);
+    cv::Size mål = ft->getTextSize(merke, h, -1, &grunn);
+    cv::Point p(r.x + (r.width - mål.width) / 2, r.y + (r.height + mål.height) / 2);
+    ft->putText(bilde, merke, p, h, cv::Scalar(255, 255, 255), -1, cv::LINE_AA, true);
+    return;
+  }
+  std::string ascii;
+  for (unsigned char c : merke)
+    if (c < 0x80 || c >= 0xC0) ascii.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
+  const int skrift = cv::FONT_HERSHEY_SIMPLEX;
+  int grunn = 0;
+  cv::Size enhet = cv::getTextSize(ascii, skrift, 1.0, 2, &grunn);
+  double skala = std::min(0.7 * r.height / std::max(1, enhet.height), (r.width - 4.0) / std::max(1, enhet.width));
+  if (skala * enhet.height < 7) return;
+  const int tykk = std::max(1, static_cast<int>(std::lround(skala * 1.6)));
+  cv::Size mål = cv::getTextSize(ascii, skrift, skala, tykk, &grunn);
+  cv::Point p(r.x + (r.width - mål.width) / 2, r.y + (r.height + mål.height) / 2);
+  cv::putText(bilde, ascii, p, skrift, skala, cv::Scalar(255, 255, 255), tykk, cv::LINE_AA);
 }
 
 }  // namespace
@@ -273,22 +324,8 @@ Result<Sladdet> sladd(std::string_view bytes, const Grenser& g, const Sladdeordr
     for (const auto& f : o.fyll) {
       cv::Rect r = piksler(f.boks, W, H);
       if (r.width < 1 || r.height < 1) continue;
-      cv::rectangle(bilde, r, cv::Scalar(0x23, 0x21, 0x1b), cv::FILLED);
-      if (f.merke.empty()) continue;
-      std::string merke;
-      for (unsigned char c : f.merke)
-        if (c < 0x80 || c >= 0xC0) merke.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
-      // The label as large as the box allows, never below a readable size; left out when
-      // even that does not fit.
-      const int skrift = cv::FONT_HERSHEY_SIMPLEX;
-      int grunn = 0;
-      cv::Size enhet = cv::getTextSize(merke, skrift, 1.0, 2, &grunn);
-      double skala = std::min(0.7 * r.height / std::max(1, enhet.height), (r.width - 4.0) / std::max(1, enhet.width));
-      if (skala * enhet.height < 7) continue;
-      const int tykk = std::max(1, static_cast<int>(std::lround(skala * 1.6)));
-      cv::Size mål = cv::getTextSize(merke, skrift, skala, tykk, &grunn);
-      cv::Point p(r.x + (r.width - mål.width) / 2, r.y + (r.height + mål.height) / 2);
-      cv::putText(bilde, merke, p, skrift, skala, cv::Scalar(255, 255, 255), tykk, cv::LINE_AA);
+      cv::rectangle(bilde, r, f.svart ? cv::Scalar(0, 0, 0) : cv::Scalar(0x23, 0x21, 0x1b), cv::FILLED);
+      if (!f.merke.empty()) skriv_merke(bilde, r, f.merke);
     }
     std::vector<uchar> ut;
     std::vector<int> valg;

@@ -82,11 +82,11 @@ struct Pikselering {
   int ruter = 4;
 };
 
-// A box painted solid, with its label (printable ASCII; anything else is drawn as "?")
-// centred in white when it fits.
+// A box painted solid, with its label (UTF-8) centred in white when it fits.
 struct Fyll {
   Flate boks;
   std::string merke;
+  bool svart = false;  // pure black (black redaction) instead of the labelled boxes' dark grey
 };
 
 struct Sladdeordre {

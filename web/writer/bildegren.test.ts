@@ -115,10 +115,9 @@ test('faces are grown to take in hair and chin, and the order pixelates faces an
   assert.deepEqual(o.fyll, [{ x: 0.5, y: 0.5, bredde: 0.1, hoyde: 0.1, merke: '' }]);
 });
 
-test('labels are drawn in ASCII, black redaction draws none, overlapping spans join', () => {
-  assert.equal(merketekst('[Fødselsnummer 1]'), '[Fodselsnummer 1]');
-  assert.equal(merketekst('[Ærlig Åse 2]'), '[AErlig Ase 2]');
-  assert.equal(merketekst('x→y'), 'x?y');
+test('labels are one clean line, black redaction draws none, overlapping spans join', () => {
+  assert.equal(merketekst('[Fødselsnummer 1]'), '[Fødselsnummer 1]');
+  assert.equal(merketekst('offl.\u00a0§ 13\n\u200b'), 'offl.\u00a0§ 13');
   const tekst = ocrTilTekst(BREV).text;
   const o = bildeordre(BREV, [{ start: 4, end: 8, token: '[Person 1]' }], {
     format: 'png',
@@ -212,7 +211,7 @@ test('a picture copy covers the values, pixelates the face, is read back by reco
   assert.equal(Buffer.from(o.data, 'base64').toString('latin1'), '\x89PNG');
   assert.ok(o.ordre.fyll.length >= 2, JSON.stringify(o.ordre.fyll));
   assert.ok(
-    o.ordre.fyll.some((f) => f.merke === '[Fodselsnummer 1]'),
+    o.ordre.fyll.some((f) => f.merke === '[Fødselsnummer 1]'),
     JSON.stringify(o.ordre.fyll),
   );
   assert.equal(o.ordre.pikseler.length, 1);

@@ -12,12 +12,15 @@ export interface Fyllboks {
   bredde: number;
   hoyde: number;
   merke?: string;
+  /** Pure black (black redaction) instead of the dark grey of labelled boxes. */
+  svart?: boolean;
 }
 
 export interface Bildeordre {
   fyll: Fyllboks[];
   pikseler: { boks: Bildeboks; ruter: number }[];
   format: 'png' | 'jpeg';
+  kvalitet?: number;
 }
 
 /** A replaced stretch of the recognised text (offsets into the text the reader made of it). */
@@ -130,14 +133,9 @@ export function ansiktsboks(b: Bildeboks): Bildeboks {
   return klem({ x: b.x - b.bredde * 0.26 * 0.5, y: b.y + b.hoyde * 0.34 - (hoyde - b.hoyde), bredde, hoyde });
 }
 
-/** Labels on the picture are drawn in plain ASCII letters: Norwegian letters spelled out. */
+/** A label as the picture shows it: one line, no control characters (the back end draws any letter). */
 export function merketekst(t: string): string {
-  return t
-    .replace(/[Ææ]/gu, (c) => (c === 'Æ' ? 'AE' : 'ae'))
-    .replace(/[Øø]/gu, (c) => (c === 'Ø' ? 'O' : 'o'))
-    .normalize('NFD')
-    .replace(/\p{M}/gu, '')
-    .replace(/[^\x20-\x7e]/gu, '?');
+  return t.replace(/[\p{Cc}\p{Cf}\u2028\u2029]/gu, ' ').trim();
 }
 
 export interface Bildevalg {
