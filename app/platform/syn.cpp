@@ -138,8 +138,11 @@ void skriv_merke(cv::Mat& bilde, const cv::Rect& r, const std::string& merke) {
     if (enhet.width <= 0 || enhet.height <= 0) return;
     double høyde = std::min(0.7 * r.height * 100.0 / enhet.height, (r.width - 4.0) * 100.0 / enhet.width);
     if (høyde * enhet.height / 100.0 < 7) return;
-    const int h = static_cast<int>(høyde);
+    int h = static_cast<int>(høyde);
     cv::Size mål = ft->getTextSize(merke, h, -1, &grunn);
+    // The face's measure at one size does not scale exactly; shrink until it fits the box.
+    while (mål.width > r.width - 4 && h > 7) mål = ft->getTextSize(merke, --h, -1, &grunn);
+    if (mål.width > r.width - 4) return;
     cv::Point p(r.x + (r.width - mål.width) / 2, r.y + (r.height + mål.height) / 2);
     ft->putText(bilde, merke, p, h, cv::Scalar(255, 255, 255), -1, cv::LINE_AA, true);
     return;
