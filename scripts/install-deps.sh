@@ -12,6 +12,7 @@ packages=(
   fonts-liberation2
   libtesseract-dev tesseract-ocr tesseract-ocr-nor tesseract-ocr-eng
   libopencv-dev opencv-data
+  fonts-dejavu-core
   libgtest-dev libgmock-dev
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
   imagemagick

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <semaphore>
+#include <stdexcept>
 #include <thread>
 
 #include "core/base64.h"
@@ -195,7 +196,8 @@ Result<json> analyser(std::string_view bytes, const syn::Grenser& g) {
                 std::to_string(g.storste_piksler / 1'000'000) + " megapiksler).");
   Plass plass;
   NIVRA_PROV(bilde, syn::dekod(bytes, g));
-  json svar = {{"tekst", json::array()}, {"ansikter", json::array()}, {"stottet", true}, {"sprak", nullptr}};
+  json svar = {{"tekst", json::array()}, {"ansikter", json::array()}, {"stottet", true}, {"sprak", nullptr},
+               {"bredde", bilde->bredde()}, {"hoyde", bilde->hoyde()}};
   // Too small to hold text or a face: an empty analysis, not a failure.
   if (bilde->bredde() < 3 || bilde->hoyde() < 3) return svar;
 
@@ -216,6 +218,70 @@ Result<json> analyser(std::string_view bytes, const syn::Grenser& g) {
   }
   for (const auto& a : ansikter) svar["ansikter"].push_back(boks_json(a.boks));
   return svar;
+}
+
+namespace {
+
+syn::Flate boks_fra(const json& j) {
+  if (!j.is_object()) throw std::runtime_error("en boks må være et objekt");
+  syn::Flate f;
+  auto tall = [&](const char* n) {
+    auto it = j.find(n);
+    if (it == j.end() || !it->is_number()) throw std::runtime_error(std::string("boksen mangler ") + n);
+    double v = it->get<double>();
+    if (!std::isfinite(v)) throw std::runtime_error(std::string("boksens ") + n + " er ikke et tall");
+    return v;
+  };
+  f.x = tall("x");
+  f.y = tall("y");
+  f.bredde = tall("bredde");
+  f.hoyde = tall("hoyde");
+  return f;
+}
+
+// More boxes than this in one picture is no order a copy writer gives.
+constexpr size_t STORSTE_ANTALL_BOKSER = 20'000;
+
+}  // namespace
+
+Result<json> sladd(std::string_view bytes, const json& ordre, const syn::Grenser& g) {
+  if (bytes.empty()) return feil("Bildet lar seg ikke åpne: filen er tom.");
+  auto mål = bildemal(bytes);
+  if (!mål) mål = syn::mal_fra_hode(bytes);
+  if (mål && mål->first * mål->second > g.storste_piksler)
+    return feil("Bildet er for stort til å leses her (" + std::to_string(mål->first) + " × " +
+                std::to_string(mål->second) + " piksler; grensen er " +
+                std::to_string(g.storste_piksler / 1'000'000) + " megapiksler).");
+  syn::Sladdeordre o;
+  try {
+    if (!ordre.is_object()) throw std::runtime_error("ordren må være et objekt");
+    if (auto it = ordre.find("fyll"); it != ordre.end() && !it->is_null()) {
+      if (!it->is_array() || it->size() > STORSTE_ANTALL_BOKSER) throw std::runtime_error("fyll må være en liste");
+      for (const auto& b : *it) {
+        syn::Fyll f{boks_fra(b), {}, b.value("svart", false) == true};
+        if (auto m = b.find("merke"); m != b.end() && m->is_string()) f.merke = m->get<std::string>().substr(0, 200);
+        o.fyll.push_back(std::move(f));
+      }
+    }
+    if (auto it = ordre.find("pikseler"); it != ordre.end() && !it->is_null()) {
+      if (!it->is_array() || it->size() > STORSTE_ANTALL_BOKSER) throw std::runtime_error("pikseler må være en liste");
+      for (const auto& p : *it) {
+        syn::Pikselering r;
+        r.boks = boks_fra(p.at("boks"));
+        if (auto n = p.find("ruter"); n != p.end() && n->is_number_integer()) r.ruter = std::clamp(n->get<int>(), 1, 512);
+        o.pikseler.push_back(r);
+      }
+    }
+    auto format = ordre.value("format", std::string("png"));
+    if (format != "png" && format != "jpeg") throw std::runtime_error("formatet må være png eller jpeg");
+    o.jpeg = format == "jpeg";
+    if (auto k = ordre.find("kvalitet"); k != ordre.end() && k->is_number()) o.kvalitet = std::clamp(k->get<int>(), 1, 100);
+  } catch (const std::exception& e) {
+    return feil(std::string("Sladdeordren er ugyldig: ") + e.what());
+  }
+  Plass plass;
+  NIVRA_PROV(ut, syn::sladd(bytes, g, o));
+  return json{{"data", base64_kod(ut.bytes)}, {"bredde", ut.bredde}, {"hoyde", ut.hoyde}};
 }
 
 }  // namespace nivra::imaging

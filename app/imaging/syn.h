@@ -17,6 +17,12 @@ namespace nivra::imaging {
 // The whole analysis of one picture's bytes (`Bildeanalyse`), or a Norwegian reason.
 Result<json> analyser(std::string_view bytes, const plattform::syn::Grenser& g = {});
 
+// A cleaned copy of one picture (`sladd_bilde`): the order's boxes painted, faces
+// pixelated, the picture encoded anew without metadata. The order is the command's JSON:
+// {"fyll": [box], "pikseler": [{"boks": box, "ruter": n}], "format": "png" | "jpeg"} with
+// boxes normalised as the analysis gives them.
+Result<json> sladd(std::string_view bytes, const json& ordre, const plattform::syn::Grenser& g = {});
+
 // Width and height of a PNG or JPEG from its header bytes alone.
 std::optional<std::pair<long long, long long>> bildemal(std::string_view bytes);
 

@@ -168,5 +168,71 @@ TEST(Analyse, SkiltetLesesEnGang) {
   EXPECT_EQ(antall, 1) << svar->dump();
 }
 
+json boks_av(const json& l) { return l["boks"]; }
+
+TEST(Sladd, BoksOverNummeretTarDetUtAvBildet) {
+  const std::string brev = les("brev.png");
+  auto før = analyser(brev);
+  ASSERT_TRUE(før.ok()) << før.feiltekst();
+  json ordre = {{"fyll", json::array()}, {"format", "png"}};
+  for (const auto& l : (*før)["tekst"])
+    if (l["tekst"].get<std::string>().find("15076510013") != std::string::npos) ordre["fyll"].push_back(boks_av(l));
+  ASSERT_EQ(ordre["fyll"].size(), 1u);
+  auto sladdet = sladd(brev, ordre);
+  ASSERT_TRUE(sladdet.ok()) << sladdet.feiltekst();
+  EXPECT_EQ((*sladdet)["bredde"], 1600);
+  EXPECT_EQ((*sladdet)["hoyde"], 700);
+  auto bytes = base64_dekod((*sladdet)["data"].get<std::string>());
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(bytes->rfind("\x89PNG", 0), 0u);
+  auto etter = analyser(*bytes);
+  ASSERT_TRUE(etter.ok());
+  const std::string t = alt_tekst(*etter);
+  EXPECT_EQ(t.find("15076510013"), std::string::npos) << t;
+  EXPECT_NE(t.find("Kari Nordmann"), std::string::npos) << t;
+}
+
+TEST(Sladd, KopienBærerIngenMetadata) {
+  const std::string foto = les("brev-foto.jpg");
+  ASSERT_NE(foto.find("Kari Nordmann"), std::string::npos);
+  auto sladdet = sladd(foto, {{"format", "jpeg"}});
+  ASSERT_TRUE(sladdet.ok()) << sladdet.feiltekst();
+  auto bytes = base64_dekod((*sladdet)["data"].get<std::string>());
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(bytes->rfind("\xff\xd8", 0), 0u);
+  for (const char* spor : {"Kari Nordmann", "Exif", "ns.adobe.com", "GPS"})
+    EXPECT_EQ(bytes->find(spor), std::string::npos) << spor;
+}
+
+TEST(Sladd, AnsiktetPikseleresTilDetIkkeFinnesIgjen) {
+  std::string foto = les("ansikt.jpg");
+  if (foto.empty()) GTEST_SKIP() << "no photo with a face (python3-skimage could not be fetched)";
+  auto før = analyser(foto);
+  ASSERT_TRUE(før.ok());
+  ASSERT_EQ((*før)["ansikter"].size(), 1u);
+  json ordre = {{"pikseler", {{{"boks", (*før)["ansikter"][0]}, {"ruter", 4}}}}, {"format", "jpeg"}};
+  auto sladdet = sladd(foto, ordre);
+  ASSERT_TRUE(sladdet.ok()) << sladdet.feiltekst();
+  auto etter = analyser(*base64_dekod((*sladdet)["data"].get<std::string>()));
+  ASSERT_TRUE(etter.ok());
+  EXPECT_TRUE((*etter)["ansikter"].empty()) << etter->dump();
+}
+
+TEST(Sladd, UgyldigOrdreOgKjempebildeGirGrunn) {
+  const std::string brev = les("brev.png");
+  for (const json& ordre : {json{{"fyll", "alt"}}, json{{"fyll", {{{"x", 0}}}}}, json{{"format", "gif"}},
+                            json{{"pikseler", {{{"ruter", 4}}}}}}) {
+    auto svar = sladd(brev, ordre);
+    ASSERT_FALSE(svar.ok()) << ordre.dump();
+    EXPECT_EQ(svar.feiltekst().rfind("Sladdeordren er ugyldig", 0), 0u) << svar.feiltekst();
+  }
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0N \0\0N \x08\x02\0\0\0", 29);
+  png += std::string("\x6c\x12\xd1\x6e", 4);
+  auto stort = sladd(png, json::object());
+  ASSERT_FALSE(stort.ok());
+  EXPECT_NE(stort.feiltekst().find("for stort"), std::string::npos);
+  EXPECT_EQ(sladd("", json::object()).feiltekst(), "Bildet lar seg ikke åpne: filen er tom.");
+}
+
 }  // namespace
 }  // namespace nivra::imaging

@@ -390,17 +390,50 @@ case "$tilfelle" in
     [ ! -e "$startere/no.nivra.app.tilbakefor-tekst.desktop" ] || feil "en starter står igjen"
     ;;
   bilder)
-    # Pictures and a scanned PDF are read by recognition, never skipped as unreadable.
+    # Pictures and a scanned PDF are read by recognition, never skipped as unreadable, and
+    # their copies are painted over: neither the text layer, a recognition pass nor the
+    # metadata of any copy shows a planted value.
     bash "$skriptmappe/../../tests/bilder/lag_bilder.sh" "$HOME/Bilder" >/dev/null
     rm -f Bilder/skilt.png Bilder/skjema.png
-    kjor "$nivra" rens Bilder --godta-vilkar --kodeform kort --resultat svar.json
+    kjor "$nivra" rens Bilder --godta-vilkar --kodeform lapp --resultat svar.json
     echo "$ut" > "${NIVRA_BILDER_SVAR:-/dev/null}"; echo "$feilut" >> "${NIVRA_BILDER_SVAR:-/dev/null}"
     harIkke "$feilut" "tekstgjenkjenning er ikke installert"
     harIkke "$ut" "tekstgjenkjenning"
-    # Both pictures are read; the scanned PDF, whose pages the hidden engine cannot draw,
-    # is listed as not read instead of being passed as clean.
-    har "$ut" '"lest":2'
-    har "$ut" '"kilde":"skannet.pdf","kopi":null'
+    antall=$(ls Bilder | wc -l)
+    har "$ut" '"lest":'"$antall"
+    harIkke "$ut" '"kopi":null'
+    [ -f Bilder-klar/skannet.pdf ] || feil "ingen kopi av den skannede PDF-en: $(ls Bilder-klar)"
+    [ -f Bilder-klar/brev.png ] && [ -f Bilder-klar/brev-foto.jpg ] || feil "bildekopiene mangler: $(ls Bilder-klar)"
+    lag="$(pdftotext Bilder-klar/skannet.pdf - 2>/dev/null)"
+    har "$lag" "Fødselsnummer"
+    for kopi in Bilder-klar/brev.png Bilder-klar/brev-foto.jpg; do
+      lest="$(tesseract "$kopi" - -l nor 2>/dev/null)"
+      har "$lest" "barnehageplass"
+      harIkke "$lest" "15076510013"; harIkke "$lest" "Nordmann"; harIkke "$lest" "Storgata"
+    done
+    pdfimages -j Bilder-klar/skannet.pdf sidebilde >/dev/null 2>&1 || feil "sidebildet lot seg ikke hente ut"
+    lest="$(tesseract sidebilde-000.jpg - -l nor 2>/dev/null)"
+    har "$lest" "barnehageplass"
+    harIkke "$lest" "15076510013"; harIkke "$lest" "Nordmann"
+    for v in 15076510013 Nordmann Storgata; do harIkke "$lag" "$v"; done
+    # The photo's author and position do not come along.
+    harIkke "$(strings Bilder-klar/brev-foto.jpg)" "Kari Nordmann"
+    harIkke "$(identify -verbose Bilder-klar/brev-foto.jpg 2>/dev/null)" "GPS"
+    if [ -f Bilder/ansikt.jpg ]; then
+      [ -f Bilder-klar/ansikt.jpg ] || feil "ingen kopi av fotoet med ansiktet"
+      cmp -s Bilder/ansikt.jpg Bilder-klar/ansikt.jpg && feil "fotoet er kopiert urørt"
+    fi
+    # Black redaction: PDF copies only, with the legal-basis file, and no text layer.
+    kjor "$nivra" rens Bilder --godta-vilkar --kodeform svart --hjemmel standard
+    [ -f "Bilder-sladdet/Hjemler for sladdingen.txt" ] || feil "ingen hjemmelfil: $(ls Bilder-sladdet)"
+    har "$(cat "Bilder-sladdet/Hjemler for sladdingen.txt")" "offl. § 26 femte ledd"
+    for f in brev skannet brev-foto; do
+      [ -f "Bilder-sladdet/$f.pdf" ] || feil "ingen svart kopi av $f: $(ls Bilder-sladdet)"
+      [ -z "$(pdftotext "Bilder-sladdet/$f.pdf" - 2>/dev/null | tr -d '[:space:]')" ] || feil "$f.pdf har et tekstlag"
+    done
+    pdfimages -j Bilder-sladdet/brev.pdf svart >/dev/null 2>&1
+    lest="$(tesseract svart-000.jpg - -l nor 2>/dev/null)"
+    harIkke "$lest" "15076510013"; harIkke "$lest" "Nordmann"
     ;;
   rens)
     lag_saker

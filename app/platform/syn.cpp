@@ -7,6 +7,7 @@
 
 #include <leptonica/allheaders.h>
 #include <omp.h>
+#include <opencv2/freetype.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
@@ -105,6 +106,59 @@ cv::Rect piksler(const Flate& f, int W, int H) {
   int x2 = std::clamp(static_cast<int>(std::ceil((f.x + f.bredde) * W)), 0, W);
   int y2 = std::clamp(static_cast<int>(std::ceil((1.0 - f.y) * H)), 0, H);
   return {x, y, std::max(0, x2 - x), std::max(0, y2 - y)};
+}
+
+// A monospaced bold face that draws Norwegian letters and "§"; without it labels are drawn
+// in OpenCV's own ASCII lines.
+cv::freetype::FreeType2* merkeskrift() {
+  thread_local cv::Ptr<cv::freetype::FreeType2> ft;
+  thread_local bool prøvd = false;
+  if (!prøvd) {
+    prøvd = true;
+    for (const char* sti : {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
+                            "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}) {
+      try {
+        auto f = cv::freetype::createFreeType2();
+        f->loadFontData(sti, 0);
+        ft = f;
+        break;
+      } catch (const cv::Exception&) {
+      }
+    }
+  }
+  return ft.get();
+}
+
+// The label centred in white, as large as the box allows (70 % of its height at most),
+// left out when it would be smaller than 7 pixels.
+void skriv_merke(cv::Mat& bilde, const cv::Rect& r, const std::string& merke) {
+  if (auto* ft = merkeskrift()) {
+    int grunn = 0;
+    cv::Size enhet = ft->getTextSize(merke, 100, -1, &grunn);
+    if (enhet.width <= 0 || enhet.height <= 0) return;
+    double høyde = std::min(0.7 * r.height * 100.0 / enhet.height, (r.width - 4.0) * 100.0 / enhet.width);
+    if (høyde * enhet.height / 100.0 < 7) return;
+    int h = static_cast<int>(høyde);
+    cv::Size mål = ft->getTextSize(merke, h, -1, &grunn);
+    // The face's measure at one size does not scale exactly; shrink until it fits the box.
+    while (mål.width > r.width - 4 && h > 7) mål = ft->getTextSize(merke, --h, -1, &grunn);
+    if (mål.width > r.width - 4) return;
+    cv::Point p(r.x + (r.width - mål.width) / 2, r.y + (r.height + mål.height) / 2);
+    ft->putText(bilde, merke, p, h, cv::Scalar(255, 255, 255), -1, cv::LINE_AA, true);
+    return;
+  }
+  std::string ascii;
+  for (unsigned char c : merke)
+    if (c < 0x80 || c >= 0xC0) ascii.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
+  const int skrift = cv::FONT_HERSHEY_SIMPLEX;
+  int grunn = 0;
+  cv::Size enhet = cv::getTextSize(ascii, skrift, 1.0, 2, &grunn);
+  double skala = std::min(0.7 * r.height / std::max(1, enhet.height), (r.width - 4.0) / std::max(1, enhet.width));
+  if (skala * enhet.height < 7) return;
+  const int tykk = std::max(1, static_cast<int>(std::lround(skala * 1.6)));
+  cv::Size mål = cv::getTextSize(ascii, skrift, skala, tykk, &grunn);
+  cv::Point p(r.x + (r.width - mål.width) / 2, r.y + (r.height + mål.height) / 2);
+  cv::putText(bilde, ascii, p, skrift, skala, cv::Scalar(255, 255, 255), tykk, cv::LINE_AA);
 }
 
 }  // namespace
@@ -244,6 +298,46 @@ std::vector<Funnet> finn_rektangler(const Bilde& b, const Rektangelvalg& v) {
   std::sort(ut.begin(), ut.end(), [](const Funnet& a, const Funnet& b) { return a.tillit > b.tillit; });
   if (ut.size() > v.maks_antall) ut.resize(v.maks_antall);
   return ut;
+}
+
+Result<Sladdet> sladd(std::string_view bytes, const Grenser& g, const Sladdeordre& o) {
+  cv::Mat bilde;
+  try {
+    cv::Mat rå(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<char*>(bytes.data()));
+    bilde = cv::imdecode(rå, cv::IMREAD_COLOR);
+  } catch (const cv::Exception& e) {
+    return feil(std::string("Bildet lar seg ikke åpne: ") + e.what());
+  }
+  if (bilde.empty()) return feil("Bildet lar seg ikke åpne: formatet er ukjent eller filen er skadet.");
+  const int W = bilde.cols, H = bilde.rows;
+  if (static_cast<long long>(W) * H > g.storste_piksler)
+    return feil("Bildet er for stort til å leses her (" + std::to_string(W) + " × " + std::to_string(H) + " piksler).");
+  try {
+    // Faces first, so a text box lying over a face is painted over the pixelation.
+    for (const auto& p : o.pikseler) {
+      cv::Rect r = piksler(p.boks, W, H);
+      if (r.width < 1 || r.height < 1) continue;
+      const int over = std::clamp(p.ruter, 1, r.width);
+      const int ned = std::clamp(static_cast<int>(std::lround(static_cast<double>(over) * r.height / r.width)), 1,
+                                 r.height);
+      cv::Mat del = bilde(r), liten;
+      cv::resize(del, liten, cv::Size(over, ned), 0, 0, cv::INTER_AREA);
+      cv::resize(liten, del, del.size(), 0, 0, cv::INTER_NEAREST);
+    }
+    for (const auto& f : o.fyll) {
+      cv::Rect r = piksler(f.boks, W, H);
+      if (r.width < 1 || r.height < 1) continue;
+      cv::rectangle(bilde, r, f.svart ? cv::Scalar(0, 0, 0) : cv::Scalar(0x23, 0x21, 0x1b), cv::FILLED);
+      if (!f.merke.empty()) skriv_merke(bilde, r, f.merke);
+    }
+    std::vector<uchar> ut;
+    std::vector<int> valg;
+    if (o.jpeg) valg = {cv::IMWRITE_JPEG_QUALITY, std::clamp(o.kvalitet, 1, 100)};
+    if (!cv::imencode(o.jpeg ? ".jpg" : ".png", bilde, ut, valg)) return feil("Klarte ikke å lagre det sladdede bildet.");
+    return Sladdet{std::string(ut.begin(), ut.end()), W, H};
+  } catch (const cv::Exception& e) {
+    return feil(std::string("Klarte ikke å lagre det sladdede bildet: ") + e.what());
+  }
 }
 
 }  // namespace nivra::plattform::syn

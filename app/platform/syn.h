@@ -75,4 +75,34 @@ struct Rektangelvalg {
 // Four-cornered, nearly right-angled outlines such as a plate's frame, best first.
 std::vector<Funnet> finn_rektangler(const Bilde& b, const Rektangelvalg& v);
 
+// What a cleaned copy of a picture is painted with: solid boxes over text, and regions
+// (faces, the user's blurs) pixelated into `ruter` cells across.
+struct Pikselering {
+  Flate boks;
+  int ruter = 4;
+};
+
+// A box painted solid, with its label (UTF-8) centred in white when it fits.
+struct Fyll {
+  Flate boks;
+  std::string merke;
+  bool svart = false;  // pure black (black redaction) instead of the labelled boxes' dark grey
+};
+
+struct Sladdeordre {
+  std::vector<Fyll> fyll;
+  std::vector<Pikselering> pikseler;
+  bool jpeg = false;  // else PNG
+  int kvalitet = 92;
+};
+
+struct Sladdet {
+  std::string bytes;
+  int bredde = 0, hoyde = 0;
+};
+
+// The picture decoded in colour (EXIF orientation applied, as the analysis sees it), painted
+// and encoded anew. The encoder writes pixels only: no EXIF, XMP, ICC or text chunks survive.
+Result<Sladdet> sladd(std::string_view bytes, const Grenser& g, const Sladdeordre& o);
+
 }  // namespace nivra::plattform::syn

@@ -38,6 +38,11 @@ convert -size 1200x700 xc:'#8a8f96' -fill white -stroke black -strokewidth 6 \
   -draw 'roundrectangle 300,280 900,420 12,12' -stroke none -fill black -font "$font" -pointsize 110 \
   -annotate +345+395 'EK 12345' "$ut/skilt.png"
 
+# The letter as a phone photo: a JPEG carrying its author and a GPS position in EXIF and XMP.
+convert "$ut/brev.png" -quality 90 "$ut/brev-foto-uten.jpg"
+python3 "$(dirname "$0")/med_metadata.py" "$ut/brev-foto-uten.jpg" "$ut/brev-foto.jpg"
+rm -f "$ut/brev-foto-uten.jpg"
+
 # The scanned letter as an image-only PDF page.
 # ImageMagick's policy forbids writing PDF, so the page is put together here around a JPEG.
 convert "$ut/brev.png" -quality 85 "$ut/brev-skann.jpg"

@@ -12,6 +12,7 @@
 // bundle and add no run-time dependency.
 import type { ListedFile } from '../documents/leseresultat';
 import type { Bildeanalyse } from '../documents/bildetekst';
+import type { Bildeordre } from '../writer/bildegren';
 import type { Retningslinjer } from '../organisation/retningslinjer';
 import type { Plass, Sikkerhetskopi } from '../projects/kopiliste-hjelp';
 import type { Jobb } from '../runs/svar';
@@ -184,6 +185,8 @@ export const KOMMANDOER = {
   finder_status: k<Ingen, Finderstatus>(),
   // One picture's text lines with word boxes, its faces and plates.
   analyser_bilde: k<{ data: string }, Bildeanalyse>(),
+  // A picture's cleaned copy: boxes painted, faces pixelated, encoded anew without metadata.
+  sladd_bilde: k<{ data: string; ordre: Bildeordre }, { data: string; bredde: number; hoyde: number }>(),
 
   // Backups
   sikkerhetskopi_plass: k<{ root: string; filer: string[] }, Plass>(),

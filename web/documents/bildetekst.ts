@@ -29,6 +29,9 @@ export interface Bildeanalyse {
   ansikter: Boks[];
   stottet: boolean;
   sprak: string | null;
+  /** Pixels of the picture as it was analysed (orientation applied); older back ends leave them out. */
+  bredde?: number;
+  hoyde?: number;
 }
 
 export function erBildeanalyse(v: unknown): v is Bildeanalyse {

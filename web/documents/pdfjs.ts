@@ -91,6 +91,10 @@ export async function apnePdf(bytes: Uint8Array): Promise<PDFDocumentProxy> {
     cMapUrl: ressurser.cMapUrl,
     cMapPacked: true,
     useSystemFonts: false,
+    // Left unset, pdf.js decides by comparing the asset URLs with document.baseURI, which a
+    // worker does not have: every PDF read in the reader's worker failed with "Can't find
+    // variable: document". The page's side fetches the assets itself.
+    useWorkerFetch: false,
     verbosity: 0,
   });
   try {

@@ -53,7 +53,10 @@ export function arbeiderPdfTolker(lagArbeider: () => Arbeider): PdfTolker {
         if (!startet) slutt(() => lesPdfHer(bytes).then(ok, feil));
       }, Math.min(10_000, tidsgrense));
       w.onmessage = (e) => {
-        const d = e.data as { klar?: boolean; ok?: Leseresultat; feil?: unknown } | null;
+        const d = e.data as { klar?: boolean; ok?: Leseresultat; feil?: unknown; targetName?: unknown } | null;
+        // Where a worker cannot start a worker of its own, pdf.js runs its parser inside ours, and
+        // that parser announces itself on the worker's own port; its messages are not answers.
+        if (d && typeof d === 'object' && 'targetName' in d) return;
         if (d?.klar) {
           startet = true;
           clearTimeout(oppstart);

@@ -47,13 +47,10 @@ export function utenBildeanalyse(e: unknown): boolean {
 }
 
 /** One picture's analysis, through the retry rule of the scan's failure counter. */
-export async function analyserBilde(bytes: Uint8Array, tilstand: Bildeforsøk): Promise<Bildeanalyse> {
+export async function analyserBilde(bytes: Uint8Array | string, tilstand: Bildeforsøk): Promise<Bildeanalyse> {
+  const data = typeof bytes === 'string' ? bytes : tilBase64(bytes);
   const ett = async () => {
-    const svar = await innen(
-      kall('analyser_bilde', { data: tilBase64(bytes) }),
-      BILDEFRIST.analyse,
-      BILDELESERTEKST.svarteIkke,
-    );
+    const svar = await innen(kall('analyser_bilde', { data }), BILDEFRIST.analyse, BILDELESERTEKST.svarteIkke);
     if (!erBildeanalyse(svar)) throw new Error(BILDELESERTEKST.ugyldigSvar);
     return svar;
   };
@@ -92,18 +89,61 @@ export async function lesBildefil(bytes: Uint8Array, tilstand: Bildeforsøk): Pr
   }
 }
 
+/** Pixels per point of a scanned page drawn for recognition: 150 dots per inch. */
+export const SKANNESKALA = 150 / 72;
+
+/** The back end answers that it has no page service (an older build, or a test's back end). */
+const utenSidetjeneste = (e: unknown): boolean => /^Command pdf_(info|side) not found/.test(melding(e));
+
+/** A data URL's Base64 part; the page service answers its pictures as data URLs. */
+export const utenDataprefiks = (url: string): string => url.replace(/^data:[^,]*,/u, '');
+
 /**
- * A PDF whose text layer holds (almost) nothing: its pages are pictured and recognised.
+ * The pages drawn by the back end's page service, each analysed as soon as it is drawn, so
+ * only one page picture is held at a time. Null when this back end has no page service.
  */
-export async function lesSkannetPdf(bytes: Uint8Array, tilstand: Bildeforsøk): Promise<Bildelesing | null> {
-  if (!kanTegneSider())
-    return { resultat: { text: '', warning: BILDELESERTEKST.ingenTegneflate }, analyser: [], gaOpp: false };
+async function analyserSiderFraBakside(sti: string, tilstand: Bildeforsøk): Promise<Bildeanalyse[] | null> {
+  let antall: number;
   try {
-    const sider = await innen(pdfSiderSomBilder(bytes, 150), BILDEFRIST.sider, BILDELESERTEKST.ikkeTegnet);
+    antall = (await innen(kall('pdf_info', { path: sti }), BILDEFRIST.sider, BILDELESERTEKST.ikkeTegnet)).sider.length;
+  } catch (e) {
+    if (utenSidetjeneste(e)) return null;
+    throw e;
+  }
+  const analyser: Bildeanalyse[] = [];
+  for (let i = 0; i < antall; i++) {
+    const side = await innen(
+      kall('pdf_side', { path: sti, side: i, skala: SKANNESKALA }),
+      BILDEFRIST.sider,
+      BILDELESERTEKST.ikkeTegnet,
+    );
+    analyser.push(await analyserBilde(utenDataprefiks(side.bilde), tilstand));
+  }
+  return analyser;
+}
+
+/**
+ * A PDF whose text layer holds (almost) nothing: its pages are pictured and recognised. The
+ * back end's page service draws them when the file has a path; the command-line engine has
+ * no canvas that pdf.js could draw on, so a canvas is only the way outside the program.
+ */
+export async function lesSkannetPdf(
+  bytes: Uint8Array,
+  tilstand: Bildeforsøk,
+  sti?: string,
+): Promise<Bildelesing | null> {
+  try {
+    let analyser = sti ? await analyserSiderFraBakside(sti, tilstand) : null;
+    if (!analyser) {
+      if (!kanTegneSider())
+        return { resultat: { text: '', warning: BILDELESERTEKST.ingenTegneflate }, analyser: [], gaOpp: false };
+      const sider = await innen(pdfSiderSomBilder(bytes, 150), BILDEFRIST.sider, BILDELESERTEKST.ikkeTegnet);
+      analyser = [];
+      for (const s of sider) analyser.push(await analyserBilde(s, tilstand));
+    }
+    const sider = analyser;
     if (sider.length === 0)
       return { resultat: { text: '', warning: BILDELESERTEKST.ingenSider }, analyser: [], gaOpp: false };
-    const analyser: Bildeanalyse[] = [];
-    for (const s of sider) analyser.push(await analyserBilde(s, tilstand));
     const t = siderTilTekst(analyser);
     if (t.text.trim())
       return { resultat: { text: t.text, blocks: t.blocks, maskinlestFra: 0 }, analyser, gaOpp: false };

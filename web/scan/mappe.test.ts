@@ -166,7 +166,7 @@ describe('lesMappe', () => {
     assert.equal(brev.maskinlestFra, 0);
     const typer = res.funn.filter((f) => f.fileId === brev.id).map((f) => f.type);
     assert.ok(typer.includes('fnr') && typer.includes('person'), typer.join());
-    assert.deepEqual(Object.keys(res.bildeanalyser).sort(), ['ansikt.jpg', 'brev.png']);
+    assert.deepEqual(Object.keys(res.bildeanalyser).sort(), [`${ROT}/ansikt.jpg`, `${ROT}/brev.png`]);
     // A photo with faces and no text is skipped for text, with its faces named.
     assert.equal(rad['ansikt.jpg'].steg, 'hoppet');
     assert.equal(rad['ansikt.jpg'].grunn, 'Bilde · 2 ansikter pikseleres');
@@ -174,6 +174,18 @@ describe('lesMappe', () => {
     assert.equal(rad['skadet.png'].steg, 'hoppet');
     assert.equal(rad['skadet.png'].grunn, 'Bilde · kunne ikke leses');
     assert.deepEqual([...lager.keys()].sort(), ['ansikt.jpg', 'brev.png']);
+
+    // From the scan buffer the analyses come back with the texts, so the copies can be painted;
+    // an entry kept without them is read again.
+    const før = kall;
+    const fraBuffer: Mappebuffer = {
+      hent: async (f) => (f.relative === 'brev.png' ? { ...(lager.get(f.relative) as object), bilder: undefined } : lager.get(f.relative) ?? null),
+      lagre: async () => undefined,
+    };
+    const igjen = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper(), buffer: fraBuffer });
+    assert.deepEqual(igjen.bildeanalyser[`${ROT}/ansikt.jpg`], analyser[2]);
+    assert.deepEqual(igjen.bildeanalyser[`${ROT}/brev.png`], analyser[1]);
+    assert.equal(kall - før, 2, 'the letter without its analysis and the broken picture are read again');
   });
 
   it('fails on an empty folder after the first phase and before any file event', async () => {

@@ -69,6 +69,8 @@ export interface Bufferoppføring {
   fil: Omit<LestDokument, 'id' | 'path' | 'name' | 'ext' | 'relative'>;
   funn: Funn[];
   rad: { steg: Filsteg; grunn?: string; merknad?: string };
+  /** The picture's analysis, or a scanned PDF's page analyses: the copies are painted from them. */
+  bilder?: unknown[];
 }
 
 export interface Mappebuffer {
@@ -182,15 +184,16 @@ async function medBilder(
   if (!bilde && !skannet) return { r, feilet: false };
   let b: Bildelesing | null;
   try {
-    b = bilde ? await lesBildefil(bytes, tilstand) : await lesSkannetPdf(bytes, tilstand);
+    b = bilde ? await lesBildefil(bytes, tilstand) : await lesSkannetPdf(bytes, tilstand, fil.path);
   } catch (e) {
     // A back end without the image analysis: the file is skipped, as on a machine without it.
     if (utenBildeanalyse(e)) return { r: utenBildeleser(fil, r), feilet: false };
     throw e;
   }
   if (!b) return { r: utenBildeleser(fil, r), feilet: false };
-  if (bilde && b.analyser[0]) res.bildeanalyser[fil.relative] = b.analyser[0];
-  if (!bilde && b.analyser.length) res.skannede[fil.relative] = b.analyser;
+  // Keyed by the file's path, as the copy writer and the desk's face choices look them up.
+  if (bilde && b.analyser[0]) res.bildeanalyser[fil.path] = b.analyser[0];
+  if (!bilde && b.analyser.length) res.skannede[fil.path] = b.analyser;
   if (b.gaOpp) res.bildeleserFeil.add(fil.relative);
   // A picture that could not be analysed is listed as unread, never as clean.
   return { r: b.resultat, feilet: b.analyser.length === 0 && !!b.resultat.warning && b.resultat.warning !== BILDELESERTEKST.ingenSider };
@@ -270,7 +273,13 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
       bytes = await lesFil(fil.path);
       let treff: unknown = null;
       if (valg.buffer) treff = await valg.buffer.hent(fil, bytes).catch(() => null);
-      if (erBufferoppføring(treff)) {
+      // An entry of a picture or a scan kept without its analyses cannot give a copy: read it again.
+      const utenAnalyser = (t: Bufferoppføring) => !t.bilder?.length && (BILDETYPER.has(fil.ext) || (fil.ext === 'pdf' && t.fil.maskinlestFra === 0));
+      if (erBufferoppføring(treff) && !utenAnalyser(treff)) {
+        if (treff.bilder?.length) {
+          if (BILDETYPER.has(fil.ext)) res.bildeanalyser[fil.path] = treff.bilder[0];
+          else res.skannede[fil.path] = treff.bilder;
+        }
         const dok: LestDokument = { ...treff.fil, id: `doc-${i}`, path: fil.path, name: fil.name, ext: fil.ext, relative: fil.relative } as LestDokument;
         const funn = treff.funn.map((f, n) => ({ ...f, id: `b${i}-${n}`, fileId: dok.id }));
         res.filer.push(dok);
@@ -307,7 +316,13 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
       // A picture that failed is read again next time instead of being remembered as empty.
       if (valg.buffer && !bildeFeilet) {
         const { id: _i, path: _p, name: _n, ext: _e, relative: _r, ...rest } = dok;
-        const oppføring: Bufferoppføring = { fil: rest, funn, rad: { steg: rad.steg, ...(rad.grunn ? { grunn: rad.grunn } : {}) } };
+        const bilder = res.bildeanalyser[fil.path] ? [res.bildeanalyser[fil.path]] : res.skannede[fil.path];
+        const oppføring: Bufferoppføring = {
+          fil: rest,
+          funn,
+          rad: { steg: rad.steg, ...(rad.grunn ? { grunn: rad.grunn } : {}) },
+          ...(bilder?.length ? { bilder } : {}),
+        };
         await valg.buffer.lagre(fil, bytes, oppføring).catch((e) => console.error('skannebuffer:', e));
       }
       h.filFerdig?.(i, dok, godta(leggPåEgneMerkinger(funn, egne, dok.text, dok.id, 'liste', valg.prosjektkilde), valg.typer), {}, false);

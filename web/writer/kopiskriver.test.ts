@@ -162,17 +162,18 @@ test('files of kinds not written yet, and Office files that do not open, are ref
   const { lesing, funn } = lesingAv('/h/Saker', [
     { relative: 'brev.txt', text: BREV },
     { relative: 'avtale.docx', text: 'Kari Nordmann signerer.' },
-    { relative: 'skann.pdf', text: 'Kari Nordmann' },
+    { relative: 'skann.tif', text: 'Kari Nordmann' },
     { relative: '../utenfor.txt', text: 'Kari Nordmann' },
   ]);
   const res = await skrivKopier(lesing, { funn, kodeform: 'kort', filer: ['doc-0', 'doc-1', 'doc-2', 'doc-3'] });
   assert.deepEqual(res.skrevne, ['doc-0']);
   assert.deepEqual(res.nektet.map((n) => [n.navn, n.grunn]), [
     ['avtale.docx', 'skadet eller avkuttet (zipen lot seg ikke åpne)'],
-    ['skann.pdf', SKRIVETEKST.ikkeEnnå],
+    // A picture without its analysis has nothing the copy could be painted from.
+    ['skann.tif', SKRIVETEKST.ikkeEnnå],
     ['../utenfor.txt', SKRIVETEKST.ugyldigNavn],
   ]);
-  assert.ok(![...b.filer.keys()].some((k) => k.startsWith('/h/Saker-klar') && /docx|pdf|utenfor/u.test(k)));
+  assert.ok(![...b.filer.keys()].some((k) => k.startsWith('/h/Saker-klar') && /docx|tif|png|utenfor/u.test(k)));
   assert.match(res.rapport, /Filer: 1 av 4 — 3 ligger ikke i kopimappen/u);
   const svart = await skrivKopier(lesing, { funn, kodeform: 'svart', filer: ['doc-0'] });
   assert.equal(svart.mappe, '/h/Saker-sladdet');

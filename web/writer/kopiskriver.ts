@@ -14,6 +14,10 @@ import { fraBase64, tilBase64 } from '../documents/tekstdekoding';
 import { lesefeiltekst } from '../documents/lesefeil';
 import { xlsTilXlsx } from '../documents/regneark';
 import { lagKontorkopi } from './kontorgren';
+import { bildeordre, samleSpenn, tiffSider, type Bildeordre, type Bildespenn } from './bildegren';
+import { bilderSomPdf, lagPdfkopi, pdfdeler, type Pdfport } from './pdfgren';
+import { lesPdf } from '../documents/pdfleser';
+import { erBildeanalyse, ocrTilTekst, type Bildeanalyse } from '../documents/bildetekst';
 import { avkodJsonEscapesMedKart, siterMerkelapper } from '../documents/jsontekst';
 import { filtypeFor } from '../documents/filtyper';
 import type { LestDokument } from '../documents/leseresultat';
@@ -28,7 +32,7 @@ import { kodelisteForklaring, skrivKodeliste, type Kodelisterad } from '../keys/
 import { nøkkelIBruk } from '../keys/kilder';
 import { lagErstatningsliste, STIDOKUMENT, type Erstatningsliste } from './erstatningsliste';
 import { byttUt, byttUtMedBase64, finnForekomster, type Søkevalg } from './forekomster';
-import { HJEMMELFIL, hjemmelfilTekst, type Hjemmelvalg } from './hjemler';
+import { finnHjemmel, HJEMMELFIL, hjemmelFor, hjemmelfilTekst, type Hjemmelvalg } from './hjemler';
 import {
   byttMedMønstre, foreldermappe, hjemmeStier, kildelinje, lagMønstre, medBeholdt, rensFilnavn, rensSti, type Mønsterliste,
 } from './monstre';
@@ -37,7 +41,7 @@ import { etterkontrollLinje, lagRapport, tellFunn, type Merking, type Rapportgru
 import { beholdteDirekte, identifikatorer, ikkeVurdert, restrisiko, somIkkeVurdert, TOM_HISTORIKK, type Mottakerhistorikk, type Restrisiko } from './restrisiko';
 import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
 import { rensYaml, yamlnotater } from './yaml';
-import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, type Finner, type Kontrollresultat } from './verifikator';
+import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, type Finner, type Kontrollkroker, type Kontrollresultat } from './verifikator';
 
 export type Kodeform = Merking;
 
@@ -149,6 +153,7 @@ export const SKRIVETEKST = {
   svartIkkeEnnå: 'svart sladd av denne filtypen lages ikke ennå i denne versjonen av Nivra, så ingen kopi er skrevet',
   ugyldigJson: 'JSON-en ble ugyldig da kodene ble satt inn',
   ikkeLest: 'sidene er ikke lest',
+  tiffSider: 'TIFF-filer med flere sider får ikke kopi ennå i denne versjonen av Nivra, så ingen kopi er skrevet',
   ugyldigNavn: 'navnet kan ikke brukes i kopimappen, så ingen kopi er skrevet',
 } as const;
 
@@ -166,6 +171,8 @@ const STAMME_FOR_LAPP = new Map(Object.values(TOKENTABELL).map((r) => [r.lapp, r
 const LESBAR_NUMMER = new RegExp(`\\[(${[...STAMME_FOR_LAPP.keys()].map((l) => l.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&')).join('|')}) (\\d+)[a-z]{0,2}\\]`, 'gu');
 const EPOST = new Set(['eml', 'emlx', 'mbox', 'msg']);
 const BILDER = new Set(['png', 'jpg', 'jpeg', 'tif', 'tiff']);
+/** Pixels per point of the page pictures in a PDF copy: 200 dots per inch. */
+const PDFSKALA = 200 / 72;
 const BEHOLDT_MERKE = (n: number): string => `[NIVRA-BEHOLDT_${n}]`;
 const BEHOLDT_IGJEN = /\[NIVRA-BEHOLDT_(\d+)\]/gu;
 const MARKDOWN = new Set(['md', 'markdown']);
@@ -387,9 +394,11 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     res.skrevneStier.push(sti);
   };
 
-  const kontroller = async (fil: LestDokument, navn: string, bytes: Uint8Array, tillatt: Map<string, number>): Promise<Kontrollresultat> => {
+  const kontroller = async (
+    fil: LestDokument, navn: string, bytes: Uint8Array, tillatt: Map<string, number>, kroker: Kontrollkroker = {},
+  ): Promise<Kontrollresultat> => {
     notat(SKRIVETEKST.kontrollerer(fil.relative));
-    const r = await kontrollerKopi(bytes, navn, finnerFor(fil.id), tillatt.size ? { tillatt } : {});
+    const r = await kontrollerKopi(bytes, navn, finnerFor(fil.id), tillatt.size ? { ...kroker, tillatt } : kroker);
     const renNavn = relRen.get(fil.id)!;
     const ulest = new Set(r.ulest);
     for (const m of r.merknader) (ulest.has(m) ? L.uleste : L.merknader).push(`${renNavn}: ${m}`);
@@ -549,6 +558,115 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     mdKart = { kart, mønstre: lagMønstre(godtatte, kart), tokens: new Set(tokens.values()) };
     return mdKart;
   };
+  /** The spans of a recognised text to cover: every occurrence of a replaced value, and the accepted findings. */
+  const bildespenn = (fil: LestDokument, tekst: string, fra = 0): Bildespenn[] => {
+    const spenn: Bildespenn[] = finnForekomster(tekst, liste, tekstkart, fil.id).map((x) => ({ start: x.start, end: x.end, token: x.token }));
+    for (const f of godtatte) {
+      if (f.fileId !== fil.id || f.start < fra || f.end > fra + tekst.length) continue;
+      const token = tekstkart.get(f.entityKey);
+      if (token !== undefined) spenn.push({ start: f.start - fra, end: f.end - fra, token });
+    }
+    return samleSpenn(spenn);
+  };
+  /** The copy read back by recognition: what the machine reads in it is searched like any text. */
+  const lesBilde = async (b: Uint8Array): Promise<string | null> => {
+    const a = await kall('analyser_bilde', { data: tilBase64(b) });
+    return erBildeanalyse(a) ? ocrTilTekst(a).text : null;
+  };
+  // Black boxes say which provision they rest on; the token's category picks it.
+  const typeAvToken = new Map<string, string>();
+  for (const f of godtatte) {
+    const t = tekstkart.get(f.entityKey);
+    if (t !== undefined && !typeAvToken.has(t)) typeAvToken.set(t, f.type);
+  }
+  const svartTekst = (token: string): string => (valg.hjemmel ? finnHjemmel(hjemmelFor(valg.hjemmel, typeAvToken.get(token))) : '');
+  /** A PDF copy read back: its text layer and attached text as text, its page pictures by recognition. */
+  const pdfkontroll: Kontrollkroker = {
+    ocr: lesBilde,
+    pdf: async (d) => {
+      const deler = await pdfdeler(d);
+      if (!deler) return null;
+      const r = await lesPdf(d);
+      return { tekster: [r.warning ? '' : r.text, ...deler.vedlegg], bilder: deler.bilder };
+    },
+  };
+  /** PNG, JPEG and single-page TIFF pictures: painted anew by the back end, never edited in place. */
+  const bildegren = async (fil: LestDokument, analyse: Bildeanalyse, svart: boolean): Promise<Grenutfall> => {
+    const hoved = navneplan.navn.get(fil.id)!.hoved;
+    if (!analyse.bredde || !analyse.hoyde) return { skrevet: false, grunn: SKRIVETEKST.ikkeLest };
+    const rå = await kall('read_file_b64', { path: fil.path });
+    // Only the first page of a TIFF was read; a copy of it alone would lose the others.
+    if ((tiffSider(fraBase64(rå)) ?? 1) > 1) return { skrevet: false, grunn: SKRIVETEKST.tiffSider };
+    const spenn = fil.text ? bildespenn(fil, fil.text) : [];
+    const jpeg = svart || /\.jpe?g$/iu.test(hoved);
+    const ordre = bildeordre(analyse, spenn, {
+      format: jpeg ? 'jpeg' : 'png',
+      bredde: analyse.bredde,
+      hoyde: analyse.hoyde,
+      ...(svart ? { merke: svartTekst } : {}),
+    });
+    if (svart) for (const f of ordre.fyll) f.svart = true;
+    const mal = async (o: Bildeordre) => fraBase64((await kall('sladd_bilde', { data: rå, ordre: o })).data);
+    let bytes = await mal(ordre);
+    // A face the machine still sees after pixelation is painted again with coarser cells.
+    let sett = 0;
+    if (ordre.pikseler.length && analyse.ansikter.length) {
+      for (const ruter of [3, 2, 0]) {
+        const etter = await kall('analyser_bilde', { data: tilBase64(bytes) }).catch(() => null);
+        sett = etter && erBildeanalyse(etter) ? etter.ansikter.length : 0;
+        if (sett === 0 || ruter === 0) break;
+        bytes = await mal({ ...ordre, pikseler: ordre.pikseler.map((p) => ({ ...p, ruter: Math.min(p.ruter, ruter) })) });
+      }
+    }
+    const renNavn = relRen.get(fil.id)!;
+    const felt = ordre.fyll.length;
+    L.bilder.push(`${renNavn} — ${felt} felt, ${analyse.ansikter.length} ansikt(er)${sett ? ` — ADVARSEL: ${sett} ansikt(er) lar seg fortsatt kjenne igjen` : ''}`);
+    if (svart) {
+      const pdf = await bilderSomPdf([bytes], sisteDel(hoved));
+      await kontroller(fil, hoved, pdf, new Map(), pdfkontroll);
+      await skrivBytes(hoved, pdf);
+    } else {
+      await kontroller(fil, hoved, bytes, new Map(), { ocr: lesBilde });
+      await skrivBytes(hoved, bytes);
+    }
+    return { skrevet: true, rørt: ordre.fyll.length > 0 || ordre.pikseler.length > 0, beholdt: 0 };
+  };
+  /** PDFs: page pictures drawn by the back end, painted over, with the cleaned text as an invisible layer. */
+  const pdfgren = async (fil: LestDokument, svart: boolean): Promise<Grenutfall> => {
+    const navn = navneplan.navn.get(fil.id)!;
+    const analyser = (lesing.skannede?.[fil.path] ?? []) as unknown[];
+    if (!fil.text.trim() && !analyser.some(erBildeanalyse)) return { skrevet: false, grunn: fil.warning ?? SKRIVETEKST.ikkeLest };
+    const port: Pdfport = {
+      antallSider: async () => (await kall('pdf_info', { path: fil.path })).sider.length,
+      side: async (i) => {
+        const s = await kall('pdf_side', { path: fil.path, side: i, skala: PDFSKALA });
+        return { ...s, png: s.bilde.replace(/^data:[^,]*,/u, '') };
+      },
+      sladd: async (png, ordre) => fraBase64((await kall('sladd_bilde', { data: png, ordre })).data),
+    };
+    const k = await lagPdfkopi(port, {
+      spenn: (tekst, _side, ocr) => finnForekomster(tekst, liste, tekstkart, fil.id, ocr ? { ocr: true } : {}).map((x) => ({ start: x.start, end: x.end, token: x.token })),
+      analyse: (i) => {
+        const a = analyser[i];
+        return erBildeanalyse(a) ? a : undefined;
+      },
+      merke: (t) => t,
+      svart,
+      svartTekst,
+      kildenavn: byttMedMønstre(fil.name, mønstre, true),
+      art: kodeform === 'full' ? 'pseudonymer' : 'merkelapper',
+    });
+    await kontroller(fil, navn.hoved, k.bytes, new Map(), pdfkontroll);
+    await skrivBytes(navn.hoved, k.bytes);
+    if (!svart && navn.side) {
+      try {
+        await skriv(navn.side, `${k.tekst.trimEnd()}\n`);
+      } catch (e) {
+        L.merknader.push(`${navn.hoved} — teksten ved siden av («-renset.txt») kunne ikke skrives: ${e instanceof Error ? e.message : String(e)}`);
+      }
+    }
+    return { skrevet: true, rørt: k.byttet > 0 || k.ansikter > 0, beholdt: 0 };
+  };
   const lesbarTilNøkkel = new Map<string, string>();
   for (const [k, t] of lesbare) if (!lesbarTilNøkkel.has(t)) lesbarTilNøkkel.set(t, k);
 
@@ -564,8 +682,12 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     try {
       if (fil.notat) L.merknader.push(`${renNavn} — ${byttMedMønstre(byttUtMedBase64(fil.notat, liste, tekstkart, fil.id), mønstre, true)}`);
       const gren = grenFor(fil);
+      const analyse = gren === 'bilde' ? lesing.bildeanalyser?.[fil.path] : undefined;
       let utfall: Grenutfall;
       if (!gyldigSti(navneplan.navn.get(fil.id)!.hoved)) utfall = { skrevet: false, grunn: SKRIVETEKST.ugyldigNavn };
+      // A picture that was analysed has a copy even without text: its faces are pixelated.
+      else if (gren === 'bilde' && erBildeanalyse(analyse)) utfall = await bildegren(fil, analyse, kodeform === 'svart');
+      else if (gren === 'pdf') utfall = await pdfgren(fil, kodeform === 'svart');
       else if (fil.warning && !fil.text) utfall = { skrevet: false, grunn: fil.warning };
       else if (kodeform === 'svart') utfall = { skrevet: false, grunn: SKRIVETEKST.svartIkkeEnnå };
       else if (gren === 'kontor' || gren === 'xls') utfall = await kontorgren(fil, gren === 'xls');

@@ -83,7 +83,11 @@ export function uferdigeMapper(l: Mappelager): Record<string, (args: Record<stri
   };
 }
 
-export async function testbakside(filer: Record<string, string | Uint8Array> = {}, rot = Buffer.alloc(32, 9).toString('base64')): Promise<Testbakside> {
+export async function testbakside(
+  filer: Record<string, string | Uint8Array> = {},
+  rot = Buffer.alloc(32, 9).toString('base64'),
+  ekstra: Record<string, (args: Record<string, unknown>) => unknown> = {},
+): Promise<Testbakside> {
   const nøkkel = await lagNøkkelobjekt(rot);
   const b: Testbakside = {
     filer: new Map(Object.entries(filer).map(([k, v]) => [k, typeof v === 'string' ? new TextEncoder().encode(v) : v])),
@@ -136,6 +140,7 @@ export async function testbakside(filer: Record<string, string | Uint8Array> = {
   settLokalNøkkelKilde(async () => Buffer.alloc(32, 5).toString('base64'));
   settBro(async (navn, args) => {
     b.kall.push({ navn, args });
+    if (Object.hasOwn(ekstra, navn)) return ekstra[navn](args);
     switch (navn) {
       case 'lag_eksportmappe': {
         const root = String(args.root).replace(/\/+$/u, '');

@@ -40,6 +40,8 @@ export interface Kontrollkroker {
   beholdte?: ReadonlySet<string>;
   tillatt?: ReadonlyMap<string, number>;
   pngFraPiksler?(p: { bredde: number; hoyde: number; kanaler: number; data: Uint8Array }): Uint8Array | null;
+  /** A PDF's readable parts: its text layer and attached texts, and its page pictures; null when it cannot be opened. */
+  pdf?(data: Uint8Array): Promise<{ tekster: string[]; bilder: Uint8Array[] } | null>;
 }
 
 export interface Rest {
@@ -333,6 +335,16 @@ class Kontrollør {
     if (this.kjente.size && this.kjente.has(await sha256hex(data))) return;
     const ext = endelse(navn);
     if (erZip(data)) return this.zip(data, sted, dybde);
+    if (erPdf(data) && this.kroker.pdf) {
+      const deler = await this.kroker.pdf(data).catch(() => null);
+      if (!deler) {
+        this.uleselig(sted, 'PDF-en lot seg ikke åpne for kontroll; søkt som strenger');
+        return this.søkBinært(data, sted);
+      }
+      for (const t of deler.tekster) this.søk(t, `${sted} (tekstlaget)`);
+      for (let i = 0; i < deler.bilder.length; i++) await this.bilde(deler.bilder[i], `${sted} (sidebilde ${i + 1})`);
+      return this.søkBinært(data, sted);
+    }
     if (erPdf(data)) {
       // The PDF reading of the verifier comes with the PDF copies; until then a PDF inside a
       // copy is never passed as clean.

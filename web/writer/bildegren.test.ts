@@ -1,0 +1,271 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  ansiktsboks,
+  bildeordre,
+  linjeplasser,
+  merketekst,
+  samleSpenn,
+  tekstbokser,
+  tiffSider,
+  type Bildeordre,
+} from './bildegren';
+import { skrivKopier, SKRIVETEKST } from './kopiskriver';
+import { testbakside } from './testbakside';
+import { mappelesingAv } from './testlesing';
+import { finnFunn } from '../detect/pipeline';
+import { ocrTilTekst, type Bildeanalyse } from '../documents/bildetekst';
+import type { LestDokument } from '../documents/leseresultat';
+
+const FNR = '15076510013';
+const W = 1000;
+const H = 500;
+
+// A letter as recognition reads it: the name line with word boxes, the number line without.
+const BREV: Bildeanalyse = {
+  tekst: [
+    {
+      tekst: 'Til Kari Nordmann',
+      boks: { x: 0.1, y: 0.8, bredde: 0.5, hoyde: 0.06 },
+      tillit: 0.9,
+      ord: [
+        { start: 0, end: 3, boks: { x: 0.1, y: 0.8, bredde: 0.06, hoyde: 0.06 } },
+        { start: 4, end: 8, boks: { x: 0.18, y: 0.8, bredde: 0.1, hoyde: 0.06 } },
+        { start: 9, end: 17, boks: { x: 0.3, y: 0.8, bredde: 0.3, hoyde: 0.06 } },
+      ],
+    },
+    { tekst: '   ', boks: { x: 0, y: 0.5, bredde: 0.1, hoyde: 0.05 }, tillit: 0.1 },
+    { tekst: `  Fnr ${FNR}`, boks: { x: 0.1, y: 0.6, bredde: 0.4, hoyde: 0.06 }, tillit: 0.9 },
+  ],
+  ansikter: [{ x: 0.6, y: 0.2, bredde: 0.2, hoyde: 0.25 }],
+  stottet: true,
+  sprak: null,
+  bredde: W,
+  hoyde: H,
+};
+
+test('the reader text and the line places agree, blank lines skipped and leading blanks counted', () => {
+  const tekst = ocrTilTekst(BREV).text;
+  assert.equal(tekst, `Til Kari Nordmann\nFnr ${FNR}`);
+  const p = linjeplasser(BREV);
+  assert.deepEqual(p, [
+    { linje: 0, start: 0, inn: 0, lengde: 17 },
+    { linje: 2, start: 18, inn: 2, lengde: 15 },
+  ]);
+  for (const l of p) assert.equal(tekst.slice(l.start, l.start + l.lengde), BREV.tekst[l.linje].tekst.trim());
+});
+
+test('boxes cover the replaced words, or the share of a line without word boxes, grown at the edges', () => {
+  const tekst = ocrTilTekst(BREV).text;
+  const navn = { start: tekst.indexOf('Kari'), end: tekst.indexOf('Nordmann') + 8, token: '[Person 1]' };
+  const nr = { start: tekst.indexOf(FNR), end: tekst.indexOf(FNR) + 11, token: '[Fødselsnummer 1]' };
+  const [a, b] = tekstbokser(BREV, [navn, nr], W, H);
+  // The name: the union of "Kari" and "Nordmann", grown by max(2, 0.18 × 30 px) = 5.4 px sideways.
+  assert.ok(Math.abs(a.x - (0.18 - 5.4 / W)) < 1e-9, String(a.x));
+  assert.ok(Math.abs(a.x + a.bredde - (0.6 + 5.4 / W)) < 1e-9);
+  assert.ok(a.y < 0.8 && a.y + a.hoyde > 0.86);
+  assert.ok(a.x > 0.16, 'the word "Til" stays uncovered');
+  assert.equal(a.merke, '[Person 1]');
+  // The number: characters 6 to 17 of the 17 of its line (two leading blanks), by share.
+  assert.ok(b.x < 0.1 + (0.4 * 6) / 17 && b.x > 0.1 + (0.4 * 6) / 17 - 0.01, String(b.x));
+  assert.ok(b.x + b.bredde >= 0.5 - 1e-9);
+  // A span over two lines gives two boxes; only the first carries the label.
+  const begge = tekstbokser(BREV, [{ start: navn.start, end: nr.end, token: 'X' }], W, H);
+  assert.deepEqual(
+    begge.map((x) => x.merke),
+    ['X', ''],
+  );
+  // Boxes never leave the picture.
+  const kant = tekstbokser(
+    { tekst: [{ tekst: 'Kari', boks: { x: 0, y: 0, bredde: 0.1, hoyde: 0.1 }, tillit: 1 }] },
+    [{ start: 0, end: 4, token: 'P' }],
+    W,
+    H,
+  )[0];
+  assert.ok(kant.x >= 0 && kant.y >= 0);
+});
+
+test('a machine-readable zone line gets a wider margin than plain text', () => {
+  const sone = 'P<NORNORDMANN<<KARI<<<<<<<<<<<<<<<<<<<<<<<<<';
+  const lag = (t: string) => ({ tekst: [{ tekst: t, boks: { x: 0.1, y: 0.1, bredde: 0.8, hoyde: 0.04 }, tillit: 1 }] });
+  const vanlig = 'Pass for Kari Nordmann som er skrevet ut her i dag';
+  const [m] = tekstbokser(lag(sone), [{ start: 0, end: sone.length, token: 'P' }], W, H);
+  const [v] = tekstbokser(lag(vanlig), [{ start: 0, end: vanlig.length, token: 'P' }], W, H);
+  assert.ok(m.bredde > v.bredde + 0.02, `${m.bredde} ${v.bredde}`);
+});
+
+test('faces are grown to take in hair and chin, and the order pixelates faces and veils and fills covers', () => {
+  const f = ansiktsboks({ x: 0.4, y: 0.4, bredde: 0.2, hoyde: 0.2 });
+  assert.ok(Math.abs(f.bredde - 0.252) < 1e-9 && Math.abs(f.hoyde - 0.264) < 1e-9);
+  assert.ok(Math.abs(f.y + f.hoyde - (0.6 + 0.068)) < 1e-9, 'grown upwards by 34 %');
+  assert.ok(f.x < 0.4 && f.x + f.bredde > 0.6, 'grown on both sides');
+  const kant = ansiktsboks({ x: 0.9, y: 0.85, bredde: 0.2, hoyde: 0.2 });
+  assert.ok(kant.x + kant.bredde <= 1 && kant.y + kant.hoyde <= 1);
+
+  const o: Bildeordre = bildeordre(
+    { ...BREV, slør: [{ x: 0, y: 0, bredde: 0.4, hoyde: 0.1 }], blokk: [{ x: 0.5, y: 0.5, bredde: 0.1, hoyde: 0.1 }] },
+    [],
+    { format: 'jpeg', bredde: W, hoyde: H },
+  );
+  assert.equal(o.format, 'jpeg');
+  assert.equal(o.pikseler.length, 2);
+  assert.equal(o.pikseler[0].ruter, 4);
+  // A veil 400 × 50 px: 3 × 400 / 50 cells across.
+  assert.equal(o.pikseler[1].ruter, 24);
+  assert.deepEqual(o.fyll, [{ x: 0.5, y: 0.5, bredde: 0.1, hoyde: 0.1, merke: '' }]);
+});
+
+test('labels are one clean line, black redaction draws none, overlapping spans join', () => {
+  assert.equal(merketekst('[Fødselsnummer 1]'), '[Fødselsnummer 1]');
+  assert.equal(merketekst('offl.\u00a0§ 13\n\u200b'), 'offl.\u00a0§ 13');
+  const tekst = ocrTilTekst(BREV).text;
+  const o = bildeordre(BREV, [{ start: 4, end: 8, token: '[Person 1]' }], {
+    format: 'png',
+    bredde: W,
+    hoyde: H,
+    utenMerker: true,
+  });
+  assert.deepEqual(
+    o.fyll.map((b) => b.merke),
+    [''],
+  );
+  assert.ok(tekst);
+  assert.deepEqual(
+    samleSpenn([
+      { start: 5, end: 9, token: 'B' },
+      { start: 0, end: 6, token: 'A' },
+      { start: 20, end: 20, token: 'tom' },
+      { start: 12, end: 14, token: 'C' },
+    ]),
+    [
+      { start: 0, end: 9, token: 'A' },
+      { start: 12, end: 14, token: 'C' },
+    ],
+  );
+});
+
+test('TIFF pages are counted from the directory chain, a loop ends the count', () => {
+  const tiff = (le: boolean, kjede: number[]): Uint8Array => {
+    // Header, then one empty directory (no entries) per page at the offsets given.
+    const b = new Uint8Array(64);
+    const v = new DataView(b.buffer);
+    b.set(le ? [0x49, 0x49] : [0x4d, 0x4d]);
+    v.setUint16(2, 42, le);
+    v.setUint32(4, kjede[0], le);
+    kjede.forEach((pos, i) => {
+      v.setUint16(pos, 0, le);
+      v.setUint32(pos + 2, kjede[i + 1] ?? 0, le);
+    });
+    return b;
+  };
+  assert.equal(tiffSider(tiff(true, [8])), 1);
+  assert.equal(tiffSider(tiff(false, [8, 20, 32])), 3);
+  const løkke = tiff(true, [8, 20]);
+  new DataView(løkke.buffer).setUint32(22, 8, true);
+  assert.equal(tiffSider(løkke), 2);
+  assert.equal(tiffSider(new TextEncoder().encode('\x89PNG....')), null);
+});
+
+function bildelesing(analyse: Bildeanalyse, navn = 'brev.png') {
+  const tekst = ocrTilTekst(analyse).text;
+  const dok: LestDokument = {
+    id: 'doc-0',
+    path: `/h/Bilder/${navn}`,
+    name: navn,
+    ext: navn.split('.').pop()!,
+    size: 10,
+    relative: navn,
+    text: tekst,
+    ...(tekst ? { maskinlestFra: 0 } : { warning: 'Ingen tekst funnet i bildet. 1 ansikt(er) blir sladdet.' }),
+  };
+  const funn = tekst ? finnFunn(tekst, dok.id) : [];
+  const lesing = mappelesingAv('/h/Bilder', [dok], funn);
+  lesing.bildeanalyser[dok.path] = analyse;
+  return { lesing, funn };
+}
+
+test('a picture copy covers the values, pixelates the face, is read back by recognition and written', async () => {
+  const ordrer: { data: string; ordre: Bildeordre }[] = [];
+  let igjen = '';
+  const b = await testbakside({ '/h/Bilder/brev.png': new Uint8Array([0x89, 0x50, 0x4e, 0x47]) }, undefined, {
+    sladd_bilde: (a) => {
+      ordrer.push(a as { data: string; ordre: Bildeordre });
+      return { data: Buffer.from('MALT').toString('base64'), bredde: W, hoyde: H };
+    },
+    // The copy as recognition reads it back: whatever the test leaves in it.
+    analyser_bilde: () => ({
+      tekst: [{ tekst: igjen, boks: BREV.tekst[0].boks, tillit: 1 }],
+      ansikter: [],
+      stottet: true,
+      sprak: null,
+    }),
+  });
+  const { lesing, funn } = bildelesing(BREV);
+  assert.ok(funn.some((f) => f.type === 'fnr' && f.accepted));
+  const res = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  assert.deepEqual(res.nektet, []);
+  assert.deepEqual(res.skrevne, ['doc-0']);
+  assert.equal(b.tekst('/h/Bilder-klar/brev.png'), 'MALT');
+  const [o] = ordrer;
+  assert.equal(o.ordre.format, 'png');
+  assert.equal(Buffer.from(o.data, 'base64').toString('latin1'), '\x89PNG');
+  assert.ok(o.ordre.fyll.length >= 2, JSON.stringify(o.ordre.fyll));
+  assert.ok(
+    o.ordre.fyll.some((f) => f.merke === '[Fødselsnummer 1]'),
+    JSON.stringify(o.ordre.fyll),
+  );
+  assert.equal(o.ordre.pikseler.length, 1);
+  assert.ok(b.kall.some((k) => k.navn === 'analyser_bilde' && k.args.data === Buffer.from('MALT').toString('base64')));
+  assert.deepEqual(res.medMangler, []);
+
+  // When recognition still reads the number in the copy, the copy is named as not clean.
+  igjen = `Fnr ${FNR}`;
+  const igjen2 = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  assert.equal(igjen2.medMangler.length, 1, JSON.stringify(igjen2));
+  assert.match(igjen2.ikkeRent[0], /^brev\.png — Fødselsnummer står igjen/u);
+});
+
+test('a photo without text still gets a copy with its face pixelated; a JPEG stays a JPEG', async () => {
+  const ordrer: Bildeordre[] = [];
+  const b = await testbakside({ '/h/Bilder/foto.jpg': new Uint8Array([0xff, 0xd8, 0xff]) }, undefined, {
+    sladd_bilde: (a) => {
+      ordrer.push((a as { ordre: Bildeordre }).ordre);
+      return { data: Buffer.from('JPEG').toString('base64'), bredde: W, hoyde: H };
+    },
+    analyser_bilde: () => ({ tekst: [], ansikter: [], stottet: true, sprak: null }),
+  });
+  const { lesing } = bildelesing({ ...BREV, tekst: [] }, 'foto.jpg');
+  const res = await skrivKopier(lesing, { funn: [], kodeform: 'lapp' });
+  assert.deepEqual(res.skrevne, ['doc-0']);
+  assert.equal(b.tekst('/h/Bilder-klar/foto.jpg'), 'JPEG');
+  assert.equal(ordrer[0].format, 'jpeg');
+  assert.deepEqual(ordrer[0].fyll, []);
+  assert.equal(ordrer[0].pikseler.length, 1);
+});
+
+test('a TIFF of several pages, and a picture never analysed, get no copy and say why', async () => {
+  const tiff = new Uint8Array(64);
+  const v = new DataView(tiff.buffer);
+  tiff.set([0x49, 0x49]);
+  v.setUint16(2, 42, true);
+  v.setUint32(4, 8, true);
+  v.setUint32(10, 20, true);
+  await testbakside({ '/h/Bilder/skann.tif': tiff }, undefined, {
+    sladd_bilde: () => assert.fail('a TIFF of two pages is never painted'),
+  });
+  const { lesing, funn } = bildelesing(BREV, 'skann.tif');
+  const res = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  assert.deepEqual(
+    res.nektet.map((n) => n.grunn),
+    [SKRIVETEKST.tiffSider],
+  );
+
+  const { lesing: uten, funn: f2 } = bildelesing(BREV);
+  uten.bildeanalyser = {};
+  const res2 = await skrivKopier(uten, { funn: f2, kodeform: 'lapp' });
+  assert.deepEqual(res2.skrevne, []);
+  assert.deepEqual(
+    res2.nektet.map((n) => n.grunn),
+    [SKRIVETEKST.ikkeEnnå],
+  );
+});

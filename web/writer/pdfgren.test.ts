@@ -1,0 +1,162 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { PDFDocument } from 'pdf-lib';
+import {
+  bilderSomPdf,
+  lagPdfkopi,
+  pdfdeler,
+  sidetekst,
+  tegnbokser,
+  tilBildeboks,
+  tilStandardtegn,
+  type Pdfport,
+  type Sidetegn,
+  type TegnetSide,
+} from './pdfgren';
+import type { Bildeordre } from './bildegren';
+import { lesPdfHer } from '../documents/pdfleser';
+
+// An 8 × 8 white JPEG: the page picture the fake page service draws.
+const JPEG = Buffer.from(
+  '/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDABALDA4MChAODQ4SERATGCgaGBYWGDEjJR0oOjM9PDkzODdASFxOQERXRTc4UG1RV19iZ2hnPk1xeXBkeFxlZ2P/wAALCAAIAAgBAREA/8QAFAABAAAAAAAAAAAAAAAAAAAAB//EABQQAQAAAAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AQH//2Q==',
+  'base64',
+);
+const FNR = '15076510013';
+
+/** Characters of one line of text at 12 points, 6 points wide each, baseline at `gy` from the top. */
+function linje(tekst: string, x: number, gy: number): Sidetegn[] {
+  return [...tekst].map((t, i) => ({
+    t,
+    x0: x + 6 * i,
+    y0: gy - 10,
+    x1: x + 6 * i + 6,
+    y1: gy,
+    gx: x + 6 * i,
+    gy,
+    str: 12,
+  }));
+}
+
+function side(linjer: Sidetegn[][]): TegnetSide {
+  const tegn: Sidetegn[] = [];
+  linjer.forEach((l, i) => {
+    if (i) tegn.push({ t: '\n', x0: 0, y0: 0, x1: 0, y1: 0, gx: 0, gy: 0, str: 0, laget: true });
+    tegn.push(...l);
+  });
+  return { bredde: 600, hoyde: 800, px_bredde: 1667, px_hoyde: 2222, png: 'UE5H', tegn };
+}
+
+const SIDE = side([linje('Til Kari Nordmann', 50, 100), linje(`Fnr ${FNR} — «sak»`, 50, 130)]);
+
+test('the page text follows its characters, and a span gives one box per line it touches', () => {
+  const { tekst, kilde } = sidetekst(SIDE.tegn);
+  assert.equal(tekst, `Til Kari Nordmann\nFnr ${FNR} — «sak»`);
+  assert.equal(kilde.length, tekst.length);
+  const s = tekst.indexOf('Kari');
+  const bokser = tegnbokser(SIDE.tegn, kilde, [{ start: s, end: tekst.indexOf(FNR) + 11, token: '[P]' }]);
+  assert.equal(bokser.length, 2);
+  assert.deepEqual(
+    bokser.map((b) => b.første),
+    [true, false],
+  );
+  // "Kari Nordmann" starts at character 4 (x 74) and ends at 17 (x 152), grown by 0.2 × 12.
+  const [a] = bokser;
+  assert.ok(Math.abs(a.ramme.x0 - (74 - 2.4)) < 1e-9 && Math.abs(a.ramme.x1 - (152 + 2.4)) < 1e-9);
+  const n = tilBildeboks(a.ramme, 600, 800);
+  assert.ok(Math.abs(n.y - (1 - 102.4 / 800)) < 1e-9 && Math.abs(n.x - 71.6 / 600) < 1e-9);
+});
+
+test('the standard-font mapping keeps Latin-1 and turns the rest into plain marks or "?"', () => {
+  assert.equal(tilStandardtegn('Ærlig – «sak» “x” … • Ωmega 😀'), 'Ærlig - «sak» "x" ... · ?mega ?');
+});
+
+test('a PDF copy: painted page pictures, the cleaned text invisible in the layer and attached, no value anywhere', async () => {
+  const ordrer: Bildeordre[] = [];
+  const port: Pdfport = {
+    antallSider: async () => 2,
+    side: async (i) => (i === 0 ? SIDE : side([linje('Ingenting her.', 50, 100)])),
+    sladd: async (_png, ordre) => {
+      ordrer.push(ordre);
+      return new Uint8Array(JPEG);
+    },
+  };
+  const k = await lagPdfkopi(port, {
+    spenn: (tekst) => {
+      const ut = [];
+      for (const [v, token] of [
+        ['Kari Nordmann', '[Person 1]'],
+        [FNR, '[Fødselsnummer 1]'],
+      ] as const) {
+        const p = tekst.indexOf(v);
+        if (p >= 0) ut.push({ start: p, end: p + v.length, token });
+      }
+      return ut;
+    },
+    merke: (t) => t,
+    svart: false,
+    kildenavn: 'brev.pdf',
+    art: 'merkelapper',
+    nå: new Date(2026, 0, 2),
+  });
+  assert.equal(k.byttet, 2);
+  assert.equal(k.tekst, `Til [Person 1]\nFnr [Fødselsnummer 1] — «sak»\n\nIngenting her.`);
+  assert.equal(ordrer.length, 2);
+  assert.equal(ordrer[0].format, 'jpeg');
+  assert.deepEqual(
+    ordrer[0].fyll.map((f) => f.merke),
+    ['[Person 1]', '[Fødselsnummer 1]'],
+  );
+  assert.deepEqual(ordrer[1].fyll, []);
+
+  const r = await lesPdfHer(k.bytes);
+  assert.ok(r.text.includes('[Person 1]') && r.text.includes('«sak»'), r.text);
+  assert.ok(!r.text.includes('Nordmann') && !r.text.includes(FNR));
+  const deler = await pdfdeler(k.bytes);
+  assert.equal(deler?.bilder.length, 2);
+  assert.deepEqual(deler?.vedlegg, [k.tekst]);
+  const doc = await PDFDocument.load(k.bytes, { updateMetadata: false });
+  assert.equal(doc.getTitle(), 'brev.pdf (renset kopi)');
+  assert.equal(doc.getProducer(), 'Nivra');
+  assert.equal(doc.getSubject(), 'Renset kopi. Personopplysninger er byttet ut med merkelapper.');
+  assert.deepEqual(doc.getPage(0).getSize(), { width: 600, height: 800 });
+  assert.ok(!Buffer.from(k.bytes).toString('latin1').includes('Nordmann'));
+});
+
+test('a black PDF copy has black boxes with the basis and no text layer or attachment', async () => {
+  const ordrer: Bildeordre[] = [];
+  const port: Pdfport = {
+    antallSider: async () => 1,
+    side: async () => SIDE,
+    sladd: async (_p, o) => {
+      ordrer.push(o);
+      return new Uint8Array(JPEG);
+    },
+  };
+  const k = await lagPdfkopi(port, {
+    spenn: (t) => [{ start: t.indexOf(FNR), end: t.indexOf(FNR) + 11, token: '[F]' }],
+    merke: (t) => t,
+    svart: true,
+    svartTekst: () => 'offl. § 26 (5)',
+    kildenavn: 'brev.pdf',
+    art: 'merkelapper',
+  });
+  assert.deepEqual(
+    ordrer[0].fyll.map((f) => [f.merke, f.svart]),
+    [['offl. § 26 (5)', true]],
+  );
+  const r = await lesPdfHer(k.bytes);
+  // Nothing to read: the reader says so, as for a scan.
+  assert.ok(r.warning, r.text);
+  assert.ok(!r.text.includes(FNR) && !r.text.includes('Kari'));
+  assert.deepEqual((await pdfdeler(k.bytes))?.vedlegg, []);
+  const doc = await PDFDocument.load(k.bytes, { updateMetadata: false });
+  assert.equal(doc.getSubject(), 'Renset kopi med svart sladd.');
+});
+
+test('pictures as PDF: one page each, a pixel 0.75 point, never enlarged, fitted to A4', async () => {
+  const liten = await bilderSomPdf([new Uint8Array(JPEG)], 'foto.jpg');
+  const doc = await PDFDocument.load(liten, { updateMetadata: false });
+  assert.deepEqual(doc.getPage(0).getSize(), { width: 6, height: 6 });
+  assert.equal(doc.getTitle(), 'foto');
+  assert.equal(doc.getAuthor(), '');
+});

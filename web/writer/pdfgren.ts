@@ -1,0 +1,358 @@
+// PDF copies: never an edited source. Each page is drawn by the back end's page service,
+// the replaced places are painted over on that picture, and the new PDF holds the painted
+// page pictures with an invisible text layer of the cleaned text where the source text stood.
+// A black copy has no text layer at all: only the pictures with black boxes.
+import {
+  PDFDocument,
+  PDFName,
+  PDFRawStream,
+  StandardFonts,
+  TextRenderingMode,
+  endText,
+  beginText,
+  setFontAndSize,
+  setTextRenderingMode,
+  showText,
+  moveText,
+  popGraphicsState,
+  pushGraphicsState,
+  type PDFFont,
+  type PDFPage,
+} from 'pdf-lib';
+import { inflate } from 'pako';
+import { ocrTilTekst, type Bildeanalyse, type Bildeboks } from '../documents';
+import { bildeordre, samleSpenn, type Bildeordre, type Bildespenn, type Fyllboks } from './bildegren';
+
+/** One character of a drawn page: box and baseline origin in points from the page's top left. */
+export interface Sidetegn {
+  t: string;
+  x0: number;
+  y0: number;
+  x1: number;
+  y1: number;
+  gx: number;
+  gy: number;
+  str: number;
+  laget?: boolean;
+}
+
+export interface TegnetSide {
+  bredde: number;
+  hoyde: number;
+  px_bredde: number;
+  px_hoyde: number;
+  /** The PNG picture of the page as Base64. */
+  png: string;
+  tegn: Sidetegn[];
+}
+
+/** The back end as the PDF branch needs it. */
+export interface Pdfport {
+  antallSider(): Promise<number>;
+  side(i: number): Promise<TegnetSide>;
+  /** The page picture painted by the order, as JPEG bytes. */
+  sladd(png: string, ordre: Bildeordre): Promise<Uint8Array>;
+}
+
+export interface Pdfvalg {
+  /** Spans to cover in a page's text (its characters' text, or its recognised text). */
+  spenn(tekst: string, side: number, ocr: boolean): Bildespenn[];
+  /** The page's recognition, for pages without a text layer. */
+  analyse?(side: number): Bildeanalyse | undefined;
+  merke(token: string): string;
+  svart: boolean;
+  /** Black copies: the text printed in a box without a label of its own (the legal basis). */
+  svartTekst?: (token: string) => string;
+  kildenavn: string;
+  art: 'pseudonymer' | 'merkelapper';
+  nå?: Date;
+}
+
+export interface Pdfkopi {
+  bytes: Uint8Array;
+  /** The cleaned text of every page, as the text layer holds it. */
+  tekst: string;
+  byttet: number;
+  ansikter: number;
+}
+
+/** The page's text from its characters, and for each UTF-16 unit the character it came from. */
+export function sidetekst(tegn: readonly Sidetegn[]): { tekst: string; kilde: number[] } {
+  let tekst = '';
+  const kilde: number[] = [];
+  tegn.forEach((c, i) => {
+    const t = c.laget ? '\n' : c.t;
+    for (let k = 0; k < t.length; k++) kilde.push(i);
+    tekst += t;
+  });
+  return { tekst, kilde };
+}
+
+interface Ramme {
+  x0: number;
+  y0: number;
+  x1: number;
+  y1: number;
+  str: number;
+  gy: number;
+}
+
+/**
+ * The boxes over the spans of a text page, in points from the top left: the characters of
+ * each span grouped by their line, each group's union grown by max(1.5, 0.2 × size).
+ */
+export function tegnbokser(
+  tegn: readonly Sidetegn[],
+  kilde: readonly number[],
+  spenn: readonly Bildespenn[],
+): { ramme: Ramme; token: string; første: boolean }[] {
+  const ut: { ramme: Ramme; token: string; første: boolean }[] = [];
+  for (const s of spenn) {
+    const linjer: Ramme[] = [];
+    const sett = new Set<number>();
+    for (let k = s.start; k < s.end && k < kilde.length; k++) {
+      const i = kilde[k];
+      if (sett.has(i)) continue;
+      sett.add(i);
+      const c = tegn[i];
+      if (c.laget || !c.t.trim() || c.x1 <= c.x0 || c.y1 <= c.y0) continue;
+      const l = linjer.find((r) => Math.abs(r.gy - c.gy) <= 0.5 * Math.max(r.str, c.str, 1));
+      if (l) {
+        l.x0 = Math.min(l.x0, c.x0);
+        l.y0 = Math.min(l.y0, c.y0);
+        l.x1 = Math.max(l.x1, c.x1);
+        l.y1 = Math.max(l.y1, c.y1);
+        l.str = Math.max(l.str, c.str);
+      } else linjer.push({ x0: c.x0, y0: c.y0, x1: c.x1, y1: c.y1, str: c.str, gy: c.gy });
+    }
+    linjer.forEach((r, n) => {
+      const g = Math.max(1.5, 0.2 * r.str);
+      ut.push({
+        ramme: { ...r, x0: r.x0 - g, y0: r.y0 - g, x1: r.x1 + g, y1: r.y1 + g },
+        token: s.token,
+        første: n === 0,
+      });
+    });
+  }
+  return ut;
+}
+
+/** A box in points from the top left as a picture box: normalised, origin at the bottom left. */
+export function tilBildeboks(r: Pick<Ramme, 'x0' | 'y0' | 'x1' | 'y1'>, W: number, H: number): Bildeboks {
+  const x0 = Math.max(0, r.x0 / W);
+  const x1 = Math.min(1, r.x1 / W);
+  const topp = Math.max(0, r.y0 / H);
+  const bunn = Math.min(1, r.y1 / H);
+  return { x: x0, y: 1 - bunn, bredde: Math.max(0, x1 - x0), hoyde: Math.max(0, bunn - topp) };
+}
+
+/** Characters Helvetica's standard encoding can show; everything else becomes "?". */
+export function tilStandardtegn(t: string): string {
+  return t
+    .replace(/[\u2010-\u2015\u2212]/gu, '-')
+    .replace(/[\u2018\u2019\u201a]/gu, "'")
+    .replace(/[\u201c\u201d\u201e]/gu, '"')
+    .replace(/\u2026/gu, '...')
+    .replace(/[\u2022\u2023]/gu, '·')
+    .replace(/[^\u0020-\u007e\u00a0-\u00ff]/gu, '?');
+}
+
+/** A text with its spans replaced by their tokens. */
+function bytt(tekst: string, spenn: readonly Bildespenn[], token: (s: Bildespenn) => string): string {
+  let ut = '';
+  let pos = 0;
+  for (const s of spenn) {
+    if (s.start < pos) continue;
+    ut += tekst.slice(pos, s.start) + token(s);
+    pos = s.end;
+  }
+  return ut + tekst.slice(pos);
+}
+
+interface Lagbit {
+  tekst: string;
+  x: number;
+  /** Baseline in points from the page's bottom. */
+  y: number;
+  str: number;
+}
+
+/** The text layer of a text page: one piece per line, the spans replaced, placed at the line's first character. */
+function tekstlagFraTegn(
+  tegn: readonly Sidetegn[],
+  tekst: string,
+  kilde: readonly number[],
+  spenn: readonly Bildespenn[],
+  H: number,
+): Lagbit[] {
+  const ut: Lagbit[] = [];
+  let start = 0;
+  const legg = (slutt: number) => {
+    if (slutt <= start) return;
+    const del = spenn
+      .filter((s) => s.start < slutt && s.end > start)
+      .map((s) => ({ ...s, start: Math.max(s.start, start) - start, end: Math.min(s.end, slutt) - start }));
+    const linje = bytt(tekst.slice(start, slutt), del, (s) => s.token);
+    const første = tegn[kilde[start]];
+    if (linje.trim() && første) ut.push({ tekst: linje, x: første.x0, y: H - første.gy, str: Math.max(1, første.str) });
+  };
+  for (let k = 0; k < tekst.length; k++) {
+    if (tekst[k] !== '\n') continue;
+    legg(k);
+    start = k + 1;
+  }
+  legg(tekst.length);
+  return ut;
+}
+
+/** The text layer of a recognised page: each line at its box, the spans replaced. */
+function tekstlagFraAnalyse(
+  a: Bildeanalyse,
+  tekst: string,
+  spenn: readonly Bildespenn[],
+  W: number,
+  H: number,
+): Lagbit[] {
+  const ut: Lagbit[] = [];
+  let pos = 0;
+  for (const l of a.tekst) {
+    const t = l.tekst.trim();
+    if (!t) continue;
+    const fra = pos;
+    const til = pos + t.length;
+    pos = til + 1;
+    const del = spenn
+      .filter((s) => s.start < til && s.end > fra)
+      .map((s) => ({ ...s, start: Math.max(s.start, fra) - fra, end: Math.min(s.end, til) - fra }));
+    const linje = bytt(tekst.slice(fra, til), del, (s) => s.token);
+    const str = Math.max(1, l.boks.hoyde * H * 0.8);
+    ut.push({ tekst: linje, x: l.boks.x * W, y: l.boks.y * H + 0.2 * str, str });
+  }
+  return ut;
+}
+
+function tegnUsynlig(side: PDFPage, font: PDFFont, biter: readonly Lagbit[]): void {
+  const navn = side.node.newFontDictionary(font.name, font.ref);
+  side.pushOperators(pushGraphicsState(), beginText(), setTextRenderingMode(TextRenderingMode.Invisible));
+  let x = 0;
+  let y = 0;
+  for (const b of biter) {
+    const tekst = tilStandardtegn(b.tekst);
+    side.pushOperators(setFontAndSize(navn, b.str), moveText(b.x - x, b.y - y), showText(font.encodeText(tekst)));
+    x = b.x;
+    y = b.y;
+  }
+  side.pushOperators(endText(), popGraphicsState());
+}
+
+/** Writes the cleaned PDF of a document, page by page. */
+export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
+  const doc = await PDFDocument.create();
+  const font = await doc.embedFont(StandardFonts.Helvetica);
+  const antall = await port.antallSider();
+  const tekster: string[] = [];
+  let byttet = 0;
+  let ansikter = 0;
+  for (let i = 0; i < antall; i++) {
+    const s = await port.side(i);
+    const { tekst, kilde } = sidetekst(s.tegn);
+    const a = v.analyse?.(i);
+    const merke = v.svart ? (t: string) => v.svartTekst?.(t) ?? '' : v.merke;
+    let ordre: Bildeordre;
+    let lag: Lagbit[] = [];
+    if (tekst.trim() || !a) {
+      const spenn = samleSpenn(v.spenn(tekst, i, false));
+      byttet += spenn.length;
+      const fyll: Fyllboks[] = tegnbokser(s.tegn, kilde, spenn).map((b) => ({
+        ...tilBildeboks(b.ramme, s.bredde, s.hoyde),
+        merke: b.første ? merke(b.token) : '',
+      }));
+      ordre = { fyll, pikseler: [], format: 'jpeg' };
+      lag = tekstlagFraTegn(s.tegn, tekst, kilde, spenn, s.hoyde);
+      tekster.push(bytt(tekst, spenn, (x) => x.token));
+    } else {
+      const ocr = ocrTilTekst(a).text;
+      const spenn = samleSpenn(v.spenn(ocr, i, true));
+      byttet += spenn.length;
+      ordre = bildeordre(a, spenn, { format: 'jpeg', bredde: s.px_bredde, hoyde: s.px_hoyde, merke });
+      ansikter += ordre.pikseler.length;
+      lag = tekstlagFraAnalyse(a, ocr, spenn, s.bredde, s.hoyde);
+      tekster.push(bytt(ocr, spenn, (x) => x.token));
+    }
+    if (v.svart) for (const f of ordre.fyll) f.svart = true;
+    const jpeg = await port.sladd(s.png, { ...ordre, kvalitet: 82 });
+    const side = doc.addPage([s.bredde, s.hoyde]);
+    const bilde = await doc.embedJpg(jpeg);
+    side.drawImage(bilde, { x: 0, y: 0, width: s.bredde, height: s.hoyde });
+    if (!v.svart && lag.length) tegnUsynlig(side, font, lag);
+  }
+  const tekst = tekster.join('\n\n');
+  const nå = v.nå ?? new Date();
+  doc.setTitle(`${v.kildenavn} (renset kopi)`);
+  doc.setProducer('Nivra');
+  doc.setCreator('Nivra');
+  doc.setAuthor('');
+  doc.setSubject(
+    v.svart ? 'Renset kopi med svart sladd.' : `Renset kopi. Personopplysninger er byttet ut med ${v.art}.`,
+  );
+  doc.setCreationDate(nå);
+  doc.setModificationDate(nå);
+  if (!v.svart)
+    await doc.attach(new TextEncoder().encode(tekst), 'renset-tekst.txt', {
+      mimeType: 'text/plain',
+      description: 'Renset tekst fra dette dokumentet, uten personopplysninger.',
+    });
+  const bytes = await doc.save({ useObjectStreams: false });
+  return { bytes, tekst, byttet, ansikter };
+}
+
+/** A PDF copy's parts for the verifier: the page pictures (JPEG streams) and the attached files' texts. */
+export async function pdfdeler(bytes: Uint8Array): Promise<{ bilder: Uint8Array[]; vedlegg: string[] } | null> {
+  let doc: PDFDocument;
+  try {
+    doc = await PDFDocument.load(bytes, { ignoreEncryption: true, updateMetadata: false });
+  } catch {
+    return null;
+  }
+  const bilder: Uint8Array[] = [];
+  const vedlegg: string[] = [];
+  for (const [, obj] of doc.context.enumerateIndirectObjects()) {
+    if (!(obj instanceof PDFRawStream)) continue;
+    const filter = obj.dict.get(PDFName.of('Filter'));
+    const type = obj.dict.get(PDFName.of('Type'));
+    const innhold = obj.getContents();
+    if (filter === PDFName.of('DCTDecode')) bilder.push(innhold);
+    else if (type === PDFName.of('EmbeddedFile')) {
+      try {
+        const rå = filter === PDFName.of('FlateDecode') ? inflate(innhold) : innhold;
+        vedlegg.push(new TextDecoder().decode(rå));
+      } catch {
+        return null;
+      }
+    }
+  }
+  return { bilder, vedlegg };
+}
+
+/**
+ * Pictures as one PDF, one picture per A4 page (landscape for a wide picture), never
+ * enlarged: a pixel is 0.75 point. Used for black copies of pictures.
+ */
+export async function bilderSomPdf(bilder: readonly Uint8Array[], tittel: string): Promise<Uint8Array> {
+  const doc = await PDFDocument.create();
+  for (const b of bilder) {
+    const bilde = b[0] === 137 && b[1] === 80 ? await doc.embedPng(b) : await doc.embedJpg(b);
+    const w = bilde.width * 0.75;
+    const h = bilde.height * 0.75;
+    const [sw, sh] = w > h ? [842, 595] : [595, 842];
+    const skala = Math.min(1, sw / w, sh / h);
+    const side = doc.addPage([w * skala, h * skala]);
+    side.drawImage(bilde, { x: 0, y: 0, width: w * skala, height: h * skala });
+  }
+  doc.setTitle(tittel.replace(/\.[^.]*$/u, ''));
+  doc.setProducer('Nivra');
+  doc.setCreator('Nivra');
+  doc.setAuthor('');
+  doc.setSubject('Renset kopi med svart sladd.');
+  return doc.save({ useObjectStreams: false });
+}
