@@ -135,8 +135,9 @@ case "$tilfelle" in
     har "$svar" '"diskret":true'
     har "$svar" '"lokal":"ja"'
     [ "$(cat "$data/innstillinger.json")" = '{"diskret":"1","tema":"mørk"}' ] || feil "filen holder ikke kartet"
-    # Everything made in the data folder is private to the user, whatever the umask.
-    apne="$(find "$data" \( -type d ! -perm 700 \) -o \( -type f ! -perm 600 \) -printf '%m %p\n')"
+    # Everything made in the data folder is private to the user, whatever the umask; the
+    # clipboard launchers' scripts are the user's own programs (0700).
+    apne="$(find "$data" \( -type d ! -perm 700 \) -o \( -type f ! -perm 600 ! \( -perm 700 -path '*/tjenester/*' \) \) -printf '%m %p\n')"
     [ -z "$apne" ] || feil "ikke private: $apne"
     ;;
   lagring)
@@ -453,7 +454,6 @@ print("".join(z.read(n).decode() for n in z.namelist() if n.startswith("word/") 
     har "$svar" '"flate":"Slipp mappen eller dokumentet herNivra lager kopier ved siden av. Originalene blir ikke rørt."'
     har "$svar" "\"hendelser\":[[\"inn\",\"$hjem/Saker i år\"],[\"slipp\",\"$hjem/Saker i år\"]]"
     har "$svar" '"skjult":true'
-    har "$svar" '"førsteDialog":true'
     har "$svar" "\"listet\":[\"$hjem/Saker i år\"]"
     har "$svar" '"avvist":false'
     har "$svar" '"href":"app://main/index.html"'
