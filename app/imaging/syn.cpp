@@ -184,16 +184,25 @@ json tekstboks_json(const syn::Linje& l) {
   return j;
 }
 
-Result<json> analyser(std::string_view bytes, const syn::Grenser& g) {
+namespace {
+
+// An empty picture, or one whose header asks for more pixels than the limit, is refused
+// before anything is decoded, so that a decompression bomb never reaches the decoder.
+Status sjekk_for_dekoding(std::string_view bytes, const syn::Grenser& g) {
   if (bytes.empty()) return feil("Bildet lar seg ikke åpne: filen er tom.");
-  // The pixel count is checked from the header before anything is decoded, so that a
-  // decompression bomb never reaches the decoder.
   auto mål = bildemal(bytes);
   if (!mål) mål = syn::mal_fra_hode(bytes);
   if (mål && mål->first * mål->second > g.storste_piksler)
     return feil("Bildet er for stort til å leses her (" + std::to_string(mål->first) + " × " +
                 std::to_string(mål->second) + " piksler; grensen er " +
                 std::to_string(g.storste_piksler / 1'000'000) + " megapiksler).");
+  return ok();
+}
+
+}  // namespace
+
+Result<json> analyser(std::string_view bytes, const syn::Grenser& g) {
+  if (auto s = sjekk_for_dekoding(bytes, g); !s.ok()) return s.feil();
   Plass plass;
   NIVRA_PROV(bilde, syn::dekod(bytes, g));
   json svar = {{"tekst", json::array()}, {"ansikter", json::array()}, {"stottet", true}, {"sprak", nullptr},
@@ -245,13 +254,7 @@ constexpr size_t STORSTE_ANTALL_BOKSER = 20'000;
 }  // namespace
 
 Result<json> sladd(std::string_view bytes, const json& ordre, const syn::Grenser& g) {
-  if (bytes.empty()) return feil("Bildet lar seg ikke åpne: filen er tom.");
-  auto mål = bildemal(bytes);
-  if (!mål) mål = syn::mal_fra_hode(bytes);
-  if (mål && mål->first * mål->second > g.storste_piksler)
-    return feil("Bildet er for stort til å leses her (" + std::to_string(mål->first) + " × " +
-                std::to_string(mål->second) + " piksler; grensen er " +
-                std::to_string(g.storste_piksler / 1'000'000) + " megapiksler).");
+  if (auto s = sjekk_for_dekoding(bytes, g); !s.ok()) return s.feil();
   syn::Sladdeordre o;
   try {
     if (!ordre.is_object()) throw std::runtime_error("ordren må være et objekt");
