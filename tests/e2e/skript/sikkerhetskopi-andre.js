@@ -14,7 +14,7 @@ await pause(300);
 svar.prikker = document.querySelectorAll('.vk-prikker i').length;
 svar.brytere = [...document.querySelectorAll('.modal.forvalg .forvalg-live .cl, .modal.forvalg .cats:not(.forvalg-grupper) .cl')].map((e) => e.textContent);
 svar.knapp = document.querySelector('.modal.forvalg .modal-f .btn.stor:not(.ghost)')?.textContent ?? null;
-for (const a of document.getAnimations()) a.finish();
+for (const a of document.getAnimations()) if (a.effect?.getComputedTiming().endTime !== Infinity) a.finish(); // a spinner never ends
 await pause(100);
 svar.bilde = (await kall('test_sidebilde', { sti: '@BILDE@-skannevalg-igjen.png' })).feil ?? 'ok';
 [...(dialog?.querySelectorAll('button') ?? [])].find((b) => b.textContent === 'Avbryt')?.click();

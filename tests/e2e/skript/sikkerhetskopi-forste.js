@@ -20,7 +20,7 @@ const knapp = (t) => [...document.querySelectorAll('button')].find((b) => b.text
 const hoved = () => document.querySelector('.modal.forvalg .modal-f .btn.stor:not(.ghost)');
 // The dialogs pop in with a short animation; the picture is of where it ends.
 const bilde = async (navn) => {
-  for (const a of document.getAnimations()) a.finish();
+  for (const a of document.getAnimations()) if (a.effect?.getComputedTiming().endTime !== Infinity) a.finish(); // a spinner never ends
   await pause(100);
   return (await kall('test_sidebilde', { sti: `@BILDE@-${navn}.png` })).feil ?? 'ok';
 };

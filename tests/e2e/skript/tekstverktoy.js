@@ -7,7 +7,7 @@ const svar = { start: !!(await vent(() => document.querySelector('.start-kort'))
 const tekst = (s) => document.querySelector(s)?.textContent ?? null;
 const knapp = (t, i = document) => [...i.querySelectorAll('button')].find((b) => b.textContent.trim().startsWith(t));
 const bilde = async (navn) => {
-  for (const a of document.getAnimations()) a.finish();
+  for (const a of document.getAnimations()) if (a.effect?.getComputedTiming().endTime !== Infinity) a.finish(); // a spinner never ends
   await pause(150);
   return (await kall('test_sidebilde', { sti: `@BILDE@-${navn}.png` })).feil ?? 'ok';
 };
