@@ -239,9 +239,9 @@ export class Arbeidsbord {
   <header class="chrome" data-dra-vindu="">
     <div class="chrome-v"><span class="lights-plass" aria-hidden="true"></span>
       <button type="button" class="brand" data-act="hjem" title="Til startskjermen">${LOGO}<span class="mark">Nivra</span></button></div>
-    <div class="sok" role="search">${ikon('sok')}<input id="sokFelt" type="search" placeholder="Søk i alle filene i mappen" aria-label="Søk i alle filene i mappen" autocomplete="off" spellcheck="false"><span class="sok-tall" id="sokTall"></span><kbd class="sok-kbd">⌘F</kbd><div class="sok-liste" id="sokListe" hidden></div></div>
+    <div class="sok" role="search">${ikon('sok')}<input id="sokFelt" type="search" placeholder="Søk i alle filene i mappen" aria-label="Søk i alle filene i mappen" autocomplete="off" spellcheck="false"><span class="sok-tall" id="sokTall"></span><kbd class="sok-kbd">Ctrl F</kbd><div class="sok-liste" id="sokListe" hidden></div></div>
     <div class="chrome-r"><span class="lagring-topp" id="lagringTopp"></span>
-      <button type="button" class="hist-knapp" id="histKnapp" data-act="historikk" hidden aria-expanded="false" aria-label="Endringer" title="Endringer: se alt som er gjort, ta ut én endring, eller gå tilbake (⌥⌘Z)">${ikon('klokke')}</button>
+      <button type="button" class="hist-knapp" id="histKnapp" data-act="historikk" hidden aria-expanded="false" aria-label="Endringer" title="Endringer: se alt som er gjort, ta ut én endring, eller gå tilbake (Ctrl+Alt+Z)">${ikon('klokke')}</button>
       <button type="button" class="btn ghost topp-knapp" id="tilValg" title="Tilbake til «Før skanningen» for denne mappen">Skannevalg</button>
       <button type="button" class="btn ghost topp-knapp" id="byttMappe" title="Tilbake til startskjermen">${ikon('hus')}Startskjermen</button>
       <button type="button" class="linkbtn" id="keysBtn" title="Hurtigtaster" aria-label="Hurtigtaster"><kbd>?</kbd></button></div>
@@ -253,7 +253,7 @@ export class Arbeidsbord {
     <main class="viewer" id="viewer">
       <div class="docket"><span class="dn" id="dn"></span><span class="dk" id="dk"></span><span class="copystate" id="copystate"></span><span class="sp"></span>
         <div class="legend" aria-hidden="true"><span><i class="lg-bytt"></i>Skjules</span><span><i class="lg-sjekk"></i>Uavklart</span><span><i class="lg-behold"></i>Får stå</span></div>
-        <div class="zoom" role="group" aria-label="Forstørrelse">${ikon('sok')}<button type="button" data-act="zoom-ut" title="Mindre (⌘−)" aria-label="Mindre">−</button><button type="button" id="zoomTall" data-act="zoom-0" title="Vanlig størrelse (⌘0)">100&nbsp;%</button><button type="button" data-act="zoom-inn" title="Større (⌘+)" aria-label="Større">+</button></div>
+        <div class="zoom" role="group" aria-label="Forstørrelse">${ikon('sok')}<button type="button" data-act="zoom-ut" title="Mindre (Ctrl+−)" aria-label="Mindre">−</button><button type="button" id="zoomTall" data-act="zoom-0" title="Vanlig størrelse (Ctrl+0)">100&nbsp;%</button><button type="button" data-act="zoom-inn" title="Større (Ctrl++)" aria-label="Større">+</button></div>
         <button type="button" class="btn ghost slor-knapp" id="slorBtn" hidden title="Tegn et område som skjules i kopien: et bilskilt, en signatur, et ansikt. Esc avslutter. Med ⌥ holdt nede kan du tegne uten å slå det på.">Slør</button>
         <div class="view-toggle"><span class="hint">Hold <kbd>mellomrom</kbd>, eller</span><button type="button" class="btn ghost" id="copyBtn">Vis kopien</button></div>
       </div>
@@ -353,8 +353,8 @@ export class Arbeidsbord {
     const h = this.$('#kantH')!;
     v.setAttribute('aria-pressed', String(!k.v));
     h.setAttribute('aria-pressed', String(!k.h));
-    v.title = k.v ? 'Vis filene' : 'Skjul filene (⌘\\ skjuler begge sidene)';
-    h.title = k.h ? 'Vis registeret' : 'Skjul registeret (⌘\\ skjuler begge sidene)';
+    v.title = k.v ? 'Vis filene' : 'Skjul filene (Ctrl+\\ skjuler begge sidene)';
+    h.title = k.h ? 'Vis registeret' : 'Skjul registeret (Ctrl+\\ skjuler begge sidene)';
     if (!lagre) return;
     lagret.skriv('paneler', (k.v ? 'v' : '') + (k.h ? 'h' : ''));
     setTimeout(() => {

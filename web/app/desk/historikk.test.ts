@@ -222,7 +222,7 @@ test('the panel lists the newest entry first, says "Nå" on it and offers going 
     [...el.querySelectorAll('.hist-dag')].map((d) => d.textContent),
     ['I dag', 'I går'],
   );
-  assert.equal(el.querySelector('.hist-tekst')!.textContent, 'Skjul «X» ⌘Z');
+  assert.equal(el.querySelector('.hist-tekst')!.textContent, 'Skjul «X» Ctrl+Z');
   assert.ok(el.querySelectorAll('.hist-rad')[0].querySelector('.hist-nå'));
   assert.equal(el.querySelectorAll('.hist-rad')[1].querySelector('.hist-tekst')!.textContent, '<b>');
   assert.equal(el.querySelectorAll('[data-act="hist-hit"]').length, 2);

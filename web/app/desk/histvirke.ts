@@ -296,7 +296,12 @@ const dagTekst = (d: Date, nå: Date): string => {
   return d.toLocaleDateString('nb-NO', { weekday: 'long', day: 'numeric', month: 'long' });
 };
 
-const ARTMERKE: Record<string, string> = { angret: '⌘Z', 'gjort om': '⇧⌘Z', 'tatt ut': 'Tatt ut', tilbake: 'Tilbake' };
+const ARTMERKE: Record<string, string> = {
+  angret: 'Ctrl+Z',
+  'gjort om': 'Ctrl+Shift+Z',
+  'tatt ut': 'Tatt ut',
+  tilbake: 'Tilbake',
+};
 
 /** The side panel's HTML; every text passes the escape. */
 export function historikkHtml(

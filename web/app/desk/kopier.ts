@@ -283,7 +283,7 @@ export class Kopidialog {
         `<h3>Hvilke filer</h3><div class="eks-rad">${knapp('alle', 'Alle filene', antall(this.b.info.length, 'fil', 'filer'), false)}${knapp(
           'valgte',
           'Valgt i listen',
-          this.b.utvalg.size ? antall(this.b.utvalg.size, 'fil', 'filer') : '⌘-klikk filer i listen',
+          this.b.utvalg.size ? antall(this.b.utvalg.size, 'fil', 'filer') : 'Ctrl-klikk filer i listen',
           this.b.utvalg.size === 0,
         )}${knapp('denne', 'Bare denne filen', åpen?.navn ?? '', !åpen)}</div>`,
       );

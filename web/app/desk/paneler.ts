@@ -92,7 +92,7 @@ export function renderFiles(b: Arbeidsbord): string {
       `<div class="utvalg-bar" role="status">${antall(b.utvalg.size, 'fil', 'filer')} valgt<button type="button" class="btn" data-act="eksporter-valgte">Eksporter</button><button type="button" class="utvalg-x" data-act="utvalg-tom" title="Ta bort utvalget" aria-label="Ta bort utvalget">×</button></div>`,
     );
   } else if (b.info.length > 1 && !b.ui.scanning && !b.åpnes) {
-    deler.push('<p class="files-tips">⌘-klikk for å velge flere filer å eksportere.</p>');
+    deler.push('<p class="files-tips">Ctrl-klikk for å velge flere filer å eksportere.</p>');
   }
   if (b.info.length > 1)
     deler.push(`<p class="files-note">Det du skjuler i én fil, skjules i <b>alle ${b.info.length}</b> filene. Samme person får samme kode i hele mappen.</p>`);

@@ -65,6 +65,6 @@ test('text fields and the key dialog', () => {
   // The modifier is Ctrl on this platform, nowhere the Mac's glyph.
   assert.ok(!dlg.textContent!.includes('⌘'));
   assert.equal(rader.at(-1)!.innerHTML, '<kbd>⇧</kbd> <kbd>Ctrl</kbd> <kbd>Z</kbd>');
-  assert.deepEqual(tasterader()[0], ['Klikk', 'Skjul ordet i hele mappen. Angre med CtrlZ']);
+  assert.deepEqual(tasterader()[0], ['Klikk', 'Skjul ordet i hele mappen. Angre med Ctrl+Z']);
   document.body.replaceChildren();
 });

@@ -150,13 +150,13 @@ export function iFelt(mål: EventTarget | null): boolean {
 
 // The key dialog's rows; keys stand between ⟦ and ⟧ and become kbd elements.
 const RADER: [string, string][] = [
-  ['Klikk', 'Skjul ordet i hele mappen. Angre med ⌘Z'],
+  ['Klikk', 'Skjul ordet i hele mappen. Angre med Ctrl+Z'],
   ['Høyreklikk', 'Valg: gå gjennom, skjul alle, senere, type'],
   ['⟦⌘⟧-klikk', 'Velg flere ord. Så ⟦↵⟧ for å skjule alle'],
   ['⟦⌘⟧ ⟦\\⟧', 'Skjul filene og registeret for å lese i fred, og vis dem igjen. Knappene i kanten av dokumentlinjen gjør én side om gangen'],
   ['Dra', 'Skjul en hel setning'],
   ['Dra med høyre knapp', 'Velg flere ord, og velg type og hva som skal skje'],
-  ['Høyreklikk på ⌘-valgte ord', 'Én type for alle de valgte, så skjul, gå gjennom eller senere'],
+  ['Høyreklikk på Ctrl-valgte ord', 'Én type for alle de valgte, så skjul, gå gjennom eller senere'],
   ['Klikk på et merke', 'Velg det. Høyreklikk for valg'],
   ['⟦J⟧ ⟦↓⟧', 'Neste merke, også i neste fil'],
   ['⟦K⟧ ⟦↑⟧', 'Forrige merke'],

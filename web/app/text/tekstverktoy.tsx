@@ -24,9 +24,9 @@ import { lagredeTekster, lagreTekst, nyTekstId, TEKSTER_HENDELSE, type LagretTek
 export const TEKST = {
   forkast: 'Teksten er ikke lagret i Nivra. Vil du forkaste den?',
   kopiert1: 'Den rensede teksten er kopiert. Lim den inn der du vil.',
-  ikkeKopiert1: 'Kunne ikke kopiere. Velg «Renset», marker teksten og trykk ⌘C.',
+  ikkeKopiert1: 'Kunne ikke kopiere. Velg «Renset», marker teksten og trykk Ctrl+C.',
   kopiert2: 'Teksten med navnene er kopiert.',
-  ikkeKopiert2: 'Kunne ikke kopiere. Velg «Med navnene», marker teksten og trykk ⌘C.',
+  ikkeKopiert2: 'Kunne ikke kopiere. Velg «Med navnene», marker teksten og trykk Ctrl+C.',
   ingenÅLagre: 'Det er ingen tekst å lagre.',
   glemt: 'Koblingene er glemt.',
   ingenTekstIFil: 'Fant ingen tekst i filen.',
@@ -481,7 +481,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
                   disabled={!inn.trim() && !svar.trim()}
                   onClick={() => void lagre()}
                 >
-                  Lagre i Nivra <kbd>⌘S</kbd>
+                  Lagre i Nivra <kbd>Ctrl+S</kbd>
                 </button>
                 <hr className="rt-fil-skille" />
                 <div className="rt-fil-h">{fane === 'rens' ? 'Eksporter renset tekst' : 'Eksporter med navnene'}</div>
@@ -581,7 +581,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
             type="button"
             className="rt-ikonknapp rt-skuffknapp"
             aria-label={panel ? 'Skjul panelet' : 'Vis panelet'}
-            title={`${panel ? 'Skjul panelet' : 'Vis panelet'} (⌘\\)`}
+            title={`${panel ? 'Skjul panelet' : 'Vis panelet'} (Ctrl+\\)`}
             onClick={byttPanel}
           >
             ☰{fane === 'rens' && skjulte > 0 && <span className="rt-skuff-tall">{skjulte}</span>}
@@ -600,7 +600,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
                     onEndre={settInn}
                     merker={merker}
                     hl={hl}
-                    plassholder="Skriv eller lim inn teksten her (⌘V)."
+                    plassholder="Skriv eller lim inn teksten her (Ctrl+V)."
                   />
                 ) : (
                   <Tekstfelt
@@ -610,7 +610,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
                     merker={merker}
                     hl={hl}
                     plassholder={
-                      'Lim inn tekst med merkelapper her (⌘V).\nMerkelappene («[Person 4829133]») får navnene tilbake.'
+                      'Lim inn tekst med merkelapper her (Ctrl+V).\nMerkelappene («[Person 4829133]») får navnene tilbake.'
                     }
                   />
                 )
