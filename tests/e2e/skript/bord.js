@@ -15,13 +15,7 @@ const svar = {
 };
 const tekst = (sel) => document.querySelector(sel)?.textContent ?? null;
 const fot = () => tekst('#pfoot .sum');
-const bilde = async (navn) => {
-  await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
-  await pause(300);
-  const r = await kall('test_sidebilde', { sti: `@BILDE@-${navn}.png` });
-  if (r.feil) svar.bildefeil = r.feil;
-  else svar.bilder.push(navn);
-};
+const bilde = (navn) => sidebildeTil(svar, navn);
 // Every text the pill shows while the folder is read.
 new MutationObserver(() => {
   const t = document.getElementById('scanov')?.textContent;

@@ -6,13 +6,7 @@ await montert();
 await godtaVilkårene();
 const svar = { bilder: [], feil: {} };
 const tekst = (sel) => document.querySelector(sel)?.textContent ?? null;
-const bilde = async (navn) => {
-  await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
-  await pause(300);
-  const r = await kall('test_sidebilde', { sti: `@BILDE@-${navn}.png` });
-  if (r.feil) svar.bildefeil = r.feil;
-  else svar.bilder.push(navn);
-};
+const bilde = (navn) => sidebildeTil(svar, navn);
 const åpne = async (mappe) => {
   await slippMappe(mappe);
   document.querySelector('#toastRoot')?.replaceChildren();

@@ -142,3 +142,13 @@ const slippMappe = async (mappe) => {
   await vent(() => document.querySelector('.desk.bord'));
   return vent(() => !document.getElementById('scanov') && document.querySelector('#toastRoot .toast'), 60000);
 };
+
+// A picture of the page once two frames have drawn, saved as @BILDE@-<navn>.png: its name goes
+// into svar.bilder, a failure into svar.bildefeil.
+const sidebildeTil = async (svar, navn) => {
+  await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+  await pause(300);
+  const r = await kall('test_sidebilde', { sti: `@BILDE@-${navn}.png` });
+  if (r.feil) svar.bildefeil = r.feil;
+  else svar.bilder.push(navn);
+};

@@ -9,13 +9,7 @@ await godtaVilkårene();
 const svar = { bilder: [], feil: {} };
 const tekst = (sel) => document.querySelector(sel)?.textContent ?? null;
 const toast = () => tekst('#toastRoot .toast-t');
-const bilde = async (navn) => {
-  await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
-  await pause(300);
-  const r = await kall('test_sidebilde', { sti: `@BILDE@-${navn}.png` });
-  if (r.feil) svar.bildefeil = r.feil;
-  else svar.bilder.push(navn);
-};
+const bilde = (navn) => sidebildeTil(svar, navn);
 const tast = (key, m = {}) =>
   document.activeElement.dispatchEvent(
     new KeyboardEvent('keydown', { key, code: m.code, ctrlKey: !!m.ctrl, shiftKey: !!m.shift, altKey: !!m.alt, bubbles: true, cancelable: true }),
