@@ -16,6 +16,8 @@ packages=(
   libgtest-dev libgmock-dev
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
   imagemagick
+  # The first-start test finds the window on its display with xwininfo.
+  x11-utils
   # GdkPixbuf's SVG loader: the program icon (in About and on the window) is an SVG.
   librsvg2-common
   poppler-utils

@@ -617,6 +617,7 @@ print("".join(z.read(n).decode() for n in z.namelist() if n.startswith("word/") 
     # dark cover, or the intro, in each), then the menu from F10, each submenu, About and the
     # terms step, pictured by the page script. The pictures stay in build/artefakter.
     command -v import >/dev/null || feil "import (imagemagick) mangler"
+    command -v xwininfo >/dev/null || feil "xwininfo (x11-utils) mangler"
     art="${NIVRA_ARTEFAKTER:-$artefakter}"
     mkdir -p "$art"
     lag forste "$hjem/forste.js" BILDE "$art/forste"
@@ -626,7 +627,8 @@ print("".join(z.read(n).decode() for n in z.namelist() if n.startswith("word/") 
       t0=$(date +%s%N)
       timeout 120 "$1" --test-skript "$2" > "$3/ut" 2> "$3/feil" < /dev/null &
       p=$!
-      for _ in $(seq 1500); do
+      # At most 30 s by the clock, however slow each look is on a busy machine.
+      while [ $(( ($(date +%s%N) - t0) / 1000000000 )) -lt 30 ]; do
         xwininfo -name Nivra 2>/dev/null | grep -q "IsViewable" && break
         sleep 0.01
       done
