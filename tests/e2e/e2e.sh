@@ -611,6 +611,68 @@ print("".join(z.read(n).decode() for n in z.namelist() if n.startswith("word/") 
     (cd "$saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
     [ "$(ls -A "$saker" | wc -l)" -eq 2 ] || feil "noe er skrevet i kildemappen"
     ;;
+  utskrift)
+    # The print road in the real window: a short letter and a Word document with a table go
+    # through the print client to the hidden print window, each label covered by a black box.
+    # The letter is one page rectangle and comes back as a one-page PDF; pdftotext reads each
+    # PDF back with its text but without a label. The print window's work folder is gone after.
+    web="$(cd "$(dirname "$0")/../../web" && pwd)"
+    export TMPDIR="$hjem/tmp"
+    mkdir -p "$TMPDIR"
+    printf 'Til [Person 1]\n\nVi viser til søknaden om barnehageplass.\nSaken gjelder [Fødselsnummer 1].\n\nMed hilsen\nbarnehagekontoret\n' > "$hjem/brev.txt"
+    python3 - "$hjem/notat.docx" <<'PY'
+import sys, zipfile
+w = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"'
+def p(t): return f'<w:p><w:r><w:t xml:space="preserve">{t}</w:t></w:r></w:p>'
+def c(t): return f'<w:tc><w:tcPr><w:tcW w:w="3000" w:type="dxa"/></w:tcPr>{p(t)}</w:tc>'
+tabell = ('<w:tbl><w:tblPr><w:tblW w:w="6000" w:type="dxa"/></w:tblPr><w:tblGrid><w:gridCol w:w="3000"/><w:gridCol w:w="3000"/></w:tblGrid>'
+          f'<w:tr>{c("Deltaker")}{c("Rolle")}</w:tr><w:tr>{c("[Person 2]")}{c("Referent")}</w:tr></w:tbl>')
+dok = (f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document {w}><w:body>'
+       f'{p("Referat fra styremøtet")}{p("Møtet ble ledet av [Person 2].")}{tabell}{p("Neste møte er i mars.")}'
+       '<w:sectPr><w:pgSz w:w="11906" w:h="16838"/><w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440"/></w:sectPr></w:body></w:document>')
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('[Content_Types].xml', '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+               '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/>'
+               '<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>')
+    z.writestr('_rels/.rels', '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+               '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>')
+    z.writestr('word/document.xml', dok)
+PY
+    "$web/node_modules/.bin/esbuild" "$web/utskrift/utskriftsjekk.ts" --bundle --format=iife --global-name=sjekk \
+      --target=safari16 --log-level=warning --outfile="$hjem/modul.js" || feil "kunne ikke bunte utskriftssjekken"
+    { cat "$skript/felles.js" "$hjem/modul.js"
+      printf 'await montert();\nreturn await sjekk.kjørUtskriftsjekk([\n'
+      printf '  { navn: "brev.txt", ext: "txt", b64: "%s", lapper: ["[Person 1]", "[Fødselsnummer 1]"] },\n' "$(base64 -w0 "$hjem/brev.txt")"
+      printf '  { navn: "notat.docx", ext: "docx", b64: "%s", lapper: ["[Person 2]"] },\n' "$(base64 -w0 "$hjem/notat.docx")"
+      printf ']);\n'; } > "$hjem/utskrift.js"
+    x timeout 240 "$testprog" --test-skript "$hjem/utskrift.js" > "$hjem/ut" 2> "$hjem/feil"
+    cat "$hjem/feil" >&2
+    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+    [ -n "$svar" ] || { cat "$hjem/ut"; feil "ingen svar fra siden"; }
+    printf '%s' "$svar" > "$hjem/svar.json"
+    python3 - "$hjem" <<'PY' || feil "utskriften ga ingen PDF"
+import base64, json, sys
+ut = json.load(open(f"{sys.argv[1]}/svar.json"))
+for d in ut:
+    if 'b64' not in d:
+        sys.exit(f"{d['navn']}: {d.get('feil')}")
+    open(f"{sys.argv[1]}/{d['navn']}.pdf", 'wb').write(base64.b64decode(d['b64']))
+    print(f"{d['navn']}: {d['ms']} ms")
+PY
+    sider="$(pdfinfo "$hjem/brev.txt.pdf" | awk '/^Pages:/ {print $2}')"
+    [ "$sider" = 1 ] || feil "brevet ga $sider sider, ikke én"
+    brev="$(pdftotext -layout "$hjem/brev.txt.pdf" -)"
+    notat="$(pdftotext -layout "$hjem/notat.docx.pdf" -)"
+    har "$brev" "barnehageplass"
+    har "$brev" "barnehagekontoret"
+    har "$notat" "Referat fra styremøtet"
+    har "$notat" "Referent"
+    for l in '[Person 1]' '[Fødselsnummer 1]' 'Person 1' 'Fødselsnummer'; do
+      ! grep -qF -- "$l" <<< "$brev" || feil "«$l» står i brevets PDF"
+    done
+    ! grep -qF 'Person 2' <<< "$notat" || feil "«Person 2» står i notatets PDF"
+    [ -z "$(ls -A "$TMPDIR")" ] || feil "utskriftsvinduet etterlot: $(ls -A "$TMPDIR")"
+    ;;
   forste)
     # The first start as a person sees it, on a display of its own at the window's default
     # size: the whole display 0.5 s, 1 s and 2 s after the program started (the brand on a
