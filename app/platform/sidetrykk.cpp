@@ -63,6 +63,11 @@ void skriv_side_som_pdf(const std::string& vindu, double bredde_pt, double hoyde
                       gtk_page_setup_set_right_margin})
       sett(oppsett, 0, GTK_UNIT_POINTS);
     gtk_print_settings_set_paper_size(ps, papir);
+    // One rectangle is one page. GTK paginates, and a rectangle whose height in points rounds
+    // a hair above the paper's spills a sliver onto a second page; only the first is printed.
+    GtkPageRange forste = {0, 0};
+    gtk_print_settings_set_print_pages(ps, GTK_PRINT_PAGES_RANGES);
+    gtk_print_settings_set_page_ranges(ps, &forste, 1);
     WebKitPrintOperation* op = webkit_print_operation_new(v);
     webkit_print_operation_set_print_settings(op, ps);
     webkit_print_operation_set_page_setup(op, oppsett);

@@ -659,8 +659,14 @@ for d in ut:
     open(f"{sys.argv[1]}/{d['navn']}.pdf", 'wb').write(base64.b64decode(d['b64']))
     print(f"{d['navn']}: {d['ms']} ms")
 PY
-    sider="$(pdfinfo "$hjem/brev.txt.pdf" | awk '/^Pages:/ {print $2}')"
-    [ "$sider" = 1 ] || feil "brevet ga $sider sider, ikke én"
+    mkdir -p "$artefakter" && cp "$hjem/brev.txt.pdf" "$hjem/notat.docx.pdf" "$artefakter/"
+    # Each is one A4 page (595 × 842 points): the letter's rectangle and the Word page.
+    for f in brev.txt notat.docx; do
+      sider="$(pdfinfo "$hjem/$f.pdf" | awk '/^Pages:/ {print $2}')"
+      [ "$sider" = 1 ] || feil "$f ga $sider sider, ikke én"
+      pdfinfo "$hjem/$f.pdf" | awk '/^Page size:/ { exit !($3 > 594 && $3 < 597 && $5 > 840 && $5 < 843) }' ||
+        feil "$f: ikke A4 ($(pdfinfo "$hjem/$f.pdf" | grep '^Page size:'))"
+    done
     brev="$(pdftotext -layout "$hjem/brev.txt.pdf" -)"
     notat="$(pdftotext -layout "$hjem/notat.docx.pdf" -)"
     har "$brev" "barnehageplass"

@@ -67,9 +67,13 @@ async function sammenføy(pdfer: string[], rekter: Siderekt[], tittel: string): 
     const kilde = await PDFDocument.load(fraBase64(pdfer[i]));
     const innebygd = await ut.embedPdf(kilde, kilde.getPageIndices());
     const r = rekter[i];
+    // The content is the rectangle's CSS pixels at 0.75 points each. What the platform's
+    // print gives may already be in points (GTK prints the rectangle on paper of that size),
+    // so the scale comes from the rectangle, not from a fixed factor on the page it gave.
+    const skala = r.b > 0 && innebygd[0]?.width ? (r.b * PT_PER_PX) / innebygd[0].width : PT_PER_PX;
     for (const side of innebygd) {
-      const b = side.width * PT_PER_PX;
-      const h = side.height * PT_PER_PX;
+      const b = side.width * skala;
+      const h = side.height * skala;
       if (r.marg !== undefined) {
         const sh = r.liggende ? b / Math.SQRT2 : b * Math.SQRT2;
         const s = ut.addPage([b, sh]);
