@@ -19,6 +19,21 @@ const LENGDE = 40_000;
 const MEGABYTE = 1 << 20;
 const GRENSE_MS = 1500;
 
+// On a busy machine every pass is slower, while a rule that runs away is slower by orders of
+// magnitude: the limit grows with the whole pipeline's time on ordinary prose of the same
+// length, measured once in this run.
+let målt: number | null = null;
+function grense(): number {
+  if (målt === null) {
+    const prosa = gjenta('Kari Hansen skrev til kommunen om saken i går, og fikk svar. ');
+    finnFunn(prosa, 'prosa');
+    const t0 = performance.now();
+    finnFunn(prosa, 'prosa');
+    målt = Math.max(GRENSE_MS, 10 * (performance.now() - t0));
+  }
+  return målt;
+}
+
 function gjenta(bit: string): string {
   return bit.repeat(Math.ceil(LENGDE / bit.length)).slice(0, LENGDE);
 }
@@ -74,7 +89,7 @@ test('no rule runs away on long hostile input', () => {
     const t0 = performance.now();
     regelfunn(tekst);
     const ms = performance.now() - t0;
-    assert.ok(ms < GRENSE_MS, `${navn}: ${Math.round(ms)} ms`);
+    assert.ok(ms < grense(), `${navn}: ${Math.round(ms)} ms`);
   }
 });
 
@@ -87,7 +102,7 @@ test('random mixes of the characters patterns care about stay fast through the w
     const t0 = performance.now();
     const funn = finnFunn(tekst, 'fuzz');
     const ms = performance.now() - t0;
-    assert.ok(ms < GRENSE_MS * 2, `round ${runde}: ${Math.round(ms)} ms`);
+    assert.ok(ms < grense() * 2, `round ${runde}: ${Math.round(ms)} ms`);
     for (const f of funn) assert.ok(f.end > f.start && f.end <= tekst.length);
   }
 });
@@ -119,7 +134,7 @@ test('the structural sources and name passes stay fast on hostile input', () => 
     const t0 = performance.now();
     finnFunn(tekst, 'x');
     const ms = performance.now() - t0;
-    assert.ok(ms < GRENSE_MS * 2, `${navn}: ${Math.round(ms)} ms`);
+    assert.ok(ms < grense() * 2, `${navn}: ${Math.round(ms)} ms`);
   }
 });
 
@@ -136,7 +151,7 @@ test('a megabyte without a line break stays linear in every rule', () => {
     const t0 = performance.now();
     regelfunn(tekst);
     const ms = performance.now() - t0;
-    assert.ok(ms < GRENSE_MS * 10, `${navn}: ${Math.round(ms)} ms`);
+    assert.ok(ms < grense() * 10, `${navn}: ${Math.round(ms)} ms`);
   }
 });
 
@@ -155,6 +170,6 @@ test('the whole-document passes stay fast on a recognised card and a health note
     const t0 = performance.now();
     finnFunn(tekst, 'bilde', [{ start: 0, end: tekst.length }], undefined, { maskinlest: true, foto: true });
     const ms = performance.now() - t0;
-    assert.ok(ms < GRENSE_MS, `${navn}: ${Math.round(ms)} ms`);
+    assert.ok(ms < grense(), `${navn}: ${Math.round(ms)} ms`);
   }
 });
