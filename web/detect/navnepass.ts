@@ -366,6 +366,14 @@ export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata):
       personslutt.add(b);
       continue;
     }
+    // "… skrevet av Ola.\n\nHansen kom sent.": a known surname that is no word or place of its
+    // own is a person standing alone, at a sentence start too; after a capitalised word
+    // ("Bydel Frogner") it names the thing that word begins.
+    if (!forrigeOrd && !erFornavn(ord) && erEtternavn(ord) && !erVanligOrd(ord) && ord === o[0]) {
+      nye.push(ny(tekst, inn.fileId, 'person', a, b, 0.6));
+      personslutt.add(b);
+      continue;
+    }
     if (!erFornavn(ord) || (erVanligOrd(ord) && !inne)) continue;
     const f = ny(tekst, inn.fileId, 'person', a, a + o[0].length, 0.7);
     if (ord !== o[0]) f.entityKey = entitetsnøkkel('person', ord);

@@ -32,6 +32,9 @@ regresjon('navn', [
   ['Signert mandag 3. Mai 2020 av May Olsen', ['May Olsen']],
   // JSON escapes are read as what they stand for, and the positions point into the raw text.
   ['{"notat": "Hei\\n\\nPer Hansen kom.\\tOla Nordmann ble med."}', ['Per Hansen', 'Ola Nordmann']],
-], [
-  ['Notatet er skrevet av Ola\n\nHansen kom sent.', ['Ola', 'Hansen'], 'a surname alone at a sentence start is not taken'],
+  // A known surname that is no word stands for a person alone, at a sentence start too.
+  ['Notatet er skrevet av Ola\n\nHansen kom sent.', ['Ola', 'Hansen']],
+  ['Johansen ringte i går.', ['Johansen']],
+  ['Berg er et fjell.', []],
+  ['Dal og bakke.', []],
 ]);
