@@ -29,6 +29,8 @@ const LAG: Record<string, readonly string[]> = {
   // The scan reads a folder through the bridge and keeps the projects' scan buffer.
   scan: ['boot', 'detect', 'documents', 'keys', 'projects'],
   vindu: ['boot'],
+  // The local model services' prompts and answer readers: plain TypeScript over the engine.
+  models: ['detect'],
   // The print window and its client: the viewer's renderers printed through the bridge.
   utskrift: ['boot', 'detect', 'documents', 'viewer'],
   // Command-line runs put it all together without a window.
@@ -47,6 +49,7 @@ const LAG: Record<string, readonly string[]> = {
     'runs',
     'vindu',
     'utskrift',
+    'models',
   ],
 };
 

@@ -11,6 +11,10 @@
 #include "projects/prosjekt.h"
 #define NIVRA_HAR_PROSJEKTLAAS 1
 #endif
+#if __has_include("models/oppstart.h")
+#include "models/oppstart.h"
+#define NIVRA_HAR_MODELS 1
+#endif
 
 namespace nivra::shell::avslutning {
 
@@ -91,7 +95,10 @@ void be_om_lagring() {
 }
 
 void rydd_ved_avslutning() {
-  // The local model services come with their own subsystem and stop there.
+  // The local model services: this process's server and recognition child, and orphans.
+#ifdef NIVRA_HAR_MODELS
+  nivra::models::rydd();
+#endif
 #ifdef NIVRA_HAR_PROSJEKTLAAS
   nivra::projects::prosjekt::slipp_alle();
 #endif

@@ -17,6 +17,7 @@ import type { Retningslinjer } from '../organisation/retningslinjer';
 import type { Plass, Sikkerhetskopi } from '../projects/kopiliste-hjelp';
 import type { Jobb } from '../runs/svar';
 import type { UferdigMappe } from '../writer/skriveplass';
+import type { EngineState, RentModell, VorleRatreff, VorleStatus } from '../models/typer';
 
 /** One command's argument and answer types; the object itself is empty. */
 export interface Kommando<A, S> {
@@ -270,15 +271,15 @@ export const KOMMANDOER = {
   // Sentence model, language model and entity recognition
   setning_status: k<Ingen, boolean>(),
   setning_poeng: k<{ setninger: string[] }, number[]>(),
-  engine_status: k<Ingen, unknown>(),
-  engine_start: k<{ modelPath: string | null }, unknown>(),
+  engine_status: k<Ingen, EngineState>(),
+  engine_start: k<{ modelPath: string | null }, null>(),
   engine_stop: k(),
   engine_generate: k<{ prompt: string; rent: boolean; form: string | null }, string>(),
-  finn_rent_modell: k<Ingen, unknown>(),
-  vorle_status: k<Ingen, unknown>(),
-  vorle_start: k<Ingen, unknown>(),
+  finn_rent_modell: k<Ingen, RentModell>(),
+  vorle_status: k<Ingen, VorleStatus>(),
+  vorle_start: k<Ingen, VorleStatus>(),
   vorle_stop: k(),
-  vorle_finn: k<{ text: string }, unknown>(),
+  vorle_finn: k<{ text: string }, VorleRatreff[]>(),
 } as const satisfies Record<string, Kommando<object, unknown>>;
 
 export type Kommandoer = typeof KOMMANDOER;
@@ -302,13 +303,4 @@ export const IKKE_BYGGET: readonly Kommandonavn[] = [
   'nokkelpakke_ventende',
   'nokkelpakke_ta_i_bruk',
   'nokkelpakke_lagre_fil',
-  'engine_status',
-  'engine_start',
-  'engine_stop',
-  'engine_generate',
-  'finn_rent_modell',
-  'vorle_status',
-  'vorle_start',
-  'vorle_stop',
-  'vorle_finn',
 ];

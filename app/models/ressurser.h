@@ -1,0 +1,19 @@
+// Where the model services look for their outside parts: the application's resource folder
+// (the language-model server and its packaged model) and the external model folder (the
+// entity-recognition runner, its weights and larger language models), fixed at build time.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace nivra::models {
+
+// share/nivra beside the program's bin folder when installed, the checkout's resources/
+// for a program run from its build folder; none when neither is there.
+std::optional<std::filesystem::path> ressursmappe();
+
+std::filesystem::path ekstern_modellmappe();
+// Tests point the external folder elsewhere; the product never does.
+void sett_ekstern_modellmappe_for_test(std::optional<std::filesystem::path> mappe);
+
+}  // namespace nivra::models
