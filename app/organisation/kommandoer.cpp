@@ -155,10 +155,17 @@ void registrer_kommandoer(Kommandotabell& t) {
     NIVRA_PROV(svar, virksomhet::godkjenn(mappe, tekst, pass.view()));
     return json(svar);
   });
-  t.legg_til("innmelding_ta_i_bruk", Modus::S, [](const Kall& k) -> Svar {
+  t.legg_til("innmelding_les_svar", Modus::S, [](const Kall& k) -> Svar {
     auto tekst = Argumenter(k).tekst("tekst");
     NIVRA_PROV(mappe, keys::lager::mappe());
-    NIVRA_PROV(s, virksomhet::ta_i_bruk(mappe, tekst, retningslinjer::gjeldende()));
+    NIVRA_PROV(s, virksomhet::les_svar(mappe, tekst));
+    return json{{"virksomhet", s.virksomhet}, {"nokkelId", s.nokkelId}};
+  });
+  t.legg_til("innmelding_ta_i_bruk", Modus::S, [](const Kall& k) -> Svar {
+    auto tekst = Argumenter(k).tekst("tekst");
+    auto id = Argumenter(k).tekst("nokkelId");
+    NIVRA_PROV(mappe, keys::lager::mappe());
+    NIVRA_PROV(s, virksomhet::ta_i_bruk(mappe, tekst, id, retningslinjer::gjeldende()));
     return som_json(s);
   });
 

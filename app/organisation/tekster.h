@@ -70,5 +70,9 @@ inline constexpr string_view foresporsel_her_skadet = "Forespørselen her er ska
 inline constexpr string_view annen_maskin = "Innmeldingen er til en annen maskin.";
 inline constexpr string_view innmelding_skadet = "Innmeldingen er skadet.";
 inline constexpr string_view kan_ikke_apnes = "Innmeldingen kan ikke åpnes her.";
+inline string feil_nokkel_id(string_view id) {
+  return "Innmeldingen har nøkkel " + string(id) +
+         ", ikke den du bekreftet. Den er ikke tatt i bruk: spør den nøkkelansvarlige hvilken nøkkel-ID de ser.";
+}
 
 }  // namespace nivra::organisation::tekster

@@ -270,7 +270,7 @@ Result<std::string> godkjenn(const fs::path& mappe, std::string_view tekst, std:
   return tekst_ut(INNMELDING, svar);
 }
 
-Result<ojson> ta_i_bruk(const fs::path& mappe, std::string_view tekst, const retningslinjer::Utfall& politikk) {
+Result<Svaret> les_svar(const fs::path& mappe, std::string_view tekst) {
   const fs::path fil = mappe / FORESPORSELFIL;
   auto blob = les_fil(fil, 65536);
   if (!blob.ok()) return tekstfeil(tekster::ingen_foresporsel);
@@ -303,14 +303,25 @@ Result<ojson> ta_i_bruk(const fs::path& mappe, std::string_view tekst, const ret
     return tekstfeil(tekster::innmelding_skadet);
   auto rot = keys::base64_kanonisk(r->get_ref<const std::string&>());
   if (!rot) return tekstfeil(tekster::innmelding_skadet);
+  if (rot->size() != 32) return tekstfeil(tekster::feil_lengde);
+  NIVRA_PROV(id, nokkelpakke::nokkel_id(*rot));
+  return Svaret{std::move(*rot), v->get<std::string>(), id};
+}
 
+Result<ojson> ta_i_bruk(const fs::path& mappe, std::string_view tekst, std::string_view bekreftet_id,
+                        const retningslinjer::Utfall& politikk) {
+  NIVRA_PROV(svar, les_svar(mappe, tekst));
+  // The answer's seal only proves it was made for this machine's request, which anyone who
+  // saw the request could do; the key id the custodian reads out proves whose key it is.
+  if (svar.nokkelId != bekreftet_id) return feil(tekster::feil_nokkel_id(svar.nokkelId));
   keys::Meta m;
   m.rolle = "medlem";
-  m.virksomhet = v->get<std::string>();
-  NIVRA_PROV(flyttet, keys::installer_med(mappe, *rot, m));
+  m.virksomhet = svar.virksomhet;
+  NIVRA_PROV(flyttet, keys::installer_med(mappe, svar.rot, m));
   (void)flyttet;
   // Installing over a personal key moves the folder's files, this one among them, into
   // the archive; gone is gone either way.
+  const fs::path fil = mappe / FORESPORSELFIL;
   if (::unlink(fil.c_str()) != 0 && errno != ENOENT) return feil(os_feiltekst(errno));
   return nokkel_status(mappe, politikk);
 }

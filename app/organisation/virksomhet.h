@@ -55,8 +55,15 @@ Result<Foresporselen> les_foresporsel(std::string_view tekst);
 
 // The answer text for a request, made by the custodian with the passphrase.
 Result<std::string> godkjenn(const fs::path& mappe, std::string_view tekst, std::string_view passfrase);
-// Opens an answer with this machine's pending secret and installs the key as a member's.
-Result<nlohmann::ordered_json> ta_i_bruk(const fs::path& mappe, std::string_view tekst,
+// An answer opened with this machine's pending secret, nothing installed yet.
+struct Svaret {
+  keys::Hemmelig rot;
+  std::string virksomhet, nokkelId;
+};
+Result<Svaret> les_svar(const fs::path& mappe, std::string_view tekst);
+// Installs the answer's key as a member's, only when its key id is the one the user
+// confirmed against the custodian's.
+Result<nlohmann::ordered_json> ta_i_bruk(const fs::path& mappe, std::string_view tekst, std::string_view bekreftet_id,
                                          const retningslinjer::Utfall& politikk);
 
 }  // namespace nivra::organisation::virksomhet

@@ -105,10 +105,21 @@ TEST_F(Virksomhet, AColleagueIsEnrolledByRequestAndAnswerAfterTheCheckCode) {
   ct[0] ^= 1;
   j["ct"] = base64_kod(ct);
   const std::string tuklet = std::string(INNMELDING) + base64url_kod(j.dump());
-  EXPECT_EQ(ta_i_bruk(b, tuklet, INGEN).feiltekst(), tekster::kan_ikke_apnes);
+  const std::string id_a = *nokkelpakke::nokkel_id(rot_av('a'));
+  EXPECT_EQ(ta_i_bruk(b, tuklet, id_a, INGEN).feiltekst(), tekster::kan_ikke_apnes);
   EXPECT_EQ(meta(b).rolle, "eier");
 
-  auto s = ta_i_bruk(b, *svar, INGEN);
+  // The answer shows its key id first; one that is not the custodian's is never installed.
+  auto vist = les_svar(b, *svar);
+  ASSERT_TRUE(vist.ok()) << vist.feiltekst();
+  EXPECT_EQ(vist->nokkelId, id_a);
+  EXPECT_EQ(vist->virksomhet, "Etaten");
+  const std::string annen = *nokkelpakke::nokkel_id(rot_av('x'));
+  EXPECT_EQ(ta_i_bruk(b, *svar, annen, INGEN).feiltekst(), tekster::feil_nokkel_id(id_a));
+  EXPECT_EQ(meta(b).rolle, "eier");
+  EXPECT_TRUE(fs::exists(b / FORESPORSELFIL));
+
+  auto s = ta_i_bruk(b, *svar, id_a, INGEN);
   ASSERT_TRUE(s.ok()) << s.feiltekst();
   EXPECT_EQ((*s)["rolle"], "medlem");
   EXPECT_EQ((*s)["virksomhet"], "Etaten");
@@ -117,7 +128,7 @@ TEST_F(Virksomhet, AColleagueIsEnrolledByRequestAndAnswerAfterTheCheckCode) {
   EXPECT_TRUE(rot_i(b) == rot_av('a'));
   EXPECT_FALSE(meta(b).salt);
   EXPECT_EQ(keys::tidligere_mapper(b)->size(), 1u) << "den personlige nøkkelen er lagt til side";
-  EXPECT_EQ(ta_i_bruk(b, *svar, INGEN).feiltekst(), tekster::ingen_foresporsel);
+  EXPECT_EQ(ta_i_bruk(b, *svar, id_a, INGEN).feiltekst(), tekster::ingen_foresporsel);
   EXPECT_EQ(foresporsel(b, "Kari", "").feiltekst(), tekster::alt_virksomhet);
 }
 
@@ -126,9 +137,10 @@ TEST_F(Virksomhet, AnAnswerOpensOnlyForTheRequestItWasMadeFor) {
   auto forste = *foresporsel(b, "Kari", "");
   auto svar = *godkjenn(a, forste.tekst, PASS);
   (void)*foresporsel(b, "Kari", "");
-  EXPECT_EQ(ta_i_bruk(b, svar, INGEN).feiltekst(), tekster::annen_maskin);
+  const std::string id_a = *nokkelpakke::nokkel_id(rot_av('a'));
+  EXPECT_EQ(ta_i_bruk(b, svar, id_a, INGEN).feiltekst(), tekster::annen_maskin);
   EXPECT_EQ(meta(b).rolle, "eier");
-  EXPECT_EQ(ta_i_bruk(rot / "tom", svar, INGEN).feiltekst(), tekster::ingen_foresporsel);
+  EXPECT_EQ(ta_i_bruk(rot / "tom", svar, id_a, INGEN).feiltekst(), tekster::ingen_foresporsel);
 }
 
 TEST_F(Virksomhet, BrokenTextsAreNamedForWhatIsWrong) {
