@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # An organisation's key across machines, through the real programs: each machine is a
-# private home with its own D-Bus session and keyring.
+# private home with its own D-Bus session and keyring. The last part shows the screens in
+# the window and pictures them.
 #   A creates the organisation and a key package; B takes the package into use with its
 #   code; C gets the IT department's package at start-up; D is enrolled by request and
 #   answer. The same text cleaned on A, B and C gives the same codes, and B reverts A's
@@ -47,15 +48,29 @@ i() {
 }
 kode() { [ "$rc" -eq "$1" ] || { echo "$ut"; echo "$feilut" >&2; feil "ventet kode $1, fikk $rc"; }; }
 # skript <home> <name> [prelude]: a test script in the page of that home's window.
+art="${NIVRA_ARTEFAKTER:-$(cd "$(dirname "$nivra")/../.." && pwd)/artefakter}"
+mkdir -p "$art"
 skript() {
-  { echo "${3:-}"; cat "$skript/felles.js" "$here/testskript/$2.js"; } > "$rot/$2.js"
-  i "$1" "$testprog" --test-skript "$rot/$2.js"
+  local hjem="$1" navn="$2" forspill="${3:-}"
+  shift 3 2>/dev/null || shift $#
+  { echo "$forspill"; cat "$skript/felles.js" "$here/testskript/$navn.js"; } | sed -e "s#@BILDE@#$art/virksomhet#g" > "$rot/$navn.js"
+  i "$hjem" "$testprog" --test-skript "$rot/$navn.js" "$@"
   kode 0
   svar="$(sed -n 's/^TESTSVAR //p' <<< "$ut")"
-  [ -n "$svar" ] || { echo "$ut"; echo "$feilut" >&2; feil "$2 svarte ikke"; }
-  echo "$2: $svar"
+  [ -n "$svar" ] || { echo "$ut"; echo "$feilut" >&2; feil "$navn svarte ikke"; }
+  echo "$navn: $svar"
 }
-felt() { node -e 'let v = JSON.parse(process.argv[1]); for (const k of process.argv[2].split(".")) v = v?.[k]; console.log(typeof v === "string" ? v : JSON.stringify(v))' "$1" "$2"; }
+# felt <json> <path>: a text as it is, anything else as JSON with its keys sorted.
+felt() {
+  node -e '
+    const sorter = (v) => Array.isArray(v) ? v.map(sorter) : v && typeof v === "object"
+      ? Object.fromEntries(Object.keys(v).sort().map((k) => [k, sorter(v[k])])) : v;
+    let v = JSON.parse(process.argv[1]);
+    for (const k of process.argv[2].split(".")) v = v?.[k];
+    console.log(typeof v === "string" ? v : JSON.stringify(sorter(v)));' "$1" "$2"
+}
+# er <path> <value>: that part of the last answer.
+er() { local v; v="$(felt "$svar" "$1")"; [ "$v" = "$2" ] || feil "$1 er $v, ventet $2"; }
 saker() {
   mkdir -p "$rot/$1/Saker"
   printf 'Brev til Kari Nordmann\n\nKari Nordmann ringte i går om saken. Ola Hansen var med.\n' > "$rot/$1/Saker/brev.txt"
@@ -71,32 +86,34 @@ rens() {
 skript A lag
 id_a="$(felt "$svar" id.ok)"
 [ "${#id_a}" -eq 9 ] || feil "ingen nøkkel-ID på A"
-har "$svar" '"opprettet":{"ok":{"eksport":true,"pakke":null,"rolle":"ansvarlig","samarbeid":[],"venter":false,"virksomhet":"Øst kommune"}}'
-har "$svar" '"feilPass":{"feil":"Feil passordfrase."}'
+er opprettet.ok '{"eksport":true,"pakke":null,"rolle":"ansvarlig","samarbeid":[],"venter":false,"virksomhet":"Øst kommune"}'
+er feilPass.feil 'Feil passordfrase.'
 pakke="$(felt "$svar" laget.ok.pakke)" pkode="$(felt "$svar" laget.ok.kode)"
 [[ "$pakke" == NIVRA-NØKKELPAKKE-1.* ]] || feil "ingen pakke: $pakke"
 [[ "$pkode" =~ ^[0-9A-Z]{4}-[0-9A-Z]{4}-[0-9A-Z]{4}$ ]] || feil "koden: $pkode"
-harIkke "$(cat "$rot/A/ut" "$rot/A/feilut")" "lang nok frase"
-harIkke "$(cat "$rot/A/ut" "$rot/A/feilut")" "$pkode"
-grep -rqF "$pkode" "$rot/A" && feil "koden står på disk hos A"
+# Neither the passphrase nor the code is logged or stored in the clear.
+harIkke "$feilut" "lang nok frase"
+harIkke "$feilut" "$pkode"
+grep -rqaF -e "$pkode" -e "${pkode//-/}" -e "lang nok frase" "$rot/A/data" "$rot/A/config" "$rot/A/cache" &&
+  feil "koden eller passordfrasen står på disk hos A"
 
 # B: a personal key first, then the package by link, a wrong code, and the right one.
 lenke="nivra://aktiver?nokkel=$(node -e 'console.log(encodeURIComponent(process.argv[1]))' "$pakke")"
 skript B ta "window.__lenke = $(node -e 'console.log(JSON.stringify(process.argv[1]))' "$lenke"); window.__kode = '$pkode';"
-har "$svar" "\"hode\":{\"ok\":{\"nokkelId\":\"$id_a\",\"virksomhet\":\"Øst kommune\"}}"
-har "$svar" '"feilKode":{"feil":"Koden stemmer ikke."}'
-har "$svar" "\"urort\":{\"ok\":\"$(felt "$svar" for.ok)\"}"
-har "$svar" '"tatt":{"ok":{"eksport":false,"pakke":null,"rolle":"medlem","samarbeid":[],"venter":false,"virksomhet":"Øst kommune"}}'
-har "$svar" "\"etter\":{\"ok\":\"$id_a\"}"
-har "$svar" '"ut":{"feil":"Bare den nøkkelansvarlige kan dele nøkkelen."}'
+er hode.ok "{\"nokkelId\":\"$id_a\",\"virksomhet\":\"Øst kommune\"}"
+er feilKode.feil 'Koden stemmer ikke.'
+er urort.ok "$(felt "$svar" for.ok)"
+er tatt.ok '{"eksport":false,"pakke":null,"rolle":"medlem","samarbeid":[],"venter":false,"virksomhet":"Øst kommune"}'
+er etter.ok "$id_a"
+er ut.feil 'Bare den nøkkelansvarlige kan dele nøkkelen.'
 
 # The same text cleaned on A and on B: the same codes; B reverts A's copy.
 rens A
 rens B
 cmp "$rot/A/Saker-klar/brev.txt" "$rot/B/Saker-klar/brev.txt" || {
   diff "$rot/A/Saker-klar/brev.txt" "$rot/B/Saker-klar/brev.txt"; feil "A og B gir ulike koder"; }
-cp -r "$rot/A/Saker-klar" "$rot/B/Fra-A"
-i B "$nivra" tilbake Fra-A
+cp -r "$rot/A/Saker-klar" "$rot/B/Fra-A-klar"
+i B "$nivra" tilbake Fra-A-klar
 kode 0
 cmp "$rot/A/Saker/brev.txt" "$rot/B/Fra-A-tilbake/brev.txt" || feil "B gjorde ikke A-kopien om byte for byte"
 
@@ -125,14 +142,34 @@ skript D be
 foresporsel="$(felt "$svar" utsendt.ok.tekst)" kontroll="$(felt "$svar" utsendt.ok.kontrollkode)"
 [[ "$kontroll" =~ ^[0-9]{3}\ [0-9]{3}$ ]] || feil "kontrollkoden: $kontroll"
 skript A godkjenn "window.__foresporsel = '$foresporsel';"
-har "$svar" "\"lest\":{\"ok\":{\"kontrollkode\":\"$kontroll\","
-har "$svar" '"feilPass":{"feil":"Feil passordfrase."}'
+er lest.ok.kontrollkode "$kontroll"
+er feilPass.feil 'Feil passordfrase.'
 innmelding="$(felt "$svar" svar.ok)"
 [[ "$innmelding" == NIVRA-INNMELDING-* ]] || feil "ingen innmelding: $innmelding"
 skript D inn "window.__svar = '$innmelding'; window.__id = '$id_a';"
-har "$svar" '"tuklet":{"feil":"Innmeldingen kan ikke åpnes her."}'
-har "$svar" "\"vist\":{\"ok\":{\"nokkelId\":\"$id_a\",\"virksomhet\":\"Øst kommune\"}}"
-har "$svar" '"feilId":{"feil":"Innmeldingen har nøkkel '"$id_a"', ikke den du bekreftet.'
-har "$svar" '"tatt":{"ok":{"eksport":false,"pakke":null,"rolle":"medlem","samarbeid":[],"venter":false,"virksomhet":"Øst kommune"}}'
-har "$svar" "\"etter\":{\"ok\":\"$id_a\"}"
-echo "virksomhetens nøkkel på fire maskiner: ok"
+er tuklet.feil 'Innmeldingen kan ikke åpnes her.'
+er vist.ok "{\"nokkelId\":\"$id_a\",\"virksomhet\":\"Øst kommune\"}"
+har "$(felt "$svar" feilId.feil)" "Innmeldingen har nøkkel $id_a, ikke den du bekreftet."
+er tatt.ok '{"eksport":false,"pakke":null,"rolle":"medlem","samarbeid":[],"venter":false,"virksomhet":"Øst kommune"}'
+er etter.ok "$id_a"
+
+# The screens in the window, pictured in build/artefakter (virksomhet-*.png).
+skript A vis-ansvarlig "window.__foresporsel = '$foresporsel';"
+er rolle 'Øst kommune'
+har "$(felt "$svar" lest)" "Kari Nordmann · "
+er bilder '["ansvarlig","innmelding","del"]'
+[[ "$(felt "$svar" kode)" =~ ^[0-9A-Z]{4}-[0-9A-Z]{4}-[0-9A-Z]{4}$ ]] || feil "ingen kode i skjermen: $svar"
+skript G be
+foresporsel_g="$(felt "$svar" utsendt.ok.tekst)"
+skript A godkjenn "window.__foresporsel = '$foresporsel_g';"
+innmelding_g="$(felt "$svar" svar.ok)"
+skript G vis-svar "window.__svar = '$innmelding_g';"
+er id "$id_a"
+er avslattFor true
+er melding 'Du er med i Øst kommune.'
+skript F vis-tilbud "window.__kode = '$pkode';" "$lenke"
+er tittel 'Nøkkelen til Øst kommune'
+er utenValg true
+er lukket true
+er id.ok "$id_a"
+echo "virksomhetens nøkkel på seks maskiner: ok"
