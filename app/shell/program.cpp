@@ -365,7 +365,6 @@ int kjor_program(int argc, char** argv) {
   };
   valg.slipp = [](const std::string& vindu, const plattform::Slipp& s) { hendelser::slipp(vindu, s, &skall); };
   valg.apnet = [](std::vector<plattform::Apnet> batch) {
-    // Key packages come with the organisation's subsystem; until then nothing is offered.
     static const auto mottak = systemapning::systemets_mottak(&skall);
     systemapning::ta_imot(batch, mottak);
   };

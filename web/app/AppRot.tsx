@@ -5,6 +5,7 @@
 // and "nokkelpakke-tilbud".
 import { useCallback, useEffect, useRef, useState, type ComponentType } from 'react';
 import { harBakside, lyttHendelse } from '../boot/bro';
+import type { Ventende } from '../boot/kommandoer';
 import { lagret } from '../boot/lagret';
 import type { ListedFile } from '../documents/leseresultat';
 import { gruppetabell } from '../detect';
@@ -108,6 +109,8 @@ export interface Rottjenester {
   };
   Nøkkelpanel?: ComponentType<Record<string, unknown>>;
   Kopiliste?: ComponentType<Record<string, unknown>>;
+  /** The offer of a key package that came by link or file. */
+  Nøkkelpakketilbud?: ComponentType<{ ventende: Ventende; onLukk: () => void }>;
 }
 
 const prosjekterTillattAv = (t: Rottjenester) => t.regler().prosjekterTillatt;
@@ -180,6 +183,7 @@ export function Rot({ t }: { t: Rottjenester }) {
   const [nøkkelring, settNøkkelring] = useState<Nøkkelringtilstand | null>(null);
   const [intro, settIntro] = useState<string | null>(null);
   const [nøkkelpanel, settNøkkelpanel] = useState<{ start: string | null } | null>(null);
+  const [pakketilbud, settPakketilbud] = useState<Ventende | null>(null);
   const [egneFørste, settEgneFørste] = useState<string | null>(null);
   const [slippVises, settSlippVises] = useState(false);
   const [startantall, settStartantall] = useState(() => lagret.les('startprosjekter'));
@@ -588,7 +592,9 @@ export function Rot({ t }: { t: Rottjenester }) {
         lyttHendelse('avslutter', () => void avslutt.current()),
         lyttHendelse('apne-stier', () => void hentÅpne()),
         lyttHendelse('egne-fil', (sti) => typeof sti === 'string' && åpneEgneRef.current(false, sti)),
+        lyttHendelse('nokkelpakke-tilbud', () => void hentPakketilbud()),
       );
+      void hentPakketilbud();
       void kk.egneVentende().then(
         (sti) => typeof sti === 'string' && sti !== '' && åpneEgneRef.current(false, sti),
         () => undefined,
@@ -603,6 +609,12 @@ export function Rot({ t }: { t: Rottjenester }) {
       for (const f of stopp) f();
     };
   }, [lastKopier]);
+
+  // A package offered by a link or an opened file; its membership choice starts afresh.
+  const hentPakketilbud = async () => {
+    const v = await kk.nokkelpakkeVentende().catch(() => null);
+    settPakketilbud(v ?? null);
+  };
 
   const hentÅpne = async () => {
     const stier = await kk.apneVentende().catch(() => [] as string[]);
@@ -751,6 +763,7 @@ export function Rot({ t }: { t: Rottjenester }) {
     if (start) settNøkkelpanel({ start });
   };
   const Nøkkelpanel = t.Nøkkelpanel;
+  const Nøkkelpakketilbud = t.Nøkkelpakketilbud;
 
   return (
     <div className="app-vindu" ref={vindu}>
@@ -933,6 +946,9 @@ export function Rot({ t }: { t: Rottjenester }) {
 
       {overlag === 'vilkår' && <Vilkårsmodal onLukk={() => settOverlag(null)} />}
       {nøkkelpanel && Nøkkelpanel && <Nøkkelpanel start={nøkkelpanel.start} onLukk={() => settNøkkelpanel(null)} />}
+      {pakketilbud && Nøkkelpakketilbud && (
+        <Nøkkelpakketilbud key={JSON.stringify(pakketilbud)} ventende={pakketilbud} onLukk={() => settPakketilbud(null)} />
+      )}
       {nøkkelring && <Nøkkelringvarsel tilstand={nøkkelring} onFortsett={vakt.current.fortsett} />}
       {egneFørste !== null && (
         <EgneFørste
@@ -1035,7 +1051,7 @@ const finnes = (m: Modul) => m.fraværende !== true;
 
 /** Gathers the parts this build carries; a missing part leaves its place empty. */
 export async function lastRottjenester(): Promise<Rottjenester> {
-  const [regler, økt, bord, skannevalg, velkomst, kopiliste, nøkkelpanel] = (await Promise.all([
+  const [regler, økt, bord, skannevalg, velkomst, kopiliste, nøkkelpanel, virksomhet] = (await Promise.all([
     import('valgfri:organisation/retningslinjer'),
     import('valgfri:app/prosjektokt'),
     import('valgfri:app/desk/bordvert'),
@@ -1043,6 +1059,7 @@ export async function lastRottjenester(): Promise<Rottjenester> {
     import('valgfri:app/velkomst'),
     import('valgfri:app/kopiliste'),
     import('valgfri:app/nokkelpanel'),
+    import('valgfri:app/virksomhetspanel'),
   ])) as Modul[];
   const politikk =
     finnes(regler) && typeof regler.retningslinjer === 'function'
@@ -1079,6 +1096,7 @@ export async function lastRottjenester(): Promise<Rottjenester> {
     };
   t.Nøkkelpanel = komponent(nøkkelpanel, 'GjenopprettMedOrd');
   t.Kopiliste = komponent(kopiliste, 'Kopiliste');
+  t.Nøkkelpakketilbud = komponent(virksomhet, 'Nøkkelpakketilbud') as Rottjenester['Nøkkelpakketilbud'];
   return t;
 }
 

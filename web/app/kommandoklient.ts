@@ -257,11 +257,12 @@ export const kommandoklient = {
   innmeldingForesporsel: (navn: string) => kall('innmelding_foresporsel', { navn }),
   innmeldingLes: (tekst: string) => kall('innmelding_les', { tekst }),
   innmeldingGodkjenn: (tekst: string, passfrase: string) => kall('innmelding_godkjenn', { tekst, passfrase }),
-  innmeldingTaIBruk: (tekst: string) => kall('innmelding_ta_i_bruk', { tekst }),
+  innmeldingLesSvar: (tekst: string) => kall('innmelding_les_svar', { tekst }),
+  innmeldingTaIBruk: (tekst: string, nokkelId: string) => kall('innmelding_ta_i_bruk', { tekst, nokkelId }),
   nokkelpakkeLag: (passfrase: string) => kall('nokkelpakke_lag', { passfrase }),
   nokkelpakkeLes: (tekst: string) => kall('nokkelpakke_les', { tekst }),
   nokkelpakkeVentende: () => kall('nokkelpakke_ventende'),
-  nokkelpakkeTaIBruk: (kode: string, pakke: string | null = null, som: string | null = null) =>
+  nokkelpakkeTaIBruk: (kode: string, pakke: string | null = null, som: 'medlem' | 'samarbeid' | null = null) =>
     kall('nokkelpakke_ta_i_bruk', { kode, pakke, som }),
 
   /** Follows the language-model server's state; resolves to the way to stop following. */

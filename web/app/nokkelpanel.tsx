@@ -1,18 +1,22 @@
 // The key dialog "Nøkkel": which key is in use, whether it has been backed up, and the four
 // things a user does with it: write down the 24 words, save a passphrase key file, and
-// restore from either. The organisation's own panel sits beside the key section once it
-// exists in this build; until then the dialog shows the key section alone.
+// restore from either. The organisation's own panel sits below the key section.
 import React, { useCallback, useEffect, useRef, useState } from 'react';
-import type { Nøkkelfilhode } from '../boot/kommandoer';
+import type { Nøkkelfilhode, Nøkkelstatus } from '../boot/kommandoer';
 import { glemPseudonymnøkkel, nøkkelIBruk } from '../keys/kilder';
 import { installerNøkkel, nøkkelFraOrd, ordForNøkkelen, type Nøkkelkandidat } from '../keys/ordfrase';
 import { retningslinjer } from '../organisation/retningslinjer';
 import { skrivRevisjon } from '../projects/revisjon';
 import { kommandoklient as kk, nøkkelport } from './kommandoklient';
 import { Modalramme } from './modal';
+import { MIN_PASSFRASE, Passordfelt } from './passordfelt';
+import { Virksomhetspanel, type Skjema } from './virksomhetspanel';
+
+export { MIN_PASSFRASE, Passordfelt };
 import './nokkelpanel.css';
 
-export const MIN_PASSFRASE = 12;
+const ORGANISASJONSSTEG = new Set(['opprett', 'bli-med', 'del', 'legg-til', 'samarbeid']);
+
 export const ANTALL_KONTROLLER = 3;
 export const GJENOPPRETTET_MED_ORD = 'nivra-gjenopprettet-med-ord';
 const SIKRET = 'nivra.nøkkel.sikret.';
@@ -110,60 +114,6 @@ export function kontrollStemmer(ord: string, skrevet: string): boolean {
 }
 
 const feiltekst = (e: unknown) => (e instanceof Error ? e.message : String(e));
-
-export function Passordfelt({
-  value,
-  onChange,
-  autoFocus,
-  id,
-}: {
-  value: string;
-  onChange: (v: string) => void;
-  autoFocus?: boolean;
-  id?: string;
-}) {
-  const [vis, settVis] = useState(false);
-  return (
-    <span className="passordfelt">
-      <input
-        id={id}
-        type={vis ? 'text' : 'password'}
-        value={value}
-        onChange={(e) => onChange(e.target.value)}
-        autoFocus={autoFocus}
-        spellCheck={false}
-        autoComplete="off"
-        autoCapitalize="off"
-        autoCorrect="off"
-      />
-      <button
-        type="button"
-        className="øye"
-        aria-label={vis ? 'Skjul passordfrasen' : 'Vis passordfrasen'}
-        title={vis ? 'Skjul' : 'Vis'}
-        aria-pressed={vis}
-        onClick={() => settVis((v) => !v)}
-      >
-        <svg viewBox="0 0 24 24" width="16" height="16" aria-hidden="true">
-          <path
-            d="M1.5 12s3.8-7 10.5-7 10.5 7 10.5 7-3.8 7-10.5 7S1.5 12 1.5 12z"
-            fill="none"
-            stroke="currentColor"
-            strokeWidth="1.6"
-          />
-          <circle
-            cx="12"
-            cy="12"
-            r="3.2"
-            fill={vis ? 'currentColor' : 'none'}
-            stroke="currentColor"
-            strokeWidth="1.6"
-          />
-        </svg>
-      </button>
-    </span>
-  );
-}
 
 function Felt({ etikett, children }: { etikett: string; children: React.ReactNode }) {
   return (
@@ -620,6 +570,7 @@ function statusFraRetningslinjer(): Organisasjonsstatus | null {
 export function GjenopprettMedOrd({ onLukk, start }: { onLukk: () => void; start?: string | null }) {
   const [id, settId] = useState<string | null>(null);
   const [feil, settFeil] = useState<string | null>(null);
+  const [status, settStatus] = useState<Nøkkelstatus | null>(null);
   const hent = useCallback(() => {
     nøkkelIBruk()
       .then((n) => {
@@ -629,13 +580,28 @@ export function GjenopprettMedOrd({ onLukk, start }: { onLukk: () => void; start
       .catch((e: unknown) => settFeil(feiltekst(e)));
   }, []);
   useEffect(hent, [hent]);
-  const rolle = statusFraRetningslinjer();
+  // The organisation panel reports every status it gets; a new role means a new key here.
+  const nyStatus = useCallback(
+    (s: Nøkkelstatus) => {
+      settStatus((før) => {
+        if (før && før.rolle !== s.rolle) glemPseudonymnøkkel();
+        if (før) hent();
+        return s;
+      });
+    },
+    [hent],
+  );
+  const rolle: Organisasjonsstatus | null = status
+    ? { rolle: status.rolle, virksomhet: status.virksomhet, eksport: status.eksport }
+    : statusFraRetningslinjer();
   const steg: Steg = start === 'ord' || start === 'eksport' ? start : null;
+  const organisasjon: Skjema | null = ORGANISASJONSSTEG.has(start ?? '') ? (start as Skjema) : null;
   return (
     <Modalramme tittel={NØKKELTEKST.tittel} onLukk={onLukk} klasse="nokkelpanel">
       <Illustrasjon />
       {feil && <p className="nk-feil">{feil}</p>}
       <Nøkkeldel id={id} onEndret={hent} start={steg} rolle={rolle} />
+      <Virksomhetspanel onEndret={nyStatus} start={organisasjon} />
     </Modalramme>
   );
 }

@@ -8,6 +8,7 @@ import { glemPseudonymnøkkel, nøkkelIBruk } from '../keys/kilder';
 import { skrivRevisjon } from '../projects/revisjon';
 import { kommandoklient as kk } from './kommandoklient';
 import { MIN_PASSFRASE, nøkkelSikret, Passordfelt } from './nokkelpanel';
+import { KopierbarTekst, Nøkkelpakkefelt, type LimtPakke } from './virksomhetspanel';
 import { Vilkårssteg } from './vilkarssteg';
 import './velkomst.css';
 
@@ -145,7 +146,42 @@ function Kort({ tittel, tekst, onClick }: { tittel: string; tekst: string; onCli
 
 const feiltekst = (e: unknown) => (e instanceof Error ? e.message : String(e));
 
-function BeOmNøkkelSteg({ onSendt }: { onSendt: () => void }) {
+function NøkkelkodeSteg({ ferdig }: { ferdig: () => void }) {
+  const [venter, settVenter] = useState<string | null>(null);
+  const [limt, settLimt] = useState<LimtPakke | null>(null);
+  useEffect(() => {
+    let levende = true;
+    kk.nokkelStatus().then(
+      (s) => levende && settVenter(s.pakke?.virksomhet ?? null),
+      () => undefined,
+    );
+    return () => {
+      levende = false;
+    };
+  }, []);
+  const org = limt?.virksomhet ?? venter;
+  return (
+    <>
+      <h2>{org ? `Nøkkelen til ${org}` : 'Skriv inn nøkkelen'}</h2>
+      <p>
+        {org ? 'Skriv inn nøkkelkoden du har fått.' : 'Lim inn lenken eller fila du har fått fra den som har ansvaret.'}
+      </p>
+      <Nøkkelpakkefelt
+        key={org ? 'kode' : 'lenke'}
+        harPakke={!!org}
+        pakke={limt?.tekst ?? null}
+        autoFocus
+        onLimtInn={settLimt}
+        onTattIBruk={() => {
+          glemPseudonymnøkkel();
+          ferdig();
+        }}
+      />
+    </>
+  );
+}
+
+function BeOmNøkkelSteg({ onSendt, ferdig }: { onSendt: () => void; ferdig: () => void }) {
   const [navn, settNavn] = useState('');
   const [opptatt, settOpptatt] = useState(false);
   const [feil, settFeil] = useState<string | null>(null);
@@ -170,10 +206,8 @@ function BeOmNøkkelSteg({ onSendt }: { onSendt: () => void }) {
         <p>
           Send den til den som har nøkkelen, og si kontrollkoden <b>{svar.kontrollkode}</b> til dem.
         </p>
-        <textarea className="vk-foresporsel" readOnly value={svar.tekst} rows={4} />
-        <button type="button" className="linkbtn" onClick={() => void navigator.clipboard?.writeText(svar.tekst)}>
-          Kopier
-        </button>
+        <KopierbarTekst tekst={svar.tekst} />
+        <Nøkkelpakkefelt onTattIBruk={() => ferdig()} />
       </>
     );
   return (
@@ -397,15 +431,10 @@ export function Velkomst({
       );
       break;
     case 'kode':
-      innhold = (
-        <>
-          <h2>Skriv inn nøkkelen</h2>
-          <p>Lim inn lenken eller fila du har fått fra den som har ansvaret.</p>
-        </>
-      );
+      innhold = <NøkkelkodeSteg ferdig={onSenere} />;
       break;
     case 'be':
-      innhold = <BeOmNøkkelSteg onSendt={() => settSendt(true)} />;
+      innhold = <BeOmNøkkelSteg onSendt={() => settSendt(true)} ferdig={onSenere} />;
       break;
     case 'opprett':
       innhold = <LagVirksomhetsnøkkelSteg ferdig={() => gå('sikre')} />;

@@ -116,12 +116,38 @@ export interface Nøkkelimport {
   flyttet: string | null;
   rolle: 'eier' | 'ansvarlig' | 'medlem';
 }
-/** The organisation side of the key in use, as far as the page reads it. */
+/** A key package waiting to be taken into use: from a link or file, or IT's. */
+export interface Ventende {
+  virksomhet: string;
+  fra: 'lenke' | 'it';
+  samarbeid: boolean;
+}
+/** The organisation side of the key in use, as every organisation command answers it. */
 export interface Nøkkelstatus {
-  rolle?: string;
-  virksomhet?: string | null;
-  venter?: unknown;
-  pakke?: unknown;
+  rolle: 'eier' | 'ansvarlig' | 'medlem';
+  virksomhet: string | null;
+  eksport: boolean;
+  venter: boolean;
+  pakke: Ventende | null;
+  samarbeid: { id: string; virksomhet: string }[];
+}
+/** Whose key a package or an enrolment answer holds, read before it is taken into use. */
+export interface Pakkehode {
+  virksomhet: string;
+  nokkelId: string;
+}
+export interface Laget {
+  pakke: string;
+  kode: string;
+}
+export interface Utsendt {
+  tekst: string;
+  kontrollkode: string;
+}
+export interface Forespørselen {
+  navn: string;
+  maskin: string;
+  kontrollkode: string;
 }
 /** One backup as the back end lists it. */
 export type Kopirad = Sikkerhetskopi;
@@ -231,15 +257,16 @@ export const KOMMANDOER = {
 
   // Organisation keys and policy
   retningslinjer_les: k<Ingen, Retningslinjer | null>(),
-  virksomhet_opprett: k<{ navn: string; passfrase: string }, { virksomhet?: string }>(),
-  innmelding_foresporsel: k<{ navn: string }, { tekst: string; kontrollkode: string }>(),
-  innmelding_les: k<{ tekst: string }, unknown>(),
-  innmelding_godkjenn: k<{ tekst: string; passfrase: string }, unknown>(),
-  innmelding_ta_i_bruk: k<{ tekst: string }, unknown>(),
-  nokkelpakke_lag: k<{ passfrase: string }, unknown>(),
-  nokkelpakke_les: k<{ tekst: string }, unknown>(),
-  nokkelpakke_ventende: k<Ingen, unknown>(),
-  nokkelpakke_ta_i_bruk: k<{ kode: string; pakke: string | null; som: string | null }, unknown>(),
+  virksomhet_opprett: k<{ navn: string; passfrase: string }, Nøkkelstatus>(),
+  innmelding_foresporsel: k<{ navn: string }, Utsendt>(),
+  innmelding_les: k<{ tekst: string }, Forespørselen>(),
+  innmelding_godkjenn: k<{ tekst: string; passfrase: string }, string>(),
+  innmelding_les_svar: k<{ tekst: string }, Pakkehode>(),
+  innmelding_ta_i_bruk: k<{ tekst: string; nokkelId: string }, Nøkkelstatus>(),
+  nokkelpakke_lag: k<{ passfrase: string }, Laget>(),
+  nokkelpakke_les: k<{ tekst: string }, Pakkehode>(),
+  nokkelpakke_ventende: k<Ingen, Ventende | null>(),
+  nokkelpakke_ta_i_bruk: k<{ kode: string; pakke: string | null; som: 'medlem' | 'samarbeid' | null }, Nøkkelstatus>(),
   nokkelpakke_lagre_fil: k<{ sti: string; pakke: string }>(),
 
   // Projects
@@ -292,15 +319,4 @@ export type Svar<N extends Kommandonavn> = Kommandoer[N] extends Kommando<object
  * each answers "Command … not found" and the page falls back where it can.
  */
 export const IKKE_BYGGET: readonly Kommandonavn[] = [
-  'nokkel_status',
-  'virksomhet_opprett',
-  'innmelding_foresporsel',
-  'innmelding_les',
-  'innmelding_godkjenn',
-  'innmelding_ta_i_bruk',
-  'nokkelpakke_lag',
-  'nokkelpakke_les',
-  'nokkelpakke_ventende',
-  'nokkelpakke_ta_i_bruk',
-  'nokkelpakke_lagre_fil',
 ];
