@@ -22,7 +22,7 @@ import type { Plass, Sikkerhetskopi } from '../projects/kopiliste-hjelp';
 import { søkFiler } from './filsok';
 import { modellport } from './tjenester';
 import { rett, type Rettelse } from './rett';
-import { ferdigtekster, skrivEldre, type Eldreskriving, type Merking } from './skriving';
+import { ferdigtekster, forekomsterUnder, skrivEldre, type Eldreskriving, type Merking } from './skriving';
 import { useEldreStil } from './stil';
 
 type Steg = 'velkommen' | 'skanner' | 'skriver' | 'gjennomgang' | 'ferdig';
@@ -348,7 +348,7 @@ export default function GammelAppRot() {
         {
           dokumenter: lesing.filer.map((d) => ({ id: d.id, relative: d.relative, ext: d.ext })),
           åpen,
-          forekomster: skrevet?.forekomster ?? [],
+          forekomster: skrevet && merking === 'merkelapper' ? forekomsterUnder(skrevet, rettelser) : [],
           rettelser,
         },
         modellport(),
@@ -791,7 +791,7 @@ function Gjennomgang(p: Gjennomgangsegenskaper) {
   const mine = p.funn.filter((f) => f.fileId === dok?.id).sort((a, b) => a.start - b.start);
   const byttes = p.funn.filter((f) => f.accepted).length;
   const lapper = new Map<string, number>();
-  for (const f of p.skrevet?.forekomster ?? [])
+  for (const f of p.skrevet && p.merking === 'merkelapper' ? forekomsterUnder(p.skrevet, p.rettelser) : [])
     if (f.fileId === dok?.id) lapper.set(f.token, (lapper.get(f.token) ?? 0) + 1);
   const stifunn = p.funn.filter((f) => f.fileId === '__stier__');
   const r = p.skrevet?.resultat;

@@ -3,7 +3,14 @@
 // review and done screens show.
 import { INGEN_GRUPPER, ingentingÅBytte, type Funn } from '../detect';
 import type { Mappelesing } from '../scan';
-import { lappeforekomster, skrivKopier, type Lappforekomst, type Lapprettelse, type Skriveresultat } from '../writer';
+import {
+  lappeforekomster,
+  oversettLapper,
+  skrivKopier,
+  type Lappforekomst,
+  type Lapprettelse,
+  type Skriveresultat,
+} from '../writer';
 
 export type Merking = 'merkelapper' | 'pseudonymer';
 
@@ -20,9 +27,22 @@ export interface Eldreskriving {
   forekomster: Lappforekomst[];
   /** The copy text of each written text file, by file id, for the redacted view. */
   kopitekst: Record<string, string>;
+  /** The same texts before any correction, so the labels can be listed under new corrections. */
+  råtekst: Record<string, string>;
+  relativ: Record<string, string>;
 }
 
 export const SKRIVESTATUS = 'Lager rensede kopier ved siden av originalene…';
+
+/** The labels of the copies as they will stand under these corrections (label form only). */
+export function forekomsterUnder(
+  s: Pick<Eldreskriving, 'råtekst' | 'relativ'>,
+  rettelser: readonly Lapprettelse[],
+): Lappforekomst[] {
+  return Object.entries(s.råtekst).flatMap(([id, t]) =>
+    lappeforekomster(oversettLapper(t, rettelser, id), id, s.relativ[id] ?? id),
+  );
+}
 
 /** Writes the copies of a scan beside the source, "<folder>-klar", with the report. */
 export async function skrivEldre(
@@ -39,20 +59,24 @@ export async function skrivEldre(
     nektRester: true,
     pikselerAnsikter: valg.ansikter,
   };
-  // The dry run gives the copies' texts, whose labels «Rett» refers to; nothing is written by it.
-  const prøve = await skrivKopier(lesing, { ...skrivevalg, prøve: true });
-  const kopitekst: Record<string, string> = {};
-  const forekomster: Lappforekomst[] = [];
+  // The dry run without corrections gives the copies' texts whose labels «Rett» refers to;
+  // nothing is written by it.
+  const prøve = await skrivKopier(lesing, { ...skrivevalg, rettelser: [], prøve: true });
+  const råtekst: Record<string, string> = {};
+  const relativ: Record<string, string> = {};
   const tekster = new Map((prøve.plan?.filer ?? []).flatMap((f) => ('tekst' in f ? [[f.sti, f.tekst] as const] : [])));
   for (const s of prøve.skrevet) {
     const t = tekster.get(s.navn);
     if (t === undefined) continue;
-    kopitekst[s.fileId] = t;
-    const rel = lesing.filer.find((f) => f.id === s.fileId)?.relative ?? s.navn;
-    if (skrivevalg.kodeform === 'lapp') forekomster.push(...lappeforekomster(t, s.fileId, rel));
+    råtekst[s.fileId] = t;
+    relativ[s.fileId] = lesing.filer.find((f) => f.id === s.fileId)?.relative ?? s.navn;
   }
+  const kopitekst = Object.fromEntries(
+    Object.entries(råtekst).map(([id, t]) => [id, oversettLapper(t, valg.rettelser, id)]),
+  );
+  const forekomster = skrivevalg.kodeform === 'lapp' ? forekomsterUnder({ råtekst, relativ }, valg.rettelser) : [];
   const resultat = await skrivKopier(lesing, skrivevalg, { notat });
-  return { resultat, forekomster, kopitekst };
+  return { resultat, forekomster, kopitekst, råtekst, relativ };
 }
 
 const flertall = (n: number, en: string, flere: string): string => `${n} ${n === 1 ? en : flere}`;
