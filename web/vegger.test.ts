@@ -51,6 +51,20 @@ const LAG: Record<string, readonly string[]> = {
     'utskrift',
     'models',
   ],
+  // The older interface: a whole interface of its own beside the current one, whose dialogs it borrows.
+  eldre: [
+    'boot',
+    'detect',
+    'documents',
+    'keys',
+    'writer',
+    'viewer',
+    'projects',
+    'organisation',
+    'scan',
+    'vindu',
+    'app',
+  ],
 };
 
 /** Folders whose type-only imports may go anywhere. */

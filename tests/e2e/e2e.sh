@@ -749,6 +749,57 @@ PY
     # (The test hook opens the menu without a key or click, which GTK remarks on.)
     ! grep -v "no trigger event for menu popup" "$hjem/feil" | grep -q "Gtk-WARNING\|Gtk-CRITICAL" || feil "GTK skrev advarsler"
     ;;
+  eldre)
+    # The older interface, chosen by its setting: a folder through preparation, scan, review
+    # and «Rett» to "<folder>-klar", whose copies must hold none of the planted values.
+    mappe="$hjem/Saker Nordmann"
+    mkdir -p "$mappe/vedlegg"
+    printf 'Hei Kari Nordmann,\n\nKari Nordmann ringte om saken. Ola Hansen var med.\nFødselsnummer: 15038512363\nKari Nordmann skriver til kari.nordmann@eksempel.no.\n' > "$mappe/brev.txt"
+    printf 'Møtet med Ola Hansen er flyttet.\n' > "$mappe/vedlegg/referat.txt"
+    printf -- '---\ntittel: Notat om Kari Nordmann\n---\n\nKari Nordmann og Ola Hansen.\n' > "$mappe/notat.md"
+    cp -a "$mappe" "$hjem/som-da"
+    mkdir -p "$artefakter"
+    flagg="$(kjor eldre-flagg)" || exit 1
+    har "$flagg" '"satt":"1"'
+    lag eldre "$hjem/eldre.js" MAPPE "$mappe" BILDE "$artefakter/eldre"
+    x timeout 150 "$testprog" --test-skript "$hjem/eldre.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+    rc=$?
+    cat "$hjem/feil" >&2
+    [ "$rc" -eq 0 ] || { cat "$hjem/ut"; feil "eldre: programmet endte med $rc"; }
+    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+    echo "$svar"
+    har "$svar" '"rot":true'
+    har "$svar" '"vilkår":"Før du begynner"'
+    har "$svar" '"start":true'
+    har "$svar" '"sjekk":"Har du en kopi av mappen?"'
+    har "$svar" '"knapp":"Rens 3 filer"'
+    har "$svar" '"filer":["brev.txt"]'
+    har "$svar" '"skann":true'
+    har "$svar" '«Rett» kan ikke bytte alle unntatt ett nummer, så ingenting er gjort.'
+    har "$svar" 'Skal [PERSON_1] ikke byttes ut, åpne «Treff» og sett funnet til «Beholdes».'
+    har "$svar" 'Lest av programmet: alle [PERSON_1] → [PERSON_2], alle [PERSON_2] → [PERSON_1] i brev.txt — trykk «Oppdater kopiene».'
+    har "$svar" 'Lest av programmet: 3. [PERSON_1] → [BY] i brev.txt — trykk «Oppdater kopiene».'
+    har "$svar" '"rettelser":"3 rettelser — oppdater kopiene"'
+    har "$svar" '"Ferdig"'
+    har "$svar" 'Behold originalene. De rensede kopiene mangler opplysninger med vilje.'
+    # The first write and the one after «Rett»: both folders beside the source, and the
+    # originals as they were.
+    for k in "$mappe-klar" "$mappe-klar 2"; do
+      [ -f "$k/brev.txt" ] && [ -f "$k/vedlegg/referat.txt" ] && [ -f "$k/notat.md" ] || feil "kopiene mangler i $k: $(ls -R "$k" 2>&1)"
+      ls "$k" | grep -q '^rapport' || feil "ingen rapport i $k"
+      for v in 'Kari' 'Nordmann' 'Ola Hansen' '15038512363' 'kari.nordmann'; do
+        ! grep -rqF -- "$v" "$k" || feil "«$v» står igjen i $k: $(grep -rlF -- "$v" "$k")"
+      done
+    done
+    diff -r "$mappe" "$hjem/som-da" > /dev/null || feil "originalene ble endret"
+    # In the second copy the third place of the first person is a place, then the persons changed places.
+    echo "--- brev.txt etter «Rett»:"; cat "$mappe-klar 2/brev.txt"
+    grep -qF '[BY]' "$mappe-klar 2/brev.txt" || feil "rettelsen til [BY] mangler"
+    grep -qF 'Hei [PERSON_2],' "$mappe-klar 2/brev.txt" || feil "byttet mellom personene mangler"
+    for b in vilkar start kopisjekk forbered gjennomgang rett ferdig; do
+      [ -s "$artefakter/eldre-$b.png" ] || feil "mangler eldre-$b.png"
+    done
+    ;;
   *) feil "ukjent tilfelle $tilfelle" ;;
 esac
 echo "ok: $tilfelle"

@@ -39,7 +39,7 @@ function bygg(): Tjenester {
   };
   // Only a start with the old interface chosen waits for it.
   if (gammelApp()) {
-    const gammel = import('valgfri:models/gammel/App') as Promise<Modul>;
+    const gammel = import('valgfri:eldre/App') as Promise<Modul>;
     t.gammelRot = async () => {
       const m = await gammel;
       return finnes(m) ? (m.default as ComponentType) : t.rot();

@@ -1,4 +1,5 @@
 // The pure core of the copy writer, shared by the page and the command-line engine.
+export * from './lapper';
 export * from './erstatningsliste';
 export * from './forekomster';
 export * from './monstre';

@@ -41,6 +41,7 @@ import { etterkontrollLinje, lagRapport, tellFunn, type Merking, type Rapportgru
 import { beholdteDirekte, identifikatorer, ikkeVurdert, restrisiko, somIkkeVurdert, TOM_HISTORIKK, type Mottakerhistorikk, type Restrisiko } from './restrisiko';
 import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
 import { rensYaml, yamlnotater } from './yaml';
+import { oversettLapper, rettelsesmål, utenBehold, type Lapprettelse } from './lapper';
 import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, type Finner, type Kontrollkroker, type Kontrollresultat } from './verifikator';
 
 export type Kodeform = Merking;
@@ -88,6 +89,10 @@ export interface Skrivevalg {
   filer?: readonly string[];
   mappe?: string;
   prøve?: boolean;
+  /** Label corrections: in label form, labels of the text copies get the names the user gave them. */
+  rettelser?: readonly Lapprettelse[];
+  /** A copy the verifier finds a remnant in is not written at all, but listed as not written. */
+  nektRester?: boolean;
 }
 
 export interface Skrivekroker {
@@ -121,6 +126,8 @@ export interface Skriveresultat {
   skrevneStier: string[];
   ikkeSkrevneStier: string[];
   nektet: { navn: string; grunn: string; fileId: string }[];
+  /** Copies the verifier refused, not written ("{copy} — ikke skrevet: …"); only with `nektRester`. */
+  ikkeRene: string[];
   medMangler: { navn: string; grunn: string; fileId: string; funn?: Restverdi[] }[];
   plan?: Plan;
   /** Folders of the same name that earlier runs left unfinished (what the note says of each). */
@@ -225,7 +232,7 @@ export const kontrollvakt: { rest: ((fileId: string, tekst: string) => void) | n
 
 class Rulleliste {
   readonly lister: Required<Rapportlister> = {
-    igjen: [], uleste: [], ikkeLest: [], ikkeSkrevet: [], delvis: [], rutefelt: [], omdøpt: [], hoppetOver: [], bilder: [],
+    igjen: [], ikkeRene: [], uleste: [], ikkeLest: [], ikkeSkrevet: [], delvis: [], rutefelt: [], omdøpt: [], hoppetOver: [], bilder: [],
     ikkeSett: [], innebygdeBilder: [], dypvask: [], rensedeNavn: [], merknader: [], bilderIkkeLest: [],
   };
   /** Lengths of the lists a branch may add to, so a failed branch can take its notes back. */
@@ -241,6 +248,9 @@ class Rulleliste {
 }
 
 /** What the branch of one file ends with. */
+/** The verifier found a remnant in a copy that is not to be written with one. */
+class Restfeil extends Error {}
+
 type Grenutfall = { skrevet: true; rørt: boolean; beholdt: number } | { skrevet: false; grunn: string };
 
 /**
@@ -294,6 +304,8 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
   const lesbare: Tokenkart = new Map([...tokens].map(([k, t]) => [k, lesbarToken(t)]));
 
   const kodeform = valg.kodeform;
+  // Only label copies carry labels a user can rename; keeping an original is the review's "behold".
+  const rettelser = kodeform === 'lapp' ? utenBehold(valg.rettelser ?? []) : [];
   const stårOveralt = new Set(valg.stårOveralt ?? []);
   const godtatte = funn.filter((f) => f.accepted && !stårOveralt.has(f.entityKey));
 
@@ -370,7 +382,7 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
   const uferdigeFør = (uferdig?.uferdige ?? []).map(SKRIVEPLASSTEKST.uferdigFør);
   L.merknader.push(...uferdigeFør);
   const res: Skriveresultat = {
-    mappe, skrevet: [], skrevne: [], skrevneStier: [], ikkeSkrevneStier: [], nektet: [], medMangler: [], ikkeRent: [], ikkeLest: [],
+    mappe, skrevet: [], skrevne: [], ikkeRene: [], skrevneStier: [], ikkeSkrevneStier: [], nektet: [], medMangler: [], ikkeRent: [], ikkeLest: [],
     rapport: '', rapportNavn: navneplan.rapport, rapportHoldt: false, urørt: null, kildeLinje: null, rådIRapport: false,
     rådIListene: false, bildeleserAntall: 0, pseudo: null, notater: [], restrisiko: ikkeVurdert(),
   };
@@ -415,9 +427,11 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
         verdier.push({ verdi: v.verdi, type: etikett(v.type), sted: 'i teksten' });
       }
       res.medMangler.push({ navn: renNavn, grunn: `${etiketter.join(', ')} står igjen`, fileId: fil.id, funn: verdier });
+      if (valg.nektRester) throw new Restfeil(`ikke skrevet: ${etiketter.join(', ')} står igjen (${steder.slice(0, 4).join('; ')})`);
     } else if (r.ulest.length) {
       L.igjen.push(`${renNavn} — deler kontrollen ikke kunne lese (${r.ulest.slice(0, 3).join('; ')})`);
       res.medMangler.push({ navn: renNavn, grunn: 'deler kontrollen ikke kunne lese', fileId: fil.id });
+      if (valg.nektRester) throw new Restfeil(`ikke skrevet: deler som ikke lot seg lese (${r.ulest.slice(0, 3).join('; ')})`);
     }
     return r;
   };
@@ -471,9 +485,12 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
       t = byttUtMedBase64(t, liste, kart, fil.id, { brutt });
       if (epost) t = rensVedleggsnavn(t, (navn) => byttMedMønstre(navn, mønstre, true));
       t = byttMedMønstre(t, medBeholdt(md ? md.mønstre : mønstre, beholdte));
+      // The user's label corrections, before the kept originals come back, so no original is taken for a label.
+      if (rettelser.length) t = oversettLapper(t, rettelser, fil.id);
       t = t.replace(BEHOLDT_IGJEN, (m, n: string) => beholdte[Number(n)] ?? m);
       if (MARKDOWN.has(ext)) {
-        const egne = unike(behold.map((b) => (b.token.startsWith('[') ? b.token : `[${b.token}]`)));
+        // The front matter must read the labels the user named as text: they are this copy's own replacements.
+        const egne = rettelser.length ? rettelsesmål(rettelser, fil.id) : [];
         const y = rensYaml(t, egne, kilde, kodeform === 'full');
         t = y.tekst;
         // The resolver may run this pass again; the notes are of the last one.
@@ -707,6 +724,16 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
       enkeltBeholdt += utfall.beholdt;
       if (renNavn !== fil.relative) L.rensedeNavn.push(renNavn);
     } catch (e) {
+      if (e instanceof Restfeil) {
+        // Refused by the verifier: nothing of the copy is written, and its notes go back.
+        ut.rullTilbake(merke);
+        res.medMangler.length = antallMangler;
+        const linje = `${renNavn} — ${e.message}`;
+        L.ikkeRene.push(linje);
+        res.ikkeRene.push(linje);
+        res.nektet.push({ navn: renNavn, grunn: e.message, fileId: fil.id });
+        continue;
+      }
       // Only the notes go back: the remnant lines of a verified copy whose write failed stay listed.
       ut.rullTilbake(merke, ['igjen']);
       const tekst = rensLinje(e instanceof Error ? e.message : String(e));
@@ -750,7 +777,7 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
   const talte = gjenværende(funn, res.skrevne, lesing.stier ?? []);
   const telling = tellFunn(talte, liste.byttesLikevel, brutt);
   const skrevet = res.skrevne.length;
-  const mangler = L.ikkeLest.length + L.hoppetOver.length + L.ikkeSkrevet.length + L.ikkeSett.length;
+  const mangler = L.ikkeLest.length + L.hoppetOver.length + L.ikkeSkrevet.length + L.ikkeSett.length + L.ikkeRene.length;
   const navnMedVerdi = navneresultat.grunn === 'verdi' || L.rensedeNavn.length > 0;
   if (skrevet > 0 && !talte.some((f) => f.accepted && skrevneSett.has(f.fileId)) && !navnMedVerdi && !rørtNoe) {
     const beholdt = talte.filter((f) => !(f.accepted && f.type === 'person')).length;

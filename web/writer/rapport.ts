@@ -9,6 +9,8 @@ export type Merking = 'kort' | 'full' | 'lapp' | 'svart';
 
 export interface Rapportlister {
   igjen?: string[];
+  /** Copies not written because something remained (the older interface's rule). */
+  ikkeRene?: string[];
   uleste?: string[];
   ikkeLest?: string[];
   ikkeSkrevet?: string[];
@@ -82,6 +84,7 @@ export function perKlasse(typer: readonly string[]): Array<[Identifikatorklasse,
 export const etikettFor = (type: string): string => (erKategori(type) ? kategoritabell[type].label : type);
 
 const LISTEOVERSKRIFTER: ReadonlyArray<[keyof Rapportlister, string[]]> = [
+  ['ikkeRene', ['Ikke skrevet (noe sto igjen):']],
   ['igjen', ['Skrevet, men noe står igjen (se over det før kopien sendes):']],
   ['uleste', ['Deler kontrollen ikke kunne lese (se over dem selv):']],
   ['ikkeLest', ['Kunne ikke leses — ikke renset, og ligger ikke i kopimappen:']],
@@ -179,7 +182,8 @@ function fullRapport(g: Rapportgrunnlag, p: ReturnType<typeof plassholdertegn>):
     );
   gruppe(typer);
   const lister = g.lister ?? {};
-  if (lister.igjen?.length) gruppe(['ADVARSEL: i noen kopier står noe igjen etter rensingen. Kopiene er skrevet; se listen under for hva og hvor.']);
+  if (lister.ikkeRene?.length) gruppe(['ADVARSEL: noen kopier ble IKKE skrevet, fordi noe sto igjen etter rensing. Se listen under.']);
+  else if (lister.igjen?.length) gruppe(['ADVARSEL: i noen kopier står noe igjen etter rensingen. Kopiene er skrevet; se listen under for hva og hvor.']);
   else if (!g.urørt && g.kontrolltekst) gruppe([g.kontrolltekst]);
   for (const [felt, overskrift] of LISTEOVERSKRIFTER) {
     let linjer = lister[felt] ?? [];
