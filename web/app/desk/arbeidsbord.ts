@@ -1331,6 +1331,11 @@ export class Arbeidsbord {
     this.endringer.egne(this.egneOps([steg]));
   }
 
+  /** The own-marking steps tied to an undo snapshot. */
+  egneStegFor(snap: Gjennomgangstilstand): readonly { verdi: string; før: Egenmerking | null; etter: Egenmerking | null }[] | undefined {
+    return this.egneSteg.get(snap);
+  }
+
   /**
    * Moves a snapshot's own-marking steps to the other stack's snapshot and sends them to the list;
    * the answer is the history's steps of that change, for the entry of the undo or redo itself.
