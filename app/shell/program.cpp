@@ -25,6 +25,7 @@
 #include "shell/arbeidere.h"
 #include "shell/avslutning.h"
 #include "shell/hendelser.h"
+#include "shell/innstillinger.h"
 #include "shell/meny.h"
 #include "shell/systemapning.h"
 #include "shell/vindudra.h"
@@ -308,6 +309,8 @@ int kjor_program(int argc, char** argv) {
   (void)lag_privat_mappe(data);
   (void)lag_privat_mappe(data / "webkit");
   (void)lag_privat_mappe(buffer);
+  // A window the user works in opens its file dialogs where the last run left them.
+  if (!skjult) innstillinger::koble_mappeminne();
 
   plattform::Skrivebordsvalg valg;
   valg.app_id = APP_ID;
