@@ -161,6 +161,11 @@ void registrer_testkommandoer(Kommandotabell& t) {
     return json(nullptr);
   });
   t.legg_til("test_sist_mappe", Modus::S, [](const Kall&) -> Svar { return json(plattform::sist_brukte_mappe()); });
+  // A folder remembered as a dialog's choice remembers it, without a dialog on the screen.
+  t.legg_til("test_husk_mappe", Modus::S, [](const Kall& k) -> Svar {
+    plattform::husk_brukt_mappe(Argumenter(k).tekst("mappe"));
+    return json(nullptr);
+  });
   t.legg_til("test_deksel", Modus::S, [](const Kall&) -> Svar { return json(plattform::har_startdeksel("main")); });
   // About opened as the menu entry opens it, and what it shows.
   t.legg_til("test_om", Modus::S, [](const Kall& k) -> Svar {

@@ -169,8 +169,12 @@ await hjul(120, 2);
 await pause(350);
 await hjul(120, 2);
 svar.forbiHint = tekst('#neste-fil');
+// The picture takes longer than the pause that forgets a push: a touch of the wheel now and
+// then keeps the hint up while it is taken.
+const hold = setInterval(() => sc.dispatchEvent(new WheelEvent('wheel', { deltaY: 1, bubbles: true, cancelable: true })), 200);
 await bilde('merking-forbi');
-await hjul(120, 2);
+clearInterval(hold);
+await hjul(120, 4);
 await vent(() => tekst('#dn') === navn[1], 5000);
 svar.forbiNed = tekst('#dn');
 await pause(400);

@@ -1,16 +1,9 @@
 // The text tool's editor with formatting: an editable sheet run by the web view's own editing
 // commands, with a formatting bar. Its plain text (`tekstkart`) is what the detection reads,
 // and the marks are drawn over it with the browser's custom highlights, so the HTML the user
-// writes is never touched by them. A paste or a drop gives plain text only: no markup,
+// writes is never touched by them. The formatting bar stands at the top of the sheet. A paste or a drop gives plain text only: no markup,
 // style, picture or link of another page ever reaches the document or its exports.
-import {
-  useEffect,
-  useLayoutEffect,
-  useRef,
-  useState,
-  type MouseEvent as ReactMouseEvent,
-  type ReactNode,
-} from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type MouseEvent as ReactMouseEvent } from 'react';
 import { BLOKKER, områdeFor, rensHtml, SIDESKIFT, tekstkart } from './riktekst';
 
 export interface Rikmerke {
@@ -26,8 +19,6 @@ export interface RikTekstfeltEgenskaper {
   merker: readonly Rikmerke[];
   hl?: string | null;
   plassholder: string;
-  /** The element that receives the formatting bar; the bar stands above the sheet without it. */
-  verktøyPlass?: HTMLElement | null;
 }
 
 export const RIKTEKST = {
@@ -75,23 +66,12 @@ function somBlokker(felt: HTMLElement): void {
   if (løs && felt.contains(document.getSelection()?.anchorNode ?? null)) formater('formatBlock', 'div');
 }
 
-export function RikTekstfelt({ html, onEndre, merker, hl, plassholder, verktøyPlass }: RikTekstfeltEgenskaper) {
+export function RikTekstfelt({ html, onEndre, merker, hl, plassholder }: RikTekstfeltEgenskaper) {
   const felt = useRef<HTMLDivElement>(null);
   const sist = useRef<string | null>(null);
   const skriver = useRef(false);
   const [på, settPå] = useState<Record<string, boolean>>({});
   const kanMerke = highlights() !== null;
-  // The portal comes with the page's React DOM, fetched when first needed (it is loaded by then
-  // in the window; a test page gets it after its own globals are in place).
-  const [portal, settPortal] = useState<null | ((n: ReactNode, el: HTMLElement) => ReactNode)>(null);
-  useEffect(() => {
-    if (!verktøyPlass || portal) return;
-    let levende = true;
-    void import('react-dom').then((m) => levende && settPortal(() => m.createPortal));
-    return () => {
-      levende = false;
-    };
-  }, [verktøyPlass, portal]);
 
   const meld = () => {
     const el = felt.current;
@@ -225,7 +205,7 @@ export function RikTekstfelt({ html, onEndre, merker, hl, plassholder, verktøyP
 
   return (
     <div className="rt-rik">
-      {verktøyPlass ? (portal ? portal(linje, verktøyPlass) : null) : linje}
+      {linje}
       <div
         ref={felt}
         className="rt-felt-rik"

@@ -167,10 +167,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
   const [visning, settVisning] = useState<'original' | 'renset'>('original');
   const [inn, settInn] = useState(minne?.inn ?? start?.inn ?? '');
   // The formatted text, or null with formatting off; a new text starts with formatting on.
-  const [html, settHtml] = useState<string | null>(() =>
-    minne ? minne.html : start ? (start.html ?? null) : '',
-  );
-  const [formatPlass, settFormatPlass] = useState<HTMLElement | null>(null);
+  const [html, settHtml] = useState<string | null>(() => (minne ? minne.html : start ? (start.html ?? null) : ''));
   const [svar, settSvar] = useState(minne?.svar ?? start?.svar ?? '');
   const [behold, settBehold] = useState<Set<string>>(() => new Set(minne?.behold ?? start?.behold ?? []));
   const [aktiv, settAktiv] = useState<Aktiv>(
@@ -632,9 +629,6 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
           </button>
         </div>
       </div>
-      {fane === 'rens' && html !== null && visning === 'original' && (
-        <div className="rt-formatlinje" ref={settFormatPlass} />
-      )}
       <div className={'rt-arbeid' + (panel ? '' : ' uten-skuff')}>
         <div className="rt-flate-ramme">
           <div className="rt-flate">
@@ -651,7 +645,6 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
                     merker={merker}
                     hl={hl}
                     plassholder="Skriv eller lim inn teksten her (Ctrl+V)."
-                    verktøyPlass={formatPlass}
                   />
                 ) : fane === 'rens' ? (
                   <Tekstfelt
