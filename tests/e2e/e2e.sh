@@ -347,9 +347,10 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     [ -n "$svar" ] || { tail -30 "$hjem/feil" >&2; tail -30 "$hjem/ut" >&2; feil "ikke noe svar fra siden"; }
     echo "$svar"
     har "$svar" '"tittel":"Før kopiene lages"'
-    har "$svar" '"kort: [Person 4814887] + liste"'
+    # The label forms show one of the folder's own labels (its first person is number 1).
+    har "$svar" '"kort: [Person 1] + liste"'
     har "$svar" '"full: [PERSON_VBTF60YD0E-Q7MZ2KXA4RWN]"'
-    har "$svar" '"lapp: [Person 4814887]"'
+    har "$svar" '"lapp: [Person 1]"'
     har "$svar" '"svartProve":true'
     har "$svar" '"fotknapp":"Lag 6 kopier"'
     har "$svar" 'kopier er laget. Originalene ligger urørt. Les gjennom før du deler dem.'
@@ -617,7 +618,10 @@ print("".join(z.read(n).decode() for n in z.namelist() if n.startswith("word/") 
     cmp -s "$saker/brev.txt" "$hjem/Saker-tilbake/brev.txt" || feil "brev.txt er ikke som originalen etter tilbakeføringen"
     cmp -s "$saker/rapport.txt" "$hjem/Saker-tilbake/rapport.txt" || feil "rapport.txt er ikke som originalen etter tilbakeføringen"
     [ -f "$hjem/Saker-tilbake/Nivra — tilbakeført.txt" ] || feil "ingen rapport fra tilbakeføringen"
-    har "$svar" '"lappTilbake":"Fant ingen koder Nivra kan tilbakeføre i mappen. Velg kopimappen Nivra laget (den som slutter på «-klar»), ikke originalen. En kopi med bare merkelapper («[Person 4814887]») eller svart sladd har ikke det som sto der i seg, og kan ikke tilbakeføres."'
+    # The refusal shows a label the folder's copies really hold.
+    lapp="$(grep -ohE '\[Person [0-9]+\]' "$hjem/Saker-klar 4/brev.txt" | head -1)"
+    [ -n "$lapp" ] || feil "lappkopien har ingen merkelapp"
+    har "$svar" "\"lappTilbake\":\"Fant ingen koder Nivra kan tilbakeføre i mappen. Velg kopimappen Nivra laget (den som slutter på «-klar»), ikke originalen. En kopi med bare merkelapper («$lapp») eller svart sladd har ikke det som sto der i seg, og kan ikke tilbakeføres.\""
     (cd "$saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
     [ "$(ls -A "$saker" | wc -l)" -eq 2 ] || feil "noe er skrevet i kildemappen"
     ;;
