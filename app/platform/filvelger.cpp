@@ -23,8 +23,15 @@ std::string ta_streng(gchar* s) {
   return ut;
 }
 
-// The folder the user last looked at in any of the dialogs, for this run of the program.
+// The folder the user last looked at in any of the dialogs; the shell keeps it over runs.
 std::string SIST;
+std::function<void(const std::string&)> VED_NY;
+
+void sett_sist(const std::string& m) {
+  if (m.empty() || m == SIST) return;
+  SIST = m;
+  if (VED_NY) VED_NY(SIST);
+}
 
 // Opens where the user was last time, when that folder is still there.
 void apne_i_sist(GtkFileChooser* fc) {
@@ -35,15 +42,14 @@ void apne_i_sist(GtkFileChooser* fc) {
 void husk_fra(GtkFileChooser* fc, const std::vector<std::string>& valgt) {
   std::string m = ta_streng(gtk_file_chooser_get_current_folder(fc));
   if (m.empty() && !valgt.empty()) m = std::filesystem::path(valgt.front()).parent_path().string();
-  if (!m.empty()) SIST = m;
+  sett_sist(m);
 }
 
 }  // namespace
 
 std::string sist_brukte_mappe() { return SIST; }
-void husk_brukt_mappe(const std::string& mappe) {
-  if (!mappe.empty()) SIST = mappe;
-}
+void husk_brukt_mappe(const std::string& mappe) { sett_sist(mappe); }
+void ved_husket_mappe(std::function<void(const std::string&)> f) { VED_NY = std::move(f); }
 
 bool pa_hovedtraden() { return g_main_context_is_owner(g_main_context_default()); }
 

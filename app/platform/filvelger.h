@@ -2,6 +2,7 @@
 // dialog's own loop until the user answers, so it must come from the main thread.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ namespace nivra::plattform {
 // dialogs open there while it exists. Empty before the first choice.
 std::string sist_brukte_mappe();
 void husk_brukt_mappe(const std::string& mappe);
+// Told every new folder the dialogs remember, so that it can be kept for the next run.
+void ved_husket_mappe(std::function<void(const std::string&)> f);
 
 // For the test program: the next dialog that comes up is answered with `svar` (a GTK
 // response; GTK_RESPONSE_DELETE_EVENT closes it as the title bar's cross would).

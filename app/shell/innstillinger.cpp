@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "core/filer.h"
+#include "platform/filvelger.h"
 
 namespace nivra::shell::innstillinger {
 
@@ -43,6 +45,24 @@ bool gyldig_utf8(const std::string& s) {
     i += n + 1;
   }
   return true;
+}
+
+// The folder a dialog of this run remembered; empty until one did.
+std::string husket;
+
+// The text with the remembered folder in it, when a dialog of this run chose one that the text lacks.
+std::string med_husket_mappe(const std::string& tekst) {
+  if (husket.empty()) return tekst;
+  try {
+    json o = json::parse(tekst);
+    if (!o.is_object()) return tekst;
+    auto it = o.find(SIST_MAPPE);
+    if (it != o.end() && it->is_string() && it->get<std::string>() == husket) return tekst;
+    o[SIST_MAPPE] = husket;
+    return o.dump();
+  } catch (const json::exception&) {
+    return tekst;
+  }
 }
 
 }  // namespace
@@ -85,10 +105,32 @@ Status skriv(const std::string& tekst) {
     return feil("Innstillingene er ikke gyldig JSON.");
   }
   if (!er_objekttekst(tekst)) return feil("Innstillingene må være et objekt.");
+  auto ut = med_husket_mappe(tekst);
+  if (ut.size() > GRENSE) return feil("Innstillingene er for store.");
   NIVRA_PROV(fil, sti());
   // A temporary name unique to this process, then one rename: two processes saving at
   // once each leave a whole file, never a mix of both.
-  return skriv_atomisk(fil, tekst, 0600);
+  return skriv_atomisk(fil, ut, 0600);
+}
+
+void koble_mappeminne() {
+  husket.clear();
+  if (auto t = les(); t.ok()) {
+    try {
+      json o = json::parse(*t);
+      if (auto it = o.find(SIST_MAPPE); it != o.end() && it->is_string()) plattform::husk_brukt_mappe(it->get<std::string>());
+    } catch (const json::exception&) {
+      // An unreadable file counts as no stored folder.
+    }
+  }
+  plattform::ved_husket_mappe([](const std::string& mappe) {
+    husket = mappe;
+    auto t = les();
+    // The page's settings as they stand, with the folder put in; a failed write only costs
+    // the next run its starting folder, and the page's next write brings it along anyway.
+    auto s = skriv(t.ok() ? *t : std::string("{}"));
+    if (!s.ok()) std::fprintf(stderr, "Nivra: mappen ble ikke husket: %s\n", s.feiltekst().c_str());
+  });
 }
 
 void registrer_kommandoer(Kommandotabell& t) {

@@ -21,6 +21,14 @@ Result<std::string> les();
 // Replaces the stored settings with `tekst` (checked first, then written atomically).
 Status skriv(const std::string& tekst);
 
+// The folder the file dialogs last used is kept in the settings under this key, so the next
+// run opens its dialogs there too (a path in the user's own settings, never a document's text).
+inline constexpr const char* SIST_MAPPE = "sist-mappe";
+
+// Seeds the dialogs with the stored folder and writes every new one back. A folder chosen in
+// this run also survives the page's next write of its own (older) map.
+void koble_mappeminne();
+
 void registrer_kommandoer(Kommandotabell& t);
 
 }  // namespace nivra::shell::innstillinger

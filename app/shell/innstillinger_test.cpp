@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "core/filer.h"
+#include "platform/filvelger.h"
 
 namespace fs = std::filesystem;
 namespace inn = nivra::shell::innstillinger;
@@ -178,4 +179,30 @@ TEST_F(Innstillinger, ToProsesserSomSkriverSamtidigEtterlaterAlltidEttHeltKart) 
   ASSERT_TRUE(slutt.ok());
   EXPECT_TRUE(*slutt == a || *slutt == b);
   for (const auto& e : fs::directory_iterator(fil_.parent_path())) EXPECT_EQ(e.path(), fil_);
+}
+
+TEST_F(Innstillinger, MappenDialogeneBrukteHuskesTilNesteKjoringOgOverleverSidensSkriving) {
+  namespace pl = nivra::plattform;
+  legg(R"({"tema":"mork","sist-mappe":"/hjem/kari/Saker"})");
+  inn::koble_mappeminne();
+  EXPECT_EQ(pl::sist_brukte_mappe(), "/hjem/kari/Saker") << "dialogene åpner der forrige kjøring slapp";
+  EXPECT_EQ(innhold(), R"({"tema":"mork","sist-mappe":"/hjem/kari/Saker"})") << "å lese mappen skriver ingenting";
+
+  pl::husk_brukt_mappe("/hjem/kari/Tilsyn");
+  auto lagret = nlohmann::json::parse(innhold());
+  EXPECT_EQ(lagret["sist-mappe"], "/hjem/kari/Tilsyn");
+  EXPECT_EQ(lagret["tema"], "mork") << "sidens innstillinger står";
+
+  // The page writes the map it read at start, with the old folder or none: the new one stays.
+  for (const char* side : {R"({"tema":"lys","sist-mappe":"/hjem/kari/Saker"})", R"({"tema":"lys"})"}) {
+    ASSERT_TRUE(inn::skriv(side).ok());
+    auto s = nlohmann::json::parse(*inn::les());
+    EXPECT_EQ(s["sist-mappe"], "/hjem/kari/Tilsyn") << side;
+    EXPECT_EQ(s["tema"], "lys") << side;
+  }
+  // A text that already holds the folder is kept byte for byte.
+  std::string likt = R"({ "sist-mappe" : "/hjem/kari/Tilsyn", "tema":"lys" })";
+  ASSERT_TRUE(inn::skriv(likt).ok());
+  EXPECT_EQ(innhold(), likt);
+  pl::ved_husket_mappe(nullptr);
 }

@@ -25,6 +25,7 @@
 #include "shell/arbeidere.h"
 #include "shell/avslutning.h"
 #include "shell/hendelser.h"
+#include "shell/innstillinger.h"
 #include "shell/meny.h"
 #include "shell/systemapning.h"
 #include "shell/vindudra.h"
@@ -160,6 +161,11 @@ void registrer_testkommandoer(Kommandotabell& t) {
     return json(nullptr);
   });
   t.legg_til("test_sist_mappe", Modus::S, [](const Kall&) -> Svar { return json(plattform::sist_brukte_mappe()); });
+  // A folder remembered as a dialog's choice remembers it, without a dialog on the screen.
+  t.legg_til("test_husk_mappe", Modus::S, [](const Kall& k) -> Svar {
+    plattform::husk_brukt_mappe(Argumenter(k).tekst("mappe"));
+    return json(nullptr);
+  });
   t.legg_til("test_deksel", Modus::S, [](const Kall&) -> Svar { return json(plattform::har_startdeksel("main")); });
   // About opened as the menu entry opens it, and what it shows.
   t.legg_til("test_om", Modus::S, [](const Kall& k) -> Svar {
@@ -308,6 +314,8 @@ int kjor_program(int argc, char** argv) {
   (void)lag_privat_mappe(data);
   (void)lag_privat_mappe(data / "webkit");
   (void)lag_privat_mappe(buffer);
+  // A window the user works in opens its file dialogs where the last run left them.
+  if (!skjult) innstillinger::koble_mappeminne();
 
   plattform::Skrivebordsvalg valg;
   valg.app_id = APP_ID;

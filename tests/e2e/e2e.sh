@@ -291,7 +291,7 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     variant_svar standard:1440x875:lys
     har "$svar" '"klikk":"«saken» skjules på '
     har "$svar" ' steder i mappen."'
-    har "$svar" '"angreKnapp":"Angre Ctrl'
+    har "$svar" '"angreKnapp":"Angre Ctrl+Z"'
     har "$svar" '"skjult":true'
     har "$svar" '"førsteDialog":true'
     har "$svar" '"angret":"Angret."'
@@ -305,6 +305,12 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     har "$svar" '"tattUt":"Tok ut «'
     har "$svar" '"historikkLukket":true'
     har "$svar" '"neste":true'
+    har "$svar" '"møteSkjult":true'
+    har "$svar" '"møteTattUt":"Tok ut «'
+    har "$svar" '"møteSkjultEtter":false'
+    har "$svar" '"forbiHint":"Neste: '
+    node -e 'const s = JSON.parse(process.argv[1]); const [a, b] = s.forbiVenteliste;
+      process.exit(s.forbiNed === b && s.forbiOpp === a ? 0 : 1);' "$svar" || feil "hjulet forbi enden bytter ikke fil"
     har "$svar" '"Ctrl Z"'
     har "$svar" '"tasterLukket":true'
     har "$svar" '"flervalgPop":"2 valgte"'
@@ -314,7 +320,7 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     har "$svar" '"fargelab":"Fargelab · topplinjen"'
     har "$svar" '"fargelabLukket":true'
     har "$svar" '"merking":[]'
-    for b in klikk sok ny tur historikk taster flervalg fargelab; do [ -s "$art/standard-lys-merking-$b.png" ] || feil "mangler bildet merking-$b.png"; done
+    for b in klikk sok ny tur historikk tattut taster forbi flervalg fargelab; do [ -s "$art/standard-lys-merking-$b.png" ] || feil "mangler bildet merking-$b.png"; done
     (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
     ;;
   bordkopier)
@@ -341,9 +347,10 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     [ -n "$svar" ] || { tail -30 "$hjem/feil" >&2; tail -30 "$hjem/ut" >&2; feil "ikke noe svar fra siden"; }
     echo "$svar"
     har "$svar" '"tittel":"Før kopiene lages"'
-    har "$svar" '"kort: [Person 4814887] + liste"'
+    # The label forms show one of the folder's own labels (its first person is number 1).
+    har "$svar" '"kort: [Person 1] + liste"'
     har "$svar" '"full: [PERSON_VBTF60YD0E-Q7MZ2KXA4RWN]"'
-    har "$svar" '"lapp: [Person 4814887]"'
+    har "$svar" '"lapp: [Person 1]"'
     har "$svar" '"svartProve":true'
     har "$svar" '"fotknapp":"Lag 6 kopier"'
     har "$svar" 'kopier er laget. Originalene ligger urørt. Les gjennom før du deler dem.'
@@ -491,7 +498,8 @@ print("".join(z.read(n).decode() for n in z.namelist() if n.startswith("word/") 
     done
     ;;
   plass)
-    lag plass-forste "$hjem/plass.js"
+    mkdir -p "$hjem/Valgt mappe"
+    lag plass-forste "$hjem/plass.js" MAPPE "$hjem/Valgt mappe"
     x timeout 90 "$testprog" --test-skript "$hjem/plass.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
     rc=$?
     cat "$hjem/feil" >&2; cat "$hjem/ut"
@@ -504,6 +512,9 @@ print("".join(z.read(n).decode() for n in z.namelist() if n.startswith("word/") 
     echo "$svar"
     har "$svar" '"maks":false'
     har "$svar" '"side":[1000,700,100,80]'
+    # The file dialogs open in the folder the last run used, kept in the settings.
+    har "$svar" "\"sist\":\"$hjem/Valgt mappe\""
+    grep -qF "\"sist-mappe\":\"$hjem/Valgt mappe\"" "$data/innstillinger.json" || feil "mappen står ikke i innstillingene"
     # A saved place too low to use gives the default place.
     printf '{"x":100,"y":80,"b":1000,"h":79}' > "$data/vindu.json"
     svar="$(kjor plass-andre)" || exit 1
@@ -607,7 +618,10 @@ print("".join(z.read(n).decode() for n in z.namelist() if n.startswith("word/") 
     cmp -s "$saker/brev.txt" "$hjem/Saker-tilbake/brev.txt" || feil "brev.txt er ikke som originalen etter tilbakeføringen"
     cmp -s "$saker/rapport.txt" "$hjem/Saker-tilbake/rapport.txt" || feil "rapport.txt er ikke som originalen etter tilbakeføringen"
     [ -f "$hjem/Saker-tilbake/Nivra — tilbakeført.txt" ] || feil "ingen rapport fra tilbakeføringen"
-    har "$svar" '"lappTilbake":"Fant ingen koder Nivra kan tilbakeføre i mappen. Velg kopimappen Nivra laget (den som slutter på «-klar»), ikke originalen. En kopi med bare merkelapper («[Person 4814887]») eller svart sladd har ikke det som sto der i seg, og kan ikke tilbakeføres."'
+    # The refusal shows a label the folder's copies really hold.
+    lapp="$(grep -ohE '\[Person [0-9]+\]' "$hjem/Saker-klar 4/brev.txt" | head -1)"
+    [ -n "$lapp" ] || feil "lappkopien har ingen merkelapp"
+    har "$svar" "\"lappTilbake\":\"Fant ingen koder Nivra kan tilbakeføre i mappen. Velg kopimappen Nivra laget (den som slutter på «-klar»), ikke originalen. En kopi med bare merkelapper («$lapp») eller svart sladd har ikke det som sto der i seg, og kan ikke tilbakeføres.\""
     (cd "$saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
     [ "$(ls -A "$saker" | wc -l)" -eq 2 ] || feil "noe er skrevet i kildemappen"
     ;;

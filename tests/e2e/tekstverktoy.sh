@@ -59,6 +59,10 @@ har "$(felt "$svar" eksport_doc)" 'Lagret som renset.doc.'
 for f in brev.txt referat.txt; do cmp "Saker/$f" "Saker-tilbake/$f" || feil "$f er ikke lik kilden"; done
 har "$(felt "$svar" lapp.h)" 'Tilbakeføringen gikk ikke'
 har "$(felt "$svar" lapp.feil)" 'En kopi med bare merkelapper'
+# Its example is a label the folder's copies really hold, not a made-up one.
+lapp="$(grep -ohE '\[Person [0-9]+\]' Lapp-klar/*.txt | head -1)"
+[ -n "$lapp" ] || feil "lappkopiene har ingen merkelapp"
+har "$(felt "$svar" lapp.feil)" "(«$lapp»)"
 ! ls -d Lapp-tilbake* > /dev/null 2>&1 || feil "lappmappen ble tilbakeført"
 
 # Own markings: both entries of the file were new; one was removed, one added by hand.
@@ -67,7 +71,13 @@ har "$svar" '"egne":["Prosjekt Måke","Solbakken skole"]'
 [ "$(felt "$svar" egneFeil)" = '[]' ] || feil "oppsettet av egne merkinger: $(felt "$svar" egneFeil)"
 [ "$(felt "$svar" tekstFeil)" = '[]' ] || feil "oppsettet av tekstverktøyet: $(felt "$svar" tekstFeil)"
 
-# The text tool: every value marked and gone from the cleaned text, the clipboard and the exports.
+# The text tool: the paste came in as text only, into the editor with formatting.
+[ "$(felt "$svar" limtInn)" = "$inn" ] || feil "det limte: $(felt "$svar" limtInn)"
+rik="$(felt "$svar" rikHtml)"
+for v in '<img' 'href' 'color' 'ond.example'; do harIkke "$rik" "$v"; done
+har "$svar" '"fet":true'
+har "$svar" '"formatlinje":true'
+# Every value marked and gone from the cleaned text, the clipboard and the exports.
 renset="$(felt "$svar" renset)"
 har "$svar" '"kopiert":"Den rensede teksten er kopiert. Lim den inn der du vil."'
 utklipp="$(felt "$svar" utklipp)"

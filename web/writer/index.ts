@@ -10,6 +10,7 @@ export * from './plassholdere';
 export * from './rapport';
 export * from './verifikator';
 export * from './kopiskriver';
+export * from './lappeksempel';
 export * from './provekjoring';
 export * from './tilbakeforing';
 export * from './tilbaketekster';

@@ -14,6 +14,7 @@ import { fraBase64, tilBase64 } from '../documents/tekstdekoding';
 import { lesefeiltekst } from '../documents/lesefeil';
 import { xlsTilXlsx } from '../documents/regneark';
 import { lagKontorkopi } from './kontorgren';
+import { lappEksempel } from './lappeksempel';
 import { bildeordre, samleSpenn, tiffSider, type Bildeordre, type Bildespenn } from './bildegren';
 import { bilderSomPdf, lagPdfkopi, pdfdeler, type Pdfport } from './pdfgren';
 import { lesPdf } from '../documents/pdfleser';
@@ -167,12 +168,6 @@ export const SKRIVETEKST = {
 /** A copy's path inside the export folder: only plain components, never one that climbs out. */
 const gyldigSti = (sti: string): boolean => sti.split('/').every((d) => d !== '' && d !== '.' && d !== '..' && !d.includes('\\') && !d.includes('\u0000'));
 
-/** A label the copies hold: a person's when there is one, else the first accepted finding's. */
-export function lappEksempel(godtatte: readonly { type: string; entityKey: string }[], lapper: Tokenkart): string | undefined {
-  const med = godtatte.filter((f) => lapper.has(f.entityKey));
-  const f = med.find((x) => x.type === 'person') ?? med[0];
-  return f ? lapper.get(f.entityKey) : undefined;
-}
 
 const STAMME_FOR_LAPP = new Map(Object.values(TOKENTABELL).map((r) => [r.lapp, r.stamme]));
 const LESBAR_NUMMER = new RegExp(`\\[(${[...STAMME_FOR_LAPP.keys()].map((l) => l.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&')).join('|')}) (\\d+)[a-z]{0,2}\\]`, 'gu');

@@ -1,6 +1,7 @@
 // The export report: what was replaced, what remains, what is missing and how risky the
 // copies still are, never with an original value. The report is cleaned like a copy; when
 // a line still holds a value the short, held-back version is written instead.
+import { LAPP_UTEN_EKSEMPEL } from './lappeksempel';
 import { erKategori, identifikatorklasse, kategoritabell, KLASSENAVN, type Identifikatorklasse } from '../detect';
 import { plassholdertegn } from './plassholdere';
 import { risikotekst, type Restrisiko } from './restrisiko';
@@ -113,7 +114,7 @@ function merkingslinjer(g: Rapportgrunnlag, tall: (n: number) => string, tallI: 
   const ut: string[] = [];
   // The example is one of the run's own labels, so the report shows the form the copies hold.
   if (g.merking === 'lapp')
-    ut.push(`Merking: merkelapper med faste numre («${tallI(g.lappEksempel ?? '[Person 1]')}»). De kan ikke gjøres om.`);
+    ut.push(`Merking: merkelapper med faste numre («${tallI(g.lappEksempel ?? LAPP_UTEN_EKSEMPEL)}»). De kan ikke gjøres om.`);
   else if (g.merking === 'svart') {
     ut.push('Merking: svart sladd. Hver kopi er en PDF, og under feltene står ingenting. Det kan ikke gjøres om.');
     if (g.hjemmel) ut.push('Hjemmel står på hvert felt. Hele hjemlene står i «Hjemler for sladdingen.txt».');

@@ -199,7 +199,7 @@ const entitet = (f: Testfunn) => `${f.type}:${f.text.toLocaleLowerCase('nb')}`;
 async function kopiAv(kilde: string, funn: readonly Testfunn[], form: Kodeform, nøkkel: Tvillingnøkkel, ext = 'txt'): Promise<string> {
   const liste = lagErstatningsliste(funn.map((f) => ({ type: f.type, text: f.text, entityKey: entitet(f), accepted: true, fileId: 'd1' })));
   if (form === 'lapp') {
-    const tokens = new Map(funn.map((f, i) => [entitet(f), `[${TOKENTABELL[f.type].lapp} ${4814887 + i}]`]));
+    const tokens = new Map(funn.map((f, i) => [entitet(f), `[${TOKENTABELL[f.type].lapp} ${4 + i}]`]));
     return byttUt(kilde, finnForekomster(kilde, liste, tokens));
   }
   const kodefunn: Kodefunn[] = funn.map((f) => {
@@ -340,11 +340,12 @@ describe('a copy folder', () => {
   test('of label-only copies is refused with the folder text, and nothing is written', async () => {
     const b = await bakside();
     await sakerMedKopi(b, 'lapp');
-    assert.match(tekstAv(b.filer.get(`${HJEM}/Saker-klar/brev.txt`)), /\[Person 4814887\]/);
+    assert.match(tekstAv(b.filer.get(`${HJEM}/Saker-klar/brev.txt`)), /\[Person 4\]/);
     const før = [...b.filer.keys()];
     const e = await feilAv(tilbakefør(`${HJEM}/Saker-klar`, 'mappe'));
     assert.equal(e.art, 'mappe');
-    assert.equal(e.message, tilbakeføringsfeiltekst('mappe', [], true));
+    assert.equal(e.message, tilbakeføringsfeiltekst('mappe', [], true, '[Person 4]'));
+    assert.ok(e.message.includes('En kopi med bare merkelapper («[Person 4]»)'), 'the example is a label the folder holds');
     assert.match(e.message, /^Fant ingen koder Nivra kan tilbakeføre i mappen\. Velg kopimappen Nivra laget/);
     assert.deepEqual([...b.filer.keys()], før);
     assert.deepEqual(b.kall.filter((k) => SKRIVENDE.includes(k)), []);

@@ -4,6 +4,7 @@
 // A single copy is restored beside itself, a copy folder into a new folder "…-tilbake"
 // with a report. Text copies are restored here; the other kinds say that they cannot be
 // restored yet rather than pass for restored.
+import { lappITekst } from './lappeksempel';
 import { kall } from '../boot/bro';
 import { erUferdig, ferdigSti, iUferdigMappe, lagUferdigMappe, UFERDIG_NAVN } from './skriveplass';
 import { filtypeFor } from '../documents/filtyper';
@@ -23,13 +24,22 @@ import {
   tilbakeføringsfeiltekst, type Tilbakeføringsfeilart,
 } from './tilbaketekster';
 
-/** A refusal of the whole reversal; its message is fixed by its kind. */
+// The kinds whose copies are plain text, where a label can be read straight from the bytes.
+const TEKSTKOPI = new Set(['txt', 'md', 'markdown', 'csv', 'eml', 'json']);
+
+/** A text copy's text, for showing one of its own labels; nothing for other kinds. */
+function tekstAv(ext: string, bytes: Uint8Array | undefined): string[] {
+  if (!bytes || !TEKSTKOPI.has(ext.toLowerCase())) return [];
+  return [new TextDecoder('utf-8', { fatal: false }).decode(bytes.subarray(0, 1 << 20))];
+}
+
+/** A refusal of the whole reversal; its message is fixed by its kind and the copy's own label. */
 export class Tilbakeføringsfeil extends Error {
   readonly art: Tilbakeføringsfeilart;
   readonly nøkler: readonly string[];
   readonly mappe: boolean;
-  constructor(art: Tilbakeføringsfeilart, nøkler: readonly string[] = [], mappe = false) {
-    super(tilbakeføringsfeiltekst(art, nøkler, mappe));
+  constructor(art: Tilbakeføringsfeilart, nøkler: readonly string[] = [], mappe = false, lapp?: string) {
+    super(tilbakeføringsfeiltekst(art, nøkler, mappe, lapp));
     this.name = 'Tilbakeføringsfeil';
     this.art = art;
     this.nøkler = nøkler;
@@ -275,7 +285,7 @@ async function tilbakeførDokument(sti: string, fremdrift: Tilbakefremdrift): Pr
       const id = await kopiensNøkkel(ext, bytes);
       throw new Tilbakeføringsfeil('nøkkel', mangler(id ? [id] : [], await maskinensNøkler()), false);
     }
-    throw new Tilbakeføringsfeil('dokument');
+    throw new Tilbakeføringsfeil('dokument', [], false, lappITekst(tekstAv(ext, r.bytes)));
   }
 
   const navneoppslag = kodeoppslag(nøkler);
@@ -378,7 +388,7 @@ async function tilbakeførMappe(valgt: string, fremdrift: Tilbakefremdrift): Pro
     const svart = /-sladdet(?: \d+)?$/u.test(mappenavn) || filer.some((f) => f.relative === HJEMMELFIL_NAVN);
     if (svart) throw new Tilbakeføringsfeil('svart', [], true);
     if (noenUåpnet) throw new Tilbakeføringsfeil('nøkkel', mangler(kandidater, await maskinensNøkler()), true);
-    throw new Tilbakeføringsfeil('mappe', [], true);
+    throw new Tilbakeføringsfeil('mappe', [], true, lappITekst(beholdt.flatMap((b) => tekstAv(b.fil.ext, b.r.bytes))));
   }
 
   fremdrift(TILBAKE_FREMDRIFT.skriver);

@@ -1,6 +1,8 @@
 // What the reversal says to the user: its refusals, the lines of its report and the
 // summary under each restored item. Kept together so tests read them from here.
 
+import { LAPP_UTEN_EKSEMPEL } from './lappeksempel';
+
 export const TILBAKE_RAPPORT = 'Nivra — tilbakeført.txt';
 export const HJEMMELFIL_NAVN = 'Hjemler for sladdingen.txt';
 
@@ -12,7 +14,9 @@ export const TILBAKE_FREMDRIFT = {
 
 export type Tilbakeføringsfeilart = 'svart' | 'nøkkel' | 'mappe' | 'dokument' | 'uferdig';
 
-export function tilbakeføringsfeiltekst(art: Tilbakeføringsfeilart, nøkler: readonly string[], mappe: boolean): string {
+/** `lapp`: a label that stands in what was chosen, to show what a copy with labels only looks like. */
+export function tilbakeføringsfeiltekst(art: Tilbakeføringsfeilart, nøkler: readonly string[], mappe: boolean, lapp?: string): string {
+  const eksempel = lapp ?? LAPP_UTEN_EKSEMPEL;
   switch (art) {
     case 'uferdig':
       return 'Denne kopimappen ble ikke ferdig da den ble laget: noen kopier, rapporten eller merket kan mangle, så den tilbakeføres ikke. Lag kopiene på nytt fra originalene.';
@@ -28,9 +32,9 @@ export function tilbakeføringsfeiltekst(art: Tilbakeføringsfeilart, nøkler: r
         'Er den fra en virksomhet dere samarbeider med, legg til nøkkelen deres under «Nøkkel» › Samarbeid, og prøv igjen.'
       );
     case 'mappe':
-      return 'Fant ingen koder Nivra kan tilbakeføre i mappen. Velg kopimappen Nivra laget (den som slutter på «-klar»), ikke originalen. En kopi med bare merkelapper («[Person 4814887]») eller svart sladd har ikke det som sto der i seg, og kan ikke tilbakeføres.';
+      return `Fant ingen koder Nivra kan tilbakeføre i mappen. Velg kopimappen Nivra laget (den som slutter på «-klar»), ikke originalen. En kopi med bare merkelapper («${eksempel}») eller svart sladd har ikke det som sto der i seg, og kan ikke tilbakeføres.`;
     case 'dokument':
-      return 'Fant ingen koder Nivra kan tilbakeføre i dokumentet. Velg kopien Nivra laget, ikke originalen. En kopi med bare merkelapper («[Person 4814887]») eller svart sladd har ikke det som sto der i seg, og kan ikke tilbakeføres.';
+      return `Fant ingen koder Nivra kan tilbakeføre i dokumentet. Velg kopien Nivra laget, ikke originalen. En kopi med bare merkelapper («${eksempel}») eller svart sladd har ikke det som sto der i seg, og kan ikke tilbakeføres.`;
   }
 }
 

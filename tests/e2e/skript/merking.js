@@ -114,6 +114,28 @@ tast('Escape');
 await pause(50);
 svar.historikkLukket = document.getElementById('hist')?.hidden ?? null;
 
+// Taking out a click in the history takes out the always-hide entry it added as well: the
+// value is not hidden again when the list comes back.
+await vis('notat.md');
+const møte = ord('Møtenotat');
+venstre(møte, 'mousedown');
+venstre(møte, 'mouseup');
+await vent(() => toast()?.startsWith('«Møtenotat»'));
+svar.møteSkjult = ord('Møtenotat')?.classList.contains('bytt') ?? false;
+await pause(1500);
+document.getElementById('histKnapp')?.click();
+await vent(() => document.querySelector('#hist:not([hidden]) .hist-rad'));
+const møtepost = [...document.querySelectorAll('#hist .hist-rad .hist-tekst')].find((e) => e.textContent.includes('«Møtenotat»'));
+svar.møtePost = møtepost?.textContent ?? null;
+møtepost?.closest('.hist-rad')?.querySelector('[data-act="hist-ut"]')?.click();
+await pause(100);
+svar.møteTattUt = toast();
+await pause(2000);
+svar.møteSkjultEtter = ord('Møtenotat')?.classList.contains('bytt') ?? null;
+await bilde('merking-tattut');
+tast('Escape');
+await pause(50);
+
 // Keys: a digit shows that file, J steps to the next mark; ? lists the keys.
 document.body.focus();
 tast('3');
@@ -131,6 +153,38 @@ await bilde('merking-taster');
 tast('Escape');
 await pause(50);
 svar.tasterLukket = !document.querySelector('#modalRoot .tastedialog');
+// The wheel pushed on past the end of a document moves to the next file, past the top back again.
+const navn = [...document.querySelectorAll('.file .fn')].map((e) => e.textContent);
+await vis(navn[0]);
+const sc = document.getElementById('scroller');
+const hjul = async (dy, n) => {
+  for (let i = 0; i < n; i++) {
+    sc.dispatchEvent(new WheelEvent('wheel', { deltaY: dy, bubbles: true, cancelable: true }));
+    await pause(60);
+  }
+};
+sc.scrollTop = sc.scrollHeight;
+await pause(400);
+await hjul(120, 2);
+await pause(350);
+await hjul(120, 2);
+svar.forbiHint = tekst('#neste-fil');
+// The picture takes longer than the pause that forgets a push: a touch of the wheel now and
+// then keeps the hint up while it is taken.
+const hold = setInterval(() => sc.dispatchEvent(new WheelEvent('wheel', { deltaY: 1, bubbles: true, cancelable: true })), 200);
+await bilde('merking-forbi');
+clearInterval(hold);
+await hjul(120, 4);
+await vent(() => tekst('#dn') === navn[1], 5000);
+svar.forbiNed = tekst('#dn');
+await pause(400);
+await hjul(-120, 1);
+await pause(350);
+await hjul(-120, 4);
+await vent(() => tekst('#dn') === navn[0], 5000);
+svar.forbiOpp = tekst('#dn');
+svar.forbiVenteliste = [navn[0], navn[1]];
+
 // Ctrl-chosen words: a right-click on one of them opens their popover; Escape lets them go.
 await vis('brev.txt');
 const ctrl = (w) => {

@@ -1,3 +1,3 @@
 await montert();
 await pause(300);
-return { ramme: (await kall('test_ramme')).ok, side: [innerWidth, innerHeight, screenX, screenY] };
+return { sist: (await kall('test_sist_mappe')).ok, ramme: (await kall('test_ramme')).ok, side: [innerWidth, innerHeight, screenX, screenY] };

@@ -1,5 +1,7 @@
-// Moves and sizes the window, then closes it through the handshake.
+// Moves and sizes the window, chooses a folder as a file dialog would (the next start's dialogs
+// open there), then closes it through the handshake.
 await montert();
+await kall('test_husk_mappe', { mappe: '@MAPPE@' });
 await kall('test_flytt', { x: 100, y: 80, b: 1000, h: 700 });
 await pause(600);
 const ramme = await kall('test_ramme');

@@ -63,10 +63,32 @@ await vent(() => document.querySelector('.start-kort'));
 
 // --- The text tool: pasted text marked, copied clean, exported, and an answer turned back ---
 knapp('Tekstverktøy').click();
-const felt = await vent(() => document.querySelector('.rt-felt'));
-skriv(felt, @TEKST@);
-await vent(() => document.querySelectorAll('.rt-bak mark').length >= 5, 10000);
-svar.merket = [...document.querySelectorAll('.rt-bak mark')].map((m) => m.textContent);
+// A new text opens the sheet with formatting; the paste brings a page's markup, a picture and
+// a link beside its text, and only the text may come in.
+const rik = await vent(() => document.querySelector('.rt-felt-rik'));
+rik.focus();
+const innTekst = @TEKST@;
+const utklippet = new DataTransfer();
+utklippet.setData('text/html', `<p style="color:red"><b>${innTekst.replace(/&/g, '&amp;').replace(/</g, '&lt;')}</b><img src="https://ond.example/x.png"><a href="https://ond.example/">lenke</a></p>`);
+utklippet.setData('text/plain', innTekst);
+rik.dispatchEvent(new ClipboardEvent('paste', { clipboardData: utklippet, bubbles: true, cancelable: true }));
+await pause(100);
+svar.limtInn = rik.textContent;
+svar.rikHtml = rik.innerHTML;
+// The first word made bold through the formatting bar, so the Word export has formatting to keep.
+const førsteOrd = document.createRange();
+const førsteNode = document.createTreeWalker(rik, NodeFilter.SHOW_TEXT).nextNode();
+if (førsteNode) {
+  førsteOrd.setStart(førsteNode, 0);
+  førsteOrd.setEnd(førsteNode, Math.min(4, førsteNode.length));
+  getSelection().removeAllRanges();
+  getSelection().addRange(førsteOrd);
+  document.querySelector('.rt-rik .rt-fk.rt-fet')?.click();
+}
+svar.fet = rik.innerHTML.includes('font-weight') || !!rik.querySelector('b');
+svar.formatlinje = !!document.querySelector('.rt-rik .rt-format[role="toolbar"]');
+await vent(() => (CSS.highlights?.get('rt-funn')?.size ?? 0) >= 5, 10000);
+svar.merket = [...(CSS.highlights?.get('rt-funn') ?? [])].map((r) => r.toString());
 svar.panel = [...document.querySelectorAll('.rt-panel .rt-rad')].map((r) => r.textContent);
 bildet.tekst = await bilde('tekstverktoy');
 svar.tekstFeil = layoutfeil('.rt-side');
@@ -76,7 +98,7 @@ svar.kopiert = tekst('.rt-melding');
 svar.utklipp = (await kall('test_utklipp')).ok ?? null;
 knapp('Renset').click();
 await vent(() => document.querySelector('.rt-lest'));
-svar.renset = tekst('.rt-lest').replace(/\u200b$/, '');
+svar.renset = tekst('.rt-lest').replace(/\u200b$/, '').replace(/\n+$/, '');
 bildet.renset = await bilde('tekstverktoy-renset');
 
 for (const [format, sti] of [['docx', '@HJEM@/ut/renset.docx'], ['doc', '@HJEM@/ut/renset.doc']]) {

@@ -43,7 +43,7 @@ test('a click hides a value everywhere, Ctrl+Z takes it back and keeps what the 
   ned(ola, 'mouseup');
   // The first name grows over the surname; only the file read so far has it yet.
   assert.equal(b.$('#toastRoot .toast-t')!.textContent, '«Ola Hansen» skjules på 1\u00a0sted i mappen.');
-  assert.match(b.$('#toastRoot [data-act="undo"]')!.textContent!, /^Angre Ctrl\s*Z$/);
+  assert.match(b.$('#toastRoot [data-act="undo"]')!.textContent!, /^Angre Ctrl\+Z$/);
   assert.ok(b.lager.funn.some((f) => f.source === 'hånd' && f.text === 'Ola Hansen'));
 
   // The scan goes on meanwhile and finds the phone number in the other file.

@@ -44,7 +44,7 @@ export function toastHtml(tekst: string, v: Toastvalg = {}): string {
     return `<div class="toast toast-lenge" role="alert"><span class="toast-t">${esc(tekst)}</span><button type="button" data-act="toast-lukk">Lukk</button></div>`;
   }
   const valg = v.ent ? '<button type="button" data-act="toast-menu">Valg</button>' : '';
-  const angre = v.angre ? `<button type="button" data-act="undo">Angre <kbd class="toast-kbd">${esc(MOD)}Z</kbd></button>` : '';
+  const angre = v.angre ? `<button type="button" data-act="undo">Angre <kbd class="toast-kbd">${esc(MOD)}+Z</kbd></button>` : '';
   return `<div class="toast" role="status"><span class="toast-t">${esc(tekst)}</span>${valg}${angre}<button type="button" class="toast-x" data-act="toast-lukk" aria-label="Lukk">×</button></div>`;
 }
 

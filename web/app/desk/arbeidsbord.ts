@@ -26,6 +26,7 @@ import { closeModal, openKeys, tast as tastPåBordet, tastOpp } from './tastevir
 import { detAnswer, kobleTur, runDetour, type Tur } from './tur';
 import { Desksøk } from './sok';
 import { Deskhistorikk, type Historikkinfo } from './histvirke';
+import { noterEnde, noterTopp, nullstillForbi, nyForbitilstand, rullForbi } from './forbi';
 import { bildeAvEgne, bildeforskjell, type Endringspost, type Operasjon } from './historikk';
 import type { Bordfil, Bordvalg, Lagrestatus, Listeoppføring, Prosjektlenke } from './typer';
 
@@ -168,6 +169,7 @@ export class Arbeidsbord {
     multi: [] as Kandidat[],
     multiType: null as KategoriId | null,
     fly: true,
+    forbiSt: nyForbitilstand(),
   };
 
   constructor(o: Bordvalg) {
@@ -376,6 +378,7 @@ export class Arbeidsbord {
     if (this.tilpassT) clearTimeout(this.tilpassT);
     if (this.malT) clearTimeout(this.malT);
     if (this.ui.toastT) clearTimeout(this.ui.toastT);
+    if (this.ui.forbiSt.forbiT) clearTimeout(this.ui.forbiSt.forbiT);
     if (this.utvalg.size > 0) dispatchEvent(new CustomEvent('nivra-utvalg', { detail: 0 }));
     for (const [mål, type, f, opt] of this.lyttere) mål.removeEventListener(type, f, opt);
     this.lyttere = [];
@@ -453,7 +456,11 @@ export class Arbeidsbord {
       d.textContent = this.feil.get(id) ?? (f ? BORDTEKST.kanIkkeVises : this.uleselig.has(id) ? this.uleseligTekst(id) : BORDTEKST.leses);
       sc.appendChild(d);
     }
-    if (!keep) sc.scrollTop = 0;
+    if (!keep) {
+      sc.scrollTop = 0;
+      nullstillForbi(this);
+      noterTopp(this);
+    }
     if (!roligBevegelse) {
       sc.classList.remove('fade');
       void sc.offsetWidth;
@@ -1331,6 +1338,11 @@ export class Arbeidsbord {
     this.endringer.egne(this.egneOps([steg]));
   }
 
+  /** The own-marking steps tied to an undo snapshot. */
+  egneStegFor(snap: Gjennomgangstilstand): readonly { verdi: string; før: Egenmerking | null; etter: Egenmerking | null }[] | undefined {
+    return this.egneSteg.get(snap);
+  }
+
   /**
    * Moves a snapshot's own-marking steps to the other stack's snapshot and sends them to the list;
    * the answer is the history's steps of that change, for the entry of the undo or redo itself.
@@ -1783,6 +1795,7 @@ export class Arbeidsbord {
     sc.addEventListener('scroll', () => {
       if (this.ui.pop && this.ui.pop.kind !== 'valg') this.closePop();
       this.markSeen();
+      noterEnde(this);
     }, { passive: true });
     this.på(window, 'resize', () => {
       if (this.ui.pop) this.closePop();
@@ -1805,7 +1818,7 @@ export class Arbeidsbord {
       } else if (e.ctrlKey) {
         e.preventDefault();
         this.settZoom(this.zoom * Math.exp(-e.deltaY * 0.01), { x: e.clientX, y: e.clientY });
-      }
+      } else rullForbi(this, e);
     }, { passive: false });
     this.på(sc, 'wheel', () => this.overta(), { passive: true });
     this.på(window, 'nivra-lagre', () => this.lagreNå());

@@ -4,11 +4,13 @@
 
 import type { Arbeidsbord } from './arbeidsbord';
 import type { Gjennomgangstilstand } from '../../projects/typer';
+import { gjelderKilde, type Egenmerking } from '../../detect';
 import { antall, esc } from './hjelpere';
 import {
   HIST_MAKS,
   HIST_VENT_MS,
   beskriv,
+  bildeAvEgne,
   bildeAvTilstand,
   bildeFør,
   bildeforskjell,
@@ -67,6 +69,16 @@ export class Deskhistorikk {
 
   bilde(g: Gjennomgangstilstand): Tilstandsbilde {
     return bildeAvTilstand(g, this.relKart());
+  }
+
+  /** The always-hide list's entries for this folder, as the picture holds them. */
+  egneBildeNå(): Tilstandsbilde {
+    return bildeAvEgne(this.b.egneListe, (e) => gjelderKilde(e, this.b.o.kilde));
+  }
+
+  /** The whole picture now: the review state and this folder's always-hide entries. */
+  bildeNå(): Tilstandsbilde {
+    return new Map([...this.bilde(this.b.lager), ...this.egneBildeNå()]);
   }
 
   private grunn(): Beskrivelsesgrunn {
@@ -161,16 +173,32 @@ export class Deskhistorikk {
     if (this.åpen) this.vis();
   }
 
-  /** Makes the review state equal to a picture, as one new entry; false when it is so already. */
+  /**
+   * Makes the review state and this folder's always-hide entries equal to a picture, as one new
+   * entry; false when they are so already. A list change goes through the same steps as a click's,
+   * so undoing the new entry puts the list back too.
+   */
   bruk(bilde: Tilstandsbilde, art: string, tekst: string): boolean {
     const ny = tilstandAvBilde(bilde, this.b.lager, this.idKart());
-    const nå = this.bilde(this.b.lager);
-    if (bildeforskjell(nå, this.bilde(ny)).length === 0) return false;
+    const egneMål: Tilstandsbilde = new Map([...bilde].filter(([k]) => k.startsWith('e|')));
+    const egneOps = this.b.o.endreEgne ? bildeforskjell(this.egneBildeNå(), egneMål) : [];
+    if (egneOps.length === 0 && bildeforskjell(this.bilde(this.b.lager), this.bilde(ny)).length === 0) return false;
     const gammel = this.b.lager;
+    this.fullfør();
     this.b.ui.undo.push(gammel);
     this.b.ui.redo = [];
+    // The entry is open while the list steps are noted, so they join it rather than stand alone.
+    this.venter = { base: gammel, t: 0, egne: [], art, tekst };
+    for (const op of egneOps) {
+      const oppf = JSON.parse(op.e ?? op.f ?? '{}') as Omit<Egenmerking, 'lagt'>;
+      // A list entry's scope is put back as it was, none included.
+      const etter = op.e === undefined ? null : { ...oppf, kilder: oppf.kilder };
+      this.b.merkEgneSteg(oppf.verdi, etter);
+      const steg = this.b.egneStegFor(gammel)?.at(-1);
+      this.b.egneEndring(this.b.o.endreEgne!(oppf.verdi, steg?.etter ?? null), true);
+    }
     this.b.sett(ny);
-    this.logg(gammel, art, tekst);
+    this.fullfør();
     this.b.closePop();
     this.b.paint();
     return true;
@@ -181,7 +209,7 @@ export class Deskhistorikk {
     this.fullfør();
     const post = this.hist.find((p) => p.id === id);
     if (!post) return;
-    const { bilde, konflikter } = taUtEndring(this.bilde(this.b.lager), post);
+    const { bilde, konflikter } = taUtEndring(this.bildeNå(), post);
     const note =
       konflikter === 0
         ? ''
@@ -200,8 +228,7 @@ export class Deskhistorikk {
     if (id !== 'start' && i < 0) return;
     const n = this.hist.length - 1 - i;
     const tekst = id === 'start' ? 'Tilbake til slik det var før endringene' : tilbakeTekst(this.hist[i].tid, n);
-    if (!this.bruk(bildeFør(this.bilde(this.b.lager), this.hist, i), 'tilbake', tekst))
-      this.b.toast('Det er allerede slik.');
+    if (!this.bruk(bildeFør(this.bildeNå(), this.hist, i), 'tilbake', tekst)) this.b.toast('Det er allerede slik.');
     else this.b.toast(`${tekst}.`, true);
   }
 

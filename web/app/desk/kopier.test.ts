@@ -92,6 +92,10 @@ test('the dialog shows the forms, the trial run, what is removed; a copy that ca
   assert.equal(b.$('.modal-final')?.getAttribute('aria-label'), 'Før kopiene lages');
   assert.equal(b.$$('.modal-final .mode').length, 4);
   assert.ok(b.$('.modal-final code.svart-prove[aria-label="svart felt"]'));
+  // The label forms show one of the folder's own labels, as the copies will hold it.
+  const kari = b.ut.opplysninger[Object.keys(b.ut.opplysninger).find((id) => b.ut.opplysninger[id].type === 'person')!];
+  const prøve = (form: string) => b.$(`.modal-final .mode[data-mode="${form}"] .mode-prove`)!.textContent;
+  assert.deepEqual([prøve('lapp'), prøve('kort')], [`[Person ${kari.nr}]`, `[Person ${kari.nr}] + liste`]);
   assert.match(b.$('.prove-boks')!.textContent!, /Nivra kontrollerer kopiene/);
   await ventTil(() => !b.$('.kontroll.gar'), 3000);
   assert.match(b.$('.prove-boks')!.textContent!, /Én kopi kan ikke lages.*notat\.txt/);

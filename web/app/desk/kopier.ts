@@ -5,6 +5,7 @@
 import { lagret } from '../../boot/lagret';
 import { INGEN_GRUPPER } from '../../detect';
 import { settSteder, type Sted } from '../../projects/gjennomgang';
+import { LAPP_UTEN_EKSEMPEL, lappEksempelFra } from '../../writer';
 import type { Arbeidsbord } from './arbeidsbord';
 import {
   antall,
@@ -62,12 +63,19 @@ const FERDIGLINJE: Record<Kodeform, string> = {
   svart: 'Kopiene er PDF-er med svart sladd.',
   lapp: 'Kopiene har bare merkelapper.',
 };
-const PRØVE: Record<Kodeform, string> = {
-  kort: '<code>[Person 4814887]</code> + liste',
-  full: '<code>[PERSON_VBTF60YD0E-Q7MZ2KXA4RWN]</code>',
-  lapp: '<code>[Person 4814887]</code>',
-  svart: '<code class="svart-prove" aria-label="svart felt"></code>',
-};
+/** How each form looks in the copies; the label forms show one of the folder's own labels. */
+export function prøveHtml(form: Kodeform, lapp: string): string {
+  switch (form) {
+    case 'kort':
+      return `<code>${esc(lapp)}</code> + liste`;
+    case 'lapp':
+      return `<code>${esc(lapp)}</code>`;
+    case 'full':
+      return '<code>[PERSON_VBTF60YD0E-Q7MZ2KXA4RWN]</code>';
+    case 'svart':
+      return '<code class="svart-prove" aria-label="svart felt"></code>';
+  }
+}
 
 /** Names in «», joined as people write them. */
 function navneliste(navn: string[]): string {
@@ -317,11 +325,12 @@ export class Kopidialog {
         `<div class="warnbox"><span>${uavklart === 1 ? '1 sted er' : `${uavklart} steder er`} uavklart. De skjules hvis du går videre.</span></div>`,
       );
     const låst = this.b.o.låst?.kodeform;
+    const lapp = lappEksempelFra(this.b.ut) ?? LAPP_UTEN_EKSEMPEL;
     const former = KODEFORMER.map(
       (k) =>
         `<button type="button" class="mode${this.b.modus === k.id ? ' on' : ''}" data-act="k-mode" data-mode="${k.id}" aria-pressed="${this.b.modus === k.id}"${
           låst && låst !== k.id ? ` disabled title="${esc(this.b.o.låst?.tekst ?? '')}"` : ''
-        }><span class="radio"></span><span><b>${esc(k.lab)}</b><span class="mode-prove">${PRØVE[k.id]}</span><small>${esc(k.desc)}</small></span></button>`,
+        }><span class="radio"></span><span><b>${esc(k.lab)}</b><span class="mode-prove">${prøveHtml(k.id, lapp)}</span><small>${esc(k.desc)}</small></span></button>`,
     ).join('');
     deler.push(`<h3>Slik står det i kopiene</h3><div class="modes">${former}</div>`);
     const liste = this.fjerneliste(steder);

@@ -102,3 +102,53 @@ test('a click and the always-hide entry it adds are one history entry, and one u
   assert.ok(!b.lager.funn.some((f) => f.source === 'hånd'));
   b.lukk();
 });
+
+test('taking out a click in the history takes out its always-hide entry too, and undoing that puts both back', async () => {
+  const a = fil(0, 'a.txt', 'Kari Nordmann ringte om saken i dag.\n');
+  let liste: Egenmerking[] = [{ verdi: 'Per Berg', type: 'person', fra: 'liste', lagt: '2025-05-05' }];
+  const svar = (ny: Egenmerking[]) =>
+    new Promise<Egenmerking[]>((ok) =>
+      setTimeout(() => {
+        liste = ny;
+        b.brukEgne(liste);
+        ok(liste);
+      }, 20),
+    );
+  const { b } = lagBord([a], {
+    leggTilEgne: (verdi, type, fra) =>
+      svar([...liste.filter((e) => e.verdi !== verdi), { verdi, type, fra, lagt: '2026-01-01' }]),
+    endreEgne: (verdi, ny) => svar([...liste.filter((e) => e.verdi !== verdi), ...(ny ? [ny] : [])]),
+  });
+  b.brukEgne(liste);
+  b.skanningStart();
+  await b.skanningFerdig([a], [funn(a, 'Kari Nordmann', 'person')], true);
+  await vent(10);
+  b.startHistorikk([], {});
+  const saken = b.$$('.doc .w').find((w) => w.textContent === 'saken')!;
+  const ned = (type: string) => saken.dispatchEvent(new MouseEvent(type, { bubbles: true, button: 0, buttons: 1 }));
+  ned('mousedown');
+  ned('mouseup');
+  await vent(HIST_VENT_MS + 100);
+  assert.deepEqual(liste.map((e) => e.verdi).sort(), ['Per Berg', 'saken']);
+  const [klikk] = b.historikk();
+
+  b.endringer.veksle(true);
+  (b.$(`[data-act="hist-ut"][data-hist="${klikk.id}"]`) as HTMLElement).click();
+  assert.equal(b.$('#toastRoot .toast-t')!.textContent, `Tok ut «${klikk.tekst}».`, 'no part counts as changed later');
+  await vent(60);
+  assert.deepEqual(
+    liste.map((e) => e.verdi),
+    ['Per Berg'],
+    'the entry the click added is gone, the older one stays',
+  );
+  assert.ok(!b.lager.funn.some((f) => f.text === 'saken'), 'no mark of the value is left, by hand or through the list');
+  const ut = b.historikk().at(-1)!;
+  assert.equal(ut.art, 'tatt ut');
+  assert.deepEqual([...new Set(ut.ops.map((o) => o.k[0]))].sort(), ['e', 'h'], 'one entry for the whole step');
+
+  b.angre();
+  await vent(60);
+  assert.deepEqual(liste.map((e) => e.verdi).sort(), ['Per Berg', 'saken']);
+  assert.ok(b.lager.funn.some((f) => f.source === 'hånd' && f.text === 'saken'));
+  b.lukk();
+});

@@ -8,6 +8,7 @@ import { filbakside, ROR, type Filbakside } from '../testfiler';
 import { rtfTegn, tekstTilDocx, tekstTilRtf } from './eksport';
 import { glemTekstlager, lagredeTekster, lagreTekst, IKKE_LÅST_OPP } from './tekstlager';
 import { beholdTekst, eksportnavn, Tekstverktøy } from './tekstverktoy';
+import { RikTekstfelt } from './rikfelt';
 const { act, cleanup, fireEvent, render, screen } = await import('@testing-library/react');
 
 let b: Filbakside;
@@ -65,6 +66,11 @@ test('tekstlageret: to lagringer samtidig gir begge, samme id beholder laget; en
 test('verktøyet: «La stå» lar alle forekomster stå, og et svar med en ukjent merkelapp lister den', async () => {
   render(<Tekstverktøy onLukk={() => undefined} onListe={() => undefined} />);
   await ferdig();
+  // A new text starts with formatting on; without it the plain field takes the text.
+  assert.ok(document.querySelector('.rt-felt-rik'));
+  fireEvent.click(screen.getByTitle('Formatering er på. Klikk for å ta den bort.'));
+  await ferdig();
+  assert.equal(screen.getByRole('status').textContent, 'Formateringen er tatt bort. Teksten står.');
   const felt = document.querySelector('.rt-felt') as HTMLTextAreaElement;
   fireEvent.change(felt, { target: { value: 'Kari Nordmann ringte. Kari Nordmann kommer. Ola Hansen også.' } });
   await ferdig();
@@ -87,4 +93,43 @@ test('verktøyet: «La stå» lar alle forekomster stå, og et svar med en ukjen
     ['[Person 2]→Ola Hansen', '[Person 77]→ukjent'],
   );
   assert.ok(screen.getByText('Ukjente merkelapper er laget et annet sted eller glemt. De står som de er.'));
+});
+
+test('the editor with formatting: what comes in is cleaned, a paste gives its text only, and the text is told with it', async () => {
+  const endret: [string, string][] = [];
+  render(
+    <RikTekstfelt
+      html={
+        '<h2 onclick="x()">Notat</h2><div>Til <b>Kari</b></div><img src="https://ond.example/x.png"><script>alert(1)</script>'
+      }
+      onEndre={(h, t) => endret.push([h, t])}
+      merker={[]}
+      plassholder="Skriv her"
+    />,
+  );
+  await ferdig();
+  const felt = document.querySelector('.rt-felt-rik') as HTMLElement;
+  assert.equal(felt.innerHTML, '<h2>Notat</h2><div>Til <b>Kari</b></div>');
+  assert.deepEqual(endret.at(-1), ['<h2>Notat</h2><div>Til <b>Kari</b></div>', 'Notat\nTil Kari\n']);
+  assert.equal(felt.getAttribute('role'), 'textbox');
+  assert.ok(document.querySelector('.rt-format[role="toolbar"][aria-label="Formatering"]'));
+
+  // The caret after "Kari"; the clipboard holds a page with markup, a picture and a link.
+  const kari = felt.querySelector('b')!.firstChild!;
+  const r = document.createRange();
+  r.setStart(kari, 4);
+  r.collapse(true);
+  document.getSelection()!.removeAllRanges();
+  document.getSelection()!.addRange(r);
+  const data = new Map([
+    [
+      'text/html',
+      '<b style="color:red">Ola</b><img src="https://ond.example/y.png"><a href="https://ond.example/">lenke</a>',
+    ],
+    ['text/plain', ' og Ola lenke'],
+  ]);
+  fireEvent.paste(felt, { clipboardData: { getData: (t: string) => data.get(t) ?? '' } });
+  await ferdig();
+  assert.doesNotMatch(felt.innerHTML, /<img|<a |href|color/);
+  assert.equal(endret.at(-1)![1], 'Notat\nTil Kari og Ola lenke\n');
 });

@@ -19,6 +19,8 @@ import { kommandoklient as kk } from '../kommandoklient';
 import { modalÅpen } from '../modal';
 import { spørBruker } from '../sporsmal';
 import { tekstfilInnhold } from './eksport';
+import { RikTekstfelt } from './rikfelt';
+import { htmlTilDocx, medLapper, tekstTilHtml } from './riktekst';
 import { lagredeTekster, lagreTekst, nyTekstId, TEKSTER_HENDELSE, type LagretTekst } from './tekstlager';
 
 export const TEKST = {
@@ -30,6 +32,7 @@ export const TEKST = {
   ingenÅLagre: 'Det er ingen tekst å lagre.',
   glemt: 'Koblingene er glemt.',
   ingenTekstIFil: 'Fant ingen tekst i filen.',
+  formateringAv: 'Formateringen er tatt bort. Teksten står.',
 } as const;
 
 export interface Merke {
@@ -131,6 +134,7 @@ interface Minne {
   startId: string | null;
   fane: 'rens' | 'tilbake';
   inn: string;
+  html: string | null;
   svar: string;
   behold: string[];
   aktiv: Aktiv;
@@ -162,6 +166,8 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
   const [fane, settFane] = useState<'rens' | 'tilbake'>(minne?.fane ?? 'rens');
   const [visning, settVisning] = useState<'original' | 'renset'>('original');
   const [inn, settInn] = useState(minne?.inn ?? start?.inn ?? '');
+  // The formatted text, or null with formatting off; a new text starts with formatting on.
+  const [html, settHtml] = useState<string | null>(() => (minne ? minne.html : start ? (start.html ?? null) : ''));
   const [svar, settSvar] = useState(minne?.svar ?? start?.svar ?? '');
   const [behold, settBehold] = useState<Set<string>>(() => new Set(minne?.behold ?? start?.behold ?? []));
   const [aktiv, settAktiv] = useState<Aktiv>(
@@ -196,7 +202,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
 
   // The state is kept for a tool that opens again with the same start text.
   const tilstand = useRef<Minne | null>(null);
-  tilstand.current = { startId: start?.id ?? null, fane, inn, svar, behold: [...behold], aktiv };
+  tilstand.current = { startId: start?.id ?? null, fane, inn, html, svar, behold: [...behold], aktiv };
   useEffect(
     () => () => {
       tekstverktøyMinne = lukketMedTilbake.current ? null : tilstand.current;
@@ -269,7 +275,18 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     const t = utdata();
     if (t === null) return;
     try {
-      const sti = await kk.lagreTekstfilSom(eksportnavn(aktiv.navn, fane), format, await tekstfilInnhold(t, format));
+      // A formatted text goes to Word with its formatting, every hidden value as its label.
+      const bytes =
+        fane === 'rens' && html !== null && format === 'docx' && renset
+          ? await htmlTilDocx(
+              medLapper(
+                html,
+                renset.iOriginalen.filter((o) => !o.står),
+                '',
+              ),
+            )
+          : await tekstfilInnhold(t, format);
+      const sti = await kk.lagreTekstfilSom(eksportnavn(aktiv.navn, fane), format, bytes);
       if (sti) settMelding(`Lagret som ${sti.split('/').pop()}.`);
     } catch (e) {
       settMelding(`Kunne ikke eksportere: ${feiltekst(e)}`);
@@ -289,6 +306,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
         inn,
         svar,
         behold: [...behold],
+        ...(html !== null ? { html } : {}),
         ...(aktiv.laget ? { laget: aktiv.laget } : {}),
       });
       settAktiv({ id: t.id, navn: t.navn, laget: t.laget, inn: t.inn, svar: t.svar, behold: beholdTekst(t.behold) });
@@ -311,6 +329,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     settFilmeny(false);
     if (!(await kanForkaste())) return;
     settInn('');
+    settHtml('');
     settSvar('');
     settBehold(new Set());
     settAktiv(tomAktiv());
@@ -322,6 +341,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     settFilmeny(false);
     if (t.id === aktiv.id || !(await kanForkaste())) return;
     settInn(t.inn);
+    settHtml(t.html ?? null);
     settSvar(t.svar);
     settBehold(new Set(t.behold));
     settAktiv({ id: t.id, navn: t.navn, laget: t.laget, inn: t.inn, svar: t.svar, behold: beholdTekst(t.behold) });
@@ -344,6 +364,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
       }
       if (fane === 'rens') {
         settInn(d.text);
+        if (html !== null) settHtml(tekstTilHtml(d.text));
         settBehold(new Set());
         settAktiv({ ...tomAktiv(), navn: navn.replace(/\.[^.]*$/, '') });
       } else settSvar(d.text);
@@ -553,6 +574,26 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
           ))}
         </div>
         <div className="rt-høyre">
+          {fane === 'rens' && (
+            <button
+              type="button"
+              className={'rt-ikonknapp rt-formatering' + (html !== null ? ' on' : '')}
+              aria-pressed={html !== null}
+              title={
+                html !== null
+                  ? 'Formatering er på. Klikk for å ta den bort.'
+                  : 'Formatering: skrift, størrelse, farger, overskrifter, lister og sider'
+              }
+              onClick={() => {
+                if (html !== null) {
+                  settHtml(null);
+                  settMelding(TEKST.formateringAv);
+                } else settHtml(tekstTilHtml(inn));
+              }}
+            >
+              Aa
+            </button>
+          )}
           <div role="radiogroup" aria-label="Vis arket" className="rt-visning">
             {(['original', 'renset'] as const).map((v, i) => (
               <button
@@ -593,7 +634,19 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
           <div className="rt-flate">
             <div className="rt-ark">
               {visning === 'original' ? (
-                fane === 'rens' ? (
+                fane === 'rens' && html !== null ? (
+                  <RikTekstfelt
+                    key="rik"
+                    html={html}
+                    onEndre={(h, t) => {
+                      settHtml(h);
+                      settInn(t);
+                    }}
+                    merker={merker}
+                    hl={hl}
+                    plassholder="Skriv eller lim inn teksten her (Ctrl+V)."
+                  />
+                ) : fane === 'rens' ? (
                   <Tekstfelt
                     key="inn"
                     verdi={inn}
