@@ -9,6 +9,8 @@ import {
   ocrTilTekst,
   pdfSiderSomBilder,
   siderTilTekst,
+  tiffSideantall,
+  tiffSider,
   tilBase64,
   type Bildeanalyse,
   type Bildeforsøk,
@@ -70,15 +72,22 @@ export interface Bildelesing {
   gaOpp: boolean;
 }
 
-/** An image file: its recognised text, or the reason it holds none. */
+/**
+ * An image file: its recognised text, or the reason it holds none. A TIFF of several pages is
+ * split and read page by page (the decoder would see only the first); one that will not split
+ * is read whole, and the copy writer says that only its first page is in the copy.
+ */
 export async function lesBildefil(bytes: Uint8Array, tilstand: Bildeforsøk): Promise<Bildelesing> {
   try {
-    const a = await analyserBilde(bytes, tilstand);
-    const t = ocrTilTekst(a);
+    const sider = tiffSideantall(bytes) > 1 ? tiffSider(bytes) : null;
+    const analyser: Bildeanalyse[] = [];
+    for (const s of sider ?? [bytes]) analyser.push(await analyserBilde(s, tilstand));
+    const t = siderTilTekst(analyser);
     if (t.text.trim())
-      return { resultat: { text: t.text, blocks: t.blocks, maskinlestFra: 0 }, analyser: [a], gaOpp: false };
-    const ansikter = a.ansikter.length ? BILDELESERTEKST.ansikter(a.ansikter.length) : '';
-    return { resultat: { text: '', warning: BILDELESERTEKST.ingenTekst + ansikter }, analyser: [a], gaOpp: false };
+      return { resultat: { text: t.text, blocks: t.blocks, maskinlestFra: 0 }, analyser, gaOpp: false };
+    const n = analyser.reduce((sum, a) => sum + a.ansikter.length, 0);
+    const ansikter = n ? BILDELESERTEKST.ansikter(n) : '';
+    return { resultat: { text: '', warning: BILDELESERTEKST.ingenTekst + ansikter }, analyser, gaOpp: false };
   } catch (e) {
     if (utenBildeanalyse(e)) throw e;
     return {

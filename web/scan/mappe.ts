@@ -193,6 +193,7 @@ async function medBilder(
   if (!b) return { r: utenBildeleser(fil, r), feilet: false };
   // Keyed by the file's path, as the copy writer and the desk's face choices look them up.
   if (bilde && b.analyser[0]) res.bildeanalyser[fil.path] = b.analyser[0];
+  if (bilde && b.analyser.length > 1) res.tiffsider[fil.path] = b.analyser;
   if (!bilde && b.analyser.length) res.skannede[fil.path] = b.analyser;
   if (b.gaOpp) res.bildeleserFeil.add(fil.relative);
   // A picture that could not be analysed is listed as unread, never as clean.
@@ -279,6 +280,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
         if (treff.bilder?.length) {
           if (BILDETYPER.has(fil.ext)) res.bildeanalyser[fil.path] = treff.bilder[0];
           else res.skannede[fil.path] = treff.bilder;
+          if (BILDETYPER.has(fil.ext) && treff.bilder.length > 1) res.tiffsider[fil.path] = treff.bilder;
         }
         const dok: LestDokument = { ...treff.fil, id: `doc-${i}`, path: fil.path, name: fil.name, ext: fil.ext, relative: fil.relative } as LestDokument;
         const funn = treff.funn.map((f, n) => ({ ...f, id: `b${i}-${n}`, fileId: dok.id }));
@@ -316,7 +318,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
       // A picture that failed is read again next time instead of being remembered as empty.
       if (valg.buffer && !bildeFeilet) {
         const { id: _i, path: _p, name: _n, ext: _e, relative: _r, ...rest } = dok;
-        const bilder = res.bildeanalyser[fil.path] ? [res.bildeanalyser[fil.path]] : res.skannede[fil.path];
+        const bilder = res.tiffsider[fil.path] ?? (res.bildeanalyser[fil.path] ? [res.bildeanalyser[fil.path]] : res.skannede[fil.path]);
         const oppføring: Bufferoppføring = {
           fil: rest,
           funn,
