@@ -6,7 +6,6 @@ import {
   erBildeanalyse,
   kanTegneSider,
   medBildeforsøk,
-  ocrTilTekst,
   pdfSiderSomBilder,
   siderTilTekst,
   tiffSideantall,

@@ -344,7 +344,7 @@ test('a TIFF read page by page is painted page by page: page 2 under its own nam
     analyser_bilde: () => ({ tekst: [], ansikter: [], stottet: true, sprak: null }),
   });
   const lesSider = () => {
-    const { lesing, funn } = bildelesing(BREV, 'skann.tif');
+    const { lesing } = bildelesing(BREV, 'skann.tif');
     const tekst = `${lesing.filer[0].text}\n\nFnr ${FNR}`;
     lesing.filer[0].text = tekst;
     lesing.tiffsider[lesing.filer[0].path] = [BREV, side2];

@@ -86,17 +86,6 @@ const klem = (b: Bildeboks): Bildeboks => {
   return { x: x0, y: y0, bredde: x1 - x0, hoyde: y1 - y0 };
 };
 
-const union = (a: Bildeboks, b: Bildeboks): Bildeboks => {
-  const x = Math.min(a.x, b.x);
-  const y = Math.min(a.y, b.y);
-  return {
-    x,
-    y,
-    bredde: Math.max(a.x + a.bredde, b.x + b.bredde) - x,
-    hoyde: Math.max(a.y + a.hoyde, b.y + b.hoyde) - y,
-  };
-};
-
 /** A machine-readable zone line of a passport or an ID card: it gets a wider margin. */
 const erMaskinsone = (t: string): boolean => t.length >= 25 && /^[A-Z0-9<€ >]+$/u.test(t) && t.includes('<<');
 
