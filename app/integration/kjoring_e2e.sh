@@ -394,7 +394,7 @@ case "$tilfelle" in
     # their copies are painted over: neither the text layer, a recognition pass nor the
     # metadata of any copy shows a planted value.
     bash "$skriptmappe/../../tests/bilder/lag_bilder.sh" "$HOME/Bilder" >/dev/null
-    rm -f Bilder/skilt.png Bilder/skjema.png
+    rm -f Bilder/skilt.png Bilder/skjema.png Bilder/brev-skraa.png
     kjor "$nivra" rens Bilder --godta-vilkar --kodeform lapp --resultat svar.json
     echo "$ut" > "${NIVRA_BILDER_SVAR:-/dev/null}"; echo "$feilut" >> "${NIVRA_BILDER_SVAR:-/dev/null}"
     harIkke "$feilut" "tekstgjenkjenning er ikke installert"

@@ -16,6 +16,9 @@ convert -size 1600x700 xc:white -font "$font" -pointsize 40 -fill black \
   -annotate +80+380 'Vi viser til søknaden din om barnehageplass.' \
   "$ut/brev.png"
 
+# The letter photographed askew: the text rises 8 degrees to the right.
+convert "$ut/brev.png" -background white -rotate -8 "$ut/brev-skraa.png"
+
 # A scan of two pages in one TIFF: the values stand on page 2 only.
 convert -size 1600x500 xc:white -font "$font" -pointsize 40 -fill black \
   -annotate +80+110 'Kopi til Kari Nordmann' \

@@ -29,7 +29,7 @@ import {
   avtrykkPerEntitet, lesMottakerlogg, mappeslug, mottakerHistorikk, nyMottakerbok, oppdaterMottakerbok, skrivMottakerlogg, tidligereUtlevert,
   type Mottakerbok,
 } from '../projects/mottakerbok';
-import { kodelisteForklaring, skrivKodeliste, type Kodelisterad } from '../keys/kodeliste';
+import { KODELISTE_KOLONNER, KODELISTE_TITTEL, kodelisteForklaring, skrivKodeliste, type Kodelisterad } from '../keys/kodeliste';
 import { nøkkelIBruk } from '../keys/kilder';
 import { lagErstatningsliste, STIDOKUMENT, type Erstatningsliste } from './erstatningsliste';
 import { byttUt, byttUtMedBase64, finnForekomster, type Søkevalg } from './forekomster';
@@ -672,6 +672,25 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     }
     return { skrevet: true, rørt, beholdt: 0 };
   };
+  /** The code-list rows of a "kort" text: each short label in it, with the spelling it stands for, and its full code. */
+  const kortRader = (t: string): Kodelisterad[] => {
+    if (!resolver) return [];
+    const funnet: Array<[number, Kodelisterad]> = [];
+    const sett = new Set<string>();
+    for (const m of t.matchAll(new RegExp(merkelappMønster, 'gu'))) {
+      const kort = m[0];
+      if (sett.has(kort)) continue;
+      sett.add(kort);
+      const lapp = kort.replace(/([0-9])[a-z]{1,2}\]$/u, '$1]');
+      const stavemåter = register.kart.get(lapp);
+      const ek = lesbarTilNøkkel.get(lapp);
+      const full = ek !== undefined ? resolver.tokens.get(ek) : undefined;
+      if (!stavemåter || full === undefined) continue;
+      const i = stavemåter.findIndex((_, j) => medBokstavsuffiks(lapp, j) === kort);
+      if (i >= 0) funnet.push([m.index, [kort, resolver.tokens.forekomst(full, stavemåter[i])]]);
+    }
+    return funnet.sort((a, b) => a[0] - b[0]).map(([, r]) => r);
+  };
   /** PDFs: page pictures drawn by the back end, painted over, with the cleaned text as an invisible layer. */
   const pdfgren = async (fil: LestDokument, svart: boolean): Promise<Grenutfall> => {
     const navn = navneplan.navn.get(fil.id)!;
@@ -696,12 +715,24 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
       svartTekst,
       kildenavn: byttMedMønstre(fil.name, mønstre, true),
       art: kodeform === 'full' ? 'pseudonymer' : 'merkelapper',
+      // A "kort" copy carries its code list on pages of its own, as other copies carry it in their text.
+      ...(kodeform === 'kort' && resolver
+        ? {
+            kodeliste: (t: string) => {
+              const rader = kortRader(t);
+              return rader.length
+                ? { tittel: KODELISTE_TITTEL, forklaring: kodelisteForklaring(nøkkelId), kolonner: KODELISTE_KOLONNER, rader }
+                : null;
+            },
+          }
+        : {}),
     });
     await kontroller(fil, navn.hoved, k.bytes, new Map(), pdfkontroll);
     await skrivBytes(navn.hoved, k.bytes);
     if (!svart && navn.side) {
       try {
-        await skriv(navn.side, `${k.tekst.trimEnd()}\n`);
+        const liste = k.koderader?.length ? `\n\n${skrivKodeliste(k.koderader, 'tekst', ';', '\n', kodelisteForklaring(nøkkelId))}` : '';
+        await skriv(navn.side, `${k.tekst.trimEnd()}${liste}\n`);
       } catch (e) {
         L.merknader.push(`${navn.hoved} — teksten ved siden av («-renset.txt») kunne ikke skrives: ${e instanceof Error ? e.message : String(e)}`);
       }

@@ -1,8 +1,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { PDFDocument } from 'pdf-lib';
+import { PDFDocument, PDFName, PDFNumber } from 'pdf-lib';
 import {
   bilderSomPdf,
+  brytLinjer,
   lagPdfkopi,
   pdfdeler,
   sidetekst,
@@ -159,4 +160,65 @@ test('pictures as PDF: one page each, a pixel 0.75 point, never enlarged, fitted
   assert.deepEqual(doc.getPage(0).getSize(), { width: 6, height: 6 });
   assert.equal(doc.getTitle(), 'foto');
   assert.equal(doc.getAuthor(), '');
+});
+
+test('lines are filled greedily, and a word too long for a line is cut after a hyphen where it has one', () => {
+  const mål = (t: string) => t.length;
+  const tilfeller: [string, number, string[]][] = [
+    ['en to tre fire', 7, ['en to', 'tre', 'fire']],
+    ['abcdefghij', 4, ['abcd', 'efgh', 'ij']],
+    ['ab-cdefgh', 5, ['ab-', 'cdefg', 'h']],
+    ['', 5, ['']],
+  ];
+  for (const [tekst, bredde, ventet] of tilfeller) assert.deepEqual(brytLinjer(tekst, bredde, mål), ventet, tekst);
+});
+
+test('a "kort" PDF copy carries its code list on pages of its own, counted in the catalog', async () => {
+  const port: Pdfport = {
+    antallSider: async () => 1,
+    side: async () => SIDE,
+    sladd: async () => new Uint8Array(JPEG),
+  };
+  const rader = Array.from({ length: 90 }, (_, i) => [`[P${i}]`, `[PERSON_K${i}-${'ABCDEFGH'.repeat(12)}]`] as const);
+  let sett = '';
+  const k = await lagPdfkopi(port, {
+    spenn: (t) => [{ start: t.indexOf('Kari'), end: t.indexOf('Kari') + 13, token: '[P0]' }],
+    merke: (t) => t,
+    svart: false,
+    kildenavn: 'brev.pdf',
+    art: 'merkelapper',
+    kodeliste: (t) => {
+      sett = t;
+      return {
+        tittel: 'Kodeliste fra Nivra',
+        forklaring: 'Kodene står for verdier.',
+        kolonner: ['I teksten', 'Full kode'],
+        rader,
+      };
+    },
+  });
+  assert.ok(sett.includes('[P0]'), 'the list is made from the cleaned text');
+  assert.deepEqual(k.koderader, rader);
+  const doc = await PDFDocument.load(k.bytes, { updateMetadata: false });
+  const n = doc.catalog.lookup(PDFName.of('NivraKodelisteSider'), PDFNumber).asNumber();
+  // 90 rows whose full code wraps to two lines do not fit on one page.
+  assert.ok(n >= 2, String(n));
+  assert.equal(doc.getPageCount(), 1 + n);
+  assert.deepEqual(doc.getPage(n).getSize(), { width: 600, height: 800 });
+  const r = await lesPdfHer(k.bytes);
+  assert.ok(r.text.includes('[PERSON_K89-'), r.text.slice(-300));
+  assert.ok(r.text.includes('Kodeliste fra Nivra'));
+
+  // Without rows: no pages and no count.
+  const uten = await lagPdfkopi(port, {
+    spenn: () => [],
+    merke: (t) => t,
+    svart: false,
+    kildenavn: 'b.pdf',
+    art: 'merkelapper',
+    kodeliste: () => null,
+  });
+  const d2 = await PDFDocument.load(uten.bytes, { updateMetadata: false });
+  assert.equal(d2.getPageCount(), 1);
+  assert.equal(d2.catalog.get(PDFName.of('NivraKodelisteSider')), undefined);
 });
