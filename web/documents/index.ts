@@ -30,3 +30,5 @@ export {
 } from './bildetekst';
 export { pdfSiderSomBilder, kanTegneSider } from './sidebilder';
 export { skrivTiff, tiffSideantall, tiffSider } from './tiff';
+export { siderMedBilder } from './sidemedbilder';
+export { linjerSomMangler } from './ocrlinjer';

@@ -1,12 +1,15 @@
 // Text recognition for the folder reader: pictures and scanned PDF pages go to the back
 // end's image analysis one at a time, each within its time limit.
 import { kall } from '../boot/bro';
+import type { Funn } from '../detect';
 import {
   Bildeleserfeil,
   erBildeanalyse,
   kanTegneSider,
+  linjerSomMangler,
   medBildeforsøk,
   pdfSiderSomBilder,
+  siderMedBilder,
   siderTilTekst,
   tiffSideantall,
   tiffSider,
@@ -28,6 +31,7 @@ export const BILDELESERTEKST = {
     `Maskinen fant ingen tekst i de ${n} skannede sidene. De kan være for utydelige. Ikke behandlet.`,
   sideIkkeLest: (m: string) => `Den skannede siden kunne ikke leses: ${m}`,
   ingenTegneflate: 'De skannede sidene kunne ikke leses her: sidene kan ikke tegnes som bilder uten vindu.',
+  sideneIkkeLest: (m: string) => `sidene er ikke lest som bilde (${m})`,
 } as const;
 
 export const BILDEFRIST = { analyse: 90_000, sider: 120_000, pause: 2_000 } as const;
@@ -164,4 +168,58 @@ export async function lesSkannetPdf(
       gaOpp: e instanceof Bildeleserfeil,
     };
   }
+}
+
+export interface Skannlesing {
+  resultat: Leseresultat;
+  /** Per page its analysis, or null for a page without a picture. */
+  analyser: (Bildeanalyse | null)[];
+  gaOpp: boolean;
+  /** Why the pictures were not read, for the file's row; the text layer stands. */
+  feil?: string;
+}
+
+/**
+ * A PDF with a text layer whose pages also draw pictures (a pasted scan, a signed page): the
+ * pages with a picture are recognised, and each recognised line the text layer lacks is added
+ * after it, so a value that stands only in the picture is found and covered too. Null when
+ * no page has a picture or the file cannot be pictured here.
+ */
+export async function lesSkannIPdf(
+  bytes: Uint8Array,
+  tilstand: Bildeforsøk,
+  sti: string,
+  lest: Leseresultat,
+  finn: (tekst: string) => Funn[],
+): Promise<Skannlesing | null> {
+  const bilder = await siderMedBilder(bytes);
+  if (!bilder?.some(Boolean)) return null;
+  const analyser: (Bildeanalyse | null)[] = bilder.map(() => null);
+  try {
+    for (let i = 0; i < bilder.length; i++) {
+      if (!bilder[i]) continue;
+      const side = await innen(
+        kall('pdf_side', { path: sti, side: i, skala: SKANNESKALA }),
+        BILDEFRIST.sider,
+        BILDELESERTEKST.ikkeTegnet,
+      );
+      analyser[i] = await analyserBilde(utenDataprefiks(side.bilde), tilstand);
+    }
+  } catch (e) {
+    if (utenBildeanalyse(e) || utenSidetjeneste(e)) return null;
+    return { resultat: lest, analyser: [], gaOpp: e instanceof Bildeleserfeil, feil: BILDELESERTEKST.sideneIkkeLest(melding(e)) };
+  }
+  const lest2 = analyser.filter((a): a is Bildeanalyse => !!a);
+  const { linjer } = linjerSomMangler(lest.text, siderTilTekst(lest2), finn);
+  if (!linjer.length) return { resultat: lest, analyser, gaOpp: false };
+  let text = lest.text;
+  const blocks = [...(lest.blocks ?? [])];
+  let fra: number | undefined;
+  for (const l of linjer) {
+    text += text ? '\n\n' : '';
+    fra ??= text.length;
+    blocks.push({ start: text.length, end: text.length + l.length });
+    text += l;
+  }
+  return { resultat: { ...lest, text, blocks, maskinlestFra: lest.maskinlestFra ?? fra }, analyser, gaOpp: false };
 }

@@ -25,7 +25,7 @@ import { lestDokument, type LestDokument, type ListedFile, type Leseresultat } f
 import { klippTilJsonStreng } from '../documents/jsontekst';
 import { BILDE_UTEN_TEKSTGJENKJENNING, SKANNET_UTEN_TEKSTGJENKJENNING } from '../documents/plattformtekster';
 import type { Bildeforsøk } from '../documents';
-import { BILDELESERTEKST, lesBildefil, lesSkannetPdf, utenBildeanalyse, type Bildelesing } from './bildeleser';
+import { BILDELESERTEKST, lesBildefil, lesSkannIPdf, lesSkannetPdf, utenBildeanalyse, type Bildelesing } from './bildeleser';
 
 export const MAPPETEKST = {
   ingenDokumenter: 'Fant ingen dokumenter vi kan lese.',
@@ -181,6 +181,15 @@ async function medBilder(
 ): Promise<{ r: Leseresultat; feilet: boolean }> {
   const bilde = BILDETYPER.has(fil.ext);
   const skannet = fil.ext === 'pdf' && !!r.warning && r.text.trim().length < 200;
+  if (fil.ext === 'pdf' && !skannet && !r.warning && fil.path) {
+    // A text layer with pictures on its pages: what only the pictures show is read too.
+    const s = await lesSkannIPdf(bytes, tilstand, fil.path, r, (t) => finnFunnRent(t, fil.path));
+    if (!s) return { r, feilet: false };
+    if (s.analyser.some(Boolean)) res.skannede[fil.path] = s.analyser;
+    if (s.gaOpp) res.bildeleserFeil.add(fil.relative);
+    if (s.feil) res.medieFeil[fil.relative] = s.feil;
+    return { r: s.resultat, feilet: !!s.feil };
+  }
   if (!bilde && !skannet) return { r, feilet: false };
   let b: Bildelesing | null;
   try {

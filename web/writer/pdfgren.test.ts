@@ -15,6 +15,7 @@ import {
   type TegnetSide,
 } from './pdfgren';
 import type { Bildeordre } from './bildegren';
+import type { Bildeanalyse } from '../documents/bildetekst';
 import { lesPdfHer } from '../documents/pdfleser';
 
 // An 8 × 8 white JPEG: the page picture the fake page service draws.
@@ -221,4 +222,52 @@ test('a "kort" PDF copy carries its code list on pages of its own, counted in th
   const d2 = await PDFDocument.load(uten.bytes, { updateMetadata: false });
   assert.equal(d2.getPageCount(), 1);
   assert.equal(d2.catalog.get(PDFName.of('NivraKodelisteSider')), undefined);
+});
+
+test('a picture on a text page is recognised too: its values are covered, except where the text layer covers them', async () => {
+  const ordrer: Bildeordre[] = [];
+  const port: Pdfport = {
+    antallSider: async () => 1,
+    side: async () => SIDE,
+    sladd: async (_p, o) => {
+      ordrer.push(o);
+      return new Uint8Array(JPEG);
+    },
+  };
+  // The name of the text layer's first line seen again by recognition at its place (50 + 4 × 6
+  // points from the left, baseline at 100 of 800), and a signature only the picture shows.
+  const analyse: Bildeanalyse = {
+    tekst: [
+      {
+        tekst: 'Til Kari Nordmann',
+        boks: { x: 50 / 600, y: 1 - 102 / 800, bredde: 102 / 600, hoyde: 12 / 800 },
+        tillit: 1,
+      },
+      { tekst: 'Hilsen Ola Hansen', boks: { x: 0.1, y: 0.1, bredde: 0.3, hoyde: 0.02 }, tillit: 1 },
+    ],
+    ansikter: [],
+    stottet: true,
+    sprak: null,
+  };
+  const navn: [string, string][] = [
+    ['Kari Nordmann', '[Person 1]'],
+    ['Ola Hansen', '[Person 2]'],
+  ];
+  const k = await lagPdfkopi(port, {
+    spenn: (t) =>
+      navn.flatMap(([v, token]) =>
+        t.includes(v) ? [{ start: t.indexOf(v), end: t.indexOf(v) + v.length, token }] : [],
+      ),
+    analyse: () => analyse,
+    merke: (t) => t,
+    svart: false,
+    kildenavn: 'brev.pdf',
+    art: 'merkelapper',
+  });
+  // The name the text layer covers gets no second label: at most the edges its box leaves.
+  assert.deepEqual(ordrer[0].fyll.map((f) => f.merke).filter(Boolean), ['[Person 1]', '[Person 2]']);
+  const ola = ordrer[0].fyll.find((f) => f.merke === '[Person 2]')!;
+  assert.ok(ola.y < 0.13 && ola.x < 0.2 && ola.x + ola.bredde > 0.35, JSON.stringify(ola));
+  // The text layer stays the source's own text, cleaned.
+  assert.equal(k.tekst, `Til [Person 1]\nFnr ${FNR} — «sak»`);
 });

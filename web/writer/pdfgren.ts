@@ -371,6 +371,28 @@ export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
         merke: b.første ? merke(b.token) : '',
       }));
       ordre = { fyll, pikseler: [], format: 'jpeg' };
+      if (a) {
+        // A picture on a text page (a pasted scan): what recognition read in it is covered
+        // too, except where the text layer's boxes already lie.
+        const ocrSpenn = samleSpenn(v.spenn(ocrTilTekst(a).text, i, true));
+        const dekket = fyll.map((f) => ({
+          x: f.x * s.px_bredde,
+          y: (1 - f.y - f.hoyde) * s.px_hoyde,
+          bredde: f.bredde * s.px_bredde,
+          hoyde: f.hoyde * s.px_hoyde,
+        }));
+        const bilde = bildeordre(a, ocrSpenn, {
+          format: 'jpeg',
+          bredde: s.px_bredde,
+          hoyde: s.px_hoyde,
+          merke,
+          dekket,
+        });
+        fyll.push(...bilde.fyll);
+        ordre.pikseler = bilde.pikseler;
+        ansikter += bilde.pikseler.length;
+        byttet += bilde.fyll.length ? ocrSpenn.length : 0;
+      }
       lag = tekstlagFraTegn(s.tegn, tekst, kilde, spenn, s.hoyde);
       tekster.push(bytt(tekst, spenn, (x) => x.token));
     } else {
