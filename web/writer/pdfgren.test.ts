@@ -267,7 +267,7 @@ test('a picture on a text page is recognised too: its values are covered, except
   // The name the text layer covers gets no second label: at most the edges its box leaves.
   assert.deepEqual(ordrer[0].fyll.map((f) => f.merke).filter(Boolean), ['[Person 1]', '[Person 2]']);
   const ola = ordrer[0].fyll.find((f) => f.merke === '[Person 2]')!;
-  assert.ok(ola.y < 0.13 && ola.x < 0.2 && ola.x + ola.bredde > 0.35, JSON.stringify(ola));
+  assert.ok(ola.y < 0.1 && ola.x < 0.1 + (0.3 * 7) / 17 && ola.x + ola.bredde > 0.4, JSON.stringify(ola));
   // The text layer stays the source's own text, cleaned.
   assert.equal(k.tekst, `Til [Person 1]\nFnr ${FNR} — «sak»`);
 });
