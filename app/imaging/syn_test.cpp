@@ -225,7 +225,7 @@ TEST(Sladd, EnSkraLinjeFarVinkelenOgDekkesAvEnBoksSomFolgerDen) {
   EXPECT_EQ(t.find("1507651"), std::string::npos) << t;
   // A turned box leaves the lines above and below it readable, which an upright box
   // around the turned line would cover.
-  EXPECT_NE(t.find("Nordmann"), std::string::npos) << t;
+  EXPECT_NE(t.find("Til Kari"), std::string::npos) << t;
   EXPECT_NE(t.find("Storgata"), std::string::npos) << t;
   auto feil = sladd(skjev, {{"fyll", {{{"x", 0}, {"y", 0}, {"bredde", 0}, {"hoyde", 0}, {"skraa", {{"vinkel", 8}}}}}}});
   EXPECT_FALSE(feil.ok());

@@ -179,8 +179,10 @@ void male_skraa(cv::Mat& bilde, const Skraa& s, const cv::Scalar& farge, const s
   if (static_cast<long long>(bw) * bh > 16'000'000) return;
   cv::Mat lapp(bh, bw, bilde.type(), farge);
   skriv_merke(lapp, cv::Rect(0, 0, bw, bh), merke);
-  cv::Mat maske(bh, bw, CV_8UC1, cv::Scalar(0));
-  skriv_merke(maske, cv::Rect(0, 0, bw, bh), merke);
+  // The label's own pixels are those the drawing changed (the face draws only on colour pictures).
+  cv::Mat forskjell, maske;
+  cv::absdiff(lapp, farge, forskjell);
+  cv::cvtColor(forskjell, maske, cv::COLOR_BGR2GRAY);
   // The patch's centre goes to the box's centre, turned by the box's angle.
   cv::Mat m = cv::getRotationMatrix2D(cv::Point2f(bw / 2.0f, bh / 2.0f), s.vinkel, 1.0);
   m.at<double>(0, 2) += s.cx - bw / 2.0;
