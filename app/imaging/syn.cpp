@@ -176,6 +176,7 @@ std::string skilttekst(std::string_view tekst) {
 
 json tekstboks_json(const syn::Linje& l) {
   json j = {{"tekst", l.tekst}, {"boks", boks_json(l.boks)}, {"tillit", l.tillit}};
+  if (l.vinkel != 0) j["vinkel"] = l.vinkel;
   if (!l.ord.empty()) {
     json ord = json::array();
     for (const auto& o : l.ord) ord.push_back({{"start", o.start}, {"end", o.end}, {"boks", boks_json(o.boks)}});
@@ -261,7 +262,17 @@ Result<json> sladd(std::string_view bytes, const json& ordre, const syn::Grenser
     if (auto it = ordre.find("fyll"); it != ordre.end() && !it->is_null()) {
       if (!it->is_array() || it->size() > STORSTE_ANTALL_BOKSER) throw std::runtime_error("fyll må være en liste");
       for (const auto& b : *it) {
-        syn::Fyll f{boks_fra(b), {}, b.value("svart", false) == true};
+        syn::Fyll f{boks_fra(b), {}, b.value("svart", false) == true, std::nullopt};
+        if (auto k = b.find("skraa"); k != b.end() && !k->is_null()) {
+          if (!k->is_object()) throw std::runtime_error("skraa må være et objekt");
+          auto tall = [&](const char* n) {
+            auto v = k->find(n);
+            if (v == k->end() || !v->is_number() || !std::isfinite(v->get<double>()))
+              throw std::runtime_error(std::string("skraa mangler ") + n);
+            return v->get<double>();
+          };
+          f.skraa = syn::Skraa{tall("vinkel"), tall("cx"), tall("cy"), tall("bredde"), tall("hoyde")};
+        }
         if (auto m = b.find("merke"); m != b.end() && m->is_string()) f.merke = m->get<std::string>().substr(0, 200);
         o.fyll.push_back(std::move(f));
       }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -190,6 +191,44 @@ TEST(Sladd, BoksOverNummeretTarDetUtAvBildet) {
   const std::string t = alt_tekst(*etter);
   EXPECT_EQ(t.find("15076510013"), std::string::npos) << t;
   EXPECT_NE(t.find("Kari Nordmann"), std::string::npos) << t;
+}
+
+TEST(Sladd, EnSkraLinjeFarVinkelenOgDekkesAvEnBoksSomFolgerDen) {
+  const std::string skjev = les("brev-skraa.png");
+  auto før = analyser(skjev);
+  ASSERT_TRUE(før.ok()) << før.feiltekst();
+  const int W = (*før)["bredde"], H = (*før)["hoyde"];
+  json linje;
+  for (const auto& l : (*før)["tekst"])
+    if (l["tekst"].get<std::string>().find("15076510013") != std::string::npos) linje = l;
+  ASSERT_FALSE(linje.is_null()) << alt_tekst(*før);
+  ASSERT_TRUE(linje.contains("vinkel")) << linje.dump();
+  const double v = linje["vinkel"];
+  EXPECT_NEAR(v, 8.0, 1.5);
+  // The line's own width and height from its upright box and the angle.
+  const json& b = linje["boks"];
+  const double aw = b["bredde"].get<double>() * W, ah = b["hoyde"].get<double>() * H;
+  const double c = std::cos(v * M_PI / 180), s = std::sin(v * M_PI / 180);
+  const double bredde = (aw * c - ah * s) / (c * c - s * s), hoyde = (ah * c - aw * s) / (c * c - s * s);
+  json skraa = {{"vinkel", v},
+                {"cx", (b["x"].get<double>() + b["bredde"].get<double>() / 2) * W},
+                {"cy", (1 - b["y"].get<double>() - b["hoyde"].get<double>() / 2) * H},
+                {"bredde", bredde + 12},
+                {"hoyde", hoyde + 12}};
+  json ordre = {{"fyll", {{{"x", 0}, {"y", 0}, {"bredde", 0}, {"hoyde", 0}, {"skraa", skraa}, {"merke", "[F 1]"}}}},
+                {"format", "png"}};
+  auto sladdet = sladd(skjev, ordre);
+  ASSERT_TRUE(sladdet.ok()) << sladdet.feiltekst();
+  auto etter = analyser(*base64_dekod((*sladdet)["data"].get<std::string>()));
+  ASSERT_TRUE(etter.ok());
+  const std::string t = alt_tekst(*etter);
+  EXPECT_EQ(t.find("1507651"), std::string::npos) << t;
+  // A turned box leaves the lines above and below it readable, which an upright box
+  // around the turned line would cover.
+  EXPECT_NE(t.find("Til Kari"), std::string::npos) << t;
+  EXPECT_NE(t.find("Storgata"), std::string::npos) << t;
+  auto feil = sladd(skjev, {{"fyll", {{{"x", 0}, {"y", 0}, {"bredde", 0}, {"hoyde", 0}, {"skraa", {{"vinkel", 8}}}}}}});
+  EXPECT_FALSE(feil.ok());
 }
 
 TEST(Sladd, KopienBærerIngenMetadata) {

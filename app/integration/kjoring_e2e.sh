@@ -394,7 +394,7 @@ case "$tilfelle" in
     # their copies are painted over: neither the text layer, a recognition pass nor the
     # metadata of any copy shows a planted value.
     bash "$skriptmappe/../../tests/bilder/lag_bilder.sh" "$HOME/Bilder" >/dev/null
-    rm -f Bilder/skilt.png Bilder/skjema.png
+    rm -f Bilder/skilt.png Bilder/skjema.png Bilder/brev-skraa.png
     kjor "$nivra" rens Bilder --godta-vilkar --kodeform lapp --resultat svar.json
     echo "$ut" > "${NIVRA_BILDER_SVAR:-/dev/null}"; echo "$feilut" >> "${NIVRA_BILDER_SVAR:-/dev/null}"
     harIkke "$feilut" "tekstgjenkjenning er ikke installert"
@@ -411,6 +411,12 @@ case "$tilfelle" in
       har "$lest" "barnehageplass"
       harIkke "$lest" "15076510013"; harIkke "$lest" "Nordmann"; harIkke "$lest" "Storgata"
     done
+    # The two-page TIFF: each page painted and written, the values of page 2 gone from page 2.
+    [ -f Bilder-klar/flersidet.png ] && [ -f "Bilder-klar/flersidet side 2.png" ] || feil "TIFF-sidene mangler: $(ls Bilder-klar)"
+    lest="$(tesseract "Bilder-klar/flersidet side 2.png" - -l nor 2>/dev/null)"
+    har "$lest" "barnehageplass"
+    harIkke "$lest" "15076510013"; harIkke "$lest" "Nordmann"
+    har "$(cat Bilder-klar/rapport.txt)" "flersidet.tif — 2 sider, "
     pdfimages -j Bilder-klar/skannet.pdf sidebilde >/dev/null 2>&1 || feil "sidebildet lot seg ikke hente ut"
     lest="$(tesseract sidebilde-000.jpg - -l nor 2>/dev/null)"
     har "$lest" "barnehageplass"
@@ -427,7 +433,8 @@ case "$tilfelle" in
     kjor "$nivra" rens Bilder --godta-vilkar --kodeform svart --hjemmel standard
     [ -f "Bilder-sladdet/Hjemler for sladdingen.txt" ] || feil "ingen hjemmelfil: $(ls Bilder-sladdet)"
     har "$(cat "Bilder-sladdet/Hjemler for sladdingen.txt")" "offl. § 26 femte ledd"
-    for f in brev skannet brev-foto; do
+    [ "$(pdfinfo Bilder-sladdet/flersidet.pdf 2>/dev/null | sed -n 's/^Pages: *//p')" = 2 ] || feil "den svarte TIFF-kopien har ikke to sider"
+    for f in brev skannet brev-foto flersidet; do
       [ -f "Bilder-sladdet/$f.pdf" ] || feil "ingen svart kopi av $f: $(ls Bilder-sladdet)"
       [ -z "$(pdftotext "Bilder-sladdet/$f.pdf" - 2>/dev/null | tr -d '[:space:]')" ] || feil "$f.pdf har et tekstlag"
     done

@@ -161,6 +161,38 @@ void skriv_merke(cv::Mat& bilde, const cv::Rect& r, const std::string& merke) {
   cv::putText(bilde, ascii, p, skrift, skala, cv::Scalar(255, 255, 255), tykk, cv::LINE_AA);
 }
 
+// A turned box: the rectangle filled in its own frame, and its label drawn upright in a patch
+// of the box's size that is then turned onto the picture, so the label follows the text line.
+void male_skraa(cv::Mat& bilde, const Skraa& s, const cv::Scalar& farge, const std::string& merke) {
+  if (!(s.bredde >= 1 && s.hoyde >= 1) || !std::isfinite(s.vinkel) || !std::isfinite(s.cx) || !std::isfinite(s.cy))
+    return;
+  // Image rows run downwards, so OpenCV's angle turns the other way.
+  cv::RotatedRect rr(cv::Point2f(static_cast<float>(s.cx), static_cast<float>(s.cy)),
+                     cv::Size2f(static_cast<float>(s.bredde), static_cast<float>(s.hoyde)), static_cast<float>(-s.vinkel));
+  cv::Point2f p[4];
+  rr.points(p);
+  std::vector<cv::Point> hjørner;
+  for (auto& q : p) hjørner.emplace_back(cvRound(q.x), cvRound(q.y));
+  cv::fillConvexPoly(bilde, hjørner, farge, cv::LINE_AA);
+  if (merke.empty()) return;
+  const int bw = static_cast<int>(std::ceil(s.bredde)), bh = static_cast<int>(std::ceil(s.hoyde));
+  if (static_cast<long long>(bw) * bh > 16'000'000) return;
+  cv::Mat lapp(bh, bw, bilde.type(), farge);
+  skriv_merke(lapp, cv::Rect(0, 0, bw, bh), merke);
+  // The label's own pixels are those the drawing changed (the face draws only on colour pictures).
+  cv::Mat forskjell, maske;
+  cv::absdiff(lapp, farge, forskjell);
+  cv::cvtColor(forskjell, maske, cv::COLOR_BGR2GRAY);
+  // The patch's centre goes to the box's centre, turned by the box's angle.
+  cv::Mat m = cv::getRotationMatrix2D(cv::Point2f(bw / 2.0f, bh / 2.0f), s.vinkel, 1.0);
+  m.at<double>(0, 2) += s.cx - bw / 2.0;
+  m.at<double>(1, 2) += s.cy - bh / 2.0;
+  cv::Mat turnet, turnetMaske;
+  cv::warpAffine(lapp, turnet, m, bilde.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, farge);
+  cv::warpAffine(maske, turnetMaske, m, bilde.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(0));
+  turnet.copyTo(bilde, turnetMaske > 40);
+}
+
 }  // namespace
 
 std::optional<std::pair<long long, long long>> mal_fra_hode(std::string_view bytes) {
@@ -219,6 +251,12 @@ Result<std::vector<Linje>> les_tekst(const Bilde& b, const Grenser& g, std::opti
         int x1, y1, x2, y2;
         if (it->BoundingBox(tesseract::RIL_TEXTLINE, &x1, &y1, &x2, &y2)) l.boks = normaliser(x1, y1, x2, y2, W, H);
         l.tillit = std::clamp(it->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
+        int b1, c1, b2, c2;
+        // Tesseract straightens a slightly turned page itself; only a clear slope is a turned line.
+        if (it->Baseline(tesseract::RIL_TEXTLINE, &b1, &c1, &b2, &c2) && b2 > b1) {
+          double v = std::atan2(static_cast<double>(c1 - c2), static_cast<double>(b2 - b1)) * 180.0 / CV_PI;
+          if (std::abs(v) >= 1.0 && std::abs(v) <= 45.0) l.vinkel = v;
+        }
         linjer.push_back(std::move(l));
       }
       std::unique_ptr<char[]> ord(it->GetUTF8Text(tesseract::RIL_WORD));
@@ -325,6 +363,10 @@ Result<Sladdet> sladd(std::string_view bytes, const Grenser& g, const Sladdeordr
       cv::resize(liten, del, del.size(), 0, 0, cv::INTER_NEAREST);
     }
     for (const auto& f : o.fyll) {
+      if (f.skraa) {
+        male_skraa(bilde, *f.skraa, f.svart ? cv::Scalar(0, 0, 0) : cv::Scalar(0x23, 0x21, 0x1b), f.merke);
+        continue;
+      }
       cv::Rect r = piksler(f.boks, W, H);
       if (r.width < 1 || r.height < 1) continue;
       cv::rectangle(bilde, r, f.svart ? cv::Scalar(0, 0, 0) : cv::Scalar(0x23, 0x21, 0x1b), cv::FILLED);

@@ -29,6 +29,8 @@ struct Linje {
   Flate boks;
   float tillit = 0;
   std::vector<Ord> ord;
+  // The baseline's angle in degrees, counter-clockwise as the picture is seen (0: level).
+  double vinkel = 0;
 };
 
 struct Funnet {
@@ -82,11 +84,18 @@ struct Pikselering {
   int ruter = 4;
 };
 
+// A rectangle turned with its text line: centre, width and height in pixels (origin top left)
+// and the angle in degrees, counter-clockwise as the picture is seen.
+struct Skraa {
+  double vinkel = 0, cx = 0, cy = 0, bredde = 0, hoyde = 0;
+};
+
 // A box painted solid, with its label (UTF-8) centred in white when it fits.
 struct Fyll {
   Flate boks;
   std::string merke;
   bool svart = false;  // pure black (black redaction) instead of the labelled boxes' dark grey
+  std::optional<Skraa> skraa;  // painted turned instead of upright
 };
 
 struct Sladdeordre {

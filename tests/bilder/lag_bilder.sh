@@ -16,6 +16,18 @@ convert -size 1600x700 xc:white -font "$font" -pointsize 40 -fill black \
   -annotate +80+380 'Vi viser til søknaden din om barnehageplass.' \
   "$ut/brev.png"
 
+# The letter photographed askew: the text rises 8 degrees to the right.
+convert "$ut/brev.png" -background white -rotate -8 "$ut/brev-skraa.png"
+
+# A scan of two pages in one TIFF: the values stand on page 2 only.
+convert -size 1600x500 xc:white -font "$font" -pointsize 40 -fill black \
+  -annotate +80+110 'Kopi til Kari Nordmann' \
+  -annotate +80+190 'Fødselsnummer: 15076510013' \
+  -annotate +80+300 'Side 2 av 2 om barnehageplass.' \
+  "$ut/side2.png"
+convert "$ut/brev.png" "$ut/side2.png" -compress lzw "$ut/flersidet.tif"
+rm -f "$ut/side2.png"
+
 # A form with eleven boxes, one digit in each.
 args=(-size 1400x400 xc:white -font "$font" -pointsize 36 -fill black -annotate +60+90 'Fødselsnummer (11 siffer)'
   -fill none -stroke black -strokewidth 3)

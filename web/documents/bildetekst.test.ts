@@ -1,6 +1,6 @@
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { Bildeleserfeil, medBildeforsøk, ocrTilTekst, siderTilTekst, type TekstBoks } from './bildetekst';
+import { Bildeleserfeil, medBildeforsøk, ocrTilTekst, sidestarter, siderTilTekst, type TekstBoks } from './bildetekst';
 
 const linje = (tekst: string): TekstBoks => ({ tekst, boks: { x: 0, y: 0, bredde: 1, hoyde: 0.1 }, tillit: 0.9 });
 
@@ -18,6 +18,11 @@ describe('recognised text', () => {
     const t = siderTilTekst([{ tekst: [linje('Side én')] }, { tekst: [] }, { tekst: [linje('Side to')] }]);
     assert.equal(t.text, 'Side én\n\nSide to');
     for (const b of t.blocks) assert.match(t.text.slice(b.start, b.end), /^Side /);
+    const sider = [{ tekst: [linje('Side én')] }, { tekst: [] }, { tekst: [linje('Side to')] }];
+    assert.deepEqual(
+      sidestarter(sider).map((s) => (s < 0 ? null : t.text.slice(s, s + 7))),
+      ['Side én', null, 'Side to'],
+    );
   });
 });
 

@@ -74,6 +74,19 @@ export function siderTilTekst(sider: readonly Pick<Bildeanalyse, 'tekst'>[]): { 
   return { text, blocks };
 }
 
+/** Where each page's text begins in the joined text of `siderTilTekst`; -1 for a page without text. */
+export function sidestarter(sider: readonly Pick<Bildeanalyse, 'tekst'>[]): number[] {
+  let lengde = 0;
+  return sider.map((s) => {
+    const t = ocrTilTekst(s).text;
+    if (!t) return -1;
+    if (lengde) lengde += 2;
+    const fra = lengde;
+    lengde += t.length;
+    return fra;
+  });
+}
+
 /** The image reader kept failing; its message is the last failure's. */
 export class Bildeleserfeil extends Error {
   constructor(melding: string) {

@@ -18,6 +18,7 @@ export { apnePdf, medFrist } from './pdfjs';
 export {
   ocrTilTekst,
   siderTilTekst,
+  sidestarter,
   medBildeforsøk,
   Bildeleserfeil,
   erBildeanalyse,
@@ -28,3 +29,6 @@ export {
   type Bildeforsøk,
 } from './bildetekst';
 export { pdfSiderSomBilder, kanTegneSider } from './sidebilder';
+export { skrivTiff, tiffSideantall, tiffSider } from './tiff';
+export { siderMedBilder } from './sidemedbilder';
+export { linjerSomMangler } from './ocrlinjer';

@@ -1,14 +1,18 @@
 // Text recognition for the folder reader: pictures and scanned PDF pages go to the back
 // end's image analysis one at a time, each within its time limit.
 import { kall } from '../boot/bro';
+import type { Funn } from '../detect';
 import {
   Bildeleserfeil,
   erBildeanalyse,
   kanTegneSider,
+  linjerSomMangler,
   medBildeforsøk,
-  ocrTilTekst,
   pdfSiderSomBilder,
+  siderMedBilder,
   siderTilTekst,
+  tiffSideantall,
+  tiffSider,
   tilBase64,
   type Bildeanalyse,
   type Bildeforsøk,
@@ -27,6 +31,7 @@ export const BILDELESERTEKST = {
     `Maskinen fant ingen tekst i de ${n} skannede sidene. De kan være for utydelige. Ikke behandlet.`,
   sideIkkeLest: (m: string) => `Den skannede siden kunne ikke leses: ${m}`,
   ingenTegneflate: 'De skannede sidene kunne ikke leses her: sidene kan ikke tegnes som bilder uten vindu.',
+  sideneIkkeLest: (m: string) => `sidene er ikke lest som bilde (${m})`,
 } as const;
 
 export const BILDEFRIST = { analyse: 90_000, sider: 120_000, pause: 2_000 } as const;
@@ -70,15 +75,22 @@ export interface Bildelesing {
   gaOpp: boolean;
 }
 
-/** An image file: its recognised text, or the reason it holds none. */
+/**
+ * An image file: its recognised text, or the reason it holds none. A TIFF of several pages is
+ * split and read page by page (the decoder would see only the first); one that will not split
+ * is read whole, and the copy writer says that only its first page is in the copy.
+ */
 export async function lesBildefil(bytes: Uint8Array, tilstand: Bildeforsøk): Promise<Bildelesing> {
   try {
-    const a = await analyserBilde(bytes, tilstand);
-    const t = ocrTilTekst(a);
+    const sider = tiffSideantall(bytes) > 1 ? tiffSider(bytes) : null;
+    const analyser: Bildeanalyse[] = [];
+    for (const s of sider ?? [bytes]) analyser.push(await analyserBilde(s, tilstand));
+    const t = siderTilTekst(analyser);
     if (t.text.trim())
-      return { resultat: { text: t.text, blocks: t.blocks, maskinlestFra: 0 }, analyser: [a], gaOpp: false };
-    const ansikter = a.ansikter.length ? BILDELESERTEKST.ansikter(a.ansikter.length) : '';
-    return { resultat: { text: '', warning: BILDELESERTEKST.ingenTekst + ansikter }, analyser: [a], gaOpp: false };
+      return { resultat: { text: t.text, blocks: t.blocks, maskinlestFra: 0 }, analyser, gaOpp: false };
+    const n = analyser.reduce((sum, a) => sum + a.ansikter.length, 0);
+    const ansikter = n ? BILDELESERTEKST.ansikter(n) : '';
+    return { resultat: { text: '', warning: BILDELESERTEKST.ingenTekst + ansikter }, analyser, gaOpp: false };
   } catch (e) {
     if (utenBildeanalyse(e)) throw e;
     return {
@@ -156,4 +168,58 @@ export async function lesSkannetPdf(
       gaOpp: e instanceof Bildeleserfeil,
     };
   }
+}
+
+export interface Skannlesing {
+  resultat: Leseresultat;
+  /** Per page its analysis, or null for a page without a picture. */
+  analyser: (Bildeanalyse | null)[];
+  gaOpp: boolean;
+  /** Why the pictures were not read, for the file's row; the text layer stands. */
+  feil?: string;
+}
+
+/**
+ * A PDF with a text layer whose pages also draw pictures (a pasted scan, a signed page): the
+ * pages with a picture are recognised, and each recognised line the text layer lacks is added
+ * after it, so a value that stands only in the picture is found and covered too. Null when
+ * no page has a picture or the file cannot be pictured here.
+ */
+export async function lesSkannIPdf(
+  bytes: Uint8Array,
+  tilstand: Bildeforsøk,
+  sti: string,
+  lest: Leseresultat,
+  finn: (tekst: string) => Funn[],
+): Promise<Skannlesing | null> {
+  const bilder = await siderMedBilder(bytes);
+  if (!bilder?.some(Boolean)) return null;
+  const analyser: (Bildeanalyse | null)[] = bilder.map(() => null);
+  try {
+    for (let i = 0; i < bilder.length; i++) {
+      if (!bilder[i]) continue;
+      const side = await innen(
+        kall('pdf_side', { path: sti, side: i, skala: SKANNESKALA }),
+        BILDEFRIST.sider,
+        BILDELESERTEKST.ikkeTegnet,
+      );
+      analyser[i] = await analyserBilde(utenDataprefiks(side.bilde), tilstand);
+    }
+  } catch (e) {
+    if (utenBildeanalyse(e) || utenSidetjeneste(e)) return null;
+    return { resultat: lest, analyser: [], gaOpp: e instanceof Bildeleserfeil, feil: BILDELESERTEKST.sideneIkkeLest(melding(e)) };
+  }
+  const lest2 = analyser.filter((a): a is Bildeanalyse => !!a);
+  const { linjer } = linjerSomMangler(lest.text, siderTilTekst(lest2), finn);
+  if (!linjer.length) return { resultat: lest, analyser, gaOpp: false };
+  let text = lest.text;
+  const blocks = [...(lest.blocks ?? [])];
+  let fra: number | undefined;
+  for (const l of linjer) {
+    text += text ? '\n\n' : '';
+    fra ??= text.length;
+    blocks.push({ start: text.length, end: text.length + l.length });
+    text += l;
+  }
+  return { resultat: { ...lest, text, blocks, maskinlestFra: lest.maskinlestFra ?? fra }, analyser, gaOpp: false };
 }

@@ -10,6 +10,9 @@ import { avtrykkPerEntitet, nyMottakerbok, oppdaterMottakerbok, skrivMottakerlog
 import type { Funn as Prosjektfunn } from '../projects/typer';
 import { avvistFør, LESEGRENSETEKST, lesMappe, MAPPETEKST, type Filrad, type Mappebuffer } from './mappe';
 import type { ListedFile } from '../documents/leseresultat';
+import { PDFDocument, StandardFonts } from 'pdf-lib';
+import { lagTiff, tiffside } from '../documents/testdata/lagtiff';
+import { tiffSideantall } from '../documents/tiff';
 import { settTolker } from '../documents/regneark';
 import { lesArbeidsbok, xlsTilXlsx } from '../documents/regneark-kjerne';
 
@@ -186,6 +189,54 @@ describe('lesMappe', () => {
     assert.deepEqual(igjen.bildeanalyser[`${ROT}/ansikt.jpg`], analyser[2]);
     assert.deepEqual(igjen.bildeanalyser[`${ROT}/brev.png`], analyser[1]);
     assert.equal(kall - før, 2, 'the letter without its analysis and the broken picture are read again');
+  });
+
+  it('reads a TIFF page by page, and the pictures on the pages of a PDF with a text layer beside it', async () => {
+    const JPEG = Buffer.from(
+      '/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDABALDA4MChAODQ4SERATGCgaGBYWGDEjJR0oOjM9PDkzODdASFxOQERXRTc4UG1RV19iZ2hnPk1xeXBkeFxlZ2P/wAALCAAIAAgBAREA/8QAFAABAAAAAAAAAAAAAAAAAAAAB//EABQQAQAAAAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AQH//2Q==',
+      'base64',
+    );
+    const doc = await PDFDocument.create();
+    const font = await doc.embedFont(StandardFonts.Helvetica);
+    const side = doc.addPage([400, 400]);
+    side.drawText('Vedtak om tilskudd til barnehageplass', { x: 20, y: 360, size: 12, font });
+    side.drawImage(await doc.embedJpg(new Uint8Array(JPEG)), { x: 20, y: 20, width: 100, height: 100 });
+    doc.addPage([400, 400]).drawText('Ingen bilder her.', { x: 20, y: 360, size: 12, font });
+    const filer = new Map([
+      ['vedtak.pdf', await doc.save()],
+      ['skann.tif', lagTiff([tiffside(4, 4, 0), tiffside(4, 4, 9)])],
+    ]);
+    const boks = { x: 0.1, y: 0.8, bredde: 0.5, hoyde: 0.05 };
+    const linjer = (...t: string[]) => ({ tekst: t.map((tekst) => ({ tekst, boks, tillit: 0.9 })), ansikter: [], stottet: true, sprak: null });
+    const sider: number[] = [];
+    const lest: string[] = [];
+    fakeBakside(filer, {
+      pdf_side: (a) => {
+        sider.push(Number(a.side));
+        return { bilde: 'data:image/png;base64,UEFHRQ==' };
+      },
+      analyser_bilde: (a) => {
+        const b = Buffer.from(String(a.data), 'base64');
+        if (b.toString() === 'PAGE') return linjer('Vedtak om tilskudd til barnehageplass', 'Underskrift: Kari Nordmann');
+        // Each TIFF page comes as a TIFF of its own.
+        assert.equal(tiffSideantall(b), 1);
+        lest.push('tiff');
+        return lest.length === 1 ? linjer('Side én') : linjer('Fødselsnummer: 15076510013');
+      },
+    });
+    const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() });
+    assert.deepEqual(sider, [0], 'only the page with a picture is pictured');
+    const vedtak = res.filer.find((f) => f.relative === 'vedtak.pdf')!;
+    assert.match(vedtak.text, /Vedtak om tilskudd[^]*\n\nUnderskrift: Kari Nordmann$/u);
+    assert.equal(vedtak.text.slice(vedtak.maskinlestFra), 'Underskrift: Kari Nordmann');
+    assert.equal(res.skannede[`${ROT}/vedtak.pdf`].length, 2);
+    assert.equal(res.skannede[`${ROT}/vedtak.pdf`][1], null);
+    assert.ok(res.funn.some((f) => f.fileId === vedtak.id && f.type === 'person' && f.text.includes('Nordmann')));
+
+    const skann = res.filer.find((f) => f.relative === 'skann.tif')!;
+    assert.equal(skann.text, 'Side én\n\nFødselsnummer: 15076510013');
+    assert.equal(res.tiffsider[`${ROT}/skann.tif`].length, 2);
+    assert.ok(res.funn.some((f) => f.fileId === skann.id && f.type === 'fnr'));
   });
 
   it('fails on an empty folder after the first phase and before any file event', async () => {

@@ -25,7 +25,7 @@ import { lestDokument, type LestDokument, type ListedFile, type Leseresultat } f
 import { klippTilJsonStreng } from '../documents/jsontekst';
 import { BILDE_UTEN_TEKSTGJENKJENNING, SKANNET_UTEN_TEKSTGJENKJENNING } from '../documents/plattformtekster';
 import type { Bildeforsøk } from '../documents';
-import { BILDELESERTEKST, lesBildefil, lesSkannetPdf, utenBildeanalyse, type Bildelesing } from './bildeleser';
+import { BILDELESERTEKST, lesBildefil, lesSkannIPdf, lesSkannetPdf, utenBildeanalyse, type Bildelesing } from './bildeleser';
 
 export const MAPPETEKST = {
   ingenDokumenter: 'Fant ingen dokumenter vi kan lese.',
@@ -181,6 +181,15 @@ async function medBilder(
 ): Promise<{ r: Leseresultat; feilet: boolean }> {
   const bilde = BILDETYPER.has(fil.ext);
   const skannet = fil.ext === 'pdf' && !!r.warning && r.text.trim().length < 200;
+  if (fil.ext === 'pdf' && !skannet && !r.warning && fil.path) {
+    // A text layer with pictures on its pages: what only the pictures show is read too.
+    const s = await lesSkannIPdf(bytes, tilstand, fil.path, r, (t) => finnFunnRent(t, fil.path));
+    if (!s) return { r, feilet: false };
+    if (s.analyser.some(Boolean)) res.skannede[fil.path] = s.analyser;
+    if (s.gaOpp) res.bildeleserFeil.add(fil.relative);
+    if (s.feil) res.medieFeil[fil.relative] = s.feil;
+    return { r: s.resultat, feilet: !!s.feil };
+  }
   if (!bilde && !skannet) return { r, feilet: false };
   let b: Bildelesing | null;
   try {
@@ -193,6 +202,7 @@ async function medBilder(
   if (!b) return { r: utenBildeleser(fil, r), feilet: false };
   // Keyed by the file's path, as the copy writer and the desk's face choices look them up.
   if (bilde && b.analyser[0]) res.bildeanalyser[fil.path] = b.analyser[0];
+  if (bilde && b.analyser.length > 1) res.tiffsider[fil.path] = b.analyser;
   if (!bilde && b.analyser.length) res.skannede[fil.path] = b.analyser;
   if (b.gaOpp) res.bildeleserFeil.add(fil.relative);
   // A picture that could not be analysed is listed as unread, never as clean.
@@ -279,6 +289,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
         if (treff.bilder?.length) {
           if (BILDETYPER.has(fil.ext)) res.bildeanalyser[fil.path] = treff.bilder[0];
           else res.skannede[fil.path] = treff.bilder;
+          if (BILDETYPER.has(fil.ext) && treff.bilder.length > 1) res.tiffsider[fil.path] = treff.bilder;
         }
         const dok: LestDokument = { ...treff.fil, id: `doc-${i}`, path: fil.path, name: fil.name, ext: fil.ext, relative: fil.relative } as LestDokument;
         const funn = treff.funn.map((f, n) => ({ ...f, id: `b${i}-${n}`, fileId: dok.id }));
@@ -316,7 +327,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
       // A picture that failed is read again next time instead of being remembered as empty.
       if (valg.buffer && !bildeFeilet) {
         const { id: _i, path: _p, name: _n, ext: _e, relative: _r, ...rest } = dok;
-        const bilder = res.bildeanalyser[fil.path] ? [res.bildeanalyser[fil.path]] : res.skannede[fil.path];
+        const bilder = res.tiffsider[fil.path] ?? (res.bildeanalyser[fil.path] ? [res.bildeanalyser[fil.path]] : res.skannede[fil.path]);
         const oppføring: Bufferoppføring = {
           fil: rest,
           funn,

@@ -6,10 +6,12 @@ import {
   linjeplasser,
   merketekst,
   samleSpenn,
+  slåSammenBokser,
   tekstbokser,
-  tiffSider,
   type Bildeordre,
 } from './bildegren';
+import { tiffSideantall as tiffSider } from '../documents/tiff';
+import { lagTiff, tiffside } from '../documents/testdata/lagtiff';
 import { skrivKopier, SKRIVETEKST } from './kopiskriver';
 import { testbakside } from './testbakside';
 import { mappelesingAv } from './testlesing';
@@ -83,6 +85,93 @@ test('boxes cover the replaced words, or the share of a line without word boxes,
     H,
   )[0];
   assert.ok(kant.x >= 0 && kant.y >= 0);
+});
+
+test('boxes of one place become one, and two values side by side are cut apart', () => {
+  const b = (x: number, y: number, bredde: number, hoyde: number, merke = '') => ({ x, y, bredde, hoyde, merke });
+  const tilfeller: [string, ReturnType<typeof b>[], ReturnType<typeof b>[]][] = [
+    ['same label, half inside: united', [b(0, 0, 100, 20, 'A'), b(40, 0, 100, 20, 'A')], [b(0, 0, 140, 20, 'A')]],
+    [
+      'other label, half inside: both stay',
+      [b(0, 0, 100, 20, 'A'), b(45, 0, 100, 20, 'B')],
+      [b(0, 0, 100, 20, 'A'), b(45, 0, 100, 20, 'B')],
+    ],
+    ['70 % inside and covering 60 %: united', [b(0, 0, 100, 20, 'A'), b(25, 0, 100, 20, 'B')], [b(0, 0, 125, 20, 'B')]],
+    [
+      'inside a large box: the large one stays',
+      [b(0, 0, 300, 60, 'A'), b(100, 10, 40, 20, 'B')],
+      [b(0, 0, 300, 60, 'A')],
+    ],
+    ["no label takes the other's", [b(0, 0, 100, 20, ''), b(5, 0, 100, 20, 'C')], [b(0, 0, 105, 20, 'C')]],
+  ];
+  for (const [navn, inn, ventet] of tilfeller) assert.deepEqual(slåSammenBokser(inn), ventet, navn);
+  // Neighbours overlapping by 4 px of 20: cut at the middle, no overlap left.
+  const [v, h] = slåSammenBokser([b(0, 0, 104, 20, 'A'), b(100, 0, 80, 20, 'B')]);
+  assert.deepEqual([v.x + v.bredde, h.x, h.x + h.bredde], [102, 102, 180]);
+
+  // Two spans next to each other on one line give two labelled boxes that do not overlap.
+  const linje = {
+    tekst: 'Kari 15076510013',
+    boks: { x: 0.1, y: 0.5, bredde: 0.32, hoyde: 0.04 },
+    tillit: 1,
+    ord: [
+      { start: 0, end: 4, boks: { x: 0.1, y: 0.5, bredde: 0.08, hoyde: 0.04 } },
+      { start: 5, end: 16, boks: { x: 0.19, y: 0.5, bredde: 0.23, hoyde: 0.04 } },
+    ],
+  };
+  const [p, f] = tekstbokser(
+    { tekst: [linje] },
+    [
+      { start: 0, end: 4, token: 'P' },
+      { start: 5, end: 16, token: 'F' },
+    ],
+    W,
+    H,
+  );
+  assert.deepEqual([p.merke, f.merke], ['P', 'F']);
+  assert.ok(p.x + p.bredde <= f.x + 1e-12, `${p.x + p.bredde} ${f.x}`);
+});
+
+test('a line turned 8 degrees gets a box turned with it that covers its words', () => {
+  // Words of a line rising to the right by 8 degrees, as upright boxes around the turned words.
+  const v = (8 * Math.PI) / 180;
+  const ord = [0, 1, 2].map((i) => {
+    const [cx, cy] = [200 + 120 * i * Math.cos(v), 300 - 120 * i * Math.sin(v)];
+    const [w, h] = [100 * Math.cos(v) + 30 * Math.sin(v), 100 * Math.sin(v) + 30 * Math.cos(v)];
+    return {
+      start: 5 * i,
+      end: 5 * i + 4,
+      boks: { x: (cx - w / 2) / W, y: 1 - (cy + h / 2) / H, bredde: w / W, hoyde: h / H },
+    };
+  });
+  const linje = { tekst: 'Kari Nord Mann', boks: ord[0].boks, tillit: 1, ord, vinkel: 8 };
+  const [b] = tekstbokser({ tekst: [linje] }, [{ start: 5, end: 14, token: 'P' }], W, H);
+  assert.ok(b.skraa, JSON.stringify(b));
+  assert.equal(b.skraa.vinkel, 8);
+  // Two words of 100 px with 20 px between, 30 px high, plus the margins in the line's frame.
+  assert.ok(Math.abs(b.skraa.bredde - (220 + 2 * 5.4)) < 1e-6, String(b.skraa.bredde));
+  assert.ok(Math.abs(b.skraa.hoyde - (30 + 2 * 6)) < 1e-6, String(b.skraa.hoyde));
+  const midtY = 300 - 180 * Math.sin(v);
+  assert.ok(Math.hypot(b.skraa.cx - (200 + 180 * Math.cos(v)), b.skraa.cy - midtY) < 1e-6, JSON.stringify(b.skraa));
+  // The upright box around it holds both words' boxes, and not the first word's centre.
+  for (const o of ord.slice(1)) {
+    assert.ok(b.x <= o.boks.x + 1e-9 && b.x + b.bredde >= o.boks.x + o.boks.bredde - 1e-9);
+  }
+  assert.ok(b.x > ord[0].boks.x + ord[0].boks.bredde / 2);
+});
+
+test('boxes already covered by the text layer are left out, or painted only where it does not reach', () => {
+  const tekst = ocrTilTekst(BREV).text;
+  const navn = { start: tekst.indexOf('Kari'), end: tekst.indexOf('Nordmann') + 8, token: '[Person 1]' };
+  const [fri] = tekstbokser(BREV, [navn], W, H);
+  const px = { x: fri.x * W, y: (1 - fri.y - fri.hoyde) * H, bredde: fri.bredde * W, hoyde: fri.hoyde * H };
+  assert.deepEqual(tekstbokser(BREV, [navn], W, H, undefined, [{ ...px, x: px.x - 1, bredde: px.bredde + 2 }]), []);
+  const rest = tekstbokser(BREV, [navn], W, H, undefined, [{ ...px, bredde: px.bredde * 0.7 }]);
+  assert.equal(rest.length, 1);
+  assert.equal(rest[0].merke, '');
+  assert.ok(Math.abs(rest[0].x * W - (px.x + px.bredde * 0.7)) < 1e-6);
+  // Less than half covered: the whole box with its label.
+  assert.equal(tekstbokser(BREV, [navn], W, H, undefined, [{ ...px, bredde: px.bredde * 0.3 }])[0].merke, '[Person 1]');
 });
 
 test('a machine-readable zone line gets a wider margin than plain text', () => {
@@ -163,7 +252,7 @@ test('TIFF pages are counted from the directory chain, a loop ends the count', (
   const løkke = tiff(true, [8, 20]);
   new DataView(løkke.buffer).setUint32(22, 8, true);
   assert.equal(tiffSider(løkke), 2);
-  assert.equal(tiffSider(new TextEncoder().encode('\x89PNG....')), null);
+  assert.equal(tiffSider(new TextEncoder().encode('\x89PNG....')), 0);
 });
 
 function bildelesing(analyse: Bildeanalyse, navn = 'brev.png') {
@@ -243,23 +332,55 @@ test('a photo without text still gets a copy with its face pixelated; a JPEG sta
   assert.equal(ordrer[0].pikseler.length, 1);
 });
 
-test('a TIFF of several pages, and a picture never analysed, get no copy and say why', async () => {
-  const tiff = new Uint8Array(64);
-  const v = new DataView(tiff.buffer);
-  tiff.set([0x49, 0x49]);
-  v.setUint16(2, 42, true);
-  v.setUint32(4, 8, true);
-  v.setUint32(10, 20, true);
-  await testbakside({ '/h/Bilder/skann.tif': tiff }, undefined, {
-    sladd_bilde: () => assert.fail('a TIFF of two pages is never painted'),
+test('a TIFF read page by page is painted page by page: page 2 under its own name, black pages in one PDF', async () => {
+  const tiff = lagTiff([tiffside(4, 4, 0), tiffside(4, 4, 50)]);
+  const side2: Bildeanalyse = { ...BREV, tekst: [{ ...BREV.tekst[2], tekst: `Fnr ${FNR}` }], ansikter: [] };
+  const ordrer: { data: string; ordre: Bildeordre }[] = [];
+  const b = await testbakside({ '/h/Bilder/skann.tif': tiff }, undefined, {
+    sladd_bilde: (a) => {
+      ordrer.push(a as { data: string; ordre: Bildeordre });
+      return { data: Buffer.from(`MALT${ordrer.length}`).toString('base64'), bredde: W, hoyde: H };
+    },
+    analyser_bilde: () => ({ tekst: [], ansikter: [], stottet: true, sprak: null }),
   });
-  const { lesing, funn } = bildelesing(BREV, 'skann.tif');
+  const lesSider = () => {
+    const { lesing } = bildelesing(BREV, 'skann.tif');
+    const tekst = `${lesing.filer[0].text}\n\nFnr ${FNR}`;
+    lesing.filer[0].text = tekst;
+    lesing.tiffsider[lesing.filer[0].path] = [BREV, side2];
+    return { lesing, funn: finnFunn(tekst, 'doc-0') };
+  };
+  const { lesing, funn } = lesSider();
   const res = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  assert.deepEqual(res.skrevne, ['doc-0'], JSON.stringify(res.nektet));
+  assert.equal(b.tekst('/h/Bilder-klar/skann.png'), 'MALT1');
+  assert.equal(b.tekst('/h/Bilder-klar/skann side 2.png'), 'MALT2');
+  // Each page is sent on its own, a single-page TIFF, and page 2's number is covered on page 2.
   assert.deepEqual(
-    res.nektet.map((n) => n.grunn),
-    [SKRIVETEKST.tiffSider],
+    ordrer.map((o) => tiffSider(Buffer.from(o.data, 'base64'))),
+    [1, 1],
   );
+  assert.ok(
+    ordrer[1].ordre.fyll.some((f) => f.merke === '[Fødselsnummer 1]'),
+    JSON.stringify(ordrer[1].ordre),
+  );
+  assert.match(b.tekst('/h/Bilder-klar/rapport.txt') ?? '', /skann\.tif — 2 sider, /u);
 
+  // A TIFF whose pages were not read one by one is written as its first page and says so.
+  const { lesing: hel, funn: f2 } = bildelesing(BREV, 'skann.tif');
+  ordrer.length = 0;
+  const res2 = await skrivKopier(hel, { funn: f2, kodeform: 'lapp' });
+  assert.deepEqual(res2.skrevne, ['doc-0']);
+  assert.ok(
+    res2.notater.includes(
+      'skann.tif — flersidet TIFF som ikke lot seg dele: bare side 1 av 2 er lest og skrevet; side 2 ligger ikke i kopien',
+    ),
+    JSON.stringify(res2.notater),
+  );
+});
+
+test('a picture never analysed gets no copy and says why', async () => {
+  await testbakside({}, undefined, {});
   const { lesing: uten, funn: f2 } = bildelesing(BREV);
   uten.bildeanalyser = {};
   const res2 = await skrivKopier(uten, { funn: f2, kodeform: 'lapp' });

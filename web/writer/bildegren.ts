@@ -14,6 +14,28 @@ export interface Fyllboks {
   merke?: string;
   /** Pure black (black redaction) instead of the dark grey of labelled boxes. */
   svart?: boolean;
+  /**
+   * A box turned with its text line: the rectangle in the line's own frame, in pixels with the
+   * origin at the top left (centre, width and height) and the angle in degrees, counter-clockwise
+   * as the picture is seen. The normalised box around it is what the box covers upright.
+   */
+  skraa?: Skråboks;
+}
+
+export interface Skråboks {
+  vinkel: number;
+  cx: number;
+  cy: number;
+  bredde: number;
+  hoyde: number;
+}
+
+/** A pixel rectangle with the origin at the top left. */
+export interface Piksler {
+  x: number;
+  y: number;
+  bredde: number;
+  hoyde: number;
 }
 
 export interface Bildeordre {
@@ -64,7 +86,26 @@ const klem = (b: Bildeboks): Bildeboks => {
   return { x: x0, y: y0, bredde: x1 - x0, hoyde: y1 - y0 };
 };
 
-const union = (a: Bildeboks, b: Bildeboks): Bildeboks => {
+/** A machine-readable zone line of a passport or an ID card: it gets a wider margin. */
+const erMaskinsone = (t: string): boolean => t.length >= 25 && /^[A-Z0-9<€ >]+$/u.test(t) && t.includes('<<');
+
+/** A box while the boxes of one picture are made: pixels, origin at the top left. */
+interface Råboks extends Piksler {
+  merke: string;
+  /** Part of a box that was already covered: it shows no label. */
+  rest?: boolean;
+  skraa?: Skråboks;
+}
+
+const areal = (b: Piksler) => Math.max(0, b.bredde) * Math.max(0, b.hoyde);
+function snitt(a: Piksler, b: Piksler): Piksler | null {
+  const x0 = Math.max(a.x, b.x);
+  const y0 = Math.max(a.y, b.y);
+  const x1 = Math.min(a.x + a.bredde, b.x + b.bredde);
+  const y1 = Math.min(a.y + a.hoyde, b.y + b.hoyde);
+  return x1 > x0 && y1 > y0 ? { x: x0, y: y0, bredde: x1 - x0, hoyde: y1 - y0 } : null;
+}
+const pikselunion = (a: Piksler, b: Piksler): Piksler => {
   const x = Math.min(a.x, b.x);
   const y = Math.min(a.y, b.y);
   return {
@@ -75,14 +116,142 @@ const union = (a: Bildeboks, b: Bildeboks): Bildeboks => {
   };
 };
 
-/** A machine-readable zone line of a passport or an ID card: it gets a wider margin. */
-const erMaskinsone = (t: string): boolean => t.length >= 25 && /^[A-Z0-9<€ >]+$/u.test(t) && t.includes('<<');
+/** What is left of a rectangle once the covered rectangles are taken out (at most a few pieces each). */
+function utenfor(b: Piksler, dekket: readonly Piksler[]): Piksler[] {
+  let biter: Piksler[] = [b];
+  for (const d of dekket) {
+    const neste: Piksler[] = [];
+    for (const r of biter) {
+      const s = snitt(r, d);
+      if (!s) {
+        neste.push(r);
+        continue;
+      }
+      const [rx1, ry1, sx1, sy1] = [r.x + r.bredde, r.y + r.hoyde, s.x + s.bredde, s.y + s.hoyde];
+      if (s.y > r.y) neste.push({ x: r.x, y: r.y, bredde: r.bredde, hoyde: s.y - r.y });
+      if (sy1 < ry1) neste.push({ x: r.x, y: sy1, bredde: r.bredde, hoyde: ry1 - sy1 });
+      if (s.x > r.x) neste.push({ x: r.x, y: s.y, bredde: s.x - r.x, hoyde: s.hoyde });
+      if (sx1 < rx1) neste.push({ x: sx1, y: s.y, bredde: rx1 - sx1, hoyde: s.hoyde });
+    }
+    biter = neste.filter((r) => r.bredde >= 1 && r.hoyde >= 1);
+  }
+  return biter;
+}
+
+/** The share of a rectangle that the covered rectangles take. */
+const dekning = (b: Piksler, dekket: readonly Piksler[]): number =>
+  dekket.length ? 1 - utenfor(b, dekket).reduce((s, r) => s + areal(r), 0) / Math.max(1e-9, areal(b)) : 0;
+
+/** The upright rectangle around a turned one. */
+function rundt(s: Skråboks): Piksler {
+  const v = (s.vinkel * Math.PI) / 180;
+  const [c, n] = [Math.abs(Math.cos(v)), Math.abs(Math.sin(v))];
+  const bredde = s.bredde * c + s.hoyde * n;
+  const hoyde = s.bredde * n + s.hoyde * c;
+  return { x: s.cx - bredde / 2, y: s.cy - hoyde / 2, bredde, hoyde };
+}
+
+/**
+ * A turned line's words as one box in the line's own frame. Each word box is upright around
+ * a turned word; its true width and height follow from the angle, and the words' extent along
+ * the baseline and across it makes the box. Null when the angle makes the sizes unreadable.
+ */
+function skråboks(ord: readonly Piksler[], vinkel: number): Skråboks | null {
+  const v = (vinkel * Math.PI) / 180;
+  const [c, n] = [Math.cos(v), Math.sin(v)];
+  const nevner = c * c - n * n;
+  if (nevner < 0.5 || !ord.length) return null;
+  // Along the baseline (u) and across it (w, downwards), as seen on the picture.
+  const u = (x: number, y: number) => x * c - y * n;
+  const w = (x: number, y: number) => x * n + y * c;
+  let [u0, u1, w0, w1] = [Infinity, -Infinity, Infinity, -Infinity];
+  for (const o of ord) {
+    const br = Math.max(1, (o.bredde * Math.abs(c) - o.hoyde * Math.abs(n)) / nevner);
+    const hø = Math.max(1, (o.hoyde * Math.abs(c) - o.bredde * Math.abs(n)) / nevner);
+    const [mx, my] = [o.x + o.bredde / 2, o.y + o.hoyde / 2];
+    u0 = Math.min(u0, u(mx, my) - br / 2);
+    u1 = Math.max(u1, u(mx, my) + br / 2);
+    w0 = Math.min(w0, w(mx, my) - hø / 2);
+    w1 = Math.max(w1, w(mx, my) + hø / 2);
+  }
+  const hoyde = w1 - w0;
+  const gx = Math.max(2, 0.18 * hoyde);
+  const gy = Math.max(2, 0.2 * hoyde);
+  const [mu, mw] = [(u0 + u1) / 2, (w0 + w1) / 2];
+  // Back from the frame to the picture.
+  return { vinkel, cx: mu * c + mw * n, cy: -mu * n + mw * c, bredde: u1 - u0 + 2 * gx, hoyde: hoyde + 2 * gy };
+}
+
+/**
+ * Boxes that describe the same place become one: a box whose centre lies inside another and
+ * that lies half inside it with the same label, or 70 % inside while covering 60 % of it, is
+ * taken into it (a turned box wins over an upright one; upright ones unite); two that overlap
+ * by 85 % keep one. Upright neighbours that overlap a little are cut at the middle of the
+ * overlap, so two values side by side get two boxes and each its own label.
+ */
+export function slåSammenBokser<T extends Piksler & { merke: string; skraa?: Skråboks }>(inn: readonly T[]): T[] {
+  const ut = inn.map((b) => ({ ...b }));
+  const midtInne = (a: Piksler, b: Piksler) => {
+    const [mx, my] = [a.x + a.bredde / 2, a.y + a.hoyde / 2];
+    return mx >= b.x && mx <= b.x + b.bredde && my >= b.y && my <= b.y + b.hoyde;
+  };
+  let endret = true;
+  while (endret) {
+    endret = false;
+    ytre: for (let i = 0; i < ut.length; i++) {
+      for (let j = 0; j < ut.length; j++) {
+        if (i === j) continue;
+        const [a, b] = [ut[i], ut[j]];
+        const s = snitt(a, b);
+        if (!s) continue;
+        const iA = areal(s) / Math.max(1e-9, areal(a));
+        const iB = areal(s) / Math.max(1e-9, areal(b));
+        const sammen = midtInne(a, b) && ((iA >= 0.5 && a.merke === b.merke) || (iA >= 0.7 && iB >= 0.6));
+        if (!sammen && iA < 0.85) continue;
+        // a goes into b.
+        const merke = b.merke || a.merke;
+        if (a.skraa && !b.skraa) Object.assign(b, { ...a, merke });
+        else if (!a.skraa && !b.skraa && sammen) Object.assign(b, pikselunion(a, b), { merke });
+        else b.merke = merke;
+        ut.splice(i, 1);
+        endret = true;
+        break ytre;
+      }
+    }
+  }
+  // Upright neighbours cut at the middle of a small overlap.
+  for (let i = 0; i < ut.length; i++) {
+    for (let j = i + 1; j < ut.length; j++) {
+      const [a, b] = [ut[i], ut[j]];
+      if (a.skraa || b.skraa) continue;
+      const s = snitt(a, b);
+      if (!s) continue;
+      const minst = Math.min(a.bredde, a.hoyde, b.bredde, b.hoyde);
+      if (s.bredde <= s.hoyde && s.bredde <= minst / 4) {
+        const midt = s.x + s.bredde / 2;
+        const [v, h] = a.x <= b.x ? [a, b] : [b, a];
+        v.bredde = midt - v.x;
+        h.bredde = h.x + h.bredde - midt;
+        h.x = midt;
+      } else if (s.hoyde < s.bredde && s.hoyde <= minst / 4) {
+        const midt = s.y + s.hoyde / 2;
+        const [o, u] = a.y <= b.y ? [a, b] : [b, a];
+        o.hoyde = midt - o.y;
+        u.hoyde = u.y + u.hoyde - midt;
+        u.y = midt;
+      }
+    }
+  }
+  return ut;
+}
 
 /**
  * The boxes over the replaced spans, line by line: the union of the overlapped words (or
  * the span's share of the line without word boxes), grown a little so no stroke of a letter
- * shows at the edges. `W` and `H` are the picture's pixels; the first box of each span
- * carries its label.
+ * shows at the edges; a turned line gets a box turned with it. `W` and `H` are the picture's
+ * pixels; the first box of each span carries its label. `dekket` are pixel rectangles already
+ * covered (the boxes of a PDF page's text layer): a box they cover wholly is left out, one they
+ * cover by half or more is painted only where they do not reach, without a label.
  */
 export function tekstbokser(
   analyse: Pick<Bildeanalyse, 'tekst'>,
@@ -90,9 +259,16 @@ export function tekstbokser(
   W: number,
   H: number,
   merke: (token: string) => string = (t) => t,
+  dekket: readonly Piksler[] = [],
 ): Fyllboks[] {
   const plasser = linjeplasser(analyse);
-  const ut: Fyllboks[] = [];
+  const tilPx = (b: Bildeboks): Piksler => ({
+    x: b.x * W,
+    y: (1 - b.y - b.hoyde) * H,
+    bredde: b.bredde * W,
+    hoyde: b.hoyde * H,
+  });
+  const rå: Råboks[] = [];
   for (const s of spenn) {
     let første = true;
     for (const p of plasser) {
@@ -101,28 +277,49 @@ export function tekstbokser(
       if (b <= a) continue;
       const linje = analyse.tekst[p.linje];
       const [fra, til] = [a + p.inn, b + p.inn];
-      let boks: Bildeboks | null = null;
-      if (linje.ord?.length) {
-        for (const o of linje.ord) if (o.start < til && o.end > fra) boks = boks ? union(boks, o.boks) : { ...o.boks };
-      }
-      if (!boks) {
-        // No word boxes: the span's share of the line, by its characters.
-        const n = Math.max(1, linje.tekst.length);
-        const lb = linje.boks;
-        boks = { x: lb.x + (lb.bredde * fra) / n, y: lb.y, bredde: (lb.bredde * (til - fra)) / n, hoyde: lb.hoyde };
-      }
-      const hpx = boks.hoyde * H;
       const sone = erMaskinsone(linje.tekst.trim())
         ? (1.5 * (linje.boks.bredde * W)) / Math.max(1, linje.tekst.length)
         : 0;
-      const gx = (Math.max(2, 0.18 * hpx) + sone) / Math.max(1, W);
-      const gy = (0.4 * Math.max(2, 0.18 * hpx)) / Math.max(1, H);
-      const vokst = klem({ x: boks.x - gx, y: boks.y - gy, bredde: boks.bredde + 2 * gx, hoyde: boks.hoyde + 2 * gy });
-      ut.push({ ...vokst, merke: første ? merke(s.token) : '' });
+      const lapp = første ? merke(s.token) : '';
       første = false;
+      const ord = (linje.ord ?? []).filter((o) => o.start < til && o.end > fra).map((o) => tilPx(o.boks));
+      const vinkel = linje.vinkel ?? 0;
+      if (ord.length && Math.abs(vinkel) >= 1) {
+        const skraa = skråboks(ord, vinkel);
+        if (skraa) {
+          skraa.bredde += 2 * sone;
+          rå.push({ ...rundt(skraa), merke: lapp, skraa });
+          continue;
+        }
+      }
+      let boks: Piksler;
+      let g: number;
+      if (ord.length) {
+        boks = ord.reduce(pikselunion);
+        g = Math.max(2, 0.18 * boks.hoyde);
+      } else {
+        // No word boxes: the span's share of the line, by its characters.
+        const n = Math.max(1, linje.tekst.length);
+        const lb = tilPx(linje.boks);
+        boks = { x: lb.x + (lb.bredde * fra) / n, y: lb.y, bredde: (lb.bredde * (til - fra)) / n, hoyde: lb.hoyde };
+        g = Math.max(2, 0.18 * Math.min(boks.bredde, boks.hoyde));
+      }
+      const vokst = {
+        x: boks.x - g - sone,
+        y: boks.y - 0.4 * g,
+        bredde: boks.bredde + 2 * (g + sone),
+        hoyde: boks.hoyde + 0.8 * g,
+      };
+      const dekt = dekning(vokst, dekket);
+      if (dekt >= 1 - 1e-9) continue;
+      if (dekt >= 0.5) for (const r of utenfor(vokst, dekket)) rå.push({ ...r, merke: '', rest: true });
+      else rå.push({ ...vokst, merke: lapp });
     }
   }
-  return ut;
+  return slåSammenBokser(rå).map((b) => {
+    const n = klem({ x: b.x / W, y: 1 - (b.y + b.hoyde) / H, bredde: b.bredde / W, hoyde: b.hoyde / H });
+    return { ...n, merke: b.merke, ...(b.skraa ? { skraa: b.skraa } : {}) };
+  });
 }
 
 /** A face box grown to take in hair, ears and chin: 26 % of its width to the left and 34 % of its height upwards. */
@@ -147,12 +344,14 @@ export interface Bildevalg {
   /** Labels left off (black redaction shows no token). */
   utenMerker?: boolean;
   ruter?: number;
+  /** Pixel rectangles already covered (a PDF page's text-layer boxes). */
+  dekket?: readonly Piksler[];
 }
 
 /** The whole painting order of one picture. */
 export function bildeordre(analyse: Analyse, spenn: readonly Bildespenn[], v: Bildevalg): Bildeordre {
   const merke = v.utenMerker ? () => '' : (t: string) => merketekst((v.merke ?? ((x: string) => x))(t));
-  const fyll = tekstbokser(analyse, spenn, v.bredde, v.hoyde, merke);
+  const fyll = tekstbokser(analyse, spenn, v.bredde, v.hoyde, merke, v.dekket);
   for (const b of analyse.blokk ?? []) fyll.push({ ...klem(b), merke: '' });
   const pikseler: Bildeordre['pikseler'] = [];
   for (const a of analyse.ansikter ?? []) pikseler.push({ boks: ansiktsboks(a), ruter: v.ruter ?? 4 });
@@ -174,28 +373,4 @@ export function samleSpenn(spenn: readonly Bildespenn[]): Bildespenn[] {
     else ut.push({ ...s });
   }
   return ut;
-}
-
-/**
- * The number of pages (image directories) of a TIFF file, or null when the bytes are no
- * TIFF. A loop or an offset outside the file ends the count; at most 10,000 are counted.
- */
-export function tiffSider(b: Uint8Array): number | null {
-  if (b.length < 8) return null;
-  const le = b[0] === 0x49 && b[1] === 0x49;
-  if (!le && !(b[0] === 0x4d && b[1] === 0x4d)) return null;
-  const v = new DataView(b.buffer, b.byteOffset, b.byteLength);
-  if (v.getUint16(2, le) !== 42) return null;
-  let pos = v.getUint32(4, le);
-  const sett = new Set<number>();
-  let n = 0;
-  while (pos !== 0 && pos + 2 <= b.length && !sett.has(pos) && n < 10_000) {
-    sett.add(pos);
-    n++;
-    const antall = v.getUint16(pos, le);
-    const neste = pos + 2 + 12 * antall;
-    if (neste + 4 > b.length) break;
-    pos = v.getUint32(neste, le);
-  }
-  return n;
 }

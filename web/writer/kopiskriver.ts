@@ -15,10 +15,11 @@ import { lesefeiltekst } from '../documents/lesefeil';
 import { xlsTilXlsx } from '../documents/regneark';
 import { lagKontorkopi } from './kontorgren';
 import { lappEksempel } from './lappeksempel';
-import { bildeordre, samleSpenn, tiffSider, type Bildeordre, type Bildespenn } from './bildegren';
+import { bildeordre, samleSpenn, type Bildeordre, type Bildespenn } from './bildegren';
+import { tiffSideantall, tiffSider } from '../documents/tiff';
 import { bilderSomPdf, lagPdfkopi, pdfdeler, type Pdfport } from './pdfgren';
 import { lesPdf } from '../documents/pdfleser';
-import { erBildeanalyse, ocrTilTekst, type Bildeanalyse } from '../documents/bildetekst';
+import { erBildeanalyse, ocrTilTekst, sidestarter, type Bildeanalyse } from '../documents/bildetekst';
 import { avkodJsonEscapesMedKart, siterMerkelapper } from '../documents/jsontekst';
 import { filtypeFor } from '../documents/filtyper';
 import type { LestDokument } from '../documents/leseresultat';
@@ -29,7 +30,7 @@ import {
   avtrykkPerEntitet, lesMottakerlogg, mappeslug, mottakerHistorikk, nyMottakerbok, oppdaterMottakerbok, skrivMottakerlogg, tidligereUtlevert,
   type Mottakerbok,
 } from '../projects/mottakerbok';
-import { kodelisteForklaring, skrivKodeliste, type Kodelisterad } from '../keys/kodeliste';
+import { KODELISTE_KOLONNER, KODELISTE_TITTEL, kodelisteForklaring, skrivKodeliste, type Kodelisterad } from '../keys/kodeliste';
 import { nøkkelIBruk } from '../keys/kilder';
 import { lagErstatningsliste, STIDOKUMENT, type Erstatningsliste } from './erstatningsliste';
 import { byttUt, byttUtMedBase64, finnForekomster, type Søkevalg } from './forekomster';
@@ -161,7 +162,10 @@ export const SKRIVETEKST = {
   svartIkkeEnnå: 'svart sladd av denne filtypen lages ikke ennå i denne versjonen av Nivra, så ingen kopi er skrevet',
   ugyldigJson: 'JSON-en ble ugyldig da kodene ble satt inn',
   ikkeLest: 'sidene er ikke lest',
-  tiffSider: 'TIFF-filer med flere sider får ikke kopi ennå i denne versjonen av Nivra, så ingen kopi er skrevet',
+  tiffIkkeDelt: (navn: string, n: number) =>
+    `${navn} — flersidet TIFF som ikke lot seg dele: bare side 1 av ${n} er lest og skrevet; ${n === 2 ? 'side 2' : `side 2–${n}`} ligger ikke i kopien`,
+  tiffSideFeilet: (navn: string, k: number, antall: number, feil: string) =>
+    `${navn} — side ${k}${k < antall ? `–${antall}` : ''} kunne ikke skrives og ligger ikke i kopien: ${feil}`,
   ugyldigNavn: 'navnet kan ikke brukes i kopimappen, så ingen kopi er skrevet',
 } as const;
 
@@ -368,7 +372,7 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
   const relRen = new Map(lesing.filer.map((f) => [f.id, rensSti(f.relative, mønstre)]));
   // Names for every file of the reading, so the files left out keep the names they would have had.
   const navneplan: Navneplan = kopinavn(
-    lesing.filer.map((f) => ({ id: f.id, relRen: relRen.get(f.id)!, ext: f.ext, lik: rensSti(f.relative, likeMønstre) })),
+    lesing.filer.map((f) => ({ id: f.id, relRen: relRen.get(f.id)!, ext: f.ext, lik: rensSti(f.relative, likeMønstre), sider: lesing.tiffsider?.[f.path]?.length })),
   );
   if (kodeform === 'svart') for (const n of navneplan.navn.values()) n.hoved = n.hoved.replace(/(\.[^./]*)?$/u, '.pdf');
 
@@ -602,46 +606,102 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
       return { tekster: [r.warning ? '' : r.text, ...deler.vedlegg], bilder: deler.bilder };
     },
   };
-  /** PNG, JPEG and single-page TIFF pictures: painted anew by the back end, never edited in place. */
+  /** PNG, JPEG and TIFF pictures (page by page): painted anew by the back end, never edited in place. */
   const bildegren = async (fil: LestDokument, analyse: Bildeanalyse, svart: boolean): Promise<Grenutfall> => {
-    const hoved = navneplan.navn.get(fil.id)!.hoved;
+    const navn = navneplan.navn.get(fil.id)!;
+    const hoved = navn.hoved;
     if (!analyse.bredde || !analyse.hoyde) return { skrevet: false, grunn: SKRIVETEKST.ikkeLest };
     const rå = await kall('read_file_b64', { path: fil.path });
-    // Only the first page of a TIFF was read; a copy of it alone would lose the others.
-    if ((tiffSider(fraBase64(rå)) ?? 1) > 1) return { skrevet: false, grunn: SKRIVETEKST.tiffSider };
-    const spenn = fil.text ? bildespenn(fil, fil.text) : [];
-    const jpeg = svart || /\.jpe?g$/iu.test(hoved);
-    const ordre = bildeordre(analyse, spenn, {
-      format: jpeg ? 'jpeg' : 'png',
-      bredde: analyse.bredde,
-      hoyde: analyse.hoyde,
-      ...(svart ? { merke: svartTekst } : {}),
-    });
-    if (svart) for (const f of ordre.fyll) f.svart = true;
-    const mal = async (o: Bildeordre) => fraBase64((await kall('sladd_bilde', { data: rå, ordre: o })).data);
-    let bytes = await mal(ordre);
-    // A face the machine still sees after pixelation is painted again with coarser cells.
-    let sett = 0;
-    if (ordre.pikseler.length && analyse.ansikter.length) {
-      for (const ruter of [3, 2, 0]) {
-        const etter = await kall('analyser_bilde', { data: tilBase64(bytes) }).catch(() => null);
-        sett = etter && erBildeanalyse(etter) ? etter.ansikter.length : 0;
-        if (sett === 0 || ruter === 0) break;
-        bytes = await mal({ ...ordre, pikseler: ordre.pikseler.map((p) => ({ ...p, ruter: Math.min(p.ruter, ruter) })) });
-      }
-    }
+    const råbytes = fraBase64(rå);
     const renNavn = relRen.get(fil.id)!;
-    const felt = ordre.fyll.length;
-    L.bilder.push(`${renNavn} — ${felt} felt, ${analyse.ansikter.length} ansikt(er)${sett ? ` — ADVARSEL: ${sett} ansikt(er) lar seg fortsatt kjenne igjen` : ''}`);
+    // A TIFF of several pages read page by page is painted page by page; one that would not
+    // split was read as its first page only, and the report says what the copy lacks.
+    const tiffanalyser = ((lesing.tiffsider?.[fil.path] ?? []) as unknown[]).filter(erBildeanalyse);
+    const delt = tiffanalyser.length > 1 ? tiffSider(råbytes) : null;
+    const sider: { data: string; analyse: Bildeanalyse }[] =
+      delt && delt.length === tiffanalyser.length
+        ? delt.map((d, i) => ({ data: tilBase64(d), analyse: tiffanalyser[i] }))
+        : [{ data: rå, analyse }];
+    const antallSider = tiffSideantall(råbytes);
+    if (sider.length === 1 && antallSider > 1) L.delvis.push(SKRIVETEKST.tiffIkkeDelt(renNavn, antallSider));
+    const starter = sider.length > 1 ? sidestarter(sider.map((s) => s.analyse)) : [0];
+    const jpeg = svart || /\.jpe?g$/iu.test(hoved);
+    const ferdige: Uint8Array[] = [];
+    let felt = 0;
+    let ansikter = 0;
+    let sett = 0;
+    let rørt = false;
+    for (const [i, side] of sider.entries()) {
+      const a = side.analyse;
+      if (!a.bredde || !a.hoyde) throw new Error(SKRIVETEKST.ikkeLest);
+      const tekst = sider.length > 1 ? ocrTilTekst(a).text : fil.text;
+      const spenn = tekst && starter[i] >= 0 ? bildespenn(fil, tekst, starter[i]) : [];
+      const ordre = bildeordre(a, spenn, {
+        format: jpeg ? 'jpeg' : 'png',
+        bredde: a.bredde,
+        hoyde: a.hoyde,
+        ...(svart ? { merke: svartTekst } : {}),
+      });
+      if (svart) for (const f of ordre.fyll) f.svart = true;
+      const mal = async (o: Bildeordre) => fraBase64((await kall('sladd_bilde', { data: side.data, ordre: o })).data);
+      let bytes = await mal(ordre);
+      // A face the machine still sees after pixelation is painted again with coarser cells.
+      let igjen = 0;
+      if (ordre.pikseler.length && a.ansikter.length) {
+        for (const ruter of [3, 2, 0]) {
+          const etter = await kall('analyser_bilde', { data: tilBase64(bytes) }).catch(() => null);
+          igjen = etter && erBildeanalyse(etter) ? etter.ansikter.length : 0;
+          if (igjen === 0 || ruter === 0) break;
+          bytes = await mal({ ...ordre, pikseler: ordre.pikseler.map((p) => ({ ...p, ruter: Math.min(p.ruter, ruter) })) });
+        }
+      }
+      felt += ordre.fyll.length;
+      ansikter += a.ansikter.length;
+      sett += igjen;
+      rørt ||= ordre.fyll.length > 0 || ordre.pikseler.length > 0;
+      ferdige.push(bytes);
+    }
+    const flere = sider.length > 1 ? `${sider.length} sider, ` : '';
+    L.bilder.push(`${renNavn} — ${flere}${felt} felt, ${ansikter} ansikt(er)${sett ? ` — ADVARSEL: ${sett} ansikt(er) lar seg fortsatt kjenne igjen` : ''}`);
     if (svart) {
-      const pdf = await bilderSomPdf([bytes], sisteDel(hoved));
+      const pdf = await bilderSomPdf(ferdige, sisteDel(hoved));
       await kontroller(fil, hoved, pdf, new Map(), pdfkontroll);
       await skrivBytes(hoved, pdf);
-    } else {
-      await kontroller(fil, hoved, bytes, new Map(), { ocr: lesBilde });
-      await skrivBytes(hoved, bytes);
+      return { skrevet: true, rørt, beholdt: 0 };
     }
-    return { skrevet: true, rørt: ordre.fyll.length > 0 || ordre.pikseler.length > 0, beholdt: 0 };
+    await kontroller(fil, hoved, ferdige[0], new Map(), { ocr: lesBilde });
+    await skrivBytes(hoved, ferdige[0]);
+    // A later page that fails leaves the pages before it written; the report names what is missing.
+    for (let k = 1; k < ferdige.length; k++) {
+      const sti = navn.flereSider?.[k - 1] ?? `${hoved.replace(/\.png$/iu, '')} side ${k + 1}.png`;
+      try {
+        await kontroller(fil, sti, ferdige[k], new Map(), { ocr: lesBilde });
+        await skrivBytes(sti, ferdige[k]);
+      } catch (e) {
+        L.delvis.push(SKRIVETEKST.tiffSideFeilet(renNavn, k + 1, ferdige.length, e instanceof Error ? e.message : String(e)));
+        break;
+      }
+    }
+    return { skrevet: true, rørt, beholdt: 0 };
+  };
+  /** The code-list rows of a "kort" text: each short label in it, with the spelling it stands for, and its full code. */
+  const kortRader = (t: string): Kodelisterad[] => {
+    if (!resolver) return [];
+    const funnet: Array<[number, Kodelisterad]> = [];
+    const sett = new Set<string>();
+    for (const m of t.matchAll(new RegExp(merkelappMønster, 'gu'))) {
+      const kort = m[0];
+      if (sett.has(kort)) continue;
+      sett.add(kort);
+      const lapp = kort.replace(/([0-9])[a-z]{1,2}\]$/u, '$1]');
+      const stavemåter = register.kart.get(lapp);
+      const ek = lesbarTilNøkkel.get(lapp);
+      const full = ek !== undefined ? resolver.tokens.get(ek) : undefined;
+      if (!stavemåter || full === undefined) continue;
+      const i = stavemåter.findIndex((_, j) => medBokstavsuffiks(lapp, j) === kort);
+      if (i >= 0) funnet.push([m.index, [kort, resolver.tokens.forekomst(full, stavemåter[i])]]);
+    }
+    return funnet.sort((a, b) => a[0] - b[0]).map(([, r]) => r);
   };
   /** PDFs: page pictures drawn by the back end, painted over, with the cleaned text as an invisible layer. */
   const pdfgren = async (fil: LestDokument, svart: boolean): Promise<Grenutfall> => {
@@ -667,12 +727,24 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
       svartTekst,
       kildenavn: byttMedMønstre(fil.name, mønstre, true),
       art: kodeform === 'full' ? 'pseudonymer' : 'merkelapper',
+      // A "kort" copy carries its code list on pages of its own, as other copies carry it in their text.
+      ...(kodeform === 'kort' && resolver
+        ? {
+            kodeliste: (t: string) => {
+              const rader = kortRader(t);
+              return rader.length
+                ? { tittel: KODELISTE_TITTEL, forklaring: kodelisteForklaring(nøkkelId), kolonner: KODELISTE_KOLONNER, rader }
+                : null;
+            },
+          }
+        : {}),
     });
     await kontroller(fil, navn.hoved, k.bytes, new Map(), pdfkontroll);
     await skrivBytes(navn.hoved, k.bytes);
     if (!svart && navn.side) {
       try {
-        await skriv(navn.side, `${k.tekst.trimEnd()}\n`);
+        const liste = k.koderader?.length ? `\n\n${skrivKodeliste(k.koderader, 'tekst', ';', '\n', kodelisteForklaring(nøkkelId))}` : '';
+        await skriv(navn.side, `${k.tekst.trimEnd()}${liste}\n`);
       } catch (e) {
         L.merknader.push(`${navn.hoved} — teksten ved siden av («-renset.txt») kunne ikke skrives: ${e instanceof Error ? e.message : String(e)}`);
       }

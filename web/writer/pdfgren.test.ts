@@ -1,8 +1,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { PDFDocument } from 'pdf-lib';
+import { PDFDocument, PDFName, PDFNumber } from 'pdf-lib';
 import {
   bilderSomPdf,
+  brytLinjer,
   lagPdfkopi,
   pdfdeler,
   sidetekst,
@@ -14,6 +15,7 @@ import {
   type TegnetSide,
 } from './pdfgren';
 import type { Bildeordre } from './bildegren';
+import type { Bildeanalyse } from '../documents/bildetekst';
 import { lesPdfHer } from '../documents/pdfleser';
 
 // An 8 × 8 white JPEG: the page picture the fake page service draws.
@@ -159,4 +161,113 @@ test('pictures as PDF: one page each, a pixel 0.75 point, never enlarged, fitted
   assert.deepEqual(doc.getPage(0).getSize(), { width: 6, height: 6 });
   assert.equal(doc.getTitle(), 'foto');
   assert.equal(doc.getAuthor(), '');
+});
+
+test('lines are filled greedily, and a word too long for a line is cut after a hyphen where it has one', () => {
+  const mål = (t: string) => t.length;
+  const tilfeller: [string, number, string[]][] = [
+    ['en to tre fire', 7, ['en to', 'tre', 'fire']],
+    ['abcdefghij', 4, ['abcd', 'efgh', 'ij']],
+    ['ab-cdefgh', 5, ['ab-', 'cdefg', 'h']],
+    ['', 5, ['']],
+  ];
+  for (const [tekst, bredde, ventet] of tilfeller) assert.deepEqual(brytLinjer(tekst, bredde, mål), ventet, tekst);
+});
+
+test('a "kort" PDF copy carries its code list on pages of its own, counted in the catalog', async () => {
+  const port: Pdfport = {
+    antallSider: async () => 1,
+    side: async () => SIDE,
+    sladd: async () => new Uint8Array(JPEG),
+  };
+  const rader = Array.from({ length: 90 }, (_, i) => [`[P${i}]`, `[PERSON_K${i}-${'ABCDEFGH'.repeat(12)}]`] as const);
+  let sett = '';
+  const k = await lagPdfkopi(port, {
+    spenn: (t) => [{ start: t.indexOf('Kari'), end: t.indexOf('Kari') + 13, token: '[P0]' }],
+    merke: (t) => t,
+    svart: false,
+    kildenavn: 'brev.pdf',
+    art: 'merkelapper',
+    kodeliste: (t) => {
+      sett = t;
+      return {
+        tittel: 'Kodeliste fra Nivra',
+        forklaring: 'Kodene står for verdier.',
+        kolonner: ['I teksten', 'Full kode'],
+        rader,
+      };
+    },
+  });
+  assert.ok(sett.includes('[P0]'), 'the list is made from the cleaned text');
+  assert.deepEqual(k.koderader, rader);
+  const doc = await PDFDocument.load(k.bytes, { updateMetadata: false });
+  const n = doc.catalog.lookup(PDFName.of('NivraKodelisteSider'), PDFNumber).asNumber();
+  // 90 rows whose full code wraps to two lines do not fit on one page.
+  assert.ok(n >= 2, String(n));
+  assert.equal(doc.getPageCount(), 1 + n);
+  assert.deepEqual(doc.getPage(n).getSize(), { width: 600, height: 800 });
+  const r = await lesPdfHer(k.bytes);
+  assert.ok(r.text.includes('[PERSON_K89-'), r.text.slice(-300));
+  assert.ok(r.text.includes('Kodeliste fra Nivra'));
+
+  // Without rows: no pages and no count.
+  const uten = await lagPdfkopi(port, {
+    spenn: () => [],
+    merke: (t) => t,
+    svart: false,
+    kildenavn: 'b.pdf',
+    art: 'merkelapper',
+    kodeliste: () => null,
+  });
+  const d2 = await PDFDocument.load(uten.bytes, { updateMetadata: false });
+  assert.equal(d2.getPageCount(), 1);
+  assert.equal(d2.catalog.get(PDFName.of('NivraKodelisteSider')), undefined);
+});
+
+test('a picture on a text page is recognised too: its values are covered, except where the text layer covers them', async () => {
+  const ordrer: Bildeordre[] = [];
+  const port: Pdfport = {
+    antallSider: async () => 1,
+    side: async () => SIDE,
+    sladd: async (_p, o) => {
+      ordrer.push(o);
+      return new Uint8Array(JPEG);
+    },
+  };
+  // The name of the text layer's first line seen again by recognition at its place (50 + 4 × 6
+  // points from the left, baseline at 100 of 800), and a signature only the picture shows.
+  const analyse: Bildeanalyse = {
+    tekst: [
+      {
+        tekst: 'Til Kari Nordmann',
+        boks: { x: 50 / 600, y: 1 - 102 / 800, bredde: 102 / 600, hoyde: 12 / 800 },
+        tillit: 1,
+      },
+      { tekst: 'Hilsen Ola Hansen', boks: { x: 0.1, y: 0.1, bredde: 0.3, hoyde: 0.02 }, tillit: 1 },
+    ],
+    ansikter: [],
+    stottet: true,
+    sprak: null,
+  };
+  const navn: [string, string][] = [
+    ['Kari Nordmann', '[Person 1]'],
+    ['Ola Hansen', '[Person 2]'],
+  ];
+  const k = await lagPdfkopi(port, {
+    spenn: (t) =>
+      navn.flatMap(([v, token]) =>
+        t.includes(v) ? [{ start: t.indexOf(v), end: t.indexOf(v) + v.length, token }] : [],
+      ),
+    analyse: () => analyse,
+    merke: (t) => t,
+    svart: false,
+    kildenavn: 'brev.pdf',
+    art: 'merkelapper',
+  });
+  // The name the text layer covers gets no second label: at most the edges its box leaves.
+  assert.deepEqual(ordrer[0].fyll.map((f) => f.merke).filter(Boolean), ['[Person 1]', '[Person 2]']);
+  const ola = ordrer[0].fyll.find((f) => f.merke === '[Person 2]')!;
+  assert.ok(ola.y < 0.1 && ola.x < 0.1 + (0.3 * 7) / 17 && ola.x + ola.bredde > 0.4, JSON.stringify(ola));
+  // The text layer stays the source's own text, cleaned.
+  assert.equal(k.tekst, `Til [Person 1]\nFnr ${FNR} — «sak»`);
 });

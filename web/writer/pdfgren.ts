@@ -5,7 +5,9 @@
 import {
   PDFDocument,
   PDFName,
+  PDFNumber,
   PDFRawStream,
+  rgb,
   StandardFonts,
   TextRenderingMode,
   endText,
@@ -63,13 +65,24 @@ export interface Pdfvalg {
   svart: boolean;
   /** Black copies: the text printed in a box without a label of its own (the legal basis). */
   svartTekst?: (token: string) => string;
+  /** The code list of a "kort" copy, made from the cleaned text; pages of its own after the document's. */
+  kodeliste?: (tekst: string) => Kodelisteside | null;
   kildenavn: string;
   art: 'pseudonymer' | 'merkelapper';
   nå?: Date;
 }
 
+export interface Kodelisteside {
+  tittel: string;
+  forklaring: string;
+  kolonner: readonly [string, string];
+  rader: readonly (readonly [string, string])[];
+}
+
 export interface Pdfkopi {
   bytes: Uint8Array;
+  /** The code list's rows, when the copy has one. */
+  koderader?: readonly (readonly [string, string])[];
   /** The cleaned text of every page, as the text layer holds it. */
   tekst: string;
   byttet: number;
@@ -245,6 +258,96 @@ function tegnUsynlig(side: PDFPage, font: PDFFont, biter: readonly Lagbit[]): vo
   side.pushOperators(endText(), popGraphicsState());
 }
 
+const A4: [number, number] = [595.276, 841.89];
+
+/**
+ * A text cut into lines of at most `bredde` points: words split at single spaces and laid
+ * greedily with one space between; a word wider than a line is cut into the longest pieces
+ * that fit, each cut moved back to just after a hyphen inside the piece when it has one.
+ */
+export function brytLinjer(tekst: string, bredde: number, mål: (t: string) => number): string[] {
+  const ord: string[] = [];
+  for (const o of tekst.split(' ')) {
+    let rest = o;
+    while (rest.length > 1 && mål(rest) > bredde) {
+      let n = 1;
+      while (n < rest.length && mål(rest.slice(0, n + 1)) <= bredde) n++;
+      const bindestrek = rest.slice(0, n).lastIndexOf('-');
+      if (bindestrek > 0 && bindestrek + 1 < n) n = bindestrek + 1;
+      ord.push(rest.slice(0, n));
+      rest = rest.slice(n);
+    }
+    ord.push(rest);
+  }
+  const linjer: string[] = [];
+  let linje: string | null = null;
+  for (const o of ord) {
+    if (linje === null) linje = o;
+    else if (mål(`${linje} ${o}`) <= bredde) linje = `${linje} ${o}`;
+    else {
+      linjer.push(linje);
+      linje = o;
+    }
+  }
+  if (linje !== null) linjer.push(linje);
+  return linjer;
+}
+
+const TEKSTFARGE = rgb(0.12, 0.15, 0.17);
+const STREKFARGE = rgb(0.8, 0.82, 0.84);
+
+/**
+ * The code list as pages of their own after the document's, the size of its last page: the
+ * title, the introduction, then a row per code with the short label in Helvetica and the
+ * full code in Courier, wrapped to its column. Gives the number of pages added.
+ */
+export async function skrivKodelistesider(doc: PDFDocument, liste: Kodelisteside): Promise<number> {
+  const [fet, vanlig, mono] = await Promise.all([
+    doc.embedFont(StandardFonts.HelveticaBold),
+    doc.embedFont(StandardFonts.Helvetica),
+    doc.embedFont(StandardFonts.Courier),
+  ]);
+  const n = doc.getPageCount();
+  const { width, height } = n ? doc.getPage(n - 1).getSize() : { width: A4[0], height: A4[1] };
+  const marg = 56;
+  const W = width - 112;
+  const c = Math.min(150, 0.3 * W);
+  const tegn = (t: string) => tilStandardtegn(t.normalize('NFC'));
+  let side = doc.addPage([width, height]);
+  let sider = 1;
+  const skriv = (t: string, x: number, fraTopp: number, font: PDFFont, str: number) =>
+    side.drawText(t, { x, y: height - fraTopp, size: str, font, color: TEKSTFARGE });
+  let d = 70;
+  skriv(tegn(liste.tittel), marg, d, fet, 18);
+  d += 30;
+  for (const l of brytLinjer(tegn(liste.forklaring), W, (t) => vanlig.widthOfTextAtSize(t, 10.5))) {
+    skriv(l, marg, d, vanlig, 10.5);
+    d += 15.5;
+  }
+  d += 12;
+  const rad = (venstre: string, høyre: string, fv: PDFFont, fh: PDFFont, str: number) => {
+    const linjer = brytLinjer(tegn(høyre), W - c - 8, (t) => fh.widthOfTextAtSize(t, str));
+    const h = Math.max(1, linjer.length) * 1.4 * str + 6;
+    if (d + h > height - 50) {
+      side = doc.addPage([width, height]);
+      sider++;
+      d = 60;
+    }
+    skriv(tegn(venstre), marg, d + str, fv, str);
+    linjer.forEach((l, i) => skriv(l, marg + c, d + str + i * 1.4 * str, fh, str));
+    d += h;
+    side.drawLine({
+      start: { x: marg, y: height - d + 3 },
+      end: { x: marg + W, y: height - d + 3 },
+      thickness: 0.5,
+      color: STREKFARGE,
+    });
+  };
+  rad(liste.kolonner[0], liste.kolonner[1], fet, fet, 10);
+  for (const [kort, full] of liste.rader) rad(kort, full, vanlig, mono, 8.5);
+  return sider;
+}
+
 /** Writes the cleaned PDF of a document, page by page. */
 export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
   const doc = await PDFDocument.create();
@@ -268,6 +371,28 @@ export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
         merke: b.første ? merke(b.token) : '',
       }));
       ordre = { fyll, pikseler: [], format: 'jpeg' };
+      if (a) {
+        // A picture on a text page (a pasted scan): what recognition read in it is covered
+        // too, except where the text layer's boxes already lie.
+        const ocrSpenn = samleSpenn(v.spenn(ocrTilTekst(a).text, i, true));
+        const dekket = fyll.map((f) => ({
+          x: f.x * s.px_bredde,
+          y: (1 - f.y - f.hoyde) * s.px_hoyde,
+          bredde: f.bredde * s.px_bredde,
+          hoyde: f.hoyde * s.px_hoyde,
+        }));
+        const bilde = bildeordre(a, ocrSpenn, {
+          format: 'jpeg',
+          bredde: s.px_bredde,
+          hoyde: s.px_hoyde,
+          merke,
+          dekket,
+        });
+        fyll.push(...bilde.fyll);
+        ordre.pikseler = bilde.pikseler;
+        ansikter += bilde.pikseler.length;
+        byttet += bilde.fyll.length ? ocrSpenn.length : 0;
+      }
       lag = tekstlagFraTegn(s.tegn, tekst, kilde, spenn, s.hoyde);
       tekster.push(bytt(tekst, spenn, (x) => x.token));
     } else {
@@ -287,6 +412,11 @@ export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
     if (!v.svart && lag.length) tegnUsynlig(side, font, lag);
   }
   const tekst = tekster.join('\n\n');
+  const liste = v.kodeliste?.(tekst);
+  if (liste?.rader.length) {
+    const n = await skrivKodelistesider(doc, liste);
+    doc.catalog.set(PDFName.of('NivraKodelisteSider'), PDFNumber.of(n));
+  }
   const nå = v.nå ?? new Date();
   doc.setTitle(`${v.kildenavn} (renset kopi)`);
   doc.setProducer('Nivra');
@@ -303,7 +433,7 @@ export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
       description: 'Renset tekst fra dette dokumentet, uten personopplysninger.',
     });
   const bytes = await doc.save({ useObjectStreams: false });
-  return { bytes, tekst, byttet, ansikter };
+  return { bytes, tekst, byttet, ansikter, ...(liste?.rader.length ? { koderader: liste.rader } : {}) };
 }
 
 /** A PDF copy's parts for the verifier: the page pictures (JPEG streams) and the attached files' texts. */
