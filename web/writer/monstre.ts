@@ -255,6 +255,8 @@ export function medBeholdt(mønstre: Mønsterliste, beholdt: readonly string[]):
   if (beholdt.length === 0) return mønstre;
   const kopi: Mønsterliste = [...mønstre];
   kopi.beholdt = beholdt;
+  // The same patterns in the same order: the copy shares the list's index.
+  mønsterindekser.set(kopi, mønsterindeks(mønstre));
   return kopi;
 }
 
