@@ -5,6 +5,7 @@ import {
   normalformCacheStørrelse, NORMALFORM_CACHE_GRENSE, normaliserMedPosisjoner, ocrFolding, ocrForm,
   tekstFør, erMaskinlest, personnøkkel,
 } from './normalform';
+import { normaliserGammel } from './testnormalform';
 
 const flat = (t: string, tett = false): string => normaliserMedPosisjoner(t, tett).flat;
 
@@ -40,7 +41,7 @@ test('maps lead back to the source characters', () => {
   assert.equal(m.kart[0], 3);
   assert.equal(m.kart[m.flat.length], 6);
   const z = normaliserMedPosisjoner('O\u200bla');
-  assert.deepEqual(z.kart.slice(0, 3), [0, 2, 3], 'the invisible character is skipped');
+  assert.deepEqual(Array.from(z.kart.slice(0, 3)), [0, 2, 3], 'the invisible character is skipped');
   const tekst = 'Ring Ola&nbsp;H&aring;nsen i dag';
   const n2 = normaliserMedPosisjoner(tekst);
   const [[s, e]] = finnAlle(n2, 'ola hansen');
@@ -103,4 +104,34 @@ test('the normal-form cache stays bounded over a long run', () => {
   for (let i = 0; i < NORMALFORM_CACHE_GRENSE * 2 + 7; i++) normalform('navn ' + i);
   assert.ok(normalformCacheStørrelse() <= NORMALFORM_CACHE_GRENSE);
   assert.equal(normalform('Ola  HANSEN'), 'ola hansen');
+});
+
+test('the normal form and its maps are those of the first, per-character form', () => {
+  // Characters that meet every rule: digits and their separators, blanks, letters that are
+  // transliterated or change length, escapes of every kind, astral and lone surrogates.
+  const tegn = [
+    ...'0123456789', ' ', ' ', '  ', '.', '-', '_', '/', '\t', '\n', '\r', '\u00a0', '\u202f', '\u2009', '\u2011', '\u2013', '\u2003',
+    ...'aZkæøåÆØÅéÜþðİß', 'Σ', '&amp;', '&oslash;', '&#248;', '&nbsp;', '%C3%B8', '%20', '%25C3%25B8', '+', '\\u00f8', 'Ã¸', 'â€™', '&amp;oslash;', 'oslash;', 'amp;', '#248;', '%2526', 'C3%B8',
+    'e\u0301', '\u0301', '\u00ad', '\u200b', '\ufeff', '\ufb01', '\uff21', '\u212b', '\u0007', '\u000c', '😀', '𝐀', '\ud800', '\udc00', '%', '&',
+  ];
+  let x = 7;
+  const tilfeldig = (n: number): number => ((x = (x * 1103515245 + 12345) >>> 0) % n);
+  const tekster = [
+    '', ' ', 'Ola  Hansen', '12 34 56', '12 -  - 34', '1 2', '1  2', '1    2', 'a - b', 'Ola-Hansen', 'a. b', '150385 23462', '9', ' 9 ',
+    '𝐀 𝐀', 'a😀b', '\ud800 1', 'İstanbul', 'ÆØÅ æøå', '1&nbsp;&nbsp;2', '12%2034', 'x'.repeat(600) + ' Kari  Nordmann',
+  ];
+  for (let i = 0; i < 400; i++) tekster.push(Array.from({ length: 1 + tilfeldig(40) }, () => tegn[tilfeldig(tegn.length)]).join(''));
+  // Long texts take the list-based decoding and the unshared buffers.
+  for (let i = 0; i < 4; i++) tekster.push(Array.from({ length: 3000 + tilfeldig(40000) }, () => tegn[tilfeldig(tegn.length)]).join(''));
+  tekster.push('Kari Nordmann, tlf. +47 912 34 567. '.repeat(3000));
+  for (const t of tekster) {
+    for (const tett of [false, true]) {
+      const ny = normaliserMedPosisjoner(t, tett);
+      const gammel = normaliserGammel(t, tett);
+      const hva = `${JSON.stringify(t)} ${tett ? 'tett' : 'løs'}`;
+      assert.equal(ny.flat, gammel.flat, hva);
+      assert.deepEqual(Array.from(ny.kart), gammel.kart, hva);
+      assert.deepEqual(Array.from(ny.kartSlutt), gammel.kartSlutt, hva);
+    }
+  }
 });

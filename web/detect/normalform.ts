@@ -8,10 +8,11 @@ export interface Enhet {
   slutt: number;
 }
 
+/** A normal form and, per UTF-16 unit of it and one past its end, the source range. */
 export interface Normalisert {
   flat: string;
-  kart: number[];
-  kartSlutt: number[];
+  kart: Int32Array;
+  kartSlutt: Int32Array;
 }
 
 export interface Dekodevalg {
@@ -305,26 +306,13 @@ export function dekodEscapes(tekst: string): Normalisert | undefined {
 }
 
 function tilNormalisert(enheter: Enhet[], kildelengde: number): Normalisert {
-  let flat = '';
-  const kart: number[] = [];
-  const kartSlutt: number[] = [];
-  for (const e of enheter) {
-    for (let j = 0; j < e.c.length; j++) {
-      kart.push(e.pos);
-      kartSlutt.push(e.slutt);
-    }
-    flat += e.c;
-  }
-  kart.push(kildelengde);
-  kartSlutt.push(kildelengde);
-  return { flat, kart, kartSlutt };
+  const ut = new Normalskriver(enheter.length + 16);
+  for (const e of enheter) for (let j = 0; j < e.c.length; j++) ut.skriv(e.c.charCodeAt(j), e.pos, e.slutt);
+  return ut.avslutt(kildelengde);
 }
 
-const SKILLE = new Set([' ', '.', '-', '_', '/', '\u00a0', '\u202f', '\u2009', '\u2011', '\u2013', '\t']);
-const TETT_SKILLE = new Set(['.', '_', '-', ' ', '\u00a0']);
-const erSiffer = (c: string | undefined): boolean => c !== undefined && c >= '0' && c <= '9';
-// Asked for every character of every text the writer searches: the answers are kept per
-// character (a bounded table, since texts can hold any number of distinct characters).
+// Asked for many characters: the answers are kept per character (a bounded table, since texts
+// can hold any number of distinct characters).
 function tegnsvar<T>(lag: (c: string) => T): (c: string) => T {
   const kjent = new Map<string, T>();
   return (c) => {
@@ -337,9 +325,7 @@ function tegnsvar<T>(lag: (c: string) => T): (c: string) => T {
   };
 }
 const bokstav = tegnsvar((c) => /\p{L}/u.test(c));
-const blank = tegnsvar((c) => /\s/.test(c));
 const erBokstav = (c: string | undefined): boolean => c !== undefined && bokstav(c);
-const erBlank = (c: string | undefined): boolean => c !== undefined && blank(c);
 
 const OMSKRIV: Readonly<Record<string, string>> = {
   ø: 'o', å: 'a', æ: 'ae', é: 'e', è: 'e', ê: 'e', ë: 'e', ä: 'a', á: 'a', à: 'a', â: 'a', ö: 'o', ó: 'o',
@@ -367,80 +353,355 @@ export function normaliserMedPosisjoner(tekst: string, tett = false): Normaliser
   return svar;
 }
 
-function normaliser(tekst: string, tett: boolean): Normalisert {
-  // One element per character, each with its unit's source range.
-  const tegn: string[] = [];
-  const pos: number[] = [];
-  const slutt: number[] = [];
+// Character classes asked for every unit of every text the writer searches, kept per UTF-16
+// unit in a table filled on first use (bit 1: known, 2: letter, 4: blank); astral characters
+// are rare and asked directly.
+const KLASSE_KJENT = 1;
+const KLASSE_BOKSTAV = 2;
+const KLASSE_BLANK = 4;
+const klasser = new Uint8Array(0x10000);
+function klasse(k: number): number {
+  if (k > 0xffff) {
+    const c = String.fromCodePoint(k);
+    // A two-unit string holds no blank: the pattern without the u flag sees two halves.
+    return KLASSE_KJENT | (bokstav(c) ? KLASSE_BOKSTAV : 0);
+  }
+  let v = klasser[k];
+  if (v === 0) {
+    const c = String.fromCharCode(k);
+    v = KLASSE_KJENT | (/\p{L}/u.test(c) ? KLASSE_BOKSTAV : 0) | (/\s/.test(c) ? KLASSE_BLANK : 0);
+    klasser[k] = v;
+  }
+  return v;
+}
+const kBokstav = (k: number): boolean => k >= 0 && (klasse(k) & KLASSE_BOKSTAV) !== 0;
+const kBlank = (k: number): boolean => k >= 0 && (klasse(k) & KLASSE_BLANK) !== 0;
+const kSiffer = (k: number): boolean => k >= 48 && k <= 57;
+const kSkille = (k: number): boolean =>
+  k === 0x20 || k === 0x2e || k === 0x2d || k === 0x5f || k === 0x2f || k === 0xa0 || k === 0x202f || k === 0x2009 || k === 0x2011 || k === 0x2013 || k === 0x09;
+const kTettSkille = (k: number): boolean => k === 0x2e || k === 0x5f || k === 0x2d || k === 0x20 || k === 0xa0;
+
+/** The units of a text before the normal form's rules: code point and source range of each. */
+interface Enhetsrekke {
+  kp: Int32Array;
+  pos: Int32Array;
+  slutt: Int32Array;
+  antall: number;
+}
+
+function enhetsrekke(tekst: string): Enhetsrekke {
   if (erRenTekst(tekst) || !HAR_MER.test(tekst)) {
-    // Nothing to decode: every character is its own unit. Built straight from the text,
-    // since the unit records of the full decoding cost more than the rest of this pass.
+    // Nothing to decode: every character is its own unit.
+    const kort = tekst.length < KORT;
+    const kp = kort ? kladd.kp : new Int32Array(tekst.length);
+    const pos = kort ? kladd.pos : new Int32Array(tekst.length);
+    const slutt = kort ? kladd.slutt : new Int32Array(tekst.length);
+    let n = 0;
     for (let i = 0; i < tekst.length; ) {
-      const k = tekst.codePointAt(i)!;
-      const n = k > 0xffff ? 2 : 1;
-      tegn.push(n === 1 ? tekst[i] : tekst.slice(i, i + 2));
-      pos.push(i);
-      slutt.push(i + n);
-      i += n;
-    }
-  } else {
-    for (const e of dekodEnheter(tekst)) {
-      for (const c of e.c) {
-        tegn.push(c);
-        pos.push(e.pos);
-        slutt.push(e.slutt);
+      let k = tekst.charCodeAt(i);
+      let l = 1;
+      if (k >= 0xd800 && k <= 0xdbff && i + 1 < tekst.length) {
+        const lav = tekst.charCodeAt(i + 1);
+        if (lav >= 0xdc00 && lav <= 0xdfff) {
+          k = (k - 0xd800) * 0x400 + (lav - 0xdc00) + 0x10000;
+          l = 2;
+        }
       }
+      kp[n] = k;
+      pos[n] = i;
+      slutt[n] = i + l;
+      n++;
+      i += l;
+    }
+    return { kp, pos, slutt, antall: n };
+  }
+  if (tekst.length >= 4096) return dekodRekke(tekst);
+  // A short text is decoded with the unit records, which cost less than fresh lists here.
+  const enheter = dekodEnheter(tekst);
+  let antall = 0;
+  for (const e of enheter) for (const _ of e.c) antall++;
+  const kort = antall < KORT;
+  const kp = kort ? kladd.kp : new Int32Array(antall);
+  const pos = kort ? kladd.pos : new Int32Array(antall);
+  const slutt = kort ? kladd.slutt : new Int32Array(antall);
+  let n = 0;
+  for (const e of enheter) {
+    for (const c of e.c) {
+      kp[n] = c.codePointAt(0)!;
+      pos[n] = e.pos;
+      slutt[n] = e.slutt;
+      n++;
     }
   }
-  // The output is gathered in parts and its last unit kept aside: reading the end of a
-  // string built by appending makes the engine copy the whole string every time.
-  const deler: string[] = [];
-  let siste: string | undefined;
-  const kart: number[] = [];
-  const kartSlutt: number[] = [];
-  const skriv = (s: string, i: number): void => {
-    if (!s) return;
-    deler.push(s);
-    siste = s[s.length - 1];
-    // One map entry per UTF-16 unit, so flat offsets index the maps even past an emoji.
-    for (let k = 0; k < s.length; k++) {
-      kart.push(pos[i]);
-      kartSlutt.push(slutt[i]);
+  return { kp, pos, slutt, antall };
+}
+
+/** A growing list of units: code point and source range. */
+class Rekke {
+  kp = new Int32Array(0);
+  pos = new Int32Array(0);
+  slutt = new Int32Array(0);
+  antall = 0;
+  /** UTF-16 units of the joined text. */
+  enheter = 0;
+  constructor(plass: number) {
+    this.kp = new Int32Array(plass);
+    this.pos = new Int32Array(plass);
+    this.slutt = new Int32Array(plass);
+  }
+  legg(kp: number, pos: number, slutt: number): void {
+    if (this.antall === this.kp.length) {
+      const plass = Math.ceil(this.kp.length * 1.5) + 16;
+      const kpNy = new Int32Array(plass);
+      kpNy.set(this.kp);
+      const posNy = new Int32Array(plass);
+      posNy.set(this.pos);
+      const sluttNy = new Int32Array(plass);
+      sluttNy.set(this.slutt);
+      this.kp = kpNy;
+      this.pos = posNy;
+      this.slutt = sluttNy;
     }
+    this.kp[this.antall] = kp;
+    this.pos[this.antall] = pos;
+    this.slutt[this.antall] = slutt;
+    this.antall++;
+    this.enheter += kp > 0xffff ? 2 : 1;
+  }
+  /** Every code point of a decoded piece, without invisible and combining characters. */
+  leggTegn(c: string, pos: number, slutt: number): void {
+    for (const t of c) {
+      if (erUsynlig(t) || erKombinerende(t)) continue;
+      this.legg(t.codePointAt(0)!, pos, slutt);
+    }
+  }
+  tekst(): string {
+    const enheter = new Uint16Array(this.enheter);
+    let n = 0;
+    for (let i = 0; i < this.antall; i++) {
+      const k = this.kp[i];
+      if (k > 0xffff) {
+        enheter[n++] = 0xd800 + ((k - 0x10000) >> 10);
+        enheter[n++] = 0xdc00 + ((k - 0x10000) & 0x3ff);
+      } else enheter[n++] = k;
+    }
+    return tekstAvEnheter(enheter, n);
+  }
+}
+
+const kKombinerende = (k: number): boolean => k >= 0x300 && k <= 0x36f;
+
+/** One pass of the full decoding without options, as `enPass` makes it, into a list of units. */
+function enPassRekke(tekst: string): Rekke {
+  const ut = new Rekke(tekst.length + 16);
+  const n = tekst.length;
+  let i = 0;
+  while (i < n) {
+    const k = tekst.charCodeAt(i);
+    const nesteKombinerende = i + 1 < n && kKombinerende(tekst.charCodeAt(i + 1));
+    const vanlig = (k >= 0x20 && k <= 0x7e && k !== 0x25 && k !== 0x26 && k !== 0x2b && k !== 0x5c) || k === 0x09 || k === 0x0a || k === 0x0d;
+    if (vanlig && !nesteKombinerende) {
+      ut.legg(k, i, i + 1);
+      i++;
+      continue;
+    }
+    const c = tekst[i];
+    if (erUsynlig(c) || kKombinerende(k)) {
+      i++;
+      continue;
+    }
+    if (kanVæreEscape(c) || nesteKombinerende) {
+      const e = dekodEscape(tekst, i);
+      if (e) {
+        ut.leggTegn(e.tegn, i, i + e.lengde);
+        i += e.lengde;
+        continue;
+      }
+    }
+    if (k === 0x25) {
+      const løp = prosentløp(tekst, i);
+      if (løp) {
+        for (const t of dekodProsentbytes(løp.bytes)) {
+          if (t === '+' || t === ' ') ut.legg(0x20, i, løp.slutt);
+          else ut.leggTegn(t, i, løp.slutt);
+        }
+        i = løp.slutt;
+        continue;
+      }
+    }
+    if (k === 0x2b) {
+      ut.legg(0x20, i, i + 1);
+      i++;
+      continue;
+    }
+    // A lone surrogate pair stays one unit.
+    const kp = tekst.codePointAt(i)!;
+    ut.legg(kp, i, i + (kp > 0xffff ? 2 : 1));
+    i += kp > 0xffff ? 2 : 1;
+  }
+  return ut;
+}
+
+/** Positions of `ny`, which refer to the joined text of `forrige`, carried back to the source. */
+function sammensettRekke(forrige: Rekke, ny: Rekke): Rekke {
+  const lengde = forrige.enheter;
+  const start = new Int32Array(lengde);
+  const slutt = new Int32Array(lengde);
+  for (let r = 0, u = 0; r < forrige.antall; r++) {
+    start[u] = forrige.pos[r];
+    slutt[u] = forrige.slutt[r];
+    u++;
+    if (forrige.kp[r] > 0xffff) {
+      start[u] = forrige.pos[r];
+      slutt[u] = forrige.slutt[r];
+      u++;
+    }
+  }
+  const kilde = forrige.antall ? forrige.slutt[forrige.antall - 1] : 0;
+  for (let r = 0; r < ny.antall; r++) {
+    const p = ny.pos[r];
+    const s = ny.slutt[r];
+    ny.pos[r] = p < lengde ? start[p] : kilde;
+    ny.slutt[r] = s - 1 < lengde && s > 0 ? slutt[s - 1] : kilde;
+  }
+  return ny;
+}
+
+/** The full decoding without options (what `dekodEnheter` gives), as a list of units. */
+function dekodRekke(tekst: string): Enhetsrekke {
+  let rekke = enPassRekke(tekst);
+  let samlet = rekke.tekst();
+  for (let pass = 1; pass < 6 && HAR_MER.test(samlet); pass++) {
+    const ny = enPassRekke(samlet);
+    const nySamlet = ny.tekst();
+    if (nySamlet === samlet) break;
+    rekke = sammensettRekke(rekke, ny);
+    samlet = nySamlet;
+  }
+  return { kp: rekke.kp, pos: rekke.pos, slutt: rekke.slutt, antall: rekke.antall };
+}
+
+// Lower case and transliteration of one code point, ASCII from a table.
+const ASCII_OMSKREVET = Array.from({ length: 128 }, (_, k) => String.fromCharCode(k >= 65 && k <= 90 ? k + 32 : k));
+const omskrevetKp = new Map<number, string>();
+function omskrivKp(k: number): string {
+  if (k < 128) return ASCII_OMSKREVET[k];
+  let v = omskrevetKp.get(k);
+  if (v === undefined) {
+    v = omskriv(String.fromCodePoint(k));
+    if (omskrevetKp.size < 8192) omskrevetKp.set(k, v);
+  }
+  return v;
+}
+
+// Short texts (names, values, the many small strings detection compares) are normalised
+// in buffers kept between calls: a fresh typed array costs more than such a text's whole pass.
+const KORT = 1 << 16;
+const kladd = { enheter: new Uint16Array(KORT), kart: new Int32Array(KORT), kartSlutt: new Int32Array(KORT), kp: new Int32Array(KORT), pos: new Int32Array(KORT), slutt: new Int32Array(KORT) };
+
+/** A growing text of UTF-16 units with the source range of each unit. */
+class Normalskriver {
+  enheter: Uint16Array;
+  kart: Int32Array;
+  kartSlutt: Int32Array;
+  lengde = 0;
+  private readonly kort: boolean;
+  constructor(plass: number) {
+    this.kort = plass < KORT;
+    this.enheter = this.kort ? kladd.enheter : new Uint16Array(plass);
+    this.kart = this.kort ? kladd.kart : new Int32Array(plass);
+    this.kartSlutt = this.kort ? kladd.kartSlutt : new Int32Array(plass);
+  }
+  private vokse(): void {
+    const plass = Math.ceil(this.enheter.length * 1.5) + 16;
+    const e = new Uint16Array(plass);
+    e.set(this.enheter);
+    const k = new Int32Array(plass);
+    k.set(this.kart);
+    const ks = new Int32Array(plass);
+    ks.set(this.kartSlutt);
+    this.enheter = e;
+    this.kart = k;
+    this.kartSlutt = ks;
+  }
+  skriv(enhet: number, pos: number, slutt: number): void {
+    if (this.lengde >= this.enheter.length - 1) this.vokse();
+    this.enheter[this.lengde] = enhet;
+    this.kart[this.lengde] = pos;
+    this.kartSlutt[this.lengde] = slutt;
+    this.lengde++;
+  }
+  /** The text and its maps, each map one entry longer than the text (its end). */
+  avslutt(kildelengde: number): Normalisert {
+    const n = this.lengde;
+    this.kart[n] = kildelengde;
+    this.kartSlutt[n] = kildelengde;
+    const lånt = this.enheter === kladd.enheter;
+    return {
+      flat: tekstAvEnheter(this.enheter, n),
+      kart: lånt ? this.kart.slice(0, n + 1) : tilpass(this.kart, n + 1),
+      kartSlutt: lånt ? this.kartSlutt.slice(0, n + 1) : tilpass(this.kartSlutt, n + 1),
+    };
+  }
+  /** The text alone. */
+  tekst(): string {
+    return tekstAvEnheter(this.enheter, this.lengde);
+  }
+}
+
+// A map that fills most of its buffer keeps it; one that fills little is copied to its size.
+const tilpass = (a: Int32Array, n: number): Int32Array => (a.length - n > (n >> 3) + 64 ? a.slice(0, n) : a.subarray(0, n));
+
+function tekstAvEnheter(enheter: Uint16Array, n: number): string {
+  const deler: string[] = [];
+  for (let i = 0; i < n; i += 8192) deler.push(String.fromCharCode.apply(null, enheter.subarray(i, Math.min(n, i + 8192)) as unknown as number[]));
+  return deler.join('');
+}
+
+function normaliser(tekst: string, tett: boolean): Normalisert {
+  return normalskriv(tekst, tett).avslutt(tekst.length);
+}
+
+function normalskriv(tekst: string, tett: boolean): Normalskriver {
+  const { kp, pos, slutt, antall } = enhetsrekke(tekst);
+  const ut = new Normalskriver(antall + 16);
+  // The last UTF-16 unit written, or -1 before the first.
+  let sist = -1;
+  const skriv = (s: string, i: number): void => {
+    for (let k = 0; k < s.length; k++) ut.skriv(s.charCodeAt(k), pos[i], slutt[i]);
+    if (s.length) sist = s.charCodeAt(s.length - 1);
   };
-  const sist = (): string | undefined => siste;
-  const erSkilleEllerBlank = (c: string | undefined): boolean => c !== undefined && (SKILLE.has(c) || erBlank(c));
-  for (let i = 0; i < tegn.length; i++) {
-    const c = tegn[i];
-    if (erSkilleEllerBlank(c) && erSiffer(sist())) {
+  const skilleEllerBlank = (k: number): boolean => kSkille(k) || kBlank(k);
+  for (let i = 0; i < antall; i++) {
+    const c = kp[i];
+    if (kSiffer(sist) && skilleEllerBlank(c)) {
       let j = i;
-      while (j < tegn.length && erSkilleEllerBlank(tegn[j])) j++;
+      while (j < antall && skilleEllerBlank(kp[j])) j++;
       const løp = j - i;
-      if ((løp === 2 || løp === 3) && erSiffer(tegn[j])) {
+      if ((løp === 2 || løp === 3) && j < antall && kSiffer(kp[j])) {
         i = j - 1;
         continue;
       }
     }
-    const neste = tegn[i + 1];
-    if (erBlank(c)) {
-      const s = sist();
-      if (s === undefined || s === ' ') continue;
-      if (erSiffer(s) && erSiffer(neste)) continue;
-      if (tett && erBokstav(s) && erBokstav(neste)) continue;
-      if (tett && TETT_SKILLE.has(c) && erBokstav(s) && erBokstav(neste)) continue;
-      skriv(' ', i);
+    const neste = i + 1 < antall ? kp[i + 1] : -1;
+    if (kBlank(c)) {
+      if (sist === -1 || sist === 0x20) continue;
+      if (kSiffer(sist) && kSiffer(neste)) continue;
+      if (tett && kBokstav(sist) && kBokstav(neste)) continue;
+      ut.skriv(0x20, pos[i], slutt[i]);
+      sist = 0x20;
       continue;
     }
-    if (SKILLE.has(c)) {
-      const s = sist();
-      if (erSiffer(s) && erSiffer(neste)) continue;
-      if (tett && TETT_SKILLE.has(c) && erBokstav(s) && erBokstav(neste)) continue;
+    if (kSkille(c)) {
+      if (kSiffer(sist) && kSiffer(neste)) continue;
+      if (tett && kTettSkille(c) && kBokstav(sist) && kBokstav(neste)) continue;
     }
-    skriv(omskriv(c), i);
+    if (c < 128 && (c < 65 || c > 90)) {
+      ut.skriv(c, pos[i], slutt[i]);
+      sist = c;
+    } else skriv(omskrivKp(c), i);
   }
-  kart.push(tekst.length);
-  kartSlutt.push(tekst.length);
-  return { flat: deler.join(''), kart, kartSlutt };
+  return ut;
 }
 
 // The normal-form cache is bounded: the application and the watch-folder service run for
@@ -468,21 +729,17 @@ export function normalformCacheStørrelse(): number {
 }
 
 export function normalform(tekst: string, tett = false): string {
-  return husk((tett ? 't' : 'l') + tekst, () => normaliserMedPosisjoner(tekst, tett).flat.trim());
+  return husk((tett ? 't' : 'l') + tekst, () => normalskriv(tekst, tett).tekst().trim());
 }
 
 export function ocrFolding(n: Normalisert): Normalisert {
   const { flat, kart, kartSlutt } = n;
-  let ut = '';
-  const k: number[] = [];
-  const ks: number[] = [];
+  const ut = new Normalskriver(flat.length + 16);
   for (let i = 0; i < flat.length; i++) {
     const par = flat.slice(i, i + 2);
     const erstatt = par === 'rn' ? 'm' : par === 'cl' ? 'd' : par === 'vv' ? 'w' : undefined;
     if (erstatt) {
-      ut += erstatt;
-      k.push(kart[i]);
-      ks.push(kartSlutt[i + 1]);
+      ut.skriv(erstatt.charCodeAt(0), kart[i], kartSlutt[i + 1]);
       i++;
       continue;
     }
@@ -490,13 +747,12 @@ export function ocrFolding(n: Normalisert): Normalisert {
     if ((c === '0' || c === '1' || c === '|' || c === '5') && erBokstav(flat[i - 1]) && erBokstav(flat[i + 1])) {
       c = c === '0' ? 'o' : c === '5' ? 's' : 'l';
     }
-    ut += c;
-    k.push(kart[i]);
-    ks.push(kartSlutt[i]);
+    ut.skriv(c.charCodeAt(0), kart[i], kartSlutt[i]);
   }
-  k.push(kart[flat.length]);
-  ks.push(kartSlutt[flat.length]);
-  return { flat: ut, kart: k, kartSlutt: ks };
+  const svar = ut.avslutt(0);
+  svar.kart[svar.flat.length] = kart[flat.length];
+  svar.kartSlutt[svar.flat.length] = kartSlutt[flat.length];
+  return svar;
 }
 
 export function ocrForm(tekst: string): string {

@@ -205,8 +205,8 @@ function linjer(tekst: string): Blokk[] {
 
 interface Flat {
   tekst: string;
-  kart?: number[];
-  kartSlutt?: number[];
+  kart?: ArrayLike<number>;
+  kartSlutt?: ArrayLike<number>;
 }
 
 const USYNLIG = /[\u00ad\u200b-\u200d\u2060\ufeff]/;
@@ -240,8 +240,8 @@ function flatTekst(tekst: string): Flat {
   if (!j) return flatUtenJson(tekst);
   const indre = flatUtenJson(j.tekst);
   if (!indre.kart) return j;
-  const kart = indre.kart.map((p) => j.kart![p]);
-  const kartSlutt = indre.kartSlutt!.map((p, i) => (i === indre.kartSlutt!.length - 1 ? tekst.length : j.kartSlutt![Math.max(0, p - 1)]));
+  const kart = Array.from(indre.kart, (p) => j.kart![p]);
+  const kartSlutt = Array.from(indre.kartSlutt!, (p, i) => (i === indre.kartSlutt!.length - 1 ? tekst.length : j.kartSlutt![Math.max(0, p - 1)]));
   return { tekst: indre.tekst, kart, kartSlutt };
 }
 
@@ -251,7 +251,7 @@ function flatUtenJson(tekst: string): Flat {
   if (erRenTekst(tekst)) return { tekst };
   const esc = dekodEscapes(tekst);
   if (!esc && !USYNLIG.test(tekst)) return { tekst };
-  let kilde = esc ?? { flat: tekst, kart: [...Array(tekst.length + 1).keys()], kartSlutt: [...Array(tekst.length).keys()].map((i) => i + 1).concat(tekst.length) };
+  let kilde: { flat: string; kart: ArrayLike<number>; kartSlutt: ArrayLike<number> } = esc ?? { flat: tekst, kart: [...Array(tekst.length + 1).keys()], kartSlutt: [...Array(tekst.length).keys()].map((i) => i + 1).concat(tekst.length) };
   if (USYNLIG.test(kilde.flat)) {
     let flat = '';
     const kart: number[] = [];

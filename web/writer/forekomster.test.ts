@@ -156,14 +156,21 @@ test('the candidate index and the trigram table give the same spans as a plain s
     const navn = `${fornavn[i % 10]} ${etternavn[Math.floor(i / 10)]}`;
     alle.push(funn('person', navn, `p${i}`), funn('saksnr', `2024/${100 + i}`, `s${i}`), funn('email', `bruker.${i}@eksempel.no`, `e${i}`));
     k.set(`p${i}`, `[PERSON_${i}]`).set(`s${i}`, `[SAKSNR_${i}]`).set(`e${i}`, `[E-POST_${i}]`);
+    // National numbers are found by their digits or in a run with look-alike letters.
+    if (i % 10 === 0) {
+      alle.push(funn('fnr', String(10101012345 + i * 1000), `f${i}`));
+      k.set(`f${i}`, `[FØDSELSNUMMER_${i}]`);
+    }
   }
   const l = lagErstatningsliste(alle);
   assert.ok(l.length >= 300);
   let lang = '';
   for (let i = 0; lang.length < 10_000; i++) lang += `Møte ${i}: ${alle[(i * 7) % alle.length].text} skrev til ${alle[(i * 13) % alle.length].text}, sak 2024/${100 + (i % 120)}.\n`;
-  for (const tekst of [lang, lang.slice(0, 3000), 'Ingen treff her i det hele tatt.']) {
+  const fnr = `Fnr ${String(10101012345 + 20000)}, misforstått: ${String(10101012345 + 30000).replace(/^(\d{5})0/, '$1O')}.\n`;
+  for (const tekst of [lang, lang.slice(0, 3000), 'Ingen treff her i det hele tatt.', fnr, lang.slice(0, 2000) + fnr]) {
     const medIndeks = finnForekomster(tekst, l, k, 'd1');
     assert.deepEqual(medIndeks, finnForekomster(tekst, l, k, 'd1', { utenIndeks: true }));
+    if (tekst.startsWith('Fnr')) assert.equal(medIndeks.filter((s) => s.token.startsWith('[FØDSELSNUMMER')).length, 2, 'both national numbers, the misread one too');
     if (tekst === lang) assert.ok(medIndeks.length > 100);
   }
 });

@@ -28,6 +28,8 @@ interface Kandidatindeks {
   lengde: number;
   nål: string[];
   alltid: number[];
+  /** Eleven-digit numbers: found where their digits stand, or in a run of look-alike letters. */
+  siffer: number[];
   ocr: number[];
   tre: Map<string, number[]>;
   tettTre: Map<string, number[]>;
@@ -40,26 +42,77 @@ const harTettForm = (e: Erstatning, nål: string): boolean =>
 function kandidatindeks(liste: Erstatningsliste): Kandidatindeks {
   const kjent = indekser.get(liste);
   if (kjent && kjent.lengde === liste.length) return kjent;
-  const ix: Kandidatindeks = { lengde: liste.length, nål: [], alltid: [], ocr: [], tre: new Map(), tettTre: new Map() };
+  const ix: Kandidatindeks = { lengde: liste.length, nål: [], alltid: [], siffer: [], ocr: [], tre: new Map(), tettTre: new Map() };
   const legg = (m: Map<string, number[]>, k: string, i: number): void => {
     const l = m.get(k);
     if (l) l.push(i);
     else m.set(k, [i]);
   };
+  // Each entry is filed under the trigram of its needle that the fewest needles share: a
+  // needle is found only where all its trigrams stand, and folders hold many values that
+  // begin alike (case numbers of one year, names of one family, addresses of one domain).
+  const nåler = liste.map((e) => normalform(e.text));
+  const tette = liste.map((e, i) => (harTettForm(e, nåler[i]) ? normalform(e.text, true) : undefined));
+  const telling = new Map<string, number>();
+  const tell = (s: string | undefined): void => {
+    if (s === undefined) return;
+    for (const k of trigrammer(s)) telling.set(k, (telling.get(k) ?? 0) + 1);
+  };
+  nåler.forEach(tell);
+  tette.forEach(tell);
+  const sjeldnest = (s: string): string => {
+    let best = s.slice(0, 3);
+    let n = telling.get(best) ?? 0;
+    for (let j = 1; j + 3 <= s.length; j++) {
+      const k = s.slice(j, j + 3);
+      const m = telling.get(k) ?? 0;
+      if (m < n) {
+        best = k;
+        n = m;
+      }
+    }
+    return best;
+  };
   liste.forEach((e, i) => {
-    const nål = normalform(e.text);
+    const nål = nåler[i];
     ix.nål.push(nål);
-    const tett = harTettForm(e, nål) ? normalform(e.text, true) : undefined;
-    if (((e.type === 'fnr' || e.type === 'dnr' || e.type === 'kontonr') && /^\d{11}$/u.test(nål)) || nål.length < 3 || (tett !== undefined && tett.length < 3)) {
+    const tett = tette[i];
+    if ((e.type === 'fnr' || e.type === 'dnr' || e.type === 'kontonr') && /^\d{11}$/u.test(nål)) {
+      ix.siffer.push(i);
+      legg(ix.tre, sjeldnest(nål), i);
+      return;
+    }
+    if (nål.length < 3 || (tett !== undefined && tett.length < 3)) {
       ix.alltid.push(i);
       return;
     }
     if (e.type === 'person' && nål.replace(/ /g, '').length >= 6) ix.ocr.push(i);
-    legg(ix.tre, nål.slice(0, 3), i);
-    if (tett !== undefined) legg(ix.tettTre, tett.slice(0, 3), i);
+    legg(ix.tre, sjeldnest(nål), i);
+    if (tett !== undefined) legg(ix.tettTre, sjeldnest(tett), i);
   });
   indekser.set(liste, ix);
   return ix;
+}
+
+// The words of the list's names, asked for every hyphenated neighbour in every file.
+const personordAv = new WeakMap<object, { lengde: number; ord: Set<string> }>();
+function personordFor(liste: Erstatningsliste): Set<string> {
+  const kjent = personordAv.get(liste);
+  if (kjent && kjent.lengde === liste.length) return kjent.ord;
+  const ord = new Set<string>();
+  for (const e of liste) if (e.type === 'person') for (const o of e.text.split(/[\s-]+/u)) if (o) ord.add(lower(o));
+  personordAv.set(liste, { lengde: liste.length, ord });
+  return ord;
+}
+
+/** The entries of `tre` under the keys the text holds, walking whichever side is smaller. */
+function iTeksten(tre: Map<string, number[]>, tekstensTre: { has(k: string): boolean; keys(): Iterable<string>; size: number }, valgt: Set<number>): void {
+  if (tekstensTre.size < tre.size) {
+    for (const k of tekstensTre.keys()) {
+      const l = tre.get(k);
+      if (l) for (const i of l) valgt.add(i);
+    }
+  } else for (const [k, l] of tre) if (tekstensTre.has(k)) for (const i of l) valgt.add(i);
 }
 
 function trigrammer(flat: string): Set<string> {
@@ -333,8 +386,7 @@ export function finnForekomster(
   let foldet: Normalisert | undefined;
   let navnekontekst: Navnekontekst | undefined;
   const beholdt = dokument !== undefined ? liste.beholdt?.get(dokument) : undefined;
-  const personord = new Set<string>();
-  for (const e of liste) if (e.type === 'person') for (const o of e.text.split(/[\s-]+/u)) if (o) personord.add(lower(o));
+  const personord = personordFor(liste);
   const spenn: Tokenspenn[] = [];
 
   let kandidater: Erstatning[] = liste;
@@ -342,14 +394,16 @@ export function finnForekomster(
   if (liste.length >= INDEKS_GRENSE && !valg.utenIndeks) {
     const ix = kandidatindeks(liste);
     if (norm.flat.length >= TABELL_MIN && norm.flat.length <= TABELL_MAKS) tabell = trigramtabell(norm.flat);
-    const finnes = tabell ? (k: string) => tabell!.has(k) : ((s) => (k: string) => s.has(k))(trigrammer(norm.flat));
     const valgt = new Set<number>(ix.alltid);
     if (valg.ocr) for (const i of ix.ocr) valgt.add(i);
-    for (const [k, l] of ix.tre) if (finnes(k)) for (const i of l) valgt.add(i);
+    iTeksten(ix.tre, tabell ?? trigrammer(norm.flat), valgt);
+    if (ix.siffer.length) {
+      sifferløp = likSifferløp(tekst, !!valg.ocr);
+      if (sifferløp.length) for (const i of ix.siffer) valgt.add(i);
+    }
     if (ix.tettTre.size) {
       tett = normaliserMedPosisjoner(tekst, true);
-      const tettSett = trigrammer(tett.flat);
-      for (const [k, l] of ix.tettTre) if (tettSett.has(k)) for (const i of l) valgt.add(i);
+      iTeksten(ix.tettTre, trigrammer(tett.flat), valgt);
     }
     kandidater = [...valgt].sort((a, b) => a - b).map((i) => liste[i]);
   }

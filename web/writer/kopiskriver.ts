@@ -307,6 +307,14 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
   const rettelser = kodeform === 'lapp' ? utenBehold(valg.rettelser ?? []) : [];
   const stårOveralt = new Set(valg.stårOveralt ?? []);
   const godtatte = funn.filter((f) => f.accepted && !stårOveralt.has(f.entityKey));
+  // Each file's own findings, gathered once: a folder holds thousands of files and findings.
+  const godtatteI = new Map<string, typeof godtatte>();
+  for (const f of godtatte) {
+    const l = godtatteI.get(f.fileId);
+    if (l) l.push(f);
+    else godtatteI.set(f.fileId, [f]);
+  }
+  const godtatteFor = (id: string): typeof godtatte => godtatteI.get(id) ?? [];
 
   let resolver: Kodetildeling | null = null;
   let nøkkelId: string | null = null;
@@ -470,8 +478,7 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
 
     const erstatt = (): { tekst: string; rader: Kodelisterad[] } => {
       const spenn: Tokenspenn[] = [...beholdSpenn];
-      for (const f of godtatte) {
-        if (f.fileId !== fil.id) continue;
+      for (const f of godtatteFor(fil.id)) {
         const token = kart.get(f.entityKey);
         if (token === undefined || f.start < 0 || f.end > fil.text.length) continue;
         const [a, b] = [sted(f.start), sted(f.end)];
@@ -577,8 +584,8 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
   /** The spans of a recognised text to cover: every occurrence of a replaced value, and the accepted findings. */
   const bildespenn = (fil: LestDokument, tekst: string, fra = 0): Bildespenn[] => {
     const spenn: Bildespenn[] = finnForekomster(tekst, liste, tekstkart, fil.id).map((x) => ({ start: x.start, end: x.end, token: x.token }));
-    for (const f of godtatte) {
-      if (f.fileId !== fil.id || f.start < fra || f.end > fra + tekst.length) continue;
+    for (const f of godtatteFor(fil.id)) {
+      if (f.start < fra || f.end > fra + tekst.length) continue;
       const token = tekstkart.get(f.entityKey);
       if (token !== undefined) spenn.push({ start: f.start - fra, end: f.end - fra, token });
     }

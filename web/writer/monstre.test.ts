@@ -128,3 +128,28 @@ test('names in street names and short names before a number stay', () => {
   assert.equal(byttMedMønstre('Hansen bor i Hansens gate 4.', l), '[PERSON_1] bor i Hansens gate 4.');
   assert.equal(byttMedMønstre('Frist 1. Mai 2024, og Mai 3 år', l), 'Frist 1. Mai 2024, og [PERSON_2] 3 år');
 });
+
+test('patterns are tried by the word starts the text holds: names that begin alike, names run together, names with an apostrophe', () => {
+  const k: Tokenkart = new Map();
+  const verdier: Mønsterfunn[] = [];
+  const navn = ['Kari Nordmann', 'Karianne Berg', 'Karl Olsen', 'Kar Lie', "Sean O'Neil", 'Per Hansen', 'Per-Olav Dahl'];
+  navn.forEach((n, i) => {
+    verdier.push(f('person', n, `p${i}`));
+    k.set(`p${i}`, `[PERSON_${i + 1}]`);
+  });
+  // Many values of one beginning, as a folder's list holds them.
+  for (let i = 0; i < 300; i++) {
+    verdier.push(f('email', `kari.nordmann${i}@eksempel.no`, `e${i}`), f('saksnr', `2024/${1000 + i}`, `s${i}`, { bakMerkelapp: true }));
+    k.set(`e${i}`, `[E-POST_${i + 1}]`).set(`s${i}`, `[SAKSNR_${i + 1}]`);
+  }
+  const l = lagMønstre(verdier, k);
+  const tilfeller: Array<[string, string]> = [
+    ['Kari Nordmann og Karianne Berg møtte Karl Olsen og Kar Lie.', '[PERSON_1] og [PERSON_2] møtte [PERSON_3] og [PERSON_4].'],
+    ['karinordmann-notat', '[PERSON_1]-notat'],
+    ["Sean O'Neil kom", '[PERSON_5] kom'],
+    ['Per-Olav Dahl og Per Hansen', '[PERSON_7] og [PERSON_6]'],
+    ['til kari.nordmann17@eksempel.no, saksnr 2024/1017', 'til [E-POST_18], saksnr [SAKSNR_18]'],
+    ['Karianne', 'Karianne'],
+  ];
+  for (const [inn, ut] of tilfeller) assert.equal(byttMedMønstre(inn, l), ut, inn);
+});

@@ -18,6 +18,8 @@ export type Vakt = (tekst: string, start: number, end: number, filnavnmodus: boo
 export interface Oppslag {
   tall?: string;
   ord?: string;
+  /** The first word's leading letters and digits, up to six: a narrower key than `ord`. */
+  lang?: string;
 }
 export type Mønster = [RegExp, string | ((kilde: string) => string), Vakt?, Oppslag?];
 export type Mønsterliste = Mønster[] & { beholdt?: readonly string[] };
@@ -95,27 +97,70 @@ function oppslagFor(verdi: string, merkelapp: string | undefined): Oppslag | und
   const kompakt = n.replace(/[\s._-]+/gu, '');
   if (/^\d+$/u.test(kompakt)) return merkelapp ? { tall: kompakt } : undefined;
   const første = n.split(/[\s._-]+/u).filter(Boolean)[0] ?? '';
-  return /^[\p{L}\p{N}]/u.test(første) ? { ord: første.slice(0, 3) } : undefined;
+  if (!/^[\p{L}\p{N}]/u.test(første)) return undefined;
+  const ord = første.slice(0, 3);
+  // Where the match starts the text's run of letters and digits begins with the first word's.
+  const løp = /^[\p{L}\p{N}]*/u.exec(første)![0];
+  return løp.startsWith(ord) && løp.length > ord.length ? { ord, lang: løp.slice(0, ORDNØKKEL) } : { ord };
 }
 
-/** Which patterns can match at all: digit runs and word starts of the text, looked up once. */
+/** The patterns by what a text must hold for each to match: a digit run, a word start, a piece of a digit run. */
+interface Mønsterindeks {
+  lengde: number;
+  tall: Map<string, number[]>;
+  ord: Map<string, number[]>;
+  biter: Map<string, number[]>;
+  lengder: number[];
+  alltid: number[];
+}
+const mønsterindekser = new WeakMap<Mønsterliste, Mønsterindeks>();
+
+// A folder's list holds a pattern for every value of every file, and every file's text and
+// name is cleaned with it: the patterns are looked up by the text's keys, not the other way.
+function mønsterindeks(mønstre: Mønsterliste): Mønsterindeks {
+  const kjent = mønsterindekser.get(mønstre);
+  if (kjent && kjent.lengde === mønstre.length) return kjent;
+  const ix: Mønsterindeks = { lengde: mønstre.length, tall: new Map(), ord: new Map(), biter: new Map(), lengder: [], alltid: [] };
+  const legg = (m: Map<string, number[]>, k: string, i: number): void => {
+    const l = m.get(k);
+    if (l) l.push(i);
+    else m.set(k, [i]);
+  };
+  const lengder = new Set<number>();
+  mønstre.forEach(([re, , , k], i) => {
+    if (k?.tall !== undefined) legg(ix.tall, k.tall, i);
+    else if (k?.ord !== undefined) legg(ix.ord, k.lang ?? k.ord, i);
+    else if (/^\d+$/u.test(re.source)) {
+      legg(ix.biter, re.source, i);
+      if (!k) lengder.add(re.source.length);
+    } else ix.alltid.push(i);
+  });
+  ix.lengder = [...lengder];
+  mønsterindekser.set(mønstre, ix);
+  return ix;
+}
+
+const ORDNØKKEL = 6;
+
+/** Which patterns can match at all, in the list's order: digit runs and word starts of the text, looked up once. */
 function kandidater(flat: string, mønstre: Mønsterliste): Mønster[] {
+  const ix = mønsterindeks(mønstre);
   const løp = flat.match(/\d+/gu) ?? [];
-  const helt = new Set(løp);
+  const valgt: number[] = [...ix.alltid];
+  const ta = (l: number[] | undefined): void => {
+    if (l) for (const i of l) valgt.push(i);
+  };
+  for (const t of new Set(løp)) ta(ix.tall.get(t));
   const ordstart = new Set<string>();
-  for (const m of flat.matchAll(/(?<![\p{L}\p{N}])[\p{L}\p{N}]{1,3}/gu)) {
+  for (const m of flat.matchAll(/(?<![\p{L}\p{N}])[\p{L}\p{N}]{1,6}/gu)) {
     for (let i = 1; i <= m[0].length; i++) ordstart.add(m[0].slice(0, i));
   }
-  const lengder = new Set<number>();
-  for (const [re, , , k] of mønstre) if (!k && /^\d+$/u.test(re.source)) lengder.add(re.source.length);
+  for (const o of ordstart) ta(ix.ord.get(o));
   const biter = new Set<string>();
-  for (const l of løp) for (const n of lengder) for (let i = 0; i + n <= l.length; i++) biter.add(l.slice(i, i + n));
-  return mønstre.filter(([re, , , k]) => {
-    if (k?.tall !== undefined) return helt.has(k.tall);
-    if (k?.ord !== undefined) return ordstart.has(k.ord);
-    if (/^\d+$/u.test(re.source)) return biter.has(re.source);
-    return true;
-  });
+  for (const l of løp) for (const n of ix.lengder) for (let i = 0; i + n <= l.length; i++) biter.add(l.slice(i, i + n));
+  for (const b of biter) ta(ix.biter.get(b));
+  valgt.sort((x, y) => x - y);
+  return valgt.map((i) => mønstre[i]);
 }
 
 function typeVakt(f: Mønsterfunn): Vakt | undefined {
@@ -210,6 +255,8 @@ export function medBeholdt(mønstre: Mønsterliste, beholdt: readonly string[]):
   if (beholdt.length === 0) return mønstre;
   const kopi: Mønsterliste = [...mønstre];
   kopi.beholdt = beholdt;
+  // The same patterns in the same order: the copy shares the list's index.
+  mønsterindekser.set(kopi, mønsterindeks(mønstre));
   return kopi;
 }
 

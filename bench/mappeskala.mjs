@@ -1,0 +1,194 @@
+#!/usr/bin/env node
+// Whether a document's cost in a folder run stays the same as the folder grows: the copy
+// writer (cleaning, writing and verifying every copy, in-memory back end) over generated
+// folders of 100, 400 and 1,600 letters of a few paragraphs, each with its own people, so the
+// replacement list grows with the folder as it does in real case folders. Prints the cost per
+// document beside detection per document and the readers alone, and the peak memory.
+//   node bench/mappeskala.mjs [counts, comma-separated]   (default 100,400,1600)
+import { build } from "../web/node_modules/esbuild/lib/main.js";
+import { createHash } from "node:crypto";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const web = fileURLToPath(new URL("../web/", import.meta.url));
+const ut = join(web, ".test-build");
+mkdirSync(ut, { recursive: true });
+const inngang = join(ut, "bench-mappeskala-inn.ts");
+writeFileSync(
+  inngang,
+  [
+    ["{ lesDokument }", "documents/lesere.ts"],
+    ["{ finnFunn }", "detect/pipeline.ts"],
+    ["{ standardTyper }", "detect/kategorier.ts"],
+    ["{ skrivKopier }", "writer/kopiskriver.ts"],
+    ["{ testbakside }", "writer/testbakside.ts"],
+  ]
+    .map(
+      ([navn, sti]) => `export ${navn} from ${JSON.stringify(join(web, sti))};`,
+    )
+    .join("\n"),
+);
+const bunt = join(ut, "bench-mappeskala.mjs");
+await build({
+  entryPoints: [inngang],
+  bundle: true,
+  platform: "node",
+  format: "esm",
+  target: "node20",
+  packages: "external",
+  outfile: bunt,
+  logLevel: "warning",
+  loader: { ".txt": "text" },
+});
+const push = Array.prototype.push;
+const m = await import(bunt);
+Array.prototype.push = push;
+
+let topp = 0;
+const måler = setInterval(
+  () => (topp = Math.max(topp, process.memoryUsage().rss)),
+  5,
+);
+const fornavn = [
+  "Kari",
+  "Ola",
+  "Ingrid",
+  "Per",
+  "Anne",
+  "Lars",
+  "Nora",
+  "Jonas",
+  "Sara",
+  "Emil",
+  "Sigrid",
+  "Bjørn",
+  "Marit",
+  "Knut",
+  "Hilde",
+  "Terje",
+  "Randi",
+  "Geir",
+  "Tone",
+  "Arne",
+];
+const etternavn = [
+  "Nordmann",
+  "Hansen",
+  "Johansen",
+  "Olsen",
+  "Larsen",
+  "Berg",
+  "Haugen",
+  "Bakken",
+  "Dahl",
+  "Lie",
+  "Moen",
+  "Strand",
+  "Solberg",
+  "Eide",
+  "Lunde",
+  "Holm",
+  "Aas",
+  "Vik",
+  "Nilsen",
+  "Kristiansen",
+];
+function brev(i) {
+  const f = fornavn[i % 20];
+  const e = etternavn[Math.floor(i / 20) % 20];
+  const f2 = fornavn[(i * 7 + 3) % 20];
+  const e2 = etternavn[(i * 11 + 5) % 20];
+  return [
+    `Brev ${i}`,
+    `${f} ${e} ringte ${(i % 28) + 1}. mars om saken og ba om svar på telefon 41${String(i).padStart(6, "0")}. ` +
+      `Hun skrev også til ${f.toLowerCase()}.${e.toLowerCase()}${i}@eksempel.no og viste til saksnummer 2024/${1000 + i}.`,
+    `Kommunen har behandlet søknaden og vil gi et svar etter at alle opplysninger er kommet inn. ${f2} ${e2} er kontaktperson.`,
+    `Møtet ble holdt på rådhuset, og referatet sendes ut til alle deltakerne i løpet av uken.`,
+    i % 10 === 0
+      ? `Fødselsnummer: 150385 23462. Sean O'Neil var til stede.`
+      : `Ingen andre var til stede.`,
+    `Med hilsen\nSaksbehandleren`,
+  ].join("\n\n");
+}
+const tid = async (f) => {
+  const t0 = performance.now();
+  const r = await f();
+  return [r, performance.now() - t0];
+};
+const enc = new TextEncoder();
+const antall = (process.argv[2] ?? "100,400,1600").split(",").map(Number);
+await m.lesDokument({ ext: "txt" }, enc.encode("oppvarming"));
+console.log(
+  "mål: kostnaden per dokument uavhengig av mappens størrelse; kontrollen høyst like dyr som rensingen",
+);
+for (const n of antall) {
+  const kilde = "/bench/Saker";
+  const filer = {};
+  for (let i = 0; i < n; i++) filer[`${kilde}/dokument-${i}.txt`] = brev(i);
+  const listet = Object.keys(filer).map((path) => {
+    const name = path.split("/").pop();
+    return {
+      path,
+      name,
+      ext: "txt",
+      size: filer[path].length,
+      relative: path.slice(kilde.length + 1),
+    };
+  });
+  topp = process.memoryUsage().rss;
+  const [lest, tLes] = await tid(() =>
+    Promise.all(listet.map((f) => m.lesDokument(f, enc.encode(filer[f.path])))),
+  );
+  const dokumenter = listet.map((f, i) => ({
+    ...f,
+    id: `doc-${i}`,
+    ...lest[i],
+  }));
+  const [funn, tFunn] = await tid(() =>
+    dokumenter.flatMap((d) => m.finnFunn(d.text, d.id, d.blocks)),
+  );
+  for (const f of funn) f.accepted = true;
+  const lesing = {
+    kilde,
+    som: "mappe",
+    typer: m.standardTyper(),
+    mottaker: "",
+    filer: dokumenter,
+    funn,
+    rader: [],
+    stier: [],
+    bildeanalyser: {},
+    skannede: {},
+    tiffsider: {},
+    medieanalyser: {},
+    medieFeil: {},
+    lesefeil: {},
+    bildeleserFeil: new Set(),
+    ocrSprak: new Set(),
+    ruteminne: {},
+    rorTreff: null,
+    leser: { lest: 0, privat: 0, medModell: 0 },
+    setningsmodell: false,
+    varsler: [],
+  };
+  const bakside = await m.testbakside(filer);
+  const [res, tSkriv] = await tid(() =>
+    m.skrivKopier(lesing, { funn, kodeform: "kort" }),
+  );
+  // The digest of every copy, so that a change of the writer's cost can be shown to keep its results.
+  const sum = createHash("sha256");
+  for (const [k, v] of [...bakside.filer]
+    .filter(([k]) => k.startsWith(res.mappe + "/"))
+    .sort(([a], [b]) => (a < b ? -1 : 1)))
+    sum
+      .update(k + "\0")
+      .update(v)
+      .update("\0");
+  const per = (ms) => `${(ms / n).toFixed(2)} ms/dok`;
+  console.log(
+    `${String(n).padStart(5)} dokumenter, ${funn.length} funn: lesere ${per(tLes)}, finnFunn ${per(tFunn)}, ` +
+      `renset, skrevet og kontrollert ${per(tSkriv)} (${res.skrevne.length} kopier${res.medMangler.length ? `, ${res.medMangler.length} med noe igjen` : ""}); toppminne ${(topp / 1048576).toFixed(0)} MB, kopiene ${sum.digest("hex").slice(0, 12)}`,
+  );
+}
+clearInterval(måler);
