@@ -318,5 +318,4 @@ export type Svar<N extends Kommandonavn> = Kommandoer[N] extends Kommando<object
  * Commands the page already sends whose handlers are not in the back end yet; until they are,
  * each answers "Command … not found" and the page falls back where it can.
  */
-export const IKKE_BYGGET: readonly Kommandonavn[] = [
-];
+export const IKKE_BYGGET: readonly Kommandonavn[] = [];
