@@ -2,7 +2,10 @@
 # Command-line run benchmark (not a test): wall time of `nivra rens` on a folder of generated
 # text documents, beside the time of the engine start alone (`nivra grupper`: the hidden
 # window, the page and one answer), so the fixed cost of every run shows.
-# Usage: bash bench/kjoring.sh [documents] [runs]   (after a build in build/)
+# Several folder sizes in one run (documents comma-separated, e.g. 100,1000) print the cost
+# per document at each size, so a term that grows with the folder shows, beside `cat` of the
+# same files and the peak memory of the largest process of the run (the web process).
+# Usage: bash bench/kjoring.sh [documents[,documents…]] [runs]   (after a build in build/)
 set -uo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 antall="${1:-500}" n="${2:-3}"
@@ -24,34 +27,45 @@ eval "$(printf 'nivra-benk' | gnome-keyring-daemon --unlock --components=secrets
 eval "$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)" || true
 cd "$HOME"
 
-# Letters with a name, a date and a telephone number, some with none: what a case folder holds.
-mkdir -p Saker
-fornavn=(Kari Ola Ingrid Per Anne Lars Nora Jonas Sara Emil)
-etternavn=(Nordmann Hansen Johansen Olsen Larsen Berg Haugen Bakken Dahl Lie)
-for i in $(seq 1 "$antall"); do
-  f=${fornavn[$((i % 10))]} e=${etternavn[$(((i / 10) % 10))]}
-  if [ $((i % 5)) -eq 0 ]; then
-    printf 'Referat %d\n\nMøtet gikk gjennom budsjettet for neste år. Ingen saker om enkeltpersoner.\n' "$i"
-  else
-    printf 'Brev %d\n\n%s %s ringte %d. mars om saken og ba om svar på telefon 41%06d.\nMed hilsen\nSaksbehandleren\n' \
-      "$i" "$f" "$e" $(((i % 28) + 1)) "$i"
-  fi > "Saker/dokument-$i.txt"
-done
-
 tid() { local t0 t1; t0=$(date +%s%N); "$@" >/dev/null 2>&1; local rc=$?; t1=$(date +%s%N); echo "$(((t1 - t0) / 1000000)) $rc"; }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 "$nivra" grupper >/dev/null 2>&1  # warm-up: libraries and fonts in the page cache
-start=(); rens=(); kode=0
-for r in $(seq "$n"); do
-  read -r ms _ < <(tid "$nivra" grupper); start+=("$ms")
-  # Every run without a project, so each one reads the whole folder anew.
-  read -r ms kode < <(tid "$nivra" rens Saker --uten-prosjekt --godta-vilkar --kodeform kort --ut "$HOME" --stille)
-  rens+=("$ms")
-  rm -rf "$HOME"/Saker-klar*
-done
+start=()
+for r in $(seq "$n"); do read -r ms _ < <(tid "$nivra" grupper); start+=("$ms"); done
 ms=$(printf '%s\n' "${start[@]}" | median)
-mr=$(printf '%s\n' "${rens[@]}" | median)
 echo "motorstart (nivra grupper): median ${ms} ms over $n kjøringer"
-echo "nivra rens av $antall tekstdokumenter: median ${mr} ms (siste kode $kode)"
-echo "arbeid utover motorstarten: $((mr - ms)) ms, $(awk -v a="$mr" -v b="$ms" -v n="$antall" 'BEGIN {printf "%.1f", (a - b) / n}') ms per dokument"
+echo "mål: kostnaden per dokument den samme i alle mappestørrelser, høyst 1/100 av motorstarten ($(awk -v b="$ms" 'BEGIN {printf "%.1f", b / 100}') ms)"
+
+# Letters with a name, a date and a telephone number, some with none: what a case folder holds.
+fornavn=(Kari Ola Ingrid Per Anne Lars Nora Jonas Sara Emil)
+etternavn=(Nordmann Hansen Johansen Olsen Larsen Berg Haugen Bakken Dahl Lie)
+IFS=',' read -r -a storrelser <<< "$antall"
+for antall in "${storrelser[@]}"; do
+  rm -rf Saker && mkdir -p Saker
+  for i in $(seq 1 "$antall"); do
+    f=${fornavn[$((i % 10))]} e=${etternavn[$(((i / 10) % 10))]}
+    if [ $((i % 5)) -eq 0 ]; then
+      printf 'Referat %d\n\nMøtet gikk gjennom budsjettet for neste år. Ingen saker om enkeltpersoner.\n' "$i"
+    else
+      printf 'Brev %d\n\n%s %s ringte %d. mars om saken og ba om svar på telefon 41%06d.\nMed hilsen\nSaksbehandleren\n' \
+        "$i" "$f" "$e" $(((i % 28) + 1)) "$i"
+    fi > "Saker/dokument-$i.txt"
+  done
+  read -r mc _ < <(tid sh -c 'cat Saker/* > /dev/null')
+  rens=(); minne=(); kode=0
+  for r in $(seq "$n"); do
+    # Every run without a project, so each one reads the whole folder anew.
+    t0=$(date +%s%N)
+    /usr/bin/time -f '%M' -o "$HOME/minne" "$nivra" rens Saker --uten-prosjekt --godta-vilkar --kodeform kort --ut "$HOME" --stille >/dev/null 2>&1
+    kode=$?
+    t1=$(date +%s%N)
+    rens+=("$(((t1 - t0) / 1000000))")
+    minne+=("$(tail -1 "$HOME/minne")")
+    rm -rf "$HOME"/Saker-klar*
+  done
+  mr=$(printf '%s\n' "${rens[@]}" | median)
+  mm=$(printf '%s\n' "${minne[@]}" | median)
+  echo "nivra rens av $antall tekstdokumenter: median ${mr} ms (siste kode $kode); cat av de samme filene ${mc} ms; toppminne $((mm / 1024)) MB"
+  echo "  arbeid utover motorstarten: $((mr - ms)) ms, $(awk -v a="$mr" -v b="$ms" -v n="$antall" 'BEGIN {printf "%.1f", (a - b) / n}') ms per dokument"
+done
