@@ -207,7 +207,12 @@ export async function lesSkannIPdf(
     }
   } catch (e) {
     if (utenBildeanalyse(e) || utenSidetjeneste(e)) return null;
-    return { resultat: lest, analyser: [], gaOpp: e instanceof Bildeleserfeil, feil: BILDELESERTEKST.sideneIkkeLest(melding(e)) };
+    return {
+      resultat: lest,
+      analyser: [],
+      gaOpp: e instanceof Bildeleserfeil,
+      feil: BILDELESERTEKST.sideneIkkeLest(melding(e)),
+    };
   }
   const lest2 = analyser.filter((a): a is Bildeanalyse => !!a);
   const { linjer } = linjerSomMangler(lest.text, siderTilTekst(lest2), finn);
