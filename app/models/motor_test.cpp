@@ -249,3 +249,32 @@ TEST_F(Motor, KommandoeneUtenServer) {
   ASSERT_FALSE(g.ok());
   EXPECT_EQ(g.feiltekst(), "Motoren svarer ikke: No such file or directory");
 }
+
+TEST_F(Motor, SocketmappenErPrivatOgAldriEnDeltMappe) {
+  auto uid = std::to_string(::getuid());
+  // A runtime folder of our own: the socket lives in a folder of ours inside it.
+  auto s = motor::socket_path();
+  ASSERT_TRUE(s.ok()) << s.feiltekst();
+  EXPECT_EQ(s->parent_path(), rot / "run" / "no.nivra.app");
+  EXPECT_EQ(s->filename(), "nivra-" + std::to_string(::getpid()) + ".sock");
+  EXPECT_EQ(fs::status(s->parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+  // A runtime folder others may enter is passed over for a private folder in TMPDIR.
+  fs::create_directories(rot / "apen");
+  fs::permissions(rot / "apen", fs::perms::all);
+  fs::create_directories(rot / "tmp");
+  ::setenv("XDG_RUNTIME_DIR", (rot / "apen").c_str(), 1);
+  ::setenv("TMPDIR", (rot / "tmp").c_str(), 1);
+  s = motor::socket_path();
+  ASSERT_TRUE(s.ok()) << s.feiltekst();
+  EXPECT_EQ(s->parent_path(), rot / "tmp" / ("nivra-" + uid));
+  // A folder of that name that others may enter, or a link, is refused.
+  fs::permissions(rot / "tmp" / ("nivra-" + uid), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  s = motor::socket_path();
+  ASSERT_FALSE(s.ok());
+  EXPECT_EQ(s.feiltekst().rfind("Mappen til motorens kobling er ikke privat", 0), 0u);
+  fs::remove_all(rot / "tmp" / ("nivra-" + uid));
+  fs::create_directory_symlink(rot / "run", rot / "tmp" / ("nivra-" + uid));
+  EXPECT_FALSE(motor::socket_path().ok());
+  ::unsetenv("TMPDIR");
+  ::setenv("XDG_RUNTIME_DIR", (rot / "run").c_str(), 1);
+}

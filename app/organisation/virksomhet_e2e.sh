@@ -83,7 +83,7 @@ rens() {
 }
 
 # A: the organisation and a package; the custodian passphrase guards the package.
-skript A lag
+skript A lag "window.__hjem = '$rot/A';"
 id_a="$(felt "$svar" id.ok)"
 [ "${#id_a}" -eq 9 ] || feil "ingen nøkkel-ID på A"
 er opprettet.ok '{"eksport":true,"pakke":null,"rolle":"ansvarlig","samarbeid":[],"venter":false,"virksomhet":"Øst kommune"}'
@@ -91,6 +91,13 @@ er feilPass.feil 'Feil passordfrase.'
 pakke="$(felt "$svar" laget.ok.pakke)" pkode="$(felt "$svar" laget.ok.kode)"
 [[ "$pakke" == NIVRA-NØKKELPAKKE-1.* ]] || feil "ingen pakke: $pakke"
 [[ "$pkode" =~ ^[0-9A-Z]{4}-[0-9A-Z]{4}-[0-9A-Z]{4}$ ]] || feil "koden: $pkode"
+[ -n "$(felt "$svar" ikkeValgt.feil)" ] || feil "en sti dialogen ikke valgte ble skrevet"
+er lagret.ok null
+er igjen.feil 'Filen finnes allerede. Velg et annet navn — Nivra skriver ikke over filer.'
+er store.feil 'Fila må slutte på .nivrapakke.'
+er relativ.feil 'Fila må slutte på .nivrapakke.'
+[ "$(cat "$rot/A/nokkel.nivrapakke")" = "$pakke" ] && [ "$(tail -c 1 "$rot/A/nokkel.nivrapakke" | od -An -c | tr -d ' ')" = '\n' ] ||
+  feil "fila til IT er ikke pakken og ett linjeskift"
 # Neither the passphrase nor the code is logged or stored in the clear.
 harIkke "$feilut" "lang nok frase"
 harIkke "$feilut" "$pkode"

@@ -766,7 +766,7 @@ PY
   eldre)
     # The older interface, chosen by its setting: a folder through preparation, scan, review
     # and «Rett» to "<folder>-klar", whose copies must hold none of the planted values.
-    mappe="$hjem/Saker Nordmann"
+    mappe="$hjem/Saker 2026"
     mkdir -p "$mappe/vedlegg"
     printf 'Hei Kari Nordmann,\n\nKari Nordmann ringte om saken. Ola Hansen var med.\nFødselsnummer: 15038512363\nKari Nordmann skriver til kari.nordmann@eksempel.no.\n' > "$mappe/brev.txt"
     printf 'Møtet med Ola Hansen er flyttet.\n' > "$mappe/vedlegg/referat.txt"
@@ -794,7 +794,7 @@ PY
     har "$svar" 'Lest av programmet: alle [PERSON_1] → [PERSON_2], alle [PERSON_2] → [PERSON_1] i brev.txt — trykk «Oppdater kopiene».'
     har "$svar" 'Lest av programmet: 3. [PERSON_1] → [BY] i brev.txt — trykk «Oppdater kopiene».'
     har "$svar" '"rettelser":"3 rettelser — oppdater kopiene"'
-    har "$svar" '"Ferdig"'
+    har "$svar" '"ferdig":["3 filer. Originalene er urørt."'
     har "$svar" 'Behold originalene. De rensede kopiene mangler opplysninger med vilje.'
     # The first write and the one after «Rett»: both folders beside the source, and the
     # originals as they were.
