@@ -39,13 +39,19 @@ tid "$nivra" --test-skript "$here/bench/probe-start.js" >/dev/null
 # Nivra's first place on this 1280 x 1024 display is 1152 x 921; the bare window gets the same.
 str=1152x921
 tid "$naken" "$side" "$here/bench/probe-naken.js" "$str" >/dev/null
-a=(); b=()
+a=(); b=(); c=()
 for _ in $(seq "$n"); do
   a+=("$(tid "$nivra" --test-skript "$here/bench/probe-start.js")")
   b+=("$(tid "$naken" "$side" "$here/bench/probe-naken.js" "$str")")
+  c+=("$(tid "$nivra" --test-skript "$here/bench/probe-hopp.js")")
 done
 ma=$(printf '%s\n' "${a[@]}" | median)
 mb=$(printf '%s\n' "${b[@]}" | median)
 echo "nivra, første skjerm klar:  ${a[*]} ms (median $ma)"
 echo "bart vindu, siden tegnet:   ${b[*]} ms (median $mb)"
 awk -v a="$ma" -v b="$mb" 'BEGIN { printf "forhold:                    %.2f (mål ≤ 1.2)\n", a / b }'
+# The intro's own timeline (2.8 s, released after 1.3 s) is part of the first figure; a user
+# who clicks it away sees the first screen as soon as the interface is there.
+mc=$(printf '%s\n' "${c[@]}" | median)
+echo "nivra, introen klikket bort: ${c[*]} ms (median $mc)"
+awk -v a="$mc" -v b="$mb" 'BEGIN { printf "forhold uten introens tid:  %.2f\n", a / b }'
