@@ -132,7 +132,7 @@ test('names in street names and short names before a number stay', () => {
 test('patterns are tried by the word starts the text holds: names that begin alike, names run together, names with an apostrophe', () => {
   const k: Tokenkart = new Map();
   const verdier: Mønsterfunn[] = [];
-  const navn = ['Kari Nordmann', 'Karianne Berg', 'Karl Olsen', 'Kar Lie', "Sean O'Neil", 'Per Hansen', 'Per-Olav Dahl'];
+  const navn = ['Kari Nordmann', 'Karianne Berg', 'Karl Olsen', 'Kar Lie', "Sean O'Neil", 'Per Hansen', 'Per-Olav Dahl', "O'Brien"];
   navn.forEach((n, i) => {
     verdier.push(f('person', n, `p${i}`));
     k.set(`p${i}`, `[PERSON_${i + 1}]`);
@@ -148,6 +148,8 @@ test('patterns are tried by the word starts the text holds: names that begin ali
     ['karinordmann-notat', '[PERSON_1]-notat'],
     ["Sean O'Neil kom", '[PERSON_5] kom'],
     ['Per-Olav Dahl og Per Hansen', '[PERSON_7] og [PERSON_6]'],
+    // An apostrophe within the first word's first letters: the word start is the letters before it.
+    ["Brev fra O'Brien i dag", 'Brev fra [PERSON_8] i dag'],
     ['til kari.nordmann17@eksempel.no, saksnr 2024/1017', 'til [E-POST_18], saksnr [SAKSNR_18]'],
     ['Karianne', 'Karianne'],
   ];

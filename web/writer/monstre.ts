@@ -98,9 +98,11 @@ function oppslagFor(verdi: string, merkelapp: string | undefined): Oppslag | und
   if (/^\d+$/u.test(kompakt)) return merkelapp ? { tall: kompakt } : undefined;
   const første = n.split(/[\s._-]+/u).filter(Boolean)[0] ?? '';
   if (!/^[\p{L}\p{N}]/u.test(første)) return undefined;
-  const ord = første.slice(0, 3);
-  // Where the match starts the text's run of letters and digits begins with the first word's.
+  // Where the match starts the text's run of letters and digits begins with the first word's;
+  // the key is taken from that run, so "O'Brien" is found under "O", not under "O'B", which no
+  // word start of a text ever is.
   const løp = /^[\p{L}\p{N}]*/u.exec(første)![0];
+  const ord = løp.slice(0, 3);
   return løp.startsWith(ord) && løp.length > ord.length ? { ord, lang: løp.slice(0, ORDNØKKEL) } : { ord };
 }
 
