@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,12 +15,25 @@ namespace nivra::plattform {
 
 namespace {
 
+// A process may end while it is read: /proc then fails the read with ESRCH, which the stream
+// library throws as an exception. Plain reads make a vanished process an absent answer.
 std::optional<std::string> les_proc(pid_t pid, const char* fil) {
-  std::ifstream inn(fs::path("/proc") / std::to_string(pid) / fil, std::ios::binary);
-  if (!inn) return std::nullopt;
-  std::string s((std::istreambuf_iterator<char>(inn)), std::istreambuf_iterator<char>());
-  if (inn.bad()) return std::nullopt;
-  return s;
+  std::string sti = "/proc/" + std::to_string(pid) + "/" + fil;
+  int fd = ::open(sti.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string s;
+  char buf[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      s.append(buf, static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    ::close(fd);
+    if (n < 0) return std::nullopt;
+    return s;
+  }
 }
 
 }  // namespace
