@@ -505,25 +505,8 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
         if (md) t = t.replace(INTERNT_TOKEN, (m) => (md.tokens.has(m.replace(/(\d)[A-Z]{1,2}\]$/u, '$1]')) ? lesbarToken(m) : m));
       }
       const rader: Kodelisterad[] = [];
-      if (kodeform === 'kort' && resolver && !json) {
-        // Each label in the finished text, with the spelling it stands for, gets its full code.
-        const funnet: Array<[number, Kodelisterad]> = [];
-        const sett = new Set<string>();
-        for (const m of t.matchAll(new RegExp(merkelappMønster, 'gu'))) {
-          const kort = m[0];
-          if (sett.has(kort)) continue;
-          sett.add(kort);
-          const lapp = kort.replace(/([0-9])[a-z]{1,2}\]$/u, '$1]');
-          const stavemåter = register.kart.get(lapp);
-          const ek = lesbarTilNøkkel.get(lapp);
-          const full = ek !== undefined ? resolver.tokens.get(ek) : undefined;
-          if (!stavemåter || full === undefined) continue;
-          const i = stavemåter.findIndex((_, j) => medBokstavsuffiks(lapp, j) === kort);
-          if (i >= 0) funnet.push([m.index, [kort, resolver.tokens.forekomst(full, stavemåter[i])]]);
-        }
-        funnet.sort((a, b) => a[0] - b[0]);
-        rader.push(...funnet.map(([, r]) => r));
-      }
+      // Each label in the finished text, with the spelling it stands for, gets its full code.
+      if (kodeform === 'kort' && resolver && !json) rader.push(...kortRader(t));
       return { tekst: t, rader };
     };
     const yamlnotat: string[] = [];
