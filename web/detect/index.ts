@@ -31,3 +31,4 @@ export {
   finnPrivateSetninger, finnPrivateSetningerMedModell, harOrdleser, kandidatsetninger, ordleserPoeng, radKontekst,
   setningsform, settOrdleservekter, type Kandidat, type Radkontekst, type Setningsresultat, type Setningsscorer,
 } from './setninger';
+export { erKanoniskOrd, hakeparentesLapp, KANONISKE_LAPPER, lappOrd, normaliserLapp, ORDENSTALL } from './lapper';

@@ -1,6 +1,9 @@
 // Labels in cleaned copies as the label-fix prompt lists them and its answers name them:
 // the normal form of a label, the list of a folder's label occurrences, the model's actions
 // read out of its answer, and the one line that tells the user what will change.
+import { normaliserLapp } from '../detect';
+
+export { normaliserLapp } from '../detect';
 
 /** One occurrence of a label in a cleaned file. */
 export interface Lappforekomst {
@@ -21,97 +24,6 @@ export interface Merkehandling {
   merke: string;
   nr: number;
   til: string;
-}
-
-const KANONISKE = [
-  'FØDSELSNUMMER',
-  'D-NUMMER',
-  'ID-NUMMER',
-  'KONTONR',
-  'IBAN',
-  'E-POST',
-  'TELEFON',
-  'ORG.NR',
-  'PERSON',
-  'ADRESSE',
-  'POSTNR',
-  'SAKSNR',
-  'HELSE',
-  'DATO',
-  'HEMMELIGHET',
-  'YRKE',
-  'RELASJON',
-  'ALDER',
-  'VIRKSOMHET',
-  'BY',
-];
-
-const SYNONYMER: Record<string, string> = {
-  STED: 'BY',
-  BYNAVN: 'BY',
-  BYEN: 'BY',
-  KOMMUNE: 'BY',
-  NAVN: 'PERSON',
-  PERSONNAVN: 'PERSON',
-  EPOSTADRESSE: 'E-POST',
-  MAIL: 'E-POST',
-  EMAIL: 'E-POST',
-  TELEFONNUMMER: 'TELEFON',
-  TLF: 'TELEFON',
-  MOBIL: 'TELEFON',
-  MOBILNUMMER: 'TELEFON',
-  FØDSELSNR: 'FØDSELSNUMMER',
-  FNR: 'FØDSELSNUMMER',
-  PERSONNUMMER: 'FØDSELSNUMMER',
-  DNR: 'D-NUMMER',
-  IDNR: 'ID-NUMMER',
-  PASS: 'ID-NUMMER',
-  PASSNUMMER: 'ID-NUMMER',
-  KONTO: 'KONTONR',
-  KONTONUMMER: 'KONTONR',
-  BANKKONTO: 'KONTONR',
-  ORGANISASJONSNUMMER: 'ORG.NR',
-  ORGANISASJONSNR: 'ORG.NR',
-  POSTNUMMER: 'POSTNR',
-  SAKSNUMMER: 'SAKSNR',
-  SAK: 'SAKSNR',
-  REFERANSE: 'SAKSNR',
-  DIAGNOSE: 'HELSE',
-  HELSEOPPLYSNING: 'HELSE',
-  SYKDOM: 'HELSE',
-  PASSORD: 'HEMMELIGHET',
-  HEMMELIG: 'HEMMELIGHET',
-  STILLING: 'YRKE',
-  ROLLE: 'YRKE',
-  TITTEL: 'YRKE',
-  FIRMA: 'VIRKSOMHET',
-  FIRMANAVN: 'VIRKSOMHET',
-  BEDRIFT: 'VIRKSOMHET',
-  SELSKAP: 'VIRKSOMHET',
-  ARBEIDSGIVER: 'VIRKSOMHET',
-  ARBEIDSPLASS: 'VIRKSOMHET',
-};
-
-const kompakt = (ord: string): string => ord.toLocaleUpperCase('nb').replace(/[^A-ZÆØÅ0-9]/g, '');
-const ORDBOK = new Map<string, string>([
-  ...KANONISKE.map((k) => [kompakt(k), k] as const),
-  ...Object.entries(SYNONYMER),
-]);
-
-/** The normal form of a label, without brackets: "[Person 2]" and "person-2" are "PERSON_2". */
-export function normaliserLapp(lapp: string): string {
-  let s = lapp.trim();
-  if (s.startsWith('[')) s = s.slice(1);
-  if (s.endsWith(']')) s = s.slice(0, -1);
-  s = s.trim();
-  let nummer = '';
-  const m = /^(.*?)(?:[\s_.-]+|(?<=\p{L}))(\d+)$/u.exec(s);
-  if (m && m[1] !== '') {
-    s = m[1];
-    nummer = m[2];
-  }
-  const ord = ORDBOK.get(kompakt(s)) ?? s.toLocaleUpperCase('nb').replace(/[\s-]+/g, '_');
-  return nummer ? `${ord}_${nummer}` : ord;
 }
 
 const samlet = (tekst: string): string => tekst.replace(/\s+/g, ' ');
