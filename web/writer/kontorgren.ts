@@ -9,6 +9,7 @@ import { finnForekomster } from './forekomster';
 import { Kontordeler, pakketype, rensKontor } from './kontorpakke';
 import { gjenopprettBeholdte, leggTilKodeliste, settNokkelEgenskap } from './kontorinnhold';
 import type { Kontorfinner } from './kontorxml';
+import { BEHOLD, beholdSomRettelser, beholdtMarkør, lappOversetter, type Lapprettelse } from './lapper';
 
 export interface Kontoroppdrag {
   fileId: string;
@@ -23,6 +24,8 @@ export interface Kontoroppdrag {
   nøkkelId: string | null;
   /** Single occurrences the user kept: the nr-th place (from 1) of the label in this file. */
   behold: readonly { token: string; nr: number }[];
+  /** The user's label corrections (renames only in label copies), after the kept occurrences. */
+  rettelser?: readonly Lapprettelse[];
   brutt?: Set<string>;
 }
 
@@ -52,7 +55,12 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
 
   const pass = async () => {
     const beholdte: string[] = [];
-    const teller = new Map<string, number>();
+    // Each place's label goes through the corrections in the order the parts are searched,
+    // the kept ones counted as their label, so the n-th place is the same n-th in every part.
+    const oversett = lappOversetter(
+      [...beholdSomRettelser(o.behold.map((b) => ({ ...b, fileId: o.fileId }))), ...(o.rettelser ?? [])],
+      o.fileId,
+    );
     const rader = new Map<string, string>();
     let byttet = 0;
     const finn: Kontorfinner = (tekst, valg) => {
@@ -63,11 +71,16 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
         if (nøkkel === undefined) continue;
         const sted = tekst.slice(s.start, s.end);
         const egen = o.tokens.get(nøkkel);
-        const nr = egen === undefined ? 0 : (teller.get(egen) ?? 0) + 1;
-        if (egen !== undefined) teller.set(egen, nr);
-        if (egen !== undefined && o.behold.some((b) => b.token === egen && b.nr === nr)) {
-          ut.push({ start: s.start, end: s.end, token: `[NIVRA-BEHOLDT_${beholdte.length}]` });
+        const rettet = egen !== undefined && oversett ? oversett(egen) : egen;
+        if (rettet === BEHOLD) {
+          ut.push({ start: s.start, end: s.end, token: beholdtMarkør(beholdte.length) });
           beholdte.push(sted);
+          continue;
+        }
+        if (rettet !== egen && o.kodeform === 'lapp') {
+          // A label the user named: the name stands for the whole place.
+          byttet++;
+          ut.push({ start: s.start, end: s.end, token: rettet! });
           continue;
         }
         const token = o.kart.get(nøkkel)!;

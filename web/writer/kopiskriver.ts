@@ -43,7 +43,7 @@ import { etterkontrollLinje, lagRapport, tellFunn, type Merking, type Rapportgru
 import { beholdteDirekte, identifikatorer, ikkeVurdert, restrisiko, somIkkeVurdert, TOM_HISTORIKK, type Mottakerhistorikk, type Restrisiko } from './restrisiko';
 import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
 import { rensYaml, yamlnotater } from './yaml';
-import { oversettLapper, rettelsesmål, utenBehold, type Lapprettelse } from './lapper';
+import { BEHOLD, beholdSomRettelser, beholdteSpenn, byttLapper, harBehold, oversettLapper, rettelsesmål, type Lapprettelse } from './lapper';
 import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, type Finner, type Kontrollkroker, type Kontrollresultat } from './verifikator';
 
 export type Kodeform = Merking;
@@ -303,8 +303,12 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
   const lesbare: Tokenkart = new Map([...tokens].map(([k, t]) => [k, lesbarToken(t)]));
 
   const kodeform = valg.kodeform;
-  // Only label copies carry labels a user can rename; keeping an original is the review's "behold".
-  const rettelser = kodeform === 'lapp' ? utenBehold(valg.rettelser ?? []) : [];
+  // The kept single occurrences of the review come first, as keep corrections of their own
+  // round, then the user's corrections. Only label copies carry labels a user can rename;
+  // keeping an original is meant in every form.
+  const egneRettelser = (valg.rettelser ?? []).filter((r) => kodeform === 'lapp' || r.behold);
+  const rettelser: Lapprettelse[] = [...beholdSomRettelser(valg.behold ?? []), ...egneRettelser];
+  const omdøper = kodeform === 'lapp' && rettelser.some((r) => !r.behold);
   const stårOveralt = new Set(valg.stårOveralt ?? []);
   const godtatte = funn.filter((f) => f.accepted && !stårOveralt.has(f.entityKey));
   // Each file's own findings, gathered once: a folder holds thousands of files and findings.
@@ -460,19 +464,17 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     const kilde = iKilde ? fil.kildetekst! : fil.text;
     const sted = (p: number): number => (iKilde ? iKilde[p] : p);
 
-    // Kept single occurrences: the nr-th place of a token in this file stays as it was.
-    const behold = (valg.behold ?? []).filter((b) => b.fileId === fil.id);
+    // Kept places (the review's single occurrences and the user's keep corrections) stay as they were.
     const beholdte: string[] = [];
+    const beholdtLapper: string[] = [];
     const beholdSpenn: Tokenspenn[] = [];
-    if (behold.length) {
-      const steder = finnForekomster(kilde, liste, tokens, fil.id);
-      const perToken = new Map<string, Tokenspenn[]>();
-      for (const s of steder) perToken.set(s.token, [...(perToken.get(s.token) ?? []), s]);
-      for (const b of behold) {
-        const s = perToken.get(b.token)?.[b.nr - 1];
-        if (!s || beholdSpenn.some((x) => x.start === s.start)) continue;
+    if (harBehold(rettelser, fil.id)) {
+      const dok = iKilde || !fil.blocks ? { id: fil.id, ext: fil.ext, text: kilde } : { ...fil, text: kilde };
+      for (const s of beholdteSpenn(dok, liste, tokens, rettelser)) {
+        if (beholdSpenn.some((x) => s.start < x.end && x.start < s.end)) continue;
         beholdSpenn.push({ start: s.start, end: s.end, token: BEHOLDT_MERKE(beholdte.length) });
         beholdte.push(kilde.slice(s.start, s.end));
+        beholdtLapper.push(s.lapp);
       }
     }
 
@@ -492,11 +494,11 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
       if (epost) t = rensVedleggsnavn(t, (navn) => byttMedMønstre(navn, mønstre, true));
       t = byttMedMønstre(t, medBeholdt(md ? md.mønstre : mønstre, beholdte));
       // The user's label corrections, before the kept originals come back, so no original is taken for a label.
-      if (rettelser.length) t = oversettLapper(t, rettelser, fil.id);
+      if (omdøper) t = oversettLapper(t, rettelser, fil.id, (n) => beholdtLapper[n]);
       t = t.replace(BEHOLDT_IGJEN, (m, n: string) => beholdte[Number(n)] ?? m);
       if (MARKDOWN.has(ext)) {
         // The front matter must read the labels the user named as text: they are this copy's own replacements.
-        const egne = rettelser.length ? rettelsesmål(rettelser, fil.id) : [];
+        const egne = omdøper ? rettelsesmål(rettelser, fil.id) : [];
         const y = rensYaml(t, egne, kilde, kodeform === 'full');
         t = y.tekst;
         // The resolver may run this pass again; the notes are of the last one.
@@ -544,7 +546,7 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     try {
       // An old Excel workbook is converted first; its copy is a workbook in the new format.
       const kilde = xls ? (await xlsTilXlsx(rå)).xlsx : rå;
-      k = await lagKontorkopi({ fileId: fil.id, kilde, liste, tokens, kart: tekstkart, kodeform, resolver, nøkkelId, behold, brutt });
+      k = await lagKontorkopi({ fileId: fil.id, kilde, liste, tokens, kart: tekstkart, kodeform, resolver, nøkkelId, behold, rettelser: egneRettelser, brutt });
     } catch (e) {
       // A package that does not open, or unpacks past the limits, is named with the readers' own reason.
       return { skrevet: false, grunn: lesefeiltekst(rå, fil.ext.toLowerCase(), e) };
@@ -706,8 +708,19 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
       },
       sladd: async (png, ordre) => fraBase64((await kall('sladd_bilde', { data: png, ordre })).data),
     };
+    // The labels of the pages go through the file's corrections in page order; a place the
+    // user keeps is not covered, and the verifier allows exactly those originals.
+    const funnetPå = (kart: Tokenkart) => (tekst: string, ocr?: boolean): Bildespenn[] =>
+      finnForekomster(tekst, liste, kart, fil.id, ocr ? { ocr: true } : {}).map((x) => ({ start: x.start, end: x.end, token: x.token }));
+    const pdfBeholdt: string[] = [];
+    const rettet = byttLapper(funnetPå(tekstkart), rettelser, fil.id, kodeform === 'lapp' ? undefined : funnetPå(tokens), () => BEHOLD);
     const k = await lagPdfkopi(port, {
-      spenn: (tekst, _side, ocr) => finnForekomster(tekst, liste, tekstkart, fil.id, ocr ? { ocr: true } : {}).map((x) => ({ start: x.start, end: x.end, token: x.token })),
+      spenn: (tekst, _side, ocr) =>
+        rettet(tekst, ocr).filter((x) => {
+          if (x.token !== BEHOLD) return true;
+          pdfBeholdt.push(tekst.slice(x.start, x.end));
+          return false;
+        }),
       analyse: (i) => {
         const a = analyser[i];
         return erBildeanalyse(a) ? a : undefined;
@@ -729,7 +742,9 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
           }
         : {}),
     });
-    await kontroller(fil, navn.hoved, k.bytes, new Map(), pdfkontroll);
+    const tillatt = new Map<string, number>();
+    for (const v of pdfBeholdt) for (const x of finnerFor(fil.id)(v)) tillatt.set(x.token, (tillatt.get(x.token) ?? 0) + 1);
+    await kontroller(fil, navn.hoved, k.bytes, tillatt, pdfkontroll);
     await skrivBytes(navn.hoved, k.bytes);
     if (!svart && navn.side) {
       try {
@@ -739,7 +754,7 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
         L.merknader.push(`${navn.hoved} — teksten ved siden av («-renset.txt») kunne ikke skrives: ${e instanceof Error ? e.message : String(e)}`);
       }
     }
-    return { skrevet: true, rørt: k.byttet > 0 || k.ansikter > 0, beholdt: 0 };
+    return { skrevet: true, rørt: k.byttet > 0 || k.ansikter > 0, beholdt: pdfBeholdt.length };
   };
   const lesbarTilNøkkel = new Map<string, string>();
   for (const [k, t] of lesbare) if (!lesbarTilNøkkel.has(t)) lesbarTilNøkkel.set(t, k);
