@@ -2,6 +2,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   BEHOLD,
+  beholdtMarkører,
+  byttLapper,
   hakeparentesLapp,
   harLapp,
   lappeforekomster,
@@ -104,4 +106,144 @@ test('the places of the labels in a copy are numbered per label, and the correct
     ),
     ['[KLIENT]'],
   );
+});
+
+// A finder over "Kari" and "Oslo": labels, or codes where the copy shows codes.
+const finner =
+  (kode: boolean) =>
+  (tekst: string): { start: number; end: number; token: string }[] =>
+    [...tekst.matchAll(/Kari|Oslo/gu)].map((m) => ({
+      start: m.index,
+      end: m.index + m[0].length,
+      token: m[0] === 'Kari' ? (kode ? '[P-K7Q]' : '[Person 1]') : kode ? '[B-X2R]' : '[By 1]',
+    }));
+const lappene = (tekst: string, spenn: { start: number; end: number; token: string }[]): string =>
+  spenn.map((s) => `${tekst.slice(s.start, s.end)}=${s.token}`).join(' ');
+
+test('finders wrapped with the corrections count places across calls, and keep what must stay', () => {
+  const tekster = ['Kari i Oslo', 'Kari og Kari'];
+  const tilfeller: Array<[string, Lapprettelse[], boolean, boolean, string[]]> = [
+    [
+      'annen fil: finneren som den er',
+      [{ token: '[Person 1]', til: 'x', nr: 0, fileId: 'doc-1' }],
+      false,
+      false,
+      ['Kari=[Person 1] Oslo=[By 1]', 'Kari=[Person 1] Kari=[Person 1]'],
+    ],
+    [
+      'ord utenfor tabellen, alle steder',
+      [{ token: '[Person 1]', til: 'klient', nr: 0 }],
+      false,
+      false,
+      ['Kari=[KLIENT] Oslo=[By 1]', 'Kari=[KLIENT] Kari=[KLIENT]'],
+    ],
+    [
+      'andre sted, talt over kallene',
+      [{ token: '[Person 1]', til: 'klient', nr: 2 }],
+      false,
+      false,
+      ['Kari=[Person 1] Oslo=[By 1]', 'Kari=[KLIENT] Kari=[Person 1]'],
+    ],
+    [
+      'bynavn med nummer, fnr uten',
+      [
+        { token: '[By 1]', til: 'bynavn 3', nr: 0 },
+        { token: '[Person 1]', til: 'fnr', nr: 3 },
+      ],
+      false,
+      false,
+      ['Kari=[Person 1] Oslo=[BY_3]', 'Kari=[Person 1] Kari=[FØDSELSNUMMER]'],
+    ],
+    [
+      'første beholdes: faller ut',
+      [{ token: '[Person 1]', til: '', nr: 1, behold: true }],
+      false,
+      false,
+      ['Oslo=[By 1]', 'Kari=[Person 1] Kari=[Person 1]'],
+    ],
+    [
+      'første beholdes, med merke',
+      [{ token: '[Person 1]', til: '', nr: 1, behold: true }],
+      false,
+      true,
+      ['Kari=<Kari> Oslo=[By 1]', 'Kari=[Person 1] Kari=[Person 1]'],
+    ],
+    [
+      'koder: beholdt etter merkelappen',
+      [{ token: '[Person 1]', til: '', nr: 3, behold: true }],
+      true,
+      true,
+      ['Kari=[P-K7Q] Oslo=[B-X2R]', 'Kari=[P-K7Q] Kari=<Kari>'],
+    ],
+    [
+      'to runder: det nye navnet rettes under sitt nye navn',
+      [
+        { token: '[Person 1]', til: 'klient', nr: 0, runde: 1 },
+        { token: '[KLIENT]', til: 'søker', nr: 2, runde: 2 },
+      ],
+      false,
+      false,
+      ['Kari=[KLIENT] Oslo=[By 1]', 'Kari=[SØKER] Kari=[KLIENT]'],
+    ],
+  ];
+  for (const [navn, rettelser, kode, merke, ventet] of tilfeller) {
+    const f = byttLapper(
+      finner(kode),
+      rettelser,
+      'doc-0',
+      kode ? finner(false) : undefined,
+      merke ? (o) => `<${o}>` : undefined,
+    );
+    assert.deepEqual(
+      tekster.map((t) => lappene(t, f(t))),
+      ventet,
+      navn,
+    );
+  }
+});
+
+test('kept places stand as markers while the text is replaced, other spans move with them, and the originals come back counted', () => {
+  const tekst = 'Kari Nordmann bor i Oslo, Kari ringer.';
+  const m = beholdtMarkører(tekst, [
+    { start: 26, end: 30 },
+    { start: 0, end: 13 },
+    { start: 5, end: 13 },
+  ]);
+  assert.equal(m.tekst, '[NIVRA-BEHOLDT_0] bor i Oslo, [NIVRA-BEHOLDT_1] ringer.');
+  assert.deepEqual(m.originaler, ['Kari Nordmann', 'Kari']);
+  const oslo = tekst.indexOf('Oslo');
+  assert.deepEqual(
+    m.flytt([
+      { start: oslo, end: oslo + 4, token: '[By 1]' },
+      { start: 5, end: 13, token: 'x' },
+    ]),
+    [{ start: m.tekst.indexOf('Oslo'), end: m.tekst.indexOf('Oslo') + 4, token: '[By 1]' }],
+  );
+  assert.equal(m.pos(tekst.length), m.tekst.length);
+  assert.equal(m.pos(2), 0, 'inside a kept place: its marker');
+  const ferdig = m.tilbake(
+    '[NIVRA-BEHOLDT_0] bor i [By 1], [NIVRA-BEHOLDT_1] ringer. [NIVRA-BEHOLDT_1] [NIVRA-BEHOLDT_7]',
+  );
+  assert.equal(ferdig, 'Kari Nordmann bor i [By 1], Kari ringer. Kari [NIVRA-BEHOLDT_7]');
+  assert.deepEqual(
+    [...m.satt],
+    [
+      ['Kari Nordmann', 1],
+      ['Kari', 2],
+    ],
+  );
+});
+
+test('a kept place counts as the label it was when the labels of a finished text are renamed', () => {
+  const tekst = '[NIVRA-BEHOLDT_0] og [Person 1] og [Person 1].';
+  const rettelser: Lapprettelse[] = [
+    { token: '[Person 1]', til: '', nr: 1, behold: true, runde: 1 },
+    { token: '[Person 1]', til: 'klient', nr: 2, runde: 1 },
+  ];
+  assert.equal(
+    oversettLapper(tekst, rettelser, 'doc-0', () => '[PERSON_1]'),
+    '[NIVRA-BEHOLDT_0] og [KLIENT] og [Person 1].',
+  );
+  // Without knowing the marker, the second place would be the third.
+  assert.equal(oversettLapper(tekst, rettelser, 'doc-0'), '[NIVRA-BEHOLDT_0] og [Person 1] og [KLIENT].');
 });
