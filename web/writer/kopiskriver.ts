@@ -17,7 +17,7 @@ import { lagKontorkopi } from './kontorgren';
 import { lappEksempel } from './lappeksempel';
 import { bildeordre, samleSpenn, type Bildeordre, type Bildespenn } from './bildegren';
 import { tiffSideantall, tiffSider } from '../documents/tiff';
-import { bilderSomPdf, lagPdfkopi, pdfdeler, type Pdfport } from './pdfgren';
+import { bilderSomPdf, lagPdfkopi, pdfdeler, sidetekst, type Pdfport } from './pdfgren';
 import { lesPdf } from '../documents/pdfleser';
 import { erBildeanalyse, ocrTilTekst, sidestarter, type Bildeanalyse } from '../documents/bildetekst';
 import { avkodJsonEscapesMedKart, siterMerkelapper } from '../documents/jsontekst';
@@ -43,7 +43,7 @@ import { etterkontrollLinje, lagRapport, tellFunn, type Merking, type Rapportgru
 import { beholdteDirekte, identifikatorer, ikkeVurdert, restrisiko, somIkkeVurdert, TOM_HISTORIKK, type Mottakerhistorikk, type Restrisiko } from './restrisiko';
 import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
 import { rensYaml, yamlnotater } from './yaml';
-import { BEHOLD, beholdSomRettelser, beholdteSpenn, byttLapper, harBehold, oversettLapper, rettelsesmål, type Lapprettelse } from './lapper';
+import { BEHOLD, beholdSomRettelser, beholdteSpenn, byttLapper, finnerFor as lappfinnerFor, harBehold, lappOversetter, merkSidelag, oversettLapper, rettelsesmål, type Lapprettelse, type Sidemerking } from './lapper';
 import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, type Finner, type Kontrollkroker, type Kontrollresultat } from './verifikator';
 
 export type Kodeform = Merking;
@@ -708,19 +708,50 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
       },
       sladd: async (png, ordre) => fraBase64((await kall('sladd_bilde', { data: png, ordre })).data),
     };
-    // The labels of the pages go through the file's corrections in page order; a place the
-    // user keeps is not covered, and the verifier allows exactly those originals.
+    // The labels of the pages go through the file's corrections in the order the document
+    // reads its places; a place the user keeps is not covered, and the verifier allows
+    // exactly those originals. In code copies the kept places are found by their labels.
     const funnetPå = (kart: Tokenkart) => (tekst: string, ocr?: boolean): Bildespenn[] =>
       finnForekomster(tekst, liste, kart, fil.id, ocr ? { ocr: true } : {}).map((x) => ({ start: x.start, end: x.end, token: x.token }));
     const pdfBeholdt: string[] = [];
-    const rettet = byttLapper(funnetPå(tekstkart), rettelser, fil.id, kodeform === 'lapp' ? undefined : funnetPå(tokens), () => BEHOLD);
-    const k = await lagPdfkopi(port, {
-      spenn: (tekst, _side, ocr) =>
-        rettet(tekst, ocr).filter((x) => {
+    const lappeform = kodeform === 'lapp';
+    const rettet = byttLapper(funnetPå(tekstkart), rettelser, fil.id, lappeform ? undefined : funnetPå(tokens), () => BEHOLD);
+    let merket: { tekster: { lag: string; ocr?: string }[]; sider: Sidemerking<Bildespenn>[] } | null = null;
+    if (lappOversetter(rettelser, fil.id) && (lappeform || harBehold(rettelser, fil.id))) {
+      // The pages' texts first, at a scale that draws next to nothing: the characters are in points.
+      const tekster: { lag: string; ocr?: string }[] = [];
+      const n = await port.antallSider();
+      for (let i = 0; i < n; i++) {
+        const lag = sidetekst((await kall('pdf_side', { path: fil.path, side: i, skala: 0.05 })).tegn).tekst;
+        const a = analyser[i];
+        tekster.push(erBildeanalyse(a) ? { lag: lag.trim() ? lag : '', ocr: ocrTilTekst(a).text } : { lag });
+      }
+      const sider = merkSidelag(
+        fil,
+        tekster,
+        { side: funnetPå(lappeform ? tekstkart : tokens), dokument: lappfinnerFor(fil, liste, lappeform ? tekstkart : tokens) },
+        lappeform ? rettelser : rettelser.filter((r) => r.behold),
+      );
+      merket = { tekster, sider };
+    }
+    const sidespenn = (tekst: string, side: number, ocr: boolean): Bildespenn[] => {
+      const m = merket?.sider[side];
+      const t = merket?.tekster[side];
+      if (!m || !t || (ocr ? t.ocr !== tekst : t.lag !== tekst)) {
+        return rettet(tekst, ocr).filter((x) => {
           if (x.token !== BEHOLD) return true;
           pdfBeholdt.push(tekst.slice(x.start, x.end));
           return false;
-        }),
+        });
+      }
+      const beholdt = m.beholdt.filter((b) => b.ocr === ocr);
+      for (const b of beholdt) pdfBeholdt.push(tekst.slice(b.start, b.end));
+      if (lappeform) return ocr ? m.ocr : m.lag;
+      // Codes: every place but the kept ones.
+      return funnetPå(tekstkart)(tekst, ocr).filter((x) => !beholdt.some((b) => x.start < b.end && b.start < x.end));
+    };
+    const k = await lagPdfkopi(port, {
+      spenn: sidespenn,
       analyse: (i) => {
         const a = analyser[i];
         return erBildeanalyse(a) ? a : undefined;

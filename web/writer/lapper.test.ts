@@ -5,6 +5,7 @@ import {
   beholdtMarkører,
   byttLapper,
   hakeparentesLapp,
+  merkSidelag,
   harLapp,
   lappeforekomster,
   lappOversetter,
@@ -246,4 +247,34 @@ test('a kept place counts as the label it was when the labels of a finished text
   );
   // Without knowing the marker, the second place would be the third.
   assert.equal(oversettLapper(tekst, rettelser, 'doc-0'), '[NIVRA-BEHOLDT_0] og [Person 1] og [KLIENT].');
+});
+
+test("page layers take the labels of the document's places, counted in the order the document reads them", () => {
+  // The reader put what recognition saw in a page picture after the text layer of every page;
+  // the copy paints page 1 (layer, then picture) before page 2.
+  const lag = ['Kari skrev.', 'Kari svarte.'];
+  const bilde = 'Kari skrev.\nKari på bildet';
+  const text = `${lag.join('\n\n')}\nKari på bildet`;
+  const dokument = { id: 'doc-0', ext: 'pdf', text, maskinlestFra: text.indexOf('Kari på') };
+  const f = finner(false);
+  const merk = (rettelser: Lapprettelse[]) =>
+    merkSidelag(
+      dokument,
+      [{ lag: lag[0], ocr: bilde }, { lag: lag[1] }],
+      { side: f, dokument: (_b, t = text) => f(t) },
+      rettelser,
+    ).map((s, i) => [
+      lappene(lag[i], s.lag),
+      lappene(bilde, s.ocr),
+      s.beholdt.map((b) => `${b.ocr ? 'bilde' : 'lag'}:${b.start}`).join(' '),
+    ]);
+  // The second place is page 2's layer; the picture's first line is the layer's own line again.
+  assert.deepEqual(merk([{ token: '[Person 1]', til: 'klient', nr: 2 }]), [
+    ['Kari=[Person 1]', 'Kari=[Person 1] Kari=[Person 1]', ''],
+    ['Kari=[KLIENT]', '', ''],
+  ]);
+  assert.deepEqual(merk([{ token: '[Person 1]', til: '', nr: 3, behold: true }]), [
+    ['Kari=[Person 1]', 'Kari=[Person 1]', `bilde:${bilde.indexOf('Kari på')}`],
+    ['Kari=[Person 1]', '', ''],
+  ]);
 });

@@ -543,3 +543,74 @@ export function beholdtMarkører(tekst: string, spenn: readonly { start: number;
     satt,
   };
 }
+
+/** One page of a PDF copy as its layers are marked: the text layer's text and the recognised text. */
+export interface Sidetekster {
+  lag: string;
+  ocr?: string;
+}
+
+export interface Sidemerking<S> {
+  lag: S[];
+  ocr: S[];
+  /** The places kept as they were, in the text layer or the recognised text. */
+  beholdt: { start: number; end: number; ocr: boolean }[];
+}
+
+const likTekst = (t: string): string => t.toLowerCase().replace(/[^\p{L}\p{N}]/gu, '');
+/** The line a place stands on, in letters and digits only. */
+const linjeAv = (tekst: string, start: number, end: number): string =>
+  likTekst(tekst.slice(tekst.lastIndexOf('\n', start - 1) + 1, (tekst.indexOf('\n', end) + 1 || tekst.length + 1) - 1));
+
+/**
+ * The spans of a PDF copy's page layers with the labels of the document's own places: the
+ * corrections count the places in the order the document reads them (its text layer first,
+ * then what recognition added), whatever order the pages are painted in. A page's place takes
+ * the label of the document's next unused place with the same label, the same line and then
+ * the same text preferred; the recognised text of a page looks among the recognised places of
+ * the document, and a line it shares with the page's text layer takes that line's label. A place the document does not
+ * have is translated on its own. Kept places are left out of the spans and listed apart.
+ */
+export function merkSidelag<S extends { start: number; end: number; token: string }>(
+  dokument: Merkbart,
+  sider: readonly Sidetekster[],
+  finnere: { side: (tekst: string, ocr: boolean) => S[]; dokument: Blokkfinner },
+  rettelser: readonly Lapprettelse[],
+): Sidemerking<S>[] {
+  const o = lappOversetter(rettelser, dokument.id);
+  const egen = lappOversetter(rettelser, dokument.id);
+  const fra = dokument.maskinlestFra;
+  const steder = merkDokument(dokument, finnere.dokument).map((s) => ({
+    rå: s.token,
+    token: o ? o(s.token, !s.utenTelling) : s.token,
+    tekst: likTekst(dokument.text.slice(s.start, s.end)),
+    linje: linjeAv(dokument.text, s.start, s.end),
+    ocr: fra !== undefined && s.start >= fra,
+    brukt: false,
+  }));
+  const velg = (token: string, linje: string, tekst: string, ocr: boolean): (typeof steder)[number] | undefined => {
+    const like = steder.filter((s) => !s.brukt && s.rå === token && (fra === 0 || s.ocr === ocr));
+    return like.find((s) => s.linje === linje) ?? like.find((s) => s.tekst === tekst) ?? like[0];
+  };
+  return sider.map((side) => {
+    const ut: Sidemerking<S> = { lag: [], ocr: [], beholdt: [] };
+    // The labels the page's text layer gave, by token and line, for recognised lines that repeat it.
+    const lagt = new Map<string, string>();
+    const legg = (s: S, tekst: string, ocr: boolean): void => {
+      const linje = linjeAv(tekst, s.start, s.end);
+      const nøkkel = `${s.token}\u0000${linje}`;
+      let token = ocr ? lagt.get(nøkkel) : undefined;
+      if (token === undefined) {
+        const sted = velg(s.token, linje, likTekst(tekst.slice(s.start, s.end)), ocr);
+        if (sted) sted.brukt = true;
+        token = sted ? sted.token : egen ? egen(s.token) : s.token;
+      }
+      if (!ocr) lagt.set(nøkkel, token);
+      if (token === BEHOLD) ut.beholdt.push({ start: s.start, end: s.end, ocr });
+      else (ocr ? ut.ocr : ut.lag).push(token === s.token ? s : { ...s, token });
+    };
+    for (const s of finnere.side(side.lag, false)) legg(s, side.lag, false);
+    if (side.ocr !== undefined) for (const s of finnere.side(side.ocr, true)) legg(s, side.ocr, true);
+    return ut;
+  });
+}

@@ -262,3 +262,18 @@ test('a "full" Office copy with a kept place reverts to the source text', async 
     assert.equal((await lesDokument({ ext: d.ext }, tilbake.bytes!)).text, d.text, d.relative);
   }
 });
+
+test('a "full" PDF copy leaves the kept place uncovered, found by its label where the page shows codes', async () => {
+  const { b, dokumenter, funn } = await tre();
+  const res = await skrivKopier(mappelesingAv('/h/Saker', dokumenter, funn), {
+    funn,
+    kodeform: 'full',
+    filer: ['doc-2'],
+    behold: [{ fileId: 'doc-2', token: '[PERSON_1]', nr: 2 }],
+  });
+  assert.deepEqual(res.medMangler, [], JSON.stringify(res.ikkeRent));
+  const lag = (await lesPdfHer(b.filer.get('/h/Saker-klar/skann.pdf')!)).text;
+  assert.match(lag, new RegExp(`Kopi: ${NAVN}`, 'u'));
+  assert.equal(lag.split(NAVN).length, 2, lag);
+  assert.doesNotMatch(lag, /Til Kari|Hilsen Kari/u);
+});
