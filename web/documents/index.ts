@@ -12,6 +12,8 @@ export { DELGRENSE, PAKKEGRENSE, MAKS_OPPFORINGER, Pakke, Pakkefeil } from './pa
 export { byttFormel } from './formel';
 export { tallkandidater, isoDatoKandidater, tallformater } from './tall';
 export { normaliserNavnerom } from './andredeler';
+export { wordDelrekkefølge } from './word';
+export { pptxDelRekkefølge, PPTX_TEXT_PARTS } from './presentasjon';
 export { lesPdfTekstOgFlate, type PdfTekstside, type PdfTekstbit } from './pdftekst';
 export { flatPdfSkjema } from './pdfskjema';
 export { apnePdf, medFrist } from './pdfjs';

@@ -6,6 +6,7 @@ import { KODELISTE_TITTEL, kodelisteForklaring, type Kodelisterad } from '../key
 import type { Kodetildeling } from '../keys/koder';
 import type { Erstatningsliste } from './erstatningsliste';
 import { finnForekomster } from './forekomster';
+import { PPTX_TEXT_PARTS, pptxDelRekkefølge, wordDelrekkefølge } from '../documents';
 import { Kontordeler, pakketype, rensKontor } from './kontorpakke';
 import { gjenopprettBeholdte, leggTilKodeliste, settNokkelEgenskap } from './kontorinnhold';
 import type { Kontorfinner } from './kontorxml';
@@ -45,7 +46,8 @@ const PRØVE = /^\uE000(.*)\uE001$/su;
  * the code list placed inside the document and the key named in its properties.
  */
 export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
-  const type = pakketype([...(await Kontordeler.les(o.kilde)).deler.keys()]);
+  const delnavn = [...(await Kontordeler.les(o.kilde)).deler.keys()];
+  const type = pakketype(delnavn);
   // A stand-in map that names the entity of every place, so each place can be judged (kept or
   // replaced) before it gets the text the copy shows.
   const prøve: Tokenkart = new Map();
@@ -53,14 +55,30 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
     if (k !== undefined && o.kart.has(k)) prøve.set(k, `\uE000${k}\uE001`);
   const kortform = o.kodeform === 'kort' && o.resolver;
 
+  const rettelser = [...beholdSomRettelser(o.behold.map((b) => ({ ...b, fileId: o.fileId }))), ...(o.rettelser ?? [])];
+  const plass = delplass(type, delnavn);
+  // A correction of the n-th place needs the places in the order the reader counts them, which
+  // need not be the order of the package's parts: a first pass over the package only lists them.
+  const ordnet =
+    lappOversetter(rettelser, o.fileId) &&
+    rettelser.some((r) => r.nr > 0 && (r.fileId === undefined || r.fileId === o.fileId))
+      ? await iLeserekkefølge(o, prøve, plass, rettelser)
+      : null;
+
   const pass = async () => {
     const beholdte: string[] = [];
-    // Each place's label goes through the corrections in the order the parts are searched,
-    // the kept ones counted as their label, so the n-th place is the same n-th in every part.
-    const oversett = lappOversetter(
-      [...beholdSomRettelser(o.behold.map((b) => ({ ...b, fileId: o.fileId }))), ...(o.rettelser ?? [])],
-      o.fileId,
-    );
+    // Each place's label goes through the corrections: in the reader's order when a first pass
+    // gave it, else in the order the parts are searched; places the reader does not count
+    // (part names, relationships) are translated without being counted.
+    const oversett = lappOversetter(rettelser, o.fileId);
+    let del = '';
+    const sett = new Map<string, number>();
+    const rett = (egen: string, sted: string): string => {
+      const nøkkel = stedsnøkkel(del, egen, sted, sett);
+      const fra = ordnet?.get(nøkkel);
+      if (fra !== undefined) return fra;
+      return oversett ? oversett(egen, plass(del) !== null) : egen;
+    };
     const rader = new Map<string, string>();
     let byttet = 0;
     const finn: Kontorfinner = (tekst, valg) => {
@@ -71,7 +89,7 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
         if (nøkkel === undefined) continue;
         const sted = tekst.slice(s.start, s.end);
         const egen = o.tokens.get(nøkkel);
-        const rettet = egen !== undefined && oversett ? oversett(egen) : egen;
+        const rettet = egen !== undefined ? rett(egen, sted) : egen;
         if (rettet === BEHOLD) {
           ut.push({ start: s.start, end: s.end, token: beholdtMarkør(beholdte.length) });
           beholdte.push(sted);
@@ -103,7 +121,10 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
         ? (etikett: string, verdi: string) =>
             o.resolver!.kodeForVerdi(etikett === 'Company' ? 'virksomhet' : 'person', verdi)
         : undefined;
-    const renset = await rensKontor(o.kilde, finn, notater, personfelt ? { personfelt } : {});
+    const renset = await rensKontor(o.kilde, finn, notater, {
+      ...(personfelt ? { personfelt } : {}),
+      vedDel: (n) => void (del = n),
+    });
     return { renset, notater, beholdte, byttet, rader: [...rader] as Kodelisterad[] };
   };
   const r = o.resolver ? await o.resolver.kjør(pass) : await pass();
@@ -118,4 +139,68 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
     });
   if (o.nøkkelId && o.kodeform !== 'svart' && o.resolver && r.byttet > 0) settNokkelEgenskap(p, o.nøkkelId);
   return { bytes: await p.bytes(), notater: r.notater, beholdte: r.beholdte, byttet: r.byttet, rader: r.rader };
+}
+
+/** A place of a part: its label and text, and how often the same stood before it in that part. */
+function stedsnøkkel(del: string, egen: string, sted: string, sett: Map<string, number>): string {
+  const grunn = `${del}\u0000${egen}\u0000${sted}`;
+  const n = sett.get(grunn) ?? 0;
+  sett.set(grunn, n + 1);
+  return `${grunn}\u0000${n}`;
+}
+
+/**
+ * Where the reader counts a part's places: its rank among the parts it numbers (text parts in
+ * reading order, then the document properties), or null for a part whose places it does not
+ * number. A workbook keeps the order its parts are searched in.
+ */
+function delplass(type: string, navn: readonly string[]): (del: string) => number | null {
+  const egenskap = (d: string): boolean => /^docprops\/[^/]+\.xml$/iu.test(d);
+  if (type === 'docx' || type === 'pptx') {
+    const tekst =
+      type === 'docx' ? wordDelrekkefølge([...navn]) : pptxDelRekkefølge(navn.filter((n) => PPTX_TEXT_PARTS.test(n)));
+    const rang = new Map(tekst.map((n, i) => [n, i]));
+    const andre =
+      type === 'pptx' ? new Map(pptxDelRekkefølge([...navn]).map((n, i) => [n, i])) : new Map<string, number>();
+    return (d) => {
+      const r = rang.get(d);
+      if (r !== undefined) return r;
+      if (egenskap(d)) return tekst.length;
+      const a = /^ppt\/.*\.xml$/iu.test(d) ? andre.get(d) : undefined;
+      return a !== undefined ? tekst.length + 1 + a : null;
+    };
+  }
+  return (d) => (d === '' ? null : egenskap(d) ? 1 : 0);
+}
+
+/** The corrected label of every place of the package, counted in the reader's order of its parts. */
+async function iLeserekkefølge(
+  o: Kontoroppdrag,
+  prøve: Tokenkart,
+  plass: (del: string) => number | null,
+  rettelser: readonly Lapprettelse[],
+): Promise<Map<string, string>> {
+  const steder: { nøkkel: string; egen: string; rang: number | null; i: number }[] = [];
+  let del = '';
+  const sett = new Map<string, number>();
+  const finn: Kontorfinner = (tekst, valg) => {
+    const ut: Tokenspenn[] = [];
+    for (const s of finnForekomster(tekst, o.liste, prøve, o.fileId, { ...valg, brutt: new Set(o.brutt) })) {
+      const nøkkel = PRØVE.exec(s.token)?.[1];
+      const egen = nøkkel === undefined ? undefined : o.tokens.get(nøkkel);
+      if (egen === undefined) continue;
+      const sted = tekst.slice(s.start, s.end);
+      steder.push({ nøkkel: stedsnøkkel(del, egen, sted, sett), egen, rang: plass(del), i: steder.length });
+      // A label stands in the place, as in the real pass, so no reading finds it twice.
+      ut.push({ start: s.start, end: s.end, token: egen });
+    }
+    return ut;
+  };
+  await rensKontor(o.kilde, finn, [], { vedDel: (n) => void (del = n) });
+  const oversett = lappOversetter(rettelser, o.fileId)!;
+  const ut = new Map<string, string>();
+  const talte = steder.filter((s) => s.rang !== null).sort((a, b) => a.rang! - b.rang! || a.i - b.i);
+  for (const s of talte) ut.set(s.nøkkel, oversett(s.egen));
+  for (const s of steder) if (s.rang === null) ut.set(s.nøkkel, oversett(s.egen, false));
+  return ut;
 }

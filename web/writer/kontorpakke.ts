@@ -19,6 +19,8 @@ export interface Kontorvalg {
   budsjett?: { brukt: number };
   /** What a person field of the document properties becomes (the value's code); emptied without it. */
   personfelt?: (etikett: string, verdi: string) => string;
+  /** Told the part the finder is about to search (the label corrections count places per part). */
+  vedDel?: (navn: string) => void;
 }
 
 export const KONTORTEKST = {
@@ -430,6 +432,7 @@ export async function rensKontor(
       const ny = normaliserNavnerom(t);
       if (ny !== t) p.settTekst(n, ny);
     }
+    valg.vedDel?.('xl/workbook.xml');
     const omdøpte = byttArknavn(p, finn);
     if (omdøpte) merk('xl/workbook.xml', KONTORTEKST.arknavn(omdøpte));
     formater = tallformater(p.tekst('xl/styles.xml') ?? '');
@@ -444,6 +447,7 @@ export async function rensKontor(
   for (const n of [...p.deler.keys()]) {
     const d = p.deler.get(n);
     if (d === undefined) continue;
+    valg.vedDel?.(n);
     const l = n.toLowerCase();
     const art = delart(d);
     const ct = innholdstype(n);
@@ -521,7 +525,10 @@ export async function rensKontor(
       }
       try {
         const indre: string[] = [];
-        p.deler.set(n, await rensKontor(d, finn, indre, { ...valg, dybde: dybde + 1, budsjett }));
+        p.deler.set(
+          n,
+          await rensKontor(d, finn, indre, { ...valg, dybde: dybde + 1, budsjett, vedDel: () => undefined }),
+        );
         notater.push(...indre.map((x) => `${n} › ${x}`));
         merk(n, KONTORTEKST.innbakt);
       } catch {
@@ -582,6 +589,7 @@ export async function rensKontor(
     } else merk(n, KONTORTEKST.ukjentUrørt(artnavn));
   }
 
+  valg.vedDel?.('');
   if (type === 'xlsx') rensPåTversAvCeller(p, finn, notater);
 
   // References to removed macro relationships go from the parts that held them.

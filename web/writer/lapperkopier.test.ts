@@ -24,10 +24,11 @@ const NAVN = 'Kari Nordmann';
 const W = 'http://schemas.openxmlformats.org/wordprocessingml/2006/main';
 const DEKL = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n';
 
-/** A Word document of the given paragraphs (their inner run XML). */
-async function word(avsnitt: string[]): Promise<Uint8Array> {
+/** A Word document of the given paragraphs (their inner run XML), after the parts given first. */
+async function word(avsnitt: string[], først: Record<string, string> = {}): Promise<Uint8Array> {
   const z = new JSZip();
   const dato = new Date(Date.UTC(2024, 0, 1));
+  for (const [n, d] of Object.entries(først)) z.file(n, d, { date: dato });
   z.file(
     '[Content_Types].xml',
     `${DEKL}<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>`,
@@ -276,4 +277,38 @@ test('a "full" PDF copy leaves the kept place uncovered, found by its label wher
   assert.match(lag, new RegExp(`Kopi: ${NAVN}`, 'u'));
   assert.equal(lag.split(NAVN).length, 2, lag);
   assert.doesNotMatch(lag, /Til Kari|Hilsen Kari/u);
+});
+
+test('in a Word copy the n-th place is counted in the order the reader reads the parts, not the order they lie in the package', async () => {
+  // The package holds the properties and the header before the body; the reader reads the body,
+  // then the header, then the title.
+  const docx = await word([r(`Hei ${NAVN},`), r(`Hilsen ${NAVN}`)], {
+    'docProps/core.xml': `${DEKL}<cp:coreProperties xmlns:cp="http://schemas.openxmlformats.org/package/2006/metadata/core-properties" xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:title>Brev til ${NAVN}</dc:title></cp:coreProperties>`,
+    'word/header1.xml': `${DEKL}<w:hdr xmlns:w="${W}"><w:p>${r(`Sak for ${NAVN}`)}</w:p></w:hdr>`,
+  });
+  const b = await testbakside({ '/h/Ord/brev.docx': docx });
+  const d = await lest('doc-0', 'brev.docx', docx, '/h/Ord');
+  const funn = finnFunn(d.text, d.id).filter((f) => f.type === 'person');
+  const liste = lagErstatningsliste(funn, [d]);
+  const foran = merkDokumenter([d], liste, tokenkart(funn)).map((f) =>
+    d.text.slice(0, f.start).trim().split(/\s+/u).pop(),
+  );
+  assert.deepEqual(foran, ['Hei', 'Hilsen', 'for', 'til']);
+  const lesing = mappelesingAv('/h/Ord', [d], funn);
+  for (const [nr, ventet] of [
+    [1, 'Hei [KLIENT]'],
+    [3, 'Sak for [KLIENT]'],
+    [4, 'Brev til [KLIENT]'],
+  ] as const) {
+    const res = await skrivKopier(lesing, {
+      funn,
+      kodeform: 'lapp',
+      rettelser: [{ token: '[Person 1]', til: 'klient', nr }],
+    });
+    assert.deepEqual(res.medMangler, []);
+    const deler = await deltekster(b.filer.get(`${res.mappe}/brev.docx`)!);
+    const alt = [...deler.values()].join('\n');
+    assert.equal(alt.split('[KLIENT]').length, 2, `nr ${nr}: one place renamed`);
+    assert.ok(alt.replace(/<[^>]*>/gu, '').includes(ventet), `nr ${nr}: ${ventet}`);
+  }
 });
