@@ -287,7 +287,7 @@ function merkeblokker(d: Merkbart): Tekstblokk[] {
     const forrige = ut[ut.length - 1];
     const slå =
       forrige !== undefined &&
-      (bilde || (d.maskinlestFra !== undefined && b.start >= d.maskinlestFra && d.maskinlestFra > 0)) &&
+      (bilde || (d.maskinlestFra !== undefined && b.start >= d.maskinlestFra)) &&
       d.text.slice(forrige.end, b.start) === '\n' &&
       !forrige.sporet &&
       !b.sporet &&
