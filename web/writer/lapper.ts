@@ -302,8 +302,7 @@ function merkeblokker(d: Merkbart): Tekstblokk[] {
 }
 
 /** Characters of a reading named by their source mark and its occurrence, so the same character is known in every reading. */
-function tegnnavn(kilde: string): string[] {
-  const sett = new Map<string, number>();
+function tegnnavn(kilde: string, sett: Map<string, number>): string[] {
   return [...kilde].flatMap((c) => {
     const n = sett.get(c) ?? 0;
     sett.set(c, n + 1);
@@ -325,7 +324,8 @@ export function merkDokument(dokument: Merkbart, finner: Blokkfinner, oversett?:
     avsnitt: number;
     forrige: number;
     tidligere: Map<string, number[]>;
-    brukt: Map<string, number>;
+    /** Per reading, how often each source mark has come so far: a reading may span several blocks. */
+    sett: Map<number, Map<string, number>>;
     tegn: Map<string, number>;
   } | null = null;
   const legg = (s: Dokumentspenn): number => {
@@ -346,12 +346,14 @@ export function merkDokument(dokument: Merkbart, finner: Blokkfinner, oversett?:
       continue;
     }
     if (!gruppe || gruppe.avsnitt !== sp.avsnitt || (sp.lesning === 0 && gruppe.forrige > 0)) {
-      gruppe = { avsnitt: sp.avsnitt, forrige: sp.lesning, tidligere: new Map(), brukt: new Map(), tegn: new Map() };
+      gruppe = { avsnitt: sp.avsnitt, forrige: sp.lesning, tidligere: new Map(), sett: new Map(), tegn: new Map() };
     }
     gruppe.forrige = sp.lesning;
     const g = gruppe;
     const btekst = tekst.slice(b.start, b.end);
-    const navn = sp.kilde !== undefined && sp.kilde.length === btekst.length ? tegnnavn(sp.kilde) : null;
+    let sett = g.sett.get(sp.lesning);
+    if (!sett) g.sett.set(sp.lesning, (sett = new Map()));
+    const navn = sp.kilde !== undefined && sp.kilde.length === btekst.length ? tegnnavn(sp.kilde, sett) : null;
     if (!navn) {
       // Without a character map: the n-th same token and text of a later reading is the n-th of the first that had it.
       const dennes = new Map<string, number>();
