@@ -13,6 +13,7 @@ import {
   tekstrensGrupper,
   tilbakeførTekst,
   tomTekstrensbok,
+  type Rensesvar,
   type Tekstrensbok,
 } from '../../writer';
 import { kommandoklient as kk } from '../kommandoklient';
@@ -20,7 +21,7 @@ import { modalÅpen } from '../modal';
 import { spørBruker } from '../sporsmal';
 import { tekstfilInnhold } from './eksport';
 import { RikTekstfelt } from './rikfelt';
-import { htmlTilDocx, medLapper, tekstTilHtml } from './riktekst';
+import { htmlTilDocx, htmlTilRtf, medLapper, tekstTilHtml } from './riktekst';
 import { lagredeTekster, lagreTekst, nyTekstId, TEKSTER_HENDELSE, type LagretTekst } from './tekstlager';
 
 export const TEKST = {
@@ -40,6 +41,15 @@ export interface Merke {
   end: number;
   lapp: string;
   klasse: string;
+}
+
+/** The formatted text with every hidden value replaced by the label written for it. */
+function rikUtdata(html: string, r: Rensesvar): string {
+  return medLapper(
+    html,
+    r.iOriginalen.filter((o) => !o.står).map((o) => ({ start: o.start, end: o.end, lapp: o.merke })),
+    '',
+  );
 }
 
 /** The unique keys, sorted and joined by line feeds: the keep-set as one comparable text. */
@@ -276,16 +286,13 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     if (t === null) return;
     try {
       // A formatted text goes to Word with its formatting, every hidden value as its label.
+      const rik = fane === 'rens' && html !== null && renset && format !== 'txt' ? rikUtdata(html, renset) : null;
       const bytes =
-        fane === 'rens' && html !== null && format === 'docx' && renset
-          ? await htmlTilDocx(
-              medLapper(
-                html,
-                renset.iOriginalen.filter((o) => !o.står),
-                '',
-              ),
-            )
-          : await tekstfilInnhold(t, format);
+        rik === null
+          ? await tekstfilInnhold(t, format)
+          : format === 'docx'
+            ? await htmlTilDocx(rik)
+            : new TextEncoder().encode(htmlTilRtf(rik));
       const sti = await kk.lagreTekstfilSom(eksportnavn(aktiv.navn, fane), format, bytes);
       if (sti) settMelding(`Lagret som ${sti.split('/').pop()}.`);
     } catch (e) {
