@@ -13,7 +13,6 @@ import {
   type MouseEvent as ReactMouseEvent,
   type ReactNode,
 } from 'react';
-import { createPortal } from 'react-dom';
 import {
   hexFarge,
   limKanter,
@@ -41,8 +40,6 @@ export interface RikTekstfeltEgenskaper {
   plassholder: string;
   onMerke?: (m: Rikmerke, x: number, y: number) => void;
   onMeny?: (område: { start: number; end: number }, m: Rikmerke | null, x: number, y: number) => void;
-  /** Where the formatting bar goes; inside the editor when not given. */
-  verktøyPlass?: HTMLElement | null;
 }
 
 export const RIKTEKST = {
@@ -226,16 +223,7 @@ function Justering({ hvordan }: { hvordan: 'left' | 'center' | 'right' | 'justif
   );
 }
 
-export function RikTekstfelt({
-  html,
-  onEndre,
-  merker,
-  hl,
-  plassholder,
-  onMerke,
-  onMeny,
-  verktøyPlass,
-}: RikTekstfeltEgenskaper) {
+export function RikTekstfelt({ html, onEndre, merker, hl, plassholder, onMerke, onMeny }: RikTekstfeltEgenskaper) {
   const felt = useRef<HTMLDivElement>(null);
   const sist = useRef<string | null>(null);
   const skriver = useRef(false);
@@ -571,7 +559,22 @@ export function RikTekstfelt({
     if (html) {
       const k = limKanter(rensLimtHtml(html), ren);
       if (k.før) skrivTekst(' ');
-      if (k.html) formater('insertHTML', k.html);
+      if (k.html && !formater('insertHTML', k.html)) {
+        // Without the editing command: the cleaned HTML parsed inert and put at the caret.
+        const s = document.getSelection();
+        if (s && s.rangeCount > 0) {
+          const mal = document.createElement('template');
+          mal.innerHTML = k.html;
+          const r = s.getRangeAt(0);
+          r.deleteContents();
+          const siste = mal.content.lastChild;
+          r.insertNode(mal.content);
+          if (siste) r.setStartAfter(siste);
+          r.collapse(true);
+          s.removeAllRanges();
+          s.addRange(r);
+        }
+      }
       if (k.etter) skrivTekst(' ');
     } else if (ren) skrivTekst(ren);
     meld();
@@ -618,25 +621,23 @@ export function RikTekstfelt({
     onMeny(område, merkeI(merker, område.start, område.end), e.clientX, e.clientY);
   };
 
-  const oversikt =
-    ark &&
-    createPortal(
-      <div className="rt-sideoversikt" aria-hidden="true">
-        {Array.from({ length: sider }, (_, i) => (
-          <div key={i}>
-            <span className="rt-sidefot" style={{ top: `${SIDEHØYDE * (i + 1) - 52}px` }}>
-              {i + 1}
-            </span>
-            {i + 1 < sider && <span className="rt-sidebrudd" style={{ top: `${SIDEHØYDE * (i + 1)}px` }} />}
-          </div>
-        ))}
-      </div>,
-      ark,
-    );
+  // Positioned against the sheet (the editor's own box is not positioned).
+  const oversikt = ark && (
+    <div className="rt-sideoversikt" aria-hidden="true">
+      {Array.from({ length: sider }, (_, i) => (
+        <div key={i}>
+          <span className="rt-sidefot" style={{ top: `${SIDEHØYDE * (i + 1) - 52}px` }}>
+            {i + 1}
+          </span>
+          {i + 1 < sider && <span className="rt-sidebrudd" style={{ top: `${SIDEHØYDE * (i + 1)}px` }} />}
+        </div>
+      ))}
+    </div>
+  );
 
   return (
     <div className="rt-rik">
-      {verktøyPlass ? createPortal(linje, verktøyPlass) : linje}
+      {linje}
       <div
         ref={felt}
         className="rt-felt-rik"

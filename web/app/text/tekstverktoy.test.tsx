@@ -95,7 +95,7 @@ test('verktøyet: «La stå» lar alle forekomster stå, og et svar med en ukjen
   assert.ok(screen.getByText('Ukjente merkelapper er laget et annet sted eller glemt. De står som de er.'));
 });
 
-test('the editor with formatting: what comes in is cleaned, a paste gives its text only, and the text is told with it', async () => {
+test('the editor with formatting: what comes in is cleaned, a paste keeps only the editor tags and styles, and the text is told with it', async () => {
   const endret: [string, string][] = [];
   render(
     <RikTekstfelt
@@ -124,12 +124,14 @@ test('the editor with formatting: what comes in is cleaned, a paste gives its te
   const data = new Map([
     [
       'text/html',
-      '<b style="color:red">Ola</b><img src="https://ond.example/y.png"><a href="https://ond.example/">lenke</a>',
+      '<span> og </span><b style="color:red" onmouseover="x()">Ola</b> <img src="https://ond.example/y.png"><a href="https://ond.example/">lenke</a><script>alert(1)</script>',
     ],
     ['text/plain', ' og Ola lenke'],
   ]);
   fireEvent.paste(felt, { clipboardData: { getData: (t: string) => data.get(t) ?? '' } });
   await ferdig();
-  assert.doesNotMatch(felt.innerHTML, /<img|<a |href|color/);
+  // The editor's own tags and styles stay; the picture, the link, the handler and the script go.
+  assert.doesNotMatch(felt.innerHTML, /<img|<a |href|onmouseover|script|ond\.example/);
+  assert.match(felt.innerHTML, /<b style="color: red;">Ola<\/b>/);
   assert.equal(endret.at(-1)![1], 'Notat\nTil Kari og Ola lenke\n');
 });
