@@ -135,3 +135,64 @@ test('the editor with formatting: what comes in is cleaned, a paste keeps only t
   assert.match(felt.innerHTML, /<b style="color: red;">Ola<\/b>/);
   assert.equal(endret.at(-1)![1], 'Notat\nTil Kari og Ola lenke\n');
 });
+
+test('verktøyet: et klikk på et merke viser hva det blir, et høyreklikk utenfor tilbyr en egen merking', async () => {
+  localStorage.removeItem('nivra.tekst-kodeliste');
+  render(<Tekstverktøy onLukk={() => undefined} onListe={() => undefined} />);
+  await ferdig();
+  // The tool may open with the last test's state (it closed without «Tilbake»): tab 1, the plain field.
+  fireEvent.click(screen.getByRole('tab', { name: /Rens tekst/ }));
+  await ferdig();
+  const av = screen.queryByTitle('Formatering er på. Klikk for å ta den bort.');
+  if (av) fireEvent.click(av);
+  await ferdig();
+  const felt = document.querySelector('.rt-felt') as HTMLTextAreaElement;
+  const tekst = 'Ola Hansen ringte i dag, x og Ola Hansen igjen.';
+  fireEvent.change(felt, { target: { value: tekst } });
+  await ferdig();
+  const klikkVed = (i: number, høyre = false) => {
+    felt.setSelectionRange(i, i);
+    if (høyre) fireEvent.contextMenu(felt, { clientX: 300, clientY: 200 });
+    else fireEvent.click(felt, { clientX: 300, clientY: 200 });
+  };
+
+  klikkVed(3);
+  await ferdig();
+  const pop = document.querySelector('.rt-pop[role="menu"]')!;
+  assert.equal(pop.getAttribute('aria-label'), 'Ola Hansen');
+  assert.match(pop.textContent!, /^PersonOla HansenBlir \[Person \d+\], alle 2 steder\.La stå$/);
+  fireEvent.click(screen.getByRole('menuitem', { name: 'La stå' }));
+  await ferdig();
+  assert.equal(document.querySelector('.rt-pop'), null);
+  assert.equal(document.querySelectorAll('.rt-bak mark.rt-m.står').length, 2);
+  // Standing, the same click offers to hide it again.
+  klikkVed(3, true);
+  await ferdig();
+  assert.match(document.querySelector('.rt-pop')!.textContent!, /Står i teksten\./);
+  assert.ok(screen.getByRole('menuitem', { name: 'Skjul' }));
+  fireEvent.click(document.querySelector('main')!);
+  await ferdig();
+
+  // One letter is not a marking; a word outside the marks is, with the types to choose from.
+  klikkVed(tekst.indexOf('x'), true);
+  await ferdig();
+  assert.equal(document.querySelector('.rt-pop'), null);
+  klikkVed(tekst.indexOf('ringte') + 2, true);
+  await ferdig();
+  const ny = document.querySelector('.rt-pop')!;
+  assert.equal(ny.getAttribute('aria-label'), 'Skjul ringte');
+  assert.equal(document.querySelector('.rt-bak mark.rt-valgt')?.textContent, 'ringte');
+  assert.equal(ny.querySelectorAll('button').length, 8);
+  assert.equal(ny.querySelector('button')!.className, 'btn');
+
+  // The code list: on unless turned off, and the choice is kept.
+  const kodeliste = document.querySelector('.rt-kodeliste')!;
+  assert.match(kodeliste.className, / on$/);
+  fireEvent.click(kodeliste);
+  await ferdig();
+  assert.equal(localStorage.getItem('nivra.tekst-kodeliste'), 'av');
+  assert.equal(
+    document.querySelector('.rt-melding')!.textContent,
+    'Uten kodeliste: teksten kan bare føres tilbake på denne maskinen.',
+  );
+});
