@@ -71,20 +71,41 @@ har "$svar" '"egne":["Prosjekt Måke","Solbakken skole"]'
 [ "$(felt "$svar" egneFeil)" = '[]' ] || feil "oppsettet av egne merkinger: $(felt "$svar" egneFeil)"
 [ "$(felt "$svar" tekstFeil)" = '[]' ] || feil "oppsettet av tekstverktøyet: $(felt "$svar" tekstFeil)"
 
-# The text tool: the paste came in as text only, into the editor with formatting.
+# The text tool: the paste came in with the editor's own styles only, into the editor with formatting.
 [ "$(felt "$svar" limtInn)" = "$inn" ] || feil "det limte: $(felt "$svar" limtInn)"
 rik="$(felt "$svar" rikHtml)"
-for v in '<img' 'href' 'color' 'ond.example'; do harIkke "$rik" "$v"; done
+for v in '<img' 'href' 'mailto' 'onmouseover' '<script' 'ond.example'; do harIkke "$rik" "$v"; done
+har "$rik" 'color: rgb(192, 0, 0)'
 har "$svar" '"fet":true'
 har "$svar" '"formatlinje":true'
+formatert="$(felt "$svar" formatert)"
+har "$formatert" 'font-size: 16pt'
+har "$formatert" 'text-align: center'
+har "$formatert" '<hr class="sideskift">'
+har "$svar" '"sider":["1"]'
+# A click on a mark tells what the value becomes; a right click beside the marks offers an own marking.
+har "$(felt "$svar" lappop)" 'Kari Nordmann'
+har "$(felt "$svar" lappop)" 'Blir [Person 1]'
+[ "$(felt "$svar" nypop.navn)" = 'Skjul telefon' ] || feil "egen merking: $(felt "$svar" nypop)"
+[ "$(felt "$svar" nypop.typer)" = 8 ] || feil "typene: $(felt "$svar" nypop)"
+[ "$(felt "$svar" valgt)" = '["telefon"]' ] || feil "det valgte: $(felt "$svar" valgt)"
 # Every value marked and gone from the cleaned text, the clipboard and the exports.
 renset="$(felt "$svar" renset)"
 har "$svar" '"kopiert":"Den rensede teksten er kopiert. Lim den inn der du vil."'
 utklipp="$(felt "$svar" utklipp)"
-[ "$utklipp" = "$renset" ] || feil "utklippstavlen holder ikke den rensede teksten: $utklipp"
+# The clipboard holds the cleaned text with its code list behind it (the code list is on by default).
+case "$utklipp" in "$renset"*) ;; *) feil "utklippstavlen holder ikke den rensede teksten: $utklipp" ;; esac
+har "$utklipp" 'Kodeliste fra Nivra'
+# The answer with that code list: the list is cut off and every label gets its value back.
+[ "$(felt "$svar" medKodeliste)" = "$inn" ] || feil "svaret med kodeliste: $(felt "$svar" medKodeliste)"
 soffice --headless --convert-to txt:Text --outdir lo ut/renset.docx > lo.ut 2>&1 || { cat lo.ut; feil "LibreOffice kunne ikke åpne .docx"; }
 soffice --headless --convert-to txt:Text --outdir lo-doc ut/renset.doc > lo.ut 2>&1 || { cat lo.ut; feil "LibreOffice kunne ikke åpne .doc"; }
 word="$(cat lo/renset.txt)" rtf="$(cat lo-doc/renset.txt)"
+# The Word package keeps the size, the centring and the page break; the RTF its size and centring.
+dok="$(python3 -c 'import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).read("word/document.xml").decode())' ut/renset.docx)"
+for v in '<w:sz w:val="32"/>' '<w:jc w:val="center"/>' '<w:br w:type="page"/>' '<w:b/>' '<w:color w:val="C00000"/>'; do har "$dok" "$v"; done
+for v in '\fs32' '\qc' '\page' 'Kodeliste fra Nivra'; do har "$(cat ut/renset.doc)" "$v"; done
+har "$word" 'Kodeliste fra Nivra'
 har "$word" '[Person 1]'
 har "$rtf" '[Person 1]'
 for v in 'Kari' 'Nordmann' 15038512363 'kari.nordmann@eksempel.no' '412 34 567' 'Måke' 'Solbakken'; do

@@ -29,7 +29,7 @@ import { modalÅpen } from '../modal';
 import { spørBruker } from '../sporsmal';
 import { tekstfilInnhold } from './eksport';
 import { merkeI, ordRundt, RikTekstfelt } from './rikfelt';
-import { htmlTilDocx, htmlTilRtf, medLapper, tekstTilHtml } from './riktekst';
+import { htmlTilDocx, htmlTilRtf, medLapper, rensHtml, tekstTilHtml } from './riktekst';
 import { lagredeTekster, lagreTekst, nyTekstId, TEKSTER_HENDELSE, type LagretTekst } from './tekstlager';
 
 export const TEKST = {
@@ -66,11 +66,11 @@ export interface Merke {
 }
 
 /** The formatted text with every hidden value replaced by the label written for it. */
-function rikUtdata(html: string, r: Rensesvar): string {
+function rikUtdata(html: string, r: Rensesvar, klasse = ''): string {
   return medLapper(
     html,
     r.iOriginalen.filter((o) => !o.står).map((o) => ({ start: o.start, end: o.end, lapp: o.merke })),
-    '',
+    klasse,
   );
 }
 
@@ -892,6 +892,15 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
                     }
                   />
                 )
+              ) : fane === 'rens' && html !== null ? (
+                <div
+                  className="rt-lest rt-rik-lest"
+                  aria-label="Renset tekst"
+                  // The editor's own HTML, cut down again to its tags, with the labels in place.
+                  dangerouslySetInnerHTML={{
+                    __html: renset ? rikUtdata(rensHtml(html), renset, 'rt-lapp') : rensHtml(html),
+                  }}
+                />
               ) : fane === 'rens' ? (
                 <div className="rt-lest" aria-label="Renset tekst">
                   <MerketTekst
