@@ -412,6 +412,11 @@ export function tekstrensGrupper(): Set<string> {
   return new Set(gruppetabell.filter((g) => valgt.has(g.id)).flatMap((g) => g.typer));
 }
 
+/** Stores the groups all of whose types are chosen. */
+export function lagreTekstrensGrupper(typer: ReadonlySet<string>): void {
+  lagret.skriv(TEKSTRENS_INNSTILLING, gruppetabell.filter((g) => g.typer.every((t) => typer.has(t))).map((g) => g.id).join(','));
+}
+
 /** The own markings that apply to single texts: those not limited to some folders. */
 export async function egneForTekst(): Promise<Egenmerking[]> {
   return (await lesSkjulesAlltid()).filter((e) => !e.kilder || e.kilder.length === 0);

@@ -196,3 +196,31 @@ test('verktøyet: et klikk på et merke viser hva det blir, et høyreklikk utenf
     'Uten kodeliste: teksten kan bare føres tilbake på denne maskinen.',
   );
 });
+
+test('verktøyet: zoomen holder seg mellom 50 og 300 %, og en gruppe slås av og lagres', async () => {
+  localStorage.setItem('nivra.rt-zoom', '5');
+  render(<Tekstverktøy onLukk={() => undefined} onListe={() => undefined} />);
+  await ferdig();
+  const prosent = () => document.querySelector('.rt-zoom')!.textContent;
+  assert.match(prosent()!, /100 %/, 'en lagret zoom utenfor grensene åpner på 100 %');
+  for (let i = 0; i < 30; i++) fireEvent.keyDown(window, { key: '+', ctrlKey: true });
+  await ferdig();
+  assert.match(prosent()!, /300 %/);
+  assert.equal(localStorage.getItem('nivra.rt-zoom'), '3');
+  for (let i = 0; i < 30; i++) fireEvent.keyDown(window, { key: '-', ctrlKey: true });
+  await ferdig();
+  assert.match(prosent()!, /50 %/);
+  fireEvent.keyDown(window, { key: '0', ctrlKey: true });
+  await ferdig();
+  assert.match(prosent()!, /100 %/);
+
+  const telefon = screen.getByRole('checkbox', { name: 'Telefon og e-post' }) as HTMLInputElement;
+  assert.equal(telefon.checked, true);
+  fireEvent.click(telefon);
+  await ferdig();
+  assert.equal(telefon.checked, false);
+  assert.match(document.querySelector('.rt-grupper summary')!.textContent!, /av 14/);
+  const { lagret } = await import('../../boot/lagret');
+  assert.doesNotMatch(String(lagret.les('tekstrens-grupper')), /kontakt/);
+  assert.match(String(lagret.les('tekstrens-grupper')), /navn/);
+});

@@ -3,7 +3,7 @@
 // the labels back into the original values. The links between labels and values live in
 // the sealed label book on this machine.
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { EGNE_TYPER, entitetsnøkkel, HENDELSE_ENDRET, rensVerdi, type Egenmerking } from '../../detect';
+import { EGNE_TYPER, entitetsnøkkel, gruppetabell, HENDELSE_ENDRET, rensVerdi, type Egenmerking } from '../../detect';
 import { fraBase64, lesDokument } from '../../documents';
 import { nøkkelIBruk, pseudonymnøkler } from '../../keys/kilder';
 import { KODELISTE_TITTEL } from '../../keys/kodeliste';
@@ -15,6 +15,7 @@ import {
   medKodeliste,
   rensTekst,
   skrivTekstrensbok,
+  lagreTekstrensGrupper,
   tekstMedKoder,
   tekstrensGrupper,
   tilbakeførTekst,
@@ -236,6 +237,18 @@ export function Tekstfelt({ verdi, onEndre, merker, hl, plassholder, feltRef, on
   );
 }
 
+const ZOOM_NØKKEL = 'nivra.rt-zoom';
+const zoomInnen = (z: number) => Math.min(3, Math.max(0.5, Math.round(z * 10) / 10));
+function lesZoom(): number {
+  try {
+    const z = Number(localStorage.getItem(ZOOM_NØKKEL));
+    return Number.isFinite(z) && z >= 0.5 && z <= 3 ? z : 1;
+  } catch {
+    return 1;
+  }
+}
+const SETNINGER_MERK = 'Bytter hele setningen. Slå av når innholdet er det du vil ha hjelp med.';
+
 type Popover =
   | { art: 'lapp'; lapp: string; x: number; y: number }
   | { art: 'ny'; start: number; end: number; verdi: string; x: number; y: number };
@@ -317,7 +330,8 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
   const [kodeliste, settKodeliste] = useState(medKodelisteValgt);
   const [svarliste, settSvarliste] = useState<{ svar: string; liste: KodelisteISvar } | null>(null);
   const feltRef = useRef<HTMLTextAreaElement | null>(null);
-  const typer = useMemo(() => tekstrensGrupper(), []);
+  const [typer, settTyper] = useState<Set<string>>(() => tekstrensGrupper());
+  const [zoom, settZoom] = useState(lesZoom);
   const lukketMedTilbake = useRef(false);
 
   // The state is kept for a tool that opens again with the same start text.
@@ -594,6 +608,27 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     settBehold(ny);
   };
 
+  const sattZoom = (z: number) => {
+    const ny = zoomInnen(z);
+    settZoom(ny);
+    try {
+      localStorage.setItem(ZOOM_NØKKEL, String(ny));
+    } catch {
+      // Storage off: the zoom lasts this session.
+    }
+  };
+
+  const veksleGruppe = (gtyper: readonly string[]) => {
+    const alle = gtyper.every((t) => typer.has(t));
+    const ny = new Set(typer);
+    for (const t of gtyper) {
+      if (alle) ny.delete(t);
+      else ny.add(t);
+    }
+    settTyper(ny);
+    lagreTekstrensGrupper(ny);
+  };
+
   const byttPanel = () => {
     settPanel((p) => {
       try {
@@ -605,12 +640,22 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     });
   };
 
-  const handlinger = useRef({ forlat, lagre, byttPanel, pop });
-  handlinger.current = { forlat, lagre, byttPanel, pop };
+  const handlinger = useRef({ forlat, lagre, byttPanel, pop, zoom, sattZoom });
+  handlinger.current = { forlat, lagre, byttPanel, pop, zoom, sattZoom };
   useEffect(() => {
     const fang = (e: KeyboardEvent) => {
       if (!(e.metaKey || e.ctrlKey) || e.altKey) return;
-      if (e.key === '\\') {
+      const h = handlinger.current;
+      if (e.key === '+' || e.key === '=' || e.code === 'NumpadAdd') {
+        e.preventDefault();
+        h.sattZoom(h.zoom + 0.1);
+      } else if (e.key === '-' || e.code === 'NumpadSubtract') {
+        e.preventDefault();
+        h.sattZoom(h.zoom - 0.1);
+      } else if (e.key === '0' || e.code === 'Numpad0') {
+        e.preventDefault();
+        h.sattZoom(1);
+      } else if (e.key === '\\') {
         e.preventDefault();
         handlinger.current.byttPanel();
       } else if (e.key.toLowerCase() === 's' && !e.shiftKey) {
@@ -852,7 +897,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
       <div className={'rt-arbeid' + (panel ? '' : ' uten-skuff')}>
         <div className="rt-flate-ramme">
           <div className="rt-flate">
-            <div className="rt-ark">
+            <div className="rt-ark" style={{ zoom }}>
               {visning === 'original' ? (
                 fane === 'rens' && html !== null ? (
                   <RikTekstfelt
@@ -919,6 +964,22 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
               )}
             </div>
           </div>
+          <div className="rt-zoom" role="group" aria-label="Zoom">
+            <button type="button" title="Zoom ut (Ctrl+−)" disabled={zoom <= 0.5} onClick={() => sattZoom(zoom - 0.1)}>
+              −
+            </button>
+            <button type="button" title="Faktisk størrelse (Ctrl+0)" onClick={() => sattZoom(1)}>
+              {`${Math.round(zoom * 100)} %`}
+            </button>
+            <button
+              type="button"
+              title="Zoom inn (Ctrl+Plus)"
+              disabled={zoom >= 3}
+              onClick={() => sattZoom(zoom + 0.1)}
+            >
+              +
+            </button>
+          </div>
         </div>
         <aside
           className="rt-panel"
@@ -954,6 +1015,27 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
               <button type="button" className="btn ghost rt-egne" title="Vis egne merkinger" onClick={onListe}>
                 Egne merkinger <span>{egne.length}</span> ›
               </button>
+              <details className="rt-grupper">
+                <summary>
+                  Nivra ser etter{' '}
+                  <small>{`${gruppetabell.filter((g) => g.typer.every((t) => typer.has(t))).length} av ${gruppetabell.length}`}</small>
+                </summary>
+                <ul>
+                  {gruppetabell.map((g) => (
+                    <li key={g.id}>
+                      <label>
+                        <input
+                          type="checkbox"
+                          checked={g.typer.every((t) => typer.has(t))}
+                          onChange={() => veksleGruppe(g.typer)}
+                        />
+                        {g.label}
+                      </label>
+                      {g.id === 'setninger' && <small>{SETNINGER_MERK}</small>}
+                    </li>
+                  ))}
+                </ul>
+              </details>
             </>
           ) : (
             <>
