@@ -224,3 +224,25 @@ test('verktøyet: zoomen holder seg mellom 50 og 300 %, og en gruppe slås av og
   assert.doesNotMatch(String(lagret.les('tekstrens-grupper')), /kontakt/);
   assert.match(String(lagret.les('tekstrens-grupper')), /navn/);
 });
+
+test('verktøyet: «Lagre som …» lagrer teksten under navnet som er skrevet', async () => {
+  render(<Tekstverktøy onLukk={() => undefined} onListe={() => undefined} />);
+  await ferdig();
+  fireEvent.click(screen.getByRole('tab', { name: /Rens tekst/ }));
+  await ferdig();
+  const rik = document.querySelector('.rt-felt-rik');
+  if (!rik) fireEvent.change(document.querySelector('.rt-felt')!, { target: { value: 'Et notat om Kari Nordmann.' } });
+  await ferdig();
+  fireEvent.click(document.querySelector('.rt-fil-knapp')!);
+  await ferdig();
+  const lagreSom =
+    screen.queryByRole('menuitem', { name: 'Lagre som …' }) ?? screen.getByRole('menuitem', { name: 'Gi nytt navn …' });
+  fireEvent.click(lagreSom);
+  await ferdig();
+  fireEvent.change(screen.getByRole('textbox', { name: 'navn' }), { target: { value: '  Brev til Kari  ' } });
+  fireEvent.submit(document.querySelector('.rt-fil-navngi')!);
+  await ferdig();
+  assert.equal(document.querySelector('.rt-melding')!.textContent, 'Lagret i Nivra som «Brev til Kari».');
+  assert.ok((await lagredeTekster()).some((t) => t.navn === 'Brev til Kari'));
+  assert.equal(document.querySelector('.rt-fil-knapp')!.textContent!.replace(/ ▾$/, ''), 'Brev til Kari');
+});

@@ -318,6 +318,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
   const [lagrede, settLagrede] = useState<LagretTekst[]>([]);
   const [melding, settMelding] = useState<string | null>(null);
   const [filmeny, settFilmeny] = useState(false);
+  const [navngi, settNavngi] = useState<string | null>(null);
   const [panel, settPanel] = useState(() => {
     try {
       return localStorage.getItem('nivra.rt-skuff') !== '0';
@@ -501,8 +502,9 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     }, 0);
   };
 
-  const lagre = async () => {
+  const lagre = async (navn?: string) => {
     settFilmeny(false);
+    settNavngi(null);
     if (!inn.trim() && !svar.trim()) {
       settMelding(TEKST.ingenÅLagre);
       return;
@@ -510,7 +512,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     try {
       const t = await lagreTekst({
         id: aktiv.id ?? nyTekstId(),
-        navn: aktiv.navn || 'Ny tekst',
+        navn: navn?.trim() || aktiv.navn || 'Ny tekst',
         inn,
         svar,
         behold: [...behold],
@@ -660,15 +662,17 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
         handlinger.current.byttPanel();
       } else if (e.key.toLowerCase() === 's' && !e.shiftKey) {
         e.preventDefault();
-        void handlinger.current.lagre();
+        void handlinger.current.lagre(undefined);
       }
     };
     const esc = (e: KeyboardEvent) => {
       if (e.key !== 'Escape' || e.defaultPrevented || modalÅpen()) return;
       e.preventDefault();
       if (handlinger.current.pop) settPop(null);
-      else if (filmeny) settFilmeny(false);
-      else void handlinger.current.forlat();
+      else if (filmeny) {
+        settFilmeny(false);
+        settNavngi(null);
+      } else void handlinger.current.forlat();
     };
     addEventListener('keydown', fang, true);
     addEventListener('keydown', esc);
@@ -758,6 +762,39 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
                 >
                   Lagre i Nivra <kbd>Ctrl+S</kbd>
                 </button>
+                {navngi !== null ? (
+                  <form
+                    className="rt-fil-navngi"
+                    onSubmit={(e) => {
+                      e.preventDefault();
+                      void lagre(navngi);
+                    }}
+                  >
+                    <label>
+                      Navn
+                      <input
+                        name="navn"
+                        aria-label="navn"
+                        value={navngi}
+                        placeholder="Ny tekst"
+                        autoFocus
+                        onChange={(e) => settNavngi(e.currentTarget.value)}
+                      />
+                    </label>
+                    <button type="submit" className="btn">
+                      Lagre
+                    </button>
+                  </form>
+                ) : (
+                  <button
+                    type="button"
+                    role="menuitem"
+                    disabled={!aktiv.id && !inn.trim() && !svar.trim()}
+                    onClick={() => settNavngi(aktiv.navn)}
+                  >
+                    {aktiv.id ? 'Gi nytt navn …' : 'Lagre som …'}
+                  </button>
+                )}
                 <hr className="rt-fil-skille" />
                 <div className="rt-fil-h">{fane === 'rens' ? 'Eksporter renset tekst' : 'Eksporter med navnene'}</div>
                 <div className="rt-fil-formater">
