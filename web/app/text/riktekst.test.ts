@@ -98,6 +98,11 @@ test('pasted HTML keeps what a browser shows: cells split by tabs, pre lines as 
   const tilfeller: [string, string, string][] = [
     // [pasted HTML, the plain text it gives, a part of the cleaned HTML]
     ['<table><tr><td><p>Kari</p></td><td>Nordmann</td></tr></table>', 'Kari\tNordmann\n', '<div><span>Kari\t</span>'],
+    [
+      '<table>\n<tr>\n<td>\n<div><p>Ola</p></div>\n</td>\n<td><p>Hansen</p></td>\n</tr>\n</table>',
+      'Ola\tHansen\n',
+      'Ola\t',
+    ],
     ['<div style="white-space: pre">a\nb\n\nc</div>', 'a\nb\n\nc\n', 'a<br>b<br><br>c'],
     ['<pre>x\ny</pre>', 'x\ny\n', 'x<br>y'],
     ['<p>  to \n  ord  </p><p> neste</p>', 'to ord\nneste\n', '<p>to ord</p><p>neste</p>'],

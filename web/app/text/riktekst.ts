@@ -347,9 +347,10 @@ export function rensLimtHtml(html: string): string {
       }
       if (tag === 'TD' || tag === 'TH') {
         for (;;) {
-          const kun = e.childNodes.length === 1 ? e.firstElementChild : null;
-          if (kun && (kun.tagName === 'P' || kun.tagName === 'DIV') && e.firstChild === kun)
-            kun.replaceWith(...kun.childNodes);
+          // Blank text beside the wrapper (the source's own line breaks) does not count.
+          const andre = [...e.childNodes].filter((n) => !(n.nodeType === 3 && /^[ \t\r\n]*$/u.test((n as Text).data)));
+          const kun = andre.length === 1 && andre[0].nodeType === 1 ? (andre[0] as Element) : null;
+          if (kun && (kun.tagName === 'P' || kun.tagName === 'DIV')) kun.replaceWith(...kun.childNodes);
           else break;
         }
         if (e.childNodes.length === 1 && e.firstElementChild?.tagName === 'BR') e.firstElementChild.remove();
