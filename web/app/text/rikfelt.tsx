@@ -319,15 +319,20 @@ export function RikTekstfelt({ html, onEndre, merker, hl, plassholder, onMerke, 
     if (!størrelseFokus.current) settStørrelseTekst(String(f.pt).replace('.', ','));
   };
   useEffect(() => {
+    // The last selection in the sheet is kept, so that a field or a list of the bar that takes
+    // the focus can act on it.
     const f = () => {
-      if (felt.current?.contains(document.getSelection()?.anchorNode ?? null)) oppdater();
+      const s = document.getSelection();
+      if (!s || s.rangeCount === 0 || !felt.current?.contains(s.anchorNode)) return;
+      lagretValg.current = s.getRangeAt(0).cloneRange();
+      oppdater();
     };
     document.addEventListener('selectionchange', f);
     return () => document.removeEventListener('selectionchange', f);
   }, []);
 
   const kjør = (kommando: string, verdi?: string) => {
-    felt.current?.focus();
+    gjenopprettValg();
     formater(kommando, verdi);
     meld();
     oppdater();
@@ -339,10 +344,13 @@ export function RikTekstfelt({ html, onEndre, merker, hl, plassholder, onMerke, 
       lagretValg.current = s.getRangeAt(0).cloneRange();
   };
   const gjenopprettValg = () => {
-    felt.current?.focus();
-    const r = lagretValg.current;
-    if (!r) return;
+    const el = felt.current;
+    if (!el) return;
     const s = document.getSelection();
+    const iArket = !!s && s.rangeCount > 0 && el.contains(s.anchorNode);
+    el.focus();
+    const r = lagretValg.current;
+    if (iArket || !r || !el.contains(r.startContainer)) return;
     s?.removeAllRanges();
     s?.addRange(r);
   };
