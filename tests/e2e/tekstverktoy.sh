@@ -74,7 +74,7 @@ har "$svar" '"egne":["Prosjekt Måke","Solbakken skole"]'
 # The text tool: the paste came in with the editor's own styles only, into the editor with formatting.
 [ "$(felt "$svar" limtInn)" = "$inn" ] || feil "det limte: $(felt "$svar" limtInn)"
 rik="$(felt "$svar" rikHtml)"
-for v in '<img' 'href' 'mailto' 'onmouseover' '<script' 'ond.example'; do harIkke "$rik" "$v"; done
+for v in '<img' 'href' 'mailto' 'onmouseover' '<script' 'ond.example' 'position'; do harIkke "$rik" "$v"; done
 har "$rik" 'color: rgb(192, 0, 0)'
 har "$svar" '"fet":true'
 har "$svar" '"formatlinje":true'

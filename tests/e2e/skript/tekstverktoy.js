@@ -35,9 +35,11 @@ const områdeI = (rot, ord) => {
   }
   return null;
 };
-const velg = (r) => {
+// A selection made as a user makes it: the page hears of it before the next action.
+const velg = async (r) => {
   getSelection().removeAllRanges();
   getSelection().addRange(r);
+  await pause(60);
 };
 // The file dialogs answer what the script says; everything else goes to the shell.
 const svarPå = {};
@@ -102,7 +104,7 @@ const [førEpost, etterEpost] = innTekst.split(epost);
 // A mail program's HTML: a style the editor keeps, a link, a picture, a handler and a script it does not.
 utklippet.setData(
   'text/html',
-  `<p style="color:#c00000" onmouseover="alert(1)"><b>${esc(førEpost)}</b><a href="mailto:${epost}">${esc(epost)}</a>${esc(etterEpost)}<img src="https://ond.example/x.png"><script>alert(1)</script></p>`,
+  `<p onmouseover="alert(1)"><span style="color:#c00000; position: fixed"><b>${esc(førEpost)}</b></span><a href="mailto:${epost}">${esc(epost)}</a>${esc(etterEpost)}<img src="https://ond.example/x.png"><script>alert(1)</script></p>`,
 );
 utklippet.setData('text/plain', innTekst);
 rik.dispatchEvent(new ClipboardEvent('paste', { clipboardData: utklippet, bubbles: true, cancelable: true }));
@@ -122,18 +124,18 @@ if (førsteNode) {
 svar.fet = rik.innerHTML.includes('font-weight') || !!rik.querySelector('b');
 svar.formatlinje = !!document.querySelector('.rt-rik .rt-format[role="toolbar"]');
 // A size typed into the bar's field, the paragraph centred, and a page break at the end.
-velg(områdeI(rik, 'Hei!'));
+await velg(områdeI(rik, 'Hei!'));
 const størrelse = document.querySelector('.rt-størrelse');
 størrelse.focus();
 skriv(størrelse, '16');
 størrelse.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
 await pause(100);
-velg(områdeI(rik, 'Hei!'));
+await velg(områdeI(rik, 'Hei!'));
 document.querySelector('.rt-format [title="Midtstill"]').click();
 const slutt = document.createRange();
 slutt.selectNodeContents(rik);
 slutt.collapse(false);
-velg(slutt);
+await velg(slutt);
 document.querySelector('.rt-format [title="Sideskift"]').click();
 await pause(200);
 svar.formatert = rik.innerHTML;
@@ -147,7 +149,7 @@ const kariOmråde = områdeI(rik, 'Kari');
 const inne = document.createRange();
 inne.setStart(kariOmråde.startContainer, kariOmråde.startOffset + 2);
 inne.collapse(true);
-velg(inne);
+await velg(inne);
 rik.dispatchEvent(new MouseEvent('click', { bubbles: true, ...midtAv(kariOmråde) }));
 const lappop = await vent(() => document.querySelector('.rt-pop'), 5000);
 svar.lappop = lappop?.textContent ?? null;

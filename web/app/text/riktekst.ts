@@ -47,10 +47,15 @@ export const BLOKKER = new Set(['P', 'DIV', 'H1', 'H2', 'H3', 'LI', 'UL', 'OL', 
 const FJERNES = new Set(['SCRIPT', 'STYLE', 'IFRAME', 'OBJECT', 'IMG', 'SVG', 'META', 'LINK', 'TITLE']);
 export const SIDESKIFT = 'sideskift';
 
-/** An inert document: parsing in it runs no script and fetches no picture. */
+/**
+ * An inert document: parsing in it runs no script and fetches no picture. The page's style
+ * policy keeps the web view from applying `style` attributes parsed from markup, so each is
+ * given to its element's style object (which the policy allows) to be read.
+ */
 function inert(html: string): HTMLElement {
   const d = document.implementation.createHTMLDocument('');
   d.body.innerHTML = html;
+  for (const e of d.body.querySelectorAll<HTMLElement>('[style]')) e.style.cssText = e.getAttribute('style') ?? '';
   return d.body;
 }
 
