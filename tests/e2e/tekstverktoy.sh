@@ -71,20 +71,41 @@ har "$svar" '"egne":["Prosjekt Måke","Solbakken skole"]'
 [ "$(felt "$svar" egneFeil)" = '[]' ] || feil "oppsettet av egne merkinger: $(felt "$svar" egneFeil)"
 [ "$(felt "$svar" tekstFeil)" = '[]' ] || feil "oppsettet av tekstverktøyet: $(felt "$svar" tekstFeil)"
 
-# The text tool: the paste came in as text only, into the editor with formatting.
+# The text tool: the paste came in with the editor's own styles only, into the editor with formatting.
 [ "$(felt "$svar" limtInn)" = "$inn" ] || feil "det limte: $(felt "$svar" limtInn)"
 rik="$(felt "$svar" rikHtml)"
-for v in '<img' 'href' 'color' 'ond.example'; do harIkke "$rik" "$v"; done
+for v in '<img' 'href' 'mailto' 'onmouseover' '<script' 'ond.example' 'position'; do harIkke "$rik" "$v"; done
+har "$rik" 'color: rgb(192, 0, 0)'
 har "$svar" '"fet":true'
 har "$svar" '"formatlinje":true'
+formatert="$(felt "$svar" formatert)"
+har "$formatert" 'font-size: 16pt'
+har "$formatert" 'text-align: center'
+har "$formatert" '<hr class="sideskift">'
+har "$svar" '"sider":["1"]'
+# A click on a mark tells what the value becomes; a right click beside the marks offers an own marking.
+har "$(felt "$svar" lappop)" 'Kari Nordmann'
+har "$(felt "$svar" lappop)" 'Blir [Person 1]'
+[ "$(felt "$svar" nypop.navn)" = 'Skjul telefon' ] || feil "egen merking: $(felt "$svar" nypop)"
+[ "$(felt "$svar" nypop.typer)" = 8 ] || feil "typene: $(felt "$svar" nypop)"
+[ "$(felt "$svar" valgt)" = '["telefon"]' ] || feil "det valgte: $(felt "$svar" valgt)"
 # Every value marked and gone from the cleaned text, the clipboard and the exports.
 renset="$(felt "$svar" renset)"
 har "$svar" '"kopiert":"Den rensede teksten er kopiert. Lim den inn der du vil."'
 utklipp="$(felt "$svar" utklipp)"
-[ "$utklipp" = "$renset" ] || feil "utklippstavlen holder ikke den rensede teksten: $utklipp"
+# The clipboard holds the cleaned text with its code list behind it (the code list is on by default).
+case "$utklipp" in "$renset"*) ;; *) feil "utklippstavlen holder ikke den rensede teksten: $utklipp" ;; esac
+har "$utklipp" 'Kodeliste fra Nivra'
+# The answer with that code list: the list is cut off and every label gets its value back.
+[ "$(felt "$svar" medKodeliste)" = "$inn" ] || feil "svaret med kodeliste: $(felt "$svar" medKodeliste)"
 soffice --headless --convert-to txt:Text --outdir lo ut/renset.docx > lo.ut 2>&1 || { cat lo.ut; feil "LibreOffice kunne ikke åpne .docx"; }
 soffice --headless --convert-to txt:Text --outdir lo-doc ut/renset.doc > lo.ut 2>&1 || { cat lo.ut; feil "LibreOffice kunne ikke åpne .doc"; }
 word="$(cat lo/renset.txt)" rtf="$(cat lo-doc/renset.txt)"
+# The Word package keeps the size, the centring and the page break; the RTF its size and centring.
+dok="$(python3 -c 'import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).read("word/document.xml").decode())' ut/renset.docx)"
+for v in '<w:sz w:val="32"/>' '<w:jc w:val="center"/>' '<w:br w:type="page"/>' '<w:b/>' '<w:color w:val="C00000"/>'; do har "$dok" "$v"; done
+for v in '\fs32' '\qc' '\page' 'Kodeliste fra Nivra'; do har "$(cat ut/renset.doc)" "$v"; done
+har "$word" 'Kodeliste fra Nivra'
 har "$word" '[Person 1]'
 har "$rtf" '[Person 1]'
 for v in 'Kari' 'Nordmann' 15038512363 'kari.nordmann@eksempel.no' '412 34 567' 'Måke' 'Solbakken'; do
@@ -106,5 +127,12 @@ timeout 150 "$nivra" tekst rens --ren < inn.txt > cli.ut 2> cli.feil || { cat cl
 printf '%s' "Takk. $renset Hilsen [Person 9876]." > svar.txt
 timeout 150 "$nivra" tekst tilbake --ren < svar.txt > cli.ut 2> cli.feil || { cat cli.feil; feil "tekst tilbake"; }
 [ "$(cat cli.ut)" = "$tilbake" ] || feil "tekst tilbake gir noe annet enn verktøyet: $(cat cli.ut)"
-for b in tilbake lapp import egne tekst renset svar navnene; do har "$svar" "\"$b\":\"ok\""; done
+# The own markings are hidden in the next scan of a folder too, and the one removed is not.
+mkdir -p Neste
+printf 'Solbakken skole og Prosjekt Måke møtes. Gammel sak står.\n' > Neste/notat.txt
+timeout 150 "$nivra" rens Neste --kodeform lapp > neste.ut 2> neste.feil < /dev/null || { cat neste.ut neste.feil; feil "rens Neste"; }
+neste="$(cat Neste-klar/notat.txt)"
+for v in 'Solbakken skole' 'Prosjekt Måke'; do harIkke "$neste" "$v"; done
+har "$neste" 'Gammel sak står.'
+for b in tilbake lapp import egne tekst renset svar navnene lappop nypop; do har "$svar" "\"$b\":\"ok\""; done
 echo "OK"

@@ -1,6 +1,14 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { rensTekst, tilbakeførTekst, tomTekstrensbok } from './tekstrens';
+import { lagNøkkelobjekt, tilBase64 } from '../keys/nokkelobjekt';
+import {
+  lesKodelisteFraTekst,
+  medKodeliste,
+  rensTekst,
+  tekstMedKoder,
+  tilbakeførTekst,
+  tomTekstrensbok,
+} from './tekstrens';
 
 test('et navn blir en merkelapp, og tilbakeføringen gir originalen', () => {
   const r = rensTekst('Kari Nordmann ringte.', tomTekstrensbok());
@@ -84,4 +92,38 @@ test('tilbakeføring: kjente merkelapper i alle skrivemåter, ukjente listes i r
       ['Person 4829133', null],
     ],
   );
+});
+
+test('kodeliste: en renset tekst føres tilbake med nøkkelen uten boken, en annen nøkkel gir bare ukjente', async () => {
+  const nøkkel = await lagNøkkelobjekt(tilBase64(Uint8Array.from({ length: 32 }, (_, i) => 5 * i + 2)));
+  const annen = await lagNøkkelobjekt(tilBase64(Uint8Array.from({ length: 32 }, (_, i) => 250 - i)));
+  const inn = 'Kari Nordmann ringte fra 412 34 567. Kari Nordmann kommer i morgen.';
+  const r = rensTekst(inn, tomTekstrensbok());
+  const rader = await tekstMedKoder(inn, r, nøkkel);
+  // One row per label written, in text order, each a full code of its own.
+  assert.deepEqual(
+    rader.map(([lapp]) => lapp),
+    ['[Person 1]', '[Telefon 1]'],
+  );
+  assert.ok(
+    rader.every(([, full]) => /^\[[A-ZÆØÅ.-]+_[0-9A-Z]+-[0-9A-Z]+\]$/u.test(full)),
+    String(rader),
+  );
+  const ut = medKodeliste(r.tekst + '  \n', rader, nøkkel.id);
+  assert.ok(ut.startsWith(`${r.tekst}\n\nKodeliste fra Nivra\n`), ut);
+  assert.doesNotMatch(ut, /Kari|412 34/u);
+  assert.equal(medKodeliste(r.tekst, [], nøkkel.id), r.tekst);
+
+  const svar = `Takk! ${ut}`;
+  const lest = (await lesKodelisteFraTekst(svar, [nøkkel]))!;
+  assert.equal(lest.kropp, `Takk! ${r.tekst}`);
+  assert.deepEqual(lest.kart, { '[Person 1]': 'Kari Nordmann', '[Telefon 1]': '412 34 567' });
+  assert.equal(lest.ukjente, 0);
+  assert.equal(tilbakeførTekst(lest.kropp, tomTekstrensbok(), lest.kart).tekst, `Takk! ${inn}`);
+
+  const fremmed = (await lesKodelisteFraTekst(svar, [annen]))!;
+  assert.deepEqual([fremmed.kart, fremmed.ukjente], [{}, 2]);
+  assert.equal(await lesKodelisteFraTekst(r.tekst, [nøkkel]), null);
+  // Nothing hidden: no rows, and the text stands without a list.
+  assert.deepEqual(await tekstMedKoder('Ingenting her.', rensTekst('Ingenting her.', tomTekstrensbok()), nøkkel), []);
 });

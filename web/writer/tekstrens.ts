@@ -8,7 +8,18 @@ import { gruppetabell, iValgteTyper, standardTyper, type Funn } from '../detect'
 import { høyesteNummer, lesbarToken, medBokstavsuffiks, tildelPseudonymer, type Tokenkart, type Tokenspenn } from '../detect';
 import { leggPåEgneMerkinger, type Egenmerking } from '../detect';
 import { finnPrivateSetninger, harOrdleser } from '../detect';
-import { KODE_MØNSTER, kodelisteMønster, normalLapp } from '../keys/kodeliste';
+import {
+  KODE_MØNSTER,
+  KODELISTE_TITTEL,
+  kodelisteForklaring,
+  kodelisteMønster,
+  lesKodeliste,
+  normalLapp,
+  skrivKodeliste,
+  type Kodelisterad,
+} from '../keys/kodeliste';
+import { kodeoppslag, tildelKoder, type Kodefunn } from '../keys/koder';
+import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
 import { lagret } from '../boot/lagret';
 import { forsegl, åpneForseglet } from '../projects/forsegling';
 import { lokalNøkkel } from '../projects/lokalnokkel';
@@ -300,6 +311,72 @@ export function tilbakeførTekst(tekst: string, bok: Tekstrensbok, ekstra: Recor
   return { tekst: ut, steder, ukjente, iSvaret: kandidater };
 }
 
+/**
+ * The code list's rows of a cleaned text: each label written in it, once, with the full code
+ * of the spelling it replaced, so that anyone with the key can turn the text back.
+ */
+export async function tekstMedKoder(tekst: string, r: Rensesvar, nøkkel: Nøkkelobjekt): Promise<Kodelisterad[]> {
+  const sett = new Set<string>();
+  const funn: (Kodefunn & { merke: string })[] = [];
+  for (const o of r.iOriginalen) {
+    if (o.står || sett.has(o.merke)) continue;
+    const post = r.opplysninger.find((p) => p.lapp === o.lapp);
+    if (!post) continue;
+    sett.add(o.merke);
+    funn.push({
+      merke: o.merke,
+      type: post.type,
+      text: tekst.slice(o.start, o.end),
+      entityKey: post.nøkler[0] ?? `${post.type}:${o.lapp}`,
+      start: o.start,
+      end: o.end,
+      accepted: true,
+    });
+  }
+  if (funn.length === 0) return [];
+  const tildeling = await tildelKoder(funn, nøkkel, 'nivra');
+  return tildeling.kjør(() =>
+    funn.flatMap((f): Kodelisterad[] => {
+      const full = tildeling.tokens.get(f.entityKey);
+      return full === undefined ? [] : [[f.merke, tildeling.tokens.forekomst(full, f.text)]];
+    }),
+  );
+}
+
+/** The cleaned text with its code list after an empty line; unchanged without rows. */
+export function medKodeliste(tekst: string, rader: readonly Kodelisterad[], nøkkelId?: string | null): string {
+  if (rader.length === 0) return tekst;
+  return `${tekst.trimEnd()}\n\n${skrivKodeliste(rader, 'tekst', ';', '\n', kodelisteForklaring(nøkkelId))}\n`;
+}
+
+export interface KodelisteISvar {
+  /** The text before the code list. */
+  kropp: string;
+  /** Label to the value its full code opens to. */
+  kart: Record<string, string>;
+  /** Codes none of the keys could open. */
+  ukjente: number;
+}
+
+/** The code list at the end of a text, opened with the keys; null when the text has none. */
+export async function lesKodelisteFraTekst(tekst: string, nøkler: readonly Nøkkelobjekt[]): Promise<KodelisteISvar | null> {
+  const fra = tekst.lastIndexOf(KODELISTE_TITTEL);
+  const par = lesKodeliste(tekst);
+  if (fra < 0 || par.length === 0) return null;
+  let kutt = fra;
+  while (kutt > 0 && /[#\s]/u.test(tekst[kutt - 1])) kutt--;
+  const oppslag = kodeoppslag(nøkler);
+  await oppslag.forbered(par.map(([, full]) => full));
+  const kart: Record<string, string> = {};
+  let ukjente = 0;
+  for (const [kort, full] of par) {
+    const r = oppslag.gjørOm(full);
+    if (r.byttet === 1 && r.tekst !== full) kart[kort] = r.tekst;
+    else ukjente++;
+  }
+  return { kropp: tekst.slice(0, kutt), kart, ukjente };
+}
+
 async function boksti(): Promise<string> {
   const mappe = await kall('ror_mappe');
   return `${mappe.replace(/\/+$/, '')}/${TEKSTRENS_FIL}`;
@@ -333,6 +410,11 @@ export function tekstrensGrupper(): Set<string> {
   if (typeof v !== 'string') return standardTyper();
   const valgt = new Set(v.split(',').map((s) => s.trim()).filter(Boolean));
   return new Set(gruppetabell.filter((g) => valgt.has(g.id)).flatMap((g) => g.typer));
+}
+
+/** Stores the groups all of whose types are chosen. */
+export function lagreTekstrensGrupper(typer: ReadonlySet<string>): void {
+  lagret.skriv(TEKSTRENS_INNSTILLING, gruppetabell.filter((g) => g.typer.every((t) => typer.has(t))).map((g) => g.id).join(','));
 }
 
 /** The own markings that apply to single texts: those not limited to some folders. */

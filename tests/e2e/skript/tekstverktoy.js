@@ -12,6 +12,35 @@ const bilde = async (navn) => {
   return (await kall('test_sidebilde', { sti: `@BILDE@-${navn}.png` })).feil ?? 'ok';
 };
 const bildet = {};
+// The screen as the display shows it: WebKit's own snapshot leaves the custom highlights
+// (the marks of the editor with formatting) out, a grab of the display does not.
+const skjerm = async (navn) => {
+  await pause(250);
+  return (await kall('test_bilde', { sti: `@BILDE@-${navn}.png` })).feil ?? 'ok';
+};
+const midtAv = (r) => {
+  const b = r.getBoundingClientRect();
+  return { clientX: b.left + b.width / 2, clientY: b.top + b.height / 2 };
+};
+// The stretch of a text inside an element, as a DOM range.
+const områdeI = (rot, ord) => {
+  const gå = document.createTreeWalker(rot, NodeFilter.SHOW_TEXT);
+  for (let n = gå.nextNode(); n; n = gå.nextNode()) {
+    const i = n.data.indexOf(ord);
+    if (i < 0) continue;
+    const r = document.createRange();
+    r.setStart(n, i);
+    r.setEnd(n, i + ord.length);
+    return r;
+  }
+  return null;
+};
+// A selection made as a user makes it: the page hears of it before the next action.
+const velg = async (r) => {
+  getSelection().removeAllRanges();
+  getSelection().addRange(r);
+  await pause(60);
+};
 // The file dialogs answer what the script says; everything else goes to the shell.
 const svarPå = {};
 const sendTil = nivraBro.postMessage;
@@ -69,7 +98,14 @@ const rik = await vent(() => document.querySelector('.rt-felt-rik'));
 rik.focus();
 const innTekst = @TEKST@;
 const utklippet = new DataTransfer();
-utklippet.setData('text/html', `<p style="color:red"><b>${innTekst.replace(/&/g, '&amp;').replace(/</g, '&lt;')}</b><img src="https://ond.example/x.png"><a href="https://ond.example/">lenke</a></p>`);
+const esc = (t) => t.replace(/&/g, '&amp;').replace(/</g, '&lt;');
+const epost = innTekst.match(/\S+@\S+\.no/)[0];
+const [førEpost, etterEpost] = innTekst.split(epost);
+// A mail program's HTML: a style the editor keeps, a link, a picture, a handler and a script it does not.
+utklippet.setData(
+  'text/html',
+  `<p onmouseover="alert(1)"><span style="color:#c00000; position: fixed"><b>${esc(førEpost)}</b></span><a href="mailto:${epost}">${esc(epost)}</a>${esc(etterEpost)}<img src="https://ond.example/x.png"><script>alert(1)</script></p>`,
+);
 utklippet.setData('text/plain', innTekst);
 rik.dispatchEvent(new ClipboardEvent('paste', { clipboardData: utklippet, bubbles: true, cancelable: true }));
 await pause(100);
@@ -87,10 +123,49 @@ if (førsteNode) {
 }
 svar.fet = rik.innerHTML.includes('font-weight') || !!rik.querySelector('b');
 svar.formatlinje = !!document.querySelector('.rt-rik .rt-format[role="toolbar"]');
+// A size typed into the bar's field, the paragraph centred, and a page break at the end.
+await velg(områdeI(rik, 'Hei!'));
+const størrelse = document.querySelector('.rt-størrelse');
+størrelse.focus();
+skriv(størrelse, '16');
+størrelse.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
+await pause(100);
+await velg(områdeI(rik, 'Hei!'));
+document.querySelector('.rt-format [title="Midtstill"]').click();
+const slutt = document.createRange();
+slutt.selectNodeContents(rik);
+slutt.collapse(false);
+await velg(slutt);
+document.querySelector('.rt-format [title="Sideskift"]').click();
+await pause(200);
+svar.formatert = rik.innerHTML;
+svar.sider = [...document.querySelectorAll('.rt-ark.rt-sider .rt-sidefot')].map((s) => s.textContent);
 await vent(() => (CSS.highlights?.get('rt-funn')?.size ?? 0) >= 5, 10000);
 svar.merket = [...(CSS.highlights?.get('rt-funn') ?? [])].map((r) => r.toString());
 svar.panel = [...document.querySelectorAll('.rt-panel .rt-rad')].map((r) => r.textContent);
-bildet.tekst = await bilde('tekstverktoy');
+bildet.tekst = await skjerm('tekstverktoy');
+// A click on a mark: what its value becomes, and the choice to let it stand.
+const kariOmråde = områdeI(rik, 'Kari');
+const inne = document.createRange();
+inne.setStart(kariOmråde.startContainer, kariOmråde.startOffset + 2);
+inne.collapse(true);
+await velg(inne);
+rik.dispatchEvent(new MouseEvent('click', { bubbles: true, ...midtAv(kariOmråde) }));
+const lappop = await vent(() => document.querySelector('.rt-pop'), 5000);
+svar.lappop = lappop?.textContent ?? null;
+bildet.lappop = await skjerm('tekstverktoy-merke');
+document.querySelector('.rt-side').click();
+await vent(() => !document.querySelector('.rt-pop'), 3000);
+// A right click on a word Nivra left: an own marking of it is offered, one button per type.
+const telefonOrd = områdeI(rik, 'telefon');
+getSelection().removeAllRanges();
+rik.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2, ...midtAv(telefonOrd) }));
+const nypop = await vent(() => document.querySelector('.rt-pop'), 5000);
+svar.nypop = { navn: nypop?.getAttribute('aria-label') ?? null, typer: nypop ? nypop.querySelectorAll('button').length : 0 };
+svar.valgt = [...(CSS.highlights?.get('rt-valgt') ?? [])].map((r) => r.toString());
+bildet.nypop = await skjerm('tekstverktoy-egen');
+dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true }));
+await vent(() => !document.querySelector('.rt-pop'), 3000);
 svar.tekstFeil = layoutfeil('.rt-side');
 knapp('Kopier').click();
 await vent(() => tekst('.rt-melding'));
@@ -98,7 +173,9 @@ svar.kopiert = tekst('.rt-melding');
 svar.utklipp = (await kall('test_utklipp')).ok ?? null;
 knapp('Renset').click();
 await vent(() => document.querySelector('.rt-lest'));
-svar.renset = tekst('.rt-lest').replace(/\u200b$/, '').replace(/\n+$/, '');
+// The formatted result shows its blocks as lines, as the plain text the detection read.
+svar.renset = document.querySelector('.rt-lest').innerText.replace(/\u200b$/, '').replace(/\n+$/, '');
+svar.rensetHtml = document.querySelector('.rt-lest').innerHTML;
 bildet.renset = await bilde('tekstverktoy-renset');
 
 for (const [format, sti] of [['docx', '@HJEM@/ut/renset.docx'], ['doc', '@HJEM@/ut/renset.doc']]) {
@@ -114,6 +191,15 @@ for (const [format, sti] of [['docx', '@HJEM@/ut/renset.docx'], ['doc', '@HJEM@/
 
 knapp('2').click();
 const svarfelt = await vent(() => document.querySelector('.rt-felt'));
+// An answer that carries the code list: its labels come back, and the list itself is cut off.
+skriv(svarfelt, svar.utklipp ?? '');
+await vent(() => document.querySelectorAll('.rt-panel .rt-rad').length > 0);
+await pause(300);
+knapp('Med navnene').click();
+await vent(() => document.querySelector('.rt-lest'));
+svar.medKodeliste = tekst('.rt-lest').replace(/\u200b$/, '').replace(/\n+$/, '');
+knapp('Med merkelapper').click();
+await vent(() => document.querySelector('.rt-felt'));
 skriv(svarfelt, 'Takk. ' + svar.renset + ' Hilsen [Person 9876].');
 await vent(() => document.querySelectorAll('.rt-panel .rt-rad').length > 0);
 svar.lapper = [...document.querySelectorAll('.rt-panel .rt-rad')].map((r) => r.textContent);

@@ -95,7 +95,7 @@ test('verktøyet: «La stå» lar alle forekomster stå, og et svar med en ukjen
   assert.ok(screen.getByText('Ukjente merkelapper er laget et annet sted eller glemt. De står som de er.'));
 });
 
-test('the editor with formatting: what comes in is cleaned, a paste gives its text only, and the text is told with it', async () => {
+test('the editor with formatting: what comes in is cleaned, a paste keeps only the editor tags and styles, and the text is told with it', async () => {
   const endret: [string, string][] = [];
   render(
     <RikTekstfelt
@@ -124,12 +124,125 @@ test('the editor with formatting: what comes in is cleaned, a paste gives its te
   const data = new Map([
     [
       'text/html',
-      '<b style="color:red">Ola</b><img src="https://ond.example/y.png"><a href="https://ond.example/">lenke</a>',
+      '<span> og </span><b style="color:red" onmouseover="x()">Ola</b> <img src="https://ond.example/y.png"><a href="https://ond.example/">lenke</a><script>alert(1)</script>',
     ],
     ['text/plain', ' og Ola lenke'],
   ]);
   fireEvent.paste(felt, { clipboardData: { getData: (t: string) => data.get(t) ?? '' } });
   await ferdig();
-  assert.doesNotMatch(felt.innerHTML, /<img|<a |href|color/);
+  // The editor's own tags and styles stay; the picture, the link, the handler and the script go.
+  assert.doesNotMatch(felt.innerHTML, /<img|<a |href|onmouseover|script|ond\.example/);
+  assert.match(felt.innerHTML, /<b style="color: red;">Ola<\/b>/);
   assert.equal(endret.at(-1)![1], 'Notat\nTil Kari og Ola lenke\n');
+});
+
+test('verktøyet: et klikk på et merke viser hva det blir, et høyreklikk utenfor tilbyr en egen merking', async () => {
+  localStorage.removeItem('nivra.tekst-kodeliste');
+  render(<Tekstverktøy onLukk={() => undefined} onListe={() => undefined} />);
+  await ferdig();
+  // The tool may open with the last test's state (it closed without «Tilbake»): tab 1, the plain field.
+  fireEvent.click(screen.getByRole('tab', { name: /Rens tekst/ }));
+  await ferdig();
+  const av = screen.queryByTitle('Formatering er på. Klikk for å ta den bort.');
+  if (av) fireEvent.click(av);
+  await ferdig();
+  const felt = document.querySelector('.rt-felt') as HTMLTextAreaElement;
+  const tekst = 'Ola Hansen ringte i dag, x og Ola Hansen igjen.';
+  fireEvent.change(felt, { target: { value: tekst } });
+  await ferdig();
+  const klikkVed = (i: number, høyre = false) => {
+    felt.setSelectionRange(i, i);
+    if (høyre) fireEvent.contextMenu(felt, { clientX: 300, clientY: 200 });
+    else fireEvent.click(felt, { clientX: 300, clientY: 200 });
+  };
+
+  klikkVed(3);
+  await ferdig();
+  const pop = document.querySelector('.rt-pop[role="menu"]')!;
+  assert.equal(pop.getAttribute('aria-label'), 'Ola Hansen');
+  assert.match(pop.textContent!, /^PersonOla HansenBlir \[Person \d+\], alle 2 steder\.La stå$/);
+  fireEvent.click(screen.getByRole('menuitem', { name: 'La stå' }));
+  await ferdig();
+  assert.equal(document.querySelector('.rt-pop'), null);
+  assert.equal(document.querySelectorAll('.rt-bak mark.rt-m.står').length, 2);
+  // Standing, the same click offers to hide it again.
+  klikkVed(3, true);
+  await ferdig();
+  assert.match(document.querySelector('.rt-pop')!.textContent!, /Står i teksten\./);
+  assert.ok(screen.getByRole('menuitem', { name: 'Skjul' }));
+  fireEvent.click(document.querySelector('main')!);
+  await ferdig();
+
+  // One letter is not a marking; a word outside the marks is, with the types to choose from.
+  klikkVed(tekst.indexOf('x'), true);
+  await ferdig();
+  assert.equal(document.querySelector('.rt-pop'), null);
+  klikkVed(tekst.indexOf('ringte') + 2, true);
+  await ferdig();
+  const ny = document.querySelector('.rt-pop')!;
+  assert.equal(ny.getAttribute('aria-label'), 'Skjul ringte');
+  assert.equal(document.querySelector('.rt-bak mark.rt-valgt')?.textContent, 'ringte');
+  assert.equal(ny.querySelectorAll('button').length, 8);
+  assert.equal(ny.querySelector('button')!.className, 'btn');
+
+  // The code list: on unless turned off, and the choice is kept.
+  const kodeliste = document.querySelector('.rt-kodeliste')!;
+  assert.match(kodeliste.className, / on$/);
+  fireEvent.click(kodeliste);
+  await ferdig();
+  assert.equal(localStorage.getItem('nivra.tekst-kodeliste'), 'av');
+  assert.equal(
+    document.querySelector('.rt-melding')!.textContent,
+    'Uten kodeliste: teksten kan bare føres tilbake på denne maskinen.',
+  );
+});
+
+test('verktøyet: zoomen holder seg mellom 50 og 300 %, og en gruppe slås av og lagres', async () => {
+  localStorage.setItem('nivra.rt-zoom', '5');
+  render(<Tekstverktøy onLukk={() => undefined} onListe={() => undefined} />);
+  await ferdig();
+  const prosent = () => document.querySelector('.rt-zoom')!.textContent;
+  assert.match(prosent()!, /100 %/, 'en lagret zoom utenfor grensene åpner på 100 %');
+  for (let i = 0; i < 30; i++) fireEvent.keyDown(window, { key: '+', ctrlKey: true });
+  await ferdig();
+  assert.match(prosent()!, /300 %/);
+  assert.equal(localStorage.getItem('nivra.rt-zoom'), '3');
+  for (let i = 0; i < 30; i++) fireEvent.keyDown(window, { key: '-', ctrlKey: true });
+  await ferdig();
+  assert.match(prosent()!, /50 %/);
+  fireEvent.keyDown(window, { key: '0', ctrlKey: true });
+  await ferdig();
+  assert.match(prosent()!, /100 %/);
+
+  const telefon = screen.getByRole('checkbox', { name: 'Telefon og e-post' }) as HTMLInputElement;
+  assert.equal(telefon.checked, true);
+  fireEvent.click(telefon);
+  await ferdig();
+  assert.equal(telefon.checked, false);
+  assert.match(document.querySelector('.rt-grupper summary')!.textContent!, /av 14/);
+  const { lagret } = await import('../../boot/lagret');
+  assert.doesNotMatch(String(lagret.les('tekstrens-grupper')), /kontakt/);
+  assert.match(String(lagret.les('tekstrens-grupper')), /navn/);
+});
+
+test('verktøyet: «Lagre som …» lagrer teksten under navnet som er skrevet', async () => {
+  render(<Tekstverktøy onLukk={() => undefined} onListe={() => undefined} />);
+  await ferdig();
+  fireEvent.click(screen.getByRole('tab', { name: /Rens tekst/ }));
+  await ferdig();
+  const rik = document.querySelector('.rt-felt-rik');
+  if (!rik) fireEvent.change(document.querySelector('.rt-felt')!, { target: { value: 'Et notat om Kari Nordmann.' } });
+  await ferdig();
+  fireEvent.click(document.querySelector('.rt-fil-knapp')!);
+  await ferdig();
+  const lagreSom =
+    screen.queryByRole('menuitem', { name: 'Lagre som …' }) ?? screen.getByRole('menuitem', { name: 'Gi nytt navn …' });
+  fireEvent.click(lagreSom);
+  await ferdig();
+  fireEvent.change(screen.getByRole('textbox', { name: 'navn' }), { target: { value: '  Brev til Kari  ' } });
+  fireEvent.submit(document.querySelector('.rt-fil-navngi')!);
+  await ferdig();
+  assert.equal(document.querySelector('.rt-melding')!.textContent, 'Lagret i Nivra som «Brev til Kari».');
+  assert.ok((await lagredeTekster()).some((t) => t.navn === 'Brev til Kari'));
+  assert.equal(document.querySelector('.rt-fil-knapp')!.textContent!.replace(/ ▾$/, ''), 'Brev til Kari');
 });

@@ -3,24 +3,34 @@
 // the labels back into the original values. The links between labels and values live in
 // the sealed label book on this machine.
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { HENDELSE_ENDRET, type Egenmerking } from '../../detect';
+import { EGNE_TYPER, entitetsnøkkel, gruppetabell, HENDELSE_ENDRET, rensVerdi, type Egenmerking } from '../../detect';
 import { fraBase64, lesDokument } from '../../documents';
+import { nøkkelIBruk, pseudonymnøkler } from '../../keys/kilder';
+import { KODELISTE_TITTEL } from '../../keys/kodeliste';
+import { fjernSkjulesAlltid, leggTilSkjulesAlltid } from '../../projects/skjulesalltid';
 import {
   egneForTekst,
+  lesKodelisteFraTekst,
   lesTekstrensbok,
+  medKodeliste,
   rensTekst,
   skrivTekstrensbok,
+  lagreTekstrensGrupper,
+  tekstMedKoder,
   tekstrensGrupper,
   tilbakeførTekst,
   tomTekstrensbok,
+  type KodelisteISvar,
+  type Rensesvar,
   type Tekstrensbok,
 } from '../../writer';
+import { merkingstype } from '../egnemerkinger';
 import { kommandoklient as kk } from '../kommandoklient';
 import { modalÅpen } from '../modal';
 import { spørBruker } from '../sporsmal';
 import { tekstfilInnhold } from './eksport';
-import { RikTekstfelt } from './rikfelt';
-import { htmlTilDocx, medLapper, tekstTilHtml } from './riktekst';
+import { merkeI, ordRundt, RikTekstfelt } from './rikfelt';
+import { htmlTilDocx, htmlTilRtf, medLapper, rensHtml, tekstTilHtml } from './riktekst';
 import { lagredeTekster, lagreTekst, nyTekstId, TEKSTER_HENDELSE, type LagretTekst } from './tekstlager';
 
 export const TEKST = {
@@ -33,13 +43,36 @@ export const TEKST = {
   glemt: 'Koblingene er glemt.',
   ingenTekstIFil: 'Fant ingen tekst i filen.',
   formateringAv: 'Formateringen er tatt bort. Teksten står.',
+  kodelistePå: 'Kodelisten legges bak teksten: den kan føres tilbake hos alle med nøkkelen.',
+  kodelisteAv: 'Uten kodeliste: teksten kan bare føres tilbake på denne maskinen.',
+  nyMerking: 'Skjules her og i alle tekster og dokumenter heretter. Hva er det?',
 } as const;
+
+const KODELISTE_NØKKEL = 'nivra.tekst-kodeliste';
+
+/** Whether copies and exports get a code list: on unless turned off. */
+export function medKodelisteValgt(): boolean {
+  try {
+    return localStorage.getItem(KODELISTE_NØKKEL) !== 'av';
+  } catch {
+    return true;
+  }
+}
 
 export interface Merke {
   start: number;
   end: number;
   lapp: string;
   klasse: string;
+}
+
+/** The formatted text with every hidden value replaced by the label written for it. */
+function rikUtdata(html: string, r: Rensesvar, klasse = ''): string {
+  return medLapper(
+    html,
+    r.iOriginalen.filter((o) => !o.står).map((o) => ({ start: o.start, end: o.end, lapp: o.merke })),
+    klasse,
+  );
 }
 
 /** The unique keys, sorted and joined by line feeds: the keep-set as one comparable text. */
@@ -75,6 +108,51 @@ export async function kopierTekst(tekst: string): Promise<boolean> {
   }
 }
 
+/**
+ * A formatted text on the clipboard as HTML and as plain text, so that a mail program keeps
+ * its formatting; both are the cleaned output. Without clipboard items, a copy command whose
+ * event is given both.
+ */
+export async function kopierRik(html: string, tekst: string): Promise<boolean> {
+  const CI = (globalThis as { ClipboardItem?: new (d: Record<string, Blob>) => unknown }).ClipboardItem;
+  const utklipp = navigator.clipboard as (Clipboard & { write?: (d: unknown[]) => Promise<void> }) | undefined;
+  if (CI && utklipp?.write) {
+    try {
+      await utklipp.write([
+        new CI({
+          'text/html': new Blob([html], { type: 'text/html' }),
+          'text/plain': new Blob([tekst], { type: 'text/plain' }),
+        }),
+      ]);
+      return true;
+    } catch {
+      // The copy command below.
+    }
+  }
+  const fang = (e: ClipboardEvent) => {
+    if (!e.clipboardData) return;
+    e.clipboardData.setData('text/html', html);
+    e.clipboardData.setData('text/plain', tekst);
+    e.preventDefault();
+  };
+  const felt = document.createElement('textarea');
+  felt.value = tekst;
+  felt.setAttribute('readonly', '');
+  felt.style.position = 'fixed';
+  felt.style.opacity = '0';
+  document.body.appendChild(felt);
+  felt.select();
+  document.addEventListener('copy', fang, true);
+  try {
+    return document.execCommand('copy');
+  } catch {
+    return false;
+  } finally {
+    document.removeEventListener('copy', fang, true);
+    felt.remove();
+  }
+}
+
 export function MerketTekst({ tekst, merker, hl }: { tekst: string; merker: readonly Merke[]; hl?: string | null }) {
   const deler: ReactNode[] = [];
   let forrige = 0;
@@ -100,16 +178,25 @@ export interface TekstfeltEgenskaper {
   merker: readonly Merke[];
   hl?: string | null;
   plassholder: string;
+  feltRef?: { current: HTMLTextAreaElement | null };
+  onMerke?: (m: Merke, x: number, y: number) => void;
+  onMeny?: (område: { start: number; end: number }, m: Merke | null, x: number, y: number) => void;
 }
 
 /**
  * A text area over a backdrop that draws the same text with its marks. Pasting into it
  * gives plain text only, so nothing of a pasted page's markup, images or links comes in.
  */
-export function Tekstfelt({ verdi, onEndre, merker, hl, plassholder }: TekstfeltEgenskaper) {
+export function Tekstfelt({ verdi, onEndre, merker, hl, plassholder, feltRef, onMerke, onMeny }: TekstfeltEgenskaper) {
   const felt = useRef<HTMLTextAreaElement>(null);
   const bak = useRef<HTMLDivElement>(null);
-  useEffect(() => felt.current?.focus(), []);
+  useEffect(() => {
+    felt.current?.focus();
+    if (feltRef) feltRef.current = felt.current;
+    return () => {
+      if (feltRef) feltRef.current = null;
+    };
+  }, [feltRef]);
   return (
     <div className="rt-skriv">
       <div className="rt-bak" aria-hidden="true" ref={bak}>
@@ -122,6 +209,26 @@ export function Tekstfelt({ verdi, onEndre, merker, hl, plassholder }: Tekstfelt
         value={verdi}
         placeholder={plassholder}
         onChange={(e) => onEndre(e.target.value)}
+        onClick={(e) => {
+          const t = e.currentTarget;
+          if (!onMerke || t.selectionStart !== t.selectionEnd) return;
+          const p = t.selectionStart;
+          const m = merker.find((x) => x.start < p && p < x.end);
+          if (!m) return;
+          e.stopPropagation();
+          onMerke(m, e.clientX, e.clientY);
+        }}
+        onContextMenu={(e) => {
+          if (!onMeny) return;
+          const t = e.currentTarget;
+          const område =
+            t.selectionStart !== t.selectionEnd
+              ? { start: t.selectionStart, end: t.selectionEnd }
+              : ordRundt(verdi, t.selectionStart);
+          e.preventDefault();
+          e.stopPropagation();
+          onMeny(område, merkeI(merker, område.start, område.end), e.clientX, e.clientY);
+        }}
         onScroll={(e) => {
           if (bak.current) bak.current.scrollTop = e.currentTarget.scrollTop;
         }}
@@ -129,6 +236,28 @@ export function Tekstfelt({ verdi, onEndre, merker, hl, plassholder }: Tekstfelt
     </div>
   );
 }
+
+const ZOOM_NØKKEL = 'nivra.rt-zoom';
+const zoomInnen = (z: number) => Math.min(3, Math.max(0.5, Math.round(z * 10) / 10));
+function lesZoom(): number {
+  try {
+    const z = Number(localStorage.getItem(ZOOM_NØKKEL));
+    return Number.isFinite(z) && z >= 0.5 && z <= 3 ? z : 1;
+  } catch {
+    return 1;
+  }
+}
+const SETNINGER_MERK = 'Bytter hele setningen. Slå av når innholdet er det du vil ha hjelp med.';
+
+type Popover =
+  | { art: 'lapp'; lapp: string; x: number; y: number }
+  | { art: 'ny'; start: number; end: number; verdi: string; x: number; y: number };
+
+/** Where a popover stands: beside the pointer, kept inside the window. */
+const plass = (x: number, y: number) => ({
+  left: `${Math.min(Math.max(x, 140), window.innerWidth - 140)}px`,
+  top: `${Math.min(y + 14, window.innerHeight - 220)}px`,
+});
 
 interface Minne {
   startId: string | null;
@@ -189,6 +318,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
   const [lagrede, settLagrede] = useState<LagretTekst[]>([]);
   const [melding, settMelding] = useState<string | null>(null);
   const [filmeny, settFilmeny] = useState(false);
+  const [navngi, settNavngi] = useState<string | null>(null);
   const [panel, settPanel] = useState(() => {
     try {
       return localStorage.getItem('nivra.rt-skuff') !== '0';
@@ -197,7 +327,12 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     }
   });
   const [hl, settHl] = useState<string | null>(null);
-  const typer = useMemo(() => tekstrensGrupper(), []);
+  const [pop, settPop] = useState<Popover | null>(null);
+  const [kodeliste, settKodeliste] = useState(medKodelisteValgt);
+  const [svarliste, settSvarliste] = useState<{ svar: string; liste: KodelisteISvar } | null>(null);
+  const feltRef = useRef<HTMLTextAreaElement | null>(null);
+  const [typer, settTyper] = useState<Set<string>>(() => tekstrensGrupper());
+  const [zoom, settZoom] = useState(lesZoom);
   const lukketMedTilbake = useRef(false);
 
   // The state is kept for a tool that opens again with the same start text.
@@ -240,7 +375,33 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     () => (bok && inn.trim() ? rensTekst(inn, bok, typer, behold, egne) : null),
     [inn, bok, typer, behold, egne],
   );
-  const tilbake = useMemo(() => (bok && svar.trim() ? tilbakeførTekst(svar, bok) : null), [svar, bok]);
+  const tilbake = useMemo(() => {
+    if (!bok || !svar.trim()) return null;
+    if (svarliste && svarliste.svar === svar) return tilbakeførTekst(svarliste.liste.kropp, bok, svarliste.liste.kart);
+    return tilbakeførTekst(svar, bok);
+  }, [svar, bok, svarliste]);
+
+  // An answer that carries a code list is opened with the keys; a newer answer drops the read.
+  useEffect(() => {
+    if (!svar.includes(KODELISTE_TITTEL)) return;
+    let levende = true;
+    void pseudonymnøkler()
+      .then((n) => lesKodelisteFraTekst(svar, n))
+      .then(
+        (liste) => {
+          if (!levende || !liste) return;
+          settSvarliste({ svar, liste });
+          if (liste.ukjente > 0)
+            settMelding(
+              `${liste.ukjente} ${liste.ukjente === 1 ? 'kode' : 'koder'} i kodelisten hører til en annen nøkkel og kan ikke føres tilbake her.`,
+            );
+        },
+        (e) => levende && settMelding(`Kunne ikke lese kodelisten: ${feiltekst(e)}`),
+      );
+    return () => {
+      levende = false;
+    };
+  }, [svar]);
   const ulagret =
     (inn.trim() !== '' || svar.trim() !== '') &&
     (inn !== aktiv.inn || svar !== aktiv.svar || beholdTekst(behold) !== aktiv.behold);
@@ -254,17 +415,29 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     void skrivTekstrensbok(renset.bok).catch(() => undefined);
   }, [renset, bok]);
 
-  const utdata = (): string | null => {
-    if (fane === 'tilbake') return tilbake?.tekst ?? null;
+  /** What a copy or an export takes: the text, and with formatting its HTML; null when nothing can go out. */
+  const utdata = async (): Promise<{ tekst: string; html: string | null } | null> => {
+    if (fane === 'tilbake') return tilbake ? { tekst: tilbake.tekst, html: null } : null;
     if (!renset) return null;
     lagreBok();
-    return renset.tekst;
+    const rik = html !== null ? rikUtdata(html, renset) : null;
+    if (!kodeliste || renset.steder.length === 0) return { tekst: renset.tekst, html: rik };
+    try {
+      const nøkkel = await nøkkelIBruk();
+      const rader = await tekstMedKoder(inn, renset, nøkkel);
+      const tekst = medKodeliste(renset.tekst, rader, nøkkel.id);
+      const tillegg = tekst.slice(renset.tekst.length).trim();
+      return { tekst, html: rik !== null && tillegg ? rik + tekstTilHtml(`\n${tillegg}`) : rik };
+    } catch (e) {
+      settMelding(`Kunne ikke lage kodelisten (${feiltekst(e)}). Teksten er ikke kopiert.`);
+      return null;
+    }
   };
 
   const kopier = async () => {
-    const t = utdata();
-    if (t === null) return;
-    const ok = await kopierTekst(t);
+    const ut = await utdata();
+    if (ut === null) return;
+    const ok = ut.html !== null ? await kopierRik(ut.html, ut.tekst) : await kopierTekst(ut.tekst);
     settMelding(
       fane === 'rens' ? (ok ? TEKST.kopiert1 : TEKST.ikkeKopiert1) : ok ? TEKST.kopiert2 : TEKST.ikkeKopiert2,
     );
@@ -272,20 +445,16 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
 
   const eksporter = async (format: 'txt' | 'docx' | 'doc') => {
     settFilmeny(false);
-    const t = utdata();
-    if (t === null) return;
+    const ut = await utdata();
+    if (ut === null) return;
     try {
-      // A formatted text goes to Word with its formatting, every hidden value as its label.
+      // A formatted text goes out with its formatting, every hidden value as its label.
       const bytes =
-        fane === 'rens' && html !== null && format === 'docx' && renset
-          ? await htmlTilDocx(
-              medLapper(
-                html,
-                renset.iOriginalen.filter((o) => !o.står),
-                '',
-              ),
-            )
-          : await tekstfilInnhold(t, format);
+        ut.html === null || format === 'txt'
+          ? await tekstfilInnhold(ut.tekst, format)
+          : format === 'docx'
+            ? await htmlTilDocx(ut.html)
+            : new TextEncoder().encode(htmlTilRtf(ut.html));
       const sti = await kk.lagreTekstfilSom(eksportnavn(aktiv.navn, fane), format, bytes);
       if (sti) settMelding(`Lagret som ${sti.split('/').pop()}.`);
     } catch (e) {
@@ -293,8 +462,49 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     }
   };
 
-  const lagre = async () => {
+  const byttKodeliste = () => {
+    const på = !kodeliste;
+    settKodeliste(på);
+    try {
+      localStorage.setItem(KODELISTE_NØKKEL, på ? 'på' : 'av');
+    } catch {
+      // Storage off: the choice lasts this session.
+    }
+    settMelding(på ? TEKST.kodelistePå : TEKST.kodelisteAv);
+  };
+
+  // A click on a mark shows what becomes of its value; a right click outside marks offers an own marking.
+  const påMerke = (m: Merke, x: number, y: number) => {
+    if (fane !== 'rens') return;
     settFilmeny(false);
+    settPop({ art: 'lapp', lapp: m.lapp, x, y });
+  };
+  const påMeny = (område: { start: number; end: number }, m: Merke | null, x: number, y: number) => {
+    if (fane !== 'rens') return;
+    if (m) {
+      påMerke(m, x, y);
+      return;
+    }
+    const verdi = rensVerdi(inn.slice(område.start, område.end));
+    if (verdi.length < 2) return;
+    settFilmeny(false);
+    settPop({ art: 'ny', start: område.start, end: område.end, verdi, x, y });
+  };
+  const lukkNy = (p: Extract<Popover, { art: 'ny' }>) => {
+    settPop(null);
+    settVisning('original');
+    // The plain field gets its range back, so the user sees what was marked.
+    setTimeout(() => {
+      const f = feltRef.current;
+      if (!f) return;
+      f.focus();
+      f.setSelectionRange(p.start, p.end);
+    }, 0);
+  };
+
+  const lagre = async (navn?: string) => {
+    settFilmeny(false);
+    settNavngi(null);
     if (!inn.trim() && !svar.trim()) {
       settMelding(TEKST.ingenÅLagre);
       return;
@@ -302,7 +512,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     try {
       const t = await lagreTekst({
         id: aktiv.id ?? nyTekstId(),
-        navn: aktiv.navn || 'Ny tekst',
+        navn: navn?.trim() || aktiv.navn || 'Ny tekst',
         inn,
         svar,
         behold: [...behold],
@@ -400,6 +610,27 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     settBehold(ny);
   };
 
+  const sattZoom = (z: number) => {
+    const ny = zoomInnen(z);
+    settZoom(ny);
+    try {
+      localStorage.setItem(ZOOM_NØKKEL, String(ny));
+    } catch {
+      // Storage off: the zoom lasts this session.
+    }
+  };
+
+  const veksleGruppe = (gtyper: readonly string[]) => {
+    const alle = gtyper.every((t) => typer.has(t));
+    const ny = new Set(typer);
+    for (const t of gtyper) {
+      if (alle) ny.delete(t);
+      else ny.add(t);
+    }
+    settTyper(ny);
+    lagreTekstrensGrupper(ny);
+  };
+
   const byttPanel = () => {
     settPanel((p) => {
       try {
@@ -411,24 +642,37 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     });
   };
 
-  const handlinger = useRef({ forlat, lagre, byttPanel });
-  handlinger.current = { forlat, lagre, byttPanel };
+  const handlinger = useRef({ forlat, lagre, byttPanel, pop, zoom, sattZoom });
+  handlinger.current = { forlat, lagre, byttPanel, pop, zoom, sattZoom };
   useEffect(() => {
     const fang = (e: KeyboardEvent) => {
       if (!(e.metaKey || e.ctrlKey) || e.altKey) return;
-      if (e.key === '\\') {
+      const h = handlinger.current;
+      if (e.key === '+' || e.key === '=' || e.code === 'NumpadAdd') {
+        e.preventDefault();
+        h.sattZoom(h.zoom + 0.1);
+      } else if (e.key === '-' || e.code === 'NumpadSubtract') {
+        e.preventDefault();
+        h.sattZoom(h.zoom - 0.1);
+      } else if (e.key === '0' || e.code === 'Numpad0') {
+        e.preventDefault();
+        h.sattZoom(1);
+      } else if (e.key === '\\') {
         e.preventDefault();
         handlinger.current.byttPanel();
       } else if (e.key.toLowerCase() === 's' && !e.shiftKey) {
         e.preventDefault();
-        void handlinger.current.lagre();
+        void handlinger.current.lagre(undefined);
       }
     };
     const esc = (e: KeyboardEvent) => {
       if (e.key !== 'Escape' || e.defaultPrevented || modalÅpen()) return;
       e.preventDefault();
-      if (filmeny) settFilmeny(false);
-      else void handlinger.current.forlat();
+      if (handlinger.current.pop) settPop(null);
+      else if (filmeny) {
+        settFilmeny(false);
+        settNavngi(null);
+      } else void handlinger.current.forlat();
     };
     addEventListener('keydown', fang, true);
     addEventListener('keydown', esc);
@@ -438,14 +682,20 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     };
   }, [filmeny]);
 
+  const ny = pop?.art === 'ny' ? pop : null;
   const merker: Merke[] =
     fane === 'rens'
-      ? (renset?.iOriginalen ?? []).map((o) => ({
-          start: o.start,
-          end: o.end,
-          lapp: o.lapp,
-          klasse: o.står ? 'rt-m står' : 'rt-m',
-        }))
+      ? [
+          ...(renset?.iOriginalen ?? [])
+            .filter((o) => !ny || o.end <= ny.start || ny.end <= o.start)
+            .map((o) => ({
+              start: o.start,
+              end: o.end,
+              lapp: o.lapp,
+              klasse: o.står ? 'rt-m står' : 'rt-m',
+            })),
+          ...(ny ? [{ start: ny.start, end: ny.end, lapp: '', klasse: 'rt-valgt' }] : []),
+        ].sort((a, b) => a.start - b.start)
       : (tilbake?.iSvaret ?? []).map((s) => ({
           start: s.start,
           end: s.end,
@@ -455,6 +705,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
   const skjulte = (renset?.opplysninger ?? []).filter((o) => !o.står).length;
   const alle = renset?.opplysninger.length ?? 0;
   const husket = Object.keys(bok?.lapper ?? {}).length;
+  const hlNå = hl ?? (pop?.art === 'lapp' ? pop.lapp : null);
   const svarrader = useMemo(() => {
     const rader = new Map<string, { lapp: string; til?: string; antall: number }>();
     for (const s of tilbake?.iSvaret ?? []) {
@@ -467,7 +718,14 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
   }, [tilbake]);
 
   return (
-    <main className="rt-side" aria-label="Tekstverktøy" onClick={() => settFilmeny(false)}>
+    <main
+      className="rt-side"
+      aria-label="Tekstverktøy"
+      onClick={() => {
+        settFilmeny(false);
+        settPop(null);
+      }}
+    >
       <div className="rt-verktøy">
         <div className="rt-venstre">
           <button type="button" className="rt-tilbake" title="Tilbake (Esc)" onClick={() => void forlat()}>
@@ -504,6 +762,39 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
                 >
                   Lagre i Nivra <kbd>Ctrl+S</kbd>
                 </button>
+                {navngi !== null ? (
+                  <form
+                    className="rt-fil-navngi"
+                    onSubmit={(e) => {
+                      e.preventDefault();
+                      void lagre(navngi);
+                    }}
+                  >
+                    <label>
+                      Navn
+                      <input
+                        name="navn"
+                        aria-label="navn"
+                        value={navngi}
+                        placeholder="Ny tekst"
+                        autoFocus
+                        onChange={(e) => settNavngi(e.currentTarget.value)}
+                      />
+                    </label>
+                    <button type="submit" className="btn">
+                      Lagre
+                    </button>
+                  </form>
+                ) : (
+                  <button
+                    type="button"
+                    role="menuitem"
+                    disabled={!aktiv.id && !inn.trim() && !svar.trim()}
+                    onClick={() => settNavngi(aktiv.navn)}
+                  >
+                    {aktiv.id ? 'Gi nytt navn …' : 'Lagre som …'}
+                  </button>
+                )}
                 <hr className="rt-fil-skille" />
                 <div className="rt-fil-h">{fane === 'rens' ? 'Eksporter renset tekst' : 'Eksporter med navnene'}</div>
                 <div className="rt-fil-formater">
@@ -609,6 +900,17 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
               </button>
             ))}
           </div>
+          {fane === 'rens' && (
+            <button
+              type="button"
+              className={'rt-ikonknapp rt-kodeliste' + (kodeliste ? ' on' : '')}
+              aria-pressed={kodeliste}
+              title={kodeliste ? `${TEKST.kodelistePå} Klikk for uten.` : `${TEKST.kodelisteAv} Klikk for med.`}
+              onClick={byttKodeliste}
+            >
+              Kodeliste
+            </button>
+          )}
           <button
             type="button"
             className="btn"
@@ -632,7 +934,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
       <div className={'rt-arbeid' + (panel ? '' : ' uten-skuff')}>
         <div className="rt-flate-ramme">
           <div className="rt-flate">
-            <div className="rt-ark">
+            <div className="rt-ark" style={{ zoom }}>
               {visning === 'original' ? (
                 fane === 'rens' && html !== null ? (
                   <RikTekstfelt
@@ -643,8 +945,10 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
                       settInn(t);
                     }}
                     merker={merker}
-                    hl={hl}
+                    hl={hlNå}
                     plassholder="Skriv eller lim inn teksten her (Ctrl+V)."
+                    onMerke={påMerke}
+                    onMeny={påMeny}
                   />
                 ) : fane === 'rens' ? (
                   <Tekstfelt
@@ -652,8 +956,11 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
                     verdi={inn}
                     onEndre={settInn}
                     merker={merker}
-                    hl={hl}
+                    hl={hlNå}
                     plassholder="Skriv eller lim inn teksten her (Ctrl+V)."
+                    feltRef={feltRef}
+                    onMerke={påMerke}
+                    onMeny={påMeny}
                   />
                 ) : (
                   <Tekstfelt
@@ -667,6 +974,15 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
                     }
                   />
                 )
+              ) : fane === 'rens' && html !== null ? (
+                <div
+                  className="rt-lest rt-rik-lest"
+                  aria-label="Renset tekst"
+                  // The editor's own HTML, cut down again to its tags, with the labels in place.
+                  dangerouslySetInnerHTML={{
+                    __html: renset ? rikUtdata(rensHtml(html), renset, 'rt-lapp') : rensHtml(html),
+                  }}
+                />
               ) : fane === 'rens' ? (
                 <div className="rt-lest" aria-label="Renset tekst">
                   <MerketTekst
@@ -684,6 +1000,22 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
                 </div>
               )}
             </div>
+          </div>
+          <div className="rt-zoom" role="group" aria-label="Zoom">
+            <button type="button" title="Zoom ut (Ctrl+−)" disabled={zoom <= 0.5} onClick={() => sattZoom(zoom - 0.1)}>
+              −
+            </button>
+            <button type="button" title="Faktisk størrelse (Ctrl+0)" onClick={() => sattZoom(1)}>
+              {`${Math.round(zoom * 100)} %`}
+            </button>
+            <button
+              type="button"
+              title="Zoom inn (Ctrl+Plus)"
+              disabled={zoom >= 3}
+              onClick={() => sattZoom(zoom + 0.1)}
+            >
+              +
+            </button>
           </div>
         </div>
         <aside
@@ -720,6 +1052,27 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
               <button type="button" className="btn ghost rt-egne" title="Vis egne merkinger" onClick={onListe}>
                 Egne merkinger <span>{egne.length}</span> ›
               </button>
+              <details className="rt-grupper">
+                <summary>
+                  Nivra ser etter{' '}
+                  <small>{`${gruppetabell.filter((g) => g.typer.every((t) => typer.has(t))).length} av ${gruppetabell.length}`}</small>
+                </summary>
+                <ul>
+                  {gruppetabell.map((g) => (
+                    <li key={g.id}>
+                      <label>
+                        <input
+                          type="checkbox"
+                          checked={g.typer.every((t) => typer.has(t))}
+                          onChange={() => veksleGruppe(g.typer)}
+                        />
+                        {g.label}
+                      </label>
+                      {g.id === 'setninger' && <small>{SETNINGER_MERK}</small>}
+                    </li>
+                  ))}
+                </ul>
+              </details>
             </>
           ) : (
             <>
@@ -760,11 +1113,103 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
           )}
         </aside>
       </div>
+      {pop?.art === 'lapp' && (
+        <Lapppop pop={pop} renset={renset} egne={egne} veksle={veksleBehold} lukk={() => settPop(null)} />
+      )}
+      {pop?.art === 'ny' && (
+        <div
+          className="rt-pop"
+          role="menu"
+          aria-label={`Skjul ${pop.verdi}`}
+          style={plass(pop.x, pop.y)}
+          onClick={(e) => e.stopPropagation()}
+        >
+          <span className="rt-pop-type">Egen merking</span>
+          <span className="rt-pop-verdi">{pop.verdi}</span>
+          <p>{TEKST.nyMerking}</p>
+          <div className="rt-pop-valg">
+            {EGNE_TYPER.map((t, i) => (
+              <button
+                key={t}
+                type="button"
+                role="menuitem"
+                className={i === 0 ? 'btn' : 'btn ghost'}
+                autoFocus={i === 0}
+                onClick={() => {
+                  void leggTilSkjulesAlltid(pop.verdi, t, 'tekst').catch((e) => settMelding(feiltekst(e)));
+                  lukkNy(pop);
+                }}
+              >
+                {merkingstype(t)}
+              </button>
+            ))}
+          </div>
+        </div>
+      )}
       {melding && (
         <p className="rt-melding" role="status">
           {melding}
         </p>
       )}
     </main>
+  );
+}
+
+/** What becomes of a label's value, and the one choice the user has about it. */
+function Lapppop({
+  pop,
+  renset,
+  egne,
+  veksle,
+  lukk,
+}: {
+  pop: Extract<Popover, { art: 'lapp' }>;
+  renset: Rensesvar | null;
+  egne: readonly Egenmerking[];
+  veksle: (nøkler: readonly string[], står: boolean) => void;
+  lukk: () => void;
+}) {
+  const o = renset?.opplysninger.find((x) => x.lapp === pop.lapp);
+  if (!o) return null;
+  const merke = renset?.iOriginalen.find((x) => x.lapp === o.lapp && !x.står)?.merke ?? o.lapp;
+  const taBort = () => {
+    const nøkler = new Set(o.nøkler);
+    for (const e of egne) if (nøkler.has(entitetsnøkkel(e.type, rensVerdi(e.verdi)))) void fjernSkjulesAlltid(e.verdi);
+    lukk();
+  };
+  return (
+    <div
+      className="rt-pop"
+      role="menu"
+      aria-label={o.verdi}
+      style={plass(pop.x, pop.y)}
+      onClick={(e) => e.stopPropagation()}
+    >
+      <span className="rt-pop-type">
+        {merkingstype(o.type)}
+        {o.egen ? ' · egen merking' : ''}
+      </span>
+      <span className="rt-pop-verdi">{o.verdi}</span>
+      <p>{o.står ? 'Står i teksten.' : `Blir ${merke}${o.antall > 1 ? `, alle ${o.antall} steder` : ''}.`}</p>
+      <div className="rt-pop-valg">
+        {o.egen ? (
+          <button type="button" role="menuitem" className="btn ghost" onClick={taBort}>
+            Ta bort fra egne merkinger
+          </button>
+        ) : (
+          <button
+            type="button"
+            role="menuitem"
+            className={o.står ? 'btn' : 'btn ghost'}
+            onClick={() => {
+              veksle(o.nøkler, o.står);
+              lukk();
+            }}
+          >
+            {o.står ? 'Skjul' : 'La stå'}
+          </button>
+        )}
+      </div>
+    </div>
   );
 }
