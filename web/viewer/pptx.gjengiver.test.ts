@@ -418,6 +418,24 @@ test('a package without slides shows its layouts; one without a presentation say
   assert.deepEqual(tom.deler, []);
 });
 
+test('numbered paragraphs count on within their level, start again after an unnumbered one, and honour startAt', async () => {
+  const num = (t: string, lvl = 0, start = '') =>
+    `<a:p><a:pPr lvl="${lvl}"><a:buFont typeface="+mj-lt"/><a:buAutoNum type="${lvl ? 'alphaLcParenR' : 'arabicPeriod'}"${start}/></a:pPr>${run(t)}</a:p>`;
+  const tekst =
+    num('En') +
+    num('To') +
+    num('Under', 1) +
+    num('Tre') +
+    `<a:p><a:pPr><a:buNone/></a:pPr>${run('Pause')}</a:p>` +
+    num('Fem', 0, ' startAt="5"') +
+    num('Seks');
+  const { visning } = await vis({ lysbilder: [form(2, 'Liste', xfrm(0, 0, 100, 100), tekst)] });
+  const punkter = [...visning.rot.querySelectorAll('.pptx-lag-egne p')].map(
+    (p) => p.querySelector('.pptx-punkt')?.textContent ?? '',
+  );
+  assert.deepEqual(punkter, ['1.', '2.', 'a)', '3.', '', '5.', '6.']);
+});
+
 test('automatic numbers, symbol-font bullets and colour transforms', () => {
   const tabell: [string, number, string][] = [
     ['arabicPeriod', 3, '3.'],

@@ -447,6 +447,7 @@ class Lysbildetegner {
         (s) => førsteBarnA(s, 'buNone') || førsteBarnA(s, 'buChar') || førsteBarnA(s, 'buAutoNum'),
       );
       let punkt: string | null = null;
+      let nummerert = false;
       if (tekstRuns.length && nærmest && !(buNone && førsteBarnA(nærmest, 'buNone'))) {
         if (buAuto && førsteBarnA(nærmest, 'buAutoNum')) {
           const skjema = buAuto.getAttribute('type') ?? 'arabicPeriod';
@@ -455,6 +456,7 @@ class Lysbildetegner {
           const n = t && t.skjema === skjema ? t.n + 1 : start;
           tellere.set(nivå, { skjema, n });
           punkt = autonummer(skjema, n);
+          nummerert = true;
         } else if (buChar)
           punkt = punkttegn(
             buChar.getAttribute('char') ?? '•',
@@ -464,14 +466,15 @@ class Lysbildetegner {
           );
       }
       for (const dypere of [...tellere.keys()]) if (dypere > nivå) tellere.delete(dypere);
-      if (!buAuto || !punkt || !/\d|[a-z]/i.test(punkt)) tellere.delete(nivå);
+      if (!nummerert) tellere.delete(nivå);
       if (punkt) {
         const b = this.dok.createElement('span');
         b.className = 'pptx-punkt nt';
         b.textContent = punkt;
         const farge = k.tolk.under(barnFra('buClr'));
         if (farge) b.style.color = cssFarge(farge);
-        const pst = førsteBarnA(barnFra('buSzPct'), 'val') ? null : tall(barnFra('buSzPct'), 'val', 100000) / 100000;
+        const sz = barnFra('buSzPct');
+        const pst = sz ? tall(sz, 'val', 100000) / 100000 : null;
         if (pst && pst !== 1) b.style.fontSize = `${pst}em`;
         avsnitt.appendChild(b);
       }
