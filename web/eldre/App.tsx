@@ -13,6 +13,7 @@ import {
   type KategoriId,
 } from '../detect';
 import type { ListedFile } from '../documents';
+import type { VorleStatus } from '../models';
 import { lesMappe, type Filrad, type Mappelesing } from '../scan';
 import { normaliserLapp } from '../writer';
 import { gamleKopier, KopiSjekk, Kopiliste, størrelse as kopistørrelse } from '../app/kopiliste';
@@ -20,7 +21,9 @@ import { kommandoklient as kk } from '../app/kommandoklient';
 import { godtaVilkår, godtatteVilkår, Vilkårstekst } from '../app/vilkar';
 import type { Plass, Sikkerhetskopi } from '../projects/kopiliste-hjelp';
 import { søkFiler } from './filsok';
+import { lappstand } from './lappstand';
 import { modellport } from './tjenester';
+import { vorlePass } from './vorle';
 import { rett, type Rettelse } from './rett';
 import { ferdigtekster, forekomsterUnder, skrivEldre, type Eldreskriving, type Merking } from './skriving';
 import { useEldreStil } from './stil';
@@ -137,6 +140,7 @@ export default function GammelAppRot() {
   const [kopier, settKopier] = useState<Sikkerhetskopi[]>([]);
   const [visKopier, settVisKopier] = useState(false);
   const [sjekk, settSjekk] = useState<Sjekkspørsmål | null>(null);
+  const [vorle, settVorle] = useState<VorleStatus>({ available: false, label: null, detalj: '' });
   const [motor, settMotor] = useState<{ fase: string; detalj: string }>({ fase: 'av', detalj: IRO });
   // The chosen folder and its files.
   const [mappe, settMappe] = useState<string | null>(null);
@@ -160,6 +164,7 @@ export default function GammelAppRot() {
   const [rettelser, settRettelser] = useState<Rettelse[]>([]);
   const [beskjed, settBeskjed] = useState('');
   const [rettSvar, settRettSvar] = useState('');
+  const [rettStatus, settRettStatus] = useState<string | null>(null);
   const [skrevet, settSkrevet] = useState<Eldreskriving | null>(null);
   const skriverNå = useRef(false);
 
@@ -170,7 +175,9 @@ export default function GammelAppRot() {
         .catch(() => undefined);
       await kall('engine_status').catch(() => undefined);
       await kall('finn_rent_modell').catch(() => undefined);
-      await kall('vorle_status').catch(() => undefined);
+      await kall('vorle_status')
+        .then(settVorle)
+        .catch(() => undefined);
     })();
     const av = lyttHendelse('engine', (p) => {
       const s = p as { phase?: string; detail?: string } | null;
@@ -267,7 +274,8 @@ export default function GammelAppRot() {
       settOpptatt('Skriver…');
       settFeil(null);
       try {
-        const s = await skrivEldre(l, { funn: f, merking, rettelser: r, ansikter }, (t) => settOpptatt(t));
+        const stand = merking === 'merkelapper' ? lappstand(f, l.filer) : undefined;
+        const s = await skrivEldre(l, { funn: f, merking, rettelser: r, ansikter, stand }, (t) => settOpptatt(t));
         settSkrevet(s);
       } catch (e) {
         settFeil(feiltekst(e));
@@ -291,13 +299,23 @@ export default function GammelAppRot() {
     settStartet(Date.now());
     settSteg('skanner');
     // Without the recognition child its pass is left out; it is stopped all the same.
-    await kall('vorle_status').catch(() => undefined);
+    let vs = await kall('vorle_status').catch(() => vorle);
+    if (vs.available) {
+      try {
+        vs = await kall('vorle_start');
+      } catch (e) {
+        console.error('VORLE:', e);
+        vs = { ...vs, available: false, detalj: 'VORLE startet ikke.' };
+      }
+    }
+    settVorle(vs);
     try {
-      const l = await lesMappe(
+      const lest = await lesMappe(
         { sti, som, filer: valgte },
         { typer: t },
         { fil: (i, _n, rad) => settRader((r) => r.map((x, j) => (j === i ? rad : x))) },
       );
+      const l = vs.available ? { ...lest, ...(await vorlePass(lest, (text) => kall('vorle_finn', { text }))) } : lest;
       await kall('vorle_stop').catch(() => undefined);
       await kall('engine_stop').catch(() => undefined);
       settMotor({ fase: 'av', detalj: IRO });
@@ -350,15 +368,21 @@ export default function GammelAppRot() {
           åpen,
           forekomster: skrevet && merking === 'merkelapper' ? forekomsterUnder(skrevet, rettelser) : [],
           rettelser,
+          funn,
+          lest: lesing.filer,
+          stand: (f) => lappstand(f, lesing.filer),
         },
         modellport(),
+        settRettStatus,
       );
       settRettelser(r.rettelser);
       settRettSvar(r.svar);
+      if (r.funn) settFunn(r.funn);
     } catch (e) {
       settFeil(feiltekst(e));
       settRettSvar('');
     } finally {
+      settRettStatus(null);
       settOpptatt(null);
     }
   };
@@ -449,6 +473,7 @@ export default function GammelAppRot() {
               beskjed={beskjed}
               settBeskjed={settBeskjed}
               rettSvar={rettSvar}
+              rettStatus={rettStatus}
               opptatt={opptatt}
               merking={merking}
               feil={feil}
@@ -777,6 +802,7 @@ interface Gjennomgangsegenskaper {
   beskjed: string;
   settBeskjed: (s: string) => void;
   rettSvar: string;
+  rettStatus: string | null;
   opptatt: string | null;
   merking: Merking;
   feil: string | null;
@@ -864,6 +890,7 @@ function Gjennomgang(p: Gjennomgangsegenskaper) {
         <button className="gm-knapp" disabled={!!p.opptatt || !p.beskjed.trim()} onClick={p.onRett}>
           {p.opptatt === 'Jobber…' ? 'Jobber…' : 'Rett'}
         </button>
+        {p.rettStatus && <p className="gm-hint gm-rettstatus">{p.rettStatus}</p>}
         {p.rettSvar && <p className="gm-svar">{p.rettSvar}</p>}
         {lapper.size > 0 && (
           <ul className="gm-lapper">

@@ -144,9 +144,10 @@ test('the «Rett» button: direct corrections, refusals and answers, the model o
   const s = { dokumenter: DOK, åpen: 'doc-0', forekomster, rettelser: [] };
   let spurt = 0;
   const enVei = {
-    handlinger: async () => {
+    start: async () => undefined,
+    spør: async () => {
       spurt++;
-      return [{ merke: 'PERSON_1', til: 'PERSON_2', nr: 0 }];
+      return '{"handlinger":[{"merke":"PERSON_1","nr":0,"til":"PERSON_2"}]}';
     },
     stopp: async () => undefined,
   };
