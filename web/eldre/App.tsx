@@ -12,15 +12,15 @@ import {
   type Funn,
   type KategoriId,
 } from '../detect';
-import type { ListedFile } from '../documents';
+import { BILDETYPER, lesDokument, type ListedFile } from '../documents';
 import type { VorleStatus } from '../models';
-import { lesMappe, type Filrad, type Mappelesing } from '../scan';
+import { lesFil, lesMappe, type Filrad, type Mappelesing } from '../scan';
 import { normaliserLapp } from '../writer';
 import { gamleKopier, KopiSjekk, Kopiliste, størrelse as kopistørrelse } from '../app/kopiliste';
 import { kommandoklient as kk } from '../app/kommandoklient';
 import { godtaVilkår, godtatteVilkår, Vilkårstekst } from '../app/vilkar';
 import type { Plass, Sikkerhetskopi } from '../projects/kopiliste-hjelp';
-import { søkFiler } from './filsok';
+import { lagInnhold, søkTreff, type Innhold } from './filsok';
 import { lappstand } from './lappstand';
 import { modellport } from './tjenester';
 import { vorlePass } from './vorle';
@@ -73,6 +73,39 @@ function lagretMerking(): Merking {
   } catch {
     return 'merkelapper';
   }
+}
+
+/** The intro film; its file is not part of this build, so the error takes it away at once. */
+export const INTROFILM = '/lasting.mp4';
+
+/** The intro: the film with the product mark; a click or the film's end fades it out. */
+function Intro({ onBorte }: { onBorte: () => void }) {
+  const [går, settGår] = useState(false);
+  const steg = useRef<'vises' | 'går' | 'borte'>('vises');
+  const borte = useRef(onBorte);
+  borte.current = onBorte;
+  const ferdig = useCallback(() => {
+    if (steg.current === 'borte') return;
+    steg.current = 'borte';
+    borte.current();
+  }, []);
+  const fade = useCallback(() => {
+    if (steg.current !== 'vises') return;
+    steg.current = 'går';
+    settGår(true);
+    setTimeout(ferdig, 600);
+  }, [ferdig]);
+  useEffect(() => {
+    // A film the page never gets to play is no wall in front of the interface.
+    const t = setTimeout(fade, 8000);
+    return () => clearTimeout(t);
+  }, [fade]);
+  return (
+    <div className={`gm-intro${går ? ' gm-borte' : ''}`} onClick={fade}>
+      <video src={INTROFILM} muted playsInline autoPlay onEnded={fade} onError={ferdig} />
+      <b className="gm-merke">Nivra</b>
+    </div>
+  );
 }
 
 /** The terms before the first use: read to the end, ticked, accepted. */
@@ -133,6 +166,8 @@ interface Sjekkspørsmål {
 export default function GammelAppRot() {
   useEldreStil();
   const [godtatt, settGodtatt] = useState(() => godtatteVilkår() !== null);
+  const [intro, settIntro] = useState(true);
+  const [velkommen, settVelkommen] = useState(false);
   const [steg, settSteg] = useState<Steg>('velkommen');
   const [understeg, settUndersteg] = useState<'start' | 'forbered'>('start');
   const [feil, settFeil] = useState<string | null>(null);
@@ -409,7 +444,21 @@ export default function GammelAppRot() {
           </nav>
         )}
       </header>
-      {!godtatt && <Vilkårsdialog onGodtatt={() => settGodtatt(true)} />}
+      {intro && <Intro onBorte={() => settIntro(false)} />}
+      {!intro && !godtatt && (
+        <Vilkårsdialog
+          onGodtatt={() => {
+            settGodtatt(true);
+            settVelkommen(true);
+            setTimeout(() => settVelkommen(false), 1800);
+          }}
+        />
+      )}
+      {velkommen && (
+        <div className="gm-velkommen" aria-live="polite">
+          <b className="gm-merke">Nivra</b>
+        </div>
+      )}
       {godtatt && (
         <main className="gm-scene">
           {steg === 'velkommen' && understeg === 'start' && (
@@ -474,6 +523,19 @@ export default function GammelAppRot() {
               settBeskjed={settBeskjed}
               rettSvar={rettSvar}
               rettStatus={rettStatus}
+              typer={typer}
+              onGruppe={(gt) => {
+                const på = !gt.some((x) => typer.has(x));
+                const ny = new Set(typer);
+                for (const x of gt) {
+                  if (på) ny.add(x);
+                  else ny.delete(x);
+                }
+                settTyper(ny);
+                settLesing({ ...lesing, typer: ny as Mappelesing['typer'] });
+                // The organisation's own contact data stays kept when its group is turned on.
+                settFunn(funn.map((f) => (gt.includes(f.type) ? { ...f, accepted: på && !f.egenVirksomhet } : f)));
+              }}
               opptatt={opptatt}
               merking={merking}
               feil={feil}
@@ -588,24 +650,127 @@ interface Forberedegenskaper {
   onTilbake: () => void;
 }
 
+/** The documents' texts for the content search, read one by one in the background. */
+function useInnhold(filer: readonly ListedFile[], på: boolean) {
+  const [innhold, settInnhold] = useState<ReadonlyMap<string, Innhold>>(new Map());
+  const [lest, settLest] = useState(0);
+  const aktuelle = useMemo(() => filer.filter((f) => !BILDETYPER.has(f.ext)), [filer]);
+  useEffect(() => {
+    if (!på) return;
+    let stopp = false;
+    void (async () => {
+      let n = 0;
+      for (const f of aktuelle) {
+        if (stopp) return;
+        n++;
+        if (innhold.has(f.path)) {
+          settLest(n);
+          continue;
+        }
+        try {
+          const r = await lesDokument({ ext: f.ext }, await lesFil(f.path));
+          if (stopp) return;
+          const i = lagInnhold(r.text ?? '');
+          settInnhold((m) => new Map(m).set(f.path, i));
+        } catch {
+          // A file that cannot be read is searched by its name alone.
+        }
+        settLest(n);
+      }
+    })();
+    return () => {
+      stopp = true;
+    };
+    // Only a new list or the switch starts the reading again; what is read stays.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [på, aktuelle]);
+  return { innhold, lest, totalt: aktuelle.length };
+}
+
+export const LESER_INNHOLD = (n: number, totalt: number) =>
+  `Leser dokumentene … ${n} av ${totalt}. Treffene kommer etter hvert.`;
+
 function Forbered(p: Forberedegenskaper) {
+  const [iInnholdet, settIInnholdet] = useState(false);
+  const { innhold, lest, totalt } = useInnhold(p.filer, iInnholdet);
   const vist = useMemo(
     () =>
-      søkFiler(
+      søkTreff(
         p.søk,
         p.filer.map((f) => f.relative),
-      ).map((i) => p.filer[i]),
-    [p.søk, p.filer],
+        iInnholdet ? p.filer.map((f) => innhold.get(f.path)) : [],
+      ).map((t) => ({ fil: p.filer[t.i], utdrag: t.utdrag })),
+    [p.søk, p.filer, iInnholdet, innhold],
   );
   const n = p.filer.filter((f) => p.valgt.has(f.path)).length;
   const ingenTyper = p.typer.size === 0;
-  const merk = (filer: ListedFile[], på: boolean) => {
+  const merk = (filer: readonly ListedFile[], på: boolean) => {
     const s = new Set(p.valgt);
     for (const f of filer) {
       if (på) s.add(f.path);
       else s.delete(f.path);
     }
     p.settValgt(s);
+  };
+  // Dragging over the list sets every row it passes to what the first row became;
+  // shift-click selects everything between the last row clicked and this one.
+  const dra = useRef<{ fra: number; på: boolean; før: Set<string> } | null>(null);
+  const anker = useRef<number | null>(null);
+  const liste = useRef<HTMLUListElement>(null);
+  const rull = useRef<number | null>(null);
+  useEffect(() => {
+    const slipp = () => {
+      dra.current = null;
+      if (rull.current !== null) cancelAnimationFrame(rull.current);
+      rull.current = null;
+    };
+    window.addEventListener('mouseup', slipp);
+    return () => window.removeEventListener('mouseup', slipp);
+  }, []);
+  const spenn = (a: number, b: number) => vist.slice(Math.min(a, b), Math.max(a, b) + 1).map((v) => v.fil);
+  const ned = (e: React.MouseEvent, i: number) => {
+    if (e.button !== 0) return;
+    e.preventDefault();
+    const f = vist[i].fil;
+    if (e.shiftKey && anker.current !== null) {
+      merk(spenn(anker.current, i), true);
+      return;
+    }
+    const på = !p.valgt.has(f.path);
+    dra.current = { fra: i, på, før: new Set(p.valgt) };
+    anker.current = i;
+    merk([f], på);
+  };
+  const over = (i: number) => {
+    const d = dra.current;
+    if (!d) return;
+    const s = new Set(d.før);
+    for (const f of spenn(d.fra, i)) {
+      if (d.på) s.add(f.path);
+      else s.delete(f.path);
+    }
+    p.settValgt(s);
+  };
+  const kant = (e: React.MouseEvent) => {
+    const l = liste.current;
+    if (!dra.current || !l) return;
+    const r = l.getBoundingClientRect();
+    const fart = e.clientY < r.top + 28 ? -8 : e.clientY > r.bottom - 28 ? 8 : 0;
+    if (rull.current !== null) cancelAnimationFrame(rull.current);
+    rull.current = null;
+    if (!fart) return;
+    const steg = () => {
+      if (!dra.current) return;
+      l.scrollTop += fart;
+      rull.current = requestAnimationFrame(steg);
+    };
+    rull.current = requestAnimationFrame(steg);
+  };
+  const tast = (e: React.KeyboardEvent, i: number) => {
+    if (e.key !== ' ' && e.key !== 'Enter') return;
+    e.preventDefault();
+    anker.current = i;
+    merk([vist[i].fil], !p.valgt.has(vist[i].fil.path));
   };
   return (
     <section className="gm-forbered">
@@ -625,10 +790,26 @@ function Forbered(p: Forberedegenskaper) {
           <span className="gm-antall">
             {n} av {p.filer.length} valgt{p.søk.trim() ? ` · viser ${vist.length}` : ''}
           </span>
-          <button className="gm-lenke" onClick={() => merk(vist, true)}>
+          <button
+            className="gm-lenke"
+            onClick={() =>
+              merk(
+                vist.map((v) => v.fil),
+                true,
+              )
+            }
+          >
             Alle
           </button>
-          <button className="gm-lenke" onClick={() => merk(vist, false)}>
+          <button
+            className="gm-lenke"
+            onClick={() =>
+              merk(
+                vist.map((v) => v.fil),
+                false,
+              )
+            }
+          >
             Ingen
           </button>
         </div>
@@ -639,18 +820,31 @@ function Forbered(p: Forberedegenskaper) {
           onChange={(e) => p.settSøk(e.target.value)}
           onKeyDown={(e) => e.key === 'Escape' && p.settSøk('')}
         />
+        <label className="gm-bryter gm-innholdsbryter">
+          <input type="checkbox" checked={iInnholdet} onChange={(e) => settIInnholdet(e.target.checked)} /> Søk i
+          innholdet
+        </label>
+        {iInnholdet && lest < totalt && <p className="gm-hint gm-leser">{LESER_INNHOLD(lest, totalt)}</p>}
         {p.søk.trim() && !vist.length && (
           <p className="gm-hint">
-            Ingen filer passer «{p.søk.trim()}». Prøv «Søk i innholdet» for å lete inne i dokumentene.
+            Ingen filer passer «{p.søk.trim()}»
+            {iInnholdet ? '.' : '. Prøv «Søk i innholdet» for å lete inne i dokumentene.'}
           </p>
         )}
-        <ul className="gm-filer">
-          {vist.map((f) => (
-            <li key={f.path}>
-              <label>
-                <input type="checkbox" checked={p.valgt.has(f.path)} onChange={(e) => merk([f], e.target.checked)} />{' '}
-                {f.relative}
-              </label>
+        <ul className="gm-filer" ref={liste} onMouseMove={kant}>
+          {vist.map(({ fil: f, utdrag }, i) => (
+            <li
+              key={f.path}
+              className={`gm-filvalg${p.valgt.has(f.path) ? ' gm-på' : ''}`}
+              role="checkbox"
+              aria-checked={p.valgt.has(f.path)}
+              tabIndex={0}
+              onMouseDown={(e) => ned(e, i)}
+              onMouseEnter={() => over(i)}
+              onKeyDown={(e) => tast(e, i)}
+            >
+              <input type="checkbox" tabIndex={-1} readOnly checked={p.valgt.has(f.path)} /> {f.relative}
+              {utdrag && <small className="gm-utdrag">{utdrag}</small>}
             </li>
           ))}
         </ul>
@@ -803,6 +997,8 @@ interface Gjennomgangsegenskaper {
   settBeskjed: (s: string) => void;
   rettSvar: string;
   rettStatus: string | null;
+  typer: ReadonlySet<string>;
+  onGruppe: (typer: readonly string[]) => void;
   opptatt: string | null;
   merking: Merking;
   feil: string | null;
@@ -892,6 +1088,22 @@ function Gjennomgang(p: Gjennomgangsegenskaper) {
         </button>
         {p.rettStatus && <p className="gm-hint gm-rettstatus">{p.rettStatus}</p>}
         {p.rettSvar && <p className="gm-svar">{p.rettSvar}</p>}
+        <div className="gm-hva">
+          <h4>Hva som tas vekk</h4>
+          <div className="gm-grupper">
+            {gruppetabell.map((g) => (
+              <button
+                key={g.id}
+                className={`gm-gruppe${g.typer.some((t) => p.typer.has(t)) ? ' gm-på' : ''}`}
+                title={g.hint}
+                aria-pressed={g.typer.some((t) => p.typer.has(t))}
+                onClick={() => p.onGruppe(g.typer)}
+              >
+                {g.label}
+              </button>
+            ))}
+          </div>
+        </div>
         {lapper.size > 0 && (
           <ul className="gm-lapper">
             {[...lapper].map(([t, n]) => (
