@@ -77,6 +77,16 @@ test('a folder goes from the terms through preparation, scan and copies to the r
   assert.deepEqual(fot(), [byttes - 3, alle]);
   fireEvent.click(navn());
   assert.deepEqual(fot(), [byttes, alle]);
+  // Each finding with the label its copy carries; one kept while the same value goes elsewhere is replaced anyway.
+  const treffrader = () => [...document.querySelectorAll('.gm-treffrad')].map((r) => r.textContent);
+  assert.equal(treffrader()[0], 'Kari Nordmann [PERSON_1] Byttes');
+  fireEvent.click(document.querySelector('.gm-treffrad')!);
+  assert.equal(treffrader()[0], 'Kari Nordmann [PERSON_1] Byttes likevel');
+  assert.equal(
+    document.querySelector('.gm-treffrad small')!.getAttribute('title'),
+    'Samme verdi skal byttes et annet sted i filen, eller den er en del av en verdi som byttes.',
+  );
+  fireEvent.click(document.querySelector('.gm-treffrad')!);
 
   const felt = document.querySelector<HTMLTextAreaElement>('.gm-rett textarea')!;
   fireEvent.change(felt, { target: { value: 'Tredje Person 1 er By' } });

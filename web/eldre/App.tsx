@@ -18,7 +18,10 @@ import { lesFil, lesMappe, type Filrad, type Mappelesing } from '../scan';
 import { normaliserLapp } from '../writer';
 import { gamleKopier, KopiSjekk, Kopiliste, størrelse as kopistørrelse } from '../app/kopiliste';
 import { kommandoklient as kk } from '../app/kommandoklient';
+import { GjenopprettMedOrd } from '../app/nokkelpanel';
 import { godtaVilkår, godtatteVilkår, Vilkårstekst } from '../app/vilkar';
+import { nøkkelIBruk } from '../keys/kilder';
+import { tildelKoder } from '../keys/koder';
 import type { Plass, Sikkerhetskopi } from '../projects/kopiliste-hjelp';
 import { lagInnhold, søkTreff, type Innhold } from './filsok';
 import { lappstand } from './lappstand';
@@ -35,6 +38,7 @@ const MERKING_NØKKEL = 'nivra.gammel.merking';
 const BACKUP_FEIL = 'Sikkerhetskopien ble ikke laget, så skanningen er ikke startet: ';
 const INGEN_DOKUMENTER = 'Fant ingen dokumenter vi kan lese i den mappen.';
 const IRO = 'I ro. Ingenting kjører.';
+const KODER_FEIL = 'Pseudonymene kunne ikke regnes ut: ';
 
 const feiltekst = (e: unknown): string => (e instanceof Error ? e.message : String(e));
 const flertall = (n: number, en: string, flere: string) => `${n} ${n === 1 ? en : flere}`;
@@ -63,6 +67,15 @@ function radtekst(r: Filrad): string {
     case 'feilet':
       return r.feil ? `Kunne ikke lese: ${r.feil}` : 'Kunne ikke lese';
   }
+}
+
+const LIKEVEL_HINT = 'Samme verdi skal byttes et annet sted i filen, eller den er en del av en verdi som byttes.';
+
+/** A kept finding whose value is replaced all the same: elsewhere in the file, or inside a replaced value. */
+function byttesLikevel(f: Funn, filens: readonly Funn[]): boolean {
+  return filens.some(
+    (g) => g.accepted && g.id !== f.id && (g.text === f.text || (g.start <= f.start && f.end <= g.end)),
+  );
 }
 
 const sisteDel = (sti: string) => sti.replace(/\/+$/u, '').split('/').pop() || sti;
@@ -156,6 +169,32 @@ function Vilkårsdialog({ onGodtatt }: { onGodtatt: () => void }) {
   );
 }
 
+/** The terms again from the header, with the day they were accepted. */
+function Vilkårsvisning({ onLukk }: { onLukk: () => void }) {
+  useEffect(() => {
+    const esc = (e: KeyboardEvent) => e.key === 'Escape' && onLukk();
+    window.addEventListener('keydown', esc);
+    return () => window.removeEventListener('keydown', esc);
+  }, [onLukk]);
+  const dato = godtatteVilkår();
+  return (
+    <div className="gm-slor" onClick={(e) => e.target === e.currentTarget && onLukk()}>
+      <div className="gm-vilkar" role="dialog" aria-modal="true">
+        <h2>Vilkår</h2>
+        <div className="gm-rulle">
+          <Vilkårstekst />
+        </div>
+        <div className="gm-knapper">
+          {dato && <span className="gm-hint">Godtatt {new Date(dato).toLocaleDateString('nb-NO')}</span>}
+          <button className="gm-knapp" onClick={onLukk}>
+            Lukk
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}
+
 interface Sjekkspørsmål {
   navn: string;
   som: 'mappe' | 'dokument';
@@ -174,6 +213,9 @@ export default function GammelAppRot() {
   const [opptatt, settOpptatt] = useState<string | null>(null);
   const [kopier, settKopier] = useState<Sikkerhetskopi[]>([]);
   const [visKopier, settVisKopier] = useState(false);
+  const [visOrd, settVisOrd] = useState(false);
+  const [visVilkår, settVisVilkår] = useState(false);
+  const [koder, settKoder] = useState<ReadonlyMap<string, string> | null>(null);
   const [sjekk, settSjekk] = useState<Sjekkspørsmål | null>(null);
   const [vorle, settVorle] = useState<VorleStatus>({ available: false, label: null, detalj: '' });
   const [motor, settMotor] = useState<{ fase: string; detalj: string }>({ fase: 'av', detalj: IRO });
@@ -226,6 +268,29 @@ export default function GammelAppRot() {
     const t = setInterval(() => settNå(Date.now()), 1000);
     return () => clearInterval(t);
   }, [steg]);
+
+  // In pseudonym mode every finding's code comes from the key in use, afresh when the findings change.
+  useEffect(() => {
+    if (merking !== 'pseudonymer' || !funn.length) {
+      settKoder(null);
+      return;
+    }
+    let forlatt = false;
+    void (async () => {
+      try {
+        const k = await tildelKoder(
+          funn.filter((f) => f.accepted),
+          await nøkkelIBruk(),
+        );
+        if (!forlatt) settKoder(new Map(k.tokens));
+      } catch (e) {
+        if (!forlatt) settFeil(`${KODER_FEIL}${feiltekst(e)}`);
+      }
+    })();
+    return () => {
+      forlatt = true;
+    };
+  }, [funn, merking]);
 
   const gamle = gamleKopier(kopier);
 
@@ -441,6 +506,12 @@ export default function GammelAppRot() {
             <button className="gm-lenke" onClick={() => settVisKopier(true)}>
               Sikkerhetskopier
             </button>
+            <button className="gm-lenke" onClick={() => settVisOrd(true)}>
+              Pseudonymer
+            </button>
+            <button className="gm-lenke" onClick={() => settVisVilkår(true)}>
+              Vilkår
+            </button>
           </nav>
         )}
       </header>
@@ -523,6 +594,7 @@ export default function GammelAppRot() {
               settBeskjed={settBeskjed}
               rettSvar={rettSvar}
               rettStatus={rettStatus}
+              koder={koder}
               typer={typer}
               onGruppe={(gt) => {
                 const på = !gt.some((x) => typer.has(x));
@@ -579,6 +651,8 @@ export default function GammelAppRot() {
           }}
         />
       )}
+      {visOrd && <GjenopprettMedOrd onLukk={() => settVisOrd(false)} />}
+      {visVilkår && <Vilkårsvisning onLukk={() => settVisVilkår(false)} />}
       {visKopier && <Kopiliste kopier={kopier} onEndret={settKopier} onLukk={() => settVisKopier(false)} />}
     </div>
   );
@@ -997,6 +1071,7 @@ interface Gjennomgangsegenskaper {
   settBeskjed: (s: string) => void;
   rettSvar: string;
   rettStatus: string | null;
+  koder: ReadonlyMap<string, string> | null;
   typer: ReadonlySet<string>;
   onGruppe: (typer: readonly string[]) => void;
   opptatt: string | null;
@@ -1040,6 +1115,13 @@ function Gjennomgang(p: Gjennomgangsegenskaper) {
     return deler;
   };
   const kopi = dok ? p.skrevet?.kopitekst[dok.id] : undefined;
+  const stand = useMemo(() => lappstand(p.funn, p.lesing.filer), [p.funn, p.lesing.filer]);
+  // The label the finding gets in the copies, its code in pseudonym mode.
+  const merkeFor = (f: Funn): string => {
+    if (p.merking === 'pseudonymer') return p.koder?.get(f.entityKey) ?? '…';
+    const m = stand.merker.get(f.entityKey);
+    return m ? `[${m}]` : normaliserLapp(kategoritabell[f.type as KategoriId]?.token ?? f.type);
+  };
   return (
     <section className="gm-gjennomgang">
       {p.lesing.filer.length > 1 && (
@@ -1128,12 +1210,17 @@ function Gjennomgang(p: Gjennomgangsegenskaper) {
         )}
         <details className="gm-treff">
           <summary>Treff</summary>
-          {mine.map((f) => (
-            <button key={f.id} className="gm-treffrad" onClick={() => veksle(f)}>
-              <span>{f.text}</span> <code>{normaliserLapp(kategoritabell[f.type as KategoriId]?.token ?? f.type)}</code>{' '}
-              <small>{f.accepted ? 'Byttes' : 'Beholdes'}</small>
-            </button>
-          ))}
+          {mine.map((f) => {
+            const likevel = !f.accepted && byttesLikevel(f, mine);
+            return (
+              <button key={f.id} className="gm-treffrad" onClick={() => veksle(f)}>
+                <span>{f.text}</span> <code>{merkeFor(f)}</code>{' '}
+                <small title={likevel ? LIKEVEL_HINT : undefined}>
+                  {f.accepted ? 'Byttes' : likevel ? 'Byttes likevel' : 'Beholdes'}
+                </small>
+              </button>
+            );
+          })}
         </details>
       </aside>
       <footer className="gm-fot">

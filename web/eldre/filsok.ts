@@ -44,14 +44,20 @@ export const INNHOLD_GRENSE = 400_000;
 
 /** The text normalised character for character, so a place in it is the same place in the text. */
 export function normaliserPlass(t: string): string {
-  let ut = '';
+  const deler: string[] = [];
   for (const c of t) {
-    const n = normaliser(c);
-    const tegn = n.length === 1 ? n : ' ';
-    ut += tegn + ' '.repeat(c.length - 1);
+    let tegn = TEGN.get(c);
+    if (tegn === undefined) {
+      const n = normaliser(c);
+      tegn = (n.length === 1 ? n : ' ') + ' '.repeat(c.length - 1);
+      TEGN.set(c, tegn);
+    }
+    deler.push(tegn);
   }
-  return ut;
+  return deler.join('');
 }
+// The normal form of each character met, so a long text costs one look-up a character.
+const TEGN = new Map<string, string>();
 
 /** A file's text as the content search keeps it. */
 export interface Innhold {
