@@ -27,6 +27,7 @@ import { lagInnhold, søkTreff, type Innhold } from './filsok';
 import { lappstand } from './lappstand';
 import { modellport } from './tjenester';
 import { vorlePass } from './vorle';
+import { Bildevisning } from './bildevisning';
 import { rett, type Rettelse } from './rett';
 import { ferdigtekster, forekomsterUnder, skrivEldre, type Eldreskriving, type Merking } from './skriving';
 import { useEldreStil } from './stil';
@@ -595,6 +596,7 @@ export default function GammelAppRot() {
               rettSvar={rettSvar}
               rettStatus={rettStatus}
               koder={koder}
+              ansikter={ansikter}
               typer={typer}
               onGruppe={(gt) => {
                 const på = !gt.some((x) => typer.has(x));
@@ -1072,6 +1074,7 @@ interface Gjennomgangsegenskaper {
   rettSvar: string;
   rettStatus: string | null;
   koder: ReadonlyMap<string, string> | null;
+  ansikter: boolean;
   typer: ReadonlySet<string>;
   onGruppe: (typer: readonly string[]) => void;
   opptatt: string | null;
@@ -1149,6 +1152,16 @@ function Gjennomgang(p: Gjennomgangsegenskaper) {
             {p.sladdet ? 'Vis original' : 'Vis sladdet'}
           </button>
         </div>
+        {dok && BILDETYPER.has(dok.ext) && p.lesing.bildeanalyser[dok.path] !== undefined && (
+          <Bildevisning
+            fil={dok}
+            analyse={p.lesing.bildeanalyser[dok.path]}
+            funn={mine.filter((f) => f.accepted)}
+            merke={merkeFor}
+            sladdet={p.sladdet}
+            ansikter={p.ansikter}
+          />
+        )}
         <pre className="gm-dokument">
           {!dok?.text
             ? '— tom fil —'

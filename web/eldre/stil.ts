@@ -74,6 +74,7 @@ const CSS = `
 .gm-filvalg:focus-visible { outline: 2px solid var(--gm-aksent); }
 .gm-filvalg input { pointer-events: none; }
 .gm-utdrag { display: block; margin-left: 24px; color: #56606b; }
+.gm-bilde { display: block; max-width: 100%; height: auto; margin: 0 0 12px; border: 1px solid #e4dfd4; border-radius: 6px; }
 .gm-hva h4 { margin: 14px 0 6px; }
 @media (prefers-reduced-motion: reduce) { .gm-slor, .gm-intro { transition: none; } .gm-velkommen { animation: none; opacity: 0; } }
 `;
