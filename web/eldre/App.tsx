@@ -70,6 +70,8 @@ function radtekst(r: Filrad): string {
   }
 }
 
+const BARE_ALLE_HINT =
+  'Står bare i forfatter, alt-tekst, lenke eller et innebygd dokument. Det byttes under ett, så skriv det uten nummer.';
 const LIKEVEL_HINT = 'Samme verdi skal byttes et annet sted i filen, eller den er en del av en verdi som byttes.';
 
 /** A kept finding whose value is replaced all the same: elsewhere in the file, or inside a replaced value. */
@@ -251,7 +253,9 @@ export default function GammelAppRot() {
       await kall('sikkerhetskopi_liste')
         .then(settKopier)
         .catch(() => undefined);
-      await kall('engine_status').catch(() => undefined);
+      await kall('engine_status')
+        .then((m) => settMotor({ fase: m.phase, detalj: m.detail }))
+        .catch(() => undefined);
       await kall('finn_rent_modell').catch(() => undefined);
       await kall('vorle_status')
         .then(settVorle)
@@ -1090,9 +1094,14 @@ function Gjennomgang(p: Gjennomgangsegenskaper) {
   const dok = p.lesing.filer.find((f) => f.id === p.åpen) ?? p.lesing.filer[0];
   const mine = p.funn.filter((f) => f.fileId === dok?.id).sort((a, b) => a.start - b.start);
   const byttes = p.funn.filter((f) => f.accepted).length;
-  const lapper = new Map<string, number>();
-  for (const f of p.skrevet && p.merking === 'merkelapper' ? forekomsterUnder(p.skrevet, p.rettelser) : [])
-    if (f.fileId === dok?.id) lapper.set(f.token, (lapper.get(f.token) ?? 0) + 1);
+  // The open file's labels with their counts; one that stands only where it cannot be counted
+  // (author, alt text, link, embedded document) is changed only as a whole.
+  const lapper = new Map<string, { n: number; talt: boolean }>();
+  for (const f of p.skrevet && p.merking === 'merkelapper' ? forekomsterUnder(p.skrevet, p.rettelser) : []) {
+    if (f.fileId !== dok?.id) continue;
+    const l = lapper.get(f.token) ?? { n: 0, talt: false };
+    lapper.set(f.token, { n: l.n + 1, talt: l.talt || !f.utenTelling });
+  }
   const stifunn = p.funn.filter((f) => f.fileId === '__stier__');
   const r = p.skrevet?.resultat;
   const veksle = (f: Funn) => p.settFunn(p.funn.map((x) => (x.id === f.id ? { ...x, accepted: !x.accepted } : x)));
@@ -1201,9 +1210,10 @@ function Gjennomgang(p: Gjennomgangsegenskaper) {
         </div>
         {lapper.size > 0 && (
           <ul className="gm-lapper">
-            {[...lapper].map(([t, n]) => (
-              <li key={t}>
+            {[...lapper].map(([t, { n, talt }]) => (
+              <li key={t} title={talt ? undefined : BARE_ALLE_HINT}>
                 <code>{t}</code> {n} {n === 1 ? 'gang' : 'ganger'}
+                {talt ? '' : ' · bare alle'}
               </li>
             ))}
           </ul>
