@@ -287,6 +287,17 @@ test("the model is asked only for what the program cannot read, with the open fi
     'Modellen svarte ikke: Motoren svarer ikke: tidsavbrudd Ingen merkelapp å bytte, og ingen nye treff. Leste bare den åpne filen — skriv «i alle filene» for hele mappen.',
   );
   assert.equal(stum.logg.at(-1), 'stopp');
+  // A server that does not start is a model that did not answer, and is stopped too.
+  let stoppet = false;
+  const død = {
+    start: async () => {
+      throw new Error('Motoren mangler i installasjonen.');
+    },
+    spør: async () => '',
+    stopp: async () => void (stoppet = true),
+  };
+  assert.match((await rett(melding, s, død)).svar, /^Modellen svarte ikke: Motoren mangler i installasjonen\. /u);
+  assert.ok(stoppet);
 });
 
 test('with no label to change, the model finds more to remove in the open file and the corrections follow the new labels', async () => {

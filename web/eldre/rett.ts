@@ -671,7 +671,6 @@ export async function rett(
 
   notat(RETTSTATUS.snakker);
   try {
-    if (modell) await modell.start();
     return await modellensLesning(t, s, modell, finnes, stier, notat);
   } finally {
     await modell?.stopp().catch(() => undefined);
@@ -693,6 +692,7 @@ async function modellensLesning(
   let nektet = false;
   try {
     if (!modell) throw new Error(RETTTEKST.ingenModell);
+    await modell.start();
     const alle: Handling[] = lesSvarliste(await modell.spør(ledetekstMerkelapper(t, lappliste(s)), 'handling'));
     const sjekket = alle.map((h) => {
       const k = sjekkHandling(h, t, finnes, stier);
