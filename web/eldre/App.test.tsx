@@ -166,3 +166,38 @@ test('the file chooser: dragging and shift-click select ranges, a key toggles on
   fireEvent.change(søk, { target: { value: 'ukjent' } });
   assert.match(tekst(), /Ingen filer passer «ukjent»\.(?! Prøv)/u);
 });
+
+test('a folder scan whose backup fails starts no scan and says why', async () => {
+  const kall: string[] = [];
+  await testbakside({ '/h/S/brev.txt': BREV }, undefined, {
+    'plugin:dialog|open': () => '/h/S',
+    sikkerhetskopi_plass: () => ({ bytes: 100, ledig: 1e9 }),
+    sikkerhetskopi_liste: () => [],
+    sikkerhetskopi_lag: () => {
+      throw new Error('Disken er full.');
+    },
+    read_file_b64: () => {
+      kall.push('read_file_b64');
+      return '';
+    },
+  });
+  render(<GammelAppRot />);
+  fireEvent.error(document.querySelector('.gm-intro video')!);
+  if (document.querySelector('.gm-kryss input')) {
+    fireEvent.click(document.querySelector('.gm-kryss input')!);
+    fireEvent.click(knapp('Godta og fortsett')!);
+  }
+  await til(() => knapp('Velg mappe…'));
+  fireEvent.click(knapp('Velg mappe…')!);
+  await til(() => document.querySelector('.kopisjekk'));
+  const bokser = [...document.querySelectorAll<HTMLInputElement>('.kopisjekk input[type=checkbox]')];
+  fireEvent.click(bokser[0]);
+  if (!bokser[1].checked) fireEvent.click(bokser[1]);
+  fireEvent.click(knapp('Godkjenn')!);
+  await til(() => knapp('Rens 1 fil'));
+  fireEvent.click(knapp('Rens 1 fil')!);
+  await til(() => /Sikkerhetskopien ble ikke laget/u.test(tekst()));
+  assert.match(tekst(), /Sikkerhetskopien ble ikke laget, så skanningen er ikke startet: Disken er full\./u);
+  assert.equal(document.querySelector('.gm-skann'), null);
+  assert.deepEqual(kall, []);
+});
