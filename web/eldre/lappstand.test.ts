@@ -87,3 +87,24 @@ test('corrections follow their entity and their place to the new labels, or are 
   for (const [hva, før, etter] of tilfeller)
     assert.deepEqual(oversettRettelser(før as never, dok, gammel, ny), etter, hva);
 });
+
+test('a new value is never numbered like a label the source already shows', async () => {
+  const { lappstand } = await import('./lappstand');
+  const { entitetsnøkkel } = await import('../detect');
+  const tekst = 'Brevet nevner [Person 1] fra før. Kari Nordmann skrev.';
+  const kari = {
+    id: 'k',
+    fileId: 'd',
+    type: 'person' as const,
+    text: 'Kari Nordmann',
+    start: 34,
+    end: 47,
+    confidence: 0.9,
+    source: 'regel' as const,
+    accepted: true,
+    entityKey: entitetsnøkkel('person', 'Kari Nordmann'),
+  };
+  const s = lappstand([kari], [{ id: 'd', text: tekst }]);
+  assert.deepEqual(s.steder.get('d'), [{ merke: 'PERSON_2', start: 34, end: 47 }]);
+  assert.equal(s.verdier.get('PERSON_2'), 'Kari Nordmann');
+});

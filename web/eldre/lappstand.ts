@@ -2,7 +2,7 @@
 // names, which value it hides, and where in each document it stands. When the model finds
 // new text to remove, the labels are numbered afresh, and the corrections the user already
 // made are carried over to the labels that now stand at the same places.
-import { høyesteNummer, lesbarToken, tildelPseudonymer, type Funn } from '../detect';
+import { høyesteNummer, lesbarToken, tildelPseudonymer, TOKENTABELL, type Funn } from '../detect';
 import { BEHOLD, lappOrd, lappOversetter, normaliserLapp, type Lapprettelse } from '../writer';
 
 export interface Lappsted {
@@ -23,13 +23,24 @@ export interface Lappstand {
   steder: Map<string, Lappsted[]>;
 }
 
+const STAMME_FOR_LAPP = new Map(Object.values(TOKENTABELL).map((r) => [r.lapp, r.stamme]));
+const escRe = (s: string): string => s.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&');
+const LESBAR_NUMMER = new RegExp(`\\[(${[...STAMME_FOR_LAPP.keys()].map(escRe).join('|')}) (\\d+)[a-z]{0,2}\\]`, 'gu');
+
 /** The labels of a finding list, numbered after the highest number already in the texts. */
 export function lappstand(funn: readonly Funn[], dokumenter: readonly { id: string; text: string }[]): Lappstand {
   const medNøkkel = funn;
-  const tokens = tildelPseudonymer(medNøkkel, 'nivra', høyesteNummer(dokumenter.map((d) => d.text))) as Map<
-    string,
-    string
-  >;
+  const tekster = dokumenter.map((d) => d.text);
+  const maks = høyesteNummer(tekster);
+  // A label already standing in readable form ("[Person 3]") counts for its stem too, so a
+  // new value never gets the number of one the source already shows.
+  for (const t of tekster) {
+    for (const m of t.matchAll(LESBAR_NUMMER)) {
+      const stamme = STAMME_FOR_LAPP.get(m[1]);
+      if (stamme !== undefined) maks.set(stamme, Math.max(maks.get(stamme) ?? 0, Number(m[2])));
+    }
+  }
+  const tokens = tildelPseudonymer(medNøkkel, 'nivra', maks) as Map<string, string>;
   const merker = new Map([...tokens].map(([k, t]) => [k, normaliserLapp(lesbarToken(t))]));
   const verdier = new Map<string, string>();
   const steder = new Map<string, Lappsted[]>();
