@@ -47,7 +47,9 @@ void send_alt(int fd, const std::string& s) {
 std::string svar_for(const std::string& kropp) {
   std::string innhold;
   try {
-    for (const auto& m : json::parse(kropp).at("messages"))
+    // The parsed body is held by name: a range over a member of a temporary would outlive it.
+    const json foresporsel = json::parse(kropp);
+    for (const auto& m : foresporsel.at("messages"))
       if (m.contains("content") && m["content"].is_string()) innhold += m["content"].get<std::string>() + "\n";
   } catch (...) {
   }
