@@ -844,6 +844,7 @@ JSON
     echo "$svar"
     har "$svar" '"rot":true'
     # A scan never starts the server.
+    har "$svar" '"innhold":["brev.txt…Ola Hansen var med. Hun kalles Lille Tuppen."]'
     har "$svar" '"skannMotor":[]'
     har "$svar" 'Modellen: alle [PERSON_1] → [PERSON_2] — men byttet må gå begge veier, så ingen av byttene er gjort.'
     har "$svar" 'Modellen: alle [PERSON_1] → [PERSON_2] Modellen: alle [PERSON_2] → [PERSON_1] Modellen: alle [PERSON_3] → [BY] — stemmer ikke med filene eller beskjeden, så det ble ikke gjort. Gjelder brev.txt. Trykk «Oppdater kopiene».'
@@ -859,7 +860,9 @@ JSON
     grep -qF 'Hei [PERSON_2],' "$k/brev.txt" || feil "byttet mellom personene mangler"
     # The server was stopped after each «Rett»; none is left once the program is gone.
     ! pgrep -f "$hjem/prefiks/share/nivra/engine/llama-server" > /dev/null || feil "serveren lever etter programmet"
-    [ -s "$artefakter/eldre-modell-rett.png" ] || feil "mangler eldre-modell-rett.png"
+    for b in innhold rett; do
+      [ -s "$artefakter/eldre-modell-$b.png" ] || feil "mangler eldre-modell-$b.png"
+    done
     ;;
   *) feil "ukjent tilfelle $tilfelle" ;;
 esac

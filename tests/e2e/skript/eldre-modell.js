@@ -36,6 +36,14 @@ if (bokser[1]?.checked) bokser[1].click();
 await pause(50);
 knapp('Godkjenn').click();
 await vent(() => document.querySelector('.gm-forbered'));
+// The content search: a word no path holds is found in the letter, with its snippet.
+skriv(document.querySelector('.gm-søk'), 'tuppen');
+document.querySelector('.gm-innholdsbryter input').click();
+await vent(() => document.querySelector('.gm-utdrag'), 20000);
+svar.innhold = [...document.querySelectorAll('.gm-filer li')].map((l) => l.textContent.trim());
+svar.bildeInnhold = await bilde('innhold');
+skriv(document.querySelector('.gm-søk'), '');
+await pause(50);
 knapp('Rens').click();
 await vent(() => document.querySelector('.gm-gjennomgang') && knapp('Oppdater kopiene'), 60000);
 svar.skannMotor = [...hendelser];
