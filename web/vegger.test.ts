@@ -64,6 +64,7 @@ const LAG: Record<string, readonly string[]> = {
     'scan',
     'vindu',
     'app',
+    'models',
   ],
 };
 

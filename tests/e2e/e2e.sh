@@ -814,6 +814,56 @@ PY
       [ -s "$artefakter/eldre-$b.png" ] || feil "mangler eldre-$b.png"
     done
     ;;
+  eldre-modell)
+    # «Rett» of the older interface against the stand-in model server, placed where an
+    # installed program looks for llama-server; its answers are chosen by the prompt.
+    [ -x "${NIVRA_MOTORPROVE:-}" ] || feil "NIVRA_MOTORPROVE peker ikke på nivra-motorprove"
+    mappe="$hjem/Saker"
+    mkdir -p "$mappe" "$hjem/prefiks/bin" "$hjem/prefiks/share/nivra/engine/models"
+    printf 'Hei Kari Nordmann,\n\nKari Nordmann ringte om saken. Ola Hansen var med.\nHun kalles Lille Tuppen.\n' > "$mappe/brev.txt"
+    printf 'Møtet med Ola Hansen er flyttet.\n' > "$mappe/referat.txt"
+    cp "$testprog" "$hjem/prefiks/bin/nivra-e2e"
+    cp "$NIVRA_MOTORPROVE" "$hjem/prefiks/share/nivra/engine/llama-server"
+    modell="$hjem/prefiks/share/nivra/engine/models/liten.gguf"
+    cat > "$modell" <<'JSON'
+{"svar": "{\"handlinger\":[]}", "svarFor": [
+  {"har": ["Du retter merkelapper", "bytter plass"], "svar": "{\"handlinger\":[{\"merke\":\"PERSON_1\",\"nr\":0,\"til\":\"PERSON_2\"}]}"},
+  {"har": ["Du retter merkelapper", "forbyttet"], "svar": "Svaret: {\"handlinger\":[{\"merke\":\"PERSON_1\",\"nr\":0,\"til\":\"PERSON_2\"},{\"merke\":\"PERSON_2\",\"nr\":0,\"til\":\"PERSON_1\"},{\"merke\":\"PERSON_3\",\"nr\":0,\"til\":\"BY\"}]}"},
+  {"har": ["Du peker på delstrenger", "Lille Tuppen"], "svar": "{\"funn\":[{\"type\":\"person\",\"text\":\"Lille Tuppen\"}]}"}
+]}
+JSON
+    mkdir -p "$artefakter"
+    flagg="$(kjor eldre-flagg)" || exit 1
+    har "$flagg" '"satt":"1"'
+    lag eldre-modell "$hjem/eldre-modell.js" MAPPE "$mappe" BILDE "$artefakter/eldre-modell"
+    x dbus-run-session -- timeout 150 "$hjem/prefiks/bin/nivra-e2e" --test-skript "$hjem/eldre-modell.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+    rc=$?
+    cat "$hjem/feil" >&2
+    [ "$rc" -eq 0 ] || { cat "$hjem/ut"; feil "eldre-modell: programmet endte med $rc"; }
+    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+    echo "$svar"
+    har "$svar" '"rot":true'
+    # A scan never starts the server.
+    har "$svar" '"innhold":["brev.txt…Ola Hansen var med. Hun kalles Lille Tuppen."]'
+    har "$svar" '"skannMotor":[]'
+    har "$svar" 'Modellen: alle [PERSON_1] → [PERSON_2] — men byttet må gå begge veier, så ingen av byttene er gjort.'
+    har "$svar" 'Modellen: alle [PERSON_1] → [PERSON_2] Modellen: alle [PERSON_2] → [PERSON_1] Modellen: alle [PERSON_3] → [BY] — stemmer ikke med filene eller beskjeden, så det ble ikke gjort. Gjelder brev.txt. Trykk «Oppdater kopiene».'
+    har "$svar" 'Fant 1 nye treff i teksten. Leste bare den åpne filen — skriv «i alle filene» for hele mappen.'
+    har "$svar" '"rettelser":"2 rettelser — oppdater kopiene"'
+    har "$svar" '"etter":"av"'
+    grep -qF 'Du peker på delstrenger' "$modell.sporsmal" || feil "modellen fikk ikke spørsmålet om mer å fjerne: $(cat "$modell.sporsmal")"
+    k="$mappe-klar 2"
+    echo "--- brev.txt etter «Rett»:"; cat "$k/brev.txt"
+    for v in 'Kari' 'Nordmann' 'Ola Hansen' 'Tuppen'; do
+      ! grep -rqF -- "$v" "$k" || feil "«$v» står igjen i $k"
+    done
+    grep -qF 'Hei [PERSON_2],' "$k/brev.txt" || feil "byttet mellom personene mangler"
+    # The server was stopped after each «Rett»; none is left once the program is gone.
+    ! pgrep -f "$hjem/prefiks/share/nivra/engine/llama-server" > /dev/null || feil "serveren lever etter programmet"
+    for b in innhold rett; do
+      [ -s "$artefakter/eldre-modell-$b.png" ] || feil "mangler eldre-modell-$b.png"
+    done
+    ;;
   *) feil "ukjent tilfelle $tilfelle" ;;
 esac
 echo "ok: $tilfelle"

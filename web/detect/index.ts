@@ -22,7 +22,7 @@ export {
   etternavnFamilier, forekomstKart, høyesteNummer, lesbarToken, medBokstavsuffiks, merkelappMønster, stammeFor,
   stavemåteregister, tildelPseudonymer, tokenMønster,
 } from './tokens';
-export { STIDOKUMENT, fjernLesningsdubletter, flettFunn, stifunn } from './stier';
+export { STIDOKUMENT, fjernLesningsdubletter, flettFunn, modellsvarTilFunn, stifunn, type Modellvalg } from './stier';
 export { finnFunnITråd } from './trad';
 export { erTvetydigForkortelse, msFørNavn, stårSomOverskrift } from './saerlige';
 export { merkEgenVirksomhet } from './kontor';

@@ -12,15 +12,22 @@ import {
   type Funn,
   type KategoriId,
 } from '../detect';
-import type { ListedFile } from '../documents';
-import { lesMappe, type Filrad, type Mappelesing } from '../scan';
+import { BILDETYPER, lesDokument, type ListedFile } from '../documents';
+import type { VorleStatus } from '../models';
+import { lesFil, lesMappe, type Filrad, type Mappelesing } from '../scan';
 import { normaliserLapp } from '../writer';
 import { gamleKopier, KopiSjekk, Kopiliste, størrelse as kopistørrelse } from '../app/kopiliste';
 import { kommandoklient as kk } from '../app/kommandoklient';
+import { GjenopprettMedOrd } from '../app/nokkelpanel';
 import { godtaVilkår, godtatteVilkår, Vilkårstekst } from '../app/vilkar';
+import { nøkkelIBruk } from '../keys/kilder';
+import { tildelKoder } from '../keys/koder';
 import type { Plass, Sikkerhetskopi } from '../projects/kopiliste-hjelp';
-import { søkFiler } from './filsok';
+import { lagInnhold, søkTreff, type Innhold } from './filsok';
+import { lappstand } from './lappstand';
 import { modellport } from './tjenester';
+import { vorlePass } from './vorle';
+import { Bildevisning } from './bildevisning';
 import { rett, type Rettelse } from './rett';
 import { ferdigtekster, forekomsterUnder, skrivEldre, type Eldreskriving, type Merking } from './skriving';
 import { useEldreStil } from './stil';
@@ -32,6 +39,7 @@ const MERKING_NØKKEL = 'nivra.gammel.merking';
 const BACKUP_FEIL = 'Sikkerhetskopien ble ikke laget, så skanningen er ikke startet: ';
 const INGEN_DOKUMENTER = 'Fant ingen dokumenter vi kan lese i den mappen.';
 const IRO = 'I ro. Ingenting kjører.';
+const KODER_FEIL = 'Pseudonymene kunne ikke regnes ut: ';
 
 const feiltekst = (e: unknown): string => (e instanceof Error ? e.message : String(e));
 const flertall = (n: number, en: string, flere: string) => `${n} ${n === 1 ? en : flere}`;
@@ -62,6 +70,17 @@ function radtekst(r: Filrad): string {
   }
 }
 
+const BARE_ALLE_HINT =
+  'Står bare i forfatter, alt-tekst, lenke eller et innebygd dokument. Det byttes under ett, så skriv det uten nummer.';
+const LIKEVEL_HINT = 'Samme verdi skal byttes et annet sted i filen, eller den er en del av en verdi som byttes.';
+
+/** A kept finding whose value is replaced all the same: elsewhere in the file, or inside a replaced value. */
+function byttesLikevel(f: Funn, filens: readonly Funn[]): boolean {
+  return filens.some(
+    (g) => g.accepted && g.id !== f.id && (g.text === f.text || (g.start <= f.start && f.end <= g.end)),
+  );
+}
+
 const sisteDel = (sti: string) => sti.replace(/\/+$/u, '').split('/').pop() || sti;
 
 function lagretMerking(): Merking {
@@ -70,6 +89,39 @@ function lagretMerking(): Merking {
   } catch {
     return 'merkelapper';
   }
+}
+
+/** The intro film; its file is not part of this build, so the error takes it away at once. */
+export const INTROFILM = '/lasting.mp4';
+
+/** The intro: the film with the product mark; a click or the film's end fades it out. */
+function Intro({ onBorte }: { onBorte: () => void }) {
+  const [går, settGår] = useState(false);
+  const steg = useRef<'vises' | 'går' | 'borte'>('vises');
+  const borte = useRef(onBorte);
+  borte.current = onBorte;
+  const ferdig = useCallback(() => {
+    if (steg.current === 'borte') return;
+    steg.current = 'borte';
+    borte.current();
+  }, []);
+  const fade = useCallback(() => {
+    if (steg.current !== 'vises') return;
+    steg.current = 'går';
+    settGår(true);
+    setTimeout(ferdig, 600);
+  }, [ferdig]);
+  useEffect(() => {
+    // A film the page never gets to play is no wall in front of the interface.
+    const t = setTimeout(fade, 8000);
+    return () => clearTimeout(t);
+  }, [fade]);
+  return (
+    <div className={`gm-intro${går ? ' gm-borte' : ''}`} onClick={fade}>
+      <video src={INTROFILM} muted playsInline autoPlay onEnded={fade} onError={ferdig} />
+      <b className="gm-merke">Nivra</b>
+    </div>
+  );
 }
 
 /** The terms before the first use: read to the end, ticked, accepted. */
@@ -120,6 +172,32 @@ function Vilkårsdialog({ onGodtatt }: { onGodtatt: () => void }) {
   );
 }
 
+/** The terms again from the header, with the day they were accepted. */
+function Vilkårsvisning({ onLukk }: { onLukk: () => void }) {
+  useEffect(() => {
+    const esc = (e: KeyboardEvent) => e.key === 'Escape' && onLukk();
+    window.addEventListener('keydown', esc);
+    return () => window.removeEventListener('keydown', esc);
+  }, [onLukk]);
+  const dato = godtatteVilkår();
+  return (
+    <div className="gm-slor" onClick={(e) => e.target === e.currentTarget && onLukk()}>
+      <div className="gm-vilkar" role="dialog" aria-modal="true">
+        <h2>Vilkår</h2>
+        <div className="gm-rulle">
+          <Vilkårstekst />
+        </div>
+        <div className="gm-knapper">
+          {dato && <span className="gm-hint">Godtatt {new Date(dato).toLocaleDateString('nb-NO')}</span>}
+          <button className="gm-knapp" onClick={onLukk}>
+            Lukk
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}
+
 interface Sjekkspørsmål {
   navn: string;
   som: 'mappe' | 'dokument';
@@ -130,13 +208,19 @@ interface Sjekkspørsmål {
 export default function GammelAppRot() {
   useEldreStil();
   const [godtatt, settGodtatt] = useState(() => godtatteVilkår() !== null);
+  const [intro, settIntro] = useState(true);
+  const [velkommen, settVelkommen] = useState(false);
   const [steg, settSteg] = useState<Steg>('velkommen');
   const [understeg, settUndersteg] = useState<'start' | 'forbered'>('start');
   const [feil, settFeil] = useState<string | null>(null);
   const [opptatt, settOpptatt] = useState<string | null>(null);
   const [kopier, settKopier] = useState<Sikkerhetskopi[]>([]);
   const [visKopier, settVisKopier] = useState(false);
+  const [visOrd, settVisOrd] = useState(false);
+  const [visVilkår, settVisVilkår] = useState(false);
+  const [koder, settKoder] = useState<ReadonlyMap<string, string> | null>(null);
   const [sjekk, settSjekk] = useState<Sjekkspørsmål | null>(null);
+  const [vorle, settVorle] = useState<VorleStatus>({ available: false, label: null, detalj: '' });
   const [motor, settMotor] = useState<{ fase: string; detalj: string }>({ fase: 'av', detalj: IRO });
   // The chosen folder and its files.
   const [mappe, settMappe] = useState<string | null>(null);
@@ -160,6 +244,7 @@ export default function GammelAppRot() {
   const [rettelser, settRettelser] = useState<Rettelse[]>([]);
   const [beskjed, settBeskjed] = useState('');
   const [rettSvar, settRettSvar] = useState('');
+  const [rettStatus, settRettStatus] = useState<string | null>(null);
   const [skrevet, settSkrevet] = useState<Eldreskriving | null>(null);
   const skriverNå = useRef(false);
 
@@ -168,9 +253,13 @@ export default function GammelAppRot() {
       await kall('sikkerhetskopi_liste')
         .then(settKopier)
         .catch(() => undefined);
-      await kall('engine_status').catch(() => undefined);
+      await kall('engine_status')
+        .then((m) => settMotor({ fase: m.phase, detalj: m.detail }))
+        .catch(() => undefined);
       await kall('finn_rent_modell').catch(() => undefined);
-      await kall('vorle_status').catch(() => undefined);
+      await kall('vorle_status')
+        .then(settVorle)
+        .catch(() => undefined);
     })();
     const av = lyttHendelse('engine', (p) => {
       const s = p as { phase?: string; detail?: string } | null;
@@ -184,6 +273,29 @@ export default function GammelAppRot() {
     const t = setInterval(() => settNå(Date.now()), 1000);
     return () => clearInterval(t);
   }, [steg]);
+
+  // In pseudonym mode every finding's code comes from the key in use, afresh when the findings change.
+  useEffect(() => {
+    if (merking !== 'pseudonymer' || !funn.length) {
+      settKoder(null);
+      return;
+    }
+    let forlatt = false;
+    void (async () => {
+      try {
+        const k = await tildelKoder(
+          funn.filter((f) => f.accepted),
+          await nøkkelIBruk(),
+        );
+        if (!forlatt) settKoder(new Map(k.tokens));
+      } catch (e) {
+        if (!forlatt) settFeil(`${KODER_FEIL}${feiltekst(e)}`);
+      }
+    })();
+    return () => {
+      forlatt = true;
+    };
+  }, [funn, merking]);
 
   const gamle = gamleKopier(kopier);
 
@@ -267,7 +379,8 @@ export default function GammelAppRot() {
       settOpptatt('Skriver…');
       settFeil(null);
       try {
-        const s = await skrivEldre(l, { funn: f, merking, rettelser: r, ansikter }, (t) => settOpptatt(t));
+        const stand = merking === 'merkelapper' ? lappstand(f, l.filer) : undefined;
+        const s = await skrivEldre(l, { funn: f, merking, rettelser: r, ansikter, stand }, (t) => settOpptatt(t));
         settSkrevet(s);
       } catch (e) {
         settFeil(feiltekst(e));
@@ -291,13 +404,23 @@ export default function GammelAppRot() {
     settStartet(Date.now());
     settSteg('skanner');
     // Without the recognition child its pass is left out; it is stopped all the same.
-    await kall('vorle_status').catch(() => undefined);
+    let vs = await kall('vorle_status').catch(() => vorle);
+    if (vs.available) {
+      try {
+        vs = await kall('vorle_start');
+      } catch (e) {
+        console.error('VORLE:', e);
+        vs = { ...vs, available: false, detalj: 'VORLE startet ikke.' };
+      }
+    }
+    settVorle(vs);
     try {
-      const l = await lesMappe(
+      const lest = await lesMappe(
         { sti, som, filer: valgte },
         { typer: t },
         { fil: (i, _n, rad) => settRader((r) => r.map((x, j) => (j === i ? rad : x))) },
       );
+      const l = vs.available ? { ...lest, ...(await vorlePass(lest, (text) => kall('vorle_finn', { text }))) } : lest;
       await kall('vorle_stop').catch(() => undefined);
       await kall('engine_stop').catch(() => undefined);
       settMotor({ fase: 'av', detalj: IRO });
@@ -350,15 +473,21 @@ export default function GammelAppRot() {
           åpen,
           forekomster: skrevet && merking === 'merkelapper' ? forekomsterUnder(skrevet, rettelser) : [],
           rettelser,
+          funn,
+          lest: lesing.filer,
+          stand: (f) => lappstand(f, lesing.filer),
         },
         modellport(),
+        settRettStatus,
       );
       settRettelser(r.rettelser);
       settRettSvar(r.svar);
+      if (r.funn) settFunn(r.funn);
     } catch (e) {
       settFeil(feiltekst(e));
       settRettSvar('');
     } finally {
+      settRettStatus(null);
       settOpptatt(null);
     }
   };
@@ -382,10 +511,30 @@ export default function GammelAppRot() {
             <button className="gm-lenke" onClick={() => settVisKopier(true)}>
               Sikkerhetskopier
             </button>
+            <button className="gm-lenke" onClick={() => settVisOrd(true)}>
+              Pseudonymer
+            </button>
+            <button className="gm-lenke" onClick={() => settVisVilkår(true)}>
+              Vilkår
+            </button>
           </nav>
         )}
       </header>
-      {!godtatt && <Vilkårsdialog onGodtatt={() => settGodtatt(true)} />}
+      {intro && <Intro onBorte={() => settIntro(false)} />}
+      {!intro && !godtatt && (
+        <Vilkårsdialog
+          onGodtatt={() => {
+            settGodtatt(true);
+            settVelkommen(true);
+            setTimeout(() => settVelkommen(false), 1800);
+          }}
+        />
+      )}
+      {velkommen && (
+        <div className="gm-velkommen" aria-live="polite">
+          <b className="gm-merke">Nivra</b>
+        </div>
+      )}
       {godtatt && (
         <main className="gm-scene">
           {steg === 'velkommen' && understeg === 'start' && (
@@ -449,6 +598,22 @@ export default function GammelAppRot() {
               beskjed={beskjed}
               settBeskjed={settBeskjed}
               rettSvar={rettSvar}
+              rettStatus={rettStatus}
+              koder={koder}
+              ansikter={ansikter}
+              typer={typer}
+              onGruppe={(gt) => {
+                const på = !gt.some((x) => typer.has(x));
+                const ny = new Set(typer);
+                for (const x of gt) {
+                  if (på) ny.add(x);
+                  else ny.delete(x);
+                }
+                settTyper(ny);
+                settLesing({ ...lesing, typer: ny as Mappelesing['typer'] });
+                // The organisation's own contact data stays kept when its group is turned on.
+                settFunn(funn.map((f) => (gt.includes(f.type) ? { ...f, accepted: på && !f.egenVirksomhet } : f)));
+              }}
               opptatt={opptatt}
               merking={merking}
               feil={feil}
@@ -492,6 +657,8 @@ export default function GammelAppRot() {
           }}
         />
       )}
+      {visOrd && <GjenopprettMedOrd onLukk={() => settVisOrd(false)} />}
+      {visVilkår && <Vilkårsvisning onLukk={() => settVisVilkår(false)} />}
       {visKopier && <Kopiliste kopier={kopier} onEndret={settKopier} onLukk={() => settVisKopier(false)} />}
     </div>
   );
@@ -563,24 +730,127 @@ interface Forberedegenskaper {
   onTilbake: () => void;
 }
 
+/** The documents' texts for the content search, read one by one in the background. */
+function useInnhold(filer: readonly ListedFile[], på: boolean) {
+  const [innhold, settInnhold] = useState<ReadonlyMap<string, Innhold>>(new Map());
+  const [lest, settLest] = useState(0);
+  const aktuelle = useMemo(() => filer.filter((f) => !BILDETYPER.has(f.ext)), [filer]);
+  useEffect(() => {
+    if (!på) return;
+    let stopp = false;
+    void (async () => {
+      let n = 0;
+      for (const f of aktuelle) {
+        if (stopp) return;
+        n++;
+        if (innhold.has(f.path)) {
+          settLest(n);
+          continue;
+        }
+        try {
+          const r = await lesDokument({ ext: f.ext }, await lesFil(f.path));
+          if (stopp) return;
+          const i = lagInnhold(r.text ?? '');
+          settInnhold((m) => new Map(m).set(f.path, i));
+        } catch {
+          // A file that cannot be read is searched by its name alone.
+        }
+        settLest(n);
+      }
+    })();
+    return () => {
+      stopp = true;
+    };
+    // Only a new list or the switch starts the reading again; what is read stays.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [på, aktuelle]);
+  return { innhold, lest, totalt: aktuelle.length };
+}
+
+export const LESER_INNHOLD = (n: number, totalt: number) =>
+  `Leser dokumentene … ${n} av ${totalt}. Treffene kommer etter hvert.`;
+
 function Forbered(p: Forberedegenskaper) {
+  const [iInnholdet, settIInnholdet] = useState(false);
+  const { innhold, lest, totalt } = useInnhold(p.filer, iInnholdet);
   const vist = useMemo(
     () =>
-      søkFiler(
+      søkTreff(
         p.søk,
         p.filer.map((f) => f.relative),
-      ).map((i) => p.filer[i]),
-    [p.søk, p.filer],
+        iInnholdet ? p.filer.map((f) => innhold.get(f.path)) : [],
+      ).map((t) => ({ fil: p.filer[t.i], utdrag: t.utdrag })),
+    [p.søk, p.filer, iInnholdet, innhold],
   );
   const n = p.filer.filter((f) => p.valgt.has(f.path)).length;
   const ingenTyper = p.typer.size === 0;
-  const merk = (filer: ListedFile[], på: boolean) => {
+  const merk = (filer: readonly ListedFile[], på: boolean) => {
     const s = new Set(p.valgt);
     for (const f of filer) {
       if (på) s.add(f.path);
       else s.delete(f.path);
     }
     p.settValgt(s);
+  };
+  // Dragging over the list sets every row it passes to what the first row became;
+  // shift-click selects everything between the last row clicked and this one.
+  const dra = useRef<{ fra: number; på: boolean; før: Set<string> } | null>(null);
+  const anker = useRef<number | null>(null);
+  const liste = useRef<HTMLUListElement>(null);
+  const rull = useRef<number | null>(null);
+  useEffect(() => {
+    const slipp = () => {
+      dra.current = null;
+      if (rull.current !== null) cancelAnimationFrame(rull.current);
+      rull.current = null;
+    };
+    window.addEventListener('mouseup', slipp);
+    return () => window.removeEventListener('mouseup', slipp);
+  }, []);
+  const spenn = (a: number, b: number) => vist.slice(Math.min(a, b), Math.max(a, b) + 1).map((v) => v.fil);
+  const ned = (e: React.MouseEvent, i: number) => {
+    if (e.button !== 0) return;
+    e.preventDefault();
+    const f = vist[i].fil;
+    if (e.shiftKey && anker.current !== null) {
+      merk(spenn(anker.current, i), true);
+      return;
+    }
+    const på = !p.valgt.has(f.path);
+    dra.current = { fra: i, på, før: new Set(p.valgt) };
+    anker.current = i;
+    merk([f], på);
+  };
+  const over = (i: number) => {
+    const d = dra.current;
+    if (!d) return;
+    const s = new Set(d.før);
+    for (const f of spenn(d.fra, i)) {
+      if (d.på) s.add(f.path);
+      else s.delete(f.path);
+    }
+    p.settValgt(s);
+  };
+  const kant = (e: React.MouseEvent) => {
+    const l = liste.current;
+    if (!dra.current || !l) return;
+    const r = l.getBoundingClientRect();
+    const fart = e.clientY < r.top + 28 ? -8 : e.clientY > r.bottom - 28 ? 8 : 0;
+    if (rull.current !== null) cancelAnimationFrame(rull.current);
+    rull.current = null;
+    if (!fart) return;
+    const steg = () => {
+      if (!dra.current) return;
+      l.scrollTop += fart;
+      rull.current = requestAnimationFrame(steg);
+    };
+    rull.current = requestAnimationFrame(steg);
+  };
+  const tast = (e: React.KeyboardEvent, i: number) => {
+    if (e.key !== ' ' && e.key !== 'Enter') return;
+    e.preventDefault();
+    anker.current = i;
+    merk([vist[i].fil], !p.valgt.has(vist[i].fil.path));
   };
   return (
     <section className="gm-forbered">
@@ -600,10 +870,26 @@ function Forbered(p: Forberedegenskaper) {
           <span className="gm-antall">
             {n} av {p.filer.length} valgt{p.søk.trim() ? ` · viser ${vist.length}` : ''}
           </span>
-          <button className="gm-lenke" onClick={() => merk(vist, true)}>
+          <button
+            className="gm-lenke"
+            onClick={() =>
+              merk(
+                vist.map((v) => v.fil),
+                true,
+              )
+            }
+          >
             Alle
           </button>
-          <button className="gm-lenke" onClick={() => merk(vist, false)}>
+          <button
+            className="gm-lenke"
+            onClick={() =>
+              merk(
+                vist.map((v) => v.fil),
+                false,
+              )
+            }
+          >
             Ingen
           </button>
         </div>
@@ -614,18 +900,31 @@ function Forbered(p: Forberedegenskaper) {
           onChange={(e) => p.settSøk(e.target.value)}
           onKeyDown={(e) => e.key === 'Escape' && p.settSøk('')}
         />
+        <label className="gm-bryter gm-innholdsbryter">
+          <input type="checkbox" checked={iInnholdet} onChange={(e) => settIInnholdet(e.target.checked)} /> Søk i
+          innholdet
+        </label>
+        {iInnholdet && lest < totalt && <p className="gm-hint gm-leser">{LESER_INNHOLD(lest, totalt)}</p>}
         {p.søk.trim() && !vist.length && (
           <p className="gm-hint">
-            Ingen filer passer «{p.søk.trim()}». Prøv «Søk i innholdet» for å lete inne i dokumentene.
+            Ingen filer passer «{p.søk.trim()}»
+            {iInnholdet ? '.' : '. Prøv «Søk i innholdet» for å lete inne i dokumentene.'}
           </p>
         )}
-        <ul className="gm-filer">
-          {vist.map((f) => (
-            <li key={f.path}>
-              <label>
-                <input type="checkbox" checked={p.valgt.has(f.path)} onChange={(e) => merk([f], e.target.checked)} />{' '}
-                {f.relative}
-              </label>
+        <ul className="gm-filer" ref={liste} onMouseMove={kant}>
+          {vist.map(({ fil: f, utdrag }, i) => (
+            <li
+              key={f.path}
+              className={`gm-filvalg${p.valgt.has(f.path) ? ' gm-på' : ''}`}
+              role="checkbox"
+              aria-checked={p.valgt.has(f.path)}
+              tabIndex={0}
+              onMouseDown={(e) => ned(e, i)}
+              onMouseEnter={() => over(i)}
+              onKeyDown={(e) => tast(e, i)}
+            >
+              <input type="checkbox" tabIndex={-1} readOnly checked={p.valgt.has(f.path)} /> {f.relative}
+              {utdrag && <small className="gm-utdrag">{utdrag}</small>}
             </li>
           ))}
         </ul>
@@ -777,6 +1076,11 @@ interface Gjennomgangsegenskaper {
   beskjed: string;
   settBeskjed: (s: string) => void;
   rettSvar: string;
+  rettStatus: string | null;
+  koder: ReadonlyMap<string, string> | null;
+  ansikter: boolean;
+  typer: ReadonlySet<string>;
+  onGruppe: (typer: readonly string[]) => void;
   opptatt: string | null;
   merking: Merking;
   feil: string | null;
@@ -790,9 +1094,14 @@ function Gjennomgang(p: Gjennomgangsegenskaper) {
   const dok = p.lesing.filer.find((f) => f.id === p.åpen) ?? p.lesing.filer[0];
   const mine = p.funn.filter((f) => f.fileId === dok?.id).sort((a, b) => a.start - b.start);
   const byttes = p.funn.filter((f) => f.accepted).length;
-  const lapper = new Map<string, number>();
-  for (const f of p.skrevet && p.merking === 'merkelapper' ? forekomsterUnder(p.skrevet, p.rettelser) : [])
-    if (f.fileId === dok?.id) lapper.set(f.token, (lapper.get(f.token) ?? 0) + 1);
+  // The open file's labels with their counts; one that stands only where it cannot be counted
+  // (author, alt text, link, embedded document) is changed only as a whole.
+  const lapper = new Map<string, { n: number; talt: boolean }>();
+  for (const f of p.skrevet && p.merking === 'merkelapper' ? forekomsterUnder(p.skrevet, p.rettelser) : []) {
+    if (f.fileId !== dok?.id) continue;
+    const l = lapper.get(f.token) ?? { n: 0, talt: false };
+    lapper.set(f.token, { n: l.n + 1, talt: l.talt || !f.utenTelling });
+  }
   const stifunn = p.funn.filter((f) => f.fileId === '__stier__');
   const r = p.skrevet?.resultat;
   const veksle = (f: Funn) => p.settFunn(p.funn.map((x) => (x.id === f.id ? { ...x, accepted: !x.accepted } : x)));
@@ -818,6 +1127,13 @@ function Gjennomgang(p: Gjennomgangsegenskaper) {
     return deler;
   };
   const kopi = dok ? p.skrevet?.kopitekst[dok.id] : undefined;
+  const stand = useMemo(() => lappstand(p.funn, p.lesing.filer), [p.funn, p.lesing.filer]);
+  // The label the finding gets in the copies, its code in pseudonym mode.
+  const merkeFor = (f: Funn): string => {
+    if (p.merking === 'pseudonymer') return p.koder?.get(f.entityKey) ?? '…';
+    const m = stand.merker.get(f.entityKey);
+    return m ? `[${m}]` : normaliserLapp(kategoritabell[f.type as KategoriId]?.token ?? f.type);
+  };
   return (
     <section className="gm-gjennomgang">
       {p.lesing.filer.length > 1 && (
@@ -845,6 +1161,16 @@ function Gjennomgang(p: Gjennomgangsegenskaper) {
             {p.sladdet ? 'Vis original' : 'Vis sladdet'}
           </button>
         </div>
+        {dok && BILDETYPER.has(dok.ext) && p.lesing.bildeanalyser[dok.path] !== undefined && (
+          <Bildevisning
+            fil={dok}
+            analyse={p.lesing.bildeanalyser[dok.path]}
+            funn={mine.filter((f) => f.accepted)}
+            merke={merkeFor}
+            sladdet={p.sladdet}
+            ansikter={p.ansikter}
+          />
+        )}
         <pre className="gm-dokument">
           {!dok?.text
             ? '— tom fil —'
@@ -864,12 +1190,30 @@ function Gjennomgang(p: Gjennomgangsegenskaper) {
         <button className="gm-knapp" disabled={!!p.opptatt || !p.beskjed.trim()} onClick={p.onRett}>
           {p.opptatt === 'Jobber…' ? 'Jobber…' : 'Rett'}
         </button>
+        {p.rettStatus && <p className="gm-hint gm-rettstatus">{p.rettStatus}</p>}
         {p.rettSvar && <p className="gm-svar">{p.rettSvar}</p>}
+        <div className="gm-hva">
+          <h4>Hva som tas vekk</h4>
+          <div className="gm-grupper">
+            {gruppetabell.map((g) => (
+              <button
+                key={g.id}
+                className={`gm-gruppe${g.typer.some((t) => p.typer.has(t)) ? ' gm-på' : ''}`}
+                title={g.hint}
+                aria-pressed={g.typer.some((t) => p.typer.has(t))}
+                onClick={() => p.onGruppe(g.typer)}
+              >
+                {g.label}
+              </button>
+            ))}
+          </div>
+        </div>
         {lapper.size > 0 && (
           <ul className="gm-lapper">
-            {[...lapper].map(([t, n]) => (
-              <li key={t}>
+            {[...lapper].map(([t, { n, talt }]) => (
+              <li key={t} title={talt ? undefined : BARE_ALLE_HINT}>
                 <code>{t}</code> {n} {n === 1 ? 'gang' : 'ganger'}
+                {talt ? '' : ' · bare alle'}
               </li>
             ))}
           </ul>
@@ -889,12 +1233,17 @@ function Gjennomgang(p: Gjennomgangsegenskaper) {
         )}
         <details className="gm-treff">
           <summary>Treff</summary>
-          {mine.map((f) => (
-            <button key={f.id} className="gm-treffrad" onClick={() => veksle(f)}>
-              <span>{f.text}</span> <code>{normaliserLapp(kategoritabell[f.type as KategoriId]?.token ?? f.type)}</code>{' '}
-              <small>{f.accepted ? 'Byttes' : 'Beholdes'}</small>
-            </button>
-          ))}
+          {mine.map((f) => {
+            const likevel = !f.accepted && byttesLikevel(f, mine);
+            return (
+              <button key={f.id} className="gm-treffrad" onClick={() => veksle(f)}>
+                <span>{f.text}</span> <code>{merkeFor(f)}</code>{' '}
+                <small title={likevel ? LIKEVEL_HINT : undefined}>
+                  {f.accepted ? 'Byttes' : likevel ? 'Byttes likevel' : 'Beholdes'}
+                </small>
+              </button>
+            );
+          })}
         </details>
       </aside>
       <footer className="gm-fot">

@@ -144,9 +144,10 @@ test('the «Rett» button: direct corrections, refusals and answers, the model o
   const s = { dokumenter: DOK, åpen: 'doc-0', forekomster, rettelser: [] };
   let spurt = 0;
   const enVei = {
-    handlinger: async () => {
+    start: async () => undefined,
+    spør: async () => {
       spurt++;
-      return [{ merke: 'PERSON_1', til: 'PERSON_2', nr: 0 }];
+      return '{"handlinger":[{"merke":"PERSON_1","nr":0,"til":"PERSON_2"}]}';
     },
     stopp: async () => undefined,
   };
@@ -215,4 +216,159 @@ test('the «Rett» button: direct corrections, refusals and answers, the model o
     m.svar,
     'Modellen: alle [PERSON_1] → [PERSON_2] — men byttet må gå begge veier, så ingen av byttene er gjort.',
   );
+});
+
+/** A model server that answers each prompt in turn and records what it was asked. */
+function lagModell(svar: string[]) {
+  const logg: string[] = [];
+  const spurt: { ledetekst: string; form: string | null }[] = [];
+  return {
+    logg,
+    spurt,
+    port: {
+      start: async () => void logg.push('start'),
+      spør: async (ledetekst: string, form: 'handling' | null) => {
+        logg.push('spør');
+        spurt.push({ ledetekst, form });
+        const s = svar.shift();
+        if (s === undefined) throw new Error('Motoren svarer ikke: tidsavbrudd');
+        return s;
+      },
+      stopp: async () => void logg.push('stopp'),
+    },
+  };
+}
+
+test("the model is asked only for what the program cannot read, with the open file's labels, and its actions are checked", async () => {
+  const { rett } = await import('./rett');
+  const { ledetekstMerkelapper } = await import('../models');
+  const { lappeforekomster } = await import('../writer');
+  const forekomster = [
+    ...lappeforekomster('[Person 1] [Person 2] [Person 2]', 'doc-0', 'brev.txt').map((f, i) => ({
+      ...f,
+      text: ['Kari  Nordmann', 'Per', 'Per'][i],
+    })),
+    ...lappeforekomster('[Person 3]', 'doc-1', 'mappe/notat.docx'),
+  ];
+  const s = { dokumenter: DOK, åpen: 'doc-0', forekomster, rettelser: [] };
+  const melding = 'Person 1 og Person 2 bytter plass i brev.txt';
+  const begge = lagModell([
+    'Her er svaret: {"handlinger":[{"merke":"PERSON_1","nr":0,"til":"PERSON_2"},{"merke":"Person 2","nr":"0","til":"[PERSON_1]"}]}',
+  ]);
+  const r = await rett(melding, { ...s, rettelser: [{ token: '[BY_1]', til: '[BY]', nr: 0, runde: 4 }] }, begge.port);
+  assert.deepEqual(begge.logg, ['start', 'spør', 'stopp']);
+  const liste =
+    'Fil: brev.txt\n  [Person 1] nr 1 = «Kari Nordmann»\n  [Person 2] nr 1 = «Per»\n  [Person 2] nr 2 = «Per»';
+  assert.deepEqual(begge.spurt, [{ ledetekst: ledetekstMerkelapper(melding, liste), form: 'handling' }]);
+  assert.deepEqual(r.rettelser.slice(1), [
+    { token: '[PERSON_1]', til: '[PERSON_2]', nr: 0, fileId: 'doc-0', runde: 5 },
+    { token: '[PERSON_2]', til: '[PERSON_1]', nr: 0, fileId: 'doc-0', runde: 5 },
+  ]);
+  assert.equal(
+    r.svar,
+    'Modellen: alle [PERSON_1] → [PERSON_2] Modellen: alle [PERSON_2] → [PERSON_1] Gjelder brev.txt. Trykk «Oppdater kopiene».',
+  );
+
+  // A label the message does not name is refused, the rest told; nothing is taken.
+  const fremmed = lagModell(['{"handlinger":[{"merke":"PERSON_3","nr":0,"til":"BY"}]}']);
+  const f = await rett(melding, s, fremmed.port);
+  assert.deepEqual(f.rettelser, []);
+  assert.equal(
+    f.svar,
+    'Modellen: alle [PERSON_3] → [BY] — stemmer ikke med filene eller beskjeden, så det ble ikke gjort.',
+  );
+  assert.deepEqual(fremmed.logg, ['start', 'spør', 'stopp']);
+
+  // A server that does not answer: told, the finder tried, and the server stopped all the same.
+  const stum = lagModell([]);
+  const st = await rett(melding, s, stum.port);
+  assert.equal(
+    st.svar,
+    'Modellen svarte ikke: Motoren svarer ikke: tidsavbrudd Ingen merkelapp å bytte, og ingen nye treff. Leste bare den åpne filen — skriv «i alle filene» for hele mappen.',
+  );
+  assert.equal(stum.logg.at(-1), 'stopp');
+  // A server that does not start is a model that did not answer, and is stopped too.
+  let stoppet = false;
+  const død = {
+    start: async () => {
+      throw new Error('Motoren mangler i installasjonen.');
+    },
+    spør: async () => '',
+    stopp: async () => void (stoppet = true),
+  };
+  assert.match((await rett(melding, s, død)).svar, /^Modellen svarte ikke: Motoren mangler i installasjonen\. /u);
+  assert.ok(stoppet);
+});
+
+test('with no label to change, the model finds more to remove in the open file and the corrections follow the new labels', async () => {
+  const { rett } = await import('./rett');
+  const { lappstand } = await import('./lappstand');
+  const { ledetekstBeskjed } = await import('../models');
+  const { entitetsnøkkel } = await import('../detect');
+  const tekst = 'Per Hansen møtte Kari Nordmann. Kari Nordmann smilte.';
+  const lest = [
+    { id: 'doc-0', relative: 'brev.txt', ext: 'txt', text: tekst },
+    { id: 'doc-1', relative: 'notat.txt', ext: 'txt', text: 'Ingen her.' },
+  ];
+  const kari = (start: number, n: number) => ({
+    id: `r${n}`,
+    fileId: 'doc-0',
+    type: 'person' as const,
+    text: 'Kari Nordmann',
+    start,
+    end: start + 13,
+    confidence: 0.9,
+    source: 'regel' as const,
+    accepted: true,
+    entityKey: entitetsnøkkel('person', 'Kari Nordmann'),
+  });
+  const funn = [kari(17, 0), kari(32, 1)];
+  const stand = (f: Parameters<typeof lappstand>[0]) => lappstand(f, lest);
+  assert.deepEqual(
+    stand(funn)
+      .steder.get('doc-0')
+      ?.map((s) => s.merke),
+    ['PERSON_1', 'PERSON_1'],
+  );
+  const melding = 'Ta med Per Hansen også';
+  const m = lagModell(['{"handlinger":[]}', '{"funn":[{"type":"person","text":"Per Hansen"}]}']);
+  const notater: string[] = [];
+  const r = await rett(
+    melding,
+    {
+      dokumenter: lest,
+      åpen: 'doc-0',
+      forekomster: [],
+      rettelser: [{ token: '[PERSON_1]', nr: 2, til: '[BY]', fileId: 'doc-0' }],
+      funn,
+      lest,
+      stand,
+    },
+    m.port,
+    (t) => notater.push(t),
+  );
+  assert.deepEqual(m.spurt[1], { ledetekst: ledetekstBeskjed(tekst, melding), form: null });
+  assert.equal(m.spurt.length, 2, 'only the open file is read');
+  assert.deepEqual(notater, ['Snakker med den lokale modellen…', 'Leser brev.txt (1 av 1)…']);
+  assert.equal(
+    r.svar,
+    'Fant 1 nye treff i teksten. Leste bare den åpne filen — skriv «i alle filene» for hele mappen.',
+  );
+  assert.deepEqual(
+    r.funn?.map((f) => [f.id, f.text, f.start]),
+    [
+      ['r0', 'Kari Nordmann', 17],
+      ['r1', 'Kari Nordmann', 32],
+      [r.funn?.[2].id, 'Per Hansen', 0],
+    ],
+  );
+  // Kari's second place keeps its correction under the label and number it has now.
+  assert.deepEqual(
+    stand(r.funn!)
+      .steder.get('doc-0')
+      ?.map((s) => s.merke),
+    ['PERSON_1', 'PERSON_2', 'PERSON_2'],
+  );
+  assert.deepEqual(r.rettelser, [{ token: '[PERSON_2]', nr: 2, til: '[BY]', fileId: 'doc-0' }]);
+  assert.deepEqual(m.logg.at(-1), 'stopp');
 });

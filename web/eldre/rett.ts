@@ -1,6 +1,17 @@
 // «Rett»: a Norwegian sentence about the labels of the copies ("Tredje Person 2 er By")
 // becomes label corrections. The sentence is read directly first; what the program cannot
 // read for certain goes to the local model, whose actions are checked against the sentence.
+import { fjernLesningsdubletter, modellsvarTilFunn, type Funn } from '../detect';
+import {
+  flettModelltreff,
+  ledetekstBeskjed,
+  ledetekstMerkelapper,
+  lesSvarliste,
+  merkelappliste,
+  utenNummerLinjer,
+  type Filtreff,
+} from '../models';
+import { oversettRettelser, type Lappstand } from './lappstand';
 import { erKanoniskOrd, lappOrd, normaliserLapp, ORDENSTALL, type Lapprettelse, type Lappforekomst } from '../writer';
 
 export interface Beskjedtolkning {
@@ -522,12 +533,20 @@ export function handlingstekst(h: Handling | readonly Handling[], kilde: 'regel'
   return `${kilde === 'regel' ? 'Lest av programmet' : 'Modellen'}: ${deler.join(', ')}`;
 }
 
-/** What «Rett» needs of the local model; null in a build without the model services. */
+/** What «Rett» needs of the local model's server; null in a build without the model services. */
 export interface Modellport {
-  /** The model's label actions for the message and the label list (raw, normalised by the port). */
-  handlinger(melding: string, lappliste: string): Promise<Handling[]>;
-  /** Stops the model server; errors are the port's. */
+  /** Starts the server with its own model (no larger model). */
+  start(): Promise<void>;
+  /** The model's raw answer to a prompt; "handling" asks for label actions. */
+  spør(ledetekst: string, form: 'handling' | null): Promise<string>;
+  /** Stops the server; errors are the port's. */
   stopp(): Promise<void>;
+}
+
+/** A document as the instruction finder reads it. */
+export interface Rettlesning extends Rettdokument {
+  text: string;
+  sporet?: Parameters<typeof fjernLesningsdubletter>[1][number]['sporet'];
 }
 
 export interface Rettsituasjon {
@@ -535,12 +554,19 @@ export interface Rettsituasjon {
   åpen: string | null;
   forekomster: readonly Lappforekomst[];
   rettelser: readonly Rettelse[];
+  /** The findings and the read documents, for the model's search for more to remove. */
+  funn?: readonly Funn[];
+  lest?: readonly Rettlesning[];
+  /** The labels of a finding list (label or pseudonym mode), to carry the corrections over. */
+  stand?: (funn: readonly Funn[]) => Lappstand;
 }
 
 export interface Rettsvar {
   /** The corrections after the message (the earlier ones and the new). */
   rettelser: Rettelse[];
   svar: string;
+  /** The finding list when the model found more to remove. */
+  funn?: Funn[];
 }
 
 export const RETTTEKST = {
@@ -568,23 +594,37 @@ function bareUtellede(forekomster: readonly Lappforekomst[], r: Rettelse): boole
   return mine.length > 0 && mine.every((f) => f.utenTelling);
 }
 
-/** The label list the model is given: the open file's places, or every label's. */
-export function lappliste(s: Rettsituasjon): string {
+/** The label list the model is given: every numbered place of the open file, else the folder's list. */
+export function lappliste(s: Pick<Rettsituasjon, 'dokumenter' | 'åpen' | 'forekomster'>): string {
   const mine = s.forekomster.filter((f) => f.fileId === s.åpen);
-  const kilde = mine.length ? mine : s.forekomster;
-  const fil = mine.length ? s.dokumenter.find((d) => d.id === s.åpen)?.relative : null;
-  const linjer = kilde
-    .filter((f) => !f.utenTelling)
-    .map((f) => `  ${f.token} nr ${f.nr} = «${f.text.replace(/\s+/gu, ' ')}»`);
-  for (const f of kilde.filter((x) => x.utenTelling)) linjer.push(`  ${f.token} (bare alle)`);
-  return [fil ? `Fil: ${fil}` : 'Alle filer:', ...linjer].join('\n');
+  const fil = s.dokumenter.find((d) => d.id === s.åpen)?.relative;
+  if (!mine.length || !fil) return merkelappliste(s.forekomster, s.åpen);
+  const tellede = mine.filter((f) => !f.utenTelling);
+  return [
+    `Fil: ${fil}`,
+    ...tellede.map((f) => `  ${f.token} nr ${f.nr} = «${f.text.replace(/\s+/gu, ' ')}»`),
+    ...utenNummerLinjer(mine, tellede),
+  ].join('\n');
 }
 
+const FINNER_ALLE = /alle filene|alle dokumentene|hele mappen/iu;
+
+export const RETTSTATUS = {
+  snakker: 'Snakker med den lokale modellen…',
+  leser: (relative: string, k: number, n: number) => `Leser ${relative} (${k} av ${n})…`,
+} as const;
+
 /**
- * The «Rett» button: the message read directly, else the model's actions checked against it.
- * Without the model services, the model's part answers as a model that did not answer.
+ * The «Rett» button: the message read directly, else the model's actions checked against it,
+ * and when the model names no label either, the model's search for more to remove. The
+ * server runs only while the model is asked, and is stopped on every way out.
  */
-export async function rett(melding: string, s: Rettsituasjon, modell: Modellport | null): Promise<Rettsvar> {
+export async function rett(
+  melding: string,
+  s: Rettsituasjon,
+  modell: Modellport | null,
+  notat: (t: string) => void = () => undefined,
+): Promise<Rettsvar> {
   const t = melding.trim();
   const uendret = { rettelser: [...s.rettelser], svar: '' };
   if (!t || !s.dokumenter.length) return uendret;
@@ -629,13 +669,31 @@ export async function rett(melding: string, s: Rettsituasjon, modell: Modellport
     return { ...uendret, svar: RETTTEKST.behold(lapp ? `[${lapp}]` : null) };
   }
 
+  notat(RETTSTATUS.snakker);
+  try {
+    return await modellensLesning(t, s, modell, finnes, stier, notat);
+  } finally {
+    await modell?.stopp().catch(() => undefined);
+  }
+}
+
+async function modellensLesning(
+  t: string,
+  s: Rettsituasjon,
+  modell: Modellport | null,
+  finnes: Finnes,
+  stier: readonly string[],
+  notat: (t: string) => void,
+): Promise<Rettsvar> {
+  const uendret = { rettelser: [...s.rettelser], svar: '' };
   // The model's reading, each action checked against the message and the files.
   const tekster: string[] = [];
   const tatt: Rettelse[] = [];
   let nektet = false;
   try {
     if (!modell) throw new Error(RETTTEKST.ingenModell);
-    const alle = await modell.handlinger(t, lappliste(s));
+    await modell.start();
+    const alle: Handling[] = lesSvarliste(await modell.spør(ledetekstMerkelapper(t, lappliste(s)), 'handling'));
     const sjekket = alle.map((h) => {
       const k = sjekkHandling(h, t, finnes, stier);
       const r = k ? tilRettelse(k, s.dokumenter, s.åpen) : null;
@@ -667,8 +725,6 @@ export async function rett(melding: string, s: Rettsituasjon, modell: Modellport
     }
   } catch (e) {
     tekster.push(`Modellen svarte ikke: ${e instanceof Error ? e.message : String(e)}`);
-  } finally {
-    await modell?.stopp().catch(() => undefined);
   }
   if (tatt.length) {
     const runde = nesteRunde(s.rettelser);
@@ -679,7 +735,47 @@ export async function rett(melding: string, s: Rettsituasjon, modell: Modellport
     };
   }
   if (nektet) return { ...uendret, svar: tekster.join(' ') };
-  // The instruction finder needs the model too; without it there is nothing new to find.
-  const bareÅpen = s.åpen !== null && !/alle filene|alle dokumentene|hele mappen/iu.test(t);
-  return { ...uendret, svar: [...tekster, RETTTEKST.ingenting, ...(bareÅpen ? [RETTTEKST.bareÅpen] : [])].join(' ') };
+  return instruksjonsfinner(t, s, modell, tekster, notat);
+}
+
+/** No label to change: the model is asked what in the text the message wants removed. */
+async function instruksjonsfinner(
+  t: string,
+  s: Rettsituasjon,
+  modell: Modellport | null,
+  tekster: string[],
+  notat: (t: string) => void,
+): Promise<Rettsvar> {
+  const lest = s.lest ?? [];
+  const bareÅpen = s.åpen !== null && !FINNER_ALLE.test(t);
+  const valgte = bareÅpen ? lest.filter((d) => d.id === s.åpen) : lest;
+  const treff: Filtreff[] = [];
+  if (modell) {
+    const aktuelle = valgte.filter((d) => d.text.length >= 8);
+    for (let i = 0; i < aktuelle.length; i++) {
+      const d = aktuelle[i];
+      notat(RETTSTATUS.leser(d.relative, i + 1, aktuelle.length));
+      try {
+        const svar = await modell.spør(ledetekstBeskjed(d.text, t), null);
+        treff.push({
+          fileId: d.id,
+          treff: modellsvarTilFunn(d.text, d.id, svar, undefined, { rent: true, verden: 'nasjonal' }),
+        });
+      } catch (e) {
+        // One document the model cannot answer for does not stop the others.
+        console.error(`«Rett»: modellen svarte ikke for ${d.relative}:`, e);
+      }
+    }
+  }
+  const før = s.funn ?? [];
+  const flettet = treff.some((x) => x.treff.length) ? flettModelltreff(før, lest, treff) : { funn: [...før], nye: 0 };
+  let rettelser = [...s.rettelser];
+  if (flettet.nye > 0 && rettelser.length && s.stand)
+    rettelser = oversettRettelser(rettelser, s.dokumenter, s.stand(før), s.stand(flettet.funn));
+  const svar = [
+    ...tekster,
+    flettet.nye > 0 ? `Fant ${flettet.nye} nye treff i teksten.` : RETTTEKST.ingenting,
+    ...(bareÅpen ? [RETTTEKST.bareÅpen] : []),
+  ].join(' ');
+  return { rettelser, svar, ...(flettet.nye > 0 ? { funn: flettet.funn } : {}) };
 }

@@ -3,6 +3,7 @@
 // review and done screens show.
 import { INGEN_GRUPPER, ingentingÅBytte, type Funn } from '../detect';
 import type { Mappelesing } from '../scan';
+import type { Lappstand } from './lappstand';
 import {
   lappeforekomster,
   oversettLapper,
@@ -19,6 +20,8 @@ export interface Eldrevalg {
   merking: Merking;
   rettelser: readonly Lapprettelse[];
   ansikter: boolean;
+  /** The labels of the findings, so the copies carry the labels «Rett» speaks of. */
+  stand?: Lappstand;
 }
 
 export interface Eldreskriving {
@@ -30,18 +33,26 @@ export interface Eldreskriving {
   /** The same texts before any correction, so the labels can be listed under new corrections. */
   råtekst: Record<string, string>;
   relativ: Record<string, string>;
+  /** The value each label (normalised) replaced, for the model's label list. */
+  verdier?: ReadonlyMap<string, string>;
 }
 
 export const SKRIVESTATUS = 'Lager rensede kopier ved siden av originalene…';
 
 /** The labels of the copies as they will stand under these corrections (label form only). */
 export function forekomsterUnder(
-  s: Pick<Eldreskriving, 'råtekst' | 'relativ'>,
+  s: Pick<Eldreskriving, 'råtekst' | 'relativ' | 'verdier'>,
   rettelser: readonly Lapprettelse[],
 ): Lappforekomst[] {
-  return Object.entries(s.råtekst).flatMap(([id, t]) =>
-    lappeforekomster(oversettLapper(t, rettelser, id), id, s.relativ[id] ?? id),
-  );
+  return Object.entries(s.råtekst).flatMap(([id, t]) => {
+    const rel = s.relativ[id] ?? id;
+    // A correction swaps one label for another in place, so the places keep their order.
+    const før = lappeforekomster(t, id, rel);
+    return lappeforekomster(oversettLapper(t, rettelser, id), id, rel).map((f, i) => ({
+      ...f,
+      text: s.verdier?.get(før[i]?.merke ?? '') ?? f.text,
+    }));
+  });
 }
 
 /** Writes the copies of a scan beside the source, "<folder>-klar", with the report. */
@@ -58,6 +69,7 @@ export async function skrivEldre(
     rettelser: valg.rettelser,
     nektRester: true,
     pikselerAnsikter: valg.ansikter,
+    ...(valg.stand ? { tokens: valg.stand.tokens } : {}),
   };
   // The dry run without corrections gives the copies' texts whose labels «Rett» refers to;
   // nothing is written by it.
@@ -74,9 +86,11 @@ export async function skrivEldre(
   const kopitekst = Object.fromEntries(
     Object.entries(råtekst).map(([id, t]) => [id, oversettLapper(t, valg.rettelser, id)]),
   );
-  const forekomster = skrivevalg.kodeform === 'lapp' ? forekomsterUnder({ råtekst, relativ }, valg.rettelser) : [];
+  const verdier = valg.stand?.verdier;
+  const forekomster =
+    skrivevalg.kodeform === 'lapp' ? forekomsterUnder({ råtekst, relativ, verdier }, valg.rettelser) : [];
   const resultat = await skrivKopier(lesing, skrivevalg, { notat });
-  return { resultat, forekomster, kopitekst, råtekst, relativ };
+  return { resultat, forekomster, kopitekst, råtekst, relativ, ...(verdier ? { verdier } : {}) };
 }
 
 const flertall = (n: number, en: string, flere: string): string => `${n} ${n === 1 ? en : flere}`;

@@ -63,7 +63,20 @@ const CSS = `
 .gm-sti { font-family: 'IBM Plex Mono', monospace; color: #56606b; }
 @media (max-width: 980px) { .gm-gjennomgang { grid-template-columns: 1fr; } .gm-vinger { grid-template-columns: 1fr; } }
 @media (max-width: 560px) { .gm-tavle { grid-template-columns: 1fr 1fr; } }
-@media (prefers-reduced-motion: reduce) { .gm-slor { transition: none; } }
+.gm-intro { position: fixed; inset: 0; z-index: 60; background: #f6f3ec; display: grid; place-items: center; transition: opacity .6s; cursor: pointer; }
+.gm-intro video { position: absolute; inset: 0; width: 100%; height: 100%; object-fit: cover; }
+.gm-intro .gm-merke { position: relative; font-size: 40px; }
+.gm-intro.gm-borte { opacity: 0; }
+.gm-velkommen { position: fixed; inset: 0; z-index: 55; display: grid; place-items: center; pointer-events: none; animation: gm-velkommen 1.8s ease forwards; }
+.gm-velkommen .gm-merke { font-size: 44px; }
+@keyframes gm-velkommen { 0% { opacity: 0; transform: scale(.96); } 30% { opacity: 1; transform: none; } 100% { opacity: 0; } }
+.gm-filvalg { cursor: pointer; user-select: none; padding: 3px 4px; border-radius: 6px; }
+.gm-filvalg:focus-visible { outline: 2px solid var(--gm-aksent); }
+.gm-filvalg input { pointer-events: none; }
+.gm-utdrag { display: block; margin-left: 24px; color: #56606b; }
+.gm-bilde { display: block; max-width: 100%; height: auto; margin: 0 0 12px; border: 1px solid #e4dfd4; border-radius: 6px; }
+.gm-hva h4 { margin: 14px 0 6px; }
+@media (prefers-reduced-motion: reduce) { .gm-slor, .gm-intro { transition: none; } .gm-velkommen { animation: none; opacity: 0; } }
 `;
 
 let ark: CSSStyleSheet | null = null;

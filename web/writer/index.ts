@@ -17,3 +17,4 @@ export * from './tilbaketekster';
 export * from './endringslogg';
 export * from './forberedelse';
 export * from './tekstrens';
+export { bildeordre, samleSpenn, type Bildespenn } from './bildegren';

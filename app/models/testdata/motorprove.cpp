@@ -6,7 +6,8 @@
 //
 // The model file's keys: "dø" (exit at start with this code), "503" (answer the health
 // check with 503 this many times first), "svar" (the answer text), "chunked" (send the
-// chat answer in chunks), "status" and "melding" (a failed chat answer), "aldri" (never
+// chat answer in chunks), "svarFor" (answers chosen by the prompt: [{"har": [texts], "svar"}]),
+// "status" and "melding" (a failed chat answer), "aldri" (never
 // answer a chat request).
 #include <chrono>
 #include <cstdio>
@@ -39,6 +40,27 @@ void send_alt(int fd, const std::string& s) {
     if (n <= 0) return;
     i += static_cast<size_t>(n);
   }
+}
+
+// The answer to a chat request: the first of "svarFor" whose "har" texts all stand in the
+// request's messages, else "svar". So one server run can answer several prompts as a model would.
+std::string svar_for(const std::string& kropp) {
+  std::string innhold;
+  try {
+    // The parsed body is held by name: a range over a member of a temporary would outlive it.
+    const json foresporsel = json::parse(kropp);
+    for (const auto& m : foresporsel.at("messages"))
+      if (m.contains("content") && m["content"].is_string()) innhold += m["content"].get<std::string>() + "\n";
+  } catch (...) {
+  }
+  if (OPPSETT.contains("svarFor") && OPPSETT["svarFor"].is_array()) {
+    for (const auto& r : OPPSETT["svarFor"]) {
+      bool alle = r.contains("har") && r["har"].is_array();
+      for (const auto& h : alle ? r["har"] : json::array()) alle = alle && h.is_string() && innhold.find(h.get<std::string>()) != std::string::npos;
+      if (alle && r.contains("svar") && r["svar"].is_string()) return r["svar"].get<std::string>();
+    }
+  }
+  return OPPSETT.value("svar", "");
 }
 
 std::string svar(int status, const std::string& kropp, bool chunked) {
@@ -98,7 +120,7 @@ void betjen(int fd) {
       send_alt(fd, svar(status, json{{"error", {{"message", OPPSETT.value("melding", "feil")}}}}.dump(), false));
       return (void)::close(fd);
     }
-    json a = {{"choices", json::array({json{{"index", 0}, {"message", {{"role", "assistant"}, {"content", OPPSETT.value("svar", "")}}}}})}};
+    json a = {{"choices", json::array({json{{"index", 0}, {"message", {{"role", "assistant"}, {"content", svar_for(kropp)}}}}})}};
     send_alt(fd, svar(200, a.dump(), OPPSETT.value("chunked", false)));
     return (void)::close(fd);
   }
