@@ -229,6 +229,14 @@ describe('the worker pool', () => {
     assert.ok(samtidigeTekster() >= 3);
   });
 
+  it('sends a text below the sharing length whole to one worker', async () => {
+    const p = pool();
+    settTrådfabrikk(p.lag, 3, 2 * TRÅDGRENSE);
+    const tekst = langTekst(TRÅDGRENSE);
+    assert.deepEqual((await finnFunnITråd(tekst, 'd')).map(utenId), finnFunn(tekst, 'd').map(utenId));
+    assert.deepEqual(p.meldinger.map((m) => [m.text.length, !!m.blokktekster]), [[tekst.length, false]]);
+  });
+
   it('falls back to this thread when a share fails, with the same findings', async () => {
     settTrådfabrikk(innebygd((m) => (m.blokktekster ? { nr: m.nr, feil: 'feil i regel' } : behandleMelding(m))).lag, 3);
     const tekst = brutteNavn(TRÅDGRENSE);

@@ -60,8 +60,16 @@ interface Arbeiderplass {
 
 type Ventende = { ok: (s: Arbeidersvar) => void; feil: (e: Error) => void; plass: Arbeiderplass };
 
+/**
+ * From this length a text's blocks are shared over the whole pool. Each worker's engine warms
+ * up on its own, so below it one warm worker detecting the whole text is faster than several
+ * cold ones each detecting a share (measured in the program: 0.3 MB took 1.6 times as long).
+ */
+export const DELEGRENSE = 1_000_000;
+
 let fabrikk: Trådfabrikk = standardFabrikk;
 let antall: number | null = null;
+let delFra = DELEGRENSE;
 const plasser: Arbeiderplass[] = [];
 let utilgjengelig = false;
 let sisteFeil: string | undefined;
@@ -275,7 +283,7 @@ export async function finnFunnITråd(
   const plass = hentPlass();
   if (!plass) return iSkiver(tekst, fileId, blokker, rader, valg);
   try {
-    if (poolstørrelse() > 1) return await overPoolen(tekst, fileId, blokker, rader, valg);
+    if (poolstørrelse() > 1 && tekst.length >= delFra) return await overPoolen(tekst, fileId, blokker, rader, valg);
     return funnFra(await send(plass, melding(tekst, fileId, blokker, rader, valg)));
   } catch {
     return utilgjengelig ? iSkiver(tekst, fileId, blokker, rader, valg) : finnFunn(tekst, fileId, blokker, rader, valg);
@@ -328,12 +336,14 @@ export function trådstatus(): Trådstatus {
 
 /**
  * Tests and benchmarks put their own worker maker in place, with the pool's size (one worker
- * when a maker is given without it), and start from a fresh driver.
+ * when a maker is given without it) and the length from which a text is shared over it, and
+ * start from a fresh driver.
  */
-export function settTrådfabrikk(ny: Trådfabrikk | null, størrelse?: number): void {
+export function settTrådfabrikk(ny: Trådfabrikk | null, størrelse?: number, deleFra: number = TRÅDGRENSE): void {
   for (const p of plasser.splice(0)) p.tråd.terminate();
   fabrikk = ny ?? standardFabrikk;
   antall = ny ? Math.max(1, størrelse ?? 1) : null;
+  delFra = ny ? deleFra : DELEGRENSE;
   utilgjengelig = false;
   sisteFeil = undefined;
   skiver = 0;
