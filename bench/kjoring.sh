@@ -9,7 +9,8 @@
 set -uo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 antall="${1:-500}" n="${2:-3}"
-nivra="$here/build/app/shell/nivra"
+# NIVRA_PROGRAM names another build to measure beside this one (an earlier commit's, say).
+nivra="${NIVRA_PROGRAM:-$here/build/app/shell/nivra}"
 [ -x "$nivra" ] || { echo "bygg først: cmake --build build" >&2; exit 1; }
 
 if [ -z "${NIVRA_BENK_INDRE:-}" ]; then

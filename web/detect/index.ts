@@ -23,7 +23,7 @@ export {
   stavemåteregister, tildelPseudonymer, tokenMønster,
 } from './tokens';
 export { STIDOKUMENT, fjernLesningsdubletter, flettFunn, modellsvarTilFunn, stifunn, type Modellvalg } from './stier';
-export { finnFunnITråd } from './trad';
+export { finnFunnIPool, finnFunnITråd, samtidigeTekster, TRÅDGRENSE } from './trad';
 export { erTvetydigForkortelse, msFørNavn, stårSomOverskrift } from './saerlige';
 export { merkEgenVirksomhet } from './kontor';
 export { finnStifunn, flettStifunn, type Kryssdokument } from './kryss';

@@ -79,12 +79,57 @@ export type Pass =
     })
   | (Passfelles & { readonly gruppe: 'emnenavn'; readonly kjør: Etterpass });
 
-const perBlokk = (f: (tekst: string) => RåttFunn[]): Kildefunksjon => (inn) => {
+// ---- Block sources spread over workers ---------------------------------------------------------
+
+/**
+ * The sources that see one block at a time, by name: their findings in a block depend on the
+ * block's text alone, so other threads can compute them for a text's blocks and the chain
+ * looks them up by that text instead of running them again.
+ */
+export const BLOKKILDER = {
+  regelfunn: (t: string): RåttFunn[] => regelfunn(t),
+  personkontekst: (t: string): RåttFunn[] => personkontekst(t),
+} as const;
+export type Blokkilde = keyof typeof BLOKKILDER;
+
+/** Findings of the block sources computed elsewhere, each keyed by the block's text. */
+export type Forhåndsfunn = Partial<Record<Blokkilde, ReadonlyMap<string, readonly RåttFunn[]>>>;
+
+let forhånd: Forhåndsfunn | null = null;
+
+/** Runs `kjør` with the block sources answered from `f` wherever it holds the block's text. */
+export function medForhåndsfunn<T>(f: Forhåndsfunn, kjør: () => T): T {
+  const før = forhånd;
+  forhånd = f;
+  try {
+    return kjør();
+  } finally {
+    forhånd = før;
+  }
+}
+
+/**
+ * The distinct texts of the blocks the block sources will see in a document's first pass,
+ * in their order: what the pool computes ahead of the chain.
+ */
+export function blokktekster(d: Dokumentinndata): string[] {
+  const tekst = d.valg?.maskinlest && /[$*]/.test(d.tekst) ? rettMaskinlest(d.tekst) : d.tekst;
+  const inn = lagInndata({ ...d, tekst }, flatTekst(tekst));
+  const sett = new Set<string>();
+  for (const b of inn.blokker) {
+    const t = inn.tekst.slice(b.start, b.end);
+    if (t.trim() !== '') sett.add(t);
+  }
+  return [...sett];
+}
+
+const perBlokk = (f: (tekst: string) => RåttFunn[], navn?: Blokkilde): Kildefunksjon => (inn) => {
   const ut: RåttFunn[] = [];
+  const kart = navn ? forhånd?.[navn] : undefined;
   for (const b of inn.blokker) {
     const tekst = inn.tekst.slice(b.start, b.end);
     if (tekst.trim() === '') continue;
-    for (const r of f(tekst)) ut.push({ ...r, start: r.start + b.start, end: r.end + b.start });
+    for (const r of kart?.get(tekst) ?? f(tekst)) ut.push({ ...r, start: r.start + b.start, end: r.end + b.start });
   }
   return ut;
 };
@@ -106,11 +151,11 @@ const perBlokk = (f: (tekst: string) => RåttFunn[]): Kildefunksjon => (inn) => 
  * outermost: the subject names.
  */
 export const PASSER: readonly Pass[] = [
-  { navn: 'regelfunn', gruppe: 'kilde', kjede: 'begge', kjør: perBlokk((t) => regelfunn(t)) },
+  { navn: 'regelfunn', gruppe: 'kilde', kjede: 'begge', kjør: perBlokk(BLOKKILDER.regelfunn, 'regelfunn') },
   { navn: 'merkelappOgVerdi', gruppe: 'kilde', kjede: 'begge', kjør: merkelappOgVerdi },
   { navn: 'maskinlesteNavnelinjer', gruppe: 'kilde', kjede: 'begge', kjør: navnefelt },
   { navn: 'tabellrader', gruppe: 'kilde', kjede: 'begge', kjør: radpar },
-  { navn: 'personkontekst', gruppe: 'kilde', kjede: 'begge', kjør: perBlokk(personkontekst) },
+  { navn: 'personkontekst', gruppe: 'kilde', kjede: 'begge', kjør: perBlokk(BLOKKILDER.personkontekst, 'personkontekst') },
   { navn: 'signaturerOgLister', gruppe: 'kilde', kjede: 'begge', kjør: signaturerOgLister },
   { navn: 'navnekolonner', gruppe: 'kilde', kjede: 'begge', kjør: navnekolonner },
   { navn: 'epostHodenavn', gruppe: 'kilde', kjede: 'begge', kjør: epostHodenavn },

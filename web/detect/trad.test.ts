@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { finnFunn } from './pipeline';
 import { behandleMelding, startArbeider, type Arbeidermelding, type Arbeidersvar } from './arbeider';
 import { settIdPrefiks } from './kategorier';
-import { finnFunnITråd, settTrådfabrikk, trådstatus, TRÅDGRENSE, type Tråd } from './trad';
+import { finnFunnIPool, finnFunnITråd, samtidigeTekster, settTrådfabrikk, trådstatus, TRÅDGRENSE, type Tråd } from './trad';
 
 // A long text of many paragraphs with findings spread through it.
 function langTekst(minst: number): string {
@@ -134,5 +134,113 @@ describe('the worker entry', () => {
     assert.equal(trådstatus().tilstand, 'i bruk');
     assert.ok(iTråd.every((f) => f.id.startsWith('ft')));
     assert.deepEqual(iTråd.map(utenId), finnFunn(tekst, 'doc-9').map(utenId));
+  });
+});
+
+describe('the worker pool', () => {
+  /** In-line workers that keep every message, so a test can see how the work was shared. */
+  function pool(): { lag: () => Tråd; meldinger: Arbeidermelding[] } {
+    const meldinger: Arbeidermelding[] = [];
+    const w = innebygd((m) => {
+      meldinger.push(m);
+      return behandleMelding(m);
+    });
+    return { lag: w.lag, meldinger };
+  }
+
+  const fornavn = ['Kari', 'Ola', 'Ingrid', 'Per', 'Anne', 'Lars', 'Nora', 'Jonas'];
+  const etternavn = ['Nordmann', 'Hansen', 'Johansen', 'Olsen', 'Berg', 'Haugen', 'Bakken', 'Dahl'];
+  // Names broken over a line, so that a share of blocks can end between the two halves; every
+  // line differs, so the cuts fall between them.
+  function brutteNavn(minst: number): string {
+    const deler: string[] = [];
+    let n = 0;
+    for (let i = 0; n < minst; i++) {
+      const d = `Sak ${i}: møte med saksbehandler ${fornavn[i % 8]}\n${etternavn[(i >> 3) % 8]} den ${(i % 28) + 1}. mars, telefon 41${String(i).padStart(6, '0')}.`;
+      deler.push(d);
+      n += d.length + 2;
+    }
+    return deler.join('\n\n');
+  }
+  const json = (minst: number) =>
+    JSON.stringify({ notater: langTekst(minst).split('\n\n') }).replace(/\. /g, '.\\n\\n');
+
+  const tabell: Array<{ navn: string; tekst: string; arbeidere: number; blokker?: boolean; valg?: { maskinlest: boolean } }> = [
+    { navn: 'names, telephone numbers and addresses', tekst: langTekst(TRÅDGRENSE), arbeidere: 3 },
+    { navn: 'names broken over a share boundary', tekst: brutteNavn(TRÅDGRENSE), arbeidere: 7 },
+    { navn: 'the same lines over and over', tekst: Array(6000).fill('Med hilsen\nKari Nordmann\ntlf. 912 34 567').join('\n\n'), arbeidere: 2 },
+    {
+      navn: 'subject lines in capitals, read again re-cased',
+      tekst: langTekst(TRÅDGRENSE).replace(/Møtereferat (\d+)\./g, 'Emne: MØTE MED KARI NORDMANN $1\n'),
+      arbeidere: 4,
+    },
+    { navn: 'machine-read with repaired characters', tekst: langTekst(TRÅDGRENSE).replace(/Olsen/g, 'Ol$en'), arbeidere: 3, valg: { maskinlest: true } },
+    { navn: 'JSON with escaped line breaks', tekst: json(TRÅDGRENSE), arbeidere: 2 },
+    { navn: 'the reader\'s own blocks', tekst: langTekst(TRÅDGRENSE), arbeidere: 5, blokker: true },
+  ];
+
+  for (const k of tabell) {
+    it(`gives the findings of one thread: ${k.navn}`, async () => {
+      const p = pool();
+      settTrådfabrikk(p.lag, k.arbeidere);
+      const blokker = k.blokker ? k.tekst.split('\n\n').reduce<{ start: number; end: number }[]>((ut, d) => {
+        const start = ut.length ? ut[ut.length - 1].end + 2 : 0;
+        return [...ut, { start, end: start + d.length }];
+      }, []) : undefined;
+      const her = finnFunn(k.tekst, 'd', blokker, undefined, k.valg);
+      const iPool = await finnFunnITråd(k.tekst, 'd', blokker, undefined, k.valg);
+      assert.ok(her.length > 50, `${her.length}`);
+      assert.deepEqual(iPool.map(utenId), her.map(utenId));
+      const andeler = p.meldinger.filter((m) => m.blokktekster);
+      assert.ok(andeler.length >= 1 && andeler.length <= k.arbeidere, `${andeler.length}`);
+      const kjede = p.meldinger.filter((m) => !m.blokktekster);
+      assert.equal(kjede.length, 1);
+      assert.ok(kjede[0].forhånd, 'the chain ran without the shares');
+      if (k.navn.startsWith('names broken')) {
+        // At least one name's halves were found by different workers and joined by the chain.
+        const andel = new Map<string, number>();
+        andeler.forEach((m, i) => m.blokktekster!.forEach((t) => andel.set(t, i)));
+        const linjeAv = (pos: number) => {
+          const a = k.tekst.lastIndexOf('\n', pos - 1) + 1;
+          const b = k.tekst.indexOf('\n', pos);
+          return k.tekst.slice(a, b < 0 ? k.tekst.length : b);
+        };
+        const over = her.filter((f, i) => {
+          const neste = her[i + 1];
+          return !!f.helhet && neste?.helhet === f.helhet && k.tekst.slice(f.end, neste.start) === '\n' &&
+            andel.get(linjeAv(f.start)) !== andel.get(linjeAv(neste.start));
+        });
+        assert.ok(over.length > 0, 'no name straddled a share boundary');
+      }
+    });
+  }
+
+  it('detects a folder\'s texts side by side with ids that never meet', async () => {
+    const p = pool();
+    settTrådfabrikk(p.lag, 3);
+    const tekster = Array.from({ length: 12 }, (_, i) => brutteNavn(1500 + i * 100));
+    const svar = await Promise.all(tekster.map((t, i) => finnFunnIPool(t, `doc-${i}`)));
+    svar.forEach((f, i) => assert.deepEqual(f.map(utenId), finnFunn(tekster[i], `doc-${i}`).map(utenId)));
+    const ider = svar.flat().map((f) => f.id);
+    assert.equal(new Set(ider).size, ider.length);
+    assert.equal(new Set(p.meldinger.map((m) => m.prefiks).filter(Boolean)).size, 3);
+    // The learned names travel once to each worker, not with every text.
+    assert.equal(p.meldinger.filter((m) => m.lærte).length, 3);
+    assert.ok(samtidigeTekster() >= 3);
+  });
+
+  it('sends a text below the sharing length whole to one worker', async () => {
+    const p = pool();
+    settTrådfabrikk(p.lag, 3, 2 * TRÅDGRENSE);
+    const tekst = langTekst(TRÅDGRENSE);
+    assert.deepEqual((await finnFunnITråd(tekst, 'd')).map(utenId), finnFunn(tekst, 'd').map(utenId));
+    assert.deepEqual(p.meldinger.map((m) => [m.text.length, !!m.blokktekster]), [[tekst.length, false]]);
+  });
+
+  it('falls back to this thread when a share fails, with the same findings', async () => {
+    settTrådfabrikk(innebygd((m) => (m.blokktekster ? { nr: m.nr, feil: 'feil i regel' } : behandleMelding(m))).lag, 3);
+    const tekst = brutteNavn(TRÅDGRENSE);
+    assert.deepEqual((await finnFunnITråd(tekst, 'd')).map(utenId), finnFunn(tekst, 'd').map(utenId));
+    assert.equal(trådstatus().tilstand, 'i bruk');
   });
 });

@@ -1,10 +1,11 @@
-// Long texts are detected in a worker so the window stays responsive. Shorter texts, and
-// every text when the worker is missing or fails, run on the page's own thread; a caller
-// never sees a worker failure, only findings.
+// Long texts are detected in a pool of workers so the window stays responsive and every core
+// works on them; a folder's files are detected side by side there too. Short texts, and every
+// text when the workers are missing or fail, run on the page's own thread; a caller never sees
+// a worker failure, only findings.
 import type { Funn } from './kategorier';
 import { lærteNavn } from './navn';
-import { finnFunn, type Blokk, type Celleområde, type Deteksjonsvalg } from './pipeline';
-import type { Arbeidermelding, Arbeidersvar } from './arbeider';
+import { blokktekster, finnFunn, type Blokk, type Celleområde, type Deteksjonsvalg } from './pipeline';
+import type { Arbeidermelding, Arbeidersvar, Blokksvar } from './arbeider';
 
 export const TRÅDGRENSE = 200_000;
 
@@ -39,13 +40,42 @@ const standardFabrikk: Trådfabrikk = () => {
   return new W(arbeiderUrl, { type: 'module', name: 'lesetraad' });
 };
 
+/**
+ * How many workers the pool may have: a core is left for the page and the back end, and four
+ * copies of the engine are enough to keep the page busy handing out work.
+ */
+function standardAntall(): number {
+  const kjerner = (globalThis as { navigator?: { hardwareConcurrency?: number } }).navigator?.hardwareConcurrency ?? 2;
+  return Math.max(1, Math.min(4, kjerner - 1));
+}
+
+interface Arbeiderplass {
+  tråd: Tråd;
+  /** Requests sent and not yet answered. */
+  underveis: number;
+  /** The learned names this worker last got, as sent. */
+  lærte: string;
+  prefiks: string;
+}
+
+type Ventende = { ok: (s: Arbeidersvar) => void; feil: (e: Error) => void; plass: Arbeiderplass };
+
+/**
+ * From this length a text's blocks are shared over the whole pool. Each worker's engine warms
+ * up on its own, so below it one warm worker detecting the whole text is faster than several
+ * cold ones each detecting a share (measured in the program: 0.3 MB took 1.6 times as long).
+ */
+export const DELEGRENSE = 1_000_000;
+
 let fabrikk: Trådfabrikk = standardFabrikk;
-let tråd: Tråd | null = null;
+let antall: number | null = null;
+let delFra = DELEGRENSE;
+const plasser: Arbeiderplass[] = [];
 let utilgjengelig = false;
 let sisteFeil: string | undefined;
 let skiver = 0;
 let teller = 0;
-const ventende = new Map<number, { ok: (f: Funn[]) => void; feil: (e: Error) => void }>();
+const ventende = new Map<number, Ventende>();
 
 function merkUtilgjengelig(grunn: string): void {
   utilgjengelig = true;
@@ -54,35 +84,92 @@ function merkUtilgjengelig(grunn: string): void {
   globalThis.dispatchEvent?.(new CustomEvent('nivra-diagnose', { detail: { del: 'lesetråd', feil: grunn } }));
 }
 
-function hentTråd(): Tråd | null {
-  if (tråd || utilgjengelig) return tråd;
+function poolstørrelse(): number {
+  return antall ?? standardAntall();
+}
+
+/** A worker that fails takes the pool with it: what was pending, and what comes, runs here. */
+function stoppAlle(): void {
+  for (const p of plasser.splice(0)) {
+    try {
+      p.tråd.terminate();
+    } catch {
+      // Already gone.
+    }
+  }
+  const alle = [...ventende.values()];
+  ventende.clear();
+  for (const v of alle) v.feil(new Error('tråden'));
+}
+
+function lagPlass(): Arbeiderplass | null {
   try {
     const t = fabrikk();
+    // The first worker's ids keep the prefix they always had; the others' add their number
+    // and a point, which no counter holds, so no two workers' ids can meet.
+    const plass: Arbeiderplass = {
+      tråd: t,
+      underveis: 0,
+      lærte: '',
+      prefiks: plasser.length === 0 ? 't' : `t${plasser.length}.`,
+    };
     t.onmessage = (e) => {
       const v = ventende.get(e.data.nr);
       if (!v) return;
       ventende.delete(e.data.nr);
-      if ('funn' in e.data) v.ok(e.data.funn);
-      else v.feil(new Error(e.data.feil));
+      v.plass.underveis -= 1;
+      v.ok(e.data);
     };
     t.onerror = (e) => {
       const melding = (e as { message?: unknown })?.message;
       merkUtilgjengelig(typeof melding === 'string' && melding ? melding : 'tråden stoppet');
-      try {
-        t.terminate();
-      } catch {
-        // Already gone.
-      }
-      tråd = null;
-      const alle = [...ventende.values()];
-      ventende.clear();
-      for (const v of alle) v.feil(new Error('tråden'));
+      stoppAlle();
     };
-    tråd = t;
+    plasser.push(plass);
+    return plass;
   } catch (e) {
     merkUtilgjengelig(e instanceof Error ? e.message : String(e));
+    return null;
   }
-  return tråd;
+}
+
+/** The least busy worker; a new one while the pool has room and every worker has work. */
+function hentPlass(): Arbeiderplass | null {
+  if (utilgjengelig) return null;
+  let best: Arbeiderplass | null = null;
+  for (const p of plasser) if (!best || p.underveis < best.underveis) best = p;
+  if ((!best || best.underveis > 0) && plasser.length < poolstørrelse()) return lagPlass() ?? best;
+  return best;
+}
+
+/** Sends one request to a worker of the pool and waits for its answer. */
+function send(plass: Arbeiderplass, m: Omit<Arbeidermelding, 'nr'>): Promise<Arbeidersvar> {
+  teller += 1;
+  const nr = teller;
+  const lærte = lærteNavn();
+  const nøkkel = JSON.stringify(lærte);
+  const melding: Arbeidermelding = { ...m, nr };
+  if (nøkkel !== plass.lærte) {
+    melding.lærte = lærte;
+    melding.prefiks = plass.prefiks;
+  }
+  return new Promise<Arbeidersvar>((ok, feil) => {
+    ventende.set(nr, { ok, feil, plass });
+    plass.underveis += 1;
+    try {
+      plass.tråd.postMessage(melding);
+      plass.lærte = nøkkel;
+    } catch (e) {
+      ventende.delete(nr);
+      plass.underveis -= 1;
+      feil(e instanceof Error ? e : new Error(String(e)));
+    }
+  });
+}
+
+function funnFra(s: Arbeidersvar): Funn[] {
+  if ('funn' in s) return s.funn;
+  throw new Error('feil' in s ? s.feil : 'uventet svar');
 }
 
 const pause = () => new Promise<void>((r) => setTimeout(r, 0));
@@ -122,44 +209,141 @@ async function iSkiver(
   return ut;
 }
 
-/** Findings of one text; long texts in the worker, everything else on this thread. */
+function melding(
+  tekst: string,
+  fileId: string,
+  blokker?: readonly Blokk[],
+  rader?: readonly (readonly Celleområde[])[],
+  valg?: Deteksjonsvalg,
+): Omit<Arbeidermelding, 'nr'> {
+  const m: Omit<Arbeidermelding, 'nr'> = { text: tekst, fileId };
+  if (blokker) m.blocks = blokker;
+  if (rader) m.rader = rader;
+  if (valg) m.bilde = valg;
+  return m;
+}
+
+/** The distinct block texts cut into `n` runs of about the same length, in their order. */
+function iAndeler(tekster: readonly string[], n: number): string[][] {
+  let sum = 0;
+  for (const t of tekster) sum += t.length;
+  const mål = sum / n;
+  const ut: string[][] = [[]];
+  let her = 0;
+  for (const t of tekster) {
+    if (her >= mål && ut.length < n) {
+      ut.push([]);
+      her = 0;
+    }
+    ut[ut.length - 1].push(t);
+    her += t.length;
+  }
+  return ut;
+}
+
+/**
+ * A long text over the whole pool: the block sources, most of detection's work, are run on
+ * shares of the text's blocks in every worker, then one worker runs the chain with their
+ * findings looked up by block, so the findings are those of the text detected in one piece.
+ */
+async function overPoolen(
+  tekst: string,
+  fileId: string,
+  blokker?: readonly Blokk[],
+  rader?: readonly (readonly Celleområde[])[],
+  valg?: Deteksjonsvalg,
+): Promise<Funn[]> {
+  const tekster = blokktekster({ tekst, fileId, blokker, rader, valg });
+  const andeler = iAndeler(tekster, poolstørrelse());
+  const svar = await Promise.all(
+    andeler.map(async (a) => {
+      const plass = hentPlass();
+      if (!plass) throw new Error('ingen tråd');
+      const s = await send(plass, { text: '', fileId, blokktekster: a });
+      if (!('blokkfunn' in s)) throw new Error('feil' in s ? s.feil : 'uventet svar');
+      return s.blokkfunn;
+    }),
+  );
+  const forhånd = {} as Blokksvar;
+  for (const navn of Object.keys(svar[0]) as (keyof Blokksvar)[]) forhånd[navn] = svar.flatMap((s) => s[navn]);
+  const plass = hentPlass();
+  if (!plass) throw new Error('ingen tråd');
+  return funnFra(await send(plass, { ...melding(tekst, fileId, blokker, rader, valg), forhånd }));
+}
+
+/** Findings of one text; long texts in the worker pool, everything else on this thread. */
 export async function finnFunnITråd(
-  tekst: string, fileId: string, blokker?: readonly Blokk[], rader?: readonly (readonly Celleområde[])[], valg?: Deteksjonsvalg,
+  tekst: string,
+  fileId: string,
+  blokker?: readonly Blokk[],
+  rader?: readonly (readonly Celleområde[])[],
+  valg?: Deteksjonsvalg,
 ): Promise<Funn[]> {
   if (tekst.length < TRÅDGRENSE) return finnFunn(tekst, fileId, blokker, rader, valg);
-  const t = hentTråd();
-  if (!t) return iSkiver(tekst, fileId, blokker, rader, valg);
-  teller += 1;
-  const nr = teller;
-  const melding: Arbeidermelding = { nr, text: tekst, fileId, lærte: lærteNavn() };
-  if (blokker) melding.blocks = blokker;
-  if (rader) melding.rader = rader;
-  if (valg) melding.bilde = valg;
+  const plass = hentPlass();
+  if (!plass) return iSkiver(tekst, fileId, blokker, rader, valg);
   try {
-    return await new Promise<Funn[]>((ok, feil) => {
-      ventende.set(nr, { ok, feil });
-      try {
-        t.postMessage(melding);
-      } catch (e) {
-        ventende.delete(nr);
-        feil(e);
-      }
-    });
+    if (poolstørrelse() > 1 && tekst.length >= delFra) return await overPoolen(tekst, fileId, blokker, rader, valg);
+    return funnFra(await send(plass, melding(tekst, fileId, blokker, rader, valg)));
   } catch {
     return utilgjengelig ? iSkiver(tekst, fileId, blokker, rader, valg) : finnFunn(tekst, fileId, blokker, rader, valg);
   }
 }
 
+function utenWorker(): boolean {
+  return fabrikk === standardFabrikk && !(globalThis as { Worker?: unknown }).Worker;
+}
+
+/**
+ * How many texts a caller may keep in detection at once so that every worker has the next one
+ * waiting: one where no worker can exist, or once the pool has failed.
+ */
+export function samtidigeTekster(): number {
+  return utenWorker() || utilgjengelig ? 1 : 2 * poolstørrelse();
+}
+
+/** Below this a text is detected on this thread: handing it over would cost what it saves. */
+export const POOLGRENSE = 1_000;
+
+/**
+ * Findings of one of many texts a caller detects side by side (a folder's files): each text
+ * goes whole to the least busy worker of the pool, so several are detected at once; a long
+ * one is spread over the pool as in `finnFunnITråd`. Without workers, on this thread.
+ */
+export async function finnFunnIPool(
+  tekst: string,
+  fileId: string,
+  blokker?: readonly Blokk[],
+  rader?: readonly (readonly Celleområde[])[],
+  valg?: Deteksjonsvalg,
+): Promise<Funn[]> {
+  if (tekst.length >= TRÅDGRENSE) return finnFunnITråd(tekst, fileId, blokker, rader, valg);
+  // Where no worker can exist (Node, tests) there is nothing to report: the text runs here.
+  if (tekst.length < POOLGRENSE || utenWorker()) return finnFunn(tekst, fileId, blokker, rader, valg);
+  const plass = hentPlass();
+  if (!plass) return finnFunn(tekst, fileId, blokker, rader, valg);
+  try {
+    return funnFra(await send(plass, melding(tekst, fileId, blokker, rader, valg)));
+  } catch {
+    return finnFunn(tekst, fileId, blokker, rader, valg);
+  }
+}
+
 export function trådstatus(): Trådstatus {
-  const tilstand = utilgjengelig ? 'utilgjengelig' : tråd ? 'i bruk' : 'ikke laget';
+  const tilstand = utilgjengelig ? 'utilgjengelig' : plasser.length > 0 ? 'i bruk' : 'ikke laget';
   return sisteFeil ? { tilstand, feil: sisteFeil, iSkiver: skiver } : { tilstand, iSkiver: skiver };
 }
 
-/** Tests put their own worker maker in place and start from a fresh driver. */
-export function settTrådfabrikk(ny: Trådfabrikk | null): void {
-  tråd?.terminate();
+/**
+ * Tests and benchmarks put their own worker maker in place, with the pool's size (one worker
+ * when a maker is given without it) and the length from which a text is shared over it, and
+ * start from a fresh driver.
+ */
+export function settTrådfabrikk(ny: Trådfabrikk | null, størrelse?: number, deleFra: number = TRÅDGRENSE): void {
+  for (const p of plasser.splice(0)) p.tråd.terminate();
   fabrikk = ny ?? standardFabrikk;
-  tråd = null;
+  antall = ny ? Math.max(1, størrelse ?? 1) : null;
+  delFra = ny ? deleFra : DELEGRENSE;
   utilgjengelig = false;
   sisteFeil = undefined;
   skiver = 0;

@@ -6,7 +6,7 @@ import { gruppetabell } from '../detect';
 import { lastRetningslinjer, låsteGrupper, standardGrupper } from '../organisation/retningslinjer';
 import { prosjektIdFor, prosjektlager, type Som } from '../projects/prosjektlager';
 import { skrivRevisjon } from '../projects/revisjon';
-import { egneForTekst, lesTekstrensbok, rensTekst, skrivTekstrensbok, tekstrensGrupper, tilbakeførTekst } from '../writer/tekstrens';
+import { egneForTekst, lesForRens, lesTekstrensbok, rensTekst, skrivTekstrensbok, tekstrensGrupper, tilbakeførTekst } from '../writer/tekstrens';
 import { installerBildeklokke } from './bildeklokke';
 import { rensKilde, svarFra } from './rens';
 import { tilbakeJobb } from './tilbake';
@@ -118,7 +118,10 @@ export async function tekstJobb(jobb: Jobb): Promise<Svar> {
     return { ok: true, kode: KODE.ok, tekst: r.tekst, byttet: r.steder.length, ukjente: r.ukjente.length };
   }
   // The same cleaning as the text tool's: its groups and the own markings that apply everywhere.
-  const r = rensTekst(tekst, bok, tekstrensGrupper(), new Set(), await egneForTekst());
+  // Detection first, in the worker pool; the cleaning takes its findings as read ahead.
+  const typer = tekstrensGrupper();
+  const lest = await lesForRens(tekst, typer);
+  const r = rensTekst(tekst, bok, typer, new Set(), await egneForTekst(), lest);
   if (r.steder.length > 0) await skrivTekstrensbok(r.bok);
   return { ok: true, kode: KODE.ok, tekst: r.tekst, byttet: r.steder.length, typer: r.perType };
 }

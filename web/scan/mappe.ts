@@ -5,7 +5,7 @@ import { kall } from '../boot/bro';
 import { iValgteTyper, type Funn, type Typesett } from '../detect';
 import { leggPåEgneMerkinger, EGNE_TEKST as EGNE, type Egenmerking } from '../detect';
 import { fjernLesningsdubletter, stifunn } from '../detect';
-import { finnFunnITråd } from '../detect';
+import { finnFunnIPool, samtidigeTekster } from '../detect';
 import { lastSkjulesAlltid } from '../projects/skjulesalltid';
 import { finnFunnRent } from '../detect';
 import { erMaskinlest } from '../detect';
@@ -41,6 +41,8 @@ export const MAPPETEKST = {
  * of the folder goes on.
  */
 export const STØRSTE_FIL = { tekst: 32 * 1024 * 1024, annet: 128 * 1024 * 1024 } as const;
+/** From this size a file is read and detected with no other file under way beside it. */
+const STOR_FIL = 1024 * 1024;
 const PAKKER_OG_PDF = /^(?:do[ct][xm]|xl[st][xm]|xls|p(?:pt|ps|ot)[xm]|pdf|png|jpe?g|tiff?|msg)$/u;
 
 export const LESEGRENSETEKST = {
@@ -267,10 +269,114 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
   // The image reader's failures in a row, counted afresh for every scan.
   const bildeforsøk: Bildeforsøk = { feilPåRad: 0 };
 
+  /** A file the scan buffer knew, taken as it was, in the folder's order. */
+  const fraBufferet = (i: number, fil: ListedFile, t: Bufferoppføring, t0: number): void => {
+    if (t.bilder?.length) {
+      if (BILDETYPER.has(fil.ext)) res.bildeanalyser[fil.path] = t.bilder[0];
+      else res.skannede[fil.path] = t.bilder;
+      if (BILDETYPER.has(fil.ext) && t.bilder.length > 1) res.tiffsider[fil.path] = t.bilder;
+    }
+    const dok: LestDokument = {
+      ...t.fil,
+      id: `doc-${i}`,
+      path: fil.path,
+      name: fil.name,
+      ext: fil.ext,
+      relative: fil.relative,
+    } as LestDokument;
+    const funn = t.funn.map((f, n) => ({ ...f, id: `b${i}-${n}`, fileId: dok.id }));
+    res.filer.push(dok);
+    perDokument.set(dok.id, funn);
+    settRad(i, { relative: fil.relative, ...t.rad, treff: funn.length, ms: Date.now() - t0, fraBuffer: true });
+    h.filFerdig?.(
+      i,
+      dok,
+      godta(leggPåEgneMerkinger(funn, egne, dok.text, dok.id, 'liste', valg.prosjektkilde), valg.typer),
+      {},
+      true,
+    );
+  };
+
+  /** A read file's steps after detection, in the folder's order. */
+  const etterDeteksjon = async (
+    i: number,
+    fil: ListedFile,
+    bytes: Uint8Array,
+    dok: LestDokument,
+    detektert: Funn[],
+    bildeFeilet: boolean,
+    t0: number,
+  ): Promise<void> => {
+    let funn = detektert;
+    // Without the word reader's weights the sentence pass stays off (the report says so).
+    const leser = setningsleser ?? (harOrdleser() ? standardSetningsleser : null);
+    if (leser && valg.typer.has('merknad') && dok.text.trim()) {
+      const s = await leser(dok, funn, res.setningsmodell);
+      funn = s.funn;
+      res.leser.lest += s.lest;
+      res.leser.privat += s.privat;
+      if (res.setningsmodell) res.leser.medModell += s.lest;
+    }
+    // Persons given to this recipient before are looked for harder in the file they appear in.
+    if (bok) funn = (await tidligere(bok, dok, godta(funn, valg.typer))) as Funn[];
+    if (fil.ext === 'json') funn = klippTilJsonStreng(funn, dok.text);
+    res.filer.push(dok);
+    perDokument.set(dok.id, funn);
+    const hoppet = !!dok.warning && dok.text === '';
+    const rad: Filrad = hoppet
+      ? {
+          relative: fil.relative,
+          steg: 'hoppet',
+          grunn: bildemerknad(fil.ext, dok.warning, res.bildeleserFeil.has(fil.relative)),
+          treff: funn.length,
+          ms: Date.now() - t0,
+        }
+      : { relative: fil.relative, steg: 'ferdig', treff: funn.length, ms: Date.now() - t0 };
+    settRad(i, rad);
+    // A picture that failed is read again next time instead of being remembered as empty.
+    if (valg.buffer && !bildeFeilet) {
+      const { id: _i, path: _p, name: _n, ext: _e, relative: _r, ...rest } = dok;
+      const bilder =
+        res.tiffsider[fil.path] ??
+        (res.bildeanalyser[fil.path] ? [res.bildeanalyser[fil.path]] : res.skannede[fil.path]);
+      const oppføring: Bufferoppføring = {
+        fil: rest,
+        funn,
+        rad: { steg: rad.steg, ...(rad.grunn ? { grunn: rad.grunn } : {}) },
+        ...(bilder?.length ? { bilder } : {}),
+      };
+      await valg.buffer.lagre(fil, bytes, oppføring).catch((e) => console.error('skannebuffer:', e));
+    }
+    h.filFerdig?.(
+      i,
+      dok,
+      godta(leggPåEgneMerkinger(funn, egne, dok.text, dok.id, 'liste', valg.prosjektkilde), valg.typer),
+      {},
+      false,
+    );
+  };
+
+  // A file is read on this thread and detected in the worker pool; the steps after detection
+  // run in the folder's order. While one file is detected the next ones are read, up to the
+  // pool's share, so the workers always have a text waiting. A large file goes alone: when a
+  // page dies on it, the file it was reading is the one to blame.
+  const etter: Array<() => Promise<void>> = [];
+  const gjørFerdig = async (ned: number) => {
+    while (etter.length > ned) await etter.shift()!();
+  };
+  const feilRad = (i: number, fil: ListedFile, bytes: Uint8Array | null, t0: number, e: unknown) => {
+    if (signal?.aborted && e === signal.reason) throw e;
+    const feil = lesefeiltekst(bytes, fil.ext, e);
+    res.lesefeil[fil.relative] = feil;
+    settRad(i, { relative: fil.relative, steg: 'feilet', treff: 0, ms: Date.now() - t0, feil });
+  };
+
   for (let i = 0; i < filer.length; i++) {
     sjekkAvbrudd(signal);
     const fil = filer[i];
     const t0 = Date.now();
+    const alene = fil.size >= STOR_FIL;
+    if (alene) await gjørFerdig(0);
     settRad(i, { ...res.rader[i], steg: 'leser' });
     let bytes: Uint8Array | null = null;
     const avvist = valg.hoppOver?.get(fil.relative) ?? avvistFør(fil);
@@ -281,69 +387,48 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
     }
     try {
       bytes = await lesFil(fil.path);
+      const lest = bytes;
       let treff: unknown = null;
       if (valg.buffer) treff = await valg.buffer.hent(fil, bytes).catch(() => null);
       // An entry of a picture or a scan kept without its analyses cannot give a copy: read it again.
-      const utenAnalyser = (t: Bufferoppføring) => !t.bilder?.length && (BILDETYPER.has(fil.ext) || (fil.ext === 'pdf' && t.fil.maskinlestFra === 0));
+      const utenAnalyser = (t: Bufferoppføring) =>
+        !t.bilder?.length && (BILDETYPER.has(fil.ext) || (fil.ext === 'pdf' && t.fil.maskinlestFra === 0));
       if (erBufferoppføring(treff) && !utenAnalyser(treff)) {
-        if (treff.bilder?.length) {
-          if (BILDETYPER.has(fil.ext)) res.bildeanalyser[fil.path] = treff.bilder[0];
-          else res.skannede[fil.path] = treff.bilder;
-          if (BILDETYPER.has(fil.ext) && treff.bilder.length > 1) res.tiffsider[fil.path] = treff.bilder;
-        }
-        const dok: LestDokument = { ...treff.fil, id: `doc-${i}`, path: fil.path, name: fil.name, ext: fil.ext, relative: fil.relative } as LestDokument;
-        const funn = treff.funn.map((f, n) => ({ ...f, id: `b${i}-${n}`, fileId: dok.id }));
-        res.filer.push(dok);
-        perDokument.set(dok.id, funn);
-        settRad(i, { relative: fil.relative, ...treff.rad, treff: funn.length, ms: Date.now() - t0, fraBuffer: true });
-        h.filFerdig?.(i, dok, godta(leggPåEgneMerkinger(funn, egne, dok.text, dok.id, 'liste', valg.prosjektkilde), valg.typer), {}, true);
-        continue;
+        const t = treff;
+        etter.push(async () => {
+          try {
+            fraBufferet(i, fil, t, t0);
+          } catch (e) {
+            feilRad(i, fil, lest, t0, e);
+          }
+        });
+      } else {
+        h.filLeses?.(i);
+        const { r, feilet: bildeFeilet } = await medBilder(
+          fil,
+          bytes,
+          await lesDokument({ ext: fil.ext }, bytes),
+          bildeforsøk,
+          res,
+        );
+        const dok = lestDokument(fil, i, bytes.length, r);
+        settRad(i, { ...res.rader[i], steg: 'regler' });
+        const valgDet = { maskinlest: erMaskinlest(dok), foto: fil.ext === 'jpg' || fil.ext === 'jpeg' };
+        const funnet = finnFunnIPool(dok.text, dok.id, dok.blocks, dok.rader, valgDet);
+        etter.push(async () => {
+          try {
+            await etterDeteksjon(i, fil, lest, dok, await funnet, bildeFeilet, t0);
+          } catch (e) {
+            feilRad(i, fil, lest, t0, e);
+          }
+        });
       }
-      h.filLeses?.(i);
-      const { r, feilet: bildeFeilet } = await medBilder(fil, bytes, await lesDokument({ ext: fil.ext }, bytes), bildeforsøk, res);
-      const dok = lestDokument(fil, i, bytes.length, r);
-      settRad(i, { ...res.rader[i], steg: 'regler' });
-      const valgDet = { maskinlest: erMaskinlest(dok), foto: fil.ext === 'jpg' || fil.ext === 'jpeg' };
-      let funn = await finnFunnITråd(dok.text, dok.id, dok.blocks, dok.rader, valgDet);
-      // Without the word reader's weights the sentence pass stays off (the report says so).
-      const leser = setningsleser ?? (harOrdleser() ? standardSetningsleser : null);
-      if (leser && valg.typer.has('merknad') && dok.text.trim()) {
-        const s = await leser(dok, funn, res.setningsmodell);
-        funn = s.funn;
-        res.leser.lest += s.lest;
-        res.leser.privat += s.privat;
-        if (res.setningsmodell) res.leser.medModell += s.lest;
-      }
-      // Persons given to this recipient before are looked for harder in the file they appear in.
-      if (bok) funn = (await tidligere(bok, dok, godta(funn, valg.typer))) as Funn[];
-      if (fil.ext === 'json') funn = klippTilJsonStreng(funn, dok.text);
-      res.filer.push(dok);
-      perDokument.set(dok.id, funn);
-      const hoppet = !!dok.warning && dok.text === '';
-      const rad: Filrad = hoppet
-        ? { relative: fil.relative, steg: 'hoppet', grunn: bildemerknad(fil.ext, dok.warning, res.bildeleserFeil.has(fil.relative)), treff: funn.length, ms: Date.now() - t0 }
-        : { relative: fil.relative, steg: 'ferdig', treff: funn.length, ms: Date.now() - t0 };
-      settRad(i, rad);
-      // A picture that failed is read again next time instead of being remembered as empty.
-      if (valg.buffer && !bildeFeilet) {
-        const { id: _i, path: _p, name: _n, ext: _e, relative: _r, ...rest } = dok;
-        const bilder = res.tiffsider[fil.path] ?? (res.bildeanalyser[fil.path] ? [res.bildeanalyser[fil.path]] : res.skannede[fil.path]);
-        const oppføring: Bufferoppføring = {
-          fil: rest,
-          funn,
-          rad: { steg: rad.steg, ...(rad.grunn ? { grunn: rad.grunn } : {}) },
-          ...(bilder?.length ? { bilder } : {}),
-        };
-        await valg.buffer.lagre(fil, bytes, oppføring).catch((e) => console.error('skannebuffer:', e));
-      }
-      h.filFerdig?.(i, dok, godta(leggPåEgneMerkinger(funn, egne, dok.text, dok.id, 'liste', valg.prosjektkilde), valg.typer), {}, false);
     } catch (e) {
-      if (signal?.aborted && e === signal.reason) throw e;
-      const feil = lesefeiltekst(bytes, fil.ext, e);
-      res.lesefeil[fil.relative] = feil;
-      settRad(i, { relative: fil.relative, steg: 'feilet', treff: 0, ms: Date.now() - t0, feil });
+      feilRad(i, fil, bytes, t0, e);
     }
+    await gjørFerdig(alene ? 0 : samtidigeTekster() - 1);
   }
+  await gjørFerdig(0);
 
   sjekkAvbrudd(signal);
   h.fase?.(MAPPETEKST.faseHele);

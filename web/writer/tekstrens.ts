@@ -3,7 +3,7 @@
 // can be turned back. The book is sealed with the interface's local key in its store folder.
 import { kall } from '../boot/bro';
 import { fraBase64 } from '../documents/tekstdekoding';
-import { finnFunn } from '../detect';
+import { finnFunn, finnFunnITråd } from '../detect';
 import { gruppetabell, iValgteTyper, standardTyper, type Funn } from '../detect';
 import { høyesteNummer, lesbarToken, medBokstavsuffiks, tildelPseudonymer, type Tokenkart, type Tokenspenn } from '../detect';
 import { leggPåEgneMerkinger, type Egenmerking } from '../detect';
@@ -91,6 +91,15 @@ export type Nummerfunksjon = (type: string, nøkler: readonly string[], forsøk:
 /** Reads one text for cleaning: the rule engine's findings with the text's pseudo file id. */
 export function finnIUtklipp(tekst: string): Forhåndsfunn {
   return { tekst, funn: medSetninger(finnFunn(tekst, FIL_ID), tekst) };
+}
+
+/**
+ * The findings `rensTekst` would read for a text with these types, detected in the worker
+ * pool (a long text over every worker), to be handed to it as findings read ahead.
+ */
+export async function lesForRens(tekst: string, typer: ReadonlySet<string> = standardTyper()): Promise<Forhåndsfunn> {
+  const funn = await finnFunnITråd(tekst, FIL_ID);
+  return { tekst, funn: typer.has('merknad') ? medSetninger(funn, tekst) : funn };
 }
 
 // Private sentences, read by the word reader when it has its weights (without them the pass
