@@ -25,6 +25,8 @@ import { lestDokument, type LestDokument, type ListedFile, type Leseresultat } f
 import { klippTilJsonStreng } from '../documents/jsontekst';
 import { BILDE_UTEN_TEKSTGJENKJENNING, SKANNET_UTEN_TEKSTGJENKJENNING } from '../documents/plattformtekster';
 import type { Bildeforsøk } from '../documents';
+import { lesKontormedier } from './medieleser';
+import { filtypeFor } from '../documents/filtyper';
 import { BILDELESERTEKST, lesBildefil, lesSkannIPdf, lesSkannetPdf, utenBildeanalyse, type Bildelesing } from './bildeleser';
 
 export const MAPPETEKST = {
@@ -71,6 +73,8 @@ export interface Bufferoppføring {
   rad: { steg: Filsteg; grunn?: string; merknad?: string };
   /** The picture's analysis, or a scanned PDF's page analyses: the copies are painted from them. */
   bilder?: unknown[];
+  /** The analyses of the pictures inside an Office file, by media name. */
+  medier?: Record<string, unknown>;
 }
 
 export interface Mappebuffer {
@@ -149,6 +153,8 @@ export const standardSetningsleser: Setningsleser = async (dok, funn, medModell)
   if (!medModell) return finnPrivateSetninger(funn, dok.text, dok.id, ktx);
   return finnPrivateSetningerMedModell(funn, dok.text, dok.id, ktx, (setninger) => kall('setning_poeng', { setninger }));
 };
+
+const MEDIEMERKNAD = 'bildene i filen er ikke lest';
 
 function avbruddsfeil(signal?: AbortSignal): Error {
   const r = signal?.reason;
@@ -291,6 +297,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
           else res.skannede[fil.path] = treff.bilder;
           if (BILDETYPER.has(fil.ext) && treff.bilder.length > 1) res.tiffsider[fil.path] = treff.bilder;
         }
+        for (const [navn, a] of Object.entries(treff.medier ?? {})) res.medieanalyser[`${fil.path}::${navn}`] = a;
         const dok: LestDokument = { ...treff.fil, id: `doc-${i}`, path: fil.path, name: fil.name, ext: fil.ext, relative: fil.relative } as LestDokument;
         const funn = treff.funn.map((f, n) => ({ ...f, id: `b${i}-${n}`, fileId: dok.id }));
         res.filer.push(dok);
@@ -300,7 +307,21 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
         continue;
       }
       h.filLeses?.(i);
-      const { r, feilet: bildeFeilet } = await medBilder(fil, bytes, await lesDokument({ ext: fil.ext }, bytes), bildeforsøk, res);
+      const lest = await medBilder(fil, bytes, await lesDokument({ ext: fil.ext }, bytes), bildeforsøk, res);
+      let { r } = lest;
+      let bildeFeilet = lest.feilet;
+      // The pictures inside an Office file are read too: a scan pasted into a letter is text.
+      const medier: Record<string, unknown> = {};
+      if (filtypeFor(fil.ext)) {
+        const m = await lesKontormedier(bytes, r, bildeforsøk);
+        r = m.resultat;
+        for (const [navn, a] of Object.entries(m.analyser)) res.medieanalyser[`${fil.path}::${navn}`] = medier[navn] = a;
+        if (m.gaOpp) res.bildeleserFeil.add(fil.relative);
+        if (m.feil) {
+          res.medieFeil[fil.relative] = m.feil;
+          bildeFeilet = true;
+        }
+      }
       const dok = lestDokument(fil, i, bytes.length, r);
       settRad(i, { ...res.rader[i], steg: 'regler' });
       const valgDet = { maskinlest: erMaskinlest(dok), foto: fil.ext === 'jpg' || fil.ext === 'jpeg' };
@@ -322,7 +343,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
       const hoppet = !!dok.warning && dok.text === '';
       const rad: Filrad = hoppet
         ? { relative: fil.relative, steg: 'hoppet', grunn: bildemerknad(fil.ext, dok.warning, res.bildeleserFeil.has(fil.relative)), treff: funn.length, ms: Date.now() - t0 }
-        : { relative: fil.relative, steg: 'ferdig', treff: funn.length, ms: Date.now() - t0 };
+        : { relative: fil.relative, steg: 'ferdig', treff: funn.length, ms: Date.now() - t0, ...(res.medieFeil[fil.relative] && filtypeFor(fil.ext) ? { merknad: MEDIEMERKNAD } : {}) };
       settRad(i, rad);
       // A picture that failed is read again next time instead of being remembered as empty.
       if (valg.buffer && !bildeFeilet) {
@@ -333,6 +354,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
           funn,
           rad: { steg: rad.steg, ...(rad.grunn ? { grunn: rad.grunn } : {}) },
           ...(bilder?.length ? { bilder } : {}),
+          ...(Object.keys(medier).length ? { medier } : {}),
         };
         await valg.buffer.lagre(fil, bytes, oppføring).catch((e) => console.error('skannebuffer:', e));
       }
