@@ -9,6 +9,14 @@ import type { Bildeanalyse } from '../documents';
 import { ocrTilTekst } from '../documents';
 import { bildeordre, samleSpenn, type Bildeordre, type Bildespenn } from './bildegren';
 
+/** The name, or when a part has it already (in any case), the stem with the first free number. */
+function ledigNavn(zip: JSZip, navn: string): string {
+  const tatt = new Set(Object.keys(zip.files).map((n) => n.toLowerCase()));
+  if (!tatt.has(navn.toLowerCase())) return navn;
+  const [, stamme, ext] = /^(.*?)(\.[^./]*)?$/u.exec(navn)!;
+  for (let n = 1; ; n++) if (!tatt.has(`${stamme}${n}${ext ?? ''}`.toLowerCase())) return `${stamme}${n}${ext ?? ''}`;
+}
+
 /**
  * Rewrites the package's pictures: `endre` gives new bytes for a picture or nothing. A picture
  * with a new name is moved there; every relationship whose target ends in the old file name
@@ -26,12 +34,13 @@ export async function skrivMedier(
     const ny = await endre(m);
     if (!ny) continue;
     endret = true;
-    if (m.nyttNavn && m.nyttNavn !== m.navn && !zip.files[m.nyttNavn]) {
+    if (m.nyttNavn && m.nyttNavn !== m.navn) {
+      const mål = ledigNavn(zip, m.nyttNavn);
       zip.remove(m.navn);
-      zip.file(m.nyttNavn, ny);
+      zip.file(mål, ny);
       nyPng = true;
       const gammel = m.navn.split('/').pop()!;
-      const nytt = m.nyttNavn.split('/').pop()!;
+      const nytt = mål.split('/').pop()!;
       for (const r of Object.keys(zip.files).filter((n) => n.toLowerCase().endsWith('.rels'))) {
         const xml = await zip.files[r].async('string');
         const x = xml.replace(/(\bTarget\s*=\s*["'])([^"']*)(["'])/gu, (hel, a: string, mål: string, b: string) =>
