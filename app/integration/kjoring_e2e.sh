@@ -552,7 +552,7 @@ case "$tilfelle" in
       lest="$(tesseract "$b" - -l nor 2>/dev/null)"
       for v in Nordmann 15076510013 Storgata; do harIkke "$lest" "$v"; done
     done
-    har "$(cat Svart-sladdet/rapport*.txt)" "bilder.docx — 2 bilde(r) sladdet i dokumentet, 1 ansikt(er) pikselert"
+    har "$(cat Svart-sladdet/rapport*.txt)" "bilder.pdf — 2 bilde(r) sladdet i dokumentet, 1 ansikt(er) pikselert"
 
     kjor "$nivra" rens Svart --godta-vilkar --uten-prosjekt --kodeform lapp
     kode 0; ett_svar
