@@ -509,6 +509,72 @@ case "$tilfelle" in
     done
     sha256sum -c --quiet kilder.sha || feil "kildene er endret"
     ;;
+  svart)
+    # Black redaction on the command line: a letter, a Word document with values in every part
+    # and a Word document with a scanned letter and a photo drawn in it each become a PDF through
+    # the hidden print window. No value stands in a PDF's text, in its metadata or in any of its
+    # objects; the labels are covered too; the pictures inside are painted before printing.
+    # The same folder cleaned with labels: the pictures in the Word copy hold neither the
+    # name nor a face, read back by recognition and by a second run over the extracted pictures.
+    bash "$skriptmappe/../../tests/bilder/lag_bilder.sh" "$HOME/Bilder" >/dev/null
+    [ -f Bilder/ansikt.jpg ] || feil "fant ikke et bilde med et ansikt (python3-skimage)"
+    node "$kildetre/tests/e2e/kontorfiler.mjs" lag Kontor "$kildetre/web" || feil "kontorfiler lag"
+    mkdir -p Svart
+    printf 'Brev til Kari Nordmann\n\nFødselsnummer: 15038512363\nVi viser til søknaden om barnehageplass.\n\nMed hilsen\nbarnehagekontoret\n' > Svart/brev.txt
+    cp Kontor/brev.docx Svart/notat.docx
+    python3 "$kildetre/tests/e2e/bildedocx.py" Svart/bilder.docx Bilder/brev.png Bilder/ansikt.jpg || feil "bildedocx"
+    sha256sum Svart/* > kilder.sha
+    artefakter="$(cd "$(dirname "$nivra")/../.." && pwd)/artefakter"
+    verdier=("Kari Nordmann" Nordmann 15038512363 15076510013 "kari.nordmann@eksempel.no" "912 34 567" 91234567 Storgata)
+    kjor "$nivra" rens Svart --godta-vilkar --uten-prosjekt --kodeform svart --hjemmel standard
+    kode 0; ett_svar
+    [ "$(ls Svart-sladdet | grep -c '\.pdf$')" = 3 ] || feil "ventet tre PDF-er: $(ls Svart-sladdet)"
+    ls Svart-sladdet | grep -qvE '\.pdf$|^Hjemler for sladdingen\.txt$|^rapport' && feil "annet enn PDF-er i mappen: $(ls Svart-sladdet)"
+    har "$(cat "Svart-sladdet/Hjemler for sladdingen.txt")" "offl. § 26 femte ledd"
+    mkdir -p "$artefakter"
+    for f in brev notat bilder; do
+      pdf="Svart-sladdet/$f.pdf"
+      tekst="$(pdftotext -layout "$pdf" - 2>/dev/null)"
+      for v in "${verdier[@]}" "[Person" "Person 1" "[Fødselsnummer" "Fødselsnummer 1"; do harIkke "$tekst" "$v"; done
+      python3 "$kildetre/tests/e2e/pdfverdier.py" "$pdf" "${verdier[@]}" || feil "$f.pdf holder en verdi"
+      info="$(pdfinfo "$pdf")"
+      har "$info" "Subject:         Renset kopi med svart sladd."
+      har "$info" "Producer:        Nivra"
+      ! grep -qE '^Author: +[^ ]' <<< "$info" || feil "$f.pdf har en forfatter: $info"
+      pdftoppm -png -r 50 -f 1 -l 1 "$pdf" "$artefakter/svart-$f" || feil "$f.pdf lot seg ikke tegne"
+    done
+    har "$(pdftotext Svart-sladdet/brev.pdf -)" "barnehageplass"
+    # Each box names its legal basis.
+    har "$(pdftotext Svart-sladdet/brev.pdf -)" "offl. § 26 (5)"
+    har "$(pdftotext Svart-sladdet/bilder.pdf -)" "Vedlagt er brevet"
+    pdfimages -png Svart-sladdet/bilder.pdf svartbilde >/dev/null 2>&1 || feil "bildene i bilder.pdf lot seg ikke hente ut"
+    for b in svartbilde-*.png; do
+      lest="$(tesseract "$b" - -l nor 2>/dev/null)"
+      for v in Nordmann 15076510013 Storgata; do harIkke "$lest" "$v"; done
+    done
+    har "$(cat Svart-sladdet/rapport*.txt)" "bilder.pdf — 2 bilde(r) sladdet i dokumentet, 1 ansikt(er) pikselert"
+
+    kjor "$nivra" rens Svart --godta-vilkar --uten-prosjekt --kodeform lapp
+    kode 0; ett_svar
+    rapport="$(cat Svart-klar/rapport*.txt)"
+    har "$rapport" "bilder.docx — 2 bilde(r) sladdet i dokumentet, 1 ansikt(er) pikselert"
+    harIkke "$rapport" "ADVARSEL"
+    mkdir -p Medier
+    (cd Medier && unzip -q ../Svart-klar/bilder.docx 'word/media/*') || feil "fant ingen bilder i kopien"
+    lest="$(tesseract Medier/word/media/image1.png - -l nor 2>/dev/null)"
+    har "$lest" "barnehageplass"
+    for v in Nordmann 15076510013 Storgata; do harIkke "$lest" "$v"; done
+    cmp -s Bilder/ansikt.jpg Medier/word/media/image2.jpeg && feil "fotoet i dokumentet er urørt"
+    harIkke "$(strings Medier/word/media/image2.jpeg)" "Exif"
+    cp Medier/word/media/image1.png "$artefakter/svart-medie-brev.png"
+    cp Medier/word/media/image2.jpeg "$artefakter/svart-medie-foto.jpeg"
+    # A second run over the pictures alone: the machine finds no face and no name in them.
+    mkdir -p Igjen && cp Medier/word/media/* Igjen/
+    kjor "$nivra" rens Igjen --godta-vilkar --uten-prosjekt --kodeform lapp
+    rapport="$(cat Igjen-klar/rapport*.txt)"
+    har "$rapport" "image2.jpeg — 0 felt, 0 ansikt(er)"
+    sha256sum -c --quiet kilder.sha || feil "kildene er endret"
+    ;;
   kontorkorpus)
     # The Office files of the shared corpus: the run ends by itself, and every file has a copy or a reason.
     # Not in the ctest list: on a shared machine the whole corpus takes longer than a test may;

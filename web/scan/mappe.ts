@@ -25,6 +25,8 @@ import { lestDokument, type LestDokument, type ListedFile, type Leseresultat } f
 import { klippTilJsonStreng } from '../documents/jsontekst';
 import { BILDE_UTEN_TEKSTGJENKJENNING, SKANNET_UTEN_TEKSTGJENKJENNING } from '../documents/plattformtekster';
 import type { Bildeforsøk } from '../documents';
+import { lesKontormedier } from './medieleser';
+import { filtypeFor } from '../documents/filtyper';
 import { BILDELESERTEKST, lesBildefil, lesSkannIPdf, lesSkannetPdf, utenBildeanalyse, type Bildelesing } from './bildeleser';
 
 export const MAPPETEKST = {
@@ -73,6 +75,8 @@ export interface Bufferoppføring {
   rad: { steg: Filsteg; grunn?: string; merknad?: string };
   /** The picture's analysis, or a scanned PDF's page analyses: the copies are painted from them. */
   bilder?: unknown[];
+  /** The analyses of the pictures inside an Office file, by media name. */
+  medier?: Record<string, unknown>;
 }
 
 export interface Mappebuffer {
@@ -151,6 +155,8 @@ export const standardSetningsleser: Setningsleser = async (dok, funn, medModell)
   if (!medModell) return finnPrivateSetninger(funn, dok.text, dok.id, ktx);
   return finnPrivateSetningerMedModell(funn, dok.text, dok.id, ktx, (setninger) => kall('setning_poeng', { setninger }));
 };
+
+const MEDIEMERKNAD = 'bildene i filen er ikke lest';
 
 function avbruddsfeil(signal?: AbortSignal): Error {
   const r = signal?.reason;
@@ -276,6 +282,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
       else res.skannede[fil.path] = t.bilder;
       if (BILDETYPER.has(fil.ext) && t.bilder.length > 1) res.tiffsider[fil.path] = t.bilder;
     }
+    for (const [navn, a] of Object.entries(t.medier ?? {})) res.medieanalyser[`${fil.path}::${navn}`] = a;
     const dok: LestDokument = {
       ...t.fil,
       id: `doc-${i}`,
@@ -305,6 +312,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
     dok: LestDokument,
     detektert: Funn[],
     bildeFeilet: boolean,
+    medier: Record<string, unknown>,
     t0: number,
   ): Promise<void> => {
     let funn = detektert;
@@ -331,7 +339,13 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
           treff: funn.length,
           ms: Date.now() - t0,
         }
-      : { relative: fil.relative, steg: 'ferdig', treff: funn.length, ms: Date.now() - t0 };
+      : {
+          relative: fil.relative,
+          steg: 'ferdig',
+          treff: funn.length,
+          ms: Date.now() - t0,
+          ...(res.medieFeil[fil.relative] && filtypeFor(fil.ext) ? { merknad: MEDIEMERKNAD } : {}),
+        };
     settRad(i, rad);
     // A picture that failed is read again next time instead of being remembered as empty.
     if (valg.buffer && !bildeFeilet) {
@@ -344,6 +358,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
         funn,
         rad: { steg: rad.steg, ...(rad.grunn ? { grunn: rad.grunn } : {}) },
         ...(bilder?.length ? { bilder } : {}),
+        ...(Object.keys(medier).length ? { medier } : {}),
       };
       await valg.buffer.lagre(fil, bytes, oppføring).catch((e) => console.error('skannebuffer:', e));
     }
@@ -404,20 +419,28 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
         });
       } else {
         h.filLeses?.(i);
-        const { r, feilet: bildeFeilet } = await medBilder(
-          fil,
-          bytes,
-          await lesDokument({ ext: fil.ext }, bytes),
-          bildeforsøk,
-          res,
-        );
+        const lestBilder = await medBilder(fil, bytes, await lesDokument({ ext: fil.ext }, bytes), bildeforsøk, res);
+        let { r } = lestBilder;
+        let bildeFeilet = lestBilder.feilet;
+        // The pictures inside an Office file are read too: a scan pasted into a letter is text.
+        const medier: Record<string, unknown> = {};
+        if (filtypeFor(fil.ext)) {
+          const m = await lesKontormedier(bytes, r, bildeforsøk);
+          r = m.resultat;
+          for (const [navn, a] of Object.entries(m.analyser)) res.medieanalyser[`${fil.path}::${navn}`] = medier[navn] = a;
+          if (m.gaOpp) res.bildeleserFeil.add(fil.relative);
+          if (m.feil) {
+            res.medieFeil[fil.relative] = m.feil;
+            bildeFeilet = true;
+          }
+        }
         const dok = lestDokument(fil, i, bytes.length, r);
         settRad(i, { ...res.rader[i], steg: 'regler' });
         const valgDet = { maskinlest: erMaskinlest(dok), foto: fil.ext === 'jpg' || fil.ext === 'jpeg' };
         const funnet = finnFunnIPool(dok.text, dok.id, dok.blocks, dok.rader, valgDet);
         etter.push(async () => {
           try {
-            await etterDeteksjon(i, fil, lest, dok, await funnet, bildeFeilet, t0);
+            await etterDeteksjon(i, fil, lest, dok, await funnet, bildeFeilet, medier, t0);
           } catch (e) {
             feilRad(i, fil, lest, t0, e);
           }

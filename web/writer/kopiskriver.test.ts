@@ -175,9 +175,6 @@ test('files of kinds not written yet, and Office files that do not open, are ref
   ]);
   assert.ok(![...b.filer.keys()].some((k) => k.startsWith('/h/Saker-klar') && /docx|tif|png|utenfor/u.test(k)));
   assert.match(res.rapport, /Filer: 1 av 4 — 3 ligger ikke i kopimappen/u);
-  const svart = await skrivKopier(lesing, { funn, kodeform: 'svart', filer: ['doc-0'] });
-  assert.equal(svart.mappe, '/h/Saker-sladdet');
-  assert.deepEqual(svart.nektet.map((n) => n.grunn), [SKRIVETEKST.svartIkkeEnnå]);
 });
 
 test('a kept single occurrence stays, the other places of the same value go', async () => {

@@ -14,10 +14,13 @@ import { fraBase64, tilBase64 } from '../documents/tekstdekoding';
 import { lesefeiltekst } from '../documents/lesefeil';
 import { xlsTilXlsx } from '../documents/regneark';
 import { lagKontorkopi } from './kontorgren';
+import { MEDIETEKST, sladdMedier } from './kontormedier';
 import { lappEksempel } from './lappeksempel';
 import { bildeordre, samleSpenn, type Bildeordre, type Bildespenn } from './bildegren';
 import { tiffSideantall, tiffSider } from '../documents/tiff';
 import { bilderSomPdf, lagPdfkopi, pdfdeler, sidetekst, type Pdfport } from './pdfgren';
+import { lagSvartPdf, svartHjemler, svartLapper, SVARTTEKST, utEndelse, type Svartskriver } from './svartgren';
+import { tilSvartPdf } from '../utskrift';
 import { lesPdf } from '../documents/pdfleser';
 import { erBildeanalyse, ocrTilTekst, sidestarter, type Bildeanalyse } from '../documents/bildetekst';
 import { avkodJsonEscapesMedKart, siterMerkelapper } from '../documents/jsontekst';
@@ -102,6 +105,8 @@ export interface Skrivekroker {
   fil?(indeks: number, antall: number): void;
   /** Files of the caller that go into the new folder with the copies, before it is finished. */
   førSkriving?(resultat: Skriveresultat): Planfil[] | Promise<Planfil[]>;
+  /** The print road of black copies of text and Office files; the print window's client when absent. */
+  svartPdf?: Svartskriver;
 }
 
 export type Planfil = { sti: string; b64: string } | { sti: string; tekst: string };
@@ -159,7 +164,6 @@ export const SKRIVETEKST = {
   kontrollerer: (sti: string) => `Kontrollerer ${sti}`,
   rapporten: 'Skriver rapporten',
   ikkeEnnå: 'kopier av denne filtypen lages ikke ennå i denne versjonen av Nivra, så ingen kopi er skrevet',
-  svartIkkeEnnå: 'svart sladd av denne filtypen lages ikke ennå i denne versjonen av Nivra, så ingen kopi er skrevet',
   ugyldigJson: 'JSON-en ble ugyldig da kodene ble satt inn',
   ikkeLest: 'sidene er ikke lest',
   tiffIkkeDelt: (navn: string, n: number) =>
@@ -386,7 +390,13 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
   const navneplan: Navneplan = kopinavn(
     lesing.filer.map((f) => ({ id: f.id, relRen: relRen.get(f.id)!, ext: f.ext, lik: rensSti(f.relative, likeMønstre), sider: lesing.tiffsider?.[f.path]?.length })),
   );
-  if (kodeform === 'svart') for (const n of navneplan.navn.values()) n.hoved = n.hoved.replace(/(\.[^./]*)?$/u, '.pdf');
+  // A black copy is a PDF; the cleaned copy it is printed from keeps the name it would have had.
+  const utNavn = new Map<string, string>();
+  if (kodeform === 'svart')
+    for (const [id, n] of navneplan.navn) {
+      utNavn.set(id, n.hoved);
+      n.hoved = n.hoved.replace(/(\.[^./]*)?$/u, '.pdf');
+    }
 
   const ut = new Rulleliste();
   const L = ut.lister;
@@ -445,6 +455,36 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
       if (valg.nektRester) throw new Restfeil(`ikke skrevet: deler som ikke lot seg lese (${r.ulest.slice(0, 3).join('; ')})`);
     }
     return r;
+  };
+
+  // Black copies: every label of the run is covered, and with a legal basis each box names it.
+  const svartskriver: Svartskriver = kroker.svartPdf ?? tilSvartPdf;
+  let svartjobb: { lapper: string[]; hjemler: Record<string, string> | null } | null = null;
+  const svartOppsett = () =>
+    (svartjobb ??= (() => {
+      const lapper = svartLapper([tokens, lesbare, tekstkart]);
+      return { lapper, hjemler: valg.hjemmel ? svartHjemler(lapper, svartTekst) : null };
+    })());
+  /**
+   * Verifies a text or Office copy and writes it. A black copy is verified as the cleaned file it
+   * is, printed to PDF with its labels covered, and the PDF is verified again and written instead.
+   */
+  const lever = async (
+    fil: LestDokument, hoved: string, bytes: Uint8Array, tillatt: Map<string, number>, skrivSelv: () => Promise<void>, kk: Kontrollkroker = {},
+  ): Promise<void> => {
+    if (kodeform !== 'svart') {
+      await kontroller(fil, hoved, bytes, tillatt, kk);
+      await skrivSelv();
+      return;
+    }
+    const kildenavn = utNavn.get(fil.id) ?? hoved;
+    const første = await kontroller(fil, kildenavn, bytes, tillatt, kk);
+    notat(SVARTTEKST.lagerPdf(fil.relative));
+    const { lapper, hjemler } = svartOppsett();
+    const pdf = await lagSvartPdf(svartskriver, { bytes, ext: utEndelse(kildenavn), navn: sisteDel(hoved), lapper, hjemler });
+    // What the cleaned copy still held is listed once; the PDF is read back when it held nothing.
+    if (!første.rester.length && !første.ulest.length) await kontroller(fil, hoved, pdf, new Map(), pdfkontroll);
+    await skrivBytes(hoved, pdf);
   };
 
   /** The text branch: plain text, Markdown, CSV, JSON, RTF, e-mail and the other texts the readers decode. */
@@ -533,9 +573,30 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
 
     const tillatt = new Map<string, number>();
     for (const v of beholdte) for (const s of finnerFor(fil.id)(v)) tillatt.set(s.token, (tillatt.get(s.token) ?? 0) + 1);
-    await kontroller(fil, hoved, new TextEncoder().encode(medMerke), tillatt);
-    await skriv(hoved, medMerke);
+    await lever(fil, hoved, new TextEncoder().encode(medMerke), tillatt, () => skriv(hoved, medMerke));
     return { skrevet: true, rørt: renset !== kilde, beholdt: beholdte.length };
+  };
+  /** The pictures inside an Office file that show a value, a face or an area: painted anew by the back end. */
+  const kontorbilder = async (fil: LestDokument, hoved: string, kilde: Uint8Array): Promise<Uint8Array> => {
+    const svart = kodeform === 'svart';
+    const m = await sladdMedier(kilde, {
+      analyse: (navn) => {
+        const a = lesing.medieanalyser?.[`${fil.path}::${navn}`];
+        return erBildeanalyse(a) ? a : undefined;
+      },
+      spenn: (tekst) => finnForekomster(tekst, liste, tekstkart, fil.id, { ocr: true }).map((x) => ({ start: x.start, end: x.end, token: x.token })),
+      mal: async (bytes, ordre) => fraBase64((await kall('sladd_bilde', { data: tilBase64(bytes), ordre })).data),
+      ansikterIgjen: async (bytes) => {
+        const a = await kall('analyser_bilde', { data: tilBase64(bytes) });
+        return erBildeanalyse(a) ? a.ansikter.length : null;
+      },
+      ...(svart ? { merke: svartTekst, svart } : {}),
+    });
+    for (const f of m.feil) L.innebygdeBilder.push(MEDIETEKST.feil(hoved, f.navn, f.feil));
+    if (m.sladdet) L.innebygdeBilder.push(MEDIETEKST.sladdet(hoved, m.sladdet, m.ansikter));
+    if (m.settIgjen) L.innebygdeBilder.push(MEDIETEKST.settIgjen(hoved, m.settIgjen));
+    if (m.ikkeTegnet) L.innebygdeBilder.push(MEDIETEKST.ikkeTegnet(hoved, m.ikkeTegnet));
+    return m.bytes;
   };
   /** Word, Excel and PowerPoint: the values replaced inside the package, which is then scrubbed whole. */
   const kontorgren = async (fil: LestDokument, xls: boolean): Promise<Grenutfall> => {
@@ -545,7 +606,9 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     let k: Awaited<ReturnType<typeof lagKontorkopi>>;
     try {
       // An old Excel workbook is converted first; its copy is a workbook in the new format.
-      const kilde = xls ? (await xlsTilXlsx(rå)).xlsx : rå;
+      let kilde = xls ? (await xlsTilXlsx(rå)).xlsx : rå;
+      // The pictures are painted over before the text is replaced, so the scrub strips what the painter wrote too.
+      if (!xls) kilde = await kontorbilder(fil, hoved, kilde);
       k = await lagKontorkopi({ fileId: fil.id, kilde, liste, tokens, kart: tekstkart, kodeform, resolver, nøkkelId, behold, rettelser: egneRettelser, brutt });
     } catch (e) {
       // A package that does not open, or unpacks past the limits, is named with the readers' own reason.
@@ -554,8 +617,9 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     for (const n of k.notater) L.dypvask.push(`${hoved} — ${n}`);
     const tillatt = new Map<string, number>();
     for (const v of k.beholdte) for (const s of finnerFor(fil.id)(v)) tillatt.set(s.token, (tillatt.get(s.token) ?? 0) + 1);
-    await kontroller(fil, hoved, k.bytes, tillatt);
-    await skrivBytes(hoved, k.bytes);
+    // Pictures the folder reader could read are read back in the copy as well.
+    const medOcr = Object.keys(lesing.medieanalyser ?? {}).some((n) => n.startsWith(`${fil.path}::`));
+    await lever(fil, hoved, k.bytes, tillatt, () => skrivBytes(hoved, k.bytes), medOcr ? { ocr: lesBilde } : {});
     return { skrevet: true, rørt: k.byttet > 0, beholdt: k.beholdte.length };
   };
   // Markdown's token map (internal tokens; in "kort" each spelling with its letter) and its patterns, made once.
@@ -809,7 +873,6 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
       else if (gren === 'bilde' && erBildeanalyse(analyse)) utfall = await bildegren(fil, analyse, kodeform === 'svart');
       else if (gren === 'pdf') utfall = await pdfgren(fil, kodeform === 'svart');
       else if (fil.warning && !fil.text) utfall = { skrevet: false, grunn: fil.warning };
-      else if (kodeform === 'svart') utfall = { skrevet: false, grunn: SKRIVETEKST.svartIkkeEnnå };
       else if (gren === 'kontor' || gren === 'xls') utfall = await kontorgren(fil, gren === 'xls');
       else if (gren !== 'tekst') utfall = { skrevet: false, grunn: SKRIVETEKST.ikkeEnnå };
       else utfall = await tekstgren(fil);
