@@ -44,23 +44,31 @@ std::vector<Strek> finn_streker(const std::vector<unsigned char>& m, int W, int 
   }
   // Runs in neighbouring rows that overlap belong to one line.
   std::vector<Strek> ut;
+  // Only the groups the row above reached can take a run: a dark photo has a run in every
+  // row, and looking through every group for each would take quadratic time.
   std::vector<std::vector<Løp>> grupper;
-  std::vector<int> siste_rad;
+  std::vector<size_t> forrige, denne;
+  int rad = -2;
   for (const auto& l : løp) {
+    if (l.y != rad) {
+      forrige = l.y == rad + 1 ? std::move(denne) : std::vector<size_t>{};
+      denne.clear();
+      rad = l.y;
+    }
     bool lagt = false;
-    for (size_t g = 0; g < grupper.size(); g++) {
-      if (siste_rad[g] != l.y - 1) continue;
+    for (size_t g : forrige) {
       const auto& f = grupper[g].back();
+      if (f.y != l.y - 1) continue;
       if (std::min(f.x1, l.x1) - std::max(f.x0, l.x0) > 0.5 * std::min(f.x1 - f.x0, l.x1 - l.x0)) {
         grupper[g].push_back(l);
-        siste_rad[g] = l.y;
+        denne.push_back(g);
         lagt = true;
         break;
       }
     }
     if (!lagt) {
       grupper.push_back({l});
-      siste_rad.push_back(l.y);
+      denne.push_back(grupper.size() - 1);
     }
   }
   for (const auto& g : grupper) {

@@ -212,6 +212,19 @@ TEST(Rutefelt, ElleveRuterMedEtFodselsnummerBlirEnLinje) {
   EXPECT_FALSE(svar->contains("tvang"));
 }
 
+// Nine boxes of marks: no number comes of them, so the whole field is covered and unread.
+TEST(Rutefelt, EtFyltFeltSomIkkeKanLesesSladdesHelt) {
+  auto svar = analyser(les("skjema-uleselig.png"));
+  ASSERT_TRUE(svar.ok()) << svar.feiltekst();
+  ASSERT_TRUE(svar->contains("tvang")) << svar->dump();
+  ASSERT_EQ((*svar)["tvang"].size(), 1u);
+  const auto& t = (*svar)["tvang"][0];
+  EXPECT_NEAR(t["x"].get<double>(), 60.0 / 1400, 0.01);
+  EXPECT_NEAR(t["bredde"].get<double>(), 870.0 / 1400, 0.02);
+  EXPECT_EQ((*svar)["ulesteFelt"].size(), 1u);
+  for (const auto& l : (*svar)["tekst"]) EXPECT_NE(l.value("kilde", ""), "rutefelt");
+}
+
 TEST(Rutefelt, FodselsnummerKontrollOgTomSide) {
   EXPECT_TRUE(gyldig_fodselsnummer("15076510013"));
   EXPECT_FALSE(gyldig_fodselsnummer("15076510014"));
