@@ -32,6 +32,20 @@ void registrer_kommandoer(Kommandotabell& t) {
       return feil(std::string("Sladdingen av bildet stoppet uventet: ") + e.what());
     }
   });
+  // A pseudonymised copy put back: the kept pieces pasted into the picture they were cut from.
+  t.legg_til("lim_utsnitt", Modus::AB, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    auto bytes = dekod_base64(a.tekst("data"));
+    if (!bytes) return bytes.feil();
+    auto biter = a.hent<json>("biter");
+    auto format = a.tekst("format");
+    int kvalitet = static_cast<int>(a.valgfri<double>("kvalitet").value_or(92));
+    try {
+      return lim_inn(*bytes, biter, format, kvalitet);
+    } catch (const std::exception& e) {
+      return feil(std::string("Utsnittene kunne ikke settes inn: ") + e.what());
+    }
+  });
 }
 
 }  // namespace nivra::imaging

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/base64.h"
+#include "imaging/rutefelt.h"
 
 namespace nivra::imaging {
 
@@ -200,6 +201,106 @@ Status sjekk_for_dekoding(std::string_view bytes, const syn::Grenser& g) {
   return ok();
 }
 
+// The comb fields of identity numbers: each group of eleven boxes is cropped into a clean
+// strip of its filled boxes and recognised on its own. A valid number becomes a line of its
+// own over the field, each digit tied to its box, in place of the broken pieces general
+// recognition made of it; a filled field that cannot be read is covered anyway (`tvang`).
+void les_rutefelt(const syn::Bilde& bilde, const syn::Grenser& g, json& svar) {
+  const int W = bilde.bredde(), H = bilde.hoyde();
+  const auto gra = syn::grapiksler(bilde);
+  auto norm = [&](double x0, double y0, double x1, double y1) {
+    return json{{"x", x0 / W}, {"y", 1 - y1 / H}, {"bredde", (x1 - x0) / W}, {"hoyde", (y1 - y0) / H}};
+  };
+  json& linjer = svar["tekst"];
+  for (const auto& gruppe : grupper_rutefelt(finn_rutefelt(gra.data(), W, H))) {
+    std::vector<Rute> ruter;
+    for (const auto& f : gruppe) ruter.insert(ruter.end(), f.ruter.begin(), f.ruter.end());
+    if (ruter.size() != 11) continue;
+    std::vector<const Rute*> fylte;
+    for (const auto& r : ruter)
+      if (r.fylt) fylte.push_back(&r);
+    if (fylte.empty()) continue;
+    // The strip: the ink of each filled box side by side on white, enlarged twice.
+    int maks = 0;
+    for (auto* r : fylte) maks = std::max(maks, r->by1 - r->by0 + 1);
+    const int mellom = std::max(2, static_cast<int>(0.18 * maks)), marg = std::max(2, static_cast<int>(0.6 * maks));
+    int bredde = 2 * marg;
+    for (auto* r : fylte) bredde += r->bx1 - r->bx0 + 1 + mellom;
+    const int hoyde = maks + 2 * marg;
+    std::vector<unsigned char> stripe(static_cast<size_t>(bredde) * hoyde, 255);
+    int x = marg;
+    for (auto* r : fylte) {
+      for (int yy = r->by0; yy <= r->by1; yy++)
+        for (int xx = r->bx0; xx <= r->bx1; xx++)
+          stripe[static_cast<size_t>(marg + yy - r->by0) * bredde + x + xx - r->bx0] = gra[static_cast<size_t>(yy) * W + xx];
+      x += r->bx1 - r->bx0 + 1 + mellom;
+    }
+    std::vector<unsigned char> stor(static_cast<size_t>(bredde) * 2 * hoyde * 2);
+    for (int yy = 0; yy < 2 * hoyde; yy++)
+      for (int xx = 0; xx < 2 * bredde; xx++) {
+        const double sx = std::max(0.0, (xx + 0.5) / 2 - 0.5), sy = std::max(0.0, (yy + 0.5) / 2 - 0.5);
+        const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+        const int x1 = std::min(bredde - 1, x0 + 1), y1 = std::min(hoyde - 1, y0 + 1);
+        const double fx = sx - x0, fy = sy - y0;
+        auto p = [&](int a, int b) { return stripe[static_cast<size_t>(b) * bredde + a]; };
+        stor[static_cast<size_t>(yy) * 2 * bredde + xx] = static_cast<unsigned char>(std::lround(
+            (p(x0, y0) * (1 - fx) + p(x1, y0) * fx) * (1 - fy) + (p(x0, y1) * (1 - fx) + p(x1, y1) * fx) * fy));
+      }
+    auto bilde_av = syn::fra_grapiksler(2 * bredde, 2 * hoyde, std::move(stor));
+    std::string tekst;
+    float tillit = 1;
+    if (auto lest = syn::les_tekst(*bilde_av, g, std::nullopt, 0, true); lest)
+      for (const auto& l : *lest) {
+        for (char c : l.tekst)
+          if (c != ' ') tekst += c;
+        tillit = std::min(tillit, l.tillit);
+      }
+    const auto& f0 = gruppe.front();
+    const auto& f1 = gruppe.back();
+    const int fx0 = f0.x0, fx1 = f1.x1, fy0 = std::min(f0.y0, f1.y0), fy1 = std::max(f0.y1, f1.y1);
+    auto inne = [&](const json& b) {
+      const double cx = (b["x"].get<double>() + b["bredde"].get<double>() / 2) * W;
+      const double cy = (1 - b["y"].get<double>() - b["hoyde"].get<double>() / 2) * H;
+      return cx >= fx0 && cx <= fx1 && cy >= fy0 && cy <= fy1;
+    };
+    if (fylte.size() == 11 && gyldig_fodselsnummer(tekst)) {
+      json linje = {{"tekst", tekst}, {"boks", norm(fx0, fy0, fx1, fy1)}, {"tillit", tillit}, {"ord", json::array()},
+                    {"kilde", "rutefelt"}};
+      for (size_t i = 0; i < 11; i++)
+        linje["ord"].push_back({{"start", i}, {"end", i + 1}, {"boks", norm(ruter[i].ix0, ruter[i].iy0, ruter[i].ix1, ruter[i].iy1)}});
+      // General recognition's pieces of the field go; the line goes where the first stood.
+      json nye = json::array();
+      bool satt = false;
+      for (auto& l : linjer) {
+        if (!inne(l["boks"]) && !(l.contains("ord") && std::any_of(l["ord"].begin(), l["ord"].end(), [&](const json& o) { return inne(o["boks"]); }))) {
+          nye.push_back(l);
+          continue;
+        }
+        if (!satt) nye.push_back(linje), satt = true;
+      }
+      if (!satt) {
+        // Top down: before the first line whose centre lies below the field's.
+        const double midt = 1 - (fy0 + fy1) / 2.0 / H;
+        size_t i = 0;
+        while (i < nye.size() && nye[i]["boks"]["y"].get<double>() + nye[i]["boks"]["hoyde"].get<double>() / 2 >= midt) i++;
+        nye.insert(nye.begin() + static_cast<long>(i), linje);
+      }
+      linjer = std::move(nye);
+      continue;
+    }
+    // Printed box numbering (1 2 3 … under a field) is no data.
+    const bool nummerering = tekst.size() >= 8 && (std::string("012345678910").rfind(tekst.substr(0, 8), 0) == 0 ||
+                                                   std::string("1234567891011").rfind(tekst.substr(0, 8), 0) == 0);
+    if (fylte.size() <= 2 || nummerering) continue;
+    if (!svar.contains("tvang")) svar["tvang"] = json::array();
+    svar["tvang"].push_back(norm(fx0, fy0, fx1, fy1));
+    if (fylte.size() >= 6) {
+      if (!svar.contains("ulesteFelt")) svar["ulesteFelt"] = json::array();
+      svar["ulesteFelt"].push_back({{"ramme", norm(fx0, fy0, fx1, fy1)}, {"lest", tekst}});
+    }
+  }
+}
+
 }  // namespace
 
 Result<json> analyser(std::string_view bytes, const syn::Grenser& g) {
@@ -227,6 +328,7 @@ Result<json> analyser(std::string_view bytes, const syn::Grenser& g) {
     kjent.push_back(nr);
   }
   for (const auto& a : ansikter) svar["ansikter"].push_back(boks_json(a.boks));
+  les_rutefelt(*bilde, g, svar);
   return svar;
 }
 
@@ -251,6 +353,19 @@ syn::Flate boks_fra(const json& j) {
 
 // More boxes than this in one picture is no order a copy writer gives.
 constexpr size_t STORSTE_ANTALL_BOKSER = 20'000;
+
+// A pixel rectangle from the page: whole numbers, none negative, none beyond a picture's size.
+syn::Piksel rute_fra(const json& r) {
+  auto tall = [&](const char* n) {
+    auto v = r.find(n);
+    if (v == r.end() || !v->is_number_integer()) throw std::runtime_error(std::string("rute mangler ") + n);
+    auto t = v->get<long long>();
+    if (t < 0 || t > 1'000'000) throw std::runtime_error(std::string("rute har ugyldig ") + n);
+    return static_cast<int>(t);
+  };
+  if (!r.is_object()) throw std::runtime_error("en rute må være et objekt");
+  return {tall("x"), tall("y"), tall("bredde"), tall("hoyde")};
+}
 
 }  // namespace
 
@@ -290,11 +405,47 @@ Result<json> sladd(std::string_view bytes, const json& ordre, const syn::Grenser
     if (format != "png" && format != "jpeg") throw std::runtime_error("formatet må være png eller jpeg");
     o.jpeg = format == "jpeg";
     if (auto k = ordre.find("kvalitet"); k != ordre.end() && k->is_number()) o.kvalitet = std::clamp(k->get<int>(), 1, 100);
+    if (auto it = ordre.find("utsnitt"); it != ordre.end() && !it->is_null()) {
+      if (!it->is_array() || it->size() > STORSTE_ANTALL_BOKSER) throw std::runtime_error("utsnitt må være en liste");
+      for (const auto& r : *it) o.utsnitt.push_back(rute_fra(r));
+      auto f = ordre.value("utsnittformat", std::string("png"));
+      if (f != "png" && f != "jpeg") throw std::runtime_error("utsnittformatet må være png eller jpeg");
+      o.utsnitt_jpeg = f == "jpeg";
+    }
   } catch (const std::exception& e) {
     return feil(std::string("Sladdeordren er ugyldig: ") + e.what());
   }
   Plass plass;
   NIVRA_PROV(ut, syn::sladd(bytes, g, o));
+  json svar{{"data", base64_kod(ut.bytes)}, {"bredde", ut.bredde}, {"hoyde", ut.hoyde}};
+  if (!o.utsnitt.empty()) {
+    svar["utsnitt"] = json::array();
+    for (const auto& u : ut.utsnitt)
+      svar["utsnitt"].push_back({{"x", u.rute.x}, {"y", u.rute.y}, {"bredde", u.rute.bredde},
+                                 {"hoyde", u.rute.hoyde}, {"data", base64_kod(u.bytes)}});
+  }
+  return svar;
+}
+
+Result<json> lim_inn(std::string_view bytes, const json& biter, const std::string& format, int kvalitet,
+                     const syn::Grenser& g) {
+  if (auto s = sjekk_for_dekoding(bytes, g); !s.ok()) return s.feil();
+  if (format != "png" && format != "jpeg") return feil("Formatet må være png eller jpeg.");
+  std::vector<syn::Utsnitt> liste;
+  try {
+    if (!biter.is_array() || biter.size() > STORSTE_ANTALL_BOKSER) throw std::runtime_error("biter må være en liste");
+    for (const auto& b : biter) {
+      auto data = b.at("data");
+      if (!data.is_string()) throw std::runtime_error("et utsnitt mangler data");
+      auto rå = dekod_base64(data.get<std::string>());
+      if (!rå) throw std::runtime_error("et utsnitt har ugyldig Base64");
+      liste.push_back({rute_fra(b), std::move(*rå)});
+    }
+  } catch (const std::exception& e) {
+    return feil(std::string("Utsnittene er ugyldige: ") + e.what());
+  }
+  Plass plass;
+  NIVRA_PROV(ut, syn::lim_inn(bytes, g, liste, format == "jpeg", std::clamp(kvalitet, 1, 100)));
   return json{{"data", base64_kod(ut.bytes)}, {"bredde", ut.bredde}, {"hoyde", ut.hoyde}};
 }
 

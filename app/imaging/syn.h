@@ -21,7 +21,15 @@ Result<json> analyser(std::string_view bytes, const plattform::syn::Grenser& g =
 // pixelated, the picture encoded anew without metadata. The order is the command's JSON:
 // {"fyll": [box], "pikseler": [{"boks": box, "ruter": n}], "format": "png" | "jpeg"} with
 // boxes normalised as the analysis gives them.
+// With "utsnitt" (pixel rectangles {x, y, bredde, hoyde}, origin top left) the answer also
+// holds "utsnitt": each rectangle with "data", its pixels before painting as Base64 PNG (or
+// JPEG with "utsnittformat": "jpeg").
 Result<json> sladd(std::string_view bytes, const json& ordre, const plattform::syn::Grenser& g = {});
+
+// The picture with the pieces ({x, y, bredde, hoyde, data}) pasted back in list order and
+// encoded anew as "png" or "jpeg" (`lim_utsnitt`): {data, bredde, hoyde}.
+Result<json> lim_inn(std::string_view bytes, const json& biter, const std::string& format, int kvalitet,
+                     const plattform::syn::Grenser& g = {});
 
 // Width and height of a PNG or JPEG from its header bytes alone.
 std::optional<std::pair<long long, long long>> bildemal(std::string_view bytes);

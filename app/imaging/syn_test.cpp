@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/base64.h"
+#include "imaging/rutefelt.h"
 
 namespace nivra::imaging {
 namespace {
@@ -191,6 +192,78 @@ TEST(Sladd, BoksOverNummeretTarDetUtAvBildet) {
   const std::string t = alt_tekst(*etter);
   EXPECT_EQ(t.find("15076510013"), std::string::npos) << t;
   EXPECT_NE(t.find("Kari Nordmann"), std::string::npos) << t;
+}
+
+// The form's eleven boxes are one field, read as one line of digits tied to their boxes; the
+// broken pieces general recognition made of it are gone.
+TEST(Rutefelt, ElleveRuterMedEtFodselsnummerBlirEnLinje) {
+  auto svar = analyser(les("skjema.png"));
+  ASSERT_TRUE(svar.ok()) << svar.feiltekst();
+  int funnet = 0;
+  for (const auto& l : (*svar)["tekst"]) {
+    if (l.value("kilde", "") != "rutefelt") continue;
+    funnet++;
+    EXPECT_EQ(l["tekst"], "15076510013");
+    ASSERT_EQ(l["ord"].size(), 11u);
+    // The first box starts at x 60 of 1400.
+    EXPECT_NEAR(l["ord"][0]["boks"]["x"].get<double>(), 63.0 / 1400, 0.01);
+  }
+  EXPECT_EQ(funnet, 1) << svar->dump();
+  EXPECT_FALSE(svar->contains("tvang"));
+}
+
+// Nine boxes of marks: no number comes of them, so the whole field is covered and unread.
+TEST(Rutefelt, EtFyltFeltSomIkkeKanLesesSladdesHelt) {
+  auto svar = analyser(les("skjema-uleselig.png"));
+  ASSERT_TRUE(svar.ok()) << svar.feiltekst();
+  ASSERT_TRUE(svar->contains("tvang")) << svar->dump();
+  ASSERT_EQ((*svar)["tvang"].size(), 1u);
+  const auto& t = (*svar)["tvang"][0];
+  EXPECT_NEAR(t["x"].get<double>(), 60.0 / 1400, 0.01);
+  EXPECT_NEAR(t["bredde"].get<double>(), 870.0 / 1400, 0.02);
+  EXPECT_EQ((*svar)["ulesteFelt"].size(), 1u);
+  for (const auto& l : (*svar)["tekst"]) EXPECT_NE(l.value("kilde", ""), "rutefelt");
+}
+
+TEST(Rutefelt, FodselsnummerKontrollOgTomSide) {
+  EXPECT_TRUE(gyldig_fodselsnummer("15076510013"));
+  EXPECT_FALSE(gyldig_fodselsnummer("15076510014"));
+  EXPECT_FALSE(gyldig_fodselsnummer("1507651001"));
+  // A page of nothing but white, or of dense ink, has no fields.
+  std::vector<unsigned char> hvit(400 * 300, 255), svart(400 * 300, 0);
+  EXPECT_TRUE(finn_rutefelt(hvit.data(), 400, 300).empty());
+  EXPECT_TRUE(finn_rutefelt(svart.data(), 400, 300).empty());
+}
+
+// The pieces kept before painting, pasted back into the painted copy, give the picture the
+// decoder saw: the same pixels, so the same bytes from the same encoder.
+TEST(Utsnitt, BiteneLimtTilbakeGirBildetSomDetVar) {
+  const std::string brev = les("brev.png");
+  auto rent = sladd(brev, {{"format", "png"}});
+  ASSERT_TRUE(rent.ok()) << rent.feiltekst();
+  json ordre = {{"fyll", {{{"x", 0.1}, {"y", 0.2}, {"bredde", 0.3}, {"hoyde", 0.1}, {"merke", "[Person 1]"}}}},
+                {"pikseler", {{{"boks", {{"x", 0.6}, {"y", 0.5}, {"bredde", 0.2}, {"hoyde", 0.3}}}, {"ruter", 4}}}},
+                {"format", "png"},
+                // The second area runs past the right edge: it is cut at the picture.
+                {"utsnitt", {{{"x", 144}, {"y", 480}, {"bredde", 512}, {"hoyde", 96}},
+                             {{"x", 944}, {"y", 128}, {"bredde", 700}, {"hoyde", 240}}}}};
+  auto sladdet = sladd(brev, ordre);
+  ASSERT_TRUE(sladdet.ok()) << sladdet.feiltekst();
+  ASSERT_EQ((*sladdet)["utsnitt"].size(), 2u);
+  EXPECT_EQ((*sladdet)["utsnitt"][1]["bredde"], 1600 - 944);
+  const auto kopi = *base64_dekod((*sladdet)["data"].get<std::string>());
+  ASSERT_NE(kopi, *base64_dekod((*rent)["data"].get<std::string>()));
+
+  auto tilbake = lim_inn(kopi, (*sladdet)["utsnitt"], "png", 92);
+  ASSERT_TRUE(tilbake.ok()) << tilbake.feiltekst();
+  EXPECT_EQ((*tilbake)["bredde"], 1600);
+  EXPECT_EQ(*base64_dekod((*tilbake)["data"].get<std::string>()), *base64_dekod((*rent)["data"].get<std::string>()));
+
+  // A piece whose pixels do not have its rectangle's size is refused, never stretched.
+  json feil = (*sladdet)["utsnitt"];
+  feil[0]["bredde"] = 100;
+  EXPECT_EQ(lim_inn(kopi, feil, "png", 92).feiltekst(), "Et utsnitt har feil størrelse.");
+  EXPECT_FALSE(lim_inn(kopi, {{{"x", -1}, {"y", 0}, {"bredde", 1}, {"hoyde", 1}, {"data", ""}}}, "png", 92).ok());
 }
 
 TEST(Sladd, EnSkraLinjeFarVinkelenOgDekkesAvEnBoksSomFolgerDen) {

@@ -222,7 +222,20 @@ Result<std::unique_ptr<Bilde>> dekod(std::string_view bytes, const Grenser& g) {
   return std::unique_ptr<Bilde>(std::make_unique<CvBilde>(std::move(grå)));
 }
 
-Result<std::vector<Linje>> les_tekst(const Bilde& b, const Grenser& g, std::optional<Flate> omrade, double min_hoyde) {
+std::vector<unsigned char> grapiksler(const Bilde& b) {
+  const cv::Mat& grå = som_cv(b).grå();
+  std::vector<unsigned char> ut(static_cast<size_t>(grå.cols) * grå.rows);
+  for (int y = 0; y < grå.rows; y++) std::copy_n(grå.ptr<unsigned char>(y), grå.cols, ut.data() + static_cast<size_t>(y) * grå.cols);
+  return ut;
+}
+
+std::unique_ptr<Bilde> fra_grapiksler(int bredde, int hoyde, std::vector<unsigned char> data) {
+  cv::Mat m(hoyde, bredde, CV_8UC1, data.data());
+  return std::make_unique<CvBilde>(m.clone());
+}
+
+Result<std::vector<Linje>> les_tekst(const Bilde& b, const Grenser& g, std::optional<Flate> omrade, double min_hoyde,
+                                     bool en_linje) {
   const cv::Mat& grå = som_cv(b).grå();
   const int W = grå.cols, H = grå.rows;
   auto* api = motor();
@@ -237,7 +250,12 @@ Result<std::vector<Linje>> les_tekst(const Bilde& b, const Grenser& g, std::opti
   }
   tesseract::ETEXT_DESC tilsyn;
   tilsyn.set_deadline_msecs(g.sekunder_per_lesing * 1000);
-  if (api->Recognize(&tilsyn) != 0 || tilsyn.deadline_exceeded()) {
+  // The engine is this thread's and read page after page: its own mode comes back after the strip.
+  const auto modus = api->GetPageSegMode();
+  if (en_linje) api->SetPageSegMode(tesseract::PSM_RAW_LINE);
+  const bool stoppet = api->Recognize(&tilsyn) != 0 || tilsyn.deadline_exceeded();
+  api->SetPageSegMode(modus);
+  if (stoppet) {
     api->Clear();
     return feil("Tekstgjenkjenningen brukte for lang tid på bildet og ble stoppet.");
   }
@@ -350,7 +368,20 @@ Result<Sladdet> sladd(std::string_view bytes, const Grenser& g, const Sladdeordr
   const int W = bilde.cols, H = bilde.rows;
   if (static_cast<long long>(W) * H > g.storste_piksler)
     return feil("Bildet er for stort til å leses her (" + std::to_string(W) + " × " + std::to_string(H) + " piksler).");
+  std::vector<Utsnitt> utsnitt;
   try {
+    // The kept pixels come from the decoded picture itself, before any box is painted: the
+    // same decoder reads the copy when it is put back, so the pieces fit it exactly.
+    for (const auto& p : o.utsnitt) {
+      cv::Rect r = cv::Rect(p.x, p.y, p.bredde, p.hoyde) & cv::Rect(0, 0, W, H);
+      if (r.width < 1 || r.height < 1) continue;
+      std::vector<uchar> del;
+      std::vector<int> valg;
+      if (o.utsnitt_jpeg) valg = {cv::IMWRITE_JPEG_QUALITY, 95};
+      if (!cv::imencode(o.utsnitt_jpeg ? ".jpg" : ".png", bilde(r), del, valg))
+        return feil("Klarte ikke å ta vare på det som sto under feltene.");
+      utsnitt.push_back({{r.x, r.y, r.width, r.height}, std::string(del.begin(), del.end())});
+    }
     // Faces first, so a text box lying over a face is painted over the pixelation.
     for (const auto& p : o.pikseler) {
       cv::Rect r = piksler(p.boks, W, H);
@@ -376,9 +407,43 @@ Result<Sladdet> sladd(std::string_view bytes, const Grenser& g, const Sladdeordr
     std::vector<int> valg;
     if (o.jpeg) valg = {cv::IMWRITE_JPEG_QUALITY, std::clamp(o.kvalitet, 1, 100)};
     if (!cv::imencode(o.jpeg ? ".jpg" : ".png", bilde, ut, valg)) return feil("Klarte ikke å lagre det sladdede bildet.");
-    return Sladdet{std::string(ut.begin(), ut.end()), W, H};
+    return Sladdet{std::string(ut.begin(), ut.end()), W, H, std::move(utsnitt)};
   } catch (const cv::Exception& e) {
     return feil(std::string("Klarte ikke å lagre det sladdede bildet: ") + e.what());
+  }
+}
+
+Result<Sladdet> lim_inn(std::string_view bytes, const Grenser& g, const std::vector<Utsnitt>& biter, bool jpeg,
+                        int kvalitet) {
+  cv::Mat bilde;
+  try {
+    cv::Mat rå(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<char*>(bytes.data()));
+    bilde = cv::imdecode(rå, cv::IMREAD_COLOR);
+  } catch (const cv::Exception& e) {
+    return feil(std::string("Bildet lar seg ikke åpne: ") + e.what());
+  }
+  if (bilde.empty()) return feil("Bildet lar seg ikke åpne: formatet er ukjent eller filen er skadet.");
+  const int W = bilde.cols, H = bilde.rows;
+  if (static_cast<long long>(W) * H > g.storste_piksler)
+    return feil("Bildet er for stort til å leses her (" + std::to_string(W) + " × " + std::to_string(H) + " piksler).");
+  try {
+    for (const auto& b : biter) {
+      if (b.bytes.empty()) return feil("Et utsnitt har feil størrelse.");
+      cv::Mat rå(1, static_cast<int>(b.bytes.size()), CV_8UC1, const_cast<char*>(b.bytes.data()));
+      cv::Mat del = cv::imdecode(rå, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
+      if (del.empty() || del.cols != b.rute.bredde || del.rows != b.rute.hoyde)
+        return feil("Et utsnitt har feil størrelse.");
+      cv::Rect mål = cv::Rect(b.rute.x, b.rute.y, del.cols, del.rows) & cv::Rect(0, 0, W, H);
+      if (mål.width < 1 || mål.height < 1) continue;
+      del(cv::Rect(mål.x - b.rute.x, mål.y - b.rute.y, mål.width, mål.height)).copyTo(bilde(mål));
+    }
+    std::vector<uchar> ut;
+    std::vector<int> valg;
+    if (jpeg) valg = {cv::IMWRITE_JPEG_QUALITY, std::clamp(kvalitet, 1, 100)};
+    if (!cv::imencode(jpeg ? ".jpg" : ".png", bilde, ut, valg)) return feil("Klarte ikke å lagre bildet.");
+    return Sladdet{std::string(ut.begin(), ut.end()), W, H, {}};
+  } catch (const cv::Exception& e) {
+    return feil(std::string("Klarte ikke å lagre bildet: ") + e.what());
   }
 }
 

@@ -58,10 +58,18 @@ std::optional<std::pair<long long, long long>> mal_fra_hode(std::string_view byt
 // Decodes the bytes (EXIF orientation applied) within the limits; an error text in Norwegian.
 Result<std::unique_ptr<Bilde>> dekod(std::string_view bytes, const Grenser& g);
 
+// The decoded picture's grey values, row by row (W × H bytes, 0 black, 255 white).
+std::vector<unsigned char> grapiksler(const Bilde& b);
+
+// A picture made of grey values (W × H bytes, row by row), for recognising a cut-out strip.
+std::unique_ptr<Bilde> fra_grapiksler(int bredde, int hoyde, std::vector<unsigned char> data);
+
 // Text lines in reading order, optionally only inside `omrade` and only lines at least
 // `min_hoyde` of the region high. Fails when recognition cannot start or runs out of time.
+// With `en_linje` the picture is read as one raw line of characters (a comb field's strip),
+// with no layout analysis that could split it.
 Result<std::vector<Linje>> les_tekst(const Bilde& b, const Grenser& g, std::optional<Flate> omrade = std::nullopt,
-                                     double min_hoyde = 0);
+                                     double min_hoyde = 0, bool en_linje = false);
 
 // Frontal faces in the whole picture.
 Result<std::vector<Funnet>> finn_ansikter(const Bilde& b);
@@ -98,20 +106,43 @@ struct Fyll {
   std::optional<Skraa> skraa;  // painted turned instead of upright
 };
 
+// A pixel rectangle, origin at the top left.
+struct Piksel {
+  int x = 0, y = 0, bredde = 0, hoyde = 0;
+};
+
+// A rectangle of a picture with its pixels encoded on their own.
+struct Utsnitt {
+  Piksel rute;
+  std::string bytes;
+};
+
 struct Sladdeordre {
   std::vector<Fyll> fyll;
   std::vector<Pikselering> pikseler;
   bool jpeg = false;  // else PNG
   int kvalitet = 92;
+  // Areas whose pixels are kept before anything is painted (the encrypted cut-outs of a
+  // pseudonymised copy), encoded as PNG, or as JPEG at quality 95 when `utsnitt_jpeg`.
+  std::vector<Piksel> utsnitt;
+  bool utsnitt_jpeg = false;
 };
 
 struct Sladdet {
   std::string bytes;
   int bredde = 0, hoyde = 0;
+  std::vector<Utsnitt> utsnitt;
 };
 
 // The picture decoded in colour (EXIF orientation applied, as the analysis sees it), painted
 // and encoded anew. The encoder writes pixels only: no EXIF, XMP, ICC or text chunks survive.
 Result<Sladdet> sladd(std::string_view bytes, const Grenser& g, const Sladdeordre& o);
+
+// The picture with the pieces pasted back in the given order (each clipped at the edges),
+// encoded anew as PNG or as JPEG at `kvalitet`. A piece whose decoded size is not its
+// rectangle's fails with "Et utsnitt har feil størrelse.". The answer's size is the
+// decoded picture's, so the caller can compare it with the size the pieces were cut from.
+Result<Sladdet> lim_inn(std::string_view bytes, const Grenser& g, const std::vector<Utsnitt>& biter, bool jpeg,
+                        int kvalitet);
 
 }  // namespace nivra::plattform::syn

@@ -45,6 +45,17 @@ for i in $(seq 0 10); do
 done
 convert "${args[@]}" "$ut/skjema.png"
 
+# The same field filled with marks no recognition reads as digits: nine crossed boxes.
+args=(-size 1400x400 xc:white -font "$font" -pointsize 36 -fill black -annotate +60+90 'Fødselsnummer (11 siffer)'
+  -fill none -stroke black -strokewidth 3)
+x=60
+for i in $(seq 0 10); do
+  args+=(-draw "rectangle $x,140 $((x + 70)),230")
+  [ "$i" -lt 9 ] && args+=(-draw "line $((x + 18)),160 $((x + 52)),210" -draw "line $((x + 52)),160 $((x + 18)),210")
+  x=$((x + 80))
+done
+convert "${args[@]}" "$ut/skjema-uleselig.png"
+
 # A plate in a frame, as a photo of the back of a car shows it.
 convert -size 1200x700 xc:'#8a8f96' -fill white -stroke black -strokewidth 6 \
   -draw 'roundrectangle 300,280 900,420 12,12' -stroke none -fill black -font "$font" -pointsize 110 \

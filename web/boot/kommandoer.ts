@@ -213,7 +213,24 @@ export const KOMMANDOER = {
   // One picture's text lines with word boxes, its faces and plates.
   analyser_bilde: k<{ data: string }, Bildeanalyse>(),
   // A picture's cleaned copy: boxes painted, faces pixelated, encoded anew without metadata.
-  sladd_bilde: k<{ data: string; ordre: Bildeordre }, { data: string; bredde: number; hoyde: number }>(),
+  sladd_bilde: k<
+    { data: string; ordre: Bildeordre },
+    {
+      data: string;
+      bredde: number;
+      hoyde: number;
+      utsnitt?: { x: number; y: number; bredde: number; hoyde: number; data: string }[];
+    }
+  >(),
+  lim_utsnitt: k<
+    {
+      data: string;
+      biter: { x: number; y: number; bredde: number; hoyde: number; data: string }[];
+      format: 'png' | 'jpeg';
+      kvalitet?: number;
+    },
+    { data: string; bredde: number; hoyde: number }
+  >(),
 
   // Backups
   sikkerhetskopi_plass: k<{ root: string; filer: string[] }, Plass>(),

@@ -22,6 +22,8 @@ export interface TekstBoks {
   tillit: number;
   ord?: Ordboks[];
   vinkel?: number;
+  /** "rutefelt": read from a comb field's boxes, one word per box. */
+  kilde?: string;
 }
 
 export interface Bildeanalyse {
@@ -32,6 +34,10 @@ export interface Bildeanalyse {
   /** Pixels of the picture as it was analysed (orientation applied); older back ends leave them out. */
   bredde?: number;
   hoyde?: number;
+  /** Filled comb fields that could not be read: covered in any copy all the same. */
+  tvang?: Boks[];
+  /** Those of them with six or more filled boxes, with what recognition made of them. */
+  ulesteFelt?: { ramme: Boks; lest: string }[];
 }
 
 export function erBildeanalyse(v: unknown): v is Bildeanalyse {

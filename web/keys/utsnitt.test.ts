@@ -9,6 +9,7 @@ import {
   hentUtsnitt,
   klippUt,
   leggInnUtsnitt,
+  settTilbake,
   slåSammen,
   tilRute,
   utenUtsnitt,
@@ -16,6 +17,7 @@ import {
   åpneUtsnittpakke,
   type Bildekodek,
   type Piksler,
+  type Utsnittlimer,
 } from './utsnitt';
 
 const rot = (n: number) => Buffer.alloc(32, n).toString('base64');
@@ -156,6 +158,33 @@ describe('sealed cut-outs', () => {
     // A resized copy cannot take its cut-outs back.
     const mindre = leggInnUtsnitt(kodek.kod(bilde(32, 48), 'image/png') as Uint8Array, konvolutt).bytes;
     await assert.rejects(åpneUtsnitt(mindre, [nøkkel], kodek), { message: UTSNITTEKST.annenStørrelse });
+  });
+
+  it('a paster gets the pieces last layer first and its size is checked like a decoded picture', async () => {
+    const nøkkel = await lagNøkkelobjekt(rot(6));
+    const original = bilde(32, 32);
+    // Two passes over the same place: the first layer holds the untouched pixels and must win.
+    const første = await klippUt(original, [{ x: 0, y: 0, bredde: 16, høyde: 16 }], kodek);
+    const grå = { ...original, data: new Uint8Array(original.data.length).fill(128) };
+    const andre = await klippUt(grå, [{ x: 0, y: 0, bredde: 16, høyde: 16 }], kodek);
+    const konvolutt = await forseglUtsnitt(nøkkel, { art: 'bilde', bredde: 32, høyde: 32, lag: [første, andre] });
+    const svart = { ...original, data: new Uint8Array(original.data.length) };
+    const kopi = leggInnUtsnitt(kodek.kod(svart, 'image/png') as Uint8Array, konvolutt).bytes;
+    const rekkefølge: Uint8Array[] = [];
+    const limer = (størrelse: number): Utsnittlimer => ({
+      lim: async (b, biter, type, kvalitet) => {
+        rekkefølge.push(...biter.map((x) => x.bilde));
+        const p = await kodek.dekod(b);
+        for (const x of biter) await settTilbake(p, [[x]], kodek);
+        return { bytes: await kodek.kod(p, type, kvalitet), bredde: størrelse, høyde: 32 };
+      },
+    });
+    const tilbake = await åpneUtsnitt(kopi, [nøkkel], limer(32));
+    assert.deepEqual(rekkefølge, [andre[0].bilde, første[0].bilde]);
+    const vist = await kodek.dekod(tilbake!.bytes);
+    assert.deepEqual(vist.data.subarray(0, 16 * 4), original.data.subarray(0, 16 * 4));
+    assert.equal(tilbake!.områder, 2);
+    await assert.rejects(åpneUtsnitt(kopi, [nøkkel], limer(31)), { message: UTSNITTEKST.annenStørrelse });
   });
 
   it('a container whose blob lengths do not add up, or of an unknown kind, is refused', async () => {

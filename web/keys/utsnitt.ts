@@ -59,6 +59,47 @@ export interface Bildekodek {
   dekod(b: Uint8Array): Promise<Piksler> | Piksler;
 }
 
+/**
+ * Pasting done where the picture is decoded, so the whole picture never travels as pixels:
+ * the pieces in the order they are pasted (the last layer first), the result encoded as
+ * `type`, with the size of the decoded picture.
+ */
+export interface Utsnittlimer {
+  lim(
+    bilde: Uint8Array,
+    biter: readonly Utsnittbit[],
+    type: Bildetype,
+    kvalitet: number,
+  ): Promise<{ bytes: Uint8Array; bredde: number; høyde: number }>;
+}
+
+/** The pieces of the layers in the order they go back: the last layer first. */
+export const limeorden = (lag: readonly Utsnittbit[][]): Utsnittbit[] => [...lag].reverse().flat();
+
+/**
+ * The picture with the pieces put back, through the codec or the paster; `størrelse` is the
+ * size the pieces were cut from, and `annen` the error when the picture is another size.
+ */
+export async function limTilbake(
+  bilde: Uint8Array,
+  lag: readonly Utsnittbit[][],
+  kodek: Bildekodek | Utsnittlimer,
+  type: Bildetype,
+  kvalitet: number,
+  størrelse: { bredde: number; høyde: number },
+  annen: string,
+): Promise<Uint8Array> {
+  if ('lim' in kodek) {
+    const r = await kodek.lim(bilde, limeorden(lag), type, kvalitet);
+    if (r.bredde !== størrelse.bredde || r.høyde !== størrelse.høyde) throw new Error(annen);
+    return r.bytes;
+  }
+  const p = await kodek.dekod(bilde);
+  if (p.bredde !== størrelse.bredde || p.høyde !== størrelse.høyde) throw new Error(annen);
+  await settTilbake(p, lag, kodek);
+  return kodek.kod(p, type, kvalitet);
+}
+
 export interface Bildeutsnitt {
   art: 'bilde';
   bredde: number;
@@ -391,7 +432,7 @@ export function utenUtsnitt(bilde: Uint8Array): Uint8Array {
 export async function åpneUtsnitt(
   bilde: Uint8Array,
   nøkler: readonly Pick<Nøkkelobjekt, 'åpne'>[],
-  kodek: Bildekodek,
+  kodek: Bildekodek | Utsnittlimer,
 ): Promise<{ bytes: Uint8Array; områder: number } | null> {
   const konvolutt = hentUtsnitt(bilde);
   if (!konvolutt) return null;
@@ -401,8 +442,7 @@ export async function åpneUtsnitt(
   const uten = utenUtsnitt(bilde);
   const antall = post.lag.reduce((s, l) => s + l.length, 0);
   if (!antall) return { bytes: uten, områder: 0 };
-  const p = await kodek.dekod(uten);
-  if (p.bredde !== post.bredde || p.høyde !== post.høyde) throw new Error(UTSNITTEKST.annenStørrelse);
-  await settTilbake(p, post.lag, kodek);
-  return { bytes: await kodek.kod(p, erPng(bilde) ? 'image/png' : 'image/jpeg', 0.95), områder: antall };
+  const type = erPng(bilde) ? 'image/png' : 'image/jpeg';
+  const bytes = await limTilbake(uten, post.lag, kodek, type, 0.95, post, UTSNITTEKST.annenStørrelse);
+  return { bytes, områder: antall };
 }

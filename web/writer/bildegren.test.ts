@@ -14,6 +14,9 @@ import { tiffSideantall as tiffSider } from '../documents/tiff';
 import { lagTiff, tiffside } from '../documents/testdata/lagtiff';
 import { skrivKopier, SKRIVETEKST } from './kopiskriver';
 import { testbakside } from './testbakside';
+import { tilbakeførFil } from './tilbakeforing';
+import { lagNøkkelobjekt } from '../keys/nokkelobjekt';
+import { hentUtsnitt, type Utsnittbit, type Utsnittlimer } from '../keys/utsnitt';
 import { mappelesingAv } from './testlesing';
 import { finnFunn } from '../detect/pipeline';
 import { ocrTilTekst, type Bildeanalyse } from '../documents/bildetekst';
@@ -192,7 +195,12 @@ test('faces are grown to take in hair and chin, and the order pixelates faces an
   assert.ok(kant.x + kant.bredde <= 1 && kant.y + kant.hoyde <= 1);
 
   const o: Bildeordre = bildeordre(
-    { ...BREV, slør: [{ x: 0, y: 0, bredde: 0.4, hoyde: 0.1 }], blokk: [{ x: 0.5, y: 0.5, bredde: 0.1, hoyde: 0.1 }] },
+    {
+      ...BREV,
+      slør: [{ x: 0, y: 0, bredde: 0.4, hoyde: 0.1 }],
+      blokk: [{ x: 0.5, y: 0.5, bredde: 0.1, hoyde: 0.1 }],
+      tvang: [{ x: 0.1, y: 0.1, bredde: 0.5, hoyde: 0.1 }],
+    },
     [],
     { format: 'jpeg', bredde: W, hoyde: H },
   );
@@ -201,7 +209,19 @@ test('faces are grown to take in hair and chin, and the order pixelates faces an
   assert.equal(o.pikseler[0].ruter, 4);
   // A veil 400 × 50 px: 3 × 400 / 50 cells across.
   assert.equal(o.pikseler[1].ruter, 24);
-  assert.deepEqual(o.fyll, [{ x: 0.5, y: 0.5, bredde: 0.1, hoyde: 0.1, merke: '' }]);
+  assert.deepEqual(o.fyll[0], { x: 0.5, y: 0.5, bredde: 0.1, hoyde: 0.1, merke: '' });
+  // An unread comb field 50 px high is covered whole, 6 px beyond its lines, without a label,
+  // even though no span lies over it.
+  const t = o.fyll[1];
+  assert.equal(o.fyll.length, 2);
+  assert.equal(t.merke, '');
+  for (const [a, b] of [
+    [t.x, 0.1 - 0.006],
+    [t.y, 0.1 - 0.012],
+    [t.bredde, 0.512],
+    [t.hoyde, 0.124],
+  ])
+    assert.ok(Math.abs(a - b) < 1e-9, JSON.stringify(t));
 });
 
 test('labels are one clean line, black redaction draws none, overlapping spans join', () => {
@@ -312,6 +332,67 @@ test('a picture copy covers the values, pixelates the face, is read back by reco
   const igjen2 = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
   assert.equal(igjen2.medMangler.length, 1, JSON.stringify(igjen2));
   assert.match(igjen2.ikkeRent[0], /^brev\.png — Fødselsnummer står igjen/u);
+});
+
+test('a pseudonymised picture copy carries what it covers, sealed, and only its key puts it back', async () => {
+  // A PNG of nothing but its signature and end: enough for a carrier chunk to go in.
+  const png = Buffer.from('89504e470d0a1a0a0000000049454e44ae426082', 'hex');
+  const ordrer: Bildeordre[] = [];
+  const b = await testbakside({ '/h/Bilder/brev.png': new Uint8Array(png) }, undefined, {
+    sladd_bilde: (a) => {
+      const { ordre } = a as { ordre: Bildeordre };
+      ordrer.push(ordre);
+      const utsnitt = (ordre.utsnitt ?? []).map((o, i) => ({ ...o, data: Buffer.from(`BIT${i}`).toString('base64') }));
+      return { data: png.toString('base64'), bredde: W, hoyde: H, ...(ordre.utsnitt ? { utsnitt } : {}) };
+    },
+    analyser_bilde: () => ({ tekst: [], ansikter: [], stottet: true, sprak: null }),
+  });
+  const { lesing, funn } = bildelesing(BREV);
+  const res = await skrivKopier(lesing, { funn, kodeform: 'kort' });
+  assert.deepEqual(res.skrevne, ['doc-0'], JSON.stringify(res.nektet));
+  // Every box and the face, on the grid, with the picture's own format.
+  const [o] = ordrer;
+  assert.equal(o.utsnittformat, 'png');
+  assert.ok(o.utsnitt!.length >= 1 && o.utsnitt!.every((u) => u.x % 16 === 0 && u.y % 16 === 0));
+  for (const f of [...o.fyll, ...o.pikseler.map((p) => p.boks)]) {
+    const [x, y] = [f.x * W, (1 - f.y - f.hoyde) * H];
+    assert.ok(
+      o.utsnitt!.some(
+        (u) => u.x <= x && u.y <= y && u.x + u.bredde >= x + f.bredde * W && u.y + u.hoyde >= y + f.hoyde * H,
+      ),
+      `${JSON.stringify(f)} lies in a kept area`,
+    );
+  }
+  const kopi = b.filer.get('/h/Bilder-klar/brev.png')!;
+  assert.ok(hentUtsnitt(kopi), 'the copy carries the envelope');
+
+  const limt: Utsnittbit[] = [];
+  const limer: Utsnittlimer = {
+    lim: async (_bilde, biter) => (limt.push(...biter), { bytes: Uint8Array.of(1), bredde: W, høyde: H }),
+  };
+  const tilbake = await tilbakeførFil('png', kopi, [b.nøkkel], limer);
+  assert.equal(tilbake.skrevet, true);
+  assert.equal(tilbake.områder, o.utsnitt!.length);
+  assert.deepEqual(
+    limt.map((x) => [x.x, x.y, x.bredde, x.høyde, Buffer.from(x.bilde).toString()]),
+    o.utsnitt!.map((u, i) => [u.x, u.y, u.bredde, u.hoyde, `BIT${i}`]),
+  );
+  const andre = await lagNøkkelobjekt(Buffer.alloc(32, 10).toString('base64'));
+  const feil = await tilbakeførFil('png', kopi, [andre], limer);
+  assert.equal(feil.skrevet, false);
+  assert.equal(
+    feil.grunn,
+    'bildet kan ikke gjøres om: utsnittene i bildet er laget med en nøkkel Nivra ikke har, eller endret',
+  );
+  assert.equal(
+    (await tilbakeførFil('png', kopi, [b.nøkkel])).grunn,
+    'bildet kan ikke gjøres om her: ingen bildebehandling',
+  );
+
+  // A label copy keeps nothing: there is nothing a key could open.
+  ordrer.length = 0;
+  await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  assert.equal(ordrer[0].utsnitt, undefined);
 });
 
 test('a photo without text still gets a copy with its face pixelated; a JPEG stays a JPEG', async () => {

@@ -4,6 +4,7 @@
 // the back end paints them and encodes the picture anew, which leaves every metadata block
 // (EXIF, XMP, text chunks) behind.
 import type { Bildeanalyse, Bildeboks } from '../documents';
+import { slåSammen, tilRute, type Område } from '../keys/utsnitt';
 
 /** A solid box, with the label it shows (empty: none). */
 export interface Fyllboks {
@@ -43,6 +44,24 @@ export interface Bildeordre {
   pikseler: { boks: Bildeboks; ruter: number }[];
   format: 'png' | 'jpeg';
   kvalitet?: number;
+  /** Pixel areas whose pixels the back end keeps before painting (the cut-outs of a pseudonymised copy). */
+  utsnitt?: Piksler[];
+  utsnittformat?: 'png' | 'jpeg';
+}
+
+/**
+ * The areas a pseudonymised copy keeps of a picture W × H pixels: every box and pixelated
+ * region the order paints (a turned box by the upright box around it), widened by the margin,
+ * snapped to the cut-out grid and merged, so that the areas never overlap.
+ */
+export function utsnittområder(ordre: Pick<Bildeordre, 'fyll' | 'pikseler'>, W: number, H: number): Område[] {
+  const tilPx = (b: Bildeboks) => {
+    const x0 = Math.floor(b.x * W);
+    const y0 = Math.floor((1 - b.y - b.hoyde) * H);
+    return { x: x0, y: y0, bredde: Math.ceil((b.x + b.bredde) * W) - x0, hoyde: Math.ceil((1 - b.y) * H) - y0 };
+  };
+  const bokser = [...ordre.fyll, ...ordre.pikseler.map((p) => p.boks)].filter((b) => b.bredde > 0 && b.hoyde > 0);
+  return slåSammen(bokser.map((b) => tilRute(tilPx(b), W, H)));
 }
 
 /** A replaced stretch of the recognised text (offsets into the text the reader made of it). */
@@ -54,6 +73,7 @@ export interface Bildespenn {
 
 type Analyse = Pick<Bildeanalyse, 'tekst'> & {
   ansikter?: Bildeboks[];
+  tvang?: Bildeboks[];
   slør?: Bildeboks[];
   blokk?: Bildeboks[];
   bredde?: number;
@@ -353,6 +373,12 @@ export function bildeordre(analyse: Analyse, spenn: readonly Bildespenn[], v: Bi
   const merke = v.utenMerker ? () => '' : (t: string) => merketekst((v.merke ?? ((x: string) => x))(t));
   const fyll = tekstbokser(analyse, spenn, v.bredde, v.hoyde, merke, v.dekket);
   for (const b of analyse.blokk ?? []) fyll.push({ ...klem(b), merke: '' });
+  // A comb field recognition could not read is covered whole, a little beyond its lines.
+  for (const b of analyse.tvang ?? []) {
+    const g = Math.max(2, 0.12 * b.hoyde * v.hoyde);
+    const [gx, gy] = [g / Math.max(1, v.bredde), g / Math.max(1, v.hoyde)];
+    fyll.push({ ...klem({ x: b.x - gx, y: b.y - gy, bredde: b.bredde + 2 * gx, hoyde: b.hoyde + 2 * gy }), merke: '' });
+  }
   const pikseler: Bildeordre['pikseler'] = [];
   for (const a of analyse.ansikter ?? []) pikseler.push({ boks: ansiktsboks(a), ruter: v.ruter ?? 4 });
   for (const s of analyse.slør ?? []) {

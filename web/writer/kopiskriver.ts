@@ -16,18 +16,21 @@ import { xlsTilXlsx } from '../documents/regneark';
 import { lagKontorkopi } from './kontorgren';
 import { MEDIETEKST, sladdMedier } from './kontormedier';
 import { lappEksempel } from './lappeksempel';
-import { bildeordre, samleSpenn, type Bildeordre, type Bildespenn } from './bildegren';
+import { bildeordre, samleSpenn, utsnittområder, type Bildeordre, type Bildespenn } from './bildegren';
 import { tiffSideantall, tiffSider } from '../documents/tiff';
 import { bilderSomPdf, lagPdfkopi, pdfdeler, sidetekst, type Pdfport } from './pdfgren';
 import { lagSvartPdf, svartHjemler, svartLapper, SVARTTEKST, utEndelse, type Svartskriver } from './svartgren';
 import { tilSvartPdf } from '../utskrift';
 import { lesPdf } from '../documents/pdfleser';
+import { pdfEgenskaper } from '../documents/pdfinnhold';
 import { erBildeanalyse, ocrTilTekst, sidestarter, type Bildeanalyse } from '../documents/bildetekst';
 import { avkodJsonEscapesMedKart, siterMerkelapper } from '../documents/jsontekst';
 import { filtypeFor } from '../documents/filtyper';
 import type { LestDokument } from '../documents/leseresultat';
 import type { Mappelesing } from '../scan/mappe';
 import { tildelKoder, type Kodetildeling } from '../keys/koder';
+import { forseglUtsnitt, leggInnUtsnitt, type Utsnittbit } from '../keys/utsnitt';
+import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
 import { lokalNøkkel } from '../projects/lokalnokkel';
 import {
   avtrykkPerEntitet, lesMottakerlogg, mappeslug, mottakerHistorikk, nyMottakerbok, oppdaterMottakerbok, skrivMottakerlogg, tidligereUtlevert,
@@ -326,10 +329,13 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
 
   let resolver: Kodetildeling | null = null;
   let nøkkelId: string | null = null;
+  // Pseudonymised copies of pictures and PDFs keep what they cover, sealed with this key.
+  let utsnittnøkkel: Pick<Nøkkelobjekt, 'lukk'> | null = null;
   if (kodeform === 'kort' || kodeform === 'full') {
     notat(SKRIVETEKST.regner);
     const nøkkel = await nøkkelIBruk();
     nøkkelId = nøkkel.id;
+    utsnittnøkkel = nøkkel;
     resolver = await tildelKoder(godtatte, nøkkel, 'nivra');
   }
   const register: Stavemåteregister = stavemåteregister();
@@ -700,7 +706,15 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
       });
       if (svart) for (const f of ordre.fyll) f.svart = true;
       const mal = async (o: Bildeordre) => fraBase64((await kall('sladd_bilde', { data: side.data, ordre: o })).data);
-      let bytes = await mal(ordre);
+      // The first painting also keeps what it covers; a repainting covers the same places.
+      const områder = utsnittnøkkel ? utsnittområder(ordre, a.bredde, a.hoyde) : [];
+      const første = await kall('sladd_bilde', {
+        data: side.data,
+        ordre: områder.length
+          ? { ...ordre, utsnitt: områder.map((o) => ({ x: o.x, y: o.y, bredde: o.bredde, hoyde: o.høyde })), utsnittformat: ordre.format }
+          : ordre,
+      });
+      let bytes = fraBase64(første.data);
       // A face the machine still sees after pixelation is painted again with coarser cells.
       let igjen = 0;
       if (ordre.pikseler.length && a.ansikter.length) {
@@ -715,8 +729,15 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
       ansikter += a.ansikter.length;
       sett += igjen;
       rørt ||= ordre.fyll.length > 0 || ordre.pikseler.length > 0;
+      if (utsnittnøkkel && første.utsnitt?.length) {
+        const biter: Utsnittbit[] = første.utsnitt.map((u) => ({ x: u.x, y: u.y, bredde: u.bredde, høyde: u.hoyde, bilde: fraBase64(u.data) }));
+        const konvolutt = await forseglUtsnitt(utsnittnøkkel, { art: 'bilde', bredde: første.bredde, høyde: første.hoyde, lag: [biter] });
+        bytes = leggInnUtsnitt(bytes, konvolutt).bytes;
+      }
       ferdige.push(bytes);
     }
+    const tvungne = sider.reduce((n, s) => n + (s.analyse.tvang?.length ?? 0), 0);
+    if (tvungne) L.rutefelt.push(`${renNavn} — ${tvungne} felt`);
     const flere = sider.length > 1 ? `${sider.length} sider, ` : '';
     L.bilder.push(`${renNavn} — ${flere}${felt} felt, ${ansikter} ansikt(er)${sett ? ` — ADVARSEL: ${sett} ansikt(er) lar seg fortsatt kjenne igjen` : ''}`);
     if (svart) {
@@ -770,7 +791,13 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
         const s = await kall('pdf_side', { path: fil.path, side: i, skala: PDFSKALA });
         return { ...s, png: s.bilde.replace(/^data:[^,]*,/u, '') };
       },
-      sladd: async (png, ordre) => fraBase64((await kall('sladd_bilde', { data: png, ordre })).data),
+      sladd: async (png, ordre) => {
+        const svar = await kall('sladd_bilde', { data: png, ordre });
+        const bytes = fraBase64(svar.data);
+        if (!svar.utsnitt) return bytes;
+        const utsnitt = svar.utsnitt.map((u) => ({ x: u.x, y: u.y, bredde: u.bredde, høyde: u.hoyde, bilde: fraBase64(u.data) }));
+        return { bytes, utsnitt, bredde: svar.bredde, høyde: svar.hoyde };
+      },
     };
     // The labels of the pages go through the file's corrections in the order the document
     // reads its places; a place the user keeps is not covered, and the verifier allows
@@ -814,7 +841,12 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
       // Codes: every place but the kept ones.
       return funnetPå(tekstkart)(tekst, ocr).filter((x) => !beholdt.some((b) => x.start < b.end && b.start < x.end));
     };
+    // A pseudonymised copy keeps the source's pages, text layer and properties, sealed in itself.
+    const utsnitt = utsnittnøkkel
+      ? { nøkkel: utsnittnøkkel, nøkkelId, egenskaper: { ...(await pdfEgenskaper(fraBase64(await kall('read_file_b64', { path: fil.path })))) } }
+      : undefined;
     const k = await lagPdfkopi(port, {
+      ...(utsnitt ? { utsnitt } : {}),
       spenn: sidespenn,
       analyse: (i) => {
         const a = analyser[i];

@@ -2,8 +2,10 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { PDFDocument, PDFName, PDFNumber } from 'pdf-lib';
 import {
+  PDFTILBAKE,
   bilderSomPdf,
   brytLinjer,
+  gjenopprettPdf,
   lagPdfkopi,
   pdfdeler,
   sidetekst,
@@ -17,6 +19,8 @@ import {
 import type { Bildeordre } from './bildegren';
 import type { Bildeanalyse } from '../documents/bildetekst';
 import { lesPdfHer } from '../documents/pdfleser';
+import { lagNøkkelobjekt } from '../keys/nokkelobjekt';
+import type { Utsnittbit, Utsnittlimer } from '../keys/utsnitt';
 
 // An 8 × 8 white JPEG: the page picture the fake page service draws.
 const JPEG = Buffer.from(
@@ -270,4 +274,71 @@ test('a picture on a text page is recognised too: its values are covered, except
   assert.ok(ola.y < 0.1 && ola.x < 0.1 + (0.3 * 7) / 17 && ola.x + ola.bredde > 0.4, JSON.stringify(ola));
   // The text layer stays the source's own text, cleaned.
   assert.equal(k.tekst, `Til [Person 1]\nFnr ${FNR} — «sak»`);
+});
+
+test('a pseudonymised PDF copy keeps its covered pixels, text layer and properties sealed, and only its key restores them', async () => {
+  const nøkkel = await lagNøkkelobjekt(Buffer.alloc(32, 7).toString('base64'));
+  const annen = await lagNøkkelobjekt(Buffer.alloc(32, 8).toString('base64'));
+  const ordrer: Bildeordre[] = [];
+  const port: Pdfport = {
+    antallSider: async () => 2,
+    side: async (i) => (i === 0 ? SIDE : side([linje('Ingenting her.', 50, 100)])),
+    sladd: async (_png, ordre) => {
+      ordrer.push(ordre);
+      const utsnitt: Utsnittbit[] = (ordre.utsnitt ?? []).map((o, i) => ({
+        ...o,
+        høyde: o.hoyde,
+        bilde: Uint8Array.of(i),
+      }));
+      return { bytes: new Uint8Array(JPEG), utsnitt };
+    },
+  };
+  const lag = (utsnitt: boolean) =>
+    lagPdfkopi(port, {
+      spenn: (tekst) => {
+        const p = tekst.indexOf(FNR);
+        return p >= 0 ? [{ start: p, end: p + FNR.length, token: '[FØDSELSNUMMER_K7Q2]' }] : [];
+      },
+      merke: (t) => t,
+      svart: false,
+      kildenavn: 'brev.pdf',
+      art: 'pseudonymer',
+      ...(utsnitt
+        ? { utsnitt: { nøkkel, nøkkelId: 'AB12-CD34', egenskaper: { Title: 'Brev til Kari', Author: 'Ola' } } }
+        : {}),
+    });
+  const k = await lag(true);
+  // The areas are the painted boxes on the grid: whole pixels, cut as JPEG.
+  const [o] = ordrer[0].utsnitt!;
+  assert.equal(ordrer[0].utsnittformat, 'jpeg');
+  assert.ok(
+    [o.x, o.y, o.bredde, o.hoyde].every(Number.isInteger) && o.x % 16 === 0 && o.y % 16 === 0,
+    JSON.stringify(o),
+  );
+  assert.equal(ordrer[1].utsnitt, undefined, 'a page with nothing covered keeps nothing');
+  const doc = await PDFDocument.load(k.bytes, { updateMetadata: false });
+  assert.equal(doc.catalog.lookup(PDFName.of('NivraNokkel'))?.toString(), '(AB12-CD34)');
+  assert.ok(!(await lesPdfHer(k.bytes)).text.includes(FNR));
+
+  const limt: Utsnittbit[][] = [];
+  const limer: Utsnittlimer = {
+    lim: async (_b, biter) => (limt.push([...biter]), { bytes: new Uint8Array(JPEG), bredde: 1667, høyde: 2222 }),
+  };
+  const tilbake = await gjenopprettPdf(k.bytes, [annen, nøkkel], limer);
+  assert.equal(tilbake?.områder, 1);
+  assert.equal(limt.length, 1, 'only the page with cut-outs is pasted');
+  const r = await lesPdfHer(tilbake!.bytes);
+  assert.ok(r.text.includes(FNR) && r.text.includes('Kari Nordmann') && !r.text.includes('FØDSELSNUMMER'), r.text);
+  const gjenopprettet = await PDFDocument.load(tilbake!.bytes, { updateMetadata: false });
+  assert.equal(gjenopprettet.getPageCount(), 2);
+  assert.equal(gjenopprettet.getTitle(), 'Brev til Kari');
+  assert.equal(gjenopprettet.getAuthor(), 'Ola');
+
+  await assert.rejects(gjenopprettPdf(k.bytes, [annen], limer), { message: PDFTILBAKE.feilNøkkel });
+  const kortere = await PDFDocument.load(k.bytes, { updateMetadata: false });
+  kortere.removePage(1);
+  await assert.rejects(gjenopprettPdf(await kortere.save(), [nøkkel], limer), { message: PDFTILBAKE.andreSider });
+  const annenStørrelse: Utsnittlimer = { lim: async () => ({ bytes: new Uint8Array(JPEG), bredde: 8, høyde: 8 }) };
+  await assert.rejects(gjenopprettPdf(k.bytes, [nøkkel], annenStørrelse), { message: PDFTILBAKE.annenStørrelse(1) });
+  assert.equal(await gjenopprettPdf((await lag(false)).bytes, [nøkkel], limer), null);
 });

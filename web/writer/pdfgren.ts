@@ -6,7 +6,10 @@ import {
   PDFDocument,
   PDFName,
   PDFNumber,
+  PDFDict,
   PDFRawStream,
+  PDFRef,
+  PDFString,
   rgb,
   StandardFonts,
   TextRenderingMode,
@@ -23,7 +26,16 @@ import {
 } from 'pdf-lib';
 import { inflate } from 'pako';
 import { ocrTilTekst, type Bildeanalyse, type Bildeboks } from '../documents';
-import { bildeordre, samleSpenn, type Bildeordre, type Bildespenn, type Fyllboks } from './bildegren';
+import { bildeordre, samleSpenn, utsnittområder, type Bildeordre, type Bildespenn, type Fyllboks } from './bildegren';
+import {
+  forseglUtsnitt,
+  limTilbake,
+  åpneUtsnittpakke,
+  type Bildekodek,
+  type Utsnittbit,
+  type Utsnittlimer,
+} from '../keys/utsnitt';
+import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
 
 /** One character of a drawn page: box and baseline origin in points from the page's top left. */
 export interface Sidetegn {
@@ -52,8 +64,23 @@ export interface TegnetSide {
 export interface Pdfport {
   antallSider(): Promise<number>;
   side(i: number): Promise<TegnetSide>;
-  /** The page picture painted by the order, as JPEG bytes. */
-  sladd(png: string, ordre: Bildeordre): Promise<Uint8Array>;
+  /**
+   * The page picture painted by the order, as JPEG bytes; with the order's `utsnitt` areas
+   * also the pixels under them before painting.
+   */
+  sladd(
+    png: string,
+    ordre: Bildeordre,
+  ): Promise<Uint8Array | { bytes: Uint8Array; utsnitt: Utsnittbit[]; bredde?: number; høyde?: number }>;
+}
+
+/** What a pseudonymised PDF copy keeps so that the key holder can have the source pages back. */
+export interface Pdfutsnittvalg {
+  nøkkel: Pick<Nøkkelobjekt, 'lukk'>;
+  /** The key's id, named in the catalog when it has the form of one. */
+  nøkkelId?: string | null;
+  /** The source's document properties. */
+  egenskaper: Record<string, string>;
 }
 
 export interface Pdfvalg {
@@ -70,6 +97,8 @@ export interface Pdfvalg {
   kildenavn: string;
   art: 'pseudonymer' | 'merkelapper';
   nå?: Date;
+  /** Pseudonymised copies: the covered pixels, the source text layer and properties, sealed in the copy. */
+  utsnitt?: Pdfutsnittvalg;
 }
 
 export interface Kodelisteside {
@@ -356,6 +385,8 @@ export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
   const tekster: string[] = [];
   let byttet = 0;
   let ansikter = 0;
+  const utsnittsider: { bredde: number; høyde: number; lag: Utsnittbit[][] }[] = [];
+  const kildelag: Kildeside[] = [];
   for (let i = 0; i < antall; i++) {
     const s = await port.side(i);
     const { tekst, kilde } = sidetekst(s.tegn);
@@ -405,7 +436,26 @@ export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
       tekster.push(bytt(ocr, spenn, (x) => x.token));
     }
     if (v.svart) for (const f of ordre.fyll) f.svart = true;
-    const jpeg = await port.sladd(s.png, { ...ordre, kvalitet: 82 });
+    const områder = v.utsnitt && !v.svart ? utsnittområder(ordre, s.px_bredde, s.px_hoyde) : [];
+    if (områder.length) {
+      ordre.utsnitt = områder.map((o) => ({ x: o.x, y: o.y, bredde: o.bredde, hoyde: o.høyde }));
+      ordre.utsnittformat = 'jpeg';
+    }
+    const malt = await port.sladd(s.png, { ...ordre, kvalitet: 82 });
+    const jpeg = malt instanceof Uint8Array ? malt : malt.bytes;
+    if (v.utsnitt) {
+      const biter = malt instanceof Uint8Array ? [] : malt.utsnitt;
+      // The size the pieces were cut from is the decoded picture's, as the painter saw it.
+      const [bredde, høyde] =
+        malt instanceof Uint8Array ? [s.px_bredde, s.px_hoyde] : [malt.bredde ?? s.px_bredde, malt.høyde ?? s.px_hoyde];
+      utsnittsider.push({ bredde, høyde, lag: [biter] });
+      // The source's own text, where the copy's layer has tokens.
+      const egne =
+        tekst.trim() || !a
+          ? tekstlagFraTegn(s.tegn, tekst, kilde, [], s.hoyde)
+          : tekstlagFraAnalyse(a, ocrTilTekst(a).text, [], s.bredde, s.hoyde);
+      kildelag.push({ bredde: s.bredde, hoyde: s.hoyde, biter: egne });
+    }
     const side = doc.addPage([s.bredde, s.hoyde]);
     const bilde = await doc.embedJpg(jpeg);
     side.drawImage(bilde, { x: 0, y: 0, width: s.bredde, height: s.hoyde });
@@ -416,6 +466,19 @@ export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
   if (liste?.rader.length) {
     const n = await skrivKodelistesider(doc, liste);
     doc.catalog.set(PDFName.of('NivraKodelisteSider'), PDFNumber.of(n));
+  }
+  if (v.utsnitt) {
+    const konvolutt = await forseglUtsnitt(v.utsnitt.nøkkel, {
+      art: 'pdf',
+      forside: false,
+      sider: utsnittsider,
+      tekstlag: kildelag,
+      egenskaper: v.utsnitt.egenskaper,
+    });
+    const strøm = doc.context.stream(konvolutt, { Type: 'NivraUtsnitt' });
+    doc.catalog.set(PDFName.of('NivraUtsnitt'), doc.context.register(strøm));
+    const id = v.utsnitt.nøkkelId;
+    if (id && NØKKEL_ID.test(id)) doc.catalog.set(PDFName.of('NivraNokkel'), PDFString.of(id));
   }
   const nå = v.nå ?? new Date();
   doc.setTitle(`${v.kildenavn} (renset kopi)`);
@@ -434,6 +497,129 @@ export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
     });
   const bytes = await doc.save({ useObjectStreams: false });
   return { bytes, tekst, byttet, ansikter, ...(liste?.rader.length ? { koderader: liste.rader } : {}) };
+}
+
+const NØKKEL_ID = /^[0-9A-Z]{4}-[0-9A-Z]{4}$/u;
+
+/** A source page's own text layer as a restored copy draws it again: page size in points and its lines. */
+interface Kildeside {
+  bredde: number;
+  hoyde: number;
+  biter: Lagbit[];
+}
+
+export const PDFTILBAKE = {
+  feilNøkkel: 'utsnittene i PDF-en er laget med en nøkkel Nivra ikke har, eller endret',
+  skadet: 'utsnittene i PDF-en er skadet',
+  andreSider: 'PDF-en har ikke de samme sidene som da den ble laget',
+  ikkeLest: 'filen lar seg ikke lese som PDF',
+  utenSidebilde: (p: number) => `side ${p} har ikke sidebildet Nivra la inn`,
+  annenStørrelse: (p: number) => `side ${p} har en annen størrelse enn da utsnittene ble tatt`,
+} as const;
+
+/** The first JPEG picture a page draws, as its stream holds it. */
+function sidebilde(doc: PDFDocument, side: PDFPage): Uint8Array | null {
+  const ressurser = side.node.Resources();
+  const x = ressurser?.lookup(PDFName.of('XObject'));
+  if (!(x instanceof PDFDict)) return null;
+  for (const [, verdi] of x.entries()) {
+    const obj = verdi instanceof PDFRef ? doc.context.lookup(verdi) : verdi;
+    if (!(obj instanceof PDFRawStream)) continue;
+    if (obj.dict.get(PDFName.of('Subtype')) !== PDFName.of('Image')) continue;
+    if (obj.dict.get(PDFName.of('Filter')) !== PDFName.of('DCTDecode')) continue;
+    return obj.getContents();
+  }
+  return null;
+}
+
+const erKildeside = (x: unknown): x is Kildeside =>
+  !!x &&
+  typeof x === 'object' &&
+  Number.isFinite((x as Kildeside).bredde) &&
+  Number.isFinite((x as Kildeside).hoyde) &&
+  Array.isArray((x as Kildeside).biter);
+
+/**
+ * A pseudonymised PDF copy made back into its source pages: each page picture with the kept
+ * pixels pasted in, the source's own text layer and properties. Null when the copy keeps
+ * nothing (a label copy, or one from an older Nivra).
+ */
+export async function gjenopprettPdf(
+  bytes: Uint8Array,
+  nøkler: readonly Pick<Nøkkelobjekt, 'åpne'>[],
+  kodek: Bildekodek | Utsnittlimer,
+): Promise<{ bytes: Uint8Array; områder: number } | null> {
+  let doc: PDFDocument;
+  let strøm: unknown;
+  try {
+    doc = await PDFDocument.load(bytes, { ignoreEncryption: true, updateMetadata: false });
+    // A file without a catalog loads too; it is no PDF this can read.
+    strøm = doc.catalog.lookup(PDFName.of('NivraUtsnitt'));
+  } catch {
+    throw new Error(PDFTILBAKE.ikkeLest);
+  }
+  if (!(strøm instanceof PDFRawStream)) return null;
+  let post;
+  try {
+    post = await åpneUtsnittpakke(nøkler, strøm.getContents());
+  } catch {
+    throw new Error(PDFTILBAKE.skadet);
+  }
+  if (!post) throw new Error(PDFTILBAKE.feilNøkkel);
+  if (post.art !== 'pdf') throw new Error(PDFTILBAKE.skadet);
+  const liste = doc.catalog.lookup(PDFName.of('NivraKodelisteSider'));
+  const kodesider = liste instanceof PDFNumber ? liste.asNumber() : 0;
+  const sider = doc.getPages();
+  if (
+    sider.length - (post.forside ? 1 : 0) - kodesider !== post.sider.length ||
+    post.tekstlag.length !== post.sider.length
+  )
+    throw new Error(PDFTILBAKE.andreSider);
+  if (!post.tekstlag.every(erKildeside)) throw new Error(PDFTILBAKE.skadet);
+  const lag = post.tekstlag as Kildeside[];
+  const ut = await PDFDocument.create({ updateMetadata: false });
+  const font = await ut.embedFont(StandardFonts.Helvetica);
+  let områder = 0;
+  for (const [i, s] of post.sider.entries()) {
+    const p = i + 1;
+    const jpeg = sidebilde(doc, sider[i + (post.forside ? 1 : 0)]);
+    if (!jpeg) throw new Error(PDFTILBAKE.utenSidebilde(p));
+    const antall = s.lag.reduce((n, l) => n + l.length, 0);
+    const størrelse = { bredde: Number(s.bredde), høyde: Number(s.høyde) };
+    const bilde = antall
+      ? await limTilbake(jpeg, s.lag, kodek, 'image/jpeg', 0.92, størrelse, PDFTILBAKE.annenStørrelse(p))
+      : jpeg;
+    områder += antall;
+    const side = ut.addPage([lag[i].bredde, lag[i].hoyde]);
+    side.drawImage(await ut.embedJpg(bilde), { x: 0, y: 0, width: lag[i].bredde, height: lag[i].hoyde });
+    const biter = lag[i].biter.filter((b) => typeof b.tekst === 'string' && [b.x, b.y, b.str].every(Number.isFinite));
+    if (biter.length) tegnUsynlig(side, font, biter);
+  }
+  const e = post.egenskaper as Record<string, unknown>;
+  const tekst = (k: string) => (typeof e[k] === 'string' && e[k] ? (e[k] as string) : null);
+  const dato = (k: string) => {
+    const t = tekst(k);
+    const d = t ? new Date(t) : null;
+    return d && !Number.isNaN(d.getTime()) ? d : null;
+  };
+  const [tittel, forfatter, emne, ord, laget, produsent] = [
+    'Title',
+    'Author',
+    'Subject',
+    'Keywords',
+    'Creator',
+    'Producer',
+  ].map(tekst);
+  if (tittel) ut.setTitle(tittel);
+  if (forfatter) ut.setAuthor(forfatter);
+  if (emne) ut.setSubject(emne);
+  if (ord) ut.setKeywords([ord]);
+  if (laget) ut.setCreator(laget);
+  if (produsent) ut.setProducer(produsent);
+  const [opprettet, endret] = [dato('CreationDate'), dato('ModDate')];
+  if (opprettet) ut.setCreationDate(opprettet);
+  if (endret) ut.setModificationDate(endret);
+  return { bytes: await ut.save({ useObjectStreams: false }), områder };
 }
 
 /** A PDF copy's parts for the verifier: the page pictures (JPEG streams) and the attached files' texts. */

@@ -196,6 +196,10 @@ export async function testbakside(
         return nøkkel.dekrypter(
           (args.sporsmal as { token: string; kode: string; chiffer: string }[]).map((s) => ({ type: STAMME_TIL_TYPE.get(s.token) ?? s.token, kode: s.kode, chiffer: s.chiffer })),
         );
+      case 'kodenokkel_lukk':
+        return (await nøkkel.lukk((args.data as string[]).map((d) => fraB64(d)))).map((b) => Buffer.from(b).toString('base64'));
+      case 'kodenokkel_apne':
+        return (await nøkkel.åpne((args.data as string[]).map((d) => fraB64(d)))).map((b) => (b ? Buffer.from(b).toString('base64') : null));
       default:
         throw new Error(`Command ${navn} not found`);
     }

@@ -416,7 +416,7 @@ describe('a copy folder', () => {
     assert.ok(rapport.includes(`Nøkkel i bruk på denne maskinen: ${nøkkelA.id}\n`), 'a failed key listing counts the keys used');
   });
 
-  test('lists the files it cannot restore yet, skips the code lists of pictures and goes on', async () => {
+  test('lists the files it cannot restore, skips the code lists of pictures and goes on', async () => {
     const b = await bakside();
     await sakerMedKopi(b, 'kort');
     b.legg(`${HJEM}/Saker-klar/skjema.docx`, Uint8Array.of(0x50, 0x4b, 3, 4));
@@ -429,8 +429,8 @@ describe('a copy folder', () => {
     const r = await tilbakefør(`${HJEM}/Saker-klar`, 'mappe');
     assert.deepEqual(r.ikke, [
       'gammel.wpd — filtypen kan ikke tilbakeføres',
-      'foto.png — bildet kan ikke gjøres om ennå: denne versjonen av Nivra fører bare tilbake tekstkopier (txt, md, csv, eml og json)',
-      'skann.pdf — PDF-en kan ikke gjøres om ennå: denne versjonen av Nivra fører bare tilbake tekstkopier (txt, md, csv, eml og json)',
+      'foto.png — bildet har ingen utsnitt å gjøre om med (laget med merkelapper eller med en eldre versjon av Nivra)',
+      'skann.pdf — PDF-en kan ikke gjøres om: filen lar seg ikke lese som PDF',
       'skjema.docx — skadet eller avkuttet (zipen lot seg ikke åpne)',
       'referat.txt — Kunne ikke skrive referat.txt: Ingen plass igjen på enheten (os error 28)',
     ]);

@@ -2,8 +2,8 @@
 // a copy carries its value encrypted; the back end opens it with whichever key of this
 // machine made it, and a code nothing opens stays exactly as it stood: nothing is guessed.
 // A single copy is restored beside itself, a copy folder into a new folder "…-tilbake"
-// with a report. Text copies are restored here; the other kinds say that they cannot be
-// restored yet rather than pass for restored.
+// with a report. Text, Office, PDF and picture copies are restored; PDFs and pictures get
+// their covered areas back from the encrypted cut-outs inside them.
 import { lappITekst } from './lappeksempel';
 import { kall } from '../boot/bro';
 import { erUferdig, ferdigSti, iUferdigMappe, lagUferdigMappe, UFERDIG_NAVN } from './skriveplass';
@@ -18,8 +18,12 @@ import { angreYaml } from './yaml';
 import { kontorkopiensNøkkel, tilbakeførKontor } from './kontortilbake';
 import { lesefeiltekst } from '../documents/lesefeil';
 import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
+import { åpneUtsnitt, type Bildekodek, type Utsnittlimer } from '../keys/utsnitt';
+import { gjenopprettPdf } from './pdfgren';
+import { pdfKatalogNøkkel } from '../documents/pdfinnhold';
 import {
-  FORKLARING, GRUNN_FILTYPE, HJEMMELFIL_NAVN, RAPPORT, TILBAKE_FREMDRIFT, TILBAKE_RAPPORT, fillinje, grunnIkkeEnnå,
+  FORKLARING, GRUNN_FILTYPE, HJEMMELFIL_NAVN, RAPPORT, TILBAKE_FREMDRIFT, TILBAKE_RAPPORT, fillinje, grunnIngenBildebehandling,
+  grunnIngenUtsnitt, grunnUtsnittfeil,
   linjeMappenavn, linjeSammeNavn, linjeUkjentFiltype, linjeUnøyaktigNavn, notatIkkeIListen, notatTvetydige, oppsummering,
   tilbakeføringsfeiltekst, type Tilbakeføringsfeilart,
 } from './tilbaketekster';
@@ -76,8 +80,25 @@ export interface Tilbakeføringsresultat {
 
 export type Tilbakefremdrift = (tekst: string) => void;
 
-/** Picture work for PDF and image copies (their cut-outs); those kinds are not restored yet. */
-export type Lerretskodek = unknown;
+/** Picture work for PDF and image copies: pasting their cut-outs back. */
+export type Lerretskodek = Bildekodek | Utsnittlimer;
+
+/**
+ * The back end pastes: it decoded and painted the pictures when the copies were made, so the
+ * same decoder reads them back and the pieces fit to the pixel. The whole picture never
+ * crosses the bridge as pixels.
+ */
+export const baksidelimer: Utsnittlimer = {
+  lim: async (bilde, biter, type, kvalitet) => {
+    const svar = await kall('lim_utsnitt', {
+      data: tilBase64(bilde),
+      biter: biter.map((b) => ({ x: b.x, y: b.y, bredde: b.bredde, hoyde: b.høyde, data: tilBase64(b.bilde) })),
+      format: type === 'image/png' ? 'png' : 'jpeg',
+      kvalitet: Math.round(kvalitet * 100),
+    });
+    return { bytes: fraBase64(svar.data), bredde: svar.bredde, høyde: svar.hoyde };
+  },
+};
 
 const TEKSTTYPER: ReadonlySet<string> = new Set(['txt', 'md', 'csv', 'eml', 'json']);
 const UTSNITTYPER: ReadonlySet<string> = new Set(['pdf', 'png', 'jpg', 'jpeg']);
@@ -97,14 +118,36 @@ export async function tilbakeførFil(
   ext: string,
   bytes: Uint8Array,
   nøkler: readonly Nøkkelobjekt[],
-  _kodek: Lerretskodek | null = null,
+  kodek: Lerretskodek | null = null,
 ): Promise<Filtilbakeføring> {
   const art = ext.toLowerCase();
   if (TEKSTTYPER.has(art)) return tilbakeførTekstfil(bytes, nøkler, art === 'md');
-  // Said plainly rather than copied through: a copy passed on as restored would still hold its codes.
-  if (UTSNITTYPER.has(art)) return ikkeSkrevet(grunnIkkeEnnå(art === 'pdf' ? 'PDF-en' : 'bildet'));
+  if (UTSNITTYPER.has(art)) return tilbakeførUtsnitt(art, bytes, nøkler, kodek);
   if (filtypeFor(art)) return tilbakeførKontorfil(art, bytes, nøkler);
   return ikkeSkrevet(GRUNN_FILTYPE);
+}
+
+/**
+ * A PDF or picture copy put back from the cut-outs it carries. Without them, with a key that
+ * did not seal them, or after the copy was changed, nothing is written: a copy passed on as
+ * restored would still be covered.
+ */
+async function tilbakeførUtsnitt(
+  art: string,
+  bytes: Uint8Array,
+  nøkler: readonly Nøkkelobjekt[],
+  kodek: Lerretskodek | null,
+): Promise<Filtilbakeføring> {
+  const subjekt = art === 'pdf' ? 'PDF-en' : 'bildet';
+  if (!kodek) return ikkeSkrevet(grunnIngenBildebehandling(subjekt));
+  let r: { bytes: Uint8Array; områder: number } | null;
+  try {
+    r = art === 'pdf' ? await gjenopprettPdf(bytes, nøkler, kodek) : await åpneUtsnitt(bytes, nøkler, kodek);
+  } catch (e) {
+    return ikkeSkrevet(grunnUtsnittfeil(subjekt, feiltekst(e)));
+  }
+  if (!r) return ikkeSkrevet(grunnIngenUtsnitt(subjekt));
+  return { skrevet: true, bytes: r.bytes, byttet: 0, områder: r.områder, ukjente: [], utenTekst: [], notater: [] };
 }
 
 // The copy writer also cleans text held in Base64 runs (data fields, inline parts); the same
@@ -201,6 +244,7 @@ async function tilbakeførKontorfil(ext: string, bytes: Uint8Array, nøkler: rea
  * carry none, and PDF catalog entries are read once that kind is restored.
  */
 async function kopiensNøkkel(ext: string, bytes: Uint8Array): Promise<string | null> {
+  if (ext.toLowerCase() === 'pdf') return pdfKatalogNøkkel(bytes);
   return filtypeFor(ext.toLowerCase()) ? kontorkopiensNøkkel(bytes) : null;
 }
 
@@ -278,7 +322,7 @@ async function tilbakeførDokument(sti: string, fremdrift: Tilbakefremdrift): Pr
   const navn = sisteDel(sti);
   const ext = endelseAv(navn);
   const bytes = await lesFil(sti);
-  const r = await tilbakeførFil(ext, bytes, nøkler);
+  const r = await tilbakeførFil(ext, bytes, nøkler, baksidelimer);
   if (!r.skrevet || !r.bytes) throw new Error(r.grunn ?? GRUNN_FILTYPE);
   if (r.byttet === 0 && r.områder === 0) {
     if (r.ukjente.length > 0) {
@@ -366,7 +410,7 @@ async function tilbakeførMappe(valgt: string, fremdrift: Tilbakefremdrift): Pro
     fremdrift(`${i + 1} av ${aktuelle.length}`);
     try {
       const bytes = await lesFil(f.path);
-      const r = await tilbakeførFil(f.ext, bytes, nøkler);
+      const r = await tilbakeførFil(f.ext, bytes, nøkler, baksidelimer);
       if (!r.skrevet || !r.bytes) {
         ikke.push(`${f.relative} — ${r.grunn ?? GRUNN_FILTYPE}`);
         continue;

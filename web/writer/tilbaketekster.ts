@@ -40,8 +40,11 @@ export function tilbakeføringsfeiltekst(art: Tilbakeføringsfeilart, nøkler: r
 
 // Reasons a single file is not restored.
 export const GRUNN_FILTYPE = 'filtypen kan ikke gjøres om';
-export const grunnIkkeEnnå = (subjekt: string): string =>
-  `${subjekt} kan ikke gjøres om ennå: denne versjonen av Nivra fører bare tilbake tekstkopier (txt, md, csv, eml og json)`;
+export const grunnIngenBildebehandling = (subjekt: string): string => `${subjekt} kan ikke gjøres om her: ingen bildebehandling`;
+export const grunnUtsnittfeil = (subjekt: string, feil: string): string => `${subjekt} kan ikke gjøres om: ${feil}`;
+export const grunnIngenUtsnitt = (subjekt: string): string =>
+  `${subjekt} har ingen utsnitt å gjøre om med (laget med merkelapper eller med en eldre versjon av Nivra)` +
+  (subjekt === 'PDF-en' ? '. Teksten ligger i «-renset.txt» ved siden av.' : '');
 export const linjeUkjentFiltype = (navn: string): string => `${navn} — filtypen kan ikke tilbakeføres`;
 
 // Notes on the code list of a text copy.
