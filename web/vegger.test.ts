@@ -74,6 +74,8 @@ const TYPER_FRITT = new Set(['boot']);
 const DØRER: Record<string, readonly string[]> = {
   // The bridge, its command map, the stored settings and the page-level helpers.
   boot: ['boot/bro.ts', 'boot/kommandoer.ts', 'boot/lagret.ts', 'boot/side.ts'],
+  // The folder reader; the desk's wrapper with its file cache apart, so runs do not load it.
+  scan: ['scan/index.ts', 'scan/bord.ts'],
 };
 
 /**
@@ -82,7 +84,6 @@ const DØRER: Record<string, readonly string[]> = {
  * (planned and written in one place) has settled.
  */
 const SKRIVERSKALL = new Set([
-  'writer/endringslogg.ts',
   'writer/forberedelse.ts',
   'writer/kopiskriver.ts',
   'writer/provekjoring.ts',
@@ -107,27 +108,12 @@ const UNNTAK: ReadonlyArray<readonly [fil: string, mappe: string, hvorfor: strin
 
 /** Modules that still import past another folder's door; new modules use the door. */
 const FORBI_DØREN = new Set([
-  'app/AppRot.tsx',
-  'app/rotlogikk.ts',
-  'boot/kommandoer.ts',
   'organisation/retningslinjer.ts',
-  'projects/mottakerbok.ts',
-  'projects/skjulesalltid.ts',
-  'runs/jobb.ts',
-  'runs/registertjenester.ts',
-  'runs/rens.ts',
-  'runs/tilbake.ts',
-  'scan/bord.ts',
-  'scan/filtilgang.ts',
-  'scan/mappe.ts',
-  'writer/endringslogg.ts',
   'writer/forberedelse.ts',
   'writer/kopiskriver.ts',
   'writer/provekjoring.ts',
   'writer/sidesjekk.ts',
-  'writer/tekstrens.ts',
   'writer/tilbakeforing.ts',
-  'writer/verifikator.ts',
 ]);
 
 const HOPP = new Set(['node_modules', 'dist', '.test-build', 'scripts']);

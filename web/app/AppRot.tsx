@@ -7,7 +7,7 @@ import { useCallback, useEffect, useRef, useState, type ComponentType } from 're
 import { harBakside, lyttHendelse } from '../boot/bro';
 import type { Ventende } from '../boot/kommandoer';
 import { lagret } from '../boot/lagret';
-import type { ListedFile } from '../documents/leseresultat';
+import type { ListedFile } from '../documents';
 import { gruppetabell } from '../detect';
 import type { Skannevalg } from '../projects/flett';
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';

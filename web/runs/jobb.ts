@@ -6,7 +6,7 @@ import { gruppetabell } from '../detect';
 import { lastRetningslinjer, låsteGrupper, standardGrupper } from '../organisation/retningslinjer';
 import { prosjektIdFor, prosjektlager, type Som } from '../projects/prosjektlager';
 import { skrivRevisjon } from '../projects/revisjon';
-import { egneForTekst, lesTekstrensbok, rensTekst, skrivTekstrensbok, tekstrensGrupper, tilbakeførTekst } from '../writer/tekstrens';
+import { egneForTekst, lesTekstrensbok, rensTekst, skrivTekstrensbok, tekstrensGrupper, tilbakeførTekst } from '../writer';
 import { installerBildeklokke } from './bildeklokke';
 import { rensKilde, svarFra } from './rens';
 import { tilbakeJobb } from './tilbake';

@@ -2,8 +2,8 @@
 // the whole source read as the window reads it; the user's review applied; groups, code form
 // and faces chosen; copies written and verified; the JSON report; deliveries and the audit line.
 import { kall } from '../boot/bro';
-import type { LestDokument, ListedFile } from '../documents/leseresultat';
-import { lesMappe, type Filrad, type Mappelesing, type Mappebuffer } from '../scan/mappe';
+import type { LestDokument, ListedFile } from '../documents';
+import { lesMappe, type Filrad, type Mappelesing, type Mappebuffer } from '../scan';
 import { alleTyper, gruppetabell } from '../detect';
 import { medLåste, prosjekterTillatt, retningslinjer, standardGrupper } from '../organisation/retningslinjer';
 import { flettTilstand, harGjennomgang, type Prosjekttilstand } from '../projects/flett';
@@ -13,11 +13,11 @@ import {
 } from '../projects/prosjektlager';
 import { skrivRevisjon } from '../projects/revisjon';
 import { bufferNøkkel, skannebufferFor } from '../projects/skannebuffer';
-import { hjemmelStandard } from '../writer/hjemler';
-import { skrivKopier, type Skriveresultat as Skriverens } from '../writer/kopiskriver';
+import { hjemmelStandard } from '../writer';
+import { skrivKopier, type Skriveresultat as Skriverens } from '../writer';
 import { STIDOKUMENT } from '../detect';
-import { skrivevalgFra } from '../writer/provekjoring';
-import type { Merking } from '../writer/rapport';
+import { skrivevalgFra } from '../writer';
+import type { Merking } from '../writer';
 import { installerRegistertjenester } from './registertjenester';
 import {
   finderValg, Jobbfeil, KODE, meldFremdrift, MOTOR, KJØRING_VERSJON, rensHendelse, sjekkVilkår, skannHendelse, tilJobbfeil,

@@ -2,7 +2,7 @@
 import { kall } from '../boot/bro';
 import { prosjektIdFor } from '../projects/prosjektlager';
 import { skrivRevisjon } from '../projects/revisjon';
-import { tilbakefør, Tilbakeføringsfeil } from '../writer/tilbakeforing';
+import { tilbakefør, Tilbakeføringsfeil } from '../writer';
 import { Jobbfeil, KODE, meldFremdrift, sjekkVilkår, tilbakeHendelse, ventPåNøkkelring, type Jobb, type Svar } from './svar';
 
 export async function tilbakeJobb(jobb: Jobb, via: string): Promise<Svar> {

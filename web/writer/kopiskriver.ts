@@ -9,20 +9,20 @@ import {
   forekomstKart, høyesteNummer, lesbarToken, medBokstavsuffiks, merkelappMønster, TOKENTABELL, stavemåteregister, tildelPseudonymer, tokenSpenn,
   type Stavemåteregister, type Tokenkart, type Tokenspenn,
 } from '../detect';
-import { leggKodelisteIEpost, linjeskiftFor, linjeskiftMed, rensVedleggsnavn } from '../documents/epost';
-import { fraBase64, tilBase64 } from '../documents/tekstdekoding';
-import { lesefeiltekst } from '../documents/lesefeil';
-import { xlsTilXlsx } from '../documents/regneark';
+import { leggKodelisteIEpost, linjeskiftFor, linjeskiftMed, rensVedleggsnavn } from '../documents';
+import { fraBase64, tilBase64 } from '../documents';
+import { lesefeiltekst } from '../documents';
+import { xlsTilXlsx } from '../documents';
 import { lagKontorkopi } from './kontorgren';
 import { lappEksempel } from './lappeksempel';
 import { bildeordre, samleSpenn, type Bildeordre, type Bildespenn } from './bildegren';
-import { tiffSideantall, tiffSider } from '../documents/tiff';
+import { tiffSideantall, tiffSider } from '../documents';
 import { bilderSomPdf, lagPdfkopi, pdfdeler, type Pdfport } from './pdfgren';
-import { lesPdf } from '../documents/pdfleser';
-import { erBildeanalyse, ocrTilTekst, sidestarter, type Bildeanalyse } from '../documents/bildetekst';
-import { avkodJsonEscapesMedKart, siterMerkelapper } from '../documents/jsontekst';
-import { filtypeFor } from '../documents/filtyper';
-import type { LestDokument } from '../documents/leseresultat';
+import { lesPdf } from '../documents';
+import { erBildeanalyse, ocrTilTekst, sidestarter, type Bildeanalyse } from '../documents';
+import { avkodJsonEscapesMedKart, siterMerkelapper } from '../documents';
+import { filtypeFor } from '../documents';
+import type { LestDokument } from '../documents';
 import type { Mappelesing } from '../scan/mappe';
 import { tildelKoder, type Kodetildeling } from '../keys/koder';
 import { lokalNøkkel } from '../projects/lokalnokkel';

@@ -7,16 +7,16 @@
 import { lappITekst } from './lappeksempel';
 import { kall } from '../boot/bro';
 import { erUferdig, ferdigSti, iUferdigMappe, lagUferdigMappe, UFERDIG_NAVN } from './skriveplass';
-import { filtypeFor } from '../documents/filtyper';
+import { filtypeFor } from '../documents';
 import { lesFil, listDokumenter, listUkjente, utenGrunn } from '../scan/filtilgang';
-import type { ListedFile } from '../documents/leseresultat';
-import { dekodTekstfil, fraBase64, tilBase64 } from '../documents/tekstdekoding';
+import type { ListedFile } from '../documents';
+import { dekodTekstfil, fraBase64, tilBase64 } from '../documents';
 import { pseudonymnøkler } from '../keys/kilder';
 import { kodeoppslag, type Kodeoppslag } from '../keys/koder';
 import { fjernKodelisteTekst } from '../keys/kodeliste';
 import { angreYaml } from './yaml';
 import { kontorkopiensNøkkel, tilbakeførKontor } from './kontortilbake';
-import { lesefeiltekst } from '../documents/lesefeil';
+import { lesefeiltekst } from '../documents';
 import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
 import {
   FORKLARING, GRUNN_FILTYPE, HJEMMELFIL_NAVN, RAPPORT, TILBAKE_FREMDRIFT, TILBAKE_RAPPORT, fillinje, grunnIkkeEnnå,
