@@ -95,20 +95,10 @@ const SKRIVERSKALL = new Set([
 const SKRIVERSKALL_LAG = ['boot', 'projects', 'scan', 'utskrift'];
 
 /** Imports across the walls that are still there, each with the reason it waits. */
-const UNNTAK: ReadonlyArray<readonly [fil: string, mappe: string, hvorfor: string]> = [
-  [
-    'keys/kilder.ts',
-    'boot',
-    'the key in use is a client of the code-key commands; it becomes a port like the key object',
-  ],
-  ['organisation/retningslinjer.ts', 'projects', 'the policy is still handed to the review state by a setter'],
-  ['organisation/retningslinjer.ts', 'writer', 'the policy is still handed to the dry run by a setter'],
-  ['runs/svar.ts', 'app', 'the terms and the platform texts a run checks live with the screens'],
-];
+const UNNTAK: ReadonlyArray<readonly [fil: string, mappe: string, hvorfor: string]> = [];
 
 /** Modules that still import past another folder's door; new modules use the door. */
 const FORBI_DØREN = new Set([
-  'organisation/retningslinjer.ts',
   'writer/forberedelse.ts',
   'writer/kopiskriver.ts',
   'writer/provekjoring.ts',

@@ -23,7 +23,7 @@ import {
   type Prosjektrad,
   type Prosjektref,
 } from '../projects/prosjektlager';
-import { skrivRevisjon } from '../projects/revisjon';
+import { skrivRevisjon } from '../organisation/revisjon';
 import { LIVE_HENDELSE, liveValgt, sikkerhetskopiValgt } from './brytere';
 import { Innstillingsvindu, STARTPROSJEKTER_HENDELSE, UTEN_REGLER, type Innstillingsregler } from './innstillinger';
 import { kommandoklient as kk, NØKKELRING_HENDELSE, settNøkkelringSpørsmål } from './kommandoklient';

@@ -25,7 +25,7 @@ import {
   type Prosjektref,
   type Utkast,
 } from '../projects/prosjektlager';
-import { skrivRevisjon } from '../projects/revisjon';
+import { skrivRevisjon } from '../organisation/revisjon';
 import { bufferNøkkel, skannebufferFor, type Skannebuffer } from '../projects/skannebuffer';
 import { prosjekterTillatt } from '../organisation/retningslinjer';
 import { valgteTyper } from '../scan/bord';

@@ -5,7 +5,7 @@ import { harBakside, kall } from '../boot/bro';
 import { gruppetabell } from '../detect';
 import { lastRetningslinjer, låsteGrupper, standardGrupper } from '../organisation/retningslinjer';
 import { prosjektIdFor, prosjektlager, type Som } from '../projects/prosjektlager';
-import { skrivRevisjon } from '../projects/revisjon';
+import { skrivRevisjon } from '../organisation/revisjon';
 import { egneForTekst, lesTekstrensbok, rensTekst, skrivTekstrensbok, tekstrensGrupper, tilbakeførTekst } from '../writer';
 import { installerBildeklokke } from './bildeklokke';
 import { rensKilde, svarFra } from './rens';

@@ -1,7 +1,7 @@
 // «nivra tilbake»: reverts a copy folder or one copy Nivra made, with the keys on this machine.
 import { kall } from '../boot/bro';
 import { prosjektIdFor } from '../projects/prosjektlager';
-import { skrivRevisjon } from '../projects/revisjon';
+import { skrivRevisjon } from '../organisation/revisjon';
 import { tilbakefør, Tilbakeføringsfeil } from '../writer';
 import { Jobbfeil, KODE, meldFremdrift, sjekkVilkår, tilbakeHendelse, ventPåNøkkelring, type Jobb, type Svar } from './svar';
 

@@ -31,7 +31,7 @@ import {
   type Mottakerbok,
 } from '../projects/mottakerbok';
 import { KODELISTE_KOLONNER, KODELISTE_TITTEL, kodelisteForklaring, skrivKodeliste, type Kodelisterad } from '../keys/kodeliste';
-import { nøkkelIBruk } from '../keys/kilder';
+import { nøkkelIBruk } from '../projects/nokkelbro';
 import { lagErstatningsliste, STIDOKUMENT, type Erstatningsliste } from './erstatningsliste';
 import { byttUt, byttUtMedBase64, finnForekomster, type Søkevalg } from './forekomster';
 import { finnHjemmel, HJEMMELFIL, hjemmelFor, hjemmelfilTekst, type Hjemmelvalg } from './hjemler';

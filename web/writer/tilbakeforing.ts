@@ -11,7 +11,7 @@ import { filtypeFor } from '../documents';
 import { lesFil, listDokumenter, listUkjente, utenGrunn } from '../scan/filtilgang';
 import type { ListedFile } from '../documents';
 import { dekodTekstfil, fraBase64, tilBase64 } from '../documents';
-import { pseudonymnøkler } from '../keys/kilder';
+import { pseudonymnøkler } from '../projects/nokkelbro';
 import { kodeoppslag, type Kodeoppslag } from '../keys/koder';
 import { fjernKodelisteTekst } from '../keys/kodeliste';
 import { angreYaml } from './yaml';
