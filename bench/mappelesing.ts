@@ -4,64 +4,10 @@
 // in-memory stand-in. Run with `node bench/kjor.mjs mappelesing [counts, comma-separated]`.
 import { standardTyper } from "../web/detect/kategorier";
 import { lesMappe } from "../web/scan/mappe";
+import { brev } from "./brevmappe.mjs";
 import { settMinnebakside } from "./minnebakside";
 
-const fornavn = [
-  "Kari",
-  "Ola",
-  "Ingrid",
-  "Per",
-  "Anne",
-  "Lars",
-  "Nora",
-  "Jonas",
-  "Sara",
-  "Emil",
-  "Sigrid",
-  "Bjørn",
-  "Marit",
-  "Knut",
-  "Hilde",
-  "Terje",
-  "Randi",
-  "Geir",
-  "Tone",
-  "Arne",
-];
-const etternavn = [
-  "Nordmann",
-  "Hansen",
-  "Johansen",
-  "Olsen",
-  "Larsen",
-  "Berg",
-  "Haugen",
-  "Bakken",
-  "Dahl",
-  "Lie",
-  "Moen",
-  "Strand",
-  "Solberg",
-  "Eide",
-  "Lunde",
-  "Holm",
-  "Aas",
-  "Vik",
-  "Nilsen",
-  "Kristiansen",
-];
 const enc = (s: string): Uint8Array => new TextEncoder().encode(s);
-function brev(i: number): string {
-  const f = fornavn[i % 20];
-  const e = etternavn[Math.floor(i / 20) % 20];
-  return [
-    `Brev ${i}`,
-    `${f} ${e} ringte ${(i % 28) + 1}. mars om saken og ba om svar på telefon 41${String(i).padStart(6, "0")}. ` +
-      `Hun skrev også til ${f.toLowerCase()}.${e.toLowerCase()}${i}@eksempel.no og viste til saksnummer 2024/${1000 + i}.`,
-    `Kommunen har behandlet søknaden og vil gi et svar etter at alle opplysninger er kommet inn.`,
-    `Med hilsen\nSaksbehandleren`,
-  ].join("\n\n");
-}
 
 let topp = 0;
 const måler = setInterval(

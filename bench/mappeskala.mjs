@@ -10,6 +10,7 @@ import { createHash } from "node:crypto";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { brev } from "./brevmappe.mjs";
 
 const web = fileURLToPath(new URL("../web/", import.meta.url));
 const ut = join(web, ".test-build");
@@ -50,67 +51,6 @@ const måler = setInterval(
   () => (topp = Math.max(topp, process.memoryUsage().rss)),
   5,
 );
-const fornavn = [
-  "Kari",
-  "Ola",
-  "Ingrid",
-  "Per",
-  "Anne",
-  "Lars",
-  "Nora",
-  "Jonas",
-  "Sara",
-  "Emil",
-  "Sigrid",
-  "Bjørn",
-  "Marit",
-  "Knut",
-  "Hilde",
-  "Terje",
-  "Randi",
-  "Geir",
-  "Tone",
-  "Arne",
-];
-const etternavn = [
-  "Nordmann",
-  "Hansen",
-  "Johansen",
-  "Olsen",
-  "Larsen",
-  "Berg",
-  "Haugen",
-  "Bakken",
-  "Dahl",
-  "Lie",
-  "Moen",
-  "Strand",
-  "Solberg",
-  "Eide",
-  "Lunde",
-  "Holm",
-  "Aas",
-  "Vik",
-  "Nilsen",
-  "Kristiansen",
-];
-function brev(i) {
-  const f = fornavn[i % 20];
-  const e = etternavn[Math.floor(i / 20) % 20];
-  const f2 = fornavn[(i * 7 + 3) % 20];
-  const e2 = etternavn[(i * 11 + 5) % 20];
-  return [
-    `Brev ${i}`,
-    `${f} ${e} ringte ${(i % 28) + 1}. mars om saken og ba om svar på telefon 41${String(i).padStart(6, "0")}. ` +
-      `Hun skrev også til ${f.toLowerCase()}.${e.toLowerCase()}${i}@eksempel.no og viste til saksnummer 2024/${1000 + i}.`,
-    `Kommunen har behandlet søknaden og vil gi et svar etter at alle opplysninger er kommet inn. ${f2} ${e2} er kontaktperson.`,
-    `Møtet ble holdt på rådhuset, og referatet sendes ut til alle deltakerne i løpet av uken.`,
-    i % 10 === 0
-      ? `Fødselsnummer: 150385 23462. Sean O'Neil var til stede.`
-      : `Ingen andre var til stede.`,
-    `Med hilsen\nSaksbehandleren`,
-  ].join("\n\n");
-}
 const tid = async (f) => {
   const t0 = performance.now();
   const r = await f();
@@ -125,7 +65,7 @@ console.log(
 for (const n of antall) {
   const kilde = "/bench/Saker";
   const filer = {};
-  for (let i = 0; i < n; i++) filer[`${kilde}/dokument-${i}.txt`] = brev(i);
+  for (let i = 0; i < n; i++) filer[`${kilde}/dokument-${i}.txt`] = brev(i, { medKontakt: true });
   const listet = Object.keys(filer).map((path) => {
     const name = path.split("/").pop();
     return {

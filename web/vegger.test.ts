@@ -75,6 +75,8 @@ const TYPER_FRITT = new Set(['boot']);
 const DØRER: Record<string, readonly string[]> = {
   // The bridge, its command map, the stored settings and the page-level helpers.
   boot: ['boot/bro.ts', 'boot/kommandoer.ts', 'boot/lagret.ts', 'boot/side.ts'],
+  // The folder reader; the desk's wrapper with its file cache apart, so runs do not load it.
+  scan: ['scan/index.ts', 'scan/bord.ts'],
 };
 
 /**
@@ -83,7 +85,6 @@ const DØRER: Record<string, readonly string[]> = {
  * (planned and written in one place) has settled.
  */
 const SKRIVERSKALL = new Set([
-  'writer/endringslogg.ts',
   'writer/forberedelse.ts',
   'writer/kopiskriver.ts',
   'writer/provekjoring.ts',
@@ -95,40 +96,15 @@ const SKRIVERSKALL = new Set([
 const SKRIVERSKALL_LAG = ['boot', 'projects', 'scan', 'utskrift'];
 
 /** Imports across the walls that are still there, each with the reason it waits. */
-const UNNTAK: ReadonlyArray<readonly [fil: string, mappe: string, hvorfor: string]> = [
-  [
-    'keys/kilder.ts',
-    'boot',
-    'the key in use is a client of the code-key commands; it becomes a port like the key object',
-  ],
-  ['organisation/retningslinjer.ts', 'projects', 'the policy is still handed to the review state by a setter'],
-  ['organisation/retningslinjer.ts', 'writer', 'the policy is still handed to the dry run by a setter'],
-  ['runs/svar.ts', 'app', 'the terms and the platform texts a run checks live with the screens'],
-];
+const UNNTAK: ReadonlyArray<readonly [fil: string, mappe: string, hvorfor: string]> = [];
 
 /** Modules that still import past another folder's door; new modules use the door. */
 const FORBI_DØREN = new Set([
-  'app/AppRot.tsx',
-  'app/rotlogikk.ts',
-  'boot/kommandoer.ts',
-  'organisation/retningslinjer.ts',
-  'projects/mottakerbok.ts',
-  'projects/skjulesalltid.ts',
-  'runs/jobb.ts',
-  'runs/registertjenester.ts',
-  'runs/rens.ts',
-  'runs/tilbake.ts',
-  'scan/bord.ts',
-  'scan/filtilgang.ts',
-  'scan/mappe.ts',
-  'writer/endringslogg.ts',
   'writer/forberedelse.ts',
   'writer/kopiskriver.ts',
   'writer/provekjoring.ts',
   'writer/sidesjekk.ts',
-  'writer/tekstrens.ts',
   'writer/tilbakeforing.ts',
-  'writer/verifikator.ts',
 ]);
 
 const HOPP = new Set(['node_modules', 'dist', '.test-build', 'scripts']);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/filtekster.h"
 #include "core/tekst.h"
 
 namespace nivra::copies::tekst {
@@ -21,11 +22,11 @@ inline constexpr std::string_view endret_etter =
     "{} ligger alt i kopimappen og er endret etter at Nivra laget den, så den er ikke byttet ut";
 inline constexpr std::string_view finnes_alt =
     "{} finnes alt i kopimappen; to kopier fikk samme navn, og den første er beholdt";
-inline constexpr std::string_view kunne_ikke_skrive = "Kunne ikke skrive {}: {}";
+using filtekst::kunne_ikke_skrive;
 inline constexpr std::string_view kunne_ikke_bytte = "Kunne ikke bytte ut {}: {}";
-inline constexpr std::string_view kunne_ikke_lese = "Kunne ikke lese {}: {}";
-inline constexpr std::string_view kunne_ikke_lage = "Kunne ikke lage {}: {}";
-inline constexpr std::string_view ikke_ledig_navn = "Fant ikke et ledig navn for {}.";
+using filtekst::ikke_ledig_navn;
+using filtekst::kunne_ikke_lage;
+using filtekst::kunne_ikke_lese;
 inline constexpr std::string_view ikke_lov_ved_siden =
     "Nivra får ikke lage kopimappen ved siden av mappen: der er det ikke lov å skrive. Flytt dokumentet inn "
     "i en mappe (eller mappen til et sted du kan lagre filer), og prøv igjen.";

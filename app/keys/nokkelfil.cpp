@@ -11,6 +11,7 @@
 
 #include "core/base64.h"
 #include "core/filer.h"
+#include "keys/jsonfelt.h"
 #include "keys/tekster.h"
 
 namespace nivra::keys {
@@ -27,31 +28,16 @@ std::size_t tegn(std::string_view s) {
   return n;
 }
 
-bool u32(const nlohmann::json& o, const char* navn, std::uint32_t& ut) {
-  auto it = o.find(navn);
-  if (it == o.end() || !it->is_number_unsigned()) return false;
-  auto v = it->get<std::uint64_t>();
-  if (v > 0xFFFFFFFFu) return false;
-  ut = std::uint32_t(v);
-  return true;
-}
-
-bool tekst(const nlohmann::json& o, const char* navn, std::string& ut) {
-  auto it = o.find(navn);
-  if (it == o.end() || !it->is_string()) return false;
-  ut = it->get<std::string>();
-  return true;
-}
-
 std::optional<Filhode> hode_fra(std::string_view linje) {
   auto j = nlohmann::json::parse(linje, nullptr, false);
   if (!j.is_object()) return std::nullopt;
   auto k = j.find("kdf");
   if (k == j.end() || !k->is_object()) return std::nullopt;
   Filhode h;
-  if (!tekst(*k, "navn", h.kdf.navn) || !u32(*k, "minneKib", h.kdf.minneKib) || !u32(*k, "runder", h.kdf.runder) ||
-      !u32(*k, "parallell", h.kdf.parallell) || !tekst(*k, "salt", h.kdf.salt) || !tekst(j, "nonce", h.nonce) ||
-      !tekst(j, "nokkelId", h.nokkelId) || !tekst(j, "laget", h.laget))
+  if (!felt_tekst(*k, "navn", h.kdf.navn) || !felt_u32(*k, "minneKib", h.kdf.minneKib) ||
+      !felt_u32(*k, "runder", h.kdf.runder) || !felt_u32(*k, "parallell", h.kdf.parallell) ||
+      !felt_tekst(*k, "salt", h.kdf.salt) || !felt_tekst(j, "nonce", h.nonce) || !felt_tekst(j, "nokkelId", h.nokkelId) ||
+      !felt_tekst(j, "laget", h.laget))
     return std::nullopt;
   return h;
 }

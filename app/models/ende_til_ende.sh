@@ -8,19 +8,11 @@
 set -uo pipefail
 testprog="$1" server="$2" node="$3" felles="$4"
 
-hjem="$(mktemp -d "${TMPDIR:-/tmp}/nivra-modell-e2e.XXXXXX")"
-trap 'rm -rf "$hjem"' EXIT
-mkdir -p "$hjem/data" "$hjem/config" "$hjem/cache" "$hjem/run" "$hjem/prefiks/bin" "$hjem/prefiks/share/nivra"
-chmod 700 "$hjem/run"
-export HOME="$hjem" XDG_DATA_HOME="$hjem/data" XDG_CONFIG_HOME="$hjem/config" \
-       XDG_CACHE_HOME="$hjem/cache" XDG_RUNTIME_DIR="$hjem/run" NO_AT_BRIDGE=1
-cp "$testprog" "$hjem/prefiks/bin/nivra-e2e"
+. "$(dirname "$0")/../../tests/e2e/privathjem.sh"
+privat_hjem modell "$testprog"
+mkdir -p "$hjem/prefiks/share/nivra"
 motor="$hjem/prefiks/share/nivra/engine"
 
-feil() { echo "FEIL: $*" >&2; exit 1; }
-x() {
-  if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"; fi
-}
 cat "$felles" - > "$hjem/mal.js" <<'JS'
 await montert();
 const hendelser = [];

@@ -11,6 +11,7 @@
 
 #include "core/base64.h"
 #include "core/filer.h"
+#include "keys/jsonfelt.h"
 #include "keys/eksportregel.h"
 #include "keys/nokler.h"
 #include "keys/samarbeid.h"
@@ -43,21 +44,8 @@ std::optional<std::string> b64url_streng(std::string_view t) {
   return b;
 }
 
-bool u32(const nlohmann::json& o, const char* navn, std::uint32_t& ut) {
-  auto it = o.find(navn);
-  if (it == o.end() || !it->is_number_unsigned()) return false;
-  auto v = it->get<std::uint64_t>();
-  if (v > 0xFFFFFFFFu) return false;
-  ut = std::uint32_t(v);
-  return true;
-}
-
-bool tekst(const nlohmann::json& o, const char* navn, std::string& ut) {
-  auto it = o.find(navn);
-  if (it == o.end() || !it->is_string()) return false;
-  ut = it->get<std::string>();
-  return true;
-}
+using keys::felt_tekst;
+using keys::felt_u32;
 
 std::string hode_json(const Hode& h) {
   ojson kdf = {{"navn", h.kdf.navn},
@@ -89,9 +77,10 @@ Result<Hode> hode_fra(std::string_view json_tekst) {
   if (j.size() != 5) return odelagt();
   auto k = j.find("kdf");
   if (k == j.end() || !k->is_object()) return odelagt();
-  if (!u32(j, "v", h.v) || !tekst(j, "virksomhet", h.virksomhet) || !tekst(j, "nokkelId", h.nokkelId) ||
-      !tekst(j, "nonce", h.nonce) || !tekst(*k, "navn", h.kdf.navn) || !u32(*k, "minneKib", h.kdf.minneKib) ||
-      !u32(*k, "runder", h.kdf.runder) || !u32(*k, "parallell", h.kdf.parallell) || !tekst(*k, "salt", h.kdf.salt))
+  if (!felt_u32(j, "v", h.v) || !felt_tekst(j, "virksomhet", h.virksomhet) || !felt_tekst(j, "nokkelId", h.nokkelId) ||
+      !felt_tekst(j, "nonce", h.nonce) || !felt_tekst(*k, "navn", h.kdf.navn) ||
+      !felt_u32(*k, "minneKib", h.kdf.minneKib) || !felt_u32(*k, "runder", h.kdf.runder) ||
+      !felt_u32(*k, "parallell", h.kdf.parallell) || !felt_tekst(*k, "salt", h.kdf.salt))
     return odelagt();
   if (h.v != 1) return feil(std::string(tekster::pakke_nyere));
   return h;

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "core/filtekster.h"
+
 namespace nivra::projects::sikkerhetskopi::tekst {
 
 inline constexpr std::string_view ugyldig_id = "Ugyldig sikkerhetskopi.";
@@ -17,13 +19,13 @@ inline constexpr std::string_view post_apnes_ikke =
     "Sikkerhetskopien kan ikke åpnes med nøkkelen på denne maskinen, eller den er skadet eller endret.";
 inline constexpr std::string_view ugyldig_navn = "Sikkerhetskopien har et navn som ikke kan brukes som mappenavn: «{}»";
 inline constexpr std::string_view ugyldig_filsti = "Ugyldig filsti: {}";
-inline constexpr std::string_view kunne_ikke_lese = "Kunne ikke lese {}: {}";
+using filtekst::kunne_ikke_lese;
 inline constexpr std::string_view kunne_ikke_kopiere = "Kunne ikke kopiere {}: {}";
-inline constexpr std::string_view kunne_ikke_skrive = "Kunne ikke skrive {}: {}";
-inline constexpr std::string_view kunne_ikke_lage = "Kunne ikke lage {}: {}";
+using filtekst::kunne_ikke_lage;
+using filtekst::kunne_ikke_skrive;
 inline constexpr std::string_view kryptering_feilet = "Kryptering av sikkerhetskopien feilet.";
 inline constexpr std::string_view skadet = "{} i sikkerhetskopien er skadet eller endret.";
-inline constexpr std::string_view ikke_ledig_navn = "Fant ikke et ledig navn for {}.";
+using filtekst::ikke_ledig_navn;
 inline constexpr std::string_view ingen_reservemappe = "Fant verken skrivebordet eller hjemmemappen.";
 inline constexpr std::string_view uten_nokkel_navn = "Sikkerhetskopi";
 inline constexpr std::string_view mappe_uten_navn = "mappe";

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/filtekster.h"
 #include "core/tekst.h"
 
 namespace nivra::projects::tekst {
@@ -12,8 +13,8 @@ namespace nivra::projects::tekst {
 inline constexpr std::string_view ugyldig_prosjekt = "Ugyldig prosjekt: {}";
 inline constexpr std::string_view ugyldig_navn = "Ugyldig navn i prosjektet: {}";
 inline constexpr std::string_view ikke_klar = "Prosjektmappen er ikke klar.";
-inline constexpr std::string_view kunne_ikke_lese = "Kunne ikke lese {}: {}";
-inline constexpr std::string_view kunne_ikke_skrive = "Kunne ikke skrive {}: {}";
+using filtekst::kunne_ikke_lese;
+using filtekst::kunne_ikke_skrive;
 inline constexpr std::string_view kunne_ikke_glemme_prosjektet = "Kunne ikke glemme prosjektet: {}";
 inline constexpr std::string_view kunne_ikke_glemme = "Kunne ikke glemme {}: {}";
 inline constexpr std::string_view ikke_utf8 = "teksten er ikke gyldig UTF-8";

@@ -8,19 +8,10 @@
 set -uo pipefail
 testprog="$1" node="$2" lag="$3" felles="$4"
 
-hjem="$(mktemp -d "${TMPDIR:-/tmp}/nivra-setning-e2e.XXXXXX")"
-trap 'rm -rf "$hjem"' EXIT
-mkdir -p "$hjem/data" "$hjem/config" "$hjem/cache" "$hjem/run" "$hjem/prefiks/bin"
-chmod 700 "$hjem/run"
-export HOME="$hjem" XDG_DATA_HOME="$hjem/data" XDG_CONFIG_HOME="$hjem/config" \
-       XDG_CACHE_HOME="$hjem/cache" XDG_RUNTIME_DIR="$hjem/run" NO_AT_BRIDGE=1
-cp "$testprog" "$hjem/prefiks/bin/nivra-e2e"
+. "$(dirname "$0")/../../tests/e2e/privathjem.sh"
+privat_hjem setning "$testprog"
 modell="$hjem/prefiks/share/nivra/engine/setning"
 
-feil() { echo "FEIL: $*" >&2; exit 1; }
-x() {
-  if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"; fi
-}
 cat "$felles" - > "$hjem/skript.js" <<'JS'
 await montert();
 const setninger = ['han har slitt med alkohol siden skilsmissen.', 'møtet starter klokken ni.', 'hun er mor til to barn'];

@@ -155,7 +155,7 @@ case "$tilfelle" in
     web="$(cd "$(dirname "$0")/../../web" && pwd)"
     if [ "$tilfelle" = motor ]; then inn=detect/sidesjekk.ts; kall_='return sjekk.kjørDeteksjonssjekk();'
     else
-      inn=keys/kryssjekk.ts
+      inn=keys/e2e/kryssjekk.ts
       kall_='await montert();
 const tekst = "Ola Nordmann (ola@eksempel.no) bor i Storgata 1.";
 const funn = [

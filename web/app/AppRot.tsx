@@ -7,7 +7,7 @@ import { useCallback, useEffect, useRef, useState, type ComponentType } from 're
 import { harBakside, lyttHendelse } from '../boot/bro';
 import type { Ventende } from '../boot/kommandoer';
 import { lagret } from '../boot/lagret';
-import type { ListedFile } from '../documents/leseresultat';
+import type { ListedFile } from '../documents';
 import { gruppetabell } from '../detect';
 import type { Skannevalg } from '../projects/flett';
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
@@ -23,7 +23,7 @@ import {
   type Prosjektrad,
   type Prosjektref,
 } from '../projects/prosjektlager';
-import { skrivRevisjon } from '../projects/revisjon';
+import { skrivRevisjon } from '../organisation/revisjon';
 import { LIVE_HENDELSE, liveValgt, sikkerhetskopiValgt } from './brytere';
 import { Innstillingsvindu, STARTPROSJEKTER_HENDELSE, UTEN_REGLER, type Innstillingsregler } from './innstillinger';
 import { kommandoklient as kk, NØKKELRING_HENDELSE, settNøkkelringSpørsmål } from './kommandoklient';

@@ -3,7 +3,6 @@
 // wait at one gate first, so the interface can explain a keyring prompt before the system
 // shows it, and a slow key-store command is announced with a window event.
 import { harBakside, kall as broKall, lyttHendelse, type Argumentdel, type Argumenter, type Kommandonavn, type Svar } from '../boot/bro';
-import type { Nøkkelkall } from '../keys/ordfrase';
 
 export const NØKKELRING_HENDELSE = 'nivra-nøkkelring';
 export const TREG_ETTER_MS = 700;
@@ -270,10 +269,3 @@ export const kommandoklient = {
 };
 
 export type Kommandoklient = typeof kommandoklient;
-
-/** The 24-word engine's way to the key commands. */
-export const nøkkelport: Nøkkelkall = {
-  ord: (ansvarligPassfrase) => kommandoklient.pseudonymOrd(ansvarligPassfrase),
-  finnes: () => kommandoklient.pseudonymFinnes(),
-  installer: (nokkel) => kommandoklient.pseudonymInstaller(nokkel),
-};

@@ -2,7 +2,7 @@ import './testside';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { settBro } from '../boot/bro';
-import { glemPseudonymnøkkel } from '../keys/kilder';
+import { glemPseudonymnøkkel } from '../projects/nokkelbro';
 import { lagNøkkelobjekt, tilBase64 } from '../keys/nokkelobjekt';
 import { nøkkelTilOrd } from '../keys/ordfrase';
 import { brukRetningslinjer, type Retningslinjer } from '../organisation/retningslinjer';

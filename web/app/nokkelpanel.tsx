@@ -3,17 +3,29 @@
 // restore from either. The organisation's own panel sits below the key section.
 import React, { useCallback, useEffect, useRef, useState } from 'react';
 import type { Nøkkelfilhode, Nøkkelstatus } from '../boot/kommandoer';
-import { glemPseudonymnøkkel, nøkkelIBruk } from '../keys/kilder';
-import { installerNøkkel, nøkkelFraOrd, ordForNøkkelen, type Nøkkelkandidat } from '../keys/ordfrase';
+import { glemPseudonymnøkkel, nøkkelIBruk } from '../projects/nokkelbro';
+import { installerNøkkel, nøkkelFraOrd, ordForNøkkelen, type Nøkkelkall, type Nøkkelkandidat } from '../keys/ordfrase';
 import { retningslinjer } from '../organisation/retningslinjer';
-import { skrivRevisjon } from '../projects/revisjon';
-import { kommandoklient as kk, nøkkelport } from './kommandoklient';
+import { skrivRevisjon } from '../organisation/revisjon';
+import { kommandoklient as kk } from './kommandoklient';
 import { Modalramme } from './modal';
 import { MIN_PASSFRASE, Passordfelt } from './passordfelt';
 import { Virksomhetspanel, type Skjema } from './virksomhetspanel';
 
 export { MIN_PASSFRASE, Passordfelt };
 import './nokkelpanel.css';
+
+/** The 24-word engine's way to the key commands. */
+export const nøkkelport: Nøkkelkall = {
+  ord: (ansvarligPassfrase) => kk.pseudonymOrd(ansvarligPassfrase),
+  finnes: () => kk.pseudonymFinnes(),
+  iBruk: async () => (await nøkkelIBruk()).id,
+  installer: async (nokkel) => {
+    const svar = await kk.pseudonymInstaller(nokkel);
+    glemPseudonymnøkkel();
+    return svar;
+  },
+};
 
 const ORGANISASJONSSTEG = new Set(['opprett', 'bli-med', 'del', 'legg-til', 'samarbeid']);
 

@@ -35,10 +35,4 @@ export const plattformtekster = {
   nøkkelringSteg2Etter: ', så er nøkkelringen åpen til du logger ut.',
   nøkkelringMerknad: 'Passordet går til systemet. Nivra ser det aldri, og ingenting sendes noe sted.',
   nøkkelringVenter: 'Venter på svaret ditt i vinduet fra nøkkelringen …',
-
-  /** A command-line run that waits for the keyring, and gives up. */
-  kjøringVenterPåNøkkelringen:
-    'venter på nøkkelringen: systemet spør om passordet ditt før Nivra får bruke pseudonymnøkkelen. Trykk «Lås opp».',
-  kjøringFikkIkkeNøkkelen:
-    'Fikk ikke pseudonymnøkkelen fra nøkkelringen. Er nøkkelringen låst, ber systemet om passordet ditt: åpne Nivra én gang, eller trykk «Lås opp» når den spør.',
 } as const;

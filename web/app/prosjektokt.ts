@@ -25,10 +25,10 @@ import {
   type Prosjektref,
   type Utkast,
 } from '../projects/prosjektlager';
-import { skrivRevisjon } from '../projects/revisjon';
+import { skrivRevisjon } from '../organisation/revisjon';
 import { bufferNøkkel, skannebufferFor, type Skannebuffer } from '../projects/skannebuffer';
 import { prosjekterTillatt } from '../organisation/retningslinjer';
-import { valgteTyper } from '../scan';
+import { valgteTyper } from '../scan/bord';
 import { glemHendelse, type Utvalg } from './rotlogikk';
 import type { Lagrestatus } from './desk/typer';
 import { omdøpIHistorikk, utenEndredeFiler, type Endringspost } from './desk/historikk';

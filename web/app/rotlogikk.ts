@@ -1,6 +1,6 @@
 // The application root's decisions that need no screen: what a set of opened paths becomes,
 // which menu items act in which state, and the small record helpers the root shares.
-import type { ListedFile } from '../documents/leseresultat';
+import type { ListedFile } from '../documents';
 
 export interface Utvalg {
   sti: string;

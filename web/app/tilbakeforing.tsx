@@ -2,7 +2,7 @@
 // state of a run (progress, results, errors) that the root holds, and the result card.
 import { useCallback, useRef, useState } from 'react';
 import { prosjektIdFor } from '../projects/prosjektlager';
-import { skrivRevisjon } from '../projects/revisjon';
+import { skrivRevisjon } from '../organisation/revisjon';
 import { tilbakeHendelse } from '../runs/svar';
 import { tilbakefør, tilbakeførtTekst, type Tilbakeføringsresultat } from '../writer';
 import { kommandoklient as kk } from './kommandoklient';

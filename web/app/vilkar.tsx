@@ -1,43 +1,9 @@
-// The terms of use: the text, its version and the record of acceptance. The record lives in
-// the web view's local storage, which the window and the hidden window of command-line runs
-// share, so one acceptance covers both; a new version voids every earlier one.
+// The terms of use: the text the interface shows. Its version and the record of acceptance,
+// which command-line runs check too, are the organisation folder's (organisation/vilkar.ts).
 
-export const VILKÅR_VERSJON = '2026-11-09.2';
-export const VILKÅR_NØKKEL = 'nivra.vilkår';
+import { VILKÅR_VERSJON } from '../organisation/vilkar';
 
-function lager(): Storage | null {
-  try {
-    return globalThis.localStorage ?? null;
-  } catch {
-    return null;
-  }
-}
-
-/** The date the current terms were accepted, or null when they are not. */
-export function godtatteVilkår(): string | null {
-  try {
-    const tekst = lager()?.getItem(VILKÅR_NØKKEL);
-    if (!tekst) return null;
-    const post = JSON.parse(tekst) as unknown;
-    if (!post || typeof post !== 'object') return null;
-    const { versjon, dato } = post as { versjon?: unknown; dato?: unknown };
-    if (versjon !== VILKÅR_VERSJON || typeof dato !== 'string' || dato === '') return null;
-    return dato;
-  } catch {
-    return null;
-  }
-}
-
-/** Records acceptance of the current terms; a refused write still answers the date. */
-export function godtaVilkår(nå: Date = new Date()): string {
-  const dato = nå.toISOString();
-  try {
-    lager()?.setItem(VILKÅR_NØKKEL, JSON.stringify({ versjon: VILKÅR_VERSJON, dato }));
-  } catch {
-    // The caller treats the terms as accepted for the rest of the page.
-  }
-  return dato;
-}
+export { VILKÅR_VERSJON, VILKÅR_NØKKEL, godtatteVilkår, godtaVilkår } from '../organisation/vilkar';
 
 export function Vilkårstekst() {
   return (

@@ -10,14 +10,14 @@
 // Answers are what the back end sends (parsed JSON); a command that answers nothing answers
 // null. Types owned by another folder are imported as types only: they are erased from the
 // bundle and add no run-time dependency.
-import type { ListedFile } from '../documents/leseresultat';
-import type { Bildeanalyse } from '../documents/bildetekst';
-import type { Bildeordre } from '../writer/bildegren';
+import type { ListedFile } from '../documents';
+import type { Bildeanalyse } from '../documents';
+import type { Bildeordre } from '../writer';
 import type { Retningslinjer } from '../organisation/retningslinjer';
 import type { Plass, Sikkerhetskopi } from '../projects/kopiliste-hjelp';
 import type { Jobb } from '../runs/svar';
-import type { UferdigMappe } from '../writer/skriveplass';
-import type { EngineState, RentModell, VorleRatreff, VorleStatus } from '../models/typer';
+import type { UferdigMappe } from '../writer';
+import type { EngineState, RentModell, VorleRatreff, VorleStatus } from '../models';
 
 /** One command's argument and answer types; the object itself is empty. */
 export interface Kommando<A, S> {

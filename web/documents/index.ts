@@ -3,9 +3,31 @@ export * from './leseresultat';
 export { lesDokument, harLeser, type Leser, type Lesefil, type Lesehjelp } from './lesere';
 export { filtypeFor, BILDETYPER, type Filtype } from './filtyper';
 export { lesefeiltekst, bildemerknad } from './lesefeil';
+export { BILDE_UTEN_TEKSTGJENKJENNING, SKANNET_UTEN_TEKSTGJENKJENNING } from './plattformtekster';
 export { leggTilEgenskaper, leggTilDeler, tekstlisteTilResultat } from './sammenslaing';
-export { avkodJsonEscapes, jsonStrenger, klippTilJsonStreng, siterMerkelapper } from './jsontekst';
+export {
+  avkodJsonEscapes,
+  avkodJsonEscapesMedKart,
+  jsonStrenger,
+  klippTilJsonStreng,
+  siterMerkelapper,
+} from './jsontekst';
 export * from './tekstdekoding';
+// What the copy writer and its verifier need of the e-mail reader: line endings, attachment
+// names and the code list of a message, and the decoders an attacker would try on a copy.
+export {
+  dekodQuotedPrintable,
+  dekodUtf7,
+  dekodUuencode,
+  leggKodelisteIEpost,
+  linjeskiftFor,
+  linjeskiftMed,
+  rensVedleggsnavn,
+  rtfTilTekst,
+} from './epost';
+export { lesPdf } from './pdfleser';
+export { pdfEgenskaper } from './pdfinnhold';
+export { xlsTilXlsx } from './regneark';
 // What the Office copies rewrite with: the package reader within its limits, formula literals,
 // number formats and the workbook namespace clean-up.
 export { DELGRENSE, PAKKEGRENSE, MAKS_OPPFORINGER, Pakke, Pakkefeil } from './pakke';

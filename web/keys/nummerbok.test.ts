@@ -3,10 +3,15 @@ import assert from 'node:assert/strict';
 import { kall, settBro } from '../boot/bro';
 import { fastNummer, lagNummerbok, lagreNummerbokPåNytt, representant, åpneNummerbok } from './nummerbok';
 import { tilBase64 } from './nokkelobjekt';
+import { nummerbokNøkkel } from '../projects/nokkelbro';
 
 // A code function that shows what it was given.
 const kode = (type: string, tekst: string) => `${type}|${tekst}`;
-const port = { les: () => kall('nummerbok_les'), skriv: (json: string) => kall('nummerbok_skriv', { json }) };
+const port = {
+  nøkkel: nummerbokNøkkel,
+  les: () => kall('nummerbok_les'),
+  skriv: (json: string) => kall('nummerbok_skriv', { json }),
+};
 
 test('two spellings get one number and both are remembered; new entities take the next number', () => {
   const bok = lagNummerbok(null, kode);

@@ -2,7 +2,7 @@
 // run under the same root key. A number comes from a keyed hash of the entity's spelling
 // (the number-book key of the key set); the book remembers the numbers handed out, one
 // book per root key, all in one JSON file the back end stores without looking inside.
-import { nummerbokNøkkel, type Nummerboknøkkel } from './kilder';
+import type { Nummerboknøkkel } from './kilder';
 
 export type Kodefunksjon = (type: string, tekst: string) => string;
 
@@ -104,15 +104,17 @@ export interface ÅpenNummerbok {
   bøker: Record<string, unknown>;
 }
 
-/** How the number book reaches its file: the caller's command client. */
+/** How the number book reaches its key and its file: the caller's command client. */
 export interface Nummerbokkall {
+  /** The number-book key, fetched anew for every use. */
+  nøkkel(): Promise<Nummerboknøkkel>;
   les(): Promise<string>;
   skriv(json: string): Promise<null>;
 }
 
 /** Loads the key and the file at the same time, and opens the book of the key in use. */
 export async function åpneNummerbok(kall: Nummerbokkall): Promise<ÅpenNummerbok> {
-  const [nøkkel, tekst] = await Promise.all([nummerbokNøkkel(), kall.les()]);
+  const [nøkkel, tekst] = await Promise.all([kall.nøkkel(), kall.les()]);
   const bøker = bøkerFra(tekst);
   return { bok: lagNummerbok(bøker[bokNavn(nøkkel.id)] ?? null, nøkkel.kode), nøkkel, bøker };
 }

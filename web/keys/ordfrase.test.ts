@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { kall as broKall, settBro } from '../boot/bro';
-import { glemPseudonymnøkkel } from './kilder';
+import { glemPseudonymnøkkel, nøkkelIBruk } from '../projects/nokkelbro';
 import { lagNøkkelobjekt, tilBase64 } from './nokkelobjekt';
 import {
   ORDLISTE,
@@ -112,7 +112,12 @@ test('the words of the key in use, its candidate, and installing another', async
   const port = {
     ord: (ansvarligPassfrase: string | null) => broKall('pseudonym_ord', { ansvarligPassfrase }),
     finnes: () => broKall('pseudonym_finnes'),
-    installer: (nokkel: string) => broKall('pseudonym_installer', { nokkel }),
+    iBruk: async () => (await nøkkelIBruk()).id,
+    installer: async (nokkel: string) => {
+      const svar = await broKall('pseudonym_installer', { nokkel });
+      glemPseudonymnøkkel();
+      return svar;
+    },
   };
   glemPseudonymnøkkel();
   const ord = await ordForNøkkelen(port);

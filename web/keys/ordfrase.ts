@@ -2,7 +2,6 @@
 // SHA-256), 11 bits per word, on the frozen 2048-word list. Typing is forgiving: case,
 // numbering and punctuation are ignored, and four letters of each word are enough.
 import { ordliste2048 } from '../detect';
-import { glemPseudonymnøkkel, nøkkelIBruk } from './kilder';
 import { FEIL_NØKKELLENGDE, fraBase64, lagNøkkelobjekt, tilBase64 } from './nokkelobjekt';
 import { sha256 } from './krypto';
 
@@ -12,7 +11,9 @@ export interface Nøkkelkall {
   /** The key in use as base64, after the back end has checked the export rule. */
   ord(ansvarligPassfrase: string | null): Promise<string>;
   finnes(): Promise<boolean>;
-  /** Answers where the previous key was moved, or null. */
+  /** The id of the key in use. */
+  iBruk(): Promise<string>;
+  /** Answers where the previous key was moved, or null; the kept key object of the old key is forgotten. */
   installer(nokkel: string): Promise<string | null>;
 }
 
@@ -145,7 +146,7 @@ export async function nøkkelkandidat(kall: Nøkkelkall, nokkel: string): Promis
   const { id } = await lagNøkkelobjekt(nokkel);
   let nå: string | null = null;
   try {
-    if (await kall.finnes()) nå = (await nøkkelIBruk()).id;
+    if (await kall.finnes()) nå = await kall.iBruk();
   } catch {
     nå = null;
   }
@@ -163,7 +164,5 @@ export async function nøkkelFraOrd(kall: Nøkkelkall, inn: string | readonly st
 
 /** Installs the candidate as the key in use; answers where the previous key was moved. */
 export async function installerNøkkel(kall: Nøkkelkall, k: Nøkkelkandidat): Promise<string | null> {
-  const svar = await kall.installer(k.nokkel);
-  glemPseudonymnøkkel();
-  return svar;
+  return kall.installer(k.nokkel);
 }

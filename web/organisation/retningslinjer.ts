@@ -2,9 +2,6 @@
 // group table once per page and asked by the screens and the job runner.
 import { harBakside, kall } from '../boot/bro';
 import { gruppetabell, type KategoriId } from '../detect';
-import { settAlltidSkjulteTyper } from '../projects/gjennomgang';
-import { settRevisjonsgrunnlag } from '../projects/revisjon';
-import { settAnsikterAlltid } from '../writer/provekjoring';
 
 export type Kodeform = 'lapp' | 'kort' | 'full' | 'svart';
 
@@ -26,8 +23,6 @@ export interface Retningslinjer {
 }
 
 let gjeldende: Retningslinjer | null = null;
-settRevisjonsgrunnlag(() => gjeldende);
-settAnsikterAlltid(() => gjeldende?.ansikterAlltid === true);
 
 /** Asks the back end once (inside the shell only) and installs the answer. */
 export async function lastRetningslinjer(): Promise<Retningslinjer | null> {
@@ -37,7 +32,7 @@ export async function lastRetningslinjer(): Promise<Retningslinjer | null> {
   return gjeldende;
 }
 
-/** Checks the group ids and installs the policy; the locked types go to the review state. */
+/** Checks the group ids and installs the policy. */
 export function brukRetningslinjer(r: Retningslinjer | null): void {
   if (r) {
     const ider = gruppetabell.map((g) => g.id as string);
@@ -49,7 +44,6 @@ export function brukRetningslinjer(r: Retningslinjer | null): void {
     }
   }
   gjeldende = r;
-  settAlltidSkjulteTyper(låsteTyper());
 }
 
 export function retningslinjer(): Retningslinjer | null {

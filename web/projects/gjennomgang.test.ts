@@ -11,7 +11,6 @@ import {
   leggTilHåndfunn,
   nyGjennomgang,
   type Registertjenester,
-  settAlltidSkjulteTyper,
   settAv,
   settRegistertjenester,
   settSted,
@@ -76,17 +75,15 @@ function funn(id: string, fileId: string, d: Dokument, type: KategoriId, text: s
 
 afterEach(() => {
   settRegistertjenester(null);
-  settAlltidSkjulteTyper([]);
 });
 
 test('an always-cleaned type cannot be removed, switched off or kept', () => {
   settRegistertjenester(tjenester());
-  settAlltidSkjulteTyper(['health']);
   const d = { id: 'f1', text: 'Hun har diabetes og diabetes.' };
   let g = nyGjennomgang([funn('1', 'f1', d, 'health', 'diabetes')]);
   g = { ...g, fjernet: ['health:diabetes'], av: ['health'] };
   g = settSted(g, 'f1:8:16', 'behold');
-  const r = byggRegister(g, [d]);
+  const r = byggRegister(g, [d], null, new Set(['health']));
   assert.deepEqual(r.steder.map((s) => [s.nøkkel, s.st, s.samme ?? false]), [['f1:8:16', 'bytt', false], ['f1:20:28', 'bytt', true]]);
   assert.equal(r.tokens['health:diabetes'], '[HELSE_1]');
 });

@@ -55,11 +55,6 @@ function tj(): Registertjenester {
   return tjenester;
 }
 
-let alltidSkjult = new Set<string>();
-export function settAlltidSkjulteTyper(typer: Iterable<string>): void {
-  alltidSkjult = new Set(typer);
-}
-
 export function nyGjennomgang(funn: Funn[] = [], av: string[] = []): Gjennomgangstilstand {
   return { funn, fjernet: [], nye: {}, steder: {}, av: [...av], neste: 1 };
 }
@@ -164,7 +159,16 @@ export function setningsstart(tekst: string, start: number): boolean {
   return før === '' || /[.!?:\n•–-]$/.test(før);
 }
 
-export function byggRegister(tilstand: Gjennomgangstilstand, dokumenter: Dokument[], nummerbok?: Nummerbok | null): Register {
+/**
+ * The register of a review state. `alltidSkjult` holds the types the machine-wide policy
+ * always cleans: their findings cannot be removed, switched off or kept.
+ */
+export function byggRegister(
+  tilstand: Gjennomgangstilstand,
+  dokumenter: Dokument[],
+  nummerbok?: Nummerbok | null,
+  alltidSkjult: ReadonlySet<string> = new Set(),
+): Register {
   const t = tj();
   const fjernet = new Set(tilstand.fjernet);
   const av = new Set(tilstand.av);

@@ -25,7 +25,7 @@ export interface Mottakerbok {
 export const SPORETE_TYPER = new Set(['person', 'fnr', 'dnr', 'email']);
 
 // The identifier classes belong with the categories; kept here under their old names.
-export { identifikatorklasse, KLASSENAVN, type Identifikatorklasse } from '../detect/kategorier';
+export { identifikatorklasse, KLASSENAVN, type Identifikatorklasse } from '../detect';
 
 /** The recipient's file-name part: [a-z0-9-] only, so a name can never become a path. */
 export function mappeslug(navn: string): string | null {

@@ -4,7 +4,7 @@
 import { kall } from '../boot/bro';
 import { forsegl, åpneForseglet } from './forsegling';
 import { lokalNøkkel } from './lokalnokkel';
-import { fraBase64 } from '../documents/tekstdekoding';
+import { fraBase64 } from '../documents';
 import {
   HENDELSE_ENDRET, HENDELSE_FØRSTE, INTRO_FLAGG, LISTEFIL, EGNE_TEKST as TEKST, erstattEgen, rensVerdi, fjernEgen, importer, leggTilEgen,
   settKilder, type Egenmerking,

@@ -101,7 +101,7 @@ test('kjørJobb ender med integrasjon_ferdig og kode 5 når retningslinjene ikke
 });
 
 test('ventPåNøkkelring gir opp med kode 1 når nøkkelringen ikke svarer', async () => {
-  const { glemPseudonymnøkkel } = await import('../keys/kilder');
+  const { glemPseudonymnøkkel } = await import('../projects/nokkelbro');
   const { ventPåNøkkelring, FIKK_IKKE_NØKKELEN } = await import('./svar');
   glemPseudonymnøkkel();
   settBro(() => new Promise(() => {}));

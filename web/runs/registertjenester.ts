@@ -6,8 +6,8 @@ import { iOrdbok } from '../detect';
 import { entitetsnøkkel } from '../detect';
 import { tildelPseudonymer } from '../detect';
 import { settRegistertjenester, type Registertjenester } from '../projects/gjennomgang';
-import { lagErstatningsliste } from '../writer/erstatningsliste';
-import { finnForekomster } from '../writer/forekomster';
+import { lagErstatningsliste } from '../writer';
+import { finnForekomster } from '../writer';
 
 let installert = false;
 

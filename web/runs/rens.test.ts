@@ -1,9 +1,9 @@
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { settBro } from '../boot/bro';
-import { VILKÅR_NØKKEL, VILKÅR_VERSJON } from '../app/vilkar';
+import { VILKÅR_NØKKEL, VILKÅR_VERSJON } from '../organisation/vilkar';
 import { TOKENTABELL } from '../detect/tokens';
-import { glemPseudonymnøkkel } from '../keys/kilder';
+import { glemPseudonymnøkkel } from '../projects/nokkelbro';
 import { lagNøkkelobjekt } from '../keys/nokkelobjekt';
 import { brukRetningslinjer } from '../organisation/retningslinjer';
 import { falskBakside } from '../projects/falsk-bakside';

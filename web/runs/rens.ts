@@ -2,22 +2,22 @@
 // the whole source read as the window reads it; the user's review applied; groups, code form
 // and faces chosen; copies written and verified; the JSON report; deliveries and the audit line.
 import { kall } from '../boot/bro';
-import type { LestDokument, ListedFile } from '../documents/leseresultat';
-import { lesMappe, type Filrad, type Mappelesing, type Mappebuffer } from '../scan/mappe';
+import type { LestDokument, ListedFile } from '../documents';
+import { lesMappe, type Filrad, type Mappelesing, type Mappebuffer } from '../scan';
 import { alleTyper, gruppetabell } from '../detect';
-import { medLåste, prosjekterTillatt, retningslinjer, standardGrupper } from '../organisation/retningslinjer';
+import { låsteTyper, medLåste, prosjekterTillatt, retningslinjer, standardGrupper } from '../organisation/retningslinjer';
 import { flettTilstand, harGjennomgang, type Prosjekttilstand } from '../projects/flett';
 import { byggRegister, nyGjennomgang } from '../projects/gjennomgang';
 import {
   STANDARD_PID, nyPid, prosjektIdFor, prosjektlager, type Levert, type Prosjektref, type Prosjektrad, type Som,
 } from '../projects/prosjektlager';
-import { skrivRevisjon } from '../projects/revisjon';
+import { skrivRevisjon } from '../organisation/revisjon';
 import { bufferNøkkel, skannebufferFor } from '../projects/skannebuffer';
-import { hjemmelStandard } from '../writer/hjemler';
-import { skrivKopier, type Skriveresultat as Skriverens } from '../writer/kopiskriver';
+import { hjemmelStandard } from '../writer';
+import { skrivKopier, type Skriveresultat as Skriverens } from '../writer';
 import { STIDOKUMENT } from '../detect';
-import { skrivevalgFra } from '../writer/provekjoring';
-import type { Merking } from '../writer/rapport';
+import { skrivevalgFra } from '../writer';
+import type { Merking } from '../writer';
 import { installerRegistertjenester } from './registertjenester';
 import {
   finderValg, Jobbfeil, KODE, meldFremdrift, MOTOR, KJØRING_VERSJON, rensHendelse, sjekkVilkår, skannHendelse, tilJobbfeil,
@@ -344,7 +344,7 @@ async function rensKjøring(
   installerRegistertjenester();
   let gjennomgang = nyGjennomgang(lesing.funn, typerUtenom(grupper));
   if (tilstand && buffer) gjennomgang = flettTilstand(tilstand, lesing.filer, buffer.avtrykk, gjennomgang).lager;
-  const register = byggRegister(gjennomgang, lesing.filer, null);
+  const register = byggRegister(gjennomgang, lesing.filer, null, låsteTyper());
 
   let filer: string[] | undefined;
   if (jobb.bareEndrede && valgt && buffer) {
@@ -370,6 +370,7 @@ async function rensKjøring(
     // The code form was checked against the known forms where the job and the policy were read.
     kodeform: kodeform as Merking,
     ansikter,
+    ansikterAlltid: r?.ansikterAlltid === true,
     filer,
     hjemmel,
   });

@@ -2,10 +2,9 @@
 // error answer, thrown errors mapped to codes, progress lines, the terms and key gates, the
 // choices of a file-manager run and the audit events runs append.
 import { feilart, feiltekst, kall, Kommandofeil } from '../boot/bro';
-import { plattformtekster } from '../app/plattformtekster';
-import { godtaVilkår, godtatteVilkår, VILKÅR_VERSJON } from '../app/vilkar';
+import { godtaVilkår, godtatteVilkår, VILKÅR_VERSJON } from '../organisation/vilkar';
 import { gruppetabell } from '../detect';
-import { nøkkelIBruk } from '../keys/kilder';
+import { nøkkelIBruk } from '../projects/nokkelbro';
 import { MOTOR } from '../projects/skannebuffer';
 
 export const KODE = Object.freeze({
@@ -111,8 +110,11 @@ export async function sjekkVilkår(jobb: Pick<Jobb, 'godtaVilkar'>): Promise<voi
   );
 }
 
-export const VENTER_PÅ_NØKKELRINGEN = plattformtekster.kjøringVenterPåNøkkelringen;
-export const FIKK_IKKE_NØKKELEN = plattformtekster.kjøringFikkIkkeNøkkelen;
+// A run that waits for the keyring, and gives up; they name this desktop's keyring.
+export const VENTER_PÅ_NØKKELRINGEN =
+  'venter på nøkkelringen: systemet spør om passordet ditt før Nivra får bruke pseudonymnøkkelen. Trykk «Lås opp».';
+export const FIKK_IKKE_NØKKELEN =
+  'Fikk ikke pseudonymnøkkelen fra nøkkelringen. Er nøkkelringen låst, ber systemet om passordet ditt: åpne Nivra én gang, eller trykk «Lås opp» når den spør.';
 
 /** Waits for the key in use; after 3 s says why, after 90 s gives up. */
 export async function ventPåNøkkelring(frist = NØKKELRING_FRIST): Promise<void> {

@@ -1,8 +1,8 @@
 // «nivra tilbake»: reverts a copy folder or one copy Nivra made, with the keys on this machine.
 import { kall } from '../boot/bro';
 import { prosjektIdFor } from '../projects/prosjektlager';
-import { skrivRevisjon } from '../projects/revisjon';
-import { tilbakefør, Tilbakeføringsfeil } from '../writer/tilbakeforing';
+import { skrivRevisjon } from '../organisation/revisjon';
+import { tilbakefør, Tilbakeføringsfeil } from '../writer';
 import { Jobbfeil, KODE, meldFremdrift, sjekkVilkår, tilbakeHendelse, ventPåNøkkelring, type Jobb, type Svar } from './svar';
 
 export async function tilbakeJobb(jobb: Jobb, via: string): Promise<Svar> {

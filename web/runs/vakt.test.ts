@@ -2,7 +2,7 @@ import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { settBro } from '../boot/bro';
 import type { Vaktpost } from '../boot/kommandoer';
-import { glemPseudonymnøkkel } from '../keys/kilder';
+import { glemPseudonymnøkkel } from '../projects/nokkelbro';
 import { brukRetningslinjer } from '../organisation/retningslinjer';
 import { forsegl, åpneForseglet } from '../projects/forsegling';
 import { lokalNøkkel, settLokalNøkkelKilde } from '../projects/lokalnokkel';

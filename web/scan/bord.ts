@@ -4,9 +4,9 @@
 import { kall } from '../boot/bro';
 import { alleTyper, type Funn } from '../detect';
 import { listDokumenter } from './filtilgang';
-import { lesDokument } from '../documents/lesere';
-import { lestDokument, type LestDokument, type ListedFile } from '../documents/leseresultat';
-import { fraBase64 } from '../documents/tekstdekoding';
+import { lesDokument } from '../documents';
+import { lestDokument, type LestDokument, type ListedFile } from '../documents';
+import { fraBase64 } from '../documents';
 import { lesMappe, type Lesehendelser, type Mappebuffer, type Mappelesing, type Utvalg } from './mappe';
 
 export { listDokumenter };

@@ -1,7 +1,7 @@
 // The file commands of the back end as the readers use them: listings and a file's bytes.
 import { kall } from '../boot/bro';
-import type { ListedFile } from '../documents/leseresultat';
-import { fraBase64 } from '../documents/tekstdekoding';
+import type { ListedFile } from '../documents';
+import { fraBase64 } from '../documents';
 
 export function listDokumenter(root: string): Promise<ListedFile[]> {
   return kall('list_documents', { root });

@@ -17,13 +17,13 @@ import { lokalNøkkel } from '../projects/lokalnokkel';
 import {
   avtrykkPerEntitet, lesMottakerlogg, mappeslug, merkTidligere, tidligereUtlevert, type Mottakerbok,
 } from '../projects/mottakerbok';
-import { BILDETYPER } from '../documents/filtyper';
+import { BILDETYPER } from '../documents';
 import { listDokumenter, listUkjente, lesFil, utenGrunn } from './filtilgang';
-import { bildemerknad, lesefeiltekst } from '../documents/lesefeil';
-import { lesDokument } from '../documents/lesere';
-import { lestDokument, type LestDokument, type ListedFile, type Leseresultat } from '../documents/leseresultat';
-import { klippTilJsonStreng } from '../documents/jsontekst';
-import { BILDE_UTEN_TEKSTGJENKJENNING, SKANNET_UTEN_TEKSTGJENKJENNING } from '../documents/plattformtekster';
+import { bildemerknad, lesefeiltekst } from '../documents';
+import { lesDokument } from '../documents';
+import { lestDokument, type LestDokument, type ListedFile, type Leseresultat } from '../documents';
+import { klippTilJsonStreng } from '../documents';
+import { BILDE_UTEN_TEKSTGJENKJENNING, SKANNET_UTEN_TEKSTGJENKJENNING } from '../documents';
 import type { Bildeforsøk } from '../documents';
 import { lesKontormedier } from './medieleser';
 import { filtypeFor } from '../documents/filtyper';

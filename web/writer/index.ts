@@ -14,7 +14,9 @@ export * from './lappeksempel';
 export * from './provekjoring';
 export * from './tilbakeforing';
 export * from './tilbaketekster';
-export * from './endringslogg';
 export * from './forberedelse';
 export * from './tekstrens';
 export { bildeordre, samleSpenn, type Bildespenn } from './bildegren';
+// The types the command map names for the writer's own commands.
+export type { Bildeordre } from './bildegren';
+export type { UferdigMappe } from './skriveplass';

@@ -9,24 +9,24 @@ import {
   forekomstKart, høyesteNummer, lesbarToken, medBokstavsuffiks, merkelappMønster, TOKENTABELL, stavemåteregister, tildelPseudonymer, tokenSpenn,
   type Stavemåteregister, type Tokenkart, type Tokenspenn,
 } from '../detect';
-import { leggKodelisteIEpost, linjeskiftFor, linjeskiftMed, rensVedleggsnavn } from '../documents/epost';
-import { fraBase64, tilBase64 } from '../documents/tekstdekoding';
-import { lesefeiltekst } from '../documents/lesefeil';
-import { xlsTilXlsx } from '../documents/regneark';
+import { leggKodelisteIEpost, linjeskiftFor, linjeskiftMed, rensVedleggsnavn } from '../documents';
+import { fraBase64, tilBase64 } from '../documents';
+import { lesefeiltekst } from '../documents';
+import { xlsTilXlsx } from '../documents';
 import { lagKontorkopi } from './kontorgren';
 import { MEDIETEKST, sladdMedier } from './kontormedier';
 import { lappEksempel } from './lappeksempel';
 import { bildeordre, samleSpenn, utsnittområder, type Bildeordre, type Bildespenn } from './bildegren';
-import { tiffSideantall, tiffSider } from '../documents/tiff';
+import { tiffSideantall, tiffSider } from '../documents';
 import { bilderSomPdf, lagPdfkopi, pdfdeler, sidetekst, type Pdfport } from './pdfgren';
 import { lagSvartPdf, svartHjemler, svartLapper, SVARTTEKST, utEndelse, type Svartskriver } from './svartgren';
 import { tilSvartPdf } from '../utskrift';
-import { lesPdf } from '../documents/pdfleser';
-import { pdfEgenskaper } from '../documents/pdfinnhold';
-import { erBildeanalyse, ocrTilTekst, sidestarter, type Bildeanalyse } from '../documents/bildetekst';
-import { avkodJsonEscapesMedKart, siterMerkelapper } from '../documents/jsontekst';
-import { filtypeFor } from '../documents/filtyper';
-import type { LestDokument } from '../documents/leseresultat';
+import { lesPdf } from '../documents';
+import { pdfEgenskaper } from '../documents';
+import { erBildeanalyse, ocrTilTekst, sidestarter, type Bildeanalyse } from '../documents';
+import { avkodJsonEscapesMedKart, siterMerkelapper } from '../documents';
+import { filtypeFor } from '../documents';
+import type { LestDokument } from '../documents';
 import type { Mappelesing } from '../scan/mappe';
 import { tildelKoder, type Kodetildeling } from '../keys/koder';
 import { forseglUtsnitt, leggInnUtsnitt, type Utsnittbit } from '../keys/utsnitt';
@@ -37,7 +37,7 @@ import {
   type Mottakerbok,
 } from '../projects/mottakerbok';
 import { KODELISTE_KOLONNER, KODELISTE_TITTEL, kodelisteForklaring, skrivKodeliste, type Kodelisterad } from '../keys/kodeliste';
-import { nøkkelIBruk } from '../keys/kilder';
+import { nøkkelIBruk } from '../projects/nokkelbro';
 import { lagErstatningsliste, STIDOKUMENT, type Erstatningsliste } from './erstatningsliste';
 import { byttUt, byttUtMedBase64, finnForekomster, type Søkevalg } from './forekomster';
 import { finnHjemmel, HJEMMELFIL, hjemmelFor, hjemmelfilTekst, type Hjemmelvalg } from './hjemler';

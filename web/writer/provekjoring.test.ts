@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { lesAnsiktsId, prøvGjennomgang, settAnsikterAlltid, skrevetMerknad, skrivGjennomgang, skrivevalgFra, type Gjennomgangsvalg } from './provekjoring';
+import { lesAnsiktsId, prøvGjennomgang, skrevetMerknad, skrivGjennomgang, skrivevalgFra, type Gjennomgangsvalg } from './provekjoring';
 import { testbakside } from './testbakside';
 import { BREV, lesingAv, NØYTRAL } from './testlesing';
 
@@ -32,14 +32,9 @@ test('the converter counts kept places per token, skips repeats and keeps values
   assert.equal(v.pikselerAnsikter, true);
   assert.equal(v.hjemmel, undefined);
   assert.equal(lesAnsiktsId('uten-kolon'), null);
-  settAnsikterAlltid(() => true);
-  try {
-    const alltid = skrivevalgFra({ ut, kodeform: 'kort', ansikter: false, ansiktUt: ['doc-1:2:3'] });
-    assert.deepEqual(alltid.ansiktUt, []);
-    assert.equal(alltid.pikselerAnsikter, true);
-  } finally {
-    settAnsikterAlltid(() => false);
-  }
+  const alltid = skrivevalgFra({ ut, kodeform: 'kort', ansikter: false, ansiktUt: ['doc-1:2:3'], ansikterAlltid: true });
+  assert.deepEqual(alltid.ansiktUt, []);
+  assert.equal(alltid.pikselerAnsikter, true);
 });
 
 test('a write after an untouched dry run writes the planned files; a changed code form runs the writer again', async () => {

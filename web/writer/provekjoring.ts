@@ -35,15 +35,11 @@ export interface Gjennomgangsvalg {
   ansiktUt?: readonly string[];
   kodeform: Kodeform;
   ansikter?: boolean;
+  /** The machine-wide policy's "faces always pixelated": no face stays visible, whatever the review chose. */
+  ansikterAlltid?: boolean;
   filer?: readonly string[];
   mappe?: string;
   hjemmel?: Hjemmelvalg | null;
-}
-
-// The machine-wide policy's "faces always pixelated"; the policy module sets it when it lands.
-let ansikterAlltid: () => boolean = () => false;
-export function settAnsikterAlltid(f: () => boolean): void {
-  ansikterAlltid = f;
 }
 
 /** "{fileId}:{page}:{n}", or "{fileId}:m:{part name}:{n}" for a face in an embedded image. */
@@ -78,7 +74,7 @@ export function skrivevalgFra(t: Gjennomgangsvalg): Skrivevalg {
   const perEnhet = new Map<string, boolean>();
   for (const s of ut.steder ?? []) perEnhet.set(s.ent, (perEnhet.get(s.ent) ?? true) && s.st === 'behold');
   const stårOveralt = [...perEnhet].filter(([, alle]) => alle).flatMap(([ent]) => ut.opplysninger[ent]?.nøkler ?? []);
-  const alltid = ansikterAlltid();
+  const alltid = t.ansikterAlltid === true;
   const valg: Skrivevalg = {
     funn: ut.funn,
     tokens: ut.tokens,
@@ -109,6 +105,7 @@ function sammeValg(a: Gjennomgangsvalg, b: Gjennomgangsvalg): boolean {
     a.ut === b.ut &&
     a.kodeform === b.kodeform &&
     (a.ansikter !== false) === (b.ansikter !== false) &&
+    (a.ansikterAlltid === true) === (b.ansikterAlltid === true) &&
     a.slør === b.slør &&
     a.ansiktUt === b.ansiktUt &&
     utvalg(a) === utvalg(b) &&

@@ -2,7 +2,7 @@
 // remembers which label stands for which value, so an answer that comes back with the labels
 // can be turned back. The book is sealed with the interface's local key in its store folder.
 import { kall } from '../boot/bro';
-import { fraBase64 } from '../documents/tekstdekoding';
+import { fraBase64 } from '../documents';
 import { finnFunn, finnFunnITråd } from '../detect';
 import { gruppetabell, iValgteTyper, standardTyper, type Funn } from '../detect';
 import { høyesteNummer, lesbarToken, medBokstavsuffiks, tildelPseudonymer, type Tokenkart, type Tokenspenn } from '../detect';

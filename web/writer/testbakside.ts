@@ -4,7 +4,7 @@
 // go only into folders made here, and a file is created new unless this stand-in wrote it.
 import { settBro } from '../boot/bro';
 import { TOKENTABELL } from '../detect/tokens';
-import { glemPseudonymnøkkel } from '../keys/kilder';
+import { glemPseudonymnøkkel } from '../projects/nokkelbro';
 import { lagNøkkelobjekt, type Tvillingnøkkel } from '../keys/nokkelobjekt';
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
 

@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { settBro } from '../boot/bro';
 import type { KategoriId } from '../detect/kategorier';
 import { TOKENTABELL } from '../detect/tokens';
-import { glemPseudonymnøkkel } from '../keys/kilder';
+import { glemPseudonymnøkkel } from '../projects/nokkelbro';
 import { finnKodeetiketter, koderIEtiketter } from '../keys/etiketter';
 import { tildelKoder, type Kodefunn } from '../keys/koder';
 import { skrivKodeliste, type Kodelisterad } from '../keys/kodeliste';

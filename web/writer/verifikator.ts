@@ -9,7 +9,7 @@ import { erVanligFornavnOrd } from '../detect';
 import { stifunn } from '../detect';
 import { tokenMønster } from '../detect';
 import type { Søkevalg } from './forekomster';
-import { dekodQuotedPrintable, dekodUtf7, dekodUuencode, rtfTilTekst } from '../documents/epost';
+import { dekodQuotedPrintable, dekodUtf7, dekodUuencode, rtfTilTekst } from '../documents';
 
 export interface Finnspenn {
   start: number;

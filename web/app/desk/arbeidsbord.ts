@@ -1162,7 +1162,7 @@ export class Arbeidsbord {
   get ut(): Register {
     if (this.utSkitten) {
       this.utSkitten = false;
-      this._ut = byggRegister(this.lager, this.filer, null);
+      this._ut = byggRegister(this.lager, this.filer, null, this.o.låst?.typer);
       this._stedAv = new Map(this._ut.steder.map((s) => [s.nøkkel, s]));
     }
     return this._ut;

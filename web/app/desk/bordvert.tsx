@@ -7,7 +7,7 @@ import { useEffect, useRef } from 'react';
 import { harBakside } from '../../boot/bro';
 import { kommandoklient as kk } from '../kommandoklient';
 import { lagret } from '../../boot/lagret';
-import { erVarm, lesFilbytes, lesForBord, tømFilbuffer } from '../../scan';
+import { erVarm, lesFilbytes, lesForBord, tømFilbuffer } from '../../scan/bord';
 import type { LestDokument, ListedFile } from '../../documents';
 import { alleTyper, gruppetabell, HENDELSE_ENDRET, type Funn } from '../../detect';
 import {
@@ -19,7 +19,7 @@ import {
   låsteGrupper, låsteTyper, medLåste, prosjekterTillatt, retningslinjer, sattAv, standardGrupper,
 } from '../../organisation/retningslinjer';
 import { gjengivere } from './gjengivere';
-import { lagreEndringslogg } from '../../writer';
+import { lagreEndringslogg } from './endringslogg';
 import type { Utvalg } from '../rotlogikk';
 import { Arbeidsbord, BORDTEKST, type Bildeekstra } from './arbeidsbord';
 import { Kopidialog } from './kopier';

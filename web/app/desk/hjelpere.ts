@@ -1,7 +1,7 @@
 // Small helpers the desk shares with the rest of the interface: escaping for the HTML the
 // desk writes, count phrases, pauses and frame waits, the time limit, the advice for write
 // errors, the file kinds, and the desk's constant tables.
-import { medTidsfrist } from '../../scan';
+import { medTidsfrist } from '../../scan/bord';
 
 /** Every outside text the desk puts into HTML passes through this, attributes included. */
 export function esc(tekst: unknown): string {

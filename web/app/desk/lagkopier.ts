@@ -12,6 +12,7 @@ import {
   type Skrevet,
 } from '../../writer';
 import type { Kodeform } from './hjelpere';
+import { retningslinjer } from '../../organisation/retningslinjer';
 
 export const IKKE_FERDIG = 'Skanningen er ikke ferdig.';
 
@@ -42,6 +43,7 @@ async function tilstandFra(
     slør: v.lager.slør as Gjennomgangsvalg['slør'],
     ansiktUt: v.lager.ansiktUt,
     ansikter: v.ansikter,
+    ansikterAlltid: retningslinjer()?.ansikterAlltid === true,
     hjemmel: v.hjemmel ?? null,
   };
   // Only a part of the folder: the writer is told which files; the whole folder needs no list.

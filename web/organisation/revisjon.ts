@@ -3,22 +3,12 @@
 // so no user action waits on or fails through the trail.
 
 import { kall } from '../boot/bro';
+import { retningslinjer } from './retningslinjer';
 
-export interface Revisjonsgrunnlag {
-  revisjonslogg?: boolean;
-}
-
-// The policy client puts its current policy here once it has loaded it; until then
-// there is no policy, and so no trail.
-let gjeldende: () => Revisjonsgrunnlag | null = () => null;
-
-export function settRevisjonsgrunnlag(kilde: (() => Revisjonsgrunnlag | null) | null): void {
-  gjeldende = kilde ?? (() => null);
-}
-
+// Until the policy client has loaded a policy there is none, and so no trail.
 export function skrivRevisjon(hendelse: Record<string, unknown>): void {
   try {
-    if (gjeldende()?.revisjonslogg !== true) return;
+    if (retningslinjer()?.revisjonslogg !== true) return;
     kall('revisjon_skriv', { hendelse }).catch((e: unknown) => console.warn('revisjonslogg:', e));
   } catch (e) {
     console.warn('revisjonslogg:', e);

@@ -1,10 +1,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { settBro } from '../boot/bro';
-import { TOKENTABELL } from '../detect/tokens';
-import { glemPseudonymnøkkel } from './kilder';
+import { settBro } from '../../boot/bro';
+import { TOKENTABELL } from '../../detect/tokens';
+import { glemPseudonymnøkkel } from '../../projects/nokkelbro';
 import { kodeRundtur, kryssjekk } from './kryssjekk';
-import { fraBase64, lagNøkkelobjekt, tilBase64, type Nøkkelobjekt } from './nokkelobjekt';
+import { fraBase64, lagNøkkelobjekt, tilBase64, type Nøkkelobjekt } from '../nokkelobjekt';
 
 const typeAv = new Map(Object.entries(TOKENTABELL).map(([id, r]) => [r.stamme, id]));
 

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { settBro } from '../boot/bro';
+import { settBro } from '../../boot/bro';
 import { lagreEndringslogg } from './endringslogg';
 
 test('the log travels as Base64 with its suggested name and type, and the answer comes back as it is', async () => {

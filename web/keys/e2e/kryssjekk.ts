@@ -2,9 +2,9 @@
 // key agree byte for byte: ids, codes, reversible values both ways and cut-out envelopes
 // both ways. Meant for an end-to-end run after a known root key has been installed;
 // the answer names what differs and never carries key material.
-import { kodeoppslag, tildelKoder, type Kodefunn } from './koder';
-import { nøkkelIBruk, pseudonymnøkler } from './kilder';
-import { lagNøkkelobjekt, type Nøkkelobjekt } from './nokkelobjekt';
+import { kodeoppslag, tildelKoder, type Kodefunn } from '../koder';
+import { nøkkelIBruk, pseudonymnøkler } from '../../projects/nokkelbro';
+import { lagNøkkelobjekt, type Nøkkelobjekt } from '../nokkelobjekt';
 
 const KODESPØRSMÅL = [
   { type: 'person', entityKey: 'person:ola nordmann', lengde: 10 },

@@ -1,8 +1,8 @@
 // Saving the review desk's change log where the user chooses. It is the one write of the
 // page that does not go through the export-folder guard: the back end shows the system's
 // save dialog and writes the bytes only to the place the user picked there.
-import { kall } from '../boot/bro';
-import { tilBase64 } from '../documents/tekstdekoding';
+import { kall } from '../../boot/bro';
+import { tilBase64 } from '../../documents';
 
 export type Loggfiltype = 'csv' | 'pdf';
 

@@ -2,7 +2,8 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { settBro } from '../boot/bro';
-import { settRevisjonsgrunnlag, skrivRevisjon } from './revisjon';
+import { brukRetningslinjer, type Retningslinjer } from './retningslinjer';
+import { skrivRevisjon } from './revisjon';
 
 test('the audit writer sends only when the policy asks, and never throws', async () => {
   const sendt: unknown[] = [];
@@ -12,18 +13,20 @@ test('the audit writer sends only when the policy asks, and never throws', async
     return svar();
   });
   const hendelse = { hendelse: 'glem', via: 'appen', kilde: 'ukjent', grunn: 'bruker' };
+  const politikk = (revisjonslogg: boolean) =>
+    ({ versjon: 1, alltidSkjult: [], standardGrupper: null, revisjonslogg }) as unknown as Retningslinjer;
 
-  settRevisjonsgrunnlag(null);
+  brukRetningslinjer(null);
   skrivRevisjon(hendelse);
-  settRevisjonsgrunnlag(() => ({ revisjonslogg: false }));
+  brukRetningslinjer(politikk(false));
   skrivRevisjon(hendelse);
   assert.deepEqual(sendt, [], 'no policy, or the trail switched off');
 
-  settRevisjonsgrunnlag(() => ({ revisjonslogg: true }));
+  brukRetningslinjer(politikk(true));
   skrivRevisjon(hendelse);
   assert.deepEqual(sendt, [['revisjon_skriv', { hendelse }]]);
 
-  // A failing back end and a failing policy source only warn.
+  // A failing back end only warns.
   const advarsler: unknown[] = [];
   const varsle = console.warn;
   console.warn = (...a: unknown[]) => void advarsler.push(a);
@@ -32,15 +35,11 @@ test('the audit writer sends only when the policy asks, and never throws', async
       throw new Error('revisjon: Permission denied (os error 13)');
     };
     assert.doesNotThrow(() => skrivRevisjon(hendelse));
-    settRevisjonsgrunnlag(() => {
-      throw new Error('retningslinjene kan ikke leses');
-    });
-    assert.doesNotThrow(() => skrivRevisjon(hendelse));
     await new Promise((r) => setTimeout(r, 0));
   } finally {
     console.warn = varsle;
-    settRevisjonsgrunnlag(null);
+    brukRetningslinjer(null);
   }
-  assert.equal(advarsler.length, 2);
+  assert.equal(advarsler.length, 1);
   assert.equal((advarsler[0] as unknown[])[0], 'revisjonslogg:');
 });
