@@ -26,7 +26,7 @@ import { klippTilJsonStreng } from '../documents';
 import { BILDE_UTEN_TEKSTGJENKJENNING, SKANNET_UTEN_TEKSTGJENKJENNING } from '../documents';
 import type { Bildeforsøk } from '../documents';
 import { lesKontormedier } from './medieleser';
-import { filtypeFor } from '../documents/filtyper';
+import { filtypeFor } from '../documents';
 import { BILDELESERTEKST, lesBildefil, lesSkannIPdf, lesSkannetPdf, utenBildeanalyse, type Bildelesing } from './bildeleser';
 
 export const MAPPETEKST = {

@@ -5,7 +5,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { EGNE_TYPER, entitetsnøkkel, gruppetabell, HENDELSE_ENDRET, rensVerdi, type Egenmerking } from '../../detect';
 import { fraBase64, lesDokument } from '../../documents';
-import { nøkkelIBruk, pseudonymnøkler } from '../../keys/kilder';
+import { nøkkelIBruk, pseudonymnøkler } from '../../projects/nokkelbro';
 import { KODELISTE_TITTEL } from '../../keys/kodeliste';
 import { fjernSkjulesAlltid, leggTilSkjulesAlltid } from '../../projects/skjulesalltid';
 import {
