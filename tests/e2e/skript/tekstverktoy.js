@@ -126,6 +126,8 @@ svar.formatlinje = !!document.querySelector('.rt-rik .rt-format[role="toolbar"]'
 // A size typed into the bar's field, the paragraph centred, and a page break at the end.
 await velg(områdeI(rik, 'Hei!'));
 const størrelse = document.querySelector('.rt-størrelse');
+// Pressed as a user presses it: the bar keeps the sheet's selection on that press.
+størrelse.dispatchEvent(new MouseEvent('mousedown', { bubbles: true }));
 størrelse.focus();
 skriv(størrelse, '16');
 størrelse.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
@@ -183,7 +185,7 @@ for (const [format, sti] of [['docx', '@HJEM@/ut/renset.docx'], ['doc', '@HJEM@/
   svarPå['plugin:dialog|save'] = (a) => ((svar.forslag = a.options.defaultPath), sti);
   document.querySelector('.rt-fil-knapp').click();
   await vent(() => document.querySelector('.rt-fil-meny'));
-  knapp('.' + format).click();
+  [...document.querySelectorAll('.rt-fil-format')].find((b) => b.textContent === '.' + format).click();
   await vent(() => tekst('.rt-melding') === `Lagret som ${sti.split('/').pop()}.`, 10000);
   svar['eksport_' + format] = tekst('.rt-melding');
   await pause(200);
@@ -199,8 +201,7 @@ knapp('Med navnene').click();
 await vent(() => document.querySelector('.rt-lest'));
 svar.medKodeliste = tekst('.rt-lest').replace(/\u200b$/, '').replace(/\n+$/, '');
 knapp('Med merkelapper').click();
-await vent(() => document.querySelector('.rt-felt'));
-skriv(svarfelt, 'Takk. ' + svar.renset + ' Hilsen [Person 9876].');
+skriv(await vent(() => document.querySelector('.rt-felt')), 'Takk. ' + svar.renset + ' Hilsen [Person 9876].');
 await vent(() => document.querySelectorAll('.rt-panel .rt-rad').length > 0);
 svar.lapper = [...document.querySelectorAll('.rt-panel .rt-rad')].map((r) => r.textContent);
 svar.merknad = tekst('.rt-merknad');
