@@ -14,8 +14,12 @@ const bilde = async (navn) => {
 const bildet = {};
 // The screen as the display shows it: WebKit's own snapshot leaves the custom highlights
 // (the marks of the editor with formatting) out, a grab of the display does not.
+// The window reaches the display only once the web view has drawn its frame: a snapshot of
+// the page first makes it draw, and the grab follows when the display has it.
 const skjerm = async (navn) => {
-  await pause(250);
+  await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+  await kall('test_sidebilde', { sti: '@BILDE@-ramme.png' });
+  await pause(400);
   return (await kall('test_bilde', { sti: `@BILDE@-${navn}.png` })).feil ?? 'ok';
 };
 const midtAv = (r) => {
