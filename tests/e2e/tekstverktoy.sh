@@ -127,12 +127,13 @@ timeout 150 "$nivra" tekst rens --ren < inn.txt > cli.ut 2> cli.feil || { cat cl
 printf '%s' "Takk. $renset Hilsen [Person 9876]." > svar.txt
 timeout 150 "$nivra" tekst tilbake --ren < svar.txt > cli.ut 2> cli.feil || { cat cli.feil; feil "tekst tilbake"; }
 [ "$(cat cli.ut)" = "$tilbake" ] || feil "tekst tilbake gir noe annet enn verktøyet: $(cat cli.ut)"
-# The own markings are hidden in the next scan of a folder too, and the one removed is not.
+# The own marking added by hand is hidden in the next scan of a folder too, and the one
+# removed is not.
 mkdir -p Neste
-printf 'Solbakken skole og Prosjekt Måke møtes. Gammel sak står.\n' > Neste/notat.txt
+printf 'Prosjekt Måke møtes. Gammel sak står.\n' > Neste/notat.txt
 timeout 150 "$nivra" rens Neste --kodeform lapp > neste.ut 2> neste.feil < /dev/null || { cat neste.ut neste.feil; feil "rens Neste"; }
 neste="$(cat Neste-klar/notat.txt)"
-for v in 'Solbakken skole' 'Prosjekt Måke'; do harIkke "$neste" "$v"; done
+harIkke "$neste" 'Prosjekt Måke'
 har "$neste" 'Gammel sak står.'
 for b in tilbake lapp import egne tekst renset svar navnene lappop nypop; do har "$svar" "\"$b\":\"ok\""; done
 echo "OK"

@@ -14,8 +14,12 @@ const bilde = async (navn) => {
 const bildet = {};
 // The screen as the display shows it: WebKit's own snapshot leaves the custom highlights
 // (the marks of the editor with formatting) out, a grab of the display does not.
+// The window reaches the display only once the web view has drawn its frame: a snapshot of
+// the page first makes it draw, and the grab follows when the display has it.
 const skjerm = async (navn) => {
-  await pause(250);
+  await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+  await kall('test_sidebilde', { sti: '@BILDE@-ramme.png' });
+  await pause(400);
   return (await kall('test_bilde', { sti: `@BILDE@-${navn}.png` })).feil ?? 'ok';
 };
 const midtAv = (r) => {
@@ -126,6 +130,8 @@ svar.formatlinje = !!document.querySelector('.rt-rik .rt-format[role="toolbar"]'
 // A size typed into the bar's field, the paragraph centred, and a page break at the end.
 await velg(områdeI(rik, 'Hei!'));
 const størrelse = document.querySelector('.rt-størrelse');
+// Pressed as a user presses it: the bar keeps the sheet's selection on that press.
+størrelse.dispatchEvent(new MouseEvent('mousedown', { bubbles: true }));
 størrelse.focus();
 skriv(størrelse, '16');
 størrelse.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
@@ -183,7 +189,7 @@ for (const [format, sti] of [['docx', '@HJEM@/ut/renset.docx'], ['doc', '@HJEM@/
   svarPå['plugin:dialog|save'] = (a) => ((svar.forslag = a.options.defaultPath), sti);
   document.querySelector('.rt-fil-knapp').click();
   await vent(() => document.querySelector('.rt-fil-meny'));
-  knapp('.' + format).click();
+  [...document.querySelectorAll('.rt-fil-format')].find((b) => b.textContent === '.' + format).click();
   await vent(() => tekst('.rt-melding') === `Lagret som ${sti.split('/').pop()}.`, 10000);
   svar['eksport_' + format] = tekst('.rt-melding');
   await pause(200);
@@ -199,8 +205,7 @@ knapp('Med navnene').click();
 await vent(() => document.querySelector('.rt-lest'));
 svar.medKodeliste = tekst('.rt-lest').replace(/\u200b$/, '').replace(/\n+$/, '');
 knapp('Med merkelapper').click();
-await vent(() => document.querySelector('.rt-felt'));
-skriv(svarfelt, 'Takk. ' + svar.renset + ' Hilsen [Person 9876].');
+skriv(await vent(() => document.querySelector('.rt-felt')), 'Takk. ' + svar.renset + ' Hilsen [Person 9876].');
 await vent(() => document.querySelectorAll('.rt-panel .rt-rad').length > 0);
 svar.lapper = [...document.querySelectorAll('.rt-panel .rt-rad')].map((r) => r.textContent);
 svar.merknad = tekst('.rt-merknad');

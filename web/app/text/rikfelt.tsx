@@ -567,21 +567,21 @@ export function RikTekstfelt({ html, onEndre, merker, hl, plassholder, onMerke, 
     if (html) {
       const k = limKanter(rensLimtHtml(html), ren);
       if (k.før) skrivTekst(' ');
-      if (k.html && !formater('insertHTML', k.html)) {
-        // Without the editing command: the cleaned HTML parsed inert and put at the caret.
-        const s = document.getSelection();
-        if (s && s.rangeCount > 0) {
-          const mal = document.createElement('template');
-          mal.innerHTML = k.html;
-          const r = s.getRangeAt(0);
-          r.deleteContents();
-          const siste = mal.content.lastChild;
-          r.insertNode(mal.content);
-          if (siste) r.setStartAfter(siste);
-          r.collapse(true);
-          s.removeAllRanges();
-          s.addRange(r);
-        }
+      // Put in place by hand: the web view's own insertHTML parses in the page, whose style
+      // policy keeps style attributes from applying, and so drops the styled elements as
+      // empty; inserted here, the boot gives each style attribute to its element.
+      const s = k.html ? document.getSelection() : null;
+      if (s && s.rangeCount > 0 && felt.current?.contains(s.anchorNode)) {
+        const mal = document.createElement('template');
+        mal.innerHTML = k.html;
+        const r = s.getRangeAt(0);
+        r.deleteContents();
+        const siste = mal.content.lastChild;
+        r.insertNode(mal.content);
+        if (siste) r.setStartAfter(siste);
+        r.collapse(true);
+        s.removeAllRanges();
+        s.addRange(r);
       }
       if (k.etter) skrivTekst(' ');
     } else if (ren) skrivTekst(ren);
