@@ -157,6 +157,27 @@ TEST(PdfVisning, passordbeskyttet_pdf_sier_det_fra_begge_kommandoene) {
   EXPECT_EQ(side.feiltekst(), "PDF-en er passordbeskyttet.");
 }
 
+TEST(PdfVisning, en_side_fra_korpuset_tegnes_i_to_skalaer_med_de_samme_tegnene) {
+  const char* korpus = std::getenv("NIVRA_KORPUS");
+  fs::path fil = fs::path(korpus ? korpus : NIVRA_KILDE "/../shared/corpus") / "pdf" / "issue6931_reduced.pdf";
+  if (!fs::exists(fil)) GTEST_SKIP() << "uten korpus: " << fil;
+  auto info = pdfvisning::info(fil.string());
+  ASSERT_TRUE(info.ok()) << info.feiltekst();
+  ASSERT_FALSE((*info)["sider"].empty());
+  double b = (*info)["sider"][0]["bredde"].get<double>();
+  auto en = pdfvisning::side(fil.string(), 0, 1, true);
+  auto halvannen = pdfvisning::side(fil.string(), 0, 1.5, true);
+  ASSERT_TRUE(en.ok()) << en.feiltekst();
+  ASSERT_TRUE(halvannen.ok()) << halvannen.feiltekst();
+  EXPECT_NEAR((*en)["px_bredde"].get<double>(), b, 1);
+  EXPECT_NEAR((*halvannen)["px_bredde"].get<double>(), b * 1.5, 1);
+  // The characters are in points whatever the scale, and hold the page's names.
+  EXPECT_EQ((*en)["tegn"], (*halvannen)["tegn"]);
+  EXPECT_NE(tekst_av((*en)["tegn"]).find("Karin Schwarz"), std::string::npos) << tekst_av((*en)["tegn"]);
+  auto png = base64_dekod((*halvannen)["bilde"].get<std::string>().substr(22));
+  ASSERT_TRUE(png && png->size() > 1000);
+}
+
 TEST(Utskrift, bare_de_tre_utskriftshendelsene_kan_sendes_og_utklippet_er_bare_tall) {
   for (const char* n : {"utskrift-klar", "utskrift-jobb", "utskrift-svar"}) EXPECT_TRUE(utskrift::tillatt_hendelse(n));
   for (const char* n : {"meny", "avslutter", "engine", ""}) EXPECT_FALSE(utskrift::tillatt_hendelse(n));

@@ -323,6 +323,47 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     for b in klikk sok ny tur historikk tattut taster forbi flervalg fargelab; do [ -s "$art/standard-lys-merking-$b.png" ] || feil "mangler bildet merking-$b.png"; done
     (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
     ;;
+  visning)
+    # Four documents of the shared corpus and a Word file with a table and tracked changes,
+    # each opened on the desk: every mark is held against the word it covers in the rendered
+    # layer (the page service's character boxes on a PDF page; the run, cell, shape and page
+    # elsewhere). Pictures "standard-lys-visning-*.png". Skipped without the corpus.
+    web="$(cd "$(dirname "$0")/../../web" && pwd)"
+    korpus="${NIVRA_KORPUS:-$(cd "$(dirname "$0")/../../.." && pwd)/shared/corpus}"
+    art="${NIVRA_ARTEFAKTER:-$artefakter}"
+    mkdir -p "$art"
+    node "$(dirname "$0")/lag-visningsmappe.mjs" "$hjem/Visning" "$web" "$korpus"
+    rc=$?
+    [ "$rc" -eq 77 ] && { echo "korpuset mangler: hopper over"; exit 77; }
+    [ "$rc" -eq 0 ] || feil "kunne ikke lage mappen"
+    d="$hjem/standard-lys"
+    mkdir -p "$d/data/no.nivra.app"
+    printf '{"sikkerhetskopi":"0"}' > "$d/data/no.nivra.app/innstillinger.json"
+    lag visning "$d/s.js" MAPPE "$hjem/Visning" BILDE "$art/standard-lys"
+    med_skjerm 1440x875 env XDG_DATA_HOME="$d/data" timeout 240 "$testprog" --test-skript "$d/s.js" \
+      > "$d/ut" 2> "$d/feil" < /dev/null
+    variant_svar standard:1440x875:lys
+    printf '%s' "$svar" > "$hjem/svar.json"
+    python3 - "$hjem/svar.json" <<'PY' || feil "merkene dekker ikke ordene sine"
+import json, sys
+svar = json.load(open(sys.argv[1]))
+d = svar["dokumenter"]
+feil = []
+arter = {"issue6931_reduced.pdf": "pdf", "endringer.docx": "word", "bug57031.docx": "word", "51626.xlsx": "xlsx", "stress013.pptx": "pptx"}
+for navn, art in arter.items():
+    x = d.get(navn, {})
+    if not x.get("vist") or x.get("art") != art: feil.append(f"{navn}: ikke vist som {art}")
+    # Marks on every document, each on the word it covers.
+    if not x.get("merker"): feil.append(f"{navn}: ingen merker")
+    for a in x.get("avvik", []): feil.append(f"{navn}: {a}")
+# The tracked insertion, the deletion and the table of our Word file are marked too.
+for k in ("innsatt", "slettet", "tabellmerker"):
+    if not d.get("endringer.docx", {}).get(k): feil.append(f"endringer.docx: ingen merker i {k}")
+if "bildefeil" in svar: feil.append("skjermbilde: " + svar["bildefeil"])
+print("\n".join(feil) or "alle merker på sine ord")
+sys.exit(1 if feil else 0)
+PY
+    ;;
   bordkopier)
     # Copies made from the desk: the dialog, the trial run, the done card, the copies beside
     # the source holding none of the hidden values, the sources untouched.

@@ -86,7 +86,8 @@ export async function lagStripe(inn: Stripeinndata): Promise<HTMLElement | null>
   for (const [i, k] of kilder.entries()) {
     const sti = await les.relAv(k.sti, 'notesSlide');
     const d = await les.del(sti);
-    const linjer = d ? avsnitt(d, (sp) => phType(sp) === 'sldImg') : [];
+    // The slide number's placeholder only repeats the number the group's name already gives.
+    const linjer = d ? avsnitt(d, (sp) => phType(sp) === 'sldImg' || phType(sp) === 'sldNum') : [];
     if (linjer.length) gruppe(notater, `Lysbilde ${i + 1}`, linjer);
   }
   if (notater.childElementCount > 1) stripe.appendChild(notater);

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import JSZip from 'jszip';
 import { lagSide } from '../boot/testdom';
 import { lesDokument } from '../documents/lesere';
-import pptx, { autonummer, punkttegn } from './pptx.gjengiver';
+import pptx, { MAKS_FORMER, MAKS_GRUPPEDYBDE, autonummer, punkttegn } from './pptx.gjengiver';
 import { Fargetolk, cssFarge } from './pptx-tema';
 import { egenBane, forhåndsbane } from './pptx-geometri';
 import { tekstposisjoner } from './posisjoner';
@@ -434,6 +434,23 @@ test('numbered paragraphs count on within their level, start again after an unnu
     (p) => p.querySelector('.pptx-punkt')?.textContent ?? '',
   );
   assert.deepEqual(punkter, ['1.', '2.', 'a)', '3.', '', '5.', '6.']);
+});
+
+test('groups nested past the depth bound and shapes past the count bound are left out, and the slide says so', async () => {
+  let dyp = form(9, 'Innerst', xfrm(0, 0, 100, 100), `<a:p>${run('Innerst')}</a:p>`);
+  for (let i = 0; i < MAKS_GRUPPEDYBDE + 5; i++)
+    dyp = `<p:grpSp><p:nvGrpSpPr><p:cNvPr id="${100 + i}" name="G"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/>${dyp}</p:grpSp>`;
+  const mange = Array.from({ length: MAKS_FORMER + 3 }, (_, i) =>
+    form(i + 2, 'F', xfrm(0, 0, 10, 10), `<a:p>${run('x')}</a:p>`),
+  ).join('');
+  const { visning } = await vis({
+    lysbilder: [dyp + form(3, 'Synlig', xfrm(0, 0, 100, 100), `<a:p>${run('Synlig')}</a:p>`), mange],
+  });
+  const [en, to] = visning.deler.map((d) => d.el);
+  assert.ok(!en.textContent!.includes('Innerst'));
+  assert.ok(en.textContent!.includes('Synlig'));
+  assert.match(en.querySelector('.pptx-hode')!.textContent!, /Bare de første 4000 figurene er tegnet/);
+  assert.equal(to.querySelectorAll('.pptx-lag-egne > .pptx-form').length, MAKS_FORMER);
 });
 
 test('automatic numbers, symbol-font bullets and colour transforms', () => {

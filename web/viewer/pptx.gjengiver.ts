@@ -43,7 +43,14 @@ export const PPTXTEKST = {
   smartArt: 'SmartArt',
   objekt: 'Objekt',
   oppsett: (n: number, navn?: string) => `Oppsett ${n}` + (navn ? `: ${navn}` : ''),
+  delvis: (n: number, av: number) => `Viser de første ${n} av ${av} lysbildene.`,
+  formerKuttet: (n: number) => `Bare de første ${n} figurene er tegnet`,
 };
+
+// A hostile package must not hang the desk: slides, shapes per slide and group depth are bounded.
+export const MAKS_LYSBILDER = 1000;
+export const MAKS_FORMER = 4000;
+export const MAKS_GRUPPEDYBDE = 32;
 
 const BILDETYPER: Record<string, string> = {
   png: 'image/png',
@@ -305,6 +312,9 @@ export function autonummer(skjema: string, n: number): string {
 
 class Lysbildetegner {
   urler: string[] = [];
+  /** Shapes drawn on the slide being drawn, and whether some were left out. */
+  tegnet = 0;
+  kuttet = false;
   diagramdata: { tittel: string; serier: { navn: string; verdier: string[] }[] }[] = [];
   constructor(
     readonly dok: Document,
@@ -977,8 +987,23 @@ class Lysbildetegner {
 
   // ---- the shape tree -----------------------------------------------------------------------
 
-  async former(tre: Element, k: Kontekst, mål: HTMLElement, pynt: boolean, rom: Rom = ENHETSROM): Promise<void> {
+  async former(
+    tre: Element,
+    k: Kontekst,
+    mål: HTMLElement,
+    pynt: boolean,
+    rom: Rom = ENHETSROM,
+    dybde = 0,
+  ): Promise<void> {
+    if (dybde > MAKS_GRUPPEDYBDE) {
+      this.kuttet = true;
+      return;
+    }
     for (let el of [...tre.children]) {
+      if (this.tegnet >= MAKS_FORMER) {
+        this.kuttet = true;
+        return;
+      }
       if (el.localName === 'AlternateContent') {
         // The branch this renderer understands: a choice holding shapes it draws, else the fallback.
         const valg = barn(el, 'Choice').find((c) =>
@@ -1010,10 +1035,18 @@ class Lysbildetegner {
           indre = { dx: ytre.x - tall(chOff, 'x') * sx, dy: ytre.y - tall(chOff, 'y') * sy, sx, sy };
         }
         const gf = fyll(fyllelement(formegenskaper(el)), k.tolk);
-        await this.former(el, { ...k, gruppefyll: gf && gf.art !== 'gruppe' ? gf : k.gruppefyll }, mål, pynt, indre);
+        await this.former(
+          el,
+          { ...k, gruppefyll: gf && gf.art !== 'gruppe' ? gf : k.gruppefyll },
+          mål,
+          pynt,
+          indre,
+          dybde + 1,
+        );
         continue;
       }
       if (!boks) continue;
+      this.tegnet++;
       const plass = inni(rom, boks);
       const form = this.dok.createElement('div');
       form.className = 'pptx-form' + (pynt ? ' nt' : '');
@@ -1145,7 +1178,7 @@ const pptxGjengiver: Gjengiver = {
     };
     const kilder: Lysbildekilde[] = [];
     const ids = [...pres.getElementsByTagNameNS(P, 'sldId')];
-    for (const [i, sid] of ids.entries()) {
+    for (const [i, sid] of ids.slice(0, MAKS_LYSBILDER).entries()) {
       const rel = presRels.get(sid.getAttributeNS(R, 'id') ?? '');
       const k = rel && !rel.ekstern ? await oppslag(rel.mål, `Lysbilde ${i + 1}`) : null;
       if (k) kilder.push(k);
@@ -1165,7 +1198,16 @@ const pptxGjengiver: Gjengiver = {
       }
     }
     const temaer = new Map<string, Tema>();
+    if (ids.length > MAKS_LYSBILDER || kilder.length > MAKS_LYSBILDER) {
+      const p = dok.createElement('p');
+      p.className = 'pptx-delvis nt';
+      p.textContent = PPTXTEKST.delvis(MAKS_LYSBILDER, Math.max(ids.length, kilder.length));
+      rot.appendChild(p);
+      kilder.length = Math.min(kilder.length, MAKS_LYSBILDER);
+    }
     for (const [i, kilde] of kilder.entries()) {
+      tegner.tegnet = 0;
+      tegner.kuttet = false;
       const n = i + 1;
       const sld = kilde.dok;
       const { dok: layout, sti: layoutSti } = kilde.layout;
@@ -1215,6 +1257,7 @@ const pptxGjengiver: Gjengiver = {
       const tre = første(sld.documentElement, P, 'spTree');
       if (tre) await tegner.former(tre, { ...grunn, rels: await les.rel(kilde.sti) }, egne, false);
       lysbilde.appendChild(egne);
+      if (tegner.kuttet) hode.textContent += ` · ${PPTXTEKST.formerKuttet(MAKS_FORMER)}`;
       ramme.append(hode, lysbilde);
       rot.appendChild(ramme);
       deler.push({ id: `lysbilde-${n}`, navn: kilde.navn, el: ramme, ...(skjult ? { skjult: true } : {}) });

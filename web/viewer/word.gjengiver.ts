@@ -11,8 +11,11 @@ import type { Gjengiver, Visning } from './typer';
 /** The page sections of a rendered Word document. */
 export const WORD_SIDER = ".vis-word-omslag > section, [class$='-wrapper'] > section";
 
-const SANS = '"Nivra Sans", sans-serif';
-const SERIF = '"Nivra Serif", serif';
+// The application's own faces are declared under their real names (assets/dokumentskrifter.css):
+// each stand-in is named right after the name it stands in for, so that a page never falls to
+// the system's default face, whose other widths would move every word and mark.
+const SANS = '"Nivra Sans", "Liberation Sans", sans-serif';
+const SERIF = '"Nivra Serif", "Liberation Serif", serif';
 const SANS_NAVN = ['arial', 'helvetica', 'helvetica neue', 'arial nova', 'liberation sans', 'segoe ui', 'verdana', 'tahoma'];
 const SERIF_NAVN = ['times new roman', 'times', 'liberation serif', 'georgia', 'garamond', 'book antiqua', 'palatino linotype'];
 const MONO_NAVN = ['courier new', 'courier', 'consolas', 'menlo', 'lucida console'];
@@ -22,13 +25,13 @@ export function skriftFor(navn: string, art: 'sans' | 'serif' = 'sans'): string 
   const rent = navn.replace(/["'\\]/g, '').trim();
   const n = rent.toLowerCase();
   const q = `"${rent}"`;
-  if (['calibri', 'calibri light', 'carlito'].includes(n)) return `"Calibri", ${SANS}`;
-  if (['cambria', 'cambria math', 'caladea'].includes(n)) return `"Cambria", ${SERIF}`;
-  if (n.startsWith('aptos')) return `${q}, "Calibri", ${SANS}`;
+  if (['calibri', 'calibri light', 'carlito'].includes(n)) return `"Calibri", "Carlito", ${SANS}`;
+  if (['cambria', 'cambria math', 'caladea'].includes(n)) return `"Cambria", "Caladea", ${SERIF}`;
+  if (n.startsWith('aptos')) return `${q}, "Calibri", "Carlito", ${SANS}`;
   if (SANS_NAVN.includes(n)) return `${q}, ${SANS}`;
   if (SERIF_NAVN.includes(n)) return `${q}, ${SERIF}`;
   if (MONO_NAVN.includes(n)) return `${q}, ui-monospace, monospace`;
-  return art === 'serif' ? `${q}, ${SERIF}` : `${q}, "Calibri", ${SANS}`;
+  return art === 'serif' ? `${q}, ${SERIF}` : `${q}, "Calibri", "Carlito", ${SANS}`;
 }
 
 const LINJEHØYDE: Record<string, number> = {

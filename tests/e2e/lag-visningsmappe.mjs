@@ -1,0 +1,40 @@
+// Makes the folder of the desk's view check: four documents of the shared corpus that hold
+// findings (a PDF, a Word file with tables, a workbook of several sheets, a presentation),
+// copied unchanged, and one small Word file of our own with a table and tracked changes,
+// since no corpus file has both. Exits 77 when the corpus is not there.
+// Usage: node lag-visningsmappe.mjs <folder> <web folder with node_modules> <corpus folder>
+import { copyFileSync, existsSync, mkdirSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { basename, join } from 'node:path';
+
+const [mappe, web, korpus] = process.argv.slice(2);
+const KORPUSFILER = ['pdf/issue6931_reduced.pdf', 'docx/bug57031.docx', 'xlsx/51626.xlsx', 'pptx/stress013.pptx'];
+if (!korpus || !KORPUSFILER.every((f) => existsSync(join(korpus, f)))) {
+  console.error(`korpuset mangler: ${korpus}`);
+  process.exit(77);
+}
+mkdirSync(mappe, { recursive: true });
+for (const f of KORPUSFILER) copyFileSync(join(korpus, f), join(mappe, basename(f)));
+
+const JSZip = createRequire(join(web, 'package.json'))('jszip');
+const z = new JSZip();
+const dato = new Date(Date.UTC(2024, 0, 1));
+const legg = (sti, t) => z.file(sti, t, { date: dato, createFolders: false });
+const W = 'http://schemas.openxmlformats.org/wordprocessingml/2006/main';
+legg('[Content_Types].xml', '<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>');
+legg('_rels/.rels', '<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>');
+const r = (t) => `<w:r><w:t xml:space="preserve">${t}</w:t></w:r>`;
+const p = (...runs) => `<w:p>${runs.join('')}</w:p>`;
+const celle = (t) => `<w:tc><w:tcPr><w:tcW w:w="4500" w:type="dxa"/></w:tcPr>${p(r(t))}</w:tc>`;
+const endring = 'w:author="Saksbehandler" w:date="2024-01-01T00:00:00Z"';
+legg(
+  'word/document.xml',
+  `<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document xmlns:w="${W}"><w:body>` +
+    p(r('Vedtak om Kari Nordmann')) +
+    `<w:tbl><w:tblPr><w:tblW w:w="9000" w:type="dxa"/><w:tblBorders><w:top w:val="single" w:sz="4"/><w:bottom w:val="single" w:sz="4"/><w:insideH w:val="single" w:sz="4"/></w:tblBorders></w:tblPr><w:tblGrid><w:gridCol w:w="4500"/><w:gridCol w:w="4500"/></w:tblGrid>` +
+    `<w:tr>${celle('Navn')}${celle('Kari Nordmann')}</w:tr><w:tr>${celle('Fødselsnummer')}${celle('15038512363')}</w:tr><w:tr>${celle('Telefon')}${celle('912 34 567')}</w:tr></w:tbl>` +
+    p(r('Saken gjelder '), `<w:ins w:id="1" ${endring}>${r('Per Hansen')}</w:ins>`, r(' og '), `<w:del w:id="2" ${endring}><w:r><w:delText>Ola Nordmann</w:delText></w:r></w:del>`, r(', som bor i Storgata 1, 0155 Oslo.')) +
+    p(r('Skriv til kari.nordmann@eksempel.no innen fredag.')) +
+    '<w:sectPr><w:pgSz w:w="11906" w:h="16838"/><w:pgMar w:top="1417" w:right="1417" w:bottom="1417" w:left="1417"/></w:sectPr></w:body></w:document>',
+);
+writeFileSync(join(mappe, 'endringer.docx'), await z.generateAsync({ type: 'uint8array', compression: 'DEFLATE' }));
