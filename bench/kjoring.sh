@@ -6,6 +6,7 @@
 # per document at each size, so a term that grows with the folder shows, beside `cat` of the
 # same files and the peak memory of the largest process of the run (the web process).
 # Usage: bash bench/kjoring.sh [documents[,documents…]] [runs]   (after a build in build/)
+# NIVRA_PROGRAM=path measures another build; NIVRA_AVSNITT=n gives each file n more paragraphs.
 set -uo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 antall="${1:-500}" n="${2:-3}"
@@ -52,21 +53,48 @@ for antall in "${storrelser[@]}"; do
       printf 'Brev %d\n\n%s %s ringte %d. mars om saken og ba om svar på telefon 41%06d.\nMed hilsen\nSaksbehandleren\n' \
         "$i" "$f" "$e" $(((i % 28) + 1)) "$i"
     fi > "Saker/dokument-$i.txt"
+    # NIVRA_AVSNITT more paragraphs, each with the person and a telephone number, make longer files.
+    for a in $(seq 1 "${NIVRA_AVSNITT:-0}"); do
+      printf '\nKommunen har behandlet søknaden fra %s %s og vil gi et svar etter at alle opplysninger er kommet inn. Møtet ble holdt på rådhuset den %d. april, og referatet sendes til alle deltakerne. Spørsmål kan rettes til saksbehandler på telefon 22%06d.\n' \
+        "$f" "$e" $(((a % 28) + 1)) "$((i * 100 + a))"
+    done >> "Saker/dokument-$i.txt"
   done
+  echo "mappe: $antall filer, $(du -sb Saker | cut -f1) byte"
   read -r mc _ < <(tid sh -c 'cat Saker/* > /dev/null')
-  rens=(); minne=(); kode=0
+  rens=(); minne=(); webminne=(); kode=0
   for r in $(seq "$n"); do
     # Every run without a project, so each one reads the whole folder anew.
     t0=$(date +%s%N)
+    # The web process is not among the processes /usr/bin/time waits for: its peak is read
+    # from its own status while it runs.
+    echo 0 > "$HOME/webtopp"
+    (
+      t=0
+      while :; do
+        for w in $(pgrep -f WebKitWebProcess); do
+          pp=$(ps -o ppid= -p "$w" | tr -d ' ')
+          [ -n "$pp" ] || continue
+          case "$(tr '\0' ' ' < "/proc/$pp/cmdline" 2>/dev/null)" in
+            *"$nivra rens"*) r=$(awk '/VmHWM/{print $2}' "/proc/$w/status" 2>/dev/null)
+              if [ -n "$r" ] && [ "$r" -gt "$t" ]; then t=$r; echo "$t" > "$HOME/webtopp"; fi ;;
+          esac
+        done
+        sleep 0.5
+      done
+    ) &
+    maaler=$!
     /usr/bin/time -f '%M' -o "$HOME/minne" "$nivra" rens Saker --uten-prosjekt --godta-vilkar --kodeform kort --ut "$HOME" --stille >/dev/null 2>&1
     kode=$?
+    kill "$maaler" 2>/dev/null; wait "$maaler" 2>/dev/null
     t1=$(date +%s%N)
     rens+=("$(((t1 - t0) / 1000000))")
     minne+=("$(tail -1 "$HOME/minne")")
+    webminne+=("$(cat "$HOME/webtopp")")
     rm -rf "$HOME"/Saker-klar*
   done
   mr=$(printf '%s\n' "${rens[@]}" | median)
   mm=$(printf '%s\n' "${minne[@]}" | median)
-  echo "nivra rens av $antall tekstdokumenter: median ${mr} ms (siste kode $kode); cat av de samme filene ${mc} ms; toppminne $((mm / 1024)) MB"
+  mw=$(printf '%s\n' "${webminne[@]}" | median)
+  echo "nivra rens av $antall tekstdokumenter: median ${mr} ms (siste kode $kode); cat av de samme filene ${mc} ms; toppminne $((mm / 1024)) MB (nivra), $((mw / 1024)) MB (nettprosessen)"
   echo "  arbeid utover motorstarten: $((mr - ms)) ms, $(awk -v a="$mr" -v b="$ms" -v n="$antall" 'BEGIN {printf "%.1f", (a - b) / n}') ms per dokument"
 done

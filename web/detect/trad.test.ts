@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { finnFunn } from './pipeline';
 import { behandleMelding, startArbeider, type Arbeidermelding, type Arbeidersvar } from './arbeider';
 import { settIdPrefiks } from './kategorier';
-import { finnFunnIPool, finnFunnITråd, samtidigeTekster, settTrådfabrikk, trådstatus, TRÅDGRENSE, type Tråd } from './trad';
+import { finnFunnIPool, finnFunnITråd, POOLGRENSE, samtidigeTekster, settTrådfabrikk, trådstatus, TRÅDGRENSE, type Tråd } from './trad';
 
 // A long text of many paragraphs with findings spread through it.
 function langTekst(minst: number): string {
@@ -218,7 +218,7 @@ describe('the worker pool', () => {
   it('detects a folder\'s texts side by side with ids that never meet', async () => {
     const p = pool();
     settTrådfabrikk(p.lag, 3);
-    const tekster = Array.from({ length: 12 }, (_, i) => brutteNavn(1500 + i * 100));
+    const tekster = Array.from({ length: 12 }, (_, i) => brutteNavn(POOLGRENSE + i * 100));
     const svar = await Promise.all(tekster.map((t, i) => finnFunnIPool(t, `doc-${i}`)));
     svar.forEach((f, i) => assert.deepEqual(f.map(utenId), finnFunn(tekster[i], `doc-${i}`).map(utenId)));
     const ider = svar.flat().map((f) => f.id);

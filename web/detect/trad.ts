@@ -302,8 +302,12 @@ export function samtidigeTekster(): number {
   return utenWorker() || utilgjengelig ? 1 : 2 * poolstørrelse();
 }
 
-/** Below this a text is detected on this thread: handing it over would cost what it saves. */
-export const POOLGRENSE = 1_000;
+/**
+ * Below this a folder's text is detected on this thread. A worker's engine warms up on its own
+ * and every text and its findings are copied twice on the way; in the program a folder of
+ * letters of 1,300 characters ran 1.25 times as long when each went to a worker.
+ */
+export const POOLGRENSE = 20_000;
 
 /**
  * Findings of one of many texts a caller detects side by side (a folder's files): each text

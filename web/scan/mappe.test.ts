@@ -15,6 +15,9 @@ import { lagTiff, tiffside } from '../documents/testdata/lagtiff';
 import { tiffSideantall } from '../documents/tiff';
 import { settTolker } from '../documents/regneark';
 import { lesArbeidsbok, xlsTilXlsx } from '../documents/regneark-kjerne';
+import { behandleMelding, startArbeider } from '../detect/arbeider';
+import { settIdPrefiks } from '../detect/kategorier';
+import { POOLGRENSE, settTrådfabrikk, type Tråd } from '../detect/trad';
 
 // The workbook parser runs in a worker in the page; here it runs in-line.
 settTolker(async (o) => (o.slag === 'les' ? lesArbeidsbok(o.bytes) : xlsTilXlsx(o.bytes)));
@@ -296,6 +299,54 @@ describe('lesMappe', () => {
     const bort = (f: { id: string }) => ({ ...f, id: '' });
     assert.deepEqual(andre.funn.map(bort), først.funn.map(bort));
     assert.ok(andre.funn.filter((f) => f.fileId === 'doc-0').every((f) => f.id.startsWith('b0-')));
+  });
+
+  it('gives the same scan with its files detected side by side in a pool of workers', async () => {
+    // Letters long enough to go to a worker, among the short and broken files of the fixture.
+    const filer = mappe();
+    for (let i = 0; i < 5; i++) {
+      const avsnitt = `Saksbehandler Per Olsen ringte Kari Nordmann${i} på 912 34 56${i} om sak ${i}. Ellers intet nytt.`;
+      filer.set(`brev-${i}.txt`, tekst(Array(Math.ceil(POOLGRENSE / avsnitt.length) + i).fill(avsnitt).join('\n\n')));
+    }
+    fakeBakside(filer);
+    const kjør = async () => {
+      const ferdig: number[] = [];
+      const r = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() }, { filFerdig: (i) => ferdig.push(i) });
+      return { r, ferdig };
+    };
+    const her = await kjør();
+    let sendt = 0;
+    settTrådfabrikk(() => {
+      const t: Tråd = {
+        onmessage: null,
+        onerror: null,
+        terminate() {},
+        postMessage(m) {
+          sendt++;
+          const kopi = structuredClone(m);
+          // Answered out of turn, later texts first, as busy workers would.
+          setTimeout(() => {
+            startArbeider();
+            const svar = behandleMelding(kopi);
+            settIdPrefiks('');
+            t.onmessage?.({ data: structuredClone(svar) });
+          }, 40 - Math.min(39, sendt * 7));
+        },
+      };
+      return t;
+    }, 3);
+    try {
+      const pool = await kjør();
+      assert.equal(sendt, 5);
+      const bort = (f: { id: string }) => ({ ...f, id: '' });
+      assert.deepEqual(pool.r.funn.map(bort), her.r.funn.map(bort));
+      assert.deepEqual(pool.r.filer.map((d) => d.id), her.r.filer.map((d) => d.id));
+      assert.deepEqual(pool.r.rader.map((r) => [r.relative, r.steg, r.treff]), her.r.rader.map((r) => [r.relative, r.steg, r.treff]));
+      assert.deepEqual(pool.ferdig, her.ferdig);
+      assert.deepEqual(pool.r.lesefeil, her.r.lesefeil);
+    } finally {
+      settTrådfabrikk(null);
+    }
   });
 
   it('stops before the next file when aborted, with no last pass', async () => {
