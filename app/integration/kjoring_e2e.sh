@@ -34,7 +34,7 @@ harIkke() { ! grep -qF -- "$2" <<< "$1" || feil "ventet ikke $2 i: $1"; }
 # kjor <program> <args...>: stdout in $ut, stderr in $feilut, exit code in $rc.
 kjor() {
   local prog="$1"; shift
-  timeout 150 "$prog" "$@" > "$HOME/ut" 2> "$HOME/feilut" < "${INN:-/dev/null}"
+  timeout "${KJOR_FRIST:-150}" "$prog" "$@" > "$HOME/ut" 2> "$HOME/feilut" < "${INN:-/dev/null}"
   rc=$?
   ut="$(cat "$HOME/ut")" feilut="$(cat "$HOME/feilut")"
 }
@@ -516,6 +516,8 @@ case "$tilfelle" in
     # objects; the labels are covered too; the pictures inside are painted before printing.
     # The same folder cleaned with labels: the pictures in the Word copy hold neither the
     # name nor a face, read back by recognition and by a second run over the extracted pictures.
+    # Each run recognises two pictures and prints through a second web view: room for a loaded machine.
+    KJOR_FRIST=400
     bash "$skriptmappe/../../tests/bilder/lag_bilder.sh" "$HOME/Bilder" >/dev/null
     [ -f Bilder/ansikt.jpg ] || feil "fant ikke et bilde med et ansikt (python3-skimage)"
     node "$kildetre/tests/e2e/kontorfiler.mjs" lag Kontor "$kildetre/web" || feil "kontorfiler lag"
@@ -553,6 +555,18 @@ case "$tilfelle" in
       for v in Nordmann 15076510013 Storgata; do harIkke "$lest" "$v"; done
     done
     har "$(cat Svart-sladdet/rapport*.txt)" "bilder.pdf — 2 bilde(r) sladdet i dokumentet, 1 ansikt(er) pikselert"
+    # A workbook, each sheet laid out and printed the same way.
+    mkdir -p Ark && cp Kontor/oversikt.xlsx Ark/
+    kjor "$nivra" rens Ark --godta-vilkar --uten-prosjekt --kodeform svart
+    kode 0; ett_svar
+    for f in oversikt; do
+      [ -f "Ark-sladdet/$f.pdf" ] || feil "ingen svart kopi av $f: $(ls Ark-sladdet)"
+      tekst="$(pdftotext -layout "Ark-sladdet/$f.pdf" - 2>/dev/null)"
+      [ -n "$(tr -d '[:space:]' <<< "$tekst")" ] || feil "$f.pdf har ingen tekst"
+      for v in "${verdier[@]}" "[Person" "Person 1" "[Fødselsnummer" "Fødselsnummer 1"; do harIkke "$tekst" "$v"; done
+      python3 "$kildetre/tests/e2e/pdfverdier.py" "Ark-sladdet/$f.pdf" "${verdier[@]}" || feil "$f.pdf holder en verdi"
+      pdftoppm -png -r 50 -f 1 -l 1 "Ark-sladdet/$f.pdf" "$artefakter/svart-$f" || feil "$f.pdf lot seg ikke tegne"
+    done
 
     kjor "$nivra" rens Svart --godta-vilkar --uten-prosjekt --kodeform lapp
     kode 0; ett_svar

@@ -59,6 +59,7 @@ function bakside(filer: Record<string, Uint8Array>) {
       case 'analyser_bilde': {
         const d = Buffer.from(String(args.data), 'base64').toString('latin1');
         analysert.push(d);
+        if (d === 'ustottet') return { ...SKANN, stottet: false };
         if (d === 'skadet') throw new Error('Bildet lar seg ikke åpne: formatet er ukjent eller filen er skadet.');
         return d === 'skann' ? SKANN : { ...SKANN, tekst: [] };
       }
@@ -134,4 +135,13 @@ test('a picture inside a file that cannot be read is named, never called clean, 
     /^bildene i filen er ikke lest \(word\/media\/image1\.png: Bildet lar seg ikke åpne/u,
   );
   assert.deepEqual([...lager.keys()], []);
+});
+
+test('a machine without text recognition stops at the first picture and keeps the document as its reader gave it', async () => {
+  bakside({ 'brev.docx': await brev({ 'word/media/image1.png': b('ustottet'), 'word/media/image2.png': b('skann') }) });
+  const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() });
+  assert.deepEqual(analysert, ['ustottet']);
+  assert.deepEqual(res.medieanalyser, {});
+  assert.ok(!res.filer[0].text.includes('Kari'));
+  assert.equal(res.filer[0].maskinlestFra, undefined);
 });

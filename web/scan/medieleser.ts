@@ -56,6 +56,8 @@ export async function lesKontormedier(bytes: Uint8Array, r: Leseresultat, tilsta
       }
       continue;
     }
+    // A machine that cannot recognise text says so once; the other pictures would say the same.
+    if (!a.stottet) break;
     analyser[m.navn] = a;
     const o = ocrTilTekst(a);
     if (!o.text.trim()) continue;

@@ -8,6 +8,7 @@ import { utskriftsgjengivere, stilerSomArk, WORD_SIDER, type Visfil, type Visnin
 import { fraBase64, base64, type Utskriftsjobb } from './klient';
 import { blokker, csvRader, kutt, liggendeCsv, svartUt, tomSide, type Siderekt } from './svarting';
 import { UTSKRIFTTEKST } from './tekster';
+import { filtypeFor, lesDokument } from '../documents';
 
 export { svartUt, tomSide, csvRader, liggendeCsv } from './svarting';
 export { WORD_SIDER } from '../viewer';
@@ -106,6 +107,13 @@ export async function lagPdf(jobb: Utskriftsjobb, dok: Document = document): Pro
   const tekst = new TextDecoder().decode(bytes).replace(/^\uFEFF/, '').replace(/\r\n?/g, '\n');
   const fil: Visfil = { id: jobb.navn, name: jobb.navn, relative: jobb.navn, ext: valgt.ext, path: '', size: bytes.length, text: tekst };
   if (valgt.ext === 'csv') fil.rader = csvRader(tekst);
+  // The spreadsheet renderer draws its grid from the reading's cells, which the bytes alone do not give.
+  if (filtypeFor(valgt.ext) === 'xlsx') {
+    const r = await lesDokument({ ext: valgt.ext }, bytes);
+    fil.text = r.text;
+    fil.blocks = r.blocks;
+    if (r.rader) fil.rader = r.rader;
+  }
   const v = await valgt.g.gjengi(bytes, fil, dok);
   const fjern: (() => void)[] = [];
   try {

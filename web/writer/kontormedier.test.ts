@@ -173,3 +173,21 @@ test('skrivMedier leaves a package without changes as its very bytes, and a PNG 
   assert.ok(!ut.file('word/media/image2.gif') && ut.file('word/media/image2.png') && ut.file('word/media/image21.png'));
   assert.match(await ut.file('word/_rels/document.xml.rels')!.async('string'), /Target="media\/image21\.png"/u);
 });
+
+test('a Word file whose only change is a face in a photo is a changed copy, not one left as it was', async () => {
+  const kilde = await brev();
+  const ordrer: Bildeordre[] = [];
+  const bak = bildebakside(() => TOMT_BILDE, ordrer);
+  await testbakside({ '/h/Saker/brev.docx': kilde }, undefined, {
+    ...bak,
+    // The scan shows no text here, only a face.
+    analyser_bilde: (a) =>
+      Buffer.from(String(a.data), 'base64').equals(Buffer.from(SKANN)) ? analyse([], 1) : analyse([]),
+  });
+  const { l } = await lesing(kilde);
+  const res = await skrivKopier(l, { funn: [], kodeform: 'lapp' });
+  assert.deepEqual(res.skrevne, ['doc-0']);
+  assert.equal(ordrer.length, 1);
+  assert.equal(res.urørt, null);
+  assert.match(res.rapport, /brev\.docx — 1 bilde\(r\) sladdet i dokumentet, 1 ansikt\(er\) pikselert/u);
+});

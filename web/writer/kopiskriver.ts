@@ -583,7 +583,7 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     return { skrevet: true, rørt: renset !== kilde, beholdt: beholdte.length };
   };
   /** The pictures inside an Office file that show a value, a face or an area: painted anew by the back end. */
-  const kontorbilder = async (fil: LestDokument, hoved: string, kilde: Uint8Array): Promise<Uint8Array> => {
+  const kontorbilder = async (fil: LestDokument, hoved: string, kilde: Uint8Array): Promise<{ bytes: Uint8Array; malt: number }> => {
     const svart = kodeform === 'svart';
     const m = await sladdMedier(kilde, {
       analyse: (navn) => {
@@ -602,7 +602,7 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     if (m.sladdet) L.innebygdeBilder.push(MEDIETEKST.sladdet(hoved, m.sladdet, m.ansikter));
     if (m.settIgjen) L.innebygdeBilder.push(MEDIETEKST.settIgjen(hoved, m.settIgjen));
     if (m.ikkeTegnet) L.innebygdeBilder.push(MEDIETEKST.ikkeTegnet(hoved, m.ikkeTegnet));
-    return m.bytes;
+    return { bytes: m.bytes, malt: m.sladdet };
   };
   /** Word, Excel and PowerPoint: the values replaced inside the package, which is then scrubbed whole. */
   const kontorgren = async (fil: LestDokument, xls: boolean): Promise<Grenutfall> => {
@@ -610,11 +610,12 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     const rå = fraBase64(await kall('read_file_b64', { path: fil.path }));
     const behold = (valg.behold ?? []).filter((b) => b.fileId === fil.id);
     let k: Awaited<ReturnType<typeof lagKontorkopi>>;
+    let malt = 0;
     try {
       // An old Excel workbook is converted first; its copy is a workbook in the new format.
       let kilde = xls ? (await xlsTilXlsx(rå)).xlsx : rå;
       // The pictures are painted over before the text is replaced, so the scrub strips what the painter wrote too.
-      if (!xls) kilde = await kontorbilder(fil, hoved, kilde);
+      if (!xls) ({ bytes: kilde, malt } = await kontorbilder(fil, hoved, kilde));
       k = await lagKontorkopi({ fileId: fil.id, kilde, liste, tokens, kart: tekstkart, kodeform, resolver, nøkkelId, behold, rettelser: egneRettelser, brutt });
     } catch (e) {
       // A package that does not open, or unpacks past the limits, is named with the readers' own reason.
@@ -626,7 +627,8 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     // Pictures the folder reader could read are read back in the copy as well.
     const medOcr = Object.keys(lesing.medieanalyser ?? {}).some((n) => n.startsWith(`${fil.path}::`));
     await lever(fil, hoved, k.bytes, tillatt, () => skrivBytes(hoved, k.bytes), medOcr ? { ocr: lesBilde } : {});
-    return { skrevet: true, rørt: k.byttet > 0, beholdt: k.beholdte.length };
+    // A copy whose only change is a painted picture (a face) is still a changed copy.
+    return { skrevet: true, rørt: k.byttet > 0 || malt > 0, beholdt: k.beholdte.length };
   };
   // Markdown's token map (internal tokens; in "kort" each spelling with its letter) and its patterns, made once.
   let mdKart: { kart: Tokenkart; mønstre: Mønsterliste; tokens: Set<string> } | null = null;
