@@ -267,7 +267,8 @@ void les_rutefelt(const syn::Bilde& bilde, const syn::Grenser& g, json& svar) {
       json linje = {{"tekst", tekst}, {"boks", norm(fx0, fy0, fx1, fy1)}, {"tillit", tillit}, {"ord", json::array()},
                     {"kilde", "rutefelt"}};
       for (size_t i = 0; i < 11; i++)
-        linje["ord"].push_back({{"start", i}, {"end", i + 1}, {"boks", norm(ruter[i].ix0, ruter[i].iy0, ruter[i].ix1, ruter[i].iy1)}});
+        // Each digit's box is its whole printed box, lines included, so the copy covers the comb too.
+        linje["ord"].push_back({{"start", i}, {"end", i + 1}, {"boks", norm(ruter[i].x0, ruter[i].y0, ruter[i].x1, ruter[i].y1)}});
       // General recognition's pieces of the field go; the line goes where the first stood.
       json nye = json::array();
       bool satt = false;

@@ -206,7 +206,7 @@ TEST(Rutefelt, ElleveRuterMedEtFodselsnummerBlirEnLinje) {
     EXPECT_EQ(l["tekst"], "15076510013");
     ASSERT_EQ(l["ord"].size(), 11u);
     // The first box starts at x 60 of 1400.
-    EXPECT_NEAR(l["ord"][0]["boks"]["x"].get<double>(), 63.0 / 1400, 0.01);
+    EXPECT_NEAR(l["ord"][0]["boks"]["x"].get<double>(), 60.0 / 1400, 0.005);
   }
   EXPECT_EQ(funnet, 1) << svar->dump();
   EXPECT_FALSE(svar->contains("tvang"));

@@ -394,7 +394,9 @@ case "$tilfelle" in
     # their copies are painted over: neither the text layer, a recognition pass nor the
     # metadata of any copy shows a planted value.
     bash "$skriptmappe/../../tests/bilder/lag_bilder.sh" "$HOME/Bilder" >/dev/null
-    rm -f Bilder/skilt.png Bilder/skjema.png Bilder/brev-skraa.png
+    rm -f Bilder/skilt.png Bilder/brev-skraa.png
+    artefakter="$(cd "$(dirname "$nivra")/../.." && pwd)/artefakter"
+    mkdir -p "$artefakter"
     kjor "$nivra" rens Bilder --godta-vilkar --kodeform lapp --resultat svar.json
     echo "$ut" > "${NIVRA_BILDER_SVAR:-/dev/null}"; echo "$feilut" >> "${NIVRA_BILDER_SVAR:-/dev/null}"
     harIkke "$feilut" "tekstgjenkjenning er ikke installert"
@@ -422,6 +424,19 @@ case "$tilfelle" in
     har "$lest" "barnehageplass"
     harIkke "$lest" "15076510013"; harIkke "$lest" "Nordmann"
     for v in 15076510013 Nordmann Storgata; do harIkke "$lag" "$v"; done
+    # The form's eleven-box comb field is read from its boxes and covered in the copy; a field
+    # of marks nothing reads is covered whole and named in the report.
+    cp Bilder-klar/skjema.png "$artefakter/bilder-rutefelt-kopi.png"
+    cp Bilder-klar/skjema-uleselig.png "$artefakter/bilder-rutefelt-uleselig-kopi.png"
+    rapport="$(cat Bilder-klar/rapport.txt)"
+    har "$rapport" "skjema.png — 1 felt, 0 ansikt(er)"
+    har "$rapport" "sladdet for sikkerhets skyld:"
+    grep -qE "^[ •-]*skjema-uleselig\.png — 1 felt$" Bilder-klar/rapport.txt || feil "det uleste rutefeltet er ikke nevnt: $rapport"
+    for kopi in skjema skjema-uleselig; do
+      lest="$(tesseract "Bilder-klar/$kopi.png" - -l nor 2>/dev/null | tr -d ' ')"
+      har "$lest" "Fødselsnummer"
+      harIkke "$lest" "15076510013"
+    done
     # The photo's author and position do not come along.
     harIkke "$(strings Bilder-klar/brev-foto.jpg)" "Kari Nordmann"
     harIkke "$(identify -verbose Bilder-klar/brev-foto.jpg 2>/dev/null)" "GPS"
@@ -441,6 +456,36 @@ case "$tilfelle" in
     pdfimages -j Bilder-sladdet/brev.pdf svart >/dev/null 2>&1
     lest="$(tesseract svart-000.jpg - -l nor 2>/dev/null)"
     harIkke "$lest" "15076510013"; harIkke "$lest" "Nordmann"
+    ;;
+  bildertilbake)
+    # Pseudonymised copies keep what they cover, sealed with the key: the reversal gives the
+    # source's pixels back exactly, and the scanned PDF its pages and text layer.
+    bash "$skriptmappe/../../tests/bilder/lag_bilder.sh" "$HOME/Bilder" >/dev/null
+    artefakter="$(cd "$(dirname "$nivra")/../.." && pwd)/artefakter"
+    mkdir -p "$artefakter"
+    mkdir -p Pseudo
+    cp Bilder/brev.png Bilder/skjema.png Bilder/skannet.pdf Pseudo/
+    kjor "$nivra" rens Pseudo --godta-vilkar --kodeform kort
+    kode 0
+    cp Pseudo-klar/brev.png "$artefakter/bilder-pseudonym-kopi.png"
+    [ "$(compare -metric AE Pseudo/brev.png Pseudo-klar/brev.png null: 2>&1)" != 0 ] || feil "kopien er lik originalen"
+    harIkke "$(tesseract Pseudo-klar/brev.png - -l nor 2>/dev/null)" "15076510013"
+    harIkke "$(pdftotext Pseudo-klar/skannet.pdf - 2>/dev/null)" "15076510013"
+    # Without this machine's key the copy stays covered, and says why.
+    mkdir -p annen/data annen/config
+    XDG_DATA_HOME="$HOME/annen/data" XDG_CONFIG_HOME="$HOME/annen/config" kjor "$nivra" tilbake --godta-vilkar Pseudo-klar/brev.png
+    [ "$rc" -ne 0 ] || feil "tilbakeført uten nøkkelen: $ut"
+    har "$ut" "bildet kan ikke gjøres om: utsnittene i bildet er laget med en nøkkel Nivra ikke har, eller endret"
+    [ -z "$(ls Pseudo-klar | grep -F tilbakeført)" ] || feil "noe ble lagt tilbake uten nøkkelen: $(ls Pseudo-klar)"
+    kjor "$nivra" tilbake Pseudo-klar
+    kode 0
+    for f in brev.png skjema.png; do
+      [ "$(compare -metric AE "Pseudo/$f" "Pseudo-tilbake/$f" null: 2>&1)" = 0 ] || feil "$f er ikke lik originalen piksel for piksel"
+    done
+    cp Pseudo-tilbake/brev.png "$artefakter/bilder-pseudonym-tilbake.png"
+    har "$(cat "Pseudo-tilbake/Nivra — tilbakeført.txt")" "sladdede områder lagt tilbake"
+    lag="$(pdftotext Pseudo-tilbake/skannet.pdf - 2>/dev/null)"
+    har "$lag" "15076510013"; har "$lag" "Nordmann"
     ;;
   rens)
     lag_saker

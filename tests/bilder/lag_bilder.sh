@@ -28,7 +28,7 @@ convert -size 1600x500 xc:white -font "$font" -pointsize 40 -fill black \
 convert "$ut/brev.png" "$ut/side2.png" -compress lzw "$ut/flersidet.tif"
 rm -f "$ut/side2.png"
 
-# A form with eleven boxes, one digit in each.
+# A form with eleven boxes, one digit in each (8 bits, as a scanner writes them).
 args=(-size 1400x400 xc:white -font "$font" -pointsize 36 -fill black -annotate +60+90 'Fødselsnummer (11 siffer)'
   -fill none -stroke black -strokewidth 3)
 x=60
@@ -43,7 +43,7 @@ for i in $(seq 0 10); do
   args+=(-annotate "+$((x + 17))+210" "${digits:$i:1}")
   x=$((x + 80))
 done
-convert "${args[@]}" "$ut/skjema.png"
+convert "${args[@]}" -depth 8 "$ut/skjema.png"
 
 # The same field filled with marks no recognition reads as digits: nine crossed boxes.
 args=(-size 1400x400 xc:white -font "$font" -pointsize 36 -fill black -annotate +60+90 'Fødselsnummer (11 siffer)'
@@ -54,7 +54,7 @@ for i in $(seq 0 10); do
   [ "$i" -lt 9 ] && args+=(-draw "line $((x + 18)),160 $((x + 52)),210" -draw "line $((x + 52)),160 $((x + 18)),210")
   x=$((x + 80))
 done
-convert "${args[@]}" "$ut/skjema-uleselig.png"
+convert "${args[@]}" -depth 8 "$ut/skjema-uleselig.png"
 
 # A plate in a frame, as a photo of the back of a car shows it.
 convert -size 1200x700 xc:'#8a8f96' -fill white -stroke black -strokewidth 6 \
