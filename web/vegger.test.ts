@@ -84,10 +84,7 @@ const DØRER: Record<string, readonly string[]> = {
  * (planned and written in one place) has settled.
  */
 const SKRIVERSKALL = new Set([
-  'writer/forberedelse.ts',
   'writer/kopiskriver.ts',
-  'writer/provekjoring.ts',
-  'writer/sidesjekk.ts',
   'writer/skriveplass.ts',
   'writer/tekstrens.ts',
   'writer/tilbakeforing.ts',
@@ -98,13 +95,7 @@ const SKRIVERSKALL_LAG = ['boot', 'projects', 'scan', 'utskrift'];
 const UNNTAK: ReadonlyArray<readonly [fil: string, mappe: string, hvorfor: string]> = [];
 
 /** Modules that still import past another folder's door; new modules use the door. */
-const FORBI_DØREN = new Set([
-  'writer/forberedelse.ts',
-  'writer/kopiskriver.ts',
-  'writer/provekjoring.ts',
-  'writer/sidesjekk.ts',
-  'writer/tilbakeforing.ts',
-]);
+const FORBI_DØREN = new Set(['writer/tilbakeforing.ts']);
 
 const HOPP = new Set(['node_modules', 'dist', '.test-build', 'scripts']);
 const erTest = (fil: string) =>
