@@ -85,10 +85,7 @@ const DØRER: Record<string, readonly string[]> = {
  * (planned and written in one place) has settled.
  */
 const SKRIVERSKALL = new Set([
-  'writer/forberedelse.ts',
   'writer/kopiskriver.ts',
-  'writer/provekjoring.ts',
-  'writer/sidesjekk.ts',
   'writer/skriveplass.ts',
   'writer/tekstrens.ts',
   'writer/tilbakeforing.ts',
@@ -100,10 +97,8 @@ const UNNTAK: ReadonlyArray<readonly [fil: string, mappe: string, hvorfor: strin
 
 /** Modules that still import past another folder's door; new modules use the door. */
 const FORBI_DØREN = new Set([
-  'writer/forberedelse.ts',
-  'writer/kopiskriver.ts',
-  'writer/provekjoring.ts',
-  'writer/sidesjekk.ts',
+  // The reversal's file access: through the scan's door it would load the folder reader into
+  // the root's bundle; it becomes part of the writer's port.
   'writer/tilbakeforing.ts',
 ]);
 

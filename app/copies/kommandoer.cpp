@@ -4,6 +4,7 @@
 #include "copies/logglagring.h"
 #include "copies/utf8.h"
 #include "copies/vern.h"
+#include "core/kommandorad.h"
 
 namespace nivra::copies {
 
@@ -15,11 +16,6 @@ json som_tekst(const std::filesystem::path& p) { return json(utf8_erstatt(p.stri
 Svar tekst_eller_feil(const Result<std::filesystem::path>& r) {
   if (!r.ok()) return r.feil();
   return som_tekst(*r);
-}
-
-Svar null_eller_feil(const Status& s) {
-  if (!s.ok()) return s.feil();
-  return json(nullptr);
 }
 
 }  // namespace
@@ -41,31 +37,22 @@ void registrer_kommandoer(Kommandotabell& t) {
     if (!r.ok()) return r.feil();
     return json{{"sti", som_tekst(r->sti)}, {"navn", r->ferdig_navn}, {"uferdige", r->uferdige}};
   });
-  t.legg_til("fullfor_eksportmappe", Modus::S, [](const Kall& k) -> Svar {
-    Argumenter a(k);
-    return tekst_eller_feil(vern::fullfor_eksportmappe(a.tekst("sti")));
-  });
-  t.legg_til("forkast_eksportmappe", Modus::S, [](const Kall& k) -> Svar {
-    Argumenter a(k);
-    return null_eller_feil(vern::forkast_eksportmappe(a.tekst("sti")));
-  });
-  t.legg_til("kopimappe_uferdig", Modus::S, [](const Kall& k) -> Svar {
-    Argumenter a(k);
-    return json(vern::er_uferdig(std::filesystem::path(a.tekst("sti"))));
-  });
-  t.legg_til("gjenbruk_eksportmappe", Modus::S, [](const Kall& k) -> Svar {
-    Argumenter a(k);
-    auto sti = a.tekst("sti");
-    auto kilde = a.tekst("kilde");
-    auto prosjekt = a.tekst("prosjekt");
-    return tekst_eller_feil(vern::gjenbruk_eksportmappe(sti, kilde, prosjekt));
-  });
-  t.legg_til("merk_kopimappe", Modus::S, [](const Kall& k) -> Svar {
-    Argumenter a(k);
-    auto sti = a.tekst("sti");
-    auto prosjekt = a.tekst("prosjekt");
-    return null_eller_feil(vern::merk_kopimappe(sti, prosjekt));
-  });
+  t.legg_til("fullfor_eksportmappe", Modus::S,
+             tekstkommando([](const std::string& sti) { return tekst_eller_feil(vern::fullfor_eksportmappe(sti)); },
+                           "sti"));
+  t.legg_til("forkast_eksportmappe", Modus::S,
+             tekstkommando([](const std::string& sti) { return vern::forkast_eksportmappe(sti); }, "sti"));
+  t.legg_til("kopimappe_uferdig", Modus::S, tekstkommando([](const std::string& sti) {
+               return Svar(json(vern::er_uferdig(std::filesystem::path(sti))));
+             }, "sti"));
+  t.legg_til("gjenbruk_eksportmappe", Modus::S,
+             tekstkommando([](const std::string& sti, const std::string& kilde, const std::string& prosjekt) {
+               return tekst_eller_feil(vern::gjenbruk_eksportmappe(sti, kilde, prosjekt));
+             }, "sti", "kilde", "prosjekt"));
+  t.legg_til("merk_kopimappe", Modus::S,
+             tekstkommando([](const std::string& sti, const std::string& prosjekt) {
+               return vern::merk_kopimappe(sti, prosjekt);
+             }, "sti", "prosjekt"));
   // Writes of copies can be large; on a worker, so the window keeps answering. The folder
   // registry they check is guarded by its own locks.
   t.legg_til("write_file_b64", Modus::A, [](const Kall& k) -> Svar {
@@ -73,14 +60,11 @@ void registrer_kommandoer(Kommandotabell& t) {
     auto path = a.tekst("path");
     auto data = a.tekst("data");
     NIVRA_PROV(bytes, dekod_data(data));
-    return null_eller_feil(vern::skriv(path, bytes));
+    return som_svar(vern::skriv(path, bytes));
   });
-  t.legg_til("write_text_file", Modus::A, [](const Kall& k) -> Svar {
-    Argumenter a(k);
-    auto path = a.tekst("path");
-    auto text = a.tekst("text");
-    return null_eller_feil(vern::skriv(path, text));
-  });
+  t.legg_til("write_text_file", Modus::A,
+             tekstkommando([](const std::string& path, const std::string& text) { return vern::skriv(path, text); },
+                           "path", "text"));
   t.legg_til("legg_ved_siden", Modus::S, [](const Kall& k) -> Svar {
     Argumenter a(k);
     auto kopi = a.tekst("kopi");
@@ -91,11 +75,8 @@ void registrer_kommandoer(Kommandotabell& t) {
   });
   t.legg_til("lag_arbeidsmappe", Modus::S,
              [](const Kall&) -> Svar { return tekst_eller_feil(vern::lag_arbeidsmappe()); });
-  t.legg_til("slipp_arbeidsmappe", Modus::S, [](const Kall& k) -> Svar {
-    Argumenter a(k);
-    auto sti = a.tekst("sti");
-    return null_eller_feil(vern::slipp_arbeidsmappe(sti));
-  });
+  t.legg_til("slipp_arbeidsmappe", Modus::S,
+             tekstkommando([](const std::string& sti) { return vern::slipp_arbeidsmappe(sti); }, "sti"));
   t.legg_til("logg_lagre", Modus::AB, [](const Kall& k) -> Svar {
     Argumenter a(k);
     auto forslag = a.tekst("forslag");

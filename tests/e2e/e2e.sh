@@ -610,7 +610,7 @@ print("".join(z.read(n).decode() for n in z.namelist() if n.startswith("word/") 
     # No personal data; its name makes the report "rapport fra Nivra.txt".
     printf 'Møtet er flyttet til torsdag.\n' > "$saker/rapport.txt"
     (cd "$saker" && sha256sum -- * > "$hjem/kilder.sha")
-    "$web/node_modules/.bin/esbuild" "$web/writer/sidesjekk.ts" --bundle --format=iife --global-name=sjekk \
+    "$web/node_modules/.bin/esbuild" "$web/writer/e2e/sidesjekk.ts" --bundle --format=iife --global-name=sjekk \
       --target=safari16 --log-level=warning --loader:.txt=text --outfile="$hjem/modul.js" || feil "kunne ikke bunte sidesjekken"
     { cat "$skript/felles.js" "$hjem/modul.js"
       printf 'await montert();\nreturn await sjekk.kjørKopisjekk("%s", "912 34 567");\n' "$saker"; } > "$hjem/kopier.js"

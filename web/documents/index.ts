@@ -1,5 +1,6 @@
 // Document reading as the rest of the web side uses it.
 export * from './leseresultat';
+export type { Filrad, Filsteg, Mappelesing } from './mappelesing';
 export { lesDokument, harLeser, type Leser, type Lesefil, type Lesehjelp } from './lesere';
 export { filtypeFor, BILDETYPER, type Filtype } from './filtyper';
 export { lesefeiltekst, bildemerknad } from './lesefeil';

@@ -24,7 +24,7 @@ import { lesDokument } from '../documents';
 import { lestDokument, type LestDokument, type ListedFile, type Leseresultat } from '../documents';
 import { klippTilJsonStreng } from '../documents';
 import { BILDE_UTEN_TEKSTGJENKJENNING, SKANNET_UTEN_TEKSTGJENKJENNING } from '../documents';
-import type { Bildeforsøk } from '../documents';
+import type { Bildeforsøk, Filrad, Filsteg, Mappelesing } from '../documents';
 import { lesKontormedier } from './medieleser';
 import { filtypeFor } from '../documents';
 import { BILDELESERTEKST, lesBildefil, lesSkannIPdf, lesSkannetPdf, utenBildeanalyse, type Bildelesing } from './bildeleser';
@@ -62,6 +62,9 @@ export function avvistFør(fil: Pick<ListedFile, 'ext' | 'size' | 'path'>): stri
   return null;
 }
 
+// The reading's types are the readers' (the copy writer takes a reading without the scan).
+export type { Filrad, Filsteg, Mappelesing };
+
 export interface Utvalg {
   sti: string;
   som: 'mappe' | 'dokument';
@@ -94,19 +97,6 @@ export interface Leseval {
   hoppOver?: ReadonlyMap<string, string>;
 }
 
-export type Filsteg = 'venter' | 'leser' | 'regler' | 'ferdig' | 'hoppet' | 'feilet';
-
-export interface Filrad {
-  relative: string;
-  steg: Filsteg;
-  treff: number;
-  ms: number;
-  fraBuffer?: boolean;
-  grunn?: string;
-  merknad?: string;
-  feil?: string;
-}
-
 export interface Lesehendelser {
   fase?(tekst: string): void;
   fil?(indeks: number, antall: number, rad: Filrad): void;
@@ -114,32 +104,6 @@ export interface Lesehendelser {
   filFerdig?(indeks: number, dokument: LestDokument, funn: Funn[], ekstra: Record<string, unknown>, fraBuffer: boolean): void;
   /** Something the user must know about the whole scan (for example a list that would not open). */
   varsel?(tekst: string): void;
-}
-
-export interface Mappelesing {
-  kilde: string;
-  som: Utvalg['som'];
-  typer: Typesett;
-  mottaker: string;
-  filer: LestDokument[];
-  funn: Funn[];
-  rader: Filrad[];
-  stier: string[];
-  kildenavn?: string;
-  bildeanalyser: Record<string, unknown>;
-  skannede: Record<string, unknown[]>;
-  tiffsider: Record<string, unknown[]>;
-  medieanalyser: Record<string, unknown>;
-  medieFeil: Record<string, string>;
-  lesefeil: Record<string, string>;
-  bildeleserFeil: Set<string>;
-  ocrSprak: Set<string>;
-  ruteminne: Record<string, unknown>;
-  rorTreff: unknown;
-  leser: { lest: number; privat: number; medModell: number };
-  setningsmodell: boolean;
-  /** Warnings about the whole scan, in the order they arose. */
-  varsler: string[];
 }
 
 /** Where the sentence reader plugs in when it lands: it may add remark findings. */

@@ -1,7 +1,7 @@
 // The reading as the copies see it: faces the user left visible taken out of the image
 // analyses (or every face, when faces are not to be pixelated), and the areas the user drew
 // added as covers or veils. The caller's reading is never changed: the desk keeps showing it.
-import type { Mappelesing } from '../scan/mappe';
+import type { Mappelesing } from '../documents';
 import type { Ansiktsvalg, Sløringsvalg } from './kopiskriver';
 
 export interface Boks {

@@ -27,7 +27,7 @@ import { erBildeanalyse, ocrTilTekst, sidestarter, type Bildeanalyse } from '../
 import { avkodJsonEscapesMedKart, siterMerkelapper } from '../documents';
 import { filtypeFor } from '../documents';
 import type { LestDokument } from '../documents';
-import type { Mappelesing } from '../scan/mappe';
+import type { Mappelesing } from '../documents';
 import { tildelKoder, type Kodetildeling } from '../keys/koder';
 import { forseglUtsnitt, leggInnUtsnitt, type Utsnittbit } from '../keys/utsnitt';
 import type { Nøkkelobjekt } from '../keys/nokkelobjekt';

@@ -3,7 +3,7 @@
 // anything is made, and the real write reuses the dry run's finished files when nothing
 // changed in between. The command-line runner builds its options with the same converter.
 import type { Funn } from '../detect';
-import type { Mappelesing } from '../scan/mappe';
+import type { Mappelesing } from '../documents';
 import type { Hjemmelvalg } from './hjemler';
 import { medEkteMappenavn, skrivPlan } from './skriveplass';
 import { skrivKopier, type Ansiktsvalg, type Beholdt, type Kodeform, type Skrivekroker, type Skriveresultat, type Skrivevalg, type Tegnetområde } from './kopiskriver';

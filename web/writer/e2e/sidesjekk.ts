@@ -2,11 +2,11 @@
 // folder is read, cleaned in "kort" twice, once more with a remnant the verifier must list,
 // dry-run once, cleaned in "lapp", and the first copy folder and the "lapp" one reverted. The answer carries only names, counts and flags, never a value; the
 // caller checks the files on disk.
-import { standardTyper } from '../detect';
-import type { Funn } from '../detect';
-import { lesMappe, type Mappelesing } from '../scan/mappe';
-import { skrivKopier } from './kopiskriver';
-import { tilbakefør } from './tilbakeforing';
+import { standardTyper } from '../../detect';
+import type { Funn } from '../../detect';
+import { lesMappe, type Mappelesing } from '../../scan';
+import { skrivKopier } from '../kopiskriver';
+import { tilbakefør } from '../tilbakeforing';
 
 /** The review would hold a telephone number the rules do not find yet; it is added as by hand. */
 function medTelefon(lesing: Mappelesing, telefon: string): Funn[] {
