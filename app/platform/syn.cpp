@@ -193,6 +193,23 @@ void male_skraa(cv::Mat& bilde, const Skraa& s, const cv::Scalar& farge, const s
   turnet.copyTo(bilde, turnetMaske > 40);
 }
 
+// Decodes a picture within the limits: a format whose header the caller could not read is
+// checked once it is decoded, so no picture past the pixel limit goes further.
+Result<cv::Mat> dekod_innenfor(std::string_view bytes, const Grenser& g, int hvordan) {
+  cv::Mat bilde;
+  try {
+    cv::Mat rå(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<char*>(bytes.data()));
+    bilde = cv::imdecode(rå, hvordan);
+  } catch (const cv::Exception& e) {
+    return feil(std::string("Bildet lar seg ikke åpne: ") + e.what());
+  }
+  if (bilde.empty()) return feil("Bildet lar seg ikke åpne: formatet er ukjent eller filen er skadet.");
+  if (static_cast<long long>(bilde.cols) * bilde.rows > g.storste_piksler)
+    return feil("Bildet er for stort til å leses her (" + std::to_string(bilde.cols) + " × " +
+                std::to_string(bilde.rows) + " piksler).");
+  return bilde;
+}
+
 }  // namespace
 
 std::optional<std::pair<long long, long long>> mal_fra_hode(std::string_view bytes) {
@@ -207,19 +224,9 @@ std::optional<std::pair<long long, long long>> mal_fra_hode(std::string_view byt
 }
 
 Result<std::unique_ptr<Bilde>> dekod(std::string_view bytes, const Grenser& g) {
-  cv::Mat grå;
-  try {
-    cv::Mat rå(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<char*>(bytes.data()));
-    grå = cv::imdecode(rå, cv::IMREAD_GRAYSCALE);
-  } catch (const cv::Exception& e) {
-    return feil(std::string("Bildet lar seg ikke åpne: ") + e.what());
-  }
-  if (grå.empty()) return feil("Bildet lar seg ikke åpne: formatet er ukjent eller filen er skadet.");
-  // A format whose header the caller could not read is checked once it is decoded.
-  if (static_cast<long long>(grå.cols) * grå.rows > g.storste_piksler)
-    return feil("Bildet er for stort til å leses her (" + std::to_string(grå.cols) + " × " +
-                std::to_string(grå.rows) + " piksler).");
-  return std::unique_ptr<Bilde>(std::make_unique<CvBilde>(std::move(grå)));
+  auto grå = dekod_innenfor(bytes, g, cv::IMREAD_GRAYSCALE);
+  if (!grå.ok()) return feil(grå.feiltekst());
+  return std::unique_ptr<Bilde>(std::make_unique<CvBilde>(std::move(*grå)));
 }
 
 std::vector<unsigned char> grapiksler(const Bilde& b) {
@@ -357,17 +364,10 @@ std::vector<Funnet> finn_rektangler(const Bilde& b, const Rektangelvalg& v) {
 }
 
 Result<Sladdet> sladd(std::string_view bytes, const Grenser& g, const Sladdeordre& o) {
-  cv::Mat bilde;
-  try {
-    cv::Mat rå(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<char*>(bytes.data()));
-    bilde = cv::imdecode(rå, cv::IMREAD_COLOR);
-  } catch (const cv::Exception& e) {
-    return feil(std::string("Bildet lar seg ikke åpne: ") + e.what());
-  }
-  if (bilde.empty()) return feil("Bildet lar seg ikke åpne: formatet er ukjent eller filen er skadet.");
+  auto dekodet = dekod_innenfor(bytes, g, cv::IMREAD_COLOR);
+  if (!dekodet.ok()) return feil(dekodet.feiltekst());
+  cv::Mat bilde = std::move(*dekodet);
   const int W = bilde.cols, H = bilde.rows;
-  if (static_cast<long long>(W) * H > g.storste_piksler)
-    return feil("Bildet er for stort til å leses her (" + std::to_string(W) + " × " + std::to_string(H) + " piksler).");
   std::vector<Utsnitt> utsnitt;
   try {
     // The kept pixels come from the decoded picture itself, before any box is painted: the
@@ -415,17 +415,10 @@ Result<Sladdet> sladd(std::string_view bytes, const Grenser& g, const Sladdeordr
 
 Result<Sladdet> lim_inn(std::string_view bytes, const Grenser& g, const std::vector<Utsnitt>& biter, bool jpeg,
                         int kvalitet) {
-  cv::Mat bilde;
-  try {
-    cv::Mat rå(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<char*>(bytes.data()));
-    bilde = cv::imdecode(rå, cv::IMREAD_COLOR);
-  } catch (const cv::Exception& e) {
-    return feil(std::string("Bildet lar seg ikke åpne: ") + e.what());
-  }
-  if (bilde.empty()) return feil("Bildet lar seg ikke åpne: formatet er ukjent eller filen er skadet.");
+  auto dekodet = dekod_innenfor(bytes, g, cv::IMREAD_COLOR);
+  if (!dekodet.ok()) return feil(dekodet.feiltekst());
+  cv::Mat bilde = std::move(*dekodet);
   const int W = bilde.cols, H = bilde.rows;
-  if (static_cast<long long>(W) * H > g.storste_piksler)
-    return feil("Bildet er for stort til å leses her (" + std::to_string(W) + " × " + std::to_string(H) + " piksler).");
   try {
     for (const auto& b : biter) {
       if (b.bytes.empty()) return feil("Et utsnitt har feil størrelse.");
