@@ -6,11 +6,12 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/ressurser.h"
+
 namespace nivra::models {
 
-// share/nivra beside the program's bin folder when installed, the checkout's resources/
-// for a program run from its build folder; none when neither is there.
-std::optional<std::filesystem::path> ressursmappe();
+// The application's resource folder (share/nivra when installed, the checkout's resources/).
+using nivra::ressursmappe;
 
 std::filesystem::path ekstern_modellmappe();
 // Tests point the external folder elsewhere; the product never does.
