@@ -1,5 +1,10 @@
 // The preparation screen's file search: every word of the query must match a word of the
 // relative path, at its start, inside it, or, for longer words, with a small misspelling.
+import { avstand } from '../keys/ordfrase';
+
+// The misspelling distance is the one the key phrase's word check uses.
+export { avstand };
+
 export function normaliser(t: string): string {
   return t
     .toLowerCase()
@@ -10,21 +15,6 @@ export function normaliser(t: string): string {
     .replace(/\p{M}/gu, '')
     .replace(/[^\p{L}\p{N}]+/gu, ' ')
     .trim();
-}
-
-/** Damerau–Levenshtein distance (adjacent swaps count one), enough for short words. */
-export function avstand(a: string, b: string): number {
-  const d: number[][] = Array.from({ length: a.length + 1 }, (_, i) => [i, ...Array<number>(b.length).fill(0)]);
-  for (let j = 1; j <= b.length; j++) d[0][j] = j;
-  for (let i = 1; i <= a.length; i++) {
-    for (let j = 1; j <= b.length; j++) {
-      const k = a[i - 1] === b[j - 1] ? 0 : 1;
-      d[i][j] = Math.min(d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + k);
-      if (i > 1 && j > 1 && a[i - 1] === b[j - 2] && a[i - 2] === b[j - 1])
-        d[i][j] = Math.min(d[i][j], d[i - 2][j - 2] + 1);
-    }
-  }
-  return d[a.length][b.length];
 }
 
 function poengFor(ord: string, stiord: readonly string[], sti: string): number {

@@ -85,19 +85,25 @@ export function eksportnavn(navn: string, fane: 'rens' | 'tilbake'): string {
   return (navn || 'Ny tekst').replace(/[/\\:*?"<>|]/g, '-') + (fane === 'rens' ? ' (renset)' : ' (med navnene)');
 }
 
+/** A hidden, selected text area holding the text, for the copy command without the clipboard API. */
+function skjultTekstfelt(tekst: string): HTMLTextAreaElement {
+  const felt = document.createElement('textarea');
+  felt.value = tekst;
+  felt.setAttribute('readonly', '');
+  felt.style.position = 'fixed';
+  felt.style.opacity = '0';
+  document.body.appendChild(felt);
+  felt.select();
+  return felt;
+}
+
 /** The plain-text clipboard; without it, a hidden text area and the copy command. */
 export async function kopierTekst(tekst: string): Promise<boolean> {
   try {
     await navigator.clipboard.writeText(tekst);
     return true;
   } catch {
-    const felt = document.createElement('textarea');
-    felt.value = tekst;
-    felt.setAttribute('readonly', '');
-    felt.style.position = 'fixed';
-    felt.style.opacity = '0';
-    document.body.appendChild(felt);
-    felt.select();
+    const felt = skjultTekstfelt(tekst);
     try {
       return document.execCommand('copy');
     } catch {
@@ -135,13 +141,7 @@ export async function kopierRik(html: string, tekst: string): Promise<boolean> {
     e.clipboardData.setData('text/plain', tekst);
     e.preventDefault();
   };
-  const felt = document.createElement('textarea');
-  felt.value = tekst;
-  felt.setAttribute('readonly', '');
-  felt.style.position = 'fixed';
-  felt.style.opacity = '0';
-  document.body.appendChild(felt);
-  felt.select();
+  const felt = skjultTekstfelt(tekst);
   document.addEventListener('copy', fang, true);
   try {
     return document.execCommand('copy');
