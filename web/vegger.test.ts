@@ -75,8 +75,9 @@ const TYPER_FRITT = new Set(['boot']);
 const DØRER: Record<string, readonly string[]> = {
   // The bridge, its command map, the stored settings and the page-level helpers.
   boot: ['boot/bro.ts', 'boot/kommandoer.ts', 'boot/lagret.ts', 'boot/side.ts'],
-  // The folder reader; the desk's wrapper with its file cache apart, so runs do not load it.
-  scan: ['scan/index.ts', 'scan/bord.ts'],
+  // The folder reader; the desk's wrapper with its file cache apart, so runs do not load it;
+  // the file commands apart, so the writer's world does not load the folder reader.
+  scan: ['scan/index.ts', 'scan/bord.ts', 'scan/filtilgang.ts'],
 };
 
 /**

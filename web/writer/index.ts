@@ -20,3 +20,5 @@ export { bildeordre, samleSpenn, type Bildespenn } from './bildegren';
 // The types the command map names for the writer's own commands.
 export type { Bildeordre } from './bildegren';
 export type { UferdigMappe } from './skriveplass';
+// What the writer needs of the world, handed in by its callers.
+export type { Filer, Lagre, Maltbilde, Mapper, Mottakerbok, Mottakerlogg, Nøkler, Skriververden, Tegning } from './verden';

@@ -1,0 +1,85 @@
+// The writer's world as the program has it: the back end's file, folder, picture and key
+// commands, the interface's sealed stores and settings, and the print window's client for
+// black copies. Built once here and handed to the writer by every caller (the desk, the
+// text tool, the reversal screen, the older interface and the command-line runs).
+import { kall } from '../boot/bro';
+import { lagret } from '../boot/lagret';
+import { fraBase64 } from '../documents';
+import { forsegl, åpneForseglet } from '../projects/forsegling';
+import { lokalNøkkel } from '../projects/lokalnokkel';
+import {
+  avtrykkPerEntitet,
+  lesMottakerlogg,
+  mappeslug,
+  mottakerHistorikk,
+  nyMottakerbok,
+  oppdaterMottakerbok,
+  skrivMottakerlogg,
+  tidligereUtlevert,
+} from '../projects/mottakerbok';
+import { nøkkelIBruk, pseudonymnøkler } from '../projects/nokkelbro';
+import { lesSkjulesAlltid } from '../projects/skjulesalltid';
+import { lesFil, listDokumenter, listUkjente } from '../scan/filtilgang';
+import { tilSvartPdf } from '../utskrift';
+import type { Skriververden } from '../writer';
+
+export const skriververden: Skriververden = {
+  les: lesFil,
+  lesB64: (path) => kall('read_file_b64', { path }),
+  skrivTekst: async (path, text) => {
+    await kall('write_text_file', { path, text });
+  },
+  skrivB64: async (path, data) => {
+    await kall('write_file_b64', { path, data });
+  },
+  listDokumenter,
+  listUkjente,
+
+  lagUferdig: (root, suffix, navn) => kall('lag_uferdig_eksportmappe', { root, suffix, navn }),
+  erUferdig: (sti) => kall('kopimappe_uferdig', { sti }),
+  fullfør: (sti) => kall('fullfor_eksportmappe', { sti }),
+  forkast: async (sti) => {
+    await kall('forkast_eksportmappe', { sti });
+  },
+  lagArbeidsmappe: () => kall('lag_arbeidsmappe'),
+  slippArbeidsmappe: async (sti) => {
+    await kall('slipp_arbeidsmappe', { sti });
+  },
+  leggVedSiden: (kopi, original, merke, stamme) => kall('legg_ved_siden', { kopi, original, merke, stamme }),
+
+  analyserBilde: (data) => kall('analyser_bilde', { data }),
+  sladdBilde: (data, ordre) => kall('sladd_bilde', { data, ordre }),
+  limUtsnitt: (oppdrag) => kall('lim_utsnitt', oppdrag),
+  pdfSider: async (path) => (await kall('pdf_info', { path })).sider.length,
+  pdfSide: async (path, side, skala) => {
+    const s = await kall('pdf_side', { path, side, skala });
+    return { ...s, png: s.bilde.replace(/^data:[^,]*,/u, '') };
+  },
+
+  nøkkelIBruk,
+  pseudonymnøkler,
+  nøkkelIder: () => kall('kodenokkel_alle_id'),
+
+  rormappe: () => kall('ror_mappe'),
+  lesForseglet: async (sti) => {
+    const bytes = fraBase64(await kall('read_file_b64', { path: sti }));
+    return åpneForseglet(await lokalNøkkel(), new TextDecoder('utf-8').decode(bytes));
+  },
+  skrivForseglet: async (path, verdi) => {
+    await kall('write_text_file', { path, text: await forsegl(await lokalNøkkel(), verdi) });
+  },
+  innstillinger: lagret,
+  skjulesAlltid: lesSkjulesAlltid,
+  mottakerlogg: {
+    harLogg: (navn) => mappeslug(navn) !== null,
+    les: lesMottakerlogg,
+    ny: nyMottakerbok,
+    avtrykk: async (funn) => avtrykkPerEntitet(await lokalNøkkel(), funn),
+    historikk: mottakerHistorikk,
+    tidligere: tidligereUtlevert,
+    oppdater: oppdaterMottakerbok,
+    skriv: skrivMottakerlogg,
+  },
+
+  svartPdf: tilSvartPdf,
+};
