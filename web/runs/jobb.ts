@@ -8,6 +8,7 @@ import { prosjektIdFor, prosjektlager, type Som } from '../projects/prosjektlage
 import { skrivRevisjon } from '../organisation/revisjon';
 import { egneForTekst, lesForRens, lesTekstrensbok, rensTekst, skrivTekstrensbok, tekstrensGrupper, tilbakeførTekst } from '../writer';
 import { installerBildeklokke } from './bildeklokke';
+import { skriververden } from './skriververden';
 import { rensKilde, svarFra } from './rens';
 import { tilbakeJobb } from './tilbake';
 import { vaktløkke } from './vakt';
@@ -111,7 +112,7 @@ export async function glemJobb(kilde: string, via: string, navn: string | null):
 
 export async function tekstJobb(jobb: Jobb): Promise<Svar> {
   await sjekkVilkår(jobb);
-  const bok = await lesTekstrensbok();
+  const bok = await lesTekstrensbok(skriververden);
   const tekst = jobb.tekst ?? '';
   if (jobb.retning === 'tilbake') {
     const r = tilbakeførTekst(tekst, bok);
@@ -119,9 +120,9 @@ export async function tekstJobb(jobb: Jobb): Promise<Svar> {
   }
   // The same cleaning as the text tool's: its groups and the own markings that apply everywhere.
   // Detection first, in the worker pool; the cleaning takes its findings as read ahead.
-  const typer = tekstrensGrupper();
+  const typer = tekstrensGrupper(skriververden);
   const lest = await lesForRens(tekst, typer);
-  const r = rensTekst(tekst, bok, typer, new Set(), await egneForTekst(), lest);
-  if (r.steder.length > 0) await skrivTekstrensbok(r.bok);
+  const r = rensTekst(tekst, bok, typer, new Set(), await egneForTekst(skriververden), lest);
+  if (r.steder.length > 0) await skrivTekstrensbok(skriververden, r.bok);
   return { ok: true, kode: KODE.ok, tekst: r.tekst, byttet: r.steder.length, typer: r.perType };
 }

@@ -1,8 +1,6 @@
 // Cleaning of single texts: personal data becomes readable labels ("[Person 1]"), and a book
 // remembers which label stands for which value, so an answer that comes back with the labels
 // can be turned back. The book is sealed with the interface's local key in its store folder.
-import { kall } from '../boot/bro';
-import { fraBase64 } from '../documents';
 import { finnFunn, finnFunnITråd } from '../detect';
 import { gruppetabell, iValgteTyper, standardTyper, type Funn } from '../detect';
 import { høyesteNummer, lesbarToken, medBokstavsuffiks, tildelPseudonymer, type Tokenkart, type Tokenspenn } from '../detect';
@@ -20,12 +18,9 @@ import {
 } from '../keys/kodeliste';
 import { kodeoppslag, tildelKoder, type Kodefunn } from '../keys/koder';
 import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
-import { lagret } from '../boot/lagret';
-import { forsegl, åpneForseglet } from '../projects/forsegling';
-import { lokalNøkkel } from '../projects/lokalnokkel';
-import { lesSkjulesAlltid } from '../projects/skjulesalltid';
 import { lagErstatningsliste, type Erstatningsliste } from './erstatningsliste';
 import { finnForekomster } from './forekomster';
+import type { Lagre } from './verden';
 
 export interface Tekstrensbok {
   versjon: 1;
@@ -386,8 +381,8 @@ export async function lesKodelisteFraTekst(tekst: string, nøkler: readonly Nøk
   return { kropp: tekst.slice(0, kutt), kart, ukjente };
 }
 
-async function boksti(): Promise<string> {
-  const mappe = await kall('ror_mappe');
+async function boksti(verden: Pick<Lagre, 'rormappe'>): Promise<string> {
+  const mappe = await verden.rormappe();
   return `${mappe.replace(/\/+$/, '')}/${TEKSTRENS_FIL}`;
 }
 
@@ -399,34 +394,33 @@ function erBok(v: unknown): v is Tekstrensbok {
 }
 
 /** The book; one that is missing or will not open reads as empty. */
-export async function lesTekstrensbok(): Promise<Tekstrensbok> {
+export async function lesTekstrensbok(verden: Pick<Lagre, 'rormappe' | 'lesForseglet'>): Promise<Tekstrensbok> {
   try {
-    const bytes = fraBase64(await kall('read_file_b64', { path: await boksti() }));
-    const v = await åpneForseglet(await lokalNøkkel(), new TextDecoder('utf-8').decode(bytes));
+    const v = await verden.lesForseglet(await boksti(verden));
     return erBok(v) ? v : tomTekstrensbok();
   } catch {
     return tomTekstrensbok();
   }
 }
 
-export async function skrivTekstrensbok(bok: Tekstrensbok): Promise<void> {
-  await kall('write_text_file', { path: await boksti(), text: await forsegl(await lokalNøkkel(), bok) });
+export async function skrivTekstrensbok(verden: Pick<Lagre, 'rormappe' | 'skrivForseglet'>, bok: Tekstrensbok): Promise<void> {
+  await verden.skrivForseglet(await boksti(verden), bok);
 }
 
 /** The types of the groups chosen for the text tool; the standard types when none are set. */
-export function tekstrensGrupper(): Set<string> {
-  const v = lagret.les(TEKSTRENS_INNSTILLING);
+export function tekstrensGrupper(verden: Pick<Lagre, 'innstillinger'>): Set<string> {
+  const v = verden.innstillinger.les(TEKSTRENS_INNSTILLING);
   if (typeof v !== 'string') return standardTyper();
   const valgt = new Set(v.split(',').map((s) => s.trim()).filter(Boolean));
   return new Set(gruppetabell.filter((g) => valgt.has(g.id)).flatMap((g) => g.typer));
 }
 
 /** Stores the groups all of whose types are chosen. */
-export function lagreTekstrensGrupper(typer: ReadonlySet<string>): void {
-  lagret.skriv(TEKSTRENS_INNSTILLING, gruppetabell.filter((g) => g.typer.every((t) => typer.has(t))).map((g) => g.id).join(','));
+export function lagreTekstrensGrupper(verden: Pick<Lagre, 'innstillinger'>, typer: ReadonlySet<string>): void {
+  verden.innstillinger.skriv(TEKSTRENS_INNSTILLING, gruppetabell.filter((g) => g.typer.every((t) => typer.has(t))).map((g) => g.id).join(','));
 }
 
 /** The own markings that apply to single texts: those not limited to some folders. */
-export async function egneForTekst(): Promise<Egenmerking[]> {
-  return (await lesSkjulesAlltid()).filter((e) => !e.kilder || e.kilder.length === 0);
+export async function egneForTekst(verden: Pick<Lagre, 'skjulesAlltid'>): Promise<Egenmerking[]> {
+  return (await verden.skjulesAlltid()).filter((e) => !e.kilder || e.kilder.length === 0);
 }

@@ -24,6 +24,7 @@ import {
   type Rensesvar,
   type Tekstrensbok,
 } from '../../writer';
+import { skriververden } from '../../runs/skriververden';
 import { merkingstype } from '../egnemerkinger';
 import { kommandoklient as kk } from '../kommandoklient';
 import { modalÅpen } from '../modal';
@@ -331,7 +332,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
   const [kodeliste, settKodeliste] = useState(medKodelisteValgt);
   const [svarliste, settSvarliste] = useState<{ svar: string; liste: KodelisteISvar } | null>(null);
   const feltRef = useRef<HTMLTextAreaElement | null>(null);
-  const [typer, settTyper] = useState<Set<string>>(() => tekstrensGrupper());
+  const [typer, settTyper] = useState<Set<string>>(() => tekstrensGrupper(skriververden));
   const [zoom, settZoom] = useState(lesZoom);
   const lukketMedTilbake = useRef(false);
 
@@ -349,13 +350,13 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     let levende = true;
     const tekster = () => void lagredeTekster().then((l) => levende && settLagrede(l));
     const egneNå = () =>
-      void egneForTekst().then(
+      void egneForTekst(skriververden).then(
         (l) => levende && settEgne(l),
         () => undefined,
       );
     tekster();
     egneNå();
-    void lesTekstrensbok().then((b) => levende && settBok(b));
+    void lesTekstrensbok(skriververden).then((b) => levende && settBok(b));
     addEventListener(TEKSTER_HENDELSE, tekster);
     addEventListener(HENDELSE_ENDRET, egneNå);
     return () => {
@@ -412,7 +413,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
   const lagreBok = useCallback(() => {
     if (!renset || renset.steder.length === 0 || renset.bok === bok) return;
     settBok(renset.bok);
-    void skrivTekstrensbok(renset.bok).catch(() => undefined);
+    void skrivTekstrensbok(skriververden, renset.bok).catch(() => undefined);
   }, [renset, bok]);
 
   /** What a copy or an export takes: the text, and with formatting its HTML; null when nothing can go out. */
@@ -590,7 +591,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     if (!(await spørBruker(tekst, 'Glem'))) return;
     const tom = tomTekstrensbok();
     settBok(tom);
-    void skrivTekstrensbok(tom).catch(() => undefined);
+    void skrivTekstrensbok(skriververden, tom).catch(() => undefined);
     settMelding(TEKST.glemt);
   };
 
@@ -628,7 +629,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
       else ny.add(t);
     }
     settTyper(ny);
-    lagreTekstrensGrupper(ny);
+    lagreTekstrensGrupper(skriververden, ny);
   };
 
   const byttPanel = () => {
