@@ -13,6 +13,7 @@ const m = await buntWeb([
   ['{ finnFunn }', 'detect/pipeline.ts'],
   ['{ standardTyper }', 'detect/kategorier.ts'],
   ['{ skrivKopier }', 'writer/kopiskriver.ts'],
+  ['{ skriververden }', 'runs/skriververden.ts'],
   ['{ testbakside }', 'writer/testbakside.ts'],
   ['{ lagWord, lagArbeidsbok, lagPresentasjon }', 'writer/testkontor.ts'],
 ], { iWeb: true });
@@ -52,7 +53,7 @@ console.log(`mappe: ${n} Office-filer, ${funn.length} funn`);
 console.log(`lesere alene: ${per(tLes)}`);
 for (const kodeform of (process.env.KODEFORM ?? 'lapp,kort').split(',')) {
   await m.testbakside(filer);
-  const [res, t] = await tid(() => m.skrivKopier(lesing, { funn, kodeform }));
+  const [res, t] = await tid(() => m.skrivKopier(m.skriververden, lesing, { funn, kodeform }));
   const rest = res.medMangler.length ? `, ${res.medMangler.length} med noe igjen` : '';
   console.log(`skrevet og kontrollert ("${kodeform}"): ${per(t)}, ${(t / tLes).toFixed(1)} × lesingen — ${res.skrevne.length} kopier${rest}`);
 }

@@ -26,6 +26,7 @@ writeFileSync(
     ['{ finnFunn }', 'detect/pipeline.ts'],
     ['{ standardTyper }', 'detect/kategorier.ts'],
     ['{ skrivKopier }', 'writer/kopiskriver.ts'],
+    ['{ skriververden }', 'runs/skriververden.ts'],
     ['{ testbakside }', 'writer/testbakside.ts'],
   ]
     .map(([navn, sti]) => `export ${navn} from ${JSON.stringify(join(web, sti))};`)
@@ -83,7 +84,7 @@ console.log(`lesere alene: ${rate(tLes)}`);
 console.log(`finnFunn: ${rate(tFunn)}`);
 for (const kodeform of (process.env.KODEFORM ?? 'lapp,kort').split(',')) {
   const b = await m.testbakside(filer);
-  const [res, t] = await tid(() => m.skrivKopier(lesing, { funn, kodeform }));
+  const [res, t] = await tid(() => m.skrivKopier(m.skriververden, lesing, { funn, kodeform }));
   const rest = res.medMangler.length ? `, ${res.medMangler.length} med noe igjen` : '';
   const ut = [...b.filer].filter(([k]) => k.startsWith(res.mappe + '/')).reduce((sum, [, v]) => sum + v.length, 0) / 1048576;
   console.log(`renset og kontrollert ("${kodeform}"): ${rate(t)}, ${(t / tLes).toFixed(1)} × lesingen — ${res.skrevne.length} kopier, ${ut.toFixed(2)} MB skrevet${rest}`);

@@ -23,6 +23,7 @@ writeFileSync(
     ["{ finnFunn }", "detect/pipeline.ts"],
     ["{ standardTyper }", "detect/kategorier.ts"],
     ["{ skrivKopier }", "writer/kopiskriver.ts"],
+    ["{ skriververden }", "runs/skriververden.ts"],
     ["{ testbakside }", "writer/testbakside.ts"],
   ]
     .map(
@@ -114,7 +115,7 @@ for (const n of antall) {
   };
   const bakside = await m.testbakside(filer);
   const [res, tSkriv] = await tid(() =>
-    m.skrivKopier(lesing, { funn, kodeform: "kort" }),
+    m.skrivKopier(m.skriververden, lesing, { funn, kodeform: "kort" }),
   );
   // The digest of every copy, so that a change of the writer's cost can be shown to keep its results.
   const sum = createHash("sha256");

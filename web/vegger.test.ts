@@ -51,7 +51,8 @@ const LAG: Record<string, readonly string[]> = {
     'utskrift',
     'models',
   ],
-  // The older interface: a whole interface of its own beside the current one, whose dialogs it borrows.
+  // The older interface: a whole interface of its own beside the current one, whose dialogs it
+  // borrows; it writes copies with the writer's world as the runs put it together.
   eldre: [
     'boot',
     'detect',
@@ -62,6 +63,7 @@ const LAG: Record<string, readonly string[]> = {
     'projects',
     'organisation',
     'scan',
+    'runs',
     'vindu',
     'app',
     'models',

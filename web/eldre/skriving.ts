@@ -12,6 +12,7 @@ import {
   type Lapprettelse,
   type Skriveresultat,
 } from '../writer';
+import { skriververden } from '../runs/skriververden';
 
 export type Merking = 'merkelapper' | 'pseudonymer';
 
@@ -73,7 +74,7 @@ export async function skrivEldre(
   };
   // The dry run without corrections gives the copies' texts whose labels «Rett» refers to;
   // nothing is written by it.
-  const prøve = await skrivKopier(lesing, { ...skrivevalg, rettelser: [], prøve: true });
+  const prøve = await skrivKopier(skriververden, lesing, { ...skrivevalg, rettelser: [], prøve: true });
   const råtekst: Record<string, string> = {};
   const relativ: Record<string, string> = {};
   const tekster = new Map((prøve.plan?.filer ?? []).flatMap((f) => ('tekst' in f ? [[f.sti, f.tekst] as const] : [])));
@@ -89,7 +90,7 @@ export async function skrivEldre(
   const verdier = valg.stand?.verdier;
   const forekomster =
     skrivevalg.kodeform === 'lapp' ? forekomsterUnder({ råtekst, relativ, verdier }, valg.rettelser) : [];
-  const resultat = await skrivKopier(lesing, skrivevalg, { notat });
+  const resultat = await skrivKopier(skriververden, lesing, skrivevalg, { notat });
   return { resultat, forekomster, kopitekst, råtekst, relativ, ...(verdier ? { verdier } : {}) };
 }
 

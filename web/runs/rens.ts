@@ -19,6 +19,7 @@ import { STIDOKUMENT } from '../detect';
 import { skrivevalgFra } from '../writer';
 import type { Merking } from '../writer';
 import { installerRegistertjenester } from './registertjenester';
+import { skriververden } from './skriververden';
 import {
   finderValg, Jobbfeil, KODE, meldFremdrift, MOTOR, KJØRING_VERSJON, rensHendelse, sjekkVilkår, skannHendelse, tilJobbfeil,
   ventPåNøkkelring, type Finderval, type Jobb, type Rapportsum, type Svar,
@@ -386,7 +387,7 @@ async function rensKjøring(
   const rapportFor = (s: Skriveresultat) => byggRapportJson({ kodeform, grupper, ansikter, filer: tall.totalt, skrevet: Object.assign(s, { skjult }), lesing }, new Date());
   let rapportJson: string | null = null;
   let rapport: Record<string, unknown> | null = null;
-  const skrevet = (await skrivKopier(lest, valg, {
+  const skrevet = (await skrivKopier(skriververden, lest, valg, {
     // The writer counts from 0 as it starts each copy; the line counts copies as people do.
     fil: (i: number, n: number) => void meldFremdrift(`kontrollerer kopi ${i + 1} av ${n}`),
     // The JSON report goes into the folder with the copies, before the folder is finished.

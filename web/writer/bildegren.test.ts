@@ -21,6 +21,7 @@ import { mappelesingAv } from './testlesing';
 import { finnFunn } from '../detect/pipeline';
 import { ocrTilTekst, type Bildeanalyse } from '../documents/bildetekst';
 import type { LestDokument } from '../documents/leseresultat';
+import { skriververden } from '../runs/skriververden';
 
 const FNR = '15076510013';
 const W = 1000;
@@ -311,7 +312,7 @@ test('a picture copy covers the values, pixelates the face, is read back by reco
   });
   const { lesing, funn } = bildelesing(BREV);
   assert.ok(funn.some((f) => f.type === 'fnr' && f.accepted));
-  const res = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
   assert.deepEqual(res.nektet, []);
   assert.deepEqual(res.skrevne, ['doc-0']);
   assert.equal(b.tekst('/h/Bilder-klar/brev.png'), 'MALT');
@@ -329,7 +330,7 @@ test('a picture copy covers the values, pixelates the face, is read back by reco
 
   // When recognition still reads the number in the copy, the copy is named as not clean.
   igjen = `Fnr ${FNR}`;
-  const igjen2 = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  const igjen2 = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
   assert.equal(igjen2.medMangler.length, 1, JSON.stringify(igjen2));
   assert.match(igjen2.ikkeRent[0], /^brev\.png — Fødselsnummer står igjen/u);
 });
@@ -348,7 +349,7 @@ test('a pseudonymised picture copy carries what it covers, sealed, and only its 
     analyser_bilde: () => ({ tekst: [], ansikter: [], stottet: true, sprak: null }),
   });
   const { lesing, funn } = bildelesing(BREV);
-  const res = await skrivKopier(lesing, { funn, kodeform: 'kort' });
+  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort' });
   assert.deepEqual(res.skrevne, ['doc-0'], JSON.stringify(res.nektet));
   // Every box and the face, on the grid, with the picture's own format.
   const [o] = ordrer;
@@ -391,7 +392,7 @@ test('a pseudonymised picture copy carries what it covers, sealed, and only its 
 
   // A label copy keeps nothing: there is nothing a key could open.
   ordrer.length = 0;
-  await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
   assert.equal(ordrer[0].utsnitt, undefined);
 });
 
@@ -405,7 +406,7 @@ test('a photo without text still gets a copy with its face pixelated; a JPEG sta
     analyser_bilde: () => ({ tekst: [], ansikter: [], stottet: true, sprak: null }),
   });
   const { lesing } = bildelesing({ ...BREV, tekst: [] }, 'foto.jpg');
-  const res = await skrivKopier(lesing, { funn: [], kodeform: 'lapp' });
+  const res = await skrivKopier(skriververden, lesing, { funn: [], kodeform: 'lapp' });
   assert.deepEqual(res.skrevne, ['doc-0']);
   assert.equal(b.tekst('/h/Bilder-klar/foto.jpg'), 'JPEG');
   assert.equal(ordrer[0].format, 'jpeg');
@@ -432,7 +433,7 @@ test('a TIFF read page by page is painted page by page: page 2 under its own nam
     return { lesing, funn: finnFunn(tekst, 'doc-0') };
   };
   const { lesing, funn } = lesSider();
-  const res = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
   assert.deepEqual(res.skrevne, ['doc-0'], JSON.stringify(res.nektet));
   assert.equal(b.tekst('/h/Bilder-klar/skann.png'), 'MALT1');
   assert.equal(b.tekst('/h/Bilder-klar/skann side 2.png'), 'MALT2');
@@ -450,7 +451,7 @@ test('a TIFF read page by page is painted page by page: page 2 under its own nam
   // A TIFF whose pages were not read one by one is written as its first page and says so.
   const { lesing: hel, funn: f2 } = bildelesing(BREV, 'skann.tif');
   ordrer.length = 0;
-  const res2 = await skrivKopier(hel, { funn: f2, kodeform: 'lapp' });
+  const res2 = await skrivKopier(skriververden, hel, { funn: f2, kodeform: 'lapp' });
   assert.deepEqual(res2.skrevne, ['doc-0']);
   assert.ok(
     res2.notater.includes(
@@ -464,7 +465,7 @@ test('a picture never analysed gets no copy and says why', async () => {
   await testbakside({}, undefined, {});
   const { lesing: uten, funn: f2 } = bildelesing(BREV);
   uten.bildeanalyser = {};
-  const res2 = await skrivKopier(uten, { funn: f2, kodeform: 'lapp' });
+  const res2 = await skrivKopier(skriververden, uten, { funn: f2, kodeform: 'lapp' });
   assert.deepEqual(res2.skrevne, []);
   assert.deepEqual(
     res2.nektet.map((n) => n.grunn),

@@ -4,6 +4,7 @@ import type { Mappelesing } from '../scan/mappe';
 import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
 import { skrivKopier, SKRIVETEKST } from './kopiskriver';
 import { testbakside } from './testbakside';
+import { skriververden } from '../runs/skriververden';
 
 function lesing(): Mappelesing {
   return {
@@ -55,7 +56,7 @@ test('drawn areas become boxes from the lower left; missing PDF pages are filled
 test('a run with no group and no finding still goes on when one image has a face', async () => {
   await testbakside();
   const l = lesing();
-  const res = await skrivKopier(l, { funn: [], kodeform: 'lapp', filer: ['doc-0'] });
+  const res = await skrivKopier(skriververden, l, { funn: [], kodeform: 'lapp', filer: ['doc-0'] });
   assert.deepEqual(res.nektet.map((n) => n.grunn), [SKRIVETEKST.ikkeEnnå]);
-  await assert.rejects(skrivKopier(l, { funn: [], kodeform: 'lapp', filer: ['doc-0'], pikselerAnsikter: false }));
+  await assert.rejects(skrivKopier(skriververden, l, { funn: [], kodeform: 'lapp', filer: ['doc-0'], pikselerAnsikter: false }));
 });

@@ -14,6 +14,7 @@ import { tilbakeførFil } from './tilbakeforing';
 import { testbakside } from './testbakside';
 import { mappelesingAv } from './testlesing';
 import { deltekster, KONTORVERDIER, lagArbeidsbok, lagPresentasjon, lagWord } from './testkontor';
+import { skriververden } from '../runs/skriververden';
 
 // Node has no web worker; the workbook reader runs in-process here.
 settTolker(async (o: Oppdrag) => (o.slag === 'les' ? lesArbeidsbok(o.bytes) : xlsTilXlsx(o.bytes)));
@@ -86,7 +87,7 @@ test('Office copies in every code form hold no planted value in any part, and "k
   const { lesing, funn } = await kontorlesing('/h/Saker', filer);
   const former: Kodeform[] = ['kort', 'full', 'lapp'];
   for (const [i, kodeform] of former.entries()) {
-    const res = await skrivKopier(lesing, { funn, kodeform });
+    const res = await skrivKopier(skriververden, lesing, { funn, kodeform });
     const mappe = `/h/Saker-klar${i ? ` ${i + 1}` : ''}`;
     assert.equal(res.mappe, mappe);
     assert.deepEqual(res.nektet, [], kodeform);
@@ -118,7 +119,7 @@ test('"kort" and "full" Office copies revert to the text the readers read from t
   const b = await testbakside(Object.fromEntries(Object.entries(filer).map(([n, d]) => [`/h/Saker/${n}`, d])));
   const { lesing, funn } = await kontorlesing('/h/Saker', filer);
   for (const kodeform of ['kort', 'full'] as const) {
-    const res = await skrivKopier(lesing, { funn, kodeform });
+    const res = await skrivKopier(skriververden, lesing, { funn, kodeform });
     for (const [navn, kilde] of Object.entries(filer)) {
       const ext = navn.split('.').pop()!;
       const tilbake = await tilbakeførFil(ext, b.filer.get(`${res.mappe}/${navn}`)!, [b.nøkkel]);
@@ -149,7 +150,7 @@ test('an old Excel workbook gets a clean copy in the new format beside the other
   const xls = new Uint8Array(XLSX.write(bok, { type: 'array', bookType: 'biff8' }) as ArrayBuffer);
   const b = await testbakside({ '/h/Gammel/liste.xls': xls });
   const { lesing, funn } = await kontorlesing('/h/Gammel', { 'liste.xls': xls });
-  const res = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
   assert.deepEqual(
     res.skrevet.map((s) => s.navn),
     ['liste.xlsx'],
@@ -176,7 +177,7 @@ test('a telephone number typed over two cells of a sheet is cleaned out of both 
   const filer = { 'brev.txt': brev, 'liste.xlsx': xlsx };
   const b = await testbakside(Object.fromEntries(Object.entries(filer).map(([n, d]) => [`/h/Delt/${n}`, d])));
   const { lesing, funn } = await kontorlesing('/h/Delt', filer);
-  const res = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
   assert.deepEqual(res.medMangler, []);
   const ark = (await deltekster(b.filer.get('/h/Delt-klar/liste.xlsx')!)).get('xl/worksheets/sheet1.xml')!;
   assert.ok(!ark.includes('912') && !ark.includes('567'), ark);

@@ -15,6 +15,7 @@ import { nodeTolker } from '../documents/testdata/arbeidertraad';
 import { skrivKopier } from './kopiskriver';
 import { testbakside } from './testbakside';
 import { mappelesingAv } from './testlesing';
+import { skriververden } from '../runs/skriververden';
 
 const KORPUS = ['../../shared/corpus', '../shared/corpus'].find((k) => existsSync(k));
 
@@ -51,7 +52,7 @@ test(
     await testbakside(filer);
     const lesing = mappelesingAv('/k/Korpus', dokumenter, funn);
     const t0 = Date.now();
-    const res = await skrivKopier(lesing, { funn, kodeform: 'kort' });
+    const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort' });
     const sekunder = (Date.now() - t0) / 1000;
     const nektet = new Map(res.nektet.map((n) => [n.fileId, n.grunn]));
     for (const d of dokumenter) {

@@ -13,6 +13,7 @@ import type { Bildeordre } from './bildegren';
 import { skrivMedier } from './kontormedier';
 import { testbakside } from './testbakside';
 import { mappelesingAv } from './testlesing';
+import { skriververden } from '../runs/skriververden';
 
 const W = 'http://schemas.openxmlformats.org/wordprocessingml/2006/main';
 const REL = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/image';
@@ -126,7 +127,7 @@ test('the pictures of a Word file are read after its text, and the copy paints t
   assert.equal(d.maskinlestFra, d.text.indexOf('Til Kari'));
   assert.ok(funn.some((f) => f.text === 'Kari Nordmann'));
 
-  const res = await skrivKopier(l, { funn, kodeform: 'lapp' });
+  const res = await skrivKopier(skriververden, l, { funn, kodeform: 'lapp' });
   assert.deepEqual(res.nektet, []);
   assert.deepEqual(res.medMangler, []);
   // The scan: the name's words covered and the face pixelated; the photo: its face only.
@@ -156,7 +157,7 @@ test('a picture the painter left as it was is caught when the copy is read back'
     bildebakside(() => SKANN, []),
   );
   const { l, funn } = await lesing(kilde);
-  const res = await skrivKopier(l, { funn, kodeform: 'lapp' });
+  const res = await skrivKopier(skriververden, l, { funn, kodeform: 'lapp' });
   assert.equal(res.medMangler.length, 1);
   assert.match(res.ikkeRent.join('\n'), /brev\.docx — .*står igjen \(.*image1\.png/u);
 });
@@ -185,7 +186,7 @@ test('a Word file whose only change is a face in a photo is a changed copy, not 
       Buffer.from(String(a.data), 'base64').equals(Buffer.from(SKANN)) ? analyse([], 1) : analyse([]),
   });
   const { l } = await lesing(kilde);
-  const res = await skrivKopier(l, { funn: [], kodeform: 'lapp' });
+  const res = await skrivKopier(skriververden, l, { funn: [], kodeform: 'lapp' });
   assert.deepEqual(res.skrevne, ['doc-0']);
   assert.equal(ordrer.length, 1);
   assert.equal(res.urørt, null);

@@ -7,6 +7,7 @@ import { skrivKopier, SKRIVETEKST, type Skrivevalg } from './kopiskriver';
 import { lesDokument } from '../documents/lesere';
 import { testbakside } from './testbakside';
 import { BREV, FNR, lesingAv, NØYTRAL } from './testlesing';
+import { skriververden } from '../runs/skriververden';
 
 const VERDIER = ['Kari Nordmann', FNR, '912 34 567', 'kari.nordmann@eksempel.no'];
 
@@ -20,7 +21,7 @@ function saker() {
 test('a "kort" run writes clean copies, the code list and the report through the guarded writes', async () => {
   const b = await testbakside();
   const { lesing, funn } = saker();
-  const res = await skrivKopier(lesing, { funn, kodeform: 'kort' });
+  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort' });
   assert.equal(res.mappe, '/h/Saker-klar');
   assert.deepEqual(res.skrevne, ['doc-0', 'doc-1']);
   assert.deepEqual(res.nektet, []);
@@ -50,7 +51,7 @@ test('a "kort" run writes clean copies, the code list and the report through the
   assert.equal(oppslag.gjørOm(uten.tekst).tekst, BREV);
 
   // A second run gets a numbered folder and never touches the first one.
-  const igjen = await skrivKopier(lesing, { funn, kodeform: 'kort' });
+  const igjen = await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort' });
   assert.equal(igjen.mappe, '/h/Saker-klar 2');
   assert.equal(b.tekst('/h/Saker-klar/brev.txt'), kopi);
 });
@@ -58,7 +59,7 @@ test('a "kort" run writes clean copies, the code list and the report through the
 test('"lapp", "full" and a BOM: labels or codes in place, the byte-order mark kept, no code list without codes', async () => {
   const b = await testbakside();
   const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'brev.txt', text: BREV, utf8Merke: true }]);
-  await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
   const lapp = b.tekst('/h/Saker-klar/brev.txt')!;
   assert.ok(lapp.startsWith('\ufeffHei [Person 1],'));
   assert.ok(!lapp.includes(KODELISTE_TITTEL));
@@ -66,7 +67,7 @@ test('"lapp", "full" and a BOM: labels or codes in place, the byte-order mark ke
   const eksempel = /Merking: merkelapper med faste numre \(«(\[[^\]]+\])»\)/u.exec(b.tekst('/h/Saker-klar/rapport.txt')!)?.[1];
   assert.equal(eksempel, '[Person 1]');
   assert.ok(lapp.includes(eksempel));
-  await skrivKopier(lesing, { funn, kodeform: 'full' });
+  await skrivKopier(skriververden, lesing, { funn, kodeform: 'full' });
   const full = b.tekst('/h/Saker-klar 2/brev.txt')!;
   assert.match(full, /^\ufeffHei \[PERSON_[0-9A-Z]{10}-[0-9A-Z]{26,}\],/u);
   for (const v of VERDIER) assert.ok(!full.includes(v));
@@ -76,7 +77,7 @@ test('the dry run plans the same files and calls no command that writes', async 
   // The planned folder is the plain name even when a folder of that name exists.
   const b = await testbakside({ '/h/Saker-klar/gammel.txt': 'fra før' });
   const { lesing, funn } = saker();
-  const res = await skrivKopier(lesing, { funn, kodeform: 'kort', prøve: true });
+  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort', prøve: true });
   assert.equal(res.mappe, '/h/Saker-klar');
   assert.deepEqual(b.kall.filter((k) => /^(?:write_|lag_eksportmappe)/u.test(k.navn)), []);
   assert.deepEqual([...b.filer.keys()], ['/h/Saker-klar/gammel.txt']);
@@ -88,7 +89,7 @@ test('the dry run plans the same files and calls no command that writes', async 
 test('nothing chosen and nothing accepted stops before any folder is made', async () => {
   const b = await testbakside();
   const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'brev.txt', text: BREV }], new Set());
-  await assert.rejects(skrivKopier(lesing, { funn: funn.map((f) => ({ ...f, accepted: false })), kodeform: 'lapp' }), { message: INGEN_GRUPPER });
+  await assert.rejects(skrivKopier(skriververden, lesing, { funn: funn.map((f) => ({ ...f, accepted: false })), kodeform: 'lapp' }), { message: INGEN_GRUPPER });
   assert.equal(b.mapper.size, 0);
 });
 
@@ -98,7 +99,7 @@ test('a remnant is written, listed with its value for the user and only its labe
   // The e-mail address also stands quoted-printable encoded, which the replacement cannot reach.
   const tekst = `${BREV}Kopi: =6Bari.nordmann=40eksempel.no\n`;
   lesing.filer[0].text = tekst;
-  const res = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
   assert.deepEqual(res.skrevne, ['doc-0']);
   assert.equal(res.medMangler.length, 1);
   assert.equal(res.medMangler[0].grunn, 'E-post står igjen');
@@ -115,14 +116,14 @@ test('a new copy folder is written whole or not at all: a copy that cannot be wr
   const b = await testbakside();
   const { lesing, funn } = saker();
   b.feilVed.add('/h/Saker-klar (ikke ferdig)/brev.txt');
-  await assert.rejects(skrivKopier(lesing, { funn, kodeform: 'lapp' }), {
+  await assert.rejects(skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' }), {
     message: 'Kopien «brev.txt» kunne ikke skrives: Kunne ikke skrive brev.txt: No space left on device (os error 28). Det ble ikke laget noen kopimappe.',
   });
   assert.deepEqual([...b.filer.keys()].filter((k) => k.startsWith('/h/Saker-klar')), []);
   assert.deepEqual([...b.mapper], []);
   // Until it is finished the folder's name says so; the final name comes last.
   b.feilVed.clear();
-  const res = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
   assert.equal(res.mappe, '/h/Saker-klar');
   const navn = b.kall.map((k) => k.navn);
   assert.equal(navn.filter((n) => n === 'fullfor_eksportmappe').length, 1);
@@ -135,7 +136,7 @@ test('a folder left unfinished by an earlier run is named in the next one', asyn
   const b = await testbakside();
   b.mapper.add('/h/Saker-klar (ikke ferdig)');
   const { lesing, funn } = saker();
-  const res = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
   assert.equal(res.mappe, '/h/Saker-klar');
   assert.deepEqual(res.uferdigeFør, ['«Saker-klar (ikke ferdig)» ble ikke ferdig i en tidligere kjøring og er ikke en hel kopimappe. Den kan slettes.']);
   assert.ok(res.notater.includes(res.uferdigeFør![0]));
@@ -146,7 +147,7 @@ test('a refused write into an existing copy folder is not listed as written and 
   const { lesing, funn } = saker();
   b.mapper.add('/h/Saker-klar');
   b.feilVed.add('/h/Saker-klar/brev.txt');
-  const res = await skrivKopier(lesing, { funn, kodeform: 'lapp', mappe: '/h/Saker-klar' });
+  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp', mappe: '/h/Saker-klar' });
   assert.deepEqual(res.skrevne, ['doc-1']);
   assert.equal(res.nektet.length, 1);
   assert.equal(res.nektet[0].fileId, 'doc-0');
@@ -165,7 +166,7 @@ test('files of kinds not written yet, and Office files that do not open, are ref
     { relative: 'skann.tif', text: 'Kari Nordmann' },
     { relative: '../utenfor.txt', text: 'Kari Nordmann' },
   ]);
-  const res = await skrivKopier(lesing, { funn, kodeform: 'kort', filer: ['doc-0', 'doc-1', 'doc-2', 'doc-3'] });
+  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort', filer: ['doc-0', 'doc-1', 'doc-2', 'doc-3'] });
   assert.deepEqual(res.skrevne, ['doc-0']);
   assert.deepEqual(res.nektet.map((n) => [n.navn, n.grunn]), [
     ['avtale.docx', 'skadet eller avkuttet (zipen lot seg ikke åpne)'],
@@ -182,7 +183,7 @@ test('a kept single occurrence stays, the other places of the same value go', as
   const tekst = 'Kari Nordmann ringte. Senere skrev Kari Nordmann igjen.\n';
   const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'notat.txt', text: tekst }]);
   const tokens = { 'person:kari nordmann': '[PERSON_1]' };
-  const res = await skrivKopier(lesing, { funn, tokens, kodeform: 'lapp', behold: [{ fileId: 'doc-0', token: '[PERSON_1]', nr: 2 }] } as Skrivevalg);
+  const res = await skrivKopier(skriververden, lesing, { funn, tokens, kodeform: 'lapp', behold: [{ fileId: 'doc-0', token: '[PERSON_1]', nr: 2 }] } as Skrivevalg);
   assert.equal(b.tekst('/h/Saker-klar/notat.txt'), '[Person 1] ringte. Senere skrev Kari Nordmann igjen.\n');
   assert.deepEqual(res.medMangler, []);
   assert.match(res.rapport, /La stå på ett sted: 1 forekomst står som i originalen\./u);
@@ -194,7 +195,7 @@ test('JSON gets quoted codes and no code list; CSV with commas gets a comma-sepa
     { relative: 'data.json', text: '{"navn": "Kari Nordmann", "epost": "kari.nordmann@eksempel.no"}\n' },
     { relative: 'liste.csv', text: 'navn,epost,merknad\nKari Nordmann,kari.nordmann@eksempel.no,ingen\n' },
   ]);
-  await skrivKopier(lesing, { funn, kodeform: 'kort' });
+  await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort' });
   const json = b.tekst('/h/Saker-klar/data.json')!;
   assert.ok(!json.includes(KODELISTE_TITTEL));
   assert.match(JSON.parse(json).navn, /^\[PERSON_[0-9A-Z]{10}-[0-9A-Z]+\]$/u);
@@ -211,7 +212,7 @@ test('a JSON copy is patched in its source: escapes outside the findings keep th
   assert.ok(lest.kildetekst === kilde && lest.text.includes('Bjørn Nordmann'));
   const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'data.json', text: lest.text }]);
   lesing.filer[0].kildetekst = lest.kildetekst;
-  await skrivKopier(lesing, { funn, kodeform: 'kort' });
+  await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort' });
   const kopi = b.tekst('/h/Saker-klar/data.json')!;
   assert.ok(!/Bj(?:ø|\\u00f8)rn|Nordmann|912 34 567/u.test(kopi), kopi);
   assert.ok(kopi.includes('"by": "Troms\\u00f8"') && kopi.includes('"\\u00e6": "ok"'), kopi);
@@ -226,7 +227,7 @@ test('an e-mail keeps its line ends and gets attachment names cleaned and the co
   const melding = 'From: Kari Nordmann <kari.nordmann@eksempel.no>\r\nSubject: Saken\r\n\r\nHei, se vedlegget.\r\n[Nivra: vedlegget «Kari Nordmann CV.pdf» er tatt ut]\r\n';
   const { lesing, funn } = lesingAv('/h/Post', [{ relative: 'melding.eml', text: melding }]);
   lesing.filer[0].linjeskift = 'crlf';
-  const res = await skrivKopier(lesing, { funn, kodeform: 'kort' });
+  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort' });
   assert.deepEqual(res.skrevne, ['doc-0']);
   const kopi = b.tekst('/h/Post-klar/melding.eml')!;
   assert.ok(!kopi.includes('Kari Nordmann') && !kopi.includes('kari.nordmann@'));
@@ -243,7 +244,7 @@ test('a multipart message gets the code list in its text and HTML parts, and goe
     '<html><body><p>Hei, Kari Nordmann ringte.</p></body></html>', '--g--', '',
   ].join('\n');
   const { lesing, funn } = lesingAv('/h/Post', [{ relative: 'melding.eml', text: melding }]);
-  await skrivKopier(lesing, { funn, kodeform: 'kort' });
+  await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort' });
   const kopi = b.tekst('/h/Post-klar/melding.eml')!;
   assert.ok(!kopi.includes('Kari Nordmann'));
   assert.ok(kopi.indexOf(KODELISTE_TITTEL) < kopi.indexOf('Content-Type: text/html'), 'in the text part');
@@ -263,7 +264,7 @@ test('"kort" copies of text, Markdown and CSV go back to their sources with the 
     'liste.csv': `navn;epost\nKari Nordmann;kari.nordmann@eksempel.no\n`,
   };
   const { lesing, funn } = lesingAv('/h/Saker', Object.entries(kilder).map(([relative, text]) => ({ relative, text })));
-  await skrivKopier(lesing, { funn, kodeform: 'kort' });
+  await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort' });
   for (const [navn, kilde] of Object.entries(kilder)) {
     const kopi = b.tekst(`/h/Saker-klar/${navn}`)!;
     assert.ok(!kopi.includes('Kari Nordmann'), navn);
@@ -279,12 +280,12 @@ test('a named recipient: the first run says so and is logged, the next weighs wh
   const b = await testbakside();
   const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'brev.txt', text: BREV }]);
   lesing.mottaker = 'Etaten';
-  await skrivKopier(lesing, { funn, kodeform: 'lapp', prøve: true });
+  await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp', prøve: true });
   assert.ok(![...b.filer.keys()].some((k) => k.startsWith('/data/ror/')));
-  const første = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  const første = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
   assert.match(første.rapport, /\nRør: Etaten\nFørste utlevering til «Etaten»\. Neste runde/u);
   assert.ok(b.filer.get('/data/ror/etaten.bok'));
-  const andre = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  const andre = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
   assert.match(andre.rapport, /\nRør: Etaten\n3 identitet\(er\) var kjent fra tidligere utleveringer til «Etaten»\. Quasi i 1 fil\(er\) ble tatt hardere\./u);
 });
 
@@ -295,10 +296,10 @@ test('with one file of three selected only that one is written; the others keep 
     { relative: 'Kari Nordmann.txt', text: NØYTRAL },
     { relative: 'c.md', text: NØYTRAL },
   ]);
-  const res = await skrivKopier(lesing, { funn, kodeform: 'lapp', filer: ['doc-0'] });
+  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp', filer: ['doc-0'] });
   assert.deepEqual(res.skrevne, ['doc-0']);
   assert.deepEqual(res.ikkeSkrevneStier, ['[Person 1].txt', 'c.md']);
-  const alle = await skrivKopier(lesing, { funn, kodeform: 'lapp', filer: ['doc-2'] });
+  const alle = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp', filer: ['doc-2'] });
   assert.deepEqual(alle.skrevneStier, ['c.md', 'rapport.txt']);
   assert.ok([...b.filer.keys()].includes('/h/Saker-klar 2/c.md'));
 });
@@ -306,6 +307,6 @@ test('with one file of three selected only that one is written; the others keep 
 test('labels already standing in a text are never given to a new value', async () => {
   const b = await testbakside();
   const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'brev.txt', text: 'Fra [Person 1] og [PERSON_2]: Kari Nordmann ringte.\n' }]);
-  await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
   assert.equal(b.tekst('/h/Saker-klar/brev.txt'), 'Fra [Person 1] og [PERSON_2]: [Person 3] ringte.\n');
 });

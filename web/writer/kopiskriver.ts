@@ -2,7 +2,6 @@
 // copies in an export folder beside the source. It writes nothing itself: every byte goes
 // through the back end's guarded write commands, after the verifier has read the copy
 // back. A copy in which something remains is still written, and listed.
-import { kall } from '../boot/bro';
 import { ferdigSti, lagUferdigMappe, medEkteMappenavn, skrivPlan, SKRIVEPLASSTEKST, type UferdigMappe } from './skriveplass';
 import { ingenGruppeValgt, INGEN_GRUPPER, kategoritabell, erKategori, metodelinjer, type Funn } from '../detect';
 import {
@@ -20,7 +19,6 @@ import { bildeordre, samleSpenn, utsnittområder, type Bildeordre, type Bildespe
 import { tiffSideantall, tiffSider } from '../documents';
 import { bilderSomPdf, lagPdfkopi, pdfdeler, sidetekst, type Pdfport } from './pdfgren';
 import { lagSvartPdf, svartHjemler, svartLapper, SVARTTEKST, utEndelse, type Svartskriver } from './svartgren';
-import { tilSvartPdf } from '../utskrift';
 import { lesPdf } from '../documents';
 import { pdfEgenskaper } from '../documents';
 import { erBildeanalyse, ocrTilTekst, sidestarter, type Bildeanalyse } from '../documents';
@@ -31,13 +29,7 @@ import type { Mappelesing } from '../documents';
 import { tildelKoder, type Kodetildeling } from '../keys/koder';
 import { forseglUtsnitt, leggInnUtsnitt, type Utsnittbit } from '../keys/utsnitt';
 import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
-import { lokalNøkkel } from '../projects/lokalnokkel';
-import {
-  avtrykkPerEntitet, lesMottakerlogg, mappeslug, mottakerHistorikk, nyMottakerbok, oppdaterMottakerbok, skrivMottakerlogg, tidligereUtlevert,
-  type Mottakerbok,
-} from '../projects/mottakerbok';
 import { KODELISTE_KOLONNER, KODELISTE_TITTEL, kodelisteForklaring, skrivKodeliste, type Kodelisterad } from '../keys/kodeliste';
-import { nøkkelIBruk } from '../projects/nokkelbro';
 import { lagErstatningsliste, STIDOKUMENT, type Erstatningsliste } from './erstatningsliste';
 import { byttUt, byttUtMedBase64, finnForekomster, type Søkevalg } from './forekomster';
 import { finnHjemmel, HJEMMELFIL, hjemmelFor, hjemmelfilTekst, type Hjemmelvalg } from './hjemler';
@@ -51,6 +43,7 @@ import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
 import { rensYaml, yamlnotater } from './yaml';
 import { BEHOLD, beholdSomRettelser, beholdteSpenn, byttLapper, finnerFor as lappfinnerFor, harBehold, lappOversetter, merkSidelag, oversettLapper, rettelsesmål, type Lapprettelse, type Sidemerking } from './lapper';
 import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, type Finner, type Kontrollkroker, type Kontrollresultat } from './verifikator';
+import type { Mottakerbok, Skriververden } from './verden';
 
 export type Kodeform = Merking;
 
@@ -108,7 +101,7 @@ export interface Skrivekroker {
   fil?(indeks: number, antall: number): void;
   /** Files of the caller that go into the new folder with the copies, before it is finished. */
   førSkriving?(resultat: Skriveresultat): Planfil[] | Promise<Planfil[]>;
-  /** The print road of black copies of text and Office files; the print window's client when absent. */
+  /** The print road of black copies of text and Office files; the world's when absent. */
   svartPdf?: Svartskriver;
 }
 
@@ -263,18 +256,18 @@ type Grenutfall = { skrevet: true; rørt: boolean; beholdt: number } | { skrevet
  * Writes the cleaned copies of one reading. Throws only when there is nothing to do, and
  * for failures outside the per-file loop (key, export folder, report).
  */
-export async function skrivKopier(inn: Mappelesing, valg: Skrivevalg, kroker: Skrivekroker = {}): Promise<Skriveresultat> {
+export async function skrivKopier(verden: Skriververden, inn: Mappelesing, valg: Skrivevalg, kroker: Skrivekroker = {}): Promise<Skriveresultat> {
   const holdt: { uferdig: UferdigMappe | null } = { uferdig: null };
   try {
-    return await skrivKopierInn(inn, valg, kroker, holdt);
+    return await skrivKopierInn(verden, inn, valg, kroker, holdt);
   } catch (e) {
     // Whatever stopped the run, the unfinished folder and its copies do not stay.
-    if (holdt.uferdig) await kall('forkast_eksportmappe', { sti: holdt.uferdig.sti }).catch(() => undefined);
+    if (holdt.uferdig) await verden.forkast(holdt.uferdig.sti).catch(() => undefined);
     throw e;
   }
 }
 
-async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrivekroker, holdt: { uferdig: UferdigMappe | null }): Promise<Skriveresultat> {
+async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skrivevalg, kroker: Skrivekroker, holdt: { uferdig: UferdigMappe | null }): Promise<Skriveresultat> {
   const lesing = medSløring(
     valg.pikselerAnsikter === false ? utenAnsikter(inn) : utenValgteAnsikter(inn, valg.ansiktUt ?? []),
     valg.sløring ?? [],
@@ -333,7 +326,7 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
   let utsnittnøkkel: Pick<Nøkkelobjekt, 'lukk'> | null = null;
   if (kodeform === 'kort' || kodeform === 'full') {
     notat(SKRIVETEKST.regner);
-    const nøkkel = await nøkkelIBruk();
+    const nøkkel = await verden.nøkkelIBruk();
     nøkkelId = nøkkel.id;
     utsnittnøkkel = nøkkel;
     resolver = await tildelKoder(godtatte, nøkkel, 'nivra');
@@ -422,14 +415,14 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
 
   const skriv = async (sti: string, tekst: string): Promise<void> => {
     if (plan) plan.filer.push({ sti, tekst });
-    else await kall('write_text_file', { path: `${mappe}/${sti}`, text: tekst });
+    else await verden.skrivTekst(`${mappe}/${sti}`, tekst);
     res.skrevneStier.push(sti);
   };
 
   const skrivBytes = async (sti: string, bytes: Uint8Array): Promise<void> => {
     const b64 = tilBase64(bytes);
     if (plan) plan.filer.push({ sti, b64 });
-    else await kall('write_file_b64', { path: `${mappe}/${sti}`, data: b64 });
+    else await verden.skrivB64(`${mappe}/${sti}`, b64);
     res.skrevneStier.push(sti);
   };
 
@@ -464,7 +457,7 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
   };
 
   // Black copies: every label of the run is covered, and with a legal basis each box names it.
-  const svartskriver: Svartskriver = kroker.svartPdf ?? tilSvartPdf;
+  const svartskriver: Svartskriver = kroker.svartPdf ?? verden.svartPdf;
   let svartjobb: { lapper: string[]; hjemler: Record<string, string> | null } | null = null;
   const svartOppsett = () =>
     (svartjobb ??= (() => {
@@ -591,9 +584,9 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
         return erBildeanalyse(a) ? a : undefined;
       },
       spenn: (tekst) => finnForekomster(tekst, liste, tekstkart, fil.id, { ocr: true }).map((x) => ({ start: x.start, end: x.end, token: x.token })),
-      mal: async (bytes, ordre) => fraBase64((await kall('sladd_bilde', { data: tilBase64(bytes), ordre })).data),
+      mal: async (bytes, ordre) => fraBase64((await verden.sladdBilde(tilBase64(bytes), ordre)).data),
       ansikterIgjen: async (bytes) => {
-        const a = await kall('analyser_bilde', { data: tilBase64(bytes) });
+        const a = await verden.analyserBilde(tilBase64(bytes));
         return erBildeanalyse(a) ? a.ansikter.length : null;
       },
       ...(svart ? { merke: svartTekst, svart } : {}),
@@ -607,7 +600,7 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
   /** Word, Excel and PowerPoint: the values replaced inside the package, which is then scrubbed whole. */
   const kontorgren = async (fil: LestDokument, xls: boolean): Promise<Grenutfall> => {
     const hoved = navneplan.navn.get(fil.id)!.hoved;
-    const rå = fraBase64(await kall('read_file_b64', { path: fil.path }));
+    const rå = fraBase64(await verden.lesB64(fil.path));
     const behold = (valg.behold ?? []).filter((b) => b.fileId === fil.id);
     let k: Awaited<ReturnType<typeof lagKontorkopi>>;
     let malt = 0;
@@ -650,7 +643,7 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
   };
   /** The copy read back by recognition: what the machine reads in it is searched like any text. */
   const lesBilde = async (b: Uint8Array): Promise<string | null> => {
-    const a = await kall('analyser_bilde', { data: tilBase64(b) });
+    const a = await verden.analyserBilde(tilBase64(b));
     return erBildeanalyse(a) ? ocrTilTekst(a).text : null;
   };
   // Black boxes say which provision they rest on; the token's category picks it.
@@ -675,7 +668,7 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     const navn = navneplan.navn.get(fil.id)!;
     const hoved = navn.hoved;
     if (!analyse.bredde || !analyse.hoyde) return { skrevet: false, grunn: SKRIVETEKST.ikkeLest };
-    const rå = await kall('read_file_b64', { path: fil.path });
+    const rå = await verden.lesB64(fil.path);
     const råbytes = fraBase64(rå);
     const renNavn = relRen.get(fil.id)!;
     // A TIFF of several pages read page by page is painted page by page; one that would not
@@ -707,21 +700,21 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
         ...(svart ? { merke: svartTekst } : {}),
       });
       if (svart) for (const f of ordre.fyll) f.svart = true;
-      const mal = async (o: Bildeordre) => fraBase64((await kall('sladd_bilde', { data: side.data, ordre: o })).data);
+      const mal = async (o: Bildeordre) => fraBase64((await verden.sladdBilde(side.data, o)).data);
       // The first painting also keeps what it covers; a repainting covers the same places.
       const områder = utsnittnøkkel ? utsnittområder(ordre, a.bredde, a.hoyde) : [];
-      const første = await kall('sladd_bilde', {
-        data: side.data,
-        ordre: områder.length
+      const første = await verden.sladdBilde(
+        side.data,
+        områder.length
           ? { ...ordre, utsnitt: områder.map((o) => ({ x: o.x, y: o.y, bredde: o.bredde, hoyde: o.høyde })), utsnittformat: ordre.format }
           : ordre,
-      });
+      );
       let bytes = fraBase64(første.data);
       // A face the machine still sees after pixelation is painted again with coarser cells.
       let igjen = 0;
       if (ordre.pikseler.length && a.ansikter.length) {
         for (const ruter of [3, 2, 0]) {
-          const etter = await kall('analyser_bilde', { data: tilBase64(bytes) }).catch(() => null);
+          const etter = await verden.analyserBilde(tilBase64(bytes)).catch(() => null);
           igjen = etter && erBildeanalyse(etter) ? etter.ansikter.length : 0;
           if (igjen === 0 || ruter === 0) break;
           bytes = await mal({ ...ordre, pikseler: ordre.pikseler.map((p) => ({ ...p, ruter: Math.min(p.ruter, ruter) })) });
@@ -788,13 +781,10 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     const analyser = (lesing.skannede?.[fil.path] ?? []) as unknown[];
     if (!fil.text.trim() && !analyser.some(erBildeanalyse)) return { skrevet: false, grunn: fil.warning ?? SKRIVETEKST.ikkeLest };
     const port: Pdfport = {
-      antallSider: async () => (await kall('pdf_info', { path: fil.path })).sider.length,
-      side: async (i) => {
-        const s = await kall('pdf_side', { path: fil.path, side: i, skala: PDFSKALA });
-        return { ...s, png: s.bilde.replace(/^data:[^,]*,/u, '') };
-      },
+      antallSider: () => verden.pdfSider(fil.path),
+      side: (i) => verden.pdfSide(fil.path, i, PDFSKALA),
       sladd: async (png, ordre) => {
-        const svar = await kall('sladd_bilde', { data: png, ordre });
+        const svar = await verden.sladdBilde(png, ordre);
         const bytes = fraBase64(svar.data);
         if (!svar.utsnitt) return bytes;
         const utsnitt = svar.utsnitt.map((u) => ({ x: u.x, y: u.y, bredde: u.bredde, høyde: u.hoyde, bilde: fraBase64(u.data) }));
@@ -815,7 +805,7 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
       const tekster: { lag: string; ocr?: string }[] = [];
       const n = await port.antallSider();
       for (let i = 0; i < n; i++) {
-        const lag = sidetekst((await kall('pdf_side', { path: fil.path, side: i, skala: 0.05 })).tegn).tekst;
+        const lag = sidetekst((await verden.pdfSide(fil.path, i, 0.05)).tegn).tekst;
         const a = analyser[i];
         tekster.push(erBildeanalyse(a) ? { lag: lag.trim() ? lag : '', ocr: ocrTilTekst(a).text } : { lag });
       }
@@ -845,7 +835,7 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     };
     // A pseudonymised copy keeps the source's pages, text layer and properties, sealed in itself.
     const utsnitt = utsnittnøkkel
-      ? { nøkkel: utsnittnøkkel, nøkkelId, egenskaper: { ...(await pdfEgenskaper(fraBase64(await kall('read_file_b64', { path: fil.path })))) } }
+      ? { nøkkel: utsnittnøkkel, nøkkelId, egenskaper: { ...(await pdfEgenskaper(fraBase64(await verden.lesB64(fil.path)))) } }
       : undefined;
     const k = await lagPdfkopi(port, {
       ...(utsnitt ? { utsnitt } : {}),
@@ -956,12 +946,12 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     return byttMedMønstre(byttUtMedBase64(skjult, liste, tekstkart), mønstre);
   }
   if (!enkelt) {
-    const ukjente = await kall('list_ukjente', { root: lesing.kilde }).catch(() => [] as string[]);
+    const ukjente = await verden.listUkjente(lesing.kilde).catch(() => [] as string[]);
     for (const u of ukjente ?? []) L.ikkeSett.push(rensSti(u, mønstre));
   }
   let etter: { antall: number; endret: number; borte: number } | undefined;
   try {
-    const liste2 = await kall('list_documents', { root: lesing.kilde });
+    const liste2 = await verden.listDokumenter(lesing.kilde);
     const nå = new Map(liste2.map((f) => [f.path, f.size]));
     etter = { antall: størrelser.size, endret: 0, borte: 0 };
     for (const [sti, s] of størrelser) {
@@ -988,14 +978,15 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
   let mottakerbok: { bok: Mottakerbok; kart: Map<string, string> } | null = null;
   let historikk: Mottakerhistorikk = TOM_HISTORIKK;
   const mottakerlinjer: string[] = [];
-  if (mottaker && mappeslug(mottaker)) {
+  const logg = verden.mottakerlogg;
+  if (mottaker && logg.harLogg(mottaker)) {
     try {
-      const bok = await lesMottakerlogg(mottaker).catch(() => nyMottakerbok(mottaker));
+      const bok = await logg.les(mottaker).catch(() => logg.ny(mottaker));
       const pf = talte;
-      const kart = await avtrykkPerEntitet(await lokalNøkkel(), pf);
+      const kart = await logg.avtrykk(pf);
       mottakerbok = { bok, kart };
-      historikk = mottakerHistorikk(bok, kart);
-      const kjent = tidligereUtlevert(pf, bok, kart);
+      historikk = logg.historikk(bok, kart);
+      const kjent = logg.tidligere(pf, bok, kart);
       mottakerlinjer.push(`Rør: ${mottaker}`);
       mottakerlinjer.push(
         kjent.kjente > 0
@@ -1064,7 +1055,7 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
 
   if (mottakerbok && !prøve) {
     try {
-      await skrivMottakerlogg(oppdaterMottakerbok(mottakerbok.bok, talte, mottakerbok.kart));
+      await logg.skriv(logg.oppdater(mottakerbok.bok, talte, mottakerbok.kart));
     } catch (e) {
       console.error('Nivra: mottakerloggen kunne ikke skrives:', e);
     }

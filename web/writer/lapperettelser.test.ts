@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { skrivKopier } from './kopiskriver';
 import { testbakside } from './testbakside';
 import { BREV, lesingAv, NØYTRAL } from './testlesing';
+import { skriververden } from '../runs/skriververden';
 
 const MD = '---\ntittel: Kari Nordmann\nkopi: Kari Nordmann\n---\n\nKari Nordmann skrev. Hilsen Kari Nordmann.\n';
 
@@ -12,7 +13,7 @@ test('label corrections rename the labels of the text copies, and the front matt
     { relative: 'brev.txt', text: BREV },
     { relative: 'notat.md', text: MD },
   ]);
-  const res = await skrivKopier(lesing, {
+  const res = await skrivKopier(skriververden, lesing, {
     funn,
     kodeform: 'lapp',
     rettelser: [
@@ -39,7 +40,11 @@ test('a correction of the n-th place changes that place alone', async () => {
   const { lesing, funn } = lesingAv('/h/Saker', [
     { relative: 'notat.txt', text: 'Kari Nordmann skrev. Hilsen Kari Nordmann. Kari Nordmann.\n' },
   ]);
-  await skrivKopier(lesing, { funn, kodeform: 'lapp', rettelser: [{ token: '[PERSON_1]', til: 'By', nr: 2 }] });
+  await skrivKopier(skriververden, lesing, {
+    funn,
+    kodeform: 'lapp',
+    rettelser: [{ token: '[PERSON_1]', til: 'By', nr: 2 }],
+  });
   assert.equal(b.tekst('/h/Saker-klar/notat.txt'), '[Person 1] skrev. Hilsen [BY]. [Person 1].\n');
 });
 
@@ -51,7 +56,7 @@ test('with remnants refused, a copy the verifier finds a value in is never writt
   ]);
   // The address also stands quoted-printable encoded, where the replacement cannot reach it.
   lesing.filer[0].text = `${BREV}Kopi: =6Bari.nordmann=40eksempel.no\n`;
-  const res = await skrivKopier(lesing, { funn, kodeform: 'lapp', nektRester: true });
+  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp', nektRester: true });
   assert.deepEqual(res.skrevne, ['doc-1']);
   assert.equal(b.tekst('/h/Saker-klar/brev.txt'), undefined);
   assert.equal(b.tekst('/h/Saker-klar/annet.txt'), NØYTRAL);

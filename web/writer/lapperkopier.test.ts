@@ -17,6 +17,7 @@ import { tilbakeførFil } from './tilbakeforing';
 import { testbakside } from './testbakside';
 import { mappelesingAv } from './testlesing';
 import { deltekster } from './testkontor';
+import { skriververden } from '../runs/skriververden';
 
 settTolker(async (o: Oppdrag) => (o.slag === 'les' ? lesArbeidsbok(o.bytes) : xlsTilXlsx(o.bytes)));
 
@@ -196,7 +197,11 @@ test('label corrections in a docx, an xlsx and a PDF copy: renamed everywhere or
     // The first line of the PDF keeps the name, in a round of its own.
     { token: '[Person 1]', til: '[Person 1]', nr: 1, fileId: 'doc-2', behold: true, runde: 2 },
   ];
-  const res = await skrivKopier(mappelesingAv('/h/Saker', dokumenter, funn), { funn, kodeform: 'lapp', rettelser });
+  const res = await skrivKopier(skriververden, mappelesingAv('/h/Saker', dokumenter, funn), {
+    funn,
+    kodeform: 'lapp',
+    rettelser,
+  });
   assert.deepEqual(res.nektet, []);
   // The kept original is the user's choice: no remnant.
   assert.deepEqual(res.medMangler, [], JSON.stringify(res.ikkeRent));
@@ -225,7 +230,7 @@ test('kept originals come back whole after the Office writer and the package scr
     [1, 1],
     [0, 3],
   ] as const) {
-    const res = await skrivKopier(lesing, {
+    const res = await skrivKopier(skriververden, lesing, {
       funn,
       kodeform: 'lapp',
       filer: ['doc-0'],
@@ -241,7 +246,7 @@ test('kept originals come back whole after the Office writer and the package scr
 test('a "full" Office copy with a kept place reverts to the source text', async () => {
   const { b, dokumenter, funn } = await tre();
   const lesing = mappelesingAv('/h/Saker', dokumenter, funn);
-  const res = await skrivKopier(lesing, {
+  const res = await skrivKopier(skriververden, lesing, {
     funn,
     kodeform: 'full',
     filer: ['doc-0', 'doc-1'],
@@ -266,7 +271,7 @@ test('a "full" Office copy with a kept place reverts to the source text', async 
 
 test('a "full" PDF copy leaves the kept place uncovered, found by its label where the page shows codes', async () => {
   const { b, dokumenter, funn } = await tre();
-  const res = await skrivKopier(mappelesingAv('/h/Saker', dokumenter, funn), {
+  const res = await skrivKopier(skriververden, mappelesingAv('/h/Saker', dokumenter, funn), {
     funn,
     kodeform: 'full',
     filer: ['doc-2'],
@@ -300,7 +305,7 @@ test('in a Word copy the n-th place is counted in the order the reader reads the
     [3, 'Sak for [KLIENT]'],
     [4, 'Brev til [KLIENT]'],
   ] as const) {
-    const res = await skrivKopier(lesing, {
+    const res = await skrivKopier(skriververden, lesing, {
       funn,
       kodeform: 'lapp',
       rettelser: [{ token: '[Person 1]', til: 'klient', nr }],

@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { lesAnsiktsId, prøvGjennomgang, skrevetMerknad, skrivGjennomgang, skrivevalgFra, type Gjennomgangsvalg } from './provekjoring';
 import { testbakside } from './testbakside';
 import { BREV, lesingAv, NØYTRAL } from './testlesing';
+import { skriververden } from '../runs/skriververden';
 
 function tilstand(funn: Gjennomgangsvalg['ut']['funn'], kodeform: Gjennomgangsvalg['kodeform'] = 'kort'): Gjennomgangsvalg {
   return { ut: { funn, tokens: {}, perFil: {}, steder: [], opplysninger: {} }, kodeform };
@@ -41,10 +42,10 @@ test('a write after an untouched dry run writes the planned files; a changed cod
   const b = await testbakside();
   const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'brev.txt', text: BREV }, { relative: 'rapport.txt', text: NØYTRAL }]);
   const t = tilstand(funn);
-  assert.deepEqual(await prøvGjennomgang(lesing, t), []);
+  assert.deepEqual(await prøvGjennomgang(skriververden, lesing, t), []);
   assert.equal(b.filer.size, 0);
   const planlagt = b.kall.length;
-  const skrevet = await skrivGjennomgang(lesing, t);
+  const skrevet = await skrivGjennomgang(skriververden, lesing, t);
   assert.equal(skrevet.mappe, '/h/Saker-klar');
   assert.equal(skrevet.antall, 2);
   assert.equal(skrevet.merknad, '');
@@ -52,12 +53,12 @@ test('a write after an untouched dry run writes the planned files; a changed cod
   assert.deepEqual(b.kall.slice(planlagt).map((k) => k.navn), ['lag_uferdig_eksportmappe', 'write_text_file', 'write_text_file', 'write_text_file', 'fullfor_eksportmappe']);
   const første = b.tekst('/h/Saker-klar/brev.txt');
   // The same review written afresh gives the same bytes (codes are deterministic per key).
-  await skrivGjennomgang(lesing, t);
+  await skrivGjennomgang(skriververden, lesing, t);
   assert.equal(b.tekst('/h/Saker-klar 2/brev.txt'), første);
 
-  await prøvGjennomgang(lesing, t);
+  await prøvGjennomgang(skriververden, lesing, t);
   const før = b.kall.length;
-  await skrivGjennomgang(lesing, { ...t, kodeform: 'lapp' });
+  await skrivGjennomgang(skriververden, lesing, { ...t, kodeform: 'lapp' });
   assert.ok(b.kall.slice(før).some((k) => k.navn === 'list_documents'), 'the writer ran again');
   assert.match(b.tekst('/h/Saker-klar 3/brev.txt')!, /^Hei \[Person 1\],/u);
 });
@@ -66,8 +67,8 @@ test('a dry run for a folder whose copy folder exists: the written report names 
   const b = await testbakside({ '/h/Saker-klar/gammel.txt': 'fra før' });
   const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'brev.txt', text: BREV }]);
   const t = tilstand(funn, 'lapp');
-  await prøvGjennomgang(lesing, t);
-  const r = await skrivGjennomgang(lesing, t);
+  await prøvGjennomgang(skriververden, lesing, t);
+  const r = await skrivGjennomgang(skriververden, lesing, t);
   assert.equal(r.mappe, '/h/Saker-klar 2');
   const rapport = b.tekst('/h/Saker-klar 2/rapport.txt')!;
   assert.match(rapport, /Skrevet: Saker-klar 2 \(ved siden av kilden\)/u);

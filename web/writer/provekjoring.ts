@@ -7,6 +7,7 @@ import type { Mappelesing } from '../documents';
 import type { Hjemmelvalg } from './hjemler';
 import { medEkteMappenavn, skrivPlan } from './skriveplass';
 import { skrivKopier, type Ansiktsvalg, type Beholdt, type Kodeform, type Skrivekroker, type Skriveresultat, type Skrivevalg, type Tegnetområde } from './kopiskriver';
+import type { Skriververden } from './verden';
 
 /** A place of an entity on the desk; "behold" keeps it as it stands. */
 export interface Gjennomgangssted {
@@ -117,8 +118,8 @@ function sammeValg(a: Gjennomgangsvalg, b: Gjennomgangsvalg): boolean {
 export type Prøveoppføring = (Skriveresultat['nektet'][number] | Skriveresultat['medMangler'][number]) & { skrives?: true };
 
 /** A dry run of the review: what would be refused, then what would be written with something left. */
-export async function prøvGjennomgang(lesing: Mappelesing, tilstand: Gjennomgangsvalg, notat?: (t: string) => void): Promise<Prøveoppføring[]> {
-  const resultat = await skrivKopier(lesing, { ...skrivevalgFra(tilstand), prøve: true }, { notat });
+export async function prøvGjennomgang(verden: Skriververden, lesing: Mappelesing, tilstand: Gjennomgangsvalg, notat?: (t: string) => void): Promise<Prøveoppføring[]> {
+  const resultat = await skrivKopier(verden, lesing, { ...skrivevalgFra(tilstand), prøve: true }, { notat });
   lagret = { lesing, tilstand, resultat };
   return [...resultat.nektet, ...resultat.medMangler.map((m) => ({ ...m, skrives: true as const }))];
 }
@@ -166,7 +167,7 @@ export interface Skrevet {
 }
 
 /** Writes the copies of the review, from the kept dry run when the choices are the same. */
-export async function skrivGjennomgang(lesing: Mappelesing, tilstand: Gjennomgangsvalg, notat?: (t: string) => void): Promise<Skrevet> {
+export async function skrivGjennomgang(verden: Skriververden, lesing: Mappelesing, tilstand: Gjennomgangsvalg, notat?: (t: string) => void): Promise<Skrevet> {
   const valg = skrivevalgFra(tilstand);
   const kroker: Skrivekroker = { notat };
   let resultat: Skriveresultat;
@@ -180,9 +181,9 @@ export async function skrivGjennomgang(lesing: Mappelesing, tilstand: Gjennomgan
       resultat = { ...uten, mappe, skrevneStier: [...new Set(plan.filer.map((f) => f.sti))], rapport: medEkteMappenavn(uten.rapport, plan, sisteDel(mappe)) };
     } catch (e) {
       console.error('skriv: planen kunne ikke skrives, kopiene lages på nytt:', e);
-      resultat = await skrivKopier(lesing, valg, kroker);
+      resultat = await skrivKopier(verden, lesing, valg, kroker);
     }
-  } else resultat = await skrivKopier(lesing, valg, kroker);
+  } else resultat = await skrivKopier(verden, lesing, valg, kroker);
   return {
     mappe: resultat.mappe,
     antall: resultat.skrevne.length,

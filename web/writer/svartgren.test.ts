@@ -13,6 +13,7 @@ import { testbakside } from './testbakside';
 import { BREV, FNR } from './testlesing';
 import { mappelesingAv } from './testlesing';
 import { KONTORVERDIER, lagWord } from './testkontor';
+import { skriververden } from '../runs/skriververden';
 
 const VERDIER = ['Kari Nordmann', 'Nordmann', FNR, 'kari.nordmann@eksempel.no'];
 
@@ -80,6 +81,7 @@ test('a black run prints each text and Word copy to PDF from its cleaned bytes: 
   const { lesing: l, funn } = await lesing('/h/Saker', filer);
   const jobber: Utskrift[] = [];
   const res = await skrivKopier(
+    skriververden,
     l,
     { funn, kodeform: 'svart', hjemmel: hjemmelStandard },
     { svartPdf: falskUtskrift(jobber) },
@@ -131,6 +133,7 @@ test('a PDF holding a value is caught by the verifier, and a failed print leaves
 
   let b = await testbakside(kilde);
   const lekk = await skrivKopier(
+    skriververden,
     l,
     { funn, kodeform: 'svart', nektRester: true },
     { svartPdf: falskUtskrift([], 'Kari Nordmann') },
@@ -144,7 +147,7 @@ test('a PDF holding a value is caught by the verifier, and a failed print leaves
   let n = 0;
   const første: Svartskriver = async (...a) =>
     n++ === 0 ? Promise.reject(new Error('WebKit ga ingen PDF.')) : ekte(...a);
-  const res = await skrivKopier(l, { funn, kodeform: 'svart' }, { svartPdf: første });
+  const res = await skrivKopier(skriververden, l, { funn, kodeform: 'svart' }, { svartPdf: første });
   assert.deepEqual(res.skrevne, ['doc-1']);
   assert.deepEqual(
     res.nektet.map((x) => [x.navn, x.grunn]),

@@ -5,6 +5,7 @@ import { skrivKopier } from './kopiskriver';
 import { tilbakeførFil } from './tilbakeforing';
 import { testbakside } from './testbakside';
 import { FNR, lesingAv } from './testlesing';
+import { skriververden } from '../runs/skriververden';
 
 const fm = (...linjer: string[]): string => `---\n${linjer.join('\n')}\n---\n\nTekst.\n`;
 const tellere = (r: Yamlresultat) => {
@@ -261,7 +262,7 @@ test('a Markdown copy through the copy writer: its front matter reads as the sou
     const kilde = kildeFor(kodeform === 'full');
     const b = await testbakside();
     const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'notat.md', text: kilde }]);
-    const res = await skrivKopier(lesing, { funn, kodeform });
+    const res = await skrivKopier(skriververden, lesing, { funn, kodeform });
     const kopi = b.tekst('/h/Saker-klar/notat.md')!;
     for (const v of ['Kari Nordmann', FNR, 'kari.nordmann@eksempel.no'])
       assert.ok(!kopi.includes(v), `${kodeform}: ${v}`);

@@ -13,6 +13,7 @@ import {
 } from '../../writer';
 import type { Kodeform } from './hjelpere';
 import { retningslinjer } from '../../organisation/retningslinjer';
+import { skriververden } from '../../runs/skriververden';
 
 export const IKKE_FERDIG = 'Skanningen er ikke ferdig.';
 
@@ -59,7 +60,7 @@ export async function prøvKopierFra(
   v: Kopivalg,
   økt: Kopiøkt | null,
 ): Promise<Prøveoppføring[]> {
-  return prøvGjennomgang(...(await tilstandFra(lesing, v, økt)));
+  return prøvGjennomgang(skriververden, ...(await tilstandFra(lesing, v, økt)));
 }
 
 export async function lagKopierFra(
@@ -68,7 +69,7 @@ export async function lagKopierFra(
   økt: Kopiøkt | null,
 ): Promise<Skrevet & { fortsatt: boolean; eldre: string[] }> {
   const [l, t] = await tilstandFra(lesing, v, økt);
-  const svar = await skrivGjennomgang(l, t);
+  const svar = await skrivGjennomgang(skriververden, l, t);
   // The project remembers where the copies went and what each source's copy is called.
   const rel = new Map(l.filer.map((f) => [f.id, f.relative]));
   const navn: Record<string, string> = {};

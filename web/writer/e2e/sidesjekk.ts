@@ -5,6 +5,7 @@
 import { standardTyper } from '../../detect';
 import type { Funn } from '../../detect';
 import { lesMappe, type Mappelesing } from '../../scan';
+import { skriververden } from '../../runs/skriververden';
 import { skrivKopier } from '../kopiskriver';
 import { tilbakefør } from '../tilbakeforing';
 
@@ -25,7 +26,7 @@ function medTelefon(lesing: Mappelesing, telefon: string): Funn[] {
 export async function kjørKopisjekk(kilde: string, telefon: string): Promise<Record<string, unknown>> {
   const lesing = await lesMappe({ sti: kilde, som: 'mappe' }, { typer: standardTyper() });
   const funn = medTelefon(lesing, telefon);
-  const kort = () => skrivKopier(lesing, { funn, kodeform: 'kort' });
+  const kort = () => skrivKopier(skriververden, lesing, { funn, kodeform: 'kort' });
   const første = await kort();
   const andre = await kort();
 
@@ -33,10 +34,10 @@ export async function kjørKopisjekk(kilde: string, telefon: string): Promise<Re
   const epost = funn.find((f) => f.type === 'email')?.text ?? '';
   const skjult = epost.replace('@', '=40').replace(/^(.)/u, (c) => `=${c.charCodeAt(0).toString(16).toUpperCase()}`);
   const medRest: Mappelesing = { ...lesing, filer: lesing.filer.map((f, i) => (i === 0 ? { ...f, text: `${f.text}Kopi: ${skjult}\n` } : f)) };
-  const rest = await skrivKopier(medRest, { funn, kodeform: 'kort' });
+  const rest = await skrivKopier(skriververden, medRest, { funn, kodeform: 'kort' });
 
-  const prøve = await skrivKopier(lesing, { funn, kodeform: 'kort', prøve: true });
-  const lapp = await skrivKopier(lesing, { funn, kodeform: 'lapp' });
+  const prøve = await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort', prøve: true });
+  const lapp = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
   const tilbake = await tilbakefør(første.mappe, 'mappe');
   let lappTilbake = '';
   try {
