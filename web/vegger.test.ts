@@ -99,11 +99,7 @@ const SKRIVERSKALL_LAG = ['boot', 'projects', 'scan', 'utskrift'];
 const UNNTAK: ReadonlyArray<readonly [fil: string, mappe: string, hvorfor: string]> = [];
 
 /** Modules that still import past another folder's door; new modules use the door. */
-const FORBI_DØREN = new Set([
-  // The reversal's file access: through the scan's door it would load the folder reader into
-  // the root's bundle; it becomes part of the writer's port.
-  'writer/tilbakeforing.ts',
-]);
+const FORBI_DØREN = new Set<string>([]);
 
 const HOPP = new Set(['node_modules', 'dist', '.test-build', 'scripts']);
 const erTest = (fil: string) =>

@@ -3,6 +3,7 @@
 import { useCallback, useRef, useState } from 'react';
 import { prosjektIdFor } from '../projects/prosjektlager';
 import { skrivRevisjon } from '../organisation/revisjon';
+import { skriververden } from '../runs/skriververden';
 import { tilbakeHendelse } from '../runs/svar';
 import { tilbakefør, tilbakeførtTekst, type Tilbakeføringsresultat } from '../writer';
 import { kommandoklient as kk } from './kommandoklient';
@@ -36,7 +37,7 @@ export const ekteTilbakeføringstjenester: Tilbakeføringstjenester = {
       () => true,
       () => false,
     ),
-  tilbakefør: (sti, som, f) => tilbakefør(sti, som, f),
+  tilbakefør: (sti, som, f) => tilbakefør(skriververden, sti, som, f),
   prosjektId: (som, sti) => prosjektIdFor({ som, sti }),
   revisjon: skrivRevisjon,
 };

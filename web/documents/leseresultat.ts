@@ -77,6 +77,11 @@ export interface ListedFile {
   relative: string;
 }
 
+/** The path part of an unreadable-file line of a listing, without its reason in brackets. */
+export function utenGrunn(linje: string): string {
+  return linje.replace(/ \([^()]*\)$/, '');
+}
+
 /** The unit detection, the desk, the renderers and the copy writer share per file. */
 export interface LestDokument extends ListedFile, Leseresultat {
   /** "doc-" and the file's index in the listing, from 0. */

@@ -3,6 +3,7 @@ import { kall } from '../boot/bro';
 import { prosjektIdFor } from '../projects/prosjektlager';
 import { skrivRevisjon } from '../organisation/revisjon';
 import { tilbakefør, Tilbakeføringsfeil } from '../writer';
+import { skriververden } from './skriververden';
 import { Jobbfeil, KODE, meldFremdrift, sjekkVilkår, tilbakeHendelse, ventPåNøkkelring, type Jobb, type Svar } from './svar';
 
 export async function tilbakeJobb(jobb: Jobb, via: string): Promise<Svar> {
@@ -18,7 +19,7 @@ export async function tilbakeJobb(jobb: Jobb, via: string): Promise<Svar> {
   await ventPåNøkkelring();
   let r;
   try {
-    r = await tilbakefør(sti, som, (tekst) => void meldFremdrift(tekst));
+    r = await tilbakefør(skriververden, sti, som, (tekst) => void meldFremdrift(tekst));
   } catch (e) {
     // The reversal's own refusals (a black-redacted folder, a copy with no codes) say why.
     if (e instanceof Tilbakeføringsfeil) throw new Jobbfeil(e.message, KODE.feil);

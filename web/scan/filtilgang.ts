@@ -11,10 +11,8 @@ export function listUkjente(root: string): Promise<string[]> {
   return kall('list_ukjente', { root });
 }
 
-/** The path part of an unreadable-file line, without its reason in brackets. */
-export function utenGrunn(linje: string): string {
-  return linje.replace(/ \([^()]*\)$/, '');
-}
+// The unreadable-file lines' path part belongs with the listing, which the writer also reads.
+export { utenGrunn } from '../documents';
 
 /** A file's bytes; fails with the back end's text ("Kunne ikke lese …: … (os error n)"). */
 export async function lesFil(sti: string): Promise<Uint8Array> {

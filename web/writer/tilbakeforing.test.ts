@@ -13,6 +13,7 @@ import { byttUt, byttUtMedBase64, finnForekomster } from './forekomster';
 import { Tilbakeføringsfeil, tilbakefør, tilbakeførFil, tilbakeførtTekst, type Tilbakeføringsresultat } from './tilbakeforing';
 import { TILBAKE_RAPPORT, tilbakeføringsfeiltekst } from './tilbaketekster';
 import { uferdigeMapper } from './testbakside';
+import { skriververden } from '../runs/skriververden';
 
 const NØKKEL_A = tilBase64(Uint8Array.from({ length: 32 }, (_, i) => 5 * i + 3));
 const NØKKEL_B = tilBase64(Uint8Array.from({ length: 32 }, (_, i) => 250 - 3 * i));
@@ -283,7 +284,7 @@ describe('a copy folder', () => {
       for (const verdi of BREVFUNN) assert.ok(!kopi.includes(verdi.text), `${verdi.text} is gone from the copy`);
 
       const fremdrift: string[] = [];
-      const r = await tilbakefør(`${HJEM}/Saker-klar`, 'mappe', (t) => fremdrift.push(t));
+      const r = await tilbakefør(skriververden, `${HJEM}/Saker-klar`, 'mappe', (t) => fremdrift.push(t));
       assert.equal(r.sti, `${HJEM}/Saker-tilbake`);
       for (const [navn, innhold] of Object.entries(kilder)) {
         assert.deepEqual(b.filer.get(`${HJEM}/Saker-tilbake/${navn}`), utf8.encode(innhold), navn);
@@ -320,7 +321,7 @@ describe('a copy folder', () => {
       const kilder = await sakerMedKopi(b, 'kort');
       if (merke === null) b.filer.delete(`${HJEM}/Saker-klar/.nivra`);
       else b.legg(`${HJEM}/Saker-klar/.nivra`, merke);
-      const r = await tilbakefør(`${HJEM}/Saker-klar`, 'mappe');
+      const r = await tilbakefør(skriververden, `${HJEM}/Saker-klar`, 'mappe');
       assert.equal(r.koder, 8, String(merke));
       assert.deepEqual(b.filer.get(`${r.sti}/brev.txt`), utf8.encode(kilder['brev.txt']));
     }
@@ -329,10 +330,10 @@ describe('a copy folder', () => {
   test('is restored into "Saker-tilbake", then "Saker-tilbake 2"; "Saker-klar 2" into the next free one', async () => {
     const b = await bakside();
     await sakerMedKopi(b, 'kort');
-    assert.equal((await tilbakefør(`${HJEM}/Saker-klar`, 'mappe')).sti, `${HJEM}/Saker-tilbake`);
-    assert.equal((await tilbakefør(`${HJEM}/Saker-klar`, 'mappe')).sti, `${HJEM}/Saker-tilbake 2`);
+    assert.equal((await tilbakefør(skriververden, `${HJEM}/Saker-klar`, 'mappe')).sti, `${HJEM}/Saker-tilbake`);
+    assert.equal((await tilbakefør(skriververden, `${HJEM}/Saker-klar`, 'mappe')).sti, `${HJEM}/Saker-tilbake 2`);
     await sakerMedKopi(b, 'full', nøkkelA, `${HJEM}/Saker-klar 2`);
-    const r = await tilbakefør(`${HJEM}/Saker-klar 2/`, 'mappe');
+    const r = await tilbakefør(skriververden, `${HJEM}/Saker-klar 2/`, 'mappe');
     assert.equal(r.sti, `${HJEM}/Saker-tilbake 3`);
     assert.equal(tekstAv(b.filer.get(`${r.sti}/brev.txt`)), BREV);
   });
@@ -342,7 +343,7 @@ describe('a copy folder', () => {
     await sakerMedKopi(b, 'lapp');
     assert.match(tekstAv(b.filer.get(`${HJEM}/Saker-klar/brev.txt`)), /\[Person 4\]/);
     const før = [...b.filer.keys()];
-    const e = await feilAv(tilbakefør(`${HJEM}/Saker-klar`, 'mappe'));
+    const e = await feilAv(tilbakefør(skriververden, `${HJEM}/Saker-klar`, 'mappe'));
     assert.equal(e.art, 'mappe');
     assert.equal(e.message, tilbakeføringsfeiltekst('mappe', [], true, '[Person 4]'));
     assert.ok(e.message.includes('En kopi med bare merkelapper («[Person 4]»)'), 'the example is a label the folder holds');
@@ -356,7 +357,7 @@ describe('a copy folder', () => {
       const b = await bakside();
       b.legg(`${mappe}/brev.txt`, 'Til [Person 4814887]\n');
       if (merke) b.uferdige.kopimappe_uferdig = (a) => a.sti === mappe;
-      const e = await feilAv(tilbakefør(mappe, 'mappe'));
+      const e = await feilAv(tilbakefør(skriververden, mappe, 'mappe'));
       assert.equal(e.art, 'uferdig', mappe);
       assert.match(e.message, /^Denne kopimappen ble ikke ferdig da den ble laget/);
       assert.deepEqual(b.kall.filter((k) => SKRIVENDE.includes(k)), []);
@@ -368,7 +369,7 @@ describe('a copy folder', () => {
       const b = await bakside();
       b.legg(`${mappe}/brev.txt`, 'Til [Person 4814887]\n');
       if (hjemler) b.legg(`${mappe}/Hjemler for sladdingen.txt`, 'Offentleglova § 13\n');
-      const e = await feilAv(tilbakefør(mappe, 'mappe'));
+      const e = await feilAv(tilbakefør(skriververden, mappe, 'mappe'));
       assert.equal(e.art, 'svart', mappe);
       assert.match(e.message, /^Dette er en kopimappe med svart sladd\./);
       assert.deepEqual(b.kall.filter((k) => SKRIVENDE.includes(k)), []);
@@ -378,14 +379,14 @@ describe('a copy folder', () => {
   test('made with a key this machine lacks is refused with the key text; a collaboration key opens it', async () => {
     const uten = await bakside(nøkkelA);
     await sakerMedKopi(uten, 'kort', nøkkelB);
-    const e = await feilAv(tilbakefør(`${HJEM}/Saker-klar`, 'mappe'));
+    const e = await feilAv(tilbakefør(skriververden, `${HJEM}/Saker-klar`, 'mappe'));
     assert.equal(e.art, 'nøkkel');
     assert.match(e.message, /^Kopiene har koder fra Nivra, men denne maskinen har ikke nøkkelen/);
     assert.deepEqual(uten.kall.filter((k) => SKRIVENDE.includes(k)), []);
 
     const med = await bakside(nøkkelA, nøkkelB);
     const kilder = await sakerMedKopi(med, 'kort', nøkkelB);
-    const r = await tilbakefør(`${HJEM}/Saker-klar`, 'mappe');
+    const r = await tilbakefør(skriververden, `${HJEM}/Saker-klar`, 'mappe');
     assert.deepEqual(med.filer.get(`${r.sti}/brev.txt`), utf8.encode(kilder['brev.txt']));
     const rapport = tekstAv(med.filer.get(`${r.sti}/${TILBAKE_RAPPORT}`));
     assert.ok(rapport.includes(`Nøkkel i bruk på denne maskinen: ${nøkkelA.id} (Nivra prøvde også 1 til: samarbeidsnøkler og tidligere nøkler)`));
@@ -401,7 +402,7 @@ describe('a copy folder', () => {
     b.legg(`${HJEM}/Saker-klar/brev.txt`, `${full.replace(fnr.tekst, endret)}PS: ${utenVerdi}\n`);
     b.alleIdFeiler = true;
 
-    const r = await tilbakefør(`${HJEM}/Saker-klar`, 'mappe');
+    const r = await tilbakefør(skriververden, `${HJEM}/Saker-klar`, 'mappe');
     const restored = tekstAv(b.filer.get(`${r.sti}/brev.txt`));
     assert.ok(restored.includes(endret), 'the changed code stands as it stood');
     assert.ok(!restored.includes('15076500565'), 'no value is guessed for it');
@@ -426,7 +427,7 @@ describe('a copy folder', () => {
     b.ukjente = ['gammel.wpd (filtypen leses ikke)', 'rapport.json (filtypen leses ikke)'];
     b.nektes.add('referat.txt');
 
-    const r = await tilbakefør(`${HJEM}/Saker-klar`, 'mappe');
+    const r = await tilbakefør(skriververden, `${HJEM}/Saker-klar`, 'mappe');
     assert.deepEqual(r.ikke, [
       'gammel.wpd — filtypen kan ikke tilbakeføres',
       'foto.png — bildet har ingen utsnitt å gjøre om med (laget med merkelapper eller med en eldre versjon av Nivra)',
@@ -454,7 +455,7 @@ describe('a copy folder', () => {
     b.legg(`${mappe}/Ola Nordmann.txt`, 'Allerede klartekst.\n');
     b.legg(`${mappe}/${skråstrek}.txt`, 'Om bandet.\n');
 
-    const r = await tilbakefør(mappe, 'mappe');
+    const r = await tilbakefør(skriververden, mappe, 'mappe');
     assert.equal(r.sti, `${HJEM}/Ola Nordmann-tilbake`);
     assert.equal(tekstAv(b.filer.get(`${r.sti}/Ola Nordmann.txt`)), 'Allerede klartekst.\n');
     assert.equal(tekstAv(b.filer.get(`${r.sti}/Ola Nordmann 2.txt`)), 'Hei Ola Nordmann.\n');
@@ -474,7 +475,7 @@ describe('a single copy', () => {
     const kopi = await kopiAv(BREV, BREVFUNN, 'kort', nøkkelA);
     b.legg(`${HJEM}/Saker/brev (Nivra).txt`, kopi);
     const fremdrift: string[] = [];
-    const r = await tilbakefør(`${HJEM}/Saker/brev (Nivra).txt`, 'dokument', (t) => fremdrift.push(t));
+    const r = await tilbakefør(skriververden, `${HJEM}/Saker/brev (Nivra).txt`, 'dokument', (t) => fremdrift.push(t));
     assert.equal(r.sti, `${HJEM}/Saker/brev (tilbakeført).txt`);
     assert.deepEqual(b.filer.get(r.sti), utf8.encode(BREV));
     assert.deepEqual({ som: r.som, filer: r.filer, koder: r.koder, ikke: r.ikke, ukjente: r.ukjente }, {
@@ -491,7 +492,7 @@ describe('a single copy', () => {
     const navn = await kopiAv('Ola Nordmann', BREVFUNN, 'full', nøkkelA);
     const kopi = await kopiAv(LISTE, BREVFUNN, 'kort', nøkkelA, 'csv');
     b.legg(`${HJEM}/${navn}.csv`, Uint8Array.from([0xef, 0xbb, 0xbf, ...utf8.encode(kopi)]));
-    const r = await tilbakefør(`${HJEM}/${navn}.csv`, 'dokument');
+    const r = await tilbakefør(skriververden, `${HJEM}/${navn}.csv`, 'dokument');
     assert.equal(r.sti, `${HJEM}/Ola Nordmann (tilbakeført).csv`);
     assert.deepEqual(b.filer.get(r.sti), Uint8Array.from([0xef, 0xbb, 0xbf, ...utf8.encode(LISTE)]));
   });
@@ -504,16 +505,16 @@ describe('a single copy', () => {
     b.legg(`${HJEM}/skjema.docx`, Uint8Array.of(0x50, 0x4b, 3, 4));
     b.legg(`${HJEM}/gammel.wpd`, 'x');
     for (const navn of ['original.txt', 'lapp.txt']) {
-      const e = await feilAv(tilbakefør(`${HJEM}/${navn}`, 'dokument'));
+      const e = await feilAv(tilbakefør(skriververden, `${HJEM}/${navn}`, 'dokument'));
       assert.equal(e.art, 'dokument');
       assert.match(e.message, /^Fant ingen koder Nivra kan tilbakeføre i dokumentet\./);
     }
-    const fremmed = await feilAv(tilbakefør(`${HJEM}/fremmed.txt`, 'dokument'));
+    const fremmed = await feilAv(tilbakefør(skriververden, `${HJEM}/fremmed.txt`, 'dokument'));
     assert.equal(fremmed.art, 'nøkkel');
     // An Office copy that does not open says why in the readers' words.
-    await assert.rejects(tilbakefør(`${HJEM}/skjema.docx`, 'dokument'), { message: 'skadet eller avkuttet (zipen lot seg ikke åpne)' });
-    await assert.rejects(tilbakefør(`${HJEM}/gammel.wpd`, 'dokument'), { message: 'filtypen kan ikke gjøres om' });
-    await assert.rejects(tilbakefør(`${HJEM}/borte.txt`, 'dokument'), { message: /^Kunne ikke lese / });
+    await assert.rejects(tilbakefør(skriververden, `${HJEM}/skjema.docx`, 'dokument'), { message: 'skadet eller avkuttet (zipen lot seg ikke åpne)' });
+    await assert.rejects(tilbakefør(skriververden, `${HJEM}/gammel.wpd`, 'dokument'), { message: 'filtypen kan ikke gjøres om' });
+    await assert.rejects(tilbakefør(skriververden, `${HJEM}/borte.txt`, 'dokument'), { message: /^Kunne ikke lese / });
     assert.deepEqual(b.kall.filter((k) => SKRIVENDE.includes(k)), []);
   });
 });

@@ -5,13 +5,10 @@
 // with a report. Text, Office, PDF and picture copies are restored; PDFs and pictures get
 // their covered areas back from the encrypted cut-outs inside them.
 import { lappITekst } from './lappeksempel';
-import { kall } from '../boot/bro';
 import { erUferdig, ferdigSti, iUferdigMappe, lagUferdigMappe, UFERDIG_NAVN } from './skriveplass';
 import { filtypeFor } from '../documents';
-import { lesFil, listDokumenter, listUkjente, utenGrunn } from '../scan/filtilgang';
-import type { ListedFile } from '../documents';
+import { utenGrunn, type ListedFile } from '../documents';
 import { dekodTekstfil, fraBase64, tilBase64 } from '../documents';
-import { pseudonymnøkler } from '../projects/nokkelbro';
 import { kodeoppslag, type Kodeoppslag } from '../keys/koder';
 import { fjernKodelisteTekst } from '../keys/kodeliste';
 import { angreYaml } from './yaml';
@@ -20,7 +17,8 @@ import { lesefeiltekst } from '../documents';
 import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
 import { åpneUtsnitt, type Bildekodek, type Utsnittlimer } from '../keys/utsnitt';
 import { gjenopprettPdf } from './pdfgren';
-import { pdfKatalogNøkkel } from '../documents/pdfinnhold';
+import { pdfKatalogNøkkel } from '../documents';
+import type { Filer, Mapper, Nøkler, Tegning } from './verden';
 import {
   FORKLARING, GRUNN_FILTYPE, HJEMMELFIL_NAVN, RAPPORT, TILBAKE_FREMDRIFT, TILBAKE_RAPPORT, fillinje, grunnIngenBildebehandling,
   grunnIngenUtsnitt, grunnUtsnittfeil,
@@ -88,9 +86,9 @@ export type Lerretskodek = Bildekodek | Utsnittlimer;
  * same decoder reads them back and the pieces fit to the pixel. The whole picture never
  * crosses the bridge as pixels.
  */
-export const baksidelimer: Utsnittlimer = {
+export const baksidelimer = (verden: Pick<Tegning, 'limUtsnitt'>): Utsnittlimer => ({
   lim: async (bilde, biter, type, kvalitet) => {
-    const svar = await kall('lim_utsnitt', {
+    const svar = await verden.limUtsnitt({
       data: tilBase64(bilde),
       biter: biter.map((b) => ({ x: b.x, y: b.y, bredde: b.bredde, hoyde: b.høyde, data: tilBase64(b.bilde) })),
       format: type === 'image/png' ? 'png' : 'jpeg',
@@ -98,7 +96,10 @@ export const baksidelimer: Utsnittlimer = {
     });
     return { bytes: fraBase64(svar.data), bredde: svar.bredde, høyde: svar.hoyde };
   },
-};
+});
+
+/** What a reversal needs of the world: the files, the folders, the back end's paste and the keys. */
+type Tilbakeverden = Filer & Mapper & Pick<Tegning, 'limUtsnitt'> & Pick<Nøkler, 'pseudonymnøkler' | 'nøkkelIder'>;
 
 const TEKSTTYPER: ReadonlySet<string> = new Set(['txt', 'md', 'csv', 'eml', 'json']);
 const UTSNITTYPER: ReadonlySet<string> = new Set(['pdf', 'png', 'jpg', 'jpeg']);
@@ -291,9 +292,9 @@ function utenEndelse(navn: string): string {
 }
 
 /** The ids the back end can open values with; null when it cannot say. */
-async function maskinensNøkler(): Promise<string[] | null> {
+async function maskinensNøkler(verden: Pick<Nøkler, 'nøkkelIder'>): Promise<string[] | null> {
   try {
-    const ider = await kall('kodenokkel_alle_id');
+    const ider = await verden.nøkkelIder();
     return Array.isArray(ider) ? ider.filter((x): x is string => typeof x === 'string') : null;
   } catch {
     return null;
@@ -312,22 +313,27 @@ function mangler(ider: Iterable<string>, maskinen: string[] | null): string[] {
  * with the suffix "tilbake"). Throws `Tilbakeføringsfeil` when there is nothing to restore,
  * and the back end's text when listing, folder creation or the report write fails.
  */
-export async function tilbakefør(sti: string, som: string, fremdrift: Tilbakefremdrift = () => {}): Promise<Tilbakeføringsresultat> {
-  return som === 'mappe' ? tilbakeførMappe(sti, fremdrift) : tilbakeførDokument(sti, fremdrift);
+export async function tilbakefør(
+  verden: Tilbakeverden,
+  sti: string,
+  som: string,
+  fremdrift: Tilbakefremdrift = () => {},
+): Promise<Tilbakeføringsresultat> {
+  return som === 'mappe' ? tilbakeførMappe(verden, sti, fremdrift) : tilbakeførDokument(verden, sti, fremdrift);
 }
 
-async function tilbakeførDokument(sti: string, fremdrift: Tilbakefremdrift): Promise<Tilbakeføringsresultat> {
+async function tilbakeførDokument(verden: Tilbakeverden, sti: string, fremdrift: Tilbakefremdrift): Promise<Tilbakeføringsresultat> {
   fremdrift(TILBAKE_FREMDRIFT.dokument);
-  const nøkler = await pseudonymnøkler();
+  const nøkler = await verden.pseudonymnøkler();
   const navn = sisteDel(sti);
   const ext = endelseAv(navn);
-  const bytes = await lesFil(sti);
-  const r = await tilbakeførFil(ext, bytes, nøkler, baksidelimer);
+  const bytes = await verden.les(sti);
+  const r = await tilbakeførFil(ext, bytes, nøkler, baksidelimer(verden));
   if (!r.skrevet || !r.bytes) throw new Error(r.grunn ?? GRUNN_FILTYPE);
   if (r.byttet === 0 && r.områder === 0) {
     if (r.ukjente.length > 0) {
       const id = await kopiensNøkkel(ext, bytes);
-      throw new Tilbakeføringsfeil('nøkkel', mangler(id ? [id] : [], await maskinensNøkler()), false);
+      throw new Tilbakeføringsfeil('nøkkel', mangler(id ? [id] : [], await maskinensNøkler(verden)), false);
     }
     throw new Tilbakeføringsfeil('dokument', [], false, lappITekst(tekstAv(ext, r.bytes)));
   }
@@ -339,14 +345,14 @@ async function tilbakeførDokument(sti: string, fremdrift: Tilbakefremdrift): Pr
   // A copy placed beside its source carries " (Nivra)"; the restored file says "(tilbakeført)" instead.
   const stamme = gjenopprettet.replace(/ \(Nivra(?: \d+)?\)$/u, '') || gjenopprettet;
 
-  const arbeid = await kall('lag_arbeidsmappe');
+  const arbeid = await verden.lagArbeidsmappe();
   let plassert: string;
   try {
     const kopi = `${arbeid}/${navn}`;
-    await kall('write_file_b64', { path: kopi, data: tilBase64(r.bytes) });
-    plassert = await kall('legg_ved_siden', { kopi, original: sti, merke: 'tilbakeført', stamme });
+    await verden.skrivB64(kopi, tilBase64(r.bytes));
+    plassert = await verden.leggVedSiden(kopi, sti, 'tilbakeført', stamme);
   } finally {
-    await kall('slipp_arbeidsmappe', { sti: arbeid }).catch(() => {});
+    await verden.slippArbeidsmappe(arbeid).catch(() => {});
   }
   const ukjenteKoder = sortert([...r.ukjente, ...r.utenTekst]);
   return {
@@ -377,20 +383,20 @@ function lagUnik(brukt: Set<string>) {
   };
 }
 
-async function tilbakeførMappe(valgt: string, fremdrift: Tilbakefremdrift): Promise<Tilbakeføringsresultat> {
+async function tilbakeførMappe(verden: Tilbakeverden, valgt: string, fremdrift: Tilbakefremdrift): Promise<Tilbakeføringsresultat> {
   fremdrift(TILBAKE_FREMDRIFT.mappe);
   // "/a/Saker-klar/" names the folder itself; its parent is where the restored folder goes.
   const sti = valgt.replace(/(?<=.)\/+$/u, '');
   // Part of a folder is not the folder: what is missing would come back as missing in silence.
   if (UFERDIG_NAVN.test(sisteDel(sti)) || (await erUferdig(sti))) throw new Tilbakeføringsfeil('uferdig', [], true);
-  const nøkler = await pseudonymnøkler();
-  const filer = await listDokumenter(sti);
+  const nøkler = await verden.pseudonymnøkler();
+  const filer = await verden.listDokumenter(sti);
   const mappenavn = sisteDel(sti) || 'mappe';
   const navneoppslag = kodeoppslag(nøkler);
   await navneoppslag.forbered([mappenavn, ...filer.map((f) => f.relative)]);
 
   const ikke: string[] = [];
-  for (const linje of await listUkjente(sti)) {
+  for (const linje of await verden.listUkjente(sti)) {
     if (!linje.startsWith('rapport.json')) ikke.push(linjeUkjentFiltype(utenGrunn(linje)));
   }
 
@@ -409,8 +415,8 @@ async function tilbakeførMappe(valgt: string, fremdrift: Tilbakefremdrift): Pro
     const f = aktuelle[i];
     fremdrift(`${i + 1} av ${aktuelle.length}`);
     try {
-      const bytes = await lesFil(f.path);
-      const r = await tilbakeførFil(f.ext, bytes, nøkler, baksidelimer);
+      const bytes = await verden.les(f.path);
+      const r = await tilbakeførFil(f.ext, bytes, nøkler, baksidelimer(verden));
       if (!r.skrevet || !r.bytes) {
         ikke.push(`${f.relative} — ${r.grunn ?? GRUNN_FILTYPE}`);
         continue;
@@ -431,7 +437,7 @@ async function tilbakeførMappe(valgt: string, fremdrift: Tilbakefremdrift): Pro
   if (beholdt.every((b) => b.r.byttet === 0 && b.r.områder === 0)) {
     const svart = /-sladdet(?: \d+)?$/u.test(mappenavn) || filer.some((f) => f.relative === HJEMMELFIL_NAVN);
     if (svart) throw new Tilbakeføringsfeil('svart', [], true);
-    if (noenUåpnet) throw new Tilbakeføringsfeil('nøkkel', mangler(kandidater, await maskinensNøkler()), true);
+    if (noenUåpnet) throw new Tilbakeføringsfeil('nøkkel', mangler(kandidater, await maskinensNøkler(verden)), true);
     throw new Tilbakeføringsfeil('mappe', [], true, lappITekst(beholdt.flatMap((b) => tekstAv(b.fil.ext, b.r.bytes))));
   }
 
@@ -456,7 +462,7 @@ async function tilbakeførMappe(valgt: string, fremdrift: Tilbakefremdrift): Pro
       if (b.unøyaktig) navnelinjer.push(linjeUnøyaktigNavn(navn));
       if (navn !== b.rel) navnelinjer.push(linjeSammeNavn(b.rel, navn));
       try {
-        await kall('write_file_b64', { path: `${mappe}/${navn}`, data: tilBase64(b.r.bytes!) });
+        await verden.skrivB64(`${mappe}/${navn}`, tilBase64(b.r.bytes!));
       } catch (e) {
         ikke.push(`${navn} — ${feiltekst(e)}`);
         continue;
@@ -469,7 +475,7 @@ async function tilbakeførMappe(valgt: string, fremdrift: Tilbakefremdrift): Pro
       fillinjer.push(fillinje(navn, b.r.byttet, b.r.områder, b.r.notater));
     }
 
-    const maskinen = await maskinensNøkler();
+    const maskinen = await maskinensNøkler(verden);
     const prøvd = maskinen?.length ?? nøkler.length;
     const manglerIder = mangler(kandidater, maskinen);
     const linjer: string[] = [RAPPORT.tittel, RAPPORT.bygg, RAPPORT.kopien(sti), RAPPORT.skrevet(planlagt)];
@@ -486,7 +492,7 @@ async function tilbakeførMappe(valgt: string, fremdrift: Tilbakefremdrift): Pro
     del(RAPPORT.ukjente, sortert(ukjente));
     del(RAPPORT.utenTekst, sortert(utenTekst));
     del(RAPPORT.navn, navnelinjer);
-    await kall('write_text_file', { path: `${mappe}/${unik(TILBAKE_RAPPORT)}`, text: linjer.join('\n') });
+    await verden.skrivTekst(`${mappe}/${unik(TILBAKE_RAPPORT)}`, linjer.join('\n'));
   });
 
   return {

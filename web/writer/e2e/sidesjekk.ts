@@ -38,10 +38,10 @@ export async function kjørKopisjekk(kilde: string, telefon: string): Promise<Re
 
   const prøve = await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort', prøve: true });
   const lapp = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
-  const tilbake = await tilbakefør(første.mappe, 'mappe');
+  const tilbake = await tilbakefør(skriververden, første.mappe, 'mappe');
   let lappTilbake = '';
   try {
-    await tilbakefør(lapp.mappe, 'mappe');
+    await tilbakefør(skriververden, lapp.mappe, 'mappe');
   } catch (e) {
     lappTilbake = e instanceof Error ? e.message : String(e);
   }
