@@ -20,6 +20,7 @@ const LAG: Record<string, readonly string[]> = {
   detect: [],
   documents: ['detect'],
   keys: ['detect'],
+  // The writer too, copies and reports included: its callers hand it the world as a port.
   writer: ['detect', 'documents', 'keys'],
   // The viewer shows documents, like the readers it sits beside.
   viewer: ['detect', 'documents', 'keys'],
@@ -81,19 +82,6 @@ const DØRER: Record<string, readonly string[]> = {
   // the file commands apart, so the writer's world does not load the folder reader.
   scan: ['scan/index.ts', 'scan/bord.ts', 'scan/filtilgang.ts'],
 };
-
-/**
- * The writer's modules that write copies and reports and reach the back end; the rest of the
- * writer is its core. They get their world as a port once the copy writer's write path
- * (planned and written in one place) has settled.
- */
-const SKRIVERSKALL = new Set([
-  'writer/kopiskriver.ts',
-  'writer/skriveplass.ts',
-  'writer/tekstrens.ts',
-  'writer/tilbakeforing.ts',
-]);
-const SKRIVERSKALL_LAG = ['boot', 'projects', 'scan', 'utskrift'];
 
 /** Imports across the walls that are still there, each with the reason it waits. */
 const UNNTAK: ReadonlyArray<readonly [fil: string, mappe: string, hvorfor: string]> = [];
@@ -179,7 +167,6 @@ test('no module imports from a folder its layer may not use', () => {
       continue;
     }
     if (lov.includes(til)) continue;
-    if (SKRIVERSKALL.has(i.fra) && SKRIVERSKALL_LAG.includes(til)) continue;
     if (UNNTAK.some(([f, m]) => f === i.fra && m === til)) continue;
     brudd.push(`${i.fra} -> ${i.til}`);
   }

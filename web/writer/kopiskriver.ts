@@ -378,7 +378,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   const navneresultat = rensFilnavn(rånavn, mønstre, (r) => finnForekomster(r, liste, kontrollkart, STIDOKUMENT, { sti: true }).length > 0);
   const endelse = kodeform === 'svart' ? 'sladdet' : 'klar';
   // A new folder is written whole at the end, from the plan; until then its name says it is not done.
-  const uferdig = !valg.mappe && !prøve ? await lagUferdigMappe(rot, endelse, navneresultat.navn) : null;
+  const uferdig = !valg.mappe && !prøve ? await lagUferdigMappe(verden, rot, endelse, navneresultat.navn) : null;
   holdt.uferdig = uferdig;
   const mappe = valg.mappe ?? (uferdig ? ferdigSti(uferdig) : `${foreldermappe(rot)}/${navneresultat.navn}-${endelse}`);
   const kopimappe = sisteDel(mappe);
@@ -1074,7 +1074,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
       plan.filer.push(f);
       res.skrevneStier.push(f.sti);
     }
-    res.mappe = await skrivPlan(plan, undefined, uferdig);
+    res.mappe = await skrivPlan(verden, plan, undefined, uferdig);
     holdt.uferdig = null;
     res.rapport = medEkteMappenavn(res.rapport, plan, sisteDel(res.mappe));
   } else if (plan) res.plan = plan;

@@ -176,7 +176,7 @@ export async function skrivGjennomgang(verden: Skriververden, lesing: Mappelesin
     lagret = null;
     const plan = forrige.resultat.plan;
     try {
-      const mappe = await skrivPlan(plan, tilstand.mappe);
+      const mappe = await skrivPlan(verden, plan, tilstand.mappe);
       const { plan: _plan, ...uten } = forrige.resultat;
       resultat = { ...uten, mappe, skrevneStier: [...new Set(plan.filer.map((f) => f.sti))], rapport: medEkteMappenavn(uten.rapport, plan, sisteDel(mappe)) };
     } catch (e) {

@@ -2,8 +2,11 @@
 // every file first; here they go into a folder whose name says it is not done, and only when
 // every file, the report and the mark are in does the folder get its final name. A run that
 // is stopped half-way leaves a folder that says what it is, never one that looks whole.
-import { kall } from '../boot/bro';
 import type { Plan, Planfil } from './kopiskriver';
+import type { Filer, Mapper } from './verden';
+
+/** What the writing needs of the world: the file writes and the copy folders. */
+export type Skriveplass = Pick<Filer, 'skrivTekst' | 'skrivB64'> & Pick<Mapper, 'lagUferdig' | 'fullfør' | 'forkast'>;
 
 /** A folder being written: where it is, the name it will get, and such folders left by earlier runs. */
 export interface UferdigMappe {
@@ -24,25 +27,25 @@ const sisteDel = (sti: string): string => sti.replace(/\/+$/u, '').split('/').po
 const forelder = (sti: string): string => sti.replace(/\/+$/u, '').replace(/\/[^/]*$/u, '') || '/';
 const feiltekst = (e: unknown): string => (e instanceof Error ? e.message : String(e));
 
-export async function lagUferdigMappe(root: string, suffix: string, navn: string): Promise<UferdigMappe> {
-  return kall('lag_uferdig_eksportmappe', { root, suffix, navn });
+export async function lagUferdigMappe(verden: Pick<Mapper, 'lagUferdig'>, root: string, suffix: string, navn: string): Promise<UferdigMappe> {
+  return verden.lagUferdig(root, suffix, navn);
 }
 
 /** The path the folder will have once it is finished (unless that name is taken by then). */
 export const ferdigSti = (u: UferdigMappe): string => `${forelder(u.sti)}/${u.navn}`;
 
 /** Whether a copy folder was left unfinished by the run that made it. */
-export async function erUferdig(sti: string): Promise<boolean> {
-  return (await kall('kopimappe_uferdig', { sti }).catch(() => false)) === true;
+export async function erUferdig(verden: Pick<Mapper, 'erUferdig'>, sti: string): Promise<boolean> {
+  return (await verden.erUferdig(sti).catch(() => false)) === true;
 }
 
 /** Writes the files in order; the first that fails stops the writing and is named. */
-export async function skrivFiler(mappe: string, filer: readonly Planfil[]): Promise<void> {
+export async function skrivFiler(verden: Pick<Filer, 'skrivTekst' | 'skrivB64'>, mappe: string, filer: readonly Planfil[]): Promise<void> {
   for (const f of filer) {
     const path = `${mappe}/${f.sti}`;
     try {
-      if ('b64' in f) await kall('write_file_b64', { path, data: f.b64 });
-      else await kall('write_text_file', { path, text: f.tekst });
+      if ('b64' in f) await verden.skrivB64(path, f.b64);
+      else await verden.skrivTekst(path, f.tekst);
     } catch (e) {
       throw new Error(SKRIVEPLASSTEKST.ikkeSkrevet(f.sti, feiltekst(e)));
     }
@@ -53,12 +56,16 @@ export async function skrivFiler(mappe: string, filer: readonly Planfil[]): Prom
  * Runs `fyll` on an unfinished folder and then gives it its final name; when anything
  * fails on the way, the folder and what is in it are removed. Answers the final path.
  */
-export async function iUferdigMappe(u: UferdigMappe, fyll: (sti: string) => Promise<void>): Promise<string> {
+export async function iUferdigMappe(
+  verden: Pick<Mapper, 'fullfør' | 'forkast'>,
+  u: UferdigMappe,
+  fyll: (sti: string) => Promise<void>,
+): Promise<string> {
   try {
     await fyll(u.sti);
-    return await kall('fullfor_eksportmappe', { sti: u.sti });
+    return await verden.fullfør(u.sti);
   } catch (e) {
-    await kall('forkast_eksportmappe', { sti: u.sti }).catch(() => undefined);
+    await verden.forkast(u.sti).catch(() => undefined);
     throw e;
   }
 }
@@ -75,20 +82,20 @@ export function medEkteMappenavn(tekst: string, plan: Plan, ekte: string): strin
  * Writes a plan: into the given existing folder as it stands, or whole into a new folder
  * (the unfinished one given, or one made here). Answers the folder.
  */
-export async function skrivPlan(plan: Plan, mappe?: string, uferdig?: UferdigMappe): Promise<string> {
+export async function skrivPlan(verden: Skriveplass, plan: Plan, mappe?: string, uferdig?: UferdigMappe): Promise<string> {
   const rapportMed = (navn: string) => plan.filer.map((f) => (f.sti === plan.rapport && 'tekst' in f ? { ...f, tekst: medEkteMappenavn(f.tekst, plan, navn) } : f));
   if (mappe) {
-    await skrivFiler(mappe, rapportMed(sisteDel(mappe)));
+    await skrivFiler(verden, mappe, rapportMed(sisteDel(mappe)));
     return mappe;
   }
-  const u = uferdig ?? (await lagUferdigMappe(plan.kilde, plan.endelse || 'klar', plan.mappenavn));
-  const ferdig = await iUferdigMappe(u, (sti) => skrivFiler(sti, rapportMed(u.navn)));
+  const u = uferdig ?? (await lagUferdigMappe(verden, plan.kilde, plan.endelse || 'klar', plan.mappenavn));
+  const ferdig = await iUferdigMappe(verden, u, (sti) => skrivFiler(verden, sti, rapportMed(u.navn)));
   const ekte = sisteDel(ferdig);
   if (ekte !== u.navn) {
     // Another folder took the planned name meanwhile: the report names the one it is in.
     const rapport = plan.filer.find((f) => f.sti === plan.rapport);
     if (rapport && 'tekst' in rapport) {
-      await kall('write_text_file', { path: `${ferdig}/${plan.rapport}`, text: medEkteMappenavn(rapport.tekst, plan, ekte) }).catch((e) =>
+      await verden.skrivTekst(`${ferdig}/${plan.rapport}`, medEkteMappenavn(rapport.tekst, plan, ekte)).catch((e) =>
         console.error('Nivra: rapporten fikk ikke det nye mappenavnet:', feiltekst(e)),
       );
     }

@@ -388,7 +388,7 @@ async function tilbakeførMappe(verden: Tilbakeverden, valgt: string, fremdrift:
   // "/a/Saker-klar/" names the folder itself; its parent is where the restored folder goes.
   const sti = valgt.replace(/(?<=.)\/+$/u, '');
   // Part of a folder is not the folder: what is missing would come back as missing in silence.
-  if (UFERDIG_NAVN.test(sisteDel(sti)) || (await erUferdig(sti))) throw new Tilbakeføringsfeil('uferdig', [], true);
+  if (UFERDIG_NAVN.test(sisteDel(sti)) || (await erUferdig(verden, sti))) throw new Tilbakeføringsfeil('uferdig', [], true);
   const nøkler = await verden.pseudonymnøkler();
   const filer = await verden.listDokumenter(sti);
   const mappenavn = sisteDel(sti) || 'mappe';
@@ -444,7 +444,7 @@ async function tilbakeførMappe(verden: Tilbakeverden, valgt: string, fremdrift:
   fremdrift(TILBAKE_FREMDRIFT.skriver);
   const grunnavn = navnTilbake(mappenavn.replace(/-klar(?: \d+)?$/u, ''), navneoppslag);
   // Written whole into a folder named as unfinished, which gets its name only at the end.
-  const uferdig = await lagUferdigMappe(sti, 'tilbake', grunnavn.navn);
+  const uferdig = await lagUferdigMappe(verden, sti, 'tilbake', grunnavn.navn);
   const planlagt = ferdigSti(uferdig);
   const navnelinjer: string[] = [];
   const unik = lagUnik(new Set());
@@ -453,7 +453,7 @@ async function tilbakeførMappe(verden: Tilbakeverden, valgt: string, fremdrift:
   let skrevne = 0;
   let koder = 0;
   let områder = 0;
-  const ut = await iUferdigMappe(uferdig, async (mappe) => {
+  const ut = await iUferdigMappe(verden, uferdig, async (mappe) => {
     if (grunnavn.unøyaktig) navnelinjer.push(linjeMappenavn(grunnavn.navn));
 
     const fillinjer: string[] = [];
