@@ -21,4 +21,14 @@ export { bildeordre, samleSpenn, type Bildespenn } from './bildegren';
 export type { Bildeordre } from './bildegren';
 export type { UferdigMappe } from './skriveplass';
 // What the writer needs of the world, handed in by its callers.
-export type { Filer, Lagre, Maltbilde, Mapper, Mottakerbok, Mottakerlogg, Nøkler, Skriververden, Tegning } from './verden';
+export type {
+  Filer,
+  Lagre,
+  Maltbilde,
+  Mapper,
+  Mottakerbok,
+  Mottakerlogg,
+  Nøkler,
+  Skriververden,
+  Tegning,
+} from './verden';
