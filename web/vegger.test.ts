@@ -77,6 +77,9 @@ const DØRER: Record<string, readonly string[]> = {
   boot: ['boot/bro.ts', 'boot/kommandoer.ts', 'boot/lagret.ts', 'boot/side.ts'],
   // The folder reader; the desk's wrapper with its file cache apart, so runs do not load it.
   scan: ['scan/index.ts', 'scan/bord.ts'],
+  // The engine; its tables of categories, groups and tokens apart, so that the start screen
+  // and the stores that only name them do not load the lexicon.
+  detect: ['detect/index.ts', 'detect/lett.ts'],
 };
 
 /**

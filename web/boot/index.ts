@@ -9,10 +9,11 @@ type Modul = Record<string, unknown> & { fraværende?: true; default?: unknown }
 const finnes = (m: Modul) => m.fraværende !== true;
 
 // The parts are fetched at once and awaited only where the boot needs them, so the intro
-// starts playing while they load (the command-line run's part alone carries the whole
-// detection engine, megabytes of script).
+// starts playing while they load. The job runner carries the whole detection engine and the
+// copy writer (megabytes of script): it is fetched only when the light job check found a job,
+// so the desktop window's start never waits for it.
 function bygg(): Tjenester {
-  const jobb = import('valgfri:runs/jobb') as Promise<Modul>;
+  const jobbsjekk = import('valgfri:runs/jobbsjekk') as Promise<Modul>;
   const regler = import('valgfri:organisation/retningslinjer') as Promise<Modul>;
   const t: Tjenester = {
     rot: async () => {
@@ -21,11 +22,11 @@ function bygg(): Tjenester {
     },
     monter: (Rot, mal) => createRoot(mal).render(createElement(StrictMode, null, createElement(Rot))),
     hentJobb: async () => {
-      const m = await jobb;
+      const m = await jobbsjekk;
       return finnes(m) ? (m.hentJobb as NonNullable<Tjenester['hentJobb']>)() : null;
     },
     kjørJobb: async (j) => {
-      const m = await jobb;
+      const m: Modul = await import('valgfri:runs/jobb');
       return finnes(m) ? (m.kjørJobb as NonNullable<Tjenester['kjørJobb']>)(j) : undefined;
     },
     lastRetningslinjer: async () => {
