@@ -1071,19 +1071,26 @@ export function reglerFra(politikk: (() => Record<string, unknown> | null) | nul
 type Modul = Record<string, unknown> & { fraværende?: true; default?: unknown };
 const finnes = (m: Modul) => m.fraværende !== true;
 
-/**
- * The parts the start screen, the terms step and their dialogs need. They are small: the
- * start screen waits for them and nothing else.
- */
-export async function lastRottjenester(): Promise<Rottjenester> {
-  const [regler, skannevalg, velkomst, kopiliste, nøkkelpanel, virksomhet] = (await Promise.all([
+let startdeler: Promise<Modul[]> | null = null;
+const hentStartdeler = () =>
+  (startdeler ??= Promise.all([
     import('valgfri:organisation/retningslinjer'),
     import('valgfri:app/skannevalg'),
     import('valgfri:app/velkomst'),
     import('valgfri:app/kopiliste'),
     import('valgfri:app/nokkelpanel'),
     import('valgfri:app/virksomhetspanel'),
-  ])) as Modul[];
+  ]) as Promise<Modul[]>);
+// In the window they are fetched as soon as this module is there, while the boot still waits
+// for the settings and the intro, not one step later when the root mounts.
+if (harBakside()) void hentStartdeler().catch(() => undefined);
+
+/**
+ * The parts the start screen, the terms step and their dialogs need. They are small: the
+ * start screen waits for them and nothing else.
+ */
+export async function lastRottjenester(): Promise<Rottjenester> {
+  const [regler, skannevalg, velkomst, kopiliste, nøkkelpanel, virksomhet] = await hentStartdeler();
   const politikk =
     finnes(regler) && typeof regler.retningslinjer === 'function'
       ? (regler.retningslinjer as () => Record<string, unknown> | null)

@@ -15,15 +15,21 @@ const finnes = (m: Modul) => m.fraværende !== true;
 function bygg(): Tjenester {
   const jobbsjekk = import('valgfri:runs/jobbsjekk') as Promise<Modul>;
   const regler = import('valgfri:organisation/retningslinjer') as Promise<Modul>;
+  // The interface's root is fetched as soon as the job check found no job, while the policy
+  // and the settings load.
+  let rot: Promise<Modul> | null = null;
+  const hentRot = () => (rot ??= import('valgfri:app/AppRot') as Promise<Modul>);
   const t: Tjenester = {
     rot: async () => {
-      const m: Modul = await import('valgfri:app/AppRot');
+      const m = await hentRot();
       return finnes(m) ? (m.default as ComponentType) : Tomrot;
     },
     monter: (Rot, mal) => createRoot(mal).render(createElement(StrictMode, null, createElement(Rot))),
     hentJobb: async () => {
       const m = await jobbsjekk;
-      return finnes(m) ? (m.hentJobb as NonNullable<Tjenester['hentJobb']>)() : null;
+      const jobb = finnes(m) ? await (m.hentJobb as NonNullable<Tjenester['hentJobb']>)() : null;
+      if ((jobb === null || jobb === undefined) && !gammelApp()) hentRot().catch(() => undefined);
+      return jobb;
     },
     kjørJobb: async (j) => {
       const m: Modul = await import('valgfri:runs/jobb');
