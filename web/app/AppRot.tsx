@@ -1155,8 +1155,9 @@ export function medDesk(t: Rottjenester, { økt, bord }: Deskdeler): Rottjeneste
 const komponent = (m: Modul, navn: string) =>
   finnes(m) ? ((m[navn] ?? m.default) as ComponentType<Record<string, unknown>> | undefined) : undefined;
 
-/** After the frame that shows what was just committed has been drawn. */
-const etterTegning = (f: () => void) => requestAnimationFrame(() => setTimeout(f, 0));
+/** After the frame that shows what was just committed has been drawn (without frames: next). */
+const etterTegning = (f: () => void) =>
+  typeof requestAnimationFrame === 'function' ? requestAnimationFrame(() => setTimeout(f, 0)) : setTimeout(f, 0);
 
 /**
  * Mounted by the boot: draws the root as soon as the start screen's parts are there, and
