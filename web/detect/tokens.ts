@@ -2,7 +2,7 @@
 // numbered per stem, shown to the user in a readable form (the formats: tokentabell.ts).
 import { erEtternavn, erFornavn } from './navn';
 import { entitetsnøkkel as detekteringensNøkkel } from './overlapp';
-import { lesbarToken, medBokstavsuffiks, stammeFor, tokenSpenn, type Tokenkart, type Tokenspenn } from './tokentabell';
+import { stammeFor, tokenSpenn, type Tokenkart, type Tokenspenn } from './tokentabell';
 
 export * from './tokentabell';
 
