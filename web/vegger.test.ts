@@ -81,6 +81,9 @@ const DØRER: Record<string, readonly string[]> = {
   // The folder reader; the desk's wrapper with its file cache apart, so runs do not load it;
   // the file commands apart, so the writer's world does not load the folder reader.
   scan: ['scan/index.ts', 'scan/bord.ts', 'scan/filtilgang.ts'],
+  // The engine; its tables of categories, groups and tokens apart, so that the start screen
+  // and the stores that only name them do not load the lexicon.
+  detect: ['detect/index.ts', 'detect/lett.ts'],
 };
 
 /** Imports across the walls that are still there, each with the reason it waits. */

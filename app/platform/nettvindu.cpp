@@ -591,6 +591,55 @@ Status skjermbilde(const std::filesystem::path& png) {
 }
 
 namespace {
+struct Rammejobb {
+  std::filesystem::path png;
+  std::function<void(Status)> svar;
+  GdkFrameClock* klokke = nullptr;
+  gulong signal = 0;
+  guint frist = 0;
+};
+gboolean ta_skjermbilde(gpointer data) {
+  std::unique_ptr<Rammejobb> j(static_cast<Rammejobb*>(data));
+  gdk_display_sync(gdk_display_get_default());
+  j->svar(skjermbilde(j->png));
+  return G_SOURCE_REMOVE;
+}
+// The window painted, or did not within the time (hidden, minimised): take the picture next.
+void ramme_slutt(Rammejobb* j) {
+  if (j->signal) g_signal_handler_disconnect(j->klokke, j->signal);
+  if (j->frist) g_source_remove(j->frist);
+  if (j->klokke) g_object_unref(j->klokke);
+  j->signal = 0;
+  j->frist = 0;
+  j->klokke = nullptr;
+  g_idle_add(ta_skjermbilde, j);
+}
+void etter_maling(GdkFrameClock*, gpointer data) { ramme_slutt(static_cast<Rammejobb*>(data)); }
+gboolean ramme_frist(gpointer data) {
+  auto* j = static_cast<Rammejobb*>(data);
+  j->frist = 0;
+  ramme_slutt(j);
+  return G_SOURCE_REMOVE;
+}
+void siden_tegnet(GObject* kilde, GAsyncResult* res, gpointer data) {
+  GError* f = nullptr;
+  if (JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(kilde), res, &f))
+    g_object_unref(v);
+  g_clear_error(&f);
+  auto* j = static_cast<Rammejobb*>(data);
+  GtkWidget* topp = gtk_widget_get_toplevel(GTK_WIDGET(kilde));
+  GdkWindow* w = topp ? gtk_widget_get_window(topp) : nullptr;
+  GdkFrameClock* klokke = w ? gdk_window_get_frame_clock(w) : nullptr;
+  if (!klokke) {
+    g_idle_add(ta_skjermbilde, j);
+    return;
+  }
+  j->klokke = GDK_FRAME_CLOCK(g_object_ref(klokke));
+  j->signal = g_signal_connect(klokke, "after-paint", G_CALLBACK(etter_maling), j);
+  j->frist = g_timeout_add(1000, ramme_frist, j);
+  gtk_widget_queue_draw(topp);
+}
+
 struct Bildejobb {
   std::filesystem::path png;
   std::function<void(Status)> svar;
@@ -620,6 +669,19 @@ void sidebilde(const std::string& vindu, const std::filesystem::path& png, std::
     }
     webkit_web_view_get_snapshot(v->visning, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
                                  bilde_ferdig, new Bildejobb{png, std::move(svar)});
+  });
+}
+
+void skjermbilde_etter_ramme(const std::string& vindu, const std::filesystem::path& png, std::function<void(Status)> svar) {
+  pa_hovedtraad([vindu, png, svar]() mutable {
+    Vindu* v = finn_vindu(vindu);
+    if (!v) {
+      svar(skjermbilde(png));
+      return;
+    }
+    webkit_web_view_call_async_javascript_function(
+        v->visning, "return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true))));", -1,
+        nullptr, "nivra-bilde", nullptr, nullptr, siden_tegnet, new Rammejobb{png, std::move(svar)});
   });
 }
 

@@ -150,6 +150,10 @@ void lukk_vindu(const std::string& vindu);
 
 // A picture of the whole screen as PNG; the test program keeps the start as an artefact.
 Status skjermbilde(const std::filesystem::path& png);
+// The same once the window has shown its page's latest state: the page has drawn two frames
+// and the window has painted one after them, so a grab of the display does not show an
+// earlier frame that the display server still holds. Answers on the main thread.
+void skjermbilde_etter_ramme(const std::string& vindu, const std::filesystem::path& png, std::function<void(Status)> svar);
 // A picture of one window's page as WebKit draws it, as PNG; answers on the main thread.
 void sidebilde(const std::string& vindu, const std::filesystem::path& png, std::function<void(Status)> svar);
 

@@ -219,9 +219,15 @@ void registrer_testkommandoer(Kommandotabell& t) {
     if (!s.ok()) return feil(s.feiltekst());
     return json(nullptr);
   });
-  t.legg_til("test_bilde", Modus::S, [](const Kall& k) -> Svar {
-    auto r = plattform::skjermbilde(Argumenter(k).tekst("sti"));
-    if (!r.ok()) return feil(r.feiltekst());
+  // The whole display, once the main window has shown its page's latest state (a grab of
+  // the display server alone may still hold an earlier frame: the cover, the intro).
+  t.legg_til("test_bilde", Modus::A, [](const Kall& k) -> Svar {
+    auto ferdig = std::make_shared<std::promise<Status>>();
+    auto svar = ferdig->get_future();
+    plattform::skjermbilde_etter_ramme("main", Argumenter(k).tekst("sti"),
+                                       [ferdig](Status s) { ferdig->set_value(std::move(s)); });
+    auto s = svar.get();
+    if (!s.ok()) return feil(s.feiltekst());
     return json(nullptr);
   });
   // Files from outside dragged over the main window (and dropped, with "slipp"), through

@@ -447,3 +447,30 @@ test('a part missing from the program is named in Norwegian, never by the comman
   act(() => fireEvent.pointerDown(document.body));
   assert.equal(document.querySelector('.start-feil'), null);
 });
+
+test('the desk comes after the start screen: a path opened before it waits for it and uses its project session', async () => {
+  const rad = { id: 'k:p9', ref: { kilde: 'k', pid: 'p9' }, kilde: '/h/Sak', som: 'mappe', tittel: 'Sak', brukt: '', versjon: 1, laget: '' };
+  const full = tjenester({ prosjekterIKilden: async () => [rad] as never });
+  let spurtFør = 0;
+  let klar = () => {};
+  const deskKlar = new Promise<void>((r) => (klar = r));
+  const først: Rottjenester = {
+    regler: full.t.regler,
+    skann: enkleSkannetjenester,
+    økt: { ...full.t.økt, prosjekterIKilden: async () => (spurtFør++, []) },
+    Skannevalgdialog: full.t.Skannevalgdialog,
+    deskKlar: () => deskKlar,
+  };
+  bakside({ '/h/Sak': ['/h/Sak/a.docx'] }, { apne_ventende: () => ['/h/Sak'] });
+  const { rerender } = render(<Rot t={først} />);
+  await stille();
+  assert.ok(knapp('Rens'), 'the start screen is drawn without the desk');
+  act(() => leverHendelse('apne-stier', null));
+  await stille();
+  assert.equal(full.dialog.length, 0, 'nothing opens before the desk is there');
+  rerender(<Rot t={{ ...full.t, deskKlar: () => deskKlar }} />);
+  await act(async () => klar());
+  await stille();
+  assert.equal(spurtFør, 0);
+  assert.deepEqual(full.dialog.at(-1)?.prosjekt, { pid: 'p9' });
+});

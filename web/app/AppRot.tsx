@@ -3,12 +3,12 @@
 // folder, document, dropped or opened path or remembered project becomes a selection, and
 // the only receiver of the back end's events "meny", "avslutter", "apne-stier", "egne-fil"
 // and "nokkelpakke-tilbud".
-import { useCallback, useEffect, useRef, useState, type ComponentType } from 'react';
+import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState, type ComponentType } from 'react';
 import { harBakside, lyttHendelse } from '../boot/bro';
 import type { Ventende } from '../boot/kommandoer';
 import { lagret } from '../boot/lagret';
 import type { ListedFile } from '../documents';
-import { gruppetabell } from '../detect';
+import { gruppetabell } from '../detect/lett';
 import type { Skannevalg } from '../projects/flett';
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
 import {
@@ -47,9 +47,7 @@ import {
 } from './rotlogikk';
 import { Spørkø, spørBruker, spørsmålÅpent, Spørvert } from './sporsmal';
 import { Tilbakeføring, TilbakeføringResultat } from './tilbakeforing';
-import { EgneMerkingerSide } from './egnemerkinger';
-import { Tekstverktøy } from './text/tekstverktoy';
-import { lagredeTekster, type LagretTekst } from './text/tekstlager';
+import type { LagretTekst } from './text/tekstlager';
 import {
   EgneFørste,
   flyttSpørsmål,
@@ -67,6 +65,13 @@ import {
 } from './start';
 import { godtaVilkår, godtatteVilkår } from './vilkar';
 import { Vilkårssteg } from './vilkarssteg';
+
+// The text tool, the own-markings page and the saved texts bring the detection engine and the
+// document readers (megabytes of script): they load when first opened, so the start screen
+// is drawn without them.
+const Tekstverktøy = lazy(() => import('./text/tekstverktoy').then((m) => ({ default: m.Tekstverktøy })));
+const EgneMerkingerSide = lazy(() => import('./egnemerkinger').then((m) => ({ default: m.EgneMerkingerSide })));
+const lagredeTekster = () => import('./text/tekstlager').then((m) => m.lagredeTekster());
 
 export type { Utvalg } from './rotlogikk';
 
@@ -111,6 +116,11 @@ export interface Rottjenester {
   Kopiliste?: ComponentType<Record<string, unknown>>;
   /** The offer of a key package that came by link or file. */
   Nøkkelpakketilbud?: ComponentType<{ ventende: Ventende; onLukk: () => void }>;
+  /**
+   * Settles once the desk's and the project session's parts are in place (they arrive after
+   * the start screen); opening a selection waits for it.
+   */
+  deskKlar?: () => Promise<void>;
 }
 
 const prosjekterTillattAv = (t: Rottjenester) => t.regler().prosjekterTillatt;
@@ -218,6 +228,13 @@ export function Rot({ t }: { t: Rottjenester }) {
   tilstand.current = { godtatt, valgt, opptatt, økt, nylige };
   const tj = useRef(t);
   tj.current = t;
+  // The stored scan choice is read by the desk's part, which arrives after the first screen.
+  const skannLes = useRef(t.skann.les);
+  useEffect(() => {
+    if (skannLes.current === t.skann.les) return;
+    skannLes.current = t.skann.les;
+    settSkannevalg(t.skann.les());
+  }, [t.skann]);
 
   // --- leave guard ---------------------------------------------------------------------------
   const kanForlate = useCallback((modus: 'i-appen' | 'avslutter' = 'i-appen'): Promise<boolean> => {
@@ -253,6 +270,7 @@ export function Rot({ t }: { t: Rottjenester }) {
 
   const åpneUtvalg = async (u: Utvalg, besvart = false): Promise<void> => {
     if (!besvart && !(await kanForlate())) return;
+    await tj.current.deskKlar?.();
     const økttj = tj.current.økt;
     let utvalg = u;
     if (!utvalg.prosjekt) {
@@ -976,15 +994,17 @@ export function Rot({ t }: { t: Rottjenester }) {
           side="Tekstverktøy"
           klasse={'side-lag' + (direkte ? ' direkte' : '')}
         >
-          <Tekstverktøy
-            key={(tekstStart.tekst?.id ?? 'ny') + ':' + tekstStart.n}
-            start={tekstStart.tekst}
-            onLukk={() => {
-              settTekstStart((t) => ({ tekst: null, n: t.n }));
-              settOverlag(null);
-            }}
-            onListe={() => åpneEgne(true)}
-          />
+          <Suspense fallback={null}>
+            <Tekstverktøy
+              key={(tekstStart.tekst?.id ?? 'ny') + ':' + tekstStart.n}
+              start={tekstStart.tekst}
+              onLukk={() => {
+                settTekstStart((t) => ({ tekst: null, n: t.n }));
+                settOverlag(null);
+              }}
+              onListe={() => åpneEgne(true)}
+            />
+          </Suspense>
         </Startramme>
       )}
       {overlag === 'alltid' && (
@@ -993,15 +1013,17 @@ export function Rot({ t }: { t: Rottjenester }) {
           side="Egne merkinger"
           klasse={'side-lag' + (direkte ? ' direkte' : '')}
         >
-          <EgneMerkingerSide
-            importSti={egneImport}
-            onLukk={() => {
-              settEgneImport(null);
-              settOverlag(egneFraTekst ? 'renstekst' : null);
-              settDirekte(egneFraTekst);
-              settEgneFraTekst(false);
-            }}
-          />
+          <Suspense fallback={null}>
+            <EgneMerkingerSide
+              importSti={egneImport}
+              onLukk={() => {
+                settEgneImport(null);
+                settOverlag(egneFraTekst ? 'renstekst' : null);
+                settDirekte(egneFraTekst);
+                settEgneFraTekst(false);
+              }}
+            />
+          </Suspense>
         </Startramme>
       )}
       {side === 'prosjektside' && (
@@ -1049,18 +1071,26 @@ export function reglerFra(politikk: (() => Record<string, unknown> | null) | nul
 type Modul = Record<string, unknown> & { fraværende?: true; default?: unknown };
 const finnes = (m: Modul) => m.fraværende !== true;
 
-/** Gathers the parts this build carries; a missing part leaves its place empty. */
-export async function lastRottjenester(): Promise<Rottjenester> {
-  const [regler, økt, bord, skannevalg, velkomst, kopiliste, nøkkelpanel, virksomhet] = (await Promise.all([
+let startdeler: Promise<Modul[]> | null = null;
+const hentStartdeler = () =>
+  (startdeler ??= Promise.all([
     import('valgfri:organisation/retningslinjer'),
-    import('valgfri:app/prosjektokt'),
-    import('valgfri:app/desk/bordvert'),
     import('valgfri:app/skannevalg'),
     import('valgfri:app/velkomst'),
     import('valgfri:app/kopiliste'),
     import('valgfri:app/nokkelpanel'),
     import('valgfri:app/virksomhetspanel'),
-  ])) as Modul[];
+  ]) as Promise<Modul[]>);
+// In the window they are fetched as soon as this module is there, while the boot still waits
+// for the settings and the intro, not one step later when the root mounts.
+if (harBakside()) void hentStartdeler().catch(() => undefined);
+
+/**
+ * The parts the start screen, the terms step and their dialogs need. They are small: the
+ * start screen waits for them and nothing else.
+ */
+export async function lastRottjenester(): Promise<Rottjenester> {
+  const [regler, skannevalg, velkomst, kopiliste, nøkkelpanel, virksomhet] = await hentStartdeler();
   const politikk =
     finnes(regler) && typeof regler.retningslinjer === 'function'
       ? (regler.retningslinjer as () => Record<string, unknown> | null)
@@ -1070,22 +1100,7 @@ export async function lastRottjenester(): Promise<Rottjenester> {
     økt: enkleØkttjenester(() => true),
     skann: enkleSkannetjenester,
   };
-  t.økt = finnes(økt)
-    ? ({
-        ...enkleØkttjenester(() => prosjekterTillattAv(t)),
-        ...(økt as Partial<Øktjenester>),
-      } as Øktjenester)
-    : enkleØkttjenester(() => prosjekterTillattAv(t));
-  const komponent = (m: Modul, navn: string) =>
-    finnes(m) ? ((m[navn] ?? m.default) as ComponentType<Record<string, unknown>> | undefined) : undefined;
-  t.Bordvert = komponent(bord, 'Bordvert');
-  if (finnes(bord) && typeof bord.lagreSkannevalg === 'function') {
-    t.skann = {
-      les: (bord.lesSkannevalg as () => Skannevalg) ?? STANDARD_SKANNEVALG,
-      lagre: bord.lagreSkannevalg as (s: Skannevalg) => void,
-      avslåtteTyper: (bord.avslåtteTyper as Skannetjenester['avslåtteTyper']) ?? enkleSkannetjenester.avslåtteTyper,
-    };
-  }
+  t.økt = enkleØkttjenester(() => prosjekterTillattAv(t));
   t.Skannevalgdialog = komponent(skannevalg, 'Skannevalgdialog');
   t.Velkomst = komponent(velkomst, 'Velkomst');
   if (finnes(velkomst) && typeof velkomst.nøkkelintroFor === 'function')
@@ -1100,15 +1115,85 @@ export async function lastRottjenester(): Promise<Rottjenester> {
   return t;
 }
 
-/** Mounted by the boot: loads the parts of this build, then draws the root. */
-export default function AppRot() {
-  const [t, settT] = useState<Rottjenester | null>(null);
-  useEffect(() => {
-    let levende = true;
-    void lastRottjenester().then((x) => levende && settT(x));
-    return () => {
-      levende = false;
+/**
+ * The desk and the project session: they carry the detection engine, the readers and the
+ * copy writer (megabytes of script), so they are fetched after the start screen is drawn.
+ */
+export async function lastDeskdeler(): Promise<Deskdeler> {
+  const [økt, bord] = (await Promise.all([
+    import('valgfri:app/prosjektokt'),
+    import('valgfri:app/desk/bordvert'),
+  ])) as Modul[];
+  return { økt, bord };
+}
+
+export interface Deskdeler {
+  økt: Modul;
+  bord: Modul;
+}
+
+/** The services of `t` with the desk's and the project session's in place. */
+export function medDesk(t: Rottjenester, { økt, bord }: Deskdeler): Rottjenester {
+  const ny: Rottjenester = { ...t };
+  ny.økt = finnes(økt)
+    ? ({
+        ...enkleØkttjenester(() => prosjekterTillattAv(ny)),
+        ...(økt as Partial<Øktjenester>),
+      } as Øktjenester)
+    : enkleØkttjenester(() => prosjekterTillattAv(ny));
+  ny.Bordvert = komponent(bord, 'Bordvert');
+  if (finnes(bord) && typeof bord.lagreSkannevalg === 'function') {
+    ny.skann = {
+      les: (bord.lesSkannevalg as () => Skannevalg) ?? STANDARD_SKANNEVALG,
+      lagre: bord.lagreSkannevalg as (s: Skannevalg) => void,
+      avslåtteTyper: (bord.avslåtteTyper as Skannetjenester['avslåtteTyper']) ?? enkleSkannetjenester.avslåtteTyper,
     };
-  }, []);
+  }
+  return ny;
+}
+
+const komponent = (m: Modul, navn: string) =>
+  finnes(m) ? ((m[navn] ?? m.default) as ComponentType<Record<string, unknown>> | undefined) : undefined;
+
+/** After the frame that shows what was just committed has been drawn (without frames: next). */
+const etterTegning = (f: () => void) =>
+  typeof requestAnimationFrame === 'function' ? requestAnimationFrame(() => setTimeout(f, 0)) : setTimeout(f, 0);
+
+/**
+ * Mounted by the boot: draws the root as soon as the start screen's parts are there, and
+ * fetches the desk's parts once that first screen has been drawn.
+ */
+export default function AppRot() {
+  const [grunn, settGrunn] = useState<Rottjenester | null>(null);
+  const [desk, settDesk] = useState<Deskdeler | null>(null);
+  const deskBedt = useRef(false);
+  const [deskVent] = useState(() => {
+    let ferdig = () => {};
+    const p = new Promise<void>((r) => (ferdig = r));
+    return { p, ferdig };
+  });
+  useEffect(() => {
+    void lastRottjenester().then((x) => settGrunn({ ...x, deskKlar: () => deskVent.p }));
+  }, [deskVent]);
+  useEffect(() => {
+    if (!grunn || deskBedt.current) return;
+    deskBedt.current = true;
+    etterTegning(
+      () =>
+        void lastDeskdeler()
+          .catch((e) => {
+            // The start screen stays usable; a chosen folder then shows its name only.
+            console.error('skrivebordet:', e);
+            return { økt: { fraværende: true }, bord: { fraværende: true } } as Deskdeler;
+          })
+          .then(settDesk),
+    );
+  }, [grunn]);
+  // Runs after the root with the desk's parts has been committed, so the waiting opener
+  // reads them.
+  useEffect(() => {
+    if (desk) deskVent.ferdig();
+  }, [desk, deskVent]);
+  const t = useMemo(() => grunn && (desk ? medDesk(grunn, desk) : grunn), [grunn, desk]);
   return t ? <Rot t={t} /> : null;
 }

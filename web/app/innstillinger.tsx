@@ -5,7 +5,7 @@ import { useEffect, useId, useRef, useState } from 'react';
 import { harBakside, kall } from '../boot/bro';
 import type { Finderstatus } from '../boot/kommandoer';
 import { diskret, lagret, settDiskret } from '../boot/lagret';
-import { gruppetabell, type Gruppe, type GruppeId } from '../detect';
+import { gruppetabell, type Gruppe, type GruppeId } from '../detect/lett';
 import { LiveBryter, SikkerhetskopiBryter } from './brytere';
 import { erKodeform, KODEFORMER, type Kodeform } from './kodeformer';
 import { Fokusknapp, useUnderTopp, useEscLukker } from './modal';

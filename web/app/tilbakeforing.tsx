@@ -1,11 +1,10 @@
 // Turning pseudonymised copies back into the original values from the start screen: the
 // state of a run (progress, results, errors) that the root holds, and the result card.
-import { useCallback, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { prosjektIdFor } from '../projects/prosjektlager';
 import { skrivRevisjon } from '../organisation/revisjon';
-import { skriververden } from '../runs/skriververden';
 import { tilbakeHendelse } from '../runs/svar';
-import { tilbakefør, tilbakeførtTekst, type Tilbakeføringsresultat } from '../writer';
+import type { Tilbakeføringsresultat } from '../writer';
 import { kommandoklient as kk } from './kommandoklient';
 import { plattformtekster } from './plattformtekster';
 import { sisteLedd } from './rotlogikk';
@@ -30,6 +29,11 @@ export interface Tilbakeføringstjenester {
   revisjon(h: Record<string, unknown>): void;
 }
 
+// The copy writer (with the readers and the detection engine) loads with the first reversal,
+// not with the start screen that shows the card.
+let skriver: typeof import('../writer') | null = null;
+const lastSkriver = () => import('../writer').then((w) => (skriver = w));
+
 export const ekteTilbakeføringstjenester: Tilbakeføringstjenester = {
   velg: (t, k) => kk.velgMappeEllerDokumenter(t, k),
   erMappe: (sti) =>
@@ -37,7 +41,11 @@ export const ekteTilbakeføringstjenester: Tilbakeføringstjenester = {
       () => true,
       () => false,
     ),
-  tilbakefør: (sti, som, f) => tilbakefør(skriververden, sti, som, f),
+  // The writer and its world load with the reversal, not with the start screen.
+  tilbakefør: (sti, som, f) =>
+    Promise.all([lastSkriver(), import('../runs/skriververden')]).then(([w, v]) =>
+      w.tilbakefør(v.skriververden, sti, som, f),
+    ),
   prosjektId: (som, sti) => prosjektIdFor({ som, sti }),
   revisjon: skrivRevisjon,
 };
@@ -129,6 +137,10 @@ export interface TilbakeføringResultatEgenskaper {
 
 export function TilbakeføringResultat({ res, feil, onLukk, visIFinder }: TilbakeføringResultatEgenskaper) {
   const liste = res ?? [];
+  const [, settSkriverLastet] = useState(skriver !== null);
+  useEffect(() => {
+    if (!skriver && liste.length > 0) void lastSkriver().then(() => settSkriverLastet(true));
+  }, [liste.length]);
   if (liste.length === 0 && !feil) return null;
   const vis = visIFinder ?? ((sti: string) => kk.kall('vis_i_finder', { sti }));
   const tittel =
@@ -150,7 +162,7 @@ export function TilbakeføringResultat({ res, feil, onLukk, visIFinder }: Tilbak
           {liste.map((r) => (
             <li key={r.sti}>
               <b>{sisteLedd(r.sti)}</b>
-              <span>{tilbakeførtTekst(r)}</span>
+              <span>{skriver?.tilbakeførtTekst(r) ?? ''}</span>
               <button type="button" className="btn ghost" onClick={() => void vis(r.sti).catch(() => undefined)}>
                 {TILBAKE_TEKST.vis}
               </button>

@@ -9,23 +9,30 @@ type Modul = Record<string, unknown> & { fraværende?: true; default?: unknown }
 const finnes = (m: Modul) => m.fraværende !== true;
 
 // The parts are fetched at once and awaited only where the boot needs them, so the intro
-// starts playing while they load (the command-line run's part alone carries the whole
-// detection engine, megabytes of script).
+// starts playing while they load. The job runner carries the whole detection engine and the
+// copy writer (megabytes of script): it is fetched only when the light job check found a job,
+// so the desktop window's start never waits for it.
 function bygg(): Tjenester {
-  const jobb = import('valgfri:runs/jobb') as Promise<Modul>;
+  const jobbsjekk = import('valgfri:runs/jobbsjekk') as Promise<Modul>;
   const regler = import('valgfri:organisation/retningslinjer') as Promise<Modul>;
+  // The interface's root is fetched as soon as the job check found no job, while the policy
+  // and the settings load.
+  let rot: Promise<Modul> | null = null;
+  const hentRot = () => (rot ??= import('valgfri:app/AppRot') as Promise<Modul>);
   const t: Tjenester = {
     rot: async () => {
-      const m: Modul = await import('valgfri:app/AppRot');
+      const m = await hentRot();
       return finnes(m) ? (m.default as ComponentType) : Tomrot;
     },
     monter: (Rot, mal) => createRoot(mal).render(createElement(StrictMode, null, createElement(Rot))),
     hentJobb: async () => {
-      const m = await jobb;
-      return finnes(m) ? (m.hentJobb as NonNullable<Tjenester['hentJobb']>)() : null;
+      const m = await jobbsjekk;
+      const jobb = finnes(m) ? await (m.hentJobb as NonNullable<Tjenester['hentJobb']>)() : null;
+      if ((jobb === null || jobb === undefined) && !gammelApp()) hentRot().catch(() => undefined);
+      return jobb;
     },
     kjørJobb: async (j) => {
-      const m = await jobb;
+      const m: Modul = await import('valgfri:runs/jobb');
       return finnes(m) ? (m.kjørJobb as NonNullable<Tjenester['kjørJobb']>)(j) : undefined;
     },
     lastRetningslinjer: async () => {

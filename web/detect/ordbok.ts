@@ -1,7 +1,6 @@
 // The full-form lexicon: base forms with inflection classes, reached through suffix rules.
 // The packed text is decoded into its index on the first lookup only.
 import { GRUNNFORMER, KLASSER, REGLER } from './data/ordbok.generert';
-import { ORDLISTE_2048 } from './data/ordliste2048.generert';
 
 const ALFABET = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ!"#%&\'()*+,-./:;<=>?@[]^_{|}';
 
@@ -93,4 +92,4 @@ export function iOrdbok(ord: string): boolean {
   return false;
 }
 
-export const ordliste2048: readonly string[] = Object.freeze(ORDLISTE_2048.split(' '));
+export { ordliste2048 } from './ordliste';

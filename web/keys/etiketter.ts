@@ -1,6 +1,6 @@
 // Code labels: "[" stem "_" code "]", the full form with "-" and the reversible value,
 // and the short form of the "kort" code form, whose length depends on the whole set.
-import { TOKENTABELL, stammeFor } from '../detect';
+import { TOKENTABELL, stammeFor } from '../detect/lett';
 
 export function kodeetikett(type: string, kode: string, verdi?: string | null): string {
   const stamme = stammeFor(type);

@@ -1,7 +1,7 @@
 // The code list of the "kort" code form: which full label each short label in the text
 // stands for, written as text, CSV or Markdown, and read back from any of them (also
 // from tables pasted out of Office documents).
-import { TOKENTABELL } from '../detect';
+import { TOKENTABELL } from '../detect/lett';
 
 export const KODELISTE_TITTEL = 'Kodeliste fra Nivra';
 export const KODELISTE_FORKLARING =

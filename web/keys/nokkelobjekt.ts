@@ -2,7 +2,7 @@
 // root key) or the twin computed here from a root key typed in as words.
 import { fraBase32, kodeAv, tilBase32 } from './base32';
 import { hmacSha256, sivDekrypter, sivKrypter } from './krypto';
-import { stammeFor } from '../detect';
+import { stammeFor } from '../detect/lett';
 
 export const FEIL_NØKKELLENGDE = 'Pseudonymnøkkelen har feil lengde.';
 

@@ -1,7 +1,7 @@
 // The root key as 24 words: 32 key bytes and one checksum byte (the first byte of their
 // SHA-256), 11 bits per word, on the frozen 2048-word list. Typing is forgiving: case,
 // numbering and punctuation are ignored, and four letters of each word are enough.
-import { ordliste2048 } from '../detect';
+import { ordliste2048 } from '../detect/lett';
 import { FEIL_NØKKELLENGDE, fraBase64, lagNøkkelobjekt, tilBase64 } from './nokkelobjekt';
 import { sha256 } from './krypto';
 

@@ -1,7 +1,7 @@
 // The policy client: the machine-wide policy as the back end read it, checked against the
 // group table once per page and asked by the screens and the job runner.
 import { harBakside, kall } from '../boot/bro';
-import { gruppetabell, type KategoriId } from '../detect';
+import { gruppetabell, type KategoriId } from '../detect/lett';
 
 export type Kodeform = 'lapp' | 'kort' | 'full' | 'svart';
 

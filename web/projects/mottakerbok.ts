@@ -3,7 +3,7 @@
 // scanned harder and its residual risk judged.
 
 import { kall } from '../boot/bro';
-import { identifikatorklasse } from '../detect';
+import { identifikatorklasse } from '../detect/lett';
 import { fraBase64 } from './base64';
 import { type BokNøkler, bokAvtrykk, forsegl, åpneForseglet } from './forsegling';
 import { lokalNøkkel } from './lokalnokkel';
@@ -25,7 +25,7 @@ export interface Mottakerbok {
 export const SPORETE_TYPER = new Set(['person', 'fnr', 'dnr', 'email']);
 
 // The identifier classes belong with the categories; kept here under their old names.
-export { identifikatorklasse, KLASSENAVN, type Identifikatorklasse } from '../detect';
+export { identifikatorklasse, KLASSENAVN, type Identifikatorklasse } from '../detect/lett';
 
 /** The recipient's file-name part: [a-z0-9-] only, so a name can never become a path. */
 export function mappeslug(navn: string): string | null {

@@ -2,7 +2,7 @@
 // key object of the key in use is a thin client of the code-key commands, kept for
 // the page's life until the key changes.
 import { kall } from '../boot/bro';
-import { stammeFor } from '../detect';
+import { stammeFor } from '../detect/lett';
 import { nummerbokkoder, type Nummerboknøkkel } from '../keys/kilder';
 import { fraBase64, tilBase64, type Nøkkelobjekt } from '../keys/nokkelobjekt';
 

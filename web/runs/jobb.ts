@@ -1,7 +1,7 @@
 // The job runner of the hidden engine window: fetches the command-line job, loads the
 // policy, runs the verb with the desktop application's own code, wraps the answer and ends
 // the process through the back end. Nothing is shown on any screen.
-import { harBakside, kall } from '../boot/bro';
+import { kall } from '../boot/bro';
 import { gruppetabell } from '../detect';
 import { lastRetningslinjer, låsteGrupper, standardGrupper } from '../organisation/retningslinjer';
 import { prosjektIdFor, prosjektlager, type Som } from '../projects/prosjektlager';
@@ -17,17 +17,8 @@ import {
 } from './svar';
 
 export { KODE, finderValg, svarFra };
+export { hentJobb } from './jobbsjekk';
 export type { Jobb };
-
-/** The job of this process, or null in the desktop application (and when asking fails). */
-export async function hentJobb(): Promise<Jobb | null> {
-  if (!harBakside()) return null;
-  try {
-    return (await kall('integrasjon_jobb')) ?? null;
-  } catch {
-    return null;
-  }
-}
 
 /** Runs the job and ends the process; in the application it never returns. */
 export async function kjørJobb(jobb: Jobb): Promise<void> {

@@ -3,7 +3,7 @@
 // choices of a file-manager run and the audit events runs append.
 import { feilart, feiltekst, kall, Kommandofeil } from '../boot/bro';
 import { godtaVilkår, godtatteVilkår, VILKÅR_VERSJON } from '../organisation/vilkar';
-import { gruppetabell } from '../detect';
+import { gruppetabell } from '../detect/lett';
 import { nøkkelIBruk } from '../projects/nokkelbro';
 import { MOTOR } from '../projects/skannebuffer';
 
