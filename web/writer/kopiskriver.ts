@@ -50,7 +50,7 @@ import { beholdteDirekte, identifikatorer, ikkeVurdert, restrisiko, somIkkeVurde
 import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
 import { rensYaml, yamlnotater } from './yaml';
 import { BEHOLD, beholdSomRettelser, beholdteSpenn, byttLapper, finnerFor as lappfinnerFor, harBehold, lappOversetter, merkSidelag, oversettLapper, rettelsesmål, type Lapprettelse, type Sidemerking } from './lapper';
-import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, type Finner, type Kontrollkroker, type Kontrollresultat } from './verifikator';
+import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, ocrsvar, type Finner, type Kontrollkroker, type Kontrollresultat, type Ocrsvar } from './verifikator';
 
 export type Kodeform = Merking;
 
@@ -649,9 +649,9 @@ async function skrivKopierInn(inn: Mappelesing, valg: Skrivevalg, kroker: Skrive
     return samleSpenn(spenn);
   };
   /** The copy read back by recognition: what the machine reads in it is searched like any text. */
-  const lesBilde = async (b: Uint8Array): Promise<string | null> => {
+  const lesBilde = async (b: Uint8Array): Promise<Ocrsvar | null> => {
     const a = await kall('analyser_bilde', { data: tilBase64(b) });
-    return erBildeanalyse(a) ? ocrTilTekst(a).text : null;
+    return erBildeanalyse(a) ? ocrsvar(a) : null;
   };
   // Black boxes say which provision they rest on; the token's category picks it.
   const typeAvToken = new Map<string, string>();
