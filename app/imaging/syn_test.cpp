@@ -212,6 +212,24 @@ TEST(Rutefelt, ElleveRuterMedEtFodselsnummerBlirEnLinje) {
   EXPECT_FALSE(svar->contains("tvang"));
 }
 
+// The line of a number read from comb-field boxes, or nothing.
+std::optional<json> rutefeltlinje(const json& svar) {
+  for (const auto& l : svar["tekst"])
+    if (l.value("kilde", "") == "rutefelt") return l;
+  return std::nullopt;
+}
+
+// Boxes whose top and bottom lines are dashed are still one field of eleven boxes.
+TEST(Rutefelt, StipledeLinjerErEttFelt) {
+  auto svar = analyser(les("skjema-stiplet.png"));
+  ASSERT_TRUE(svar.ok()) << svar.feiltekst();
+  auto l = rutefeltlinje(*svar);
+  ASSERT_TRUE(l) << svar->dump();
+  EXPECT_EQ((*l)["tekst"], "15076510013");
+  ASSERT_EQ((*l)["ord"].size(), 11u);
+  EXPECT_NEAR((*l)["ord"][10]["boks"]["x"].get<double>(), 860.0 / 1400, 0.005);
+}
+
 // Nine boxes of marks: no number comes of them, so the whole field is covered and unread.
 TEST(Rutefelt, EtFyltFeltSomIkkeKanLesesSladdesHelt) {
   auto svar = analyser(les("skjema-uleselig.png"));

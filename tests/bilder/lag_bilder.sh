@@ -56,6 +56,22 @@ for i in $(seq 0 10); do
 done
 convert "${args[@]}" -depth 8 "$ut/skjema-uleselig.png"
 
+# The same number in boxes drawn with dashed top and bottom lines: dashes of 20 pixels with
+# gaps of 12, longer than a line run bridges, between solid dividers.
+args=(-size 1400x400 xc:white -font "$font" -pointsize 36 -fill black -annotate +60+90 'Fødselsnummer'
+  -fill none -stroke black -strokewidth 3)
+for x in $(seq 60 32 940); do
+  args+=(-draw "line $x,140 $((x + 20)),140" -draw "line $x,230 $((x + 20)),230")
+done
+for i in $(seq 0 11); do
+  args+=(-draw "line $((60 + 80 * i)),140 $((60 + 80 * i)),230")
+done
+args+=(-stroke none -fill black -pointsize 60)
+for i in $(seq 0 10); do
+  args+=(-annotate "+$((60 + 80 * i + 22))+210" "${digits:$i:1}")
+done
+convert "${args[@]}" -depth 8 "$ut/skjema-stiplet.png"
+
 # A plate in a frame, as a photo of the back of a car shows it.
 convert -size 1200x700 xc:'#8a8f96' -fill white -stroke black -strokewidth 6 \
   -draw 'roundrectangle 300,280 900,420 12,12' -stroke none -fill black -font "$font" -pointsize 110 \
