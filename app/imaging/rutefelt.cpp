@@ -235,6 +235,7 @@ std::vector<Rutefelt> finn_rutefelt(const unsigned char* gra, int W, int H) {
     return Utfall::felt;
   };
   const auto streker = finn_streker(m, W, H);
+  std::vector<std::pair<Strek, Strek>> linjer;  // each field's two lines
   for (size_t i = 0; i < streker.size(); i++) {
     const auto& a = streker[i];
     for (size_t j = i + 1; j < streker.size(); j++) {
@@ -249,8 +250,51 @@ std::vector<Rutefelt> finn_rutefelt(const unsigned char* gra, int W, int H) {
       Rutefelt f;
       if (les_mellom(a, b, std::min(a.x0, b.x0) - 2, std::max(a.x1, b.x1) + 2, 4, 0, f) == Utfall::felt) {
         ut.push_back(std::move(f));
+        linjer.push_back({a, b});
       }
       break;
+    }
+  }
+  // A field printed in parts (a gap after the birth date, say) leaves parts too short to be
+  // taken for lines on their own: a short field is followed along its two lines, over a
+  // gap, to the next stretch where both lines run, and that stretch is read with the same box
+  // width and as few as two boxes.
+  auto på_linje = [&](const Strek& s, int x) {
+    const int y0 = static_cast<int>(std::floor(s.y - s.tykk / 2.0)) - 1, y1 = static_cast<int>(std::ceil(s.y + s.tykk / 2.0)) + 1;
+    for (int y = y0; y <= y1; y++)
+      if (blekk(x, y)) return true;
+    return false;
+  };
+  const size_t funnet = ut.size();
+  for (size_t i = 0, forsøkt = 0; i < funnet && forsøkt < 200; i++) {
+    if (ut[i].ruter.size() >= 10) continue;
+    forsøkt++;
+    const auto [a, b] = linjer[i];
+    const double bredde = static_cast<double>(ut[i].x1 - ut[i].x0) / static_cast<double>(ut[i].ruter.size());
+    const int rutehoyde = ut[i].rutehoyde;
+    for (int retning : {-1, 1}) {
+      auto begge = [&](int x) { return på_linje(a, x) && på_linje(b, x); };
+      int x = (retning > 0 ? ut[i].x1 : ut[i].x0) + retning;
+      int forbi = 0;
+      while (x >= 0 && x < W && begge(x) && forbi < 4) x += retning, forbi++;
+      if (forbi > 3) continue;  // the lines run on: no gap here
+      int hull = 0;
+      while (x >= 0 && x < W && !på_linje(a, x) && !på_linje(b, x)) x += retning, hull++;
+      if (hull < 2 || hull > 2 * bredde + 2 || x < 0 || x >= W || !begge(x)) continue;
+      const int start = x;
+      while (x >= 0 && x < W && begge(x)) x += retning;
+      const int s0 = std::min(start, x - retning), s1 = std::max(start, x - retning);
+      if (s1 - s0 + 1 < 0.8 * bredde) continue;
+      const bool opptatt = std::any_of(ut.begin(), ut.end(), [&](const Rutefelt& g) {
+        return std::abs(g.y0 - ut[i].y0) <= 0.35 * rutehoyde && g.x0 <= s1 && s0 <= g.x1;
+      });
+      if (opptatt) continue;
+      const Strek a2{s0, s1, a.y, a.tykk}, b2{s0, s1, b.y, b.tykk};
+      Rutefelt f;
+      if (les_mellom(a2, b2, s0 - 2, s1 + 2, 2, bredde, f) == Utfall::felt) {
+        ut.push_back(std::move(f));
+        linjer.push_back({a2, b2});
+      }
     }
   }
   return ut;

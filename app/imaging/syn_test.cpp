@@ -230,6 +230,20 @@ TEST(Rutefelt, StipledeLinjerErEttFelt) {
   EXPECT_NEAR((*l)["ord"][10]["boks"]["x"].get<double>(), 860.0 / 1400, 0.005);
 }
 
+// Eight boxes, a gap, three more too short to be a line alone: the short part is found by
+// following the eight-box field's lines, and the two read as one number.
+TEST(Rutefelt, EtDeltFeltUtvidesTilElleveRuter) {
+  auto svar = analyser(les("skjema-delt.png"));
+  ASSERT_TRUE(svar.ok()) << svar.feiltekst();
+  auto l = rutefeltlinje(*svar);
+  ASSERT_TRUE(l) << svar->dump();
+  EXPECT_EQ((*l)["tekst"], "15076510013");
+  ASSERT_EQ((*l)["ord"].size(), 11u);
+  // The ninth digit stands in the first box after the gap.
+  EXPECT_NEAR((*l)["ord"][8]["boks"]["x"].get<double>(), 490.0 / 1400, 0.005);
+  EXPECT_NEAR((*l)["boks"]["bredde"].get<double>(), 580.0 / 1400, 0.005);
+}
+
 // Nine boxes of marks: no number comes of them, so the whole field is covered and unread.
 TEST(Rutefelt, EtFyltFeltSomIkkeKanLesesSladdesHelt) {
   auto svar = analyser(les("skjema-uleselig.png"));

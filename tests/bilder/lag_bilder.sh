@@ -72,6 +72,22 @@ for i in $(seq 0 10); do
 done
 convert "${args[@]}" -depth 8 "$ut/skjema-stiplet.png"
 
+# The number in two parts, eight boxes and three after a gap, as forms print the birth date
+# apart: the three-box part alone is too short to be taken for a line.
+args=(-size 1400x400 xc:white -font "$font" -pointsize 36 -fill black -annotate +60+90 'Fødselsnummer'
+  -fill none -stroke black -strokewidth 3 -draw "line 60,140 460,140" -draw "line 60,210 460,210"
+  -draw "line 490,140 640,140" -draw "line 490,210 640,210")
+delere=(60 110 160 210 260 310 360 410 460 490 540 590 640)
+for x in "${delere[@]}"; do
+  args+=(-draw "line $x,140 $x,210")
+done
+args+=(-stroke none -fill black -pointsize 48)
+for i in $(seq 0 10); do
+  x=${delere[$((i < 8 ? i : i + 1))]}
+  args+=(-annotate "+$((x + 12))+193" "${digits:$i:1}")
+done
+convert "${args[@]}" -depth 8 "$ut/skjema-delt.png"
+
 # A plate in a frame, as a photo of the back of a car shows it.
 convert -size 1200x700 xc:'#8a8f96' -fill white -stroke black -strokewidth 6 \
   -draw 'roundrectangle 300,280 900,420 12,12' -stroke none -fill black -font "$font" -pointsize 110 \
