@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "core/base64.h"
@@ -242,6 +243,33 @@ TEST(Rutefelt, EtDeltFeltUtvidesTilElleveRuter) {
   // The ninth digit stands in the first box after the gap.
   EXPECT_NEAR((*l)["ord"][8]["boks"]["x"].get<double>(), 490.0 / 1400, 0.005);
   EXPECT_NEAR((*l)["boks"]["bredde"].get<double>(), 580.0 / 1400, 0.005);
+}
+
+// Names in capitals and dates in boxes are read from their boxes too, all the fields' strips
+// in one recognition: the letters with a space for the empty box between two names, the
+// date with points, written day first also when the boxes hold the year first. Each
+// character stays tied to its box; the points have none.
+TEST(Rutefelt, NavnOgDatoerIRuterBlirLinjer) {
+  auto svar = analyser(les("skjema-navn.png"));
+  ASSERT_TRUE(svar.ok()) << svar->dump();
+  std::map<std::string, std::vector<json>> linjer;
+  for (const auto& l : (*svar)["tekst"])
+    if (l.value("kilde", "") == "rutefelt") linjer[l["tekst"].get<std::string>()].push_back(l);
+  ASSERT_EQ(linjer.size(), 3u) << svar->dump();
+  ASSERT_EQ(linjer["NORDMANN"].size(), 1u);
+  ASSERT_EQ(linjer["KARI ANNE"].size(), 1u);
+  ASSERT_EQ(linjer["15.07.1965"].size(), 2u);
+  const auto& fornavn = linjer["KARI ANNE"][0]["ord"];
+  ASSERT_EQ(fornavn.size(), 8u);
+  EXPECT_EQ(fornavn[4]["start"], 5);  // the A after the space
+  EXPECT_NEAR(fornavn[4]["boks"]["x"].get<double>(), 360.0 / 1000, 0.005);
+  // The year-first field: its day, the first characters of the line, stands in boxes 7 and 8.
+  const auto& dato = linjer["15.07.1965"][1]["ord"];
+  ASSERT_EQ(dato.size(), 8u);
+  EXPECT_EQ(dato[2]["start"], 3);
+  EXPECT_NEAR(dato[0]["boks"]["x"].get<double>(), 420.0 / 1000, 0.005);
+  EXPECT_NEAR(linjer["15.07.1965"][0]["ord"][0]["boks"]["x"].get<double>(), 60.0 / 1000, 0.005);
+  EXPECT_FALSE(svar->contains("tvang"));
 }
 
 // Nine boxes of marks: no number comes of them, so the whole field is covered and unread.

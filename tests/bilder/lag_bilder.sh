@@ -88,6 +88,26 @@ for i in $(seq 0 10); do
 done
 convert "${args[@]}" -depth 8 "$ut/skjema-delt.png"
 
+# A form of names and dates in boxes: a surname, first names with an empty box between
+# them, a birth date day first and the same date year first. Every row is its own field.
+rad() {  # top, boxes, text (a space leaves a box empty)
+  local y=$1 n=$2 t=$3 i
+  args+=(-fill none -stroke black -strokewidth 3 -draw "line 60,$y $((60 + 60 * n)),$y"
+    -draw "line 60,$((y + 80)) $((60 + 60 * n)),$((y + 80))")
+  for i in $(seq 0 "$n"); do args+=(-draw "line $((60 + 60 * i)),$y $((60 + 60 * i)),$((y + 80))"); done
+  args+=(-stroke none -fill black -pointsize 54)
+  for i in $(seq 0 $((${#t} - 1))); do
+    [ "${t:$i:1}" = " " ] || args+=(-annotate "+$((60 + 60 * i + 12))+$((y + 62))" "${t:$i:1}")
+  done
+}
+args=(-size 1000x640 xc:white -font "$font" -pointsize 30 -fill black
+  -annotate +60+50 'Etternavn' -annotate +60+200 'Fornavn' -annotate +60+350 'Fødselsdato' -annotate +60+500 'Dato')
+rad 70 12 NORDMANN
+rad 220 10 'KARI ANNE'
+rad 370 8 15071965
+rad 520 8 19650715
+convert "${args[@]}" -depth 8 "$ut/skjema-navn.png"
+
 # A plate in a frame, as a photo of the back of a car shows it.
 convert -size 1200x700 xc:'#8a8f96' -fill white -stroke black -strokewidth 6 \
   -draw 'roundrectangle 300,280 900,420 12,12' -stroke none -fill black -font "$font" -pointsize 110 \
