@@ -272,6 +272,21 @@ TEST(Rutefelt, NavnOgDatoerIRuterBlirLinjer) {
   EXPECT_FALSE(svar->contains("tvang"));
 }
 
+// Boxes that hold no one's data: a row of printed box numbers under an empty field, and
+// rows of eight digits stacked as a table's cells, which are no dates.
+TEST(Rutefelt, NummereringOgRutenettGirIngenting) {
+  const std::string bytes = les("skjema-rutenett.png");
+  // All four rows are fields: nothing here is left out for want of finding it.
+  auto bilde = plattform::syn::dekod(bytes, {});
+  ASSERT_TRUE(bilde.ok());
+  const auto gra = plattform::syn::grapiksler(**bilde);
+  EXPECT_EQ(finn_rutefelt(gra.data(), (*bilde)->bredde(), (*bilde)->hoyde()).size(), 4u);
+  auto svar = analyser(bytes);
+  ASSERT_TRUE(svar.ok()) << svar.feiltekst();
+  EXPECT_FALSE(rutefeltlinje(*svar)) << svar->dump();
+  EXPECT_FALSE(svar->contains("tvang")) << svar->dump();
+}
+
 // Nine boxes of marks: no number comes of them, so the whole field is covered and unread.
 TEST(Rutefelt, EtFyltFeltSomIkkeKanLesesSladdesHelt) {
   auto svar = analyser(les("skjema-uleselig.png"));

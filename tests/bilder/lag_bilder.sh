@@ -90,14 +90,16 @@ convert "${args[@]}" -depth 8 "$ut/skjema-delt.png"
 
 # A form of names and dates in boxes: a surname, first names with an empty box between
 # them, a birth date day first and the same date year first. Every row is its own field.
-rad() {  # top, boxes, text (a space leaves a box empty)
-  local y=$1 n=$2 t=$3 i
+rad() {  # top, boxes, text (a space leaves a box empty; "," parts a box's text), height
+  local y=$1 n=$2 t=$3 h=${4:-80} i
+  local ruter
+  IFS=, read -ra ruter <<< "$(if [[ $t == *,* ]]; then echo "$t"; else echo "$t" | sed 's/./&,/g'; fi)"
   args+=(-fill none -stroke black -strokewidth 3 -draw "line 60,$y $((60 + 60 * n)),$y"
-    -draw "line 60,$((y + 80)) $((60 + 60 * n)),$((y + 80))")
-  for i in $(seq 0 "$n"); do args+=(-draw "line $((60 + 60 * i)),$y $((60 + 60 * i)),$((y + 80))"); done
-  args+=(-stroke none -fill black -pointsize 54)
-  for i in $(seq 0 $((${#t} - 1))); do
-    [ "${t:$i:1}" = " " ] || args+=(-annotate "+$((60 + 60 * i + 12))+$((y + 62))" "${t:$i:1}")
+    -draw "line 60,$((y + h)) $((60 + 60 * n)),$((y + h))")
+  for i in $(seq 0 "$n"); do args+=(-draw "line $((60 + 60 * i)),$y $((60 + 60 * i)),$((y + h))"); done
+  args+=(-stroke none -fill black -pointsize $((h * 54 / 80)))
+  for i in "${!ruter[@]}"; do
+    [ "${ruter[$i]}" = " " ] || args+=(-annotate "+$((60 + 60 * i + 12))+$((y + h * 62 / 80))" "${ruter[$i]}")
   done
 }
 args=(-size 1000x640 xc:white -font "$font" -pointsize 30 -fill black
@@ -107,6 +109,15 @@ rad 220 10 'KARI ANNE'
 rad 370 8 15071965
 rad 520 8 19650715
 convert "${args[@]}" -depth 8 "$ut/skjema-navn.png"
+
+# Grids of boxes, no data in them: an empty field over a row of its printed box numbers,
+# and two rows of eight digits, one on the other, as in a table.
+args=(-size 1000x520 xc:white -font "$font" -pointsize 30 -fill black -annotate +60+50 'Fødselsnummer')
+rad 70 11 ' '
+rad 150 11 1,2,3,4,5,6,7,8,9,10,11 40
+rad 300 8 15071965
+rad 380 8 01022003
+convert "${args[@]}" -depth 8 "$ut/skjema-rutenett.png"
 
 # A plate in a frame, as a photo of the back of a car shows it.
 convert -size 1200x700 xc:'#8a8f96' -fill white -stroke black -strokewidth 6 \
