@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
 
 namespace nivra::imaging {
@@ -66,30 +67,40 @@ std::vector<Strek> samle(const std::vector<Løp>& løp, int tykk_maks) {
 // at one height, four or more of them spanning at least 60 pixels.
 std::vector<Strek> stiplede(std::vector<Strek> biter) {
   std::sort(biter.begin(), biter.end(), [](const Strek& a, const Strek& b) { return a.x0 < b.x0; });
+  // The strokes by row, each row in order of left end: the next dash is looked for only
+  // near the last one's height, so a photo full of short strokes takes no quadratic time.
+  std::map<long, std::vector<size_t>> rader;
+  for (size_t i = 0; i < biter.size(); i++) rader[std::lround(biter[i].y)].push_back(i);
   std::vector<Strek> ut;
   std::vector<bool> brukt(biter.size());
   for (size_t i = 0; i < biter.size(); i++) {
     if (brukt[i]) continue;
     std::vector<size_t> kjede{i};
     int første_gap = -1;
-    for (size_t j = i + 1; j < biter.size(); j++) {
-      if (brukt[j]) continue;
+    for (;;) {
       const Strek& f = biter[kjede.back()];
-      const Strek& n = biter[j];
-      const int lengde = f.x1 - f.x0 + 1, gap = n.x0 - f.x1 - 1;
-      if (gap > lengde) {
-        // Sorted by left end: once a stroke starts that far off, no later one is nearer.
-        if (n.x0 > f.x1 + 1 + lengde) break;
-        continue;
-      }
-      if (gap < 1) continue;
+      const int lengde = f.x1 - f.x0 + 1;
       const int l0 = biter[kjede.front()].x1 - biter[kjede.front()].x0 + 1;
-      if (std::abs((n.x1 - n.x0 + 1) - l0) > 0.2 * l0) continue;
-      if (std::abs(n.y - f.y) > 2) continue;
-      if (std::abs(n.tykk - f.tykk) > std::max(1.0, 0.35 * f.tykk)) continue;
-      if (første_gap >= 0 && std::abs(gap - første_gap) > 2 + 0.25 * første_gap) continue;
-      if (første_gap < 0) første_gap = gap;
-      kjede.push_back(j);
+      size_t neste = biter.size();
+      for (long r = std::lround(f.y) - 3; r <= std::lround(f.y) + 3; r++) {
+        auto rad = rader.find(r);
+        if (rad == rader.end()) continue;
+        const auto& v = rad->second;
+        auto it = std::lower_bound(v.begin(), v.end(), f.x1 + 2, [&](size_t k, int x) { return biter[k].x0 < x; });
+        for (; it != v.end() && biter[*it].x0 - f.x1 - 1 <= lengde; ++it) {
+          const Strek& n = biter[*it];
+          const int gap = n.x0 - f.x1 - 1;
+          if (brukt[*it] || (neste < biter.size() && biter[neste].x0 <= n.x0)) continue;
+          if (std::abs((n.x1 - n.x0 + 1) - l0) > 0.2 * l0) continue;
+          if (std::abs(n.y - f.y) > 2) continue;
+          if (std::abs(n.tykk - f.tykk) > std::max(1.0, 0.35 * f.tykk)) continue;
+          if (første_gap >= 0 && std::abs(gap - første_gap) > 2 + 0.25 * første_gap) continue;
+          neste = *it;
+        }
+      }
+      if (neste == biter.size()) break;
+      if (første_gap < 0) første_gap = biter[neste].x0 - f.x1 - 1;
+      kjede.push_back(neste);
     }
     const Strek& a = biter[kjede.front()];
     const Strek& b = biter[kjede.back()];
