@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
+#include <optional>
 #include <semaphore>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
+
+#include <openssl/sha.h>
 
 #include "core/base64.h"
 #include "imaging/rutefelt.h"
@@ -314,7 +319,7 @@ constexpr double STRIPEBUNKE = 4000;
 // recognised as one picture, and each recognised line given back to the strip whose band
 // holds its middle. A single strip is read as one raw line. A failed reading leaves the
 // texts empty.
-std::vector<Lest> gjenkjenn(const std::vector<const Stripe*>& striper, const syn::Grenser& g) {
+std::optional<std::vector<Lest>> gjenkjenn(const std::vector<const Stripe*>& striper, const syn::Grenser& g) {
   std::vector<Lest> ut(striper.size());
   if (striper.empty()) return ut;
   int bredde = 0, hoyde = 0;
@@ -332,7 +337,7 @@ std::vector<Lest> gjenkjenn(const std::vector<const Stripe*>& striper, const syn
                   &px[static_cast<size_t>(topp[i] + y) * bredde]);
   auto bilde = syn::fra_grapiksler(bredde, hoyde, std::move(px));
   auto lest = syn::les_tekst(*bilde, g, std::nullopt, 0, striper.size() == 1);
-  if (!lest) return ut;
+  if (!lest) return std::nullopt;
   std::vector<std::vector<std::pair<double, const syn::Linje*>>> per(striper.size());
   for (const auto& l : *lest) {
     const double midt = (1 - l.boks.y - l.boks.hoyde / 2) * hoyde;
@@ -352,6 +357,39 @@ std::vector<Lest> gjenkjenn(const std::vector<const Stripe*>& striper, const syn
     }
   }
   return ut;
+}
+
+// Strips read before, by their size and the SHA-256 of their pixels: a picture analysed
+// again (in the review, or once more for the copy) sends no strip to recognition twice. Only
+// readings that succeeded are kept, so a reading stopped by the time limit is tried anew.
+class Stripebuffer {
+ public:
+  static std::string nokkel(const Stripe& s) {
+    unsigned char d[SHA256_DIGEST_LENGTH];
+    SHA256(s.px.data(), s.px.size(), d);
+    return std::to_string(s.bredde) + "x" + std::to_string(s.hoyde) + ":" +
+           std::string(reinterpret_cast<const char*>(d), sizeof d);
+  }
+  std::optional<Lest> finn(const std::string& n) {
+    std::lock_guard l(laas_);
+    auto it = lest_.find(n);
+    if (it == lest_.end()) return std::nullopt;
+    return it->second;
+  }
+  void legg(std::string n, Lest v) {
+    std::lock_guard l(laas_);
+    if (lest_.size() >= 5000) lest_.clear();
+    lest_.insert_or_assign(std::move(n), std::move(v));
+  }
+
+ private:
+  std::mutex laas_;
+  std::unordered_map<std::string, Lest> lest_;
+};
+
+Stripebuffer& stripebuffer() {
+  static Stripebuffer b;
+  return b;
 }
 
 std::string uten_mellomrom(const std::string& t) {
@@ -423,19 +461,28 @@ void les_rutefelt(const syn::Bilde& bilde, const syn::Grenser& g, json& svar) {
   // Strips of fields with two filled boxes or more, stacked in bundles recognition takes at once.
   std::vector<Stripe> striper(felt.size());
   std::vector<Lest> lest(felt.size());
+  std::vector<std::string> nokler(felt.size());
   std::vector<size_t> bunke;
   double bunkehoyde = 0;
   auto les_bunke = [&] {
     std::vector<const Stripe*> s;
     for (size_t i : bunke) s.push_back(&striper[i]);
-    auto svar_ = gjenkjenn(s, g);
-    for (size_t k = 0; k < bunke.size(); k++) lest[bunke[k]] = std::move(svar_[k]);
+    if (auto svar_ = gjenkjenn(s, g))
+      for (size_t k = 0; k < bunke.size(); k++) {
+        stripebuffer().legg(nokler[bunke[k]], (*svar_)[k]);
+        lest[bunke[k]] = std::move((*svar_)[k]);
+      }
     bunke.clear();
     bunkehoyde = 0;
   };
   for (size_t i = 0; i < felt.size(); i++) {
     if (felt[i].fylte() < 2) continue;
     striper[i] = lag_stripe(gra, W, felt[i]);
+    nokler[i] = Stripebuffer::nokkel(striper[i]);
+    if (auto kjent = stripebuffer().finn(nokler[i])) {
+      lest[i] = std::move(*kjent);
+      continue;
+    }
     const double h = 1.25 * striper[i].hoyde;
     if (!bunke.empty() && bunkehoyde + h > STRIPEBUNKE) les_bunke();
     bunke.push_back(i);
