@@ -186,6 +186,12 @@ std::vector<Rutefelt> finn_rutefelt(const unsigned char* gra, int W, int H) {
   for (size_t i = 0; i < m.size(); i++) m[i] = gra[i] < BLEKK;
   auto blekk = [&](int x, int y) { return x >= 0 && x < W && y >= 0 && y < H && m[static_cast<size_t>(y) * W + x]; };
   const int gap = std::max(2, static_cast<int>(std::lround(0.006 * W)));
+  auto på_linje = [&](const Strek& s, int x) {
+    const int y0 = static_cast<int>(std::floor(s.y - s.tykk / 2.0)) - 1, y1 = static_cast<int>(std::ceil(s.y + s.tykk / 2.0)) + 1;
+    for (int y = y0; y <= y1; y++)
+      if (blekk(x, y)) return true;
+    return false;
+  };
   enum class Utfall { felt, mørkt, ingen };
   // The boxes between two lines from x0 to x1: dividers, the even chain of them, and each
   // box's inside and ink.
@@ -217,6 +223,46 @@ std::vector<Rutefelt> finn_rutefelt(const unsigned char* gra, int W, int H) {
       delere.push_back((søyler[k] + søyler[l]) / 2);
       kanter.push_back({søyler[k], søyler[l]});
       k = l + 1;
+    }
+    // Boxes printed apart: two dividers with a stretch between them where both lines are
+    // missing for half of it or more are one divider in the middle of that hole, its extent
+    // both boxes' edges, so neither edge is taken for ink inside a box.
+    {
+      std::vector<int> d;
+      std::vector<std::pair<int, int>> k;
+      std::vector<bool> fra_hull;
+      std::vector<int> hull;
+      for (size_t i = 0; i < delere.size(); i++) {
+        if (!k.empty()) {
+          const int fra = k.back().second + 1, til = kanter[i].first - 1;
+          int mangler = 0;
+          for (int x = fra; x <= til; x++) mangler += !på_linje(a, x) && !på_linje(b, x);
+          // A stretch as wide as a box is a box, however much of its lines a dashed print leaves out.
+          if (til >= fra && til - fra + 1 < 0.5 * h && 2 * mangler >= til - fra + 1) {
+            hull.push_back(til - fra + 1);
+            k.back().second = kanter[i].second;
+            d.back() = (k.back().first + k.back().second) / 2;
+            fra_hull.back() = true;
+            continue;
+          }
+        }
+        d.push_back(delere[i]);
+        k.push_back(kanter[i]);
+        fra_hull.push_back(false);
+      }
+      // The outer edges of such a row have no hole beside them: moved out by half a hole,
+      // they keep the spacing of the dividers in the holes.
+      if (hull.size() >= 2) {
+        std::nth_element(hull.begin(), hull.begin() + static_cast<long>(hull.size() / 2), hull.end());
+        const int halv = hull[hull.size() / 2] / 2;
+        for (size_t i = 0; i < d.size(); i++) {
+          if (fra_hull[i]) continue;
+          if (i + 1 < d.size() && fra_hull[i + 1] && (i == 0 || !fra_hull[i - 1])) d[i] = std::max(0, d[i] - halv);
+          else if (i > 0 && fra_hull[i - 1] && (i + 1 == d.size() || !fra_hull[i + 1])) d[i] = std::min(W - 1, d[i] + halv);
+        }
+      }
+      delere = std::move(d);
+      kanter = std::move(k);
     }
     const auto kjede = jevn_kjede(delere, h, minst, bredde);
     if (kjede.empty()) return Utfall::ingen;
@@ -270,12 +316,6 @@ std::vector<Rutefelt> finn_rutefelt(const unsigned char* gra, int W, int H) {
   // taken for lines on their own: a short field is followed along its two lines, over a
   // gap, to the next stretch where both lines run, and that stretch is read with the same box
   // width and as few as two boxes.
-  auto på_linje = [&](const Strek& s, int x) {
-    const int y0 = static_cast<int>(std::floor(s.y - s.tykk / 2.0)) - 1, y1 = static_cast<int>(std::ceil(s.y + s.tykk / 2.0)) + 1;
-    for (int y = y0; y <= y1; y++)
-      if (blekk(x, y)) return true;
-    return false;
-  };
   const size_t funnet = ut.size();
   for (size_t i = 0, forsøkt = 0; i < funnet && forsøkt < 200; i++) {
     if (ut[i].ruter.size() >= 10) continue;

@@ -287,6 +287,24 @@ TEST(Rutefelt, NummereringOgRutenettGirIngenting) {
   EXPECT_FALSE(svar->contains("tvang")) << svar->dump();
 }
 
+// The form's boxes are printed apart, 10 pixels between them: the two edges on either side
+// of each gap are one divider, and no box takes its neighbour's edge for ink of its own.
+TEST(Rutefelt, RuterMedMellomromDelerSkillelinje) {
+  auto bilde = plattform::syn::dekod(les("skjema.png"), {});
+  ASSERT_TRUE(bilde.ok());
+  const auto gra = plattform::syn::grapiksler(**bilde);
+  const auto felt = finn_rutefelt(gra.data(), (*bilde)->bredde(), (*bilde)->hoyde());
+  ASSERT_EQ(felt.size(), 1u);
+  ASSERT_EQ(felt[0].ruter.size(), 11u);
+  for (size_t i = 0; i < 11; i++) {
+    const int venstre = 60 + 80 * static_cast<int>(i), hoyre = venstre + 70;  // the box's own edges
+    EXPECT_GT(felt[0].ruter[i].ix0, venstre + 1) << i;
+    EXPECT_LT(felt[0].ruter[i].ix1, hoyre - 1) << i;
+    EXPECT_TRUE(felt[0].ruter[i].fylt) << i;
+    EXPECT_LT(felt[0].ruter[i].bx1, hoyre - 1) << i;
+  }
+}
+
 // Nine boxes of marks: no number comes of them, so the whole field is covered and unread.
 TEST(Rutefelt, EtFyltFeltSomIkkeKanLesesSladdesHelt) {
   auto svar = analyser(les("skjema-uleselig.png"));
