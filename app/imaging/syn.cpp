@@ -1,10 +1,16 @@
 #include "imaging/syn.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <mutex>
+#include <optional>
 #include <semaphore>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
+
+#include <openssl/sha.h>
 
 #include "core/base64.h"
 #include "imaging/rutefelt.h"
@@ -201,103 +207,444 @@ Status sjekk_for_dekoding(std::string_view bytes, const syn::Grenser& g) {
   return ok();
 }
 
-// The comb fields of identity numbers: each group of eleven boxes is cropped into a clean
-// strip of its filled boxes and recognised on its own. A valid number becomes a line of its
-// own over the field, each digit tied to its box, in place of the broken pieces general
-// recognition made of it; a filled field that cannot be read is covered anyway (`tvang`).
+// One sequence of boxes to read: a group of fields in a row, or a run of its fields.
+struct Lesefelt {
+  std::vector<Rute> ruter;
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0, rutehoyde = 0;
+  size_t fylte() const {
+    return static_cast<size_t>(std::count_if(ruter.begin(), ruter.end(), [](const Rute& r) { return r.fylt; }));
+  }
+};
+
+Lesefelt lesefelt(std::vector<Rutefelt>::const_iterator fra, std::vector<Rutefelt>::const_iterator til) {
+  Lesefelt l;
+  l.x0 = fra->x0, l.x1 = (til - 1)->x1, l.y0 = fra->y0, l.y1 = fra->y1;
+  for (auto f = fra; f != til; ++f) {
+    l.ruter.insert(l.ruter.end(), f->ruter.begin(), f->ruter.end());
+    l.y0 = std::min(l.y0, f->y0), l.y1 = std::max(l.y1, f->y1), l.rutehoyde = std::max(l.rutehoyde, f->rutehoyde);
+  }
+  return l;
+}
+
+// Eleven boxes with anything in them, ten nearly full, or twelve or thirteen with eleven
+// filled: the shapes an identity number's field takes on forms.
+bool ser_ut_som_fodselsnummer(const Lesefelt& f) {
+  const size_t n = f.ruter.size(), fylte = f.fylte();
+  return (n == 11 && fylte >= 1) || (n == 10 && fylte >= 8) || ((n == 12 || n == 13) && fylte == 11);
+}
+
+// What is read: every group, and in a longer row that is no identity number's field as a
+// whole, every run of its fields that makes eleven boxes.
+std::vector<Lesefelt> felt_a_lese(const std::vector<std::vector<Rutefelt>>& grupper) {
+  std::vector<Lesefelt> ut;
+  for (const auto& g : grupper) {
+    auto hel = lesefelt(g.begin(), g.end());
+    const bool lang = hel.ruter.size() > 11 && !ser_ut_som_fodselsnummer(hel);
+    if (hel.fylte() >= 1) ut.push_back(std::move(hel));
+    if (!lang) continue;
+    for (auto a = g.begin(); a != g.end(); ++a) {
+      size_t n = 0;
+      for (auto b = a; b != g.end(); ++b) {
+        n += b->ruter.size();
+        if (n > 11) break;
+        if (n < 11 || (a == g.begin() && b + 1 == g.end())) continue;
+        auto del = lesefelt(a, b + 1);
+        if (del.fylte() >= 1) ut.push_back(std::move(del));
+      }
+    }
+  }
+  return ut;
+}
+
+// A field with another of the same size right above or below it is one row of a grid.
+bool stablet(const Lesefelt& f, const std::vector<Lesefelt>& alle) {
+  for (const auto& a : alle) {
+    if (&a == &f || a.ruter.size() != f.ruter.size()) continue;
+    const double slakk = std::max(2.0, 0.01 * (f.x1 - f.x0));
+    if (std::abs(a.x0 - f.x0) > slakk || std::abs(a.x1 - f.x1) > slakk) continue;
+    const int avstand = std::min(std::abs(a.y0 - f.y1), std::abs(f.y0 - a.y1));
+    if (avstand <= std::max(4.0, 0.25 * f.rutehoyde)) return true;
+  }
+  return false;
+}
+
+struct Stripe {
+  int bredde = 0, hoyde = 0;
+  std::vector<unsigned char> px;  // grey, already enlarged
+};
+
+// The ink of each filled box side by side on white, enlarged twice, so recognition sees
+// the characters without the box lines between them.
+Stripe lag_stripe(const std::vector<unsigned char>& gra, int W, const Lesefelt& f) {
+  std::vector<const Rute*> fylte;
+  for (const auto& r : f.ruter)
+    if (r.fylt) fylte.push_back(&r);
+  int maks = 0;
+  for (auto* r : fylte) maks = std::max(maks, r->by1 - r->by0 + 1);
+  const int mellom = std::max(2, static_cast<int>(0.18 * maks)), marg = std::max(2, static_cast<int>(0.6 * maks));
+  int bredde = 2 * marg;
+  for (auto* r : fylte) bredde += r->bx1 - r->bx0 + 1 + mellom;
+  const int hoyde = maks + 2 * marg;
+  std::vector<unsigned char> stripe(static_cast<size_t>(bredde) * hoyde, 255);
+  int x = marg;
+  for (auto* r : fylte) {
+    for (int yy = r->by0; yy <= r->by1; yy++)
+      for (int xx = r->bx0; xx <= r->bx1; xx++)
+        stripe[static_cast<size_t>(marg + yy - r->by0) * bredde + x + xx - r->bx0] = gra[static_cast<size_t>(yy) * W + xx];
+    x += r->bx1 - r->bx0 + 1 + mellom;
+  }
+  Stripe s{2 * bredde, 2 * hoyde, std::vector<unsigned char>(static_cast<size_t>(bredde) * 2 * hoyde * 2)};
+  for (int yy = 0; yy < 2 * hoyde; yy++)
+    for (int xx = 0; xx < 2 * bredde; xx++) {
+      const double sx = std::max(0.0, (xx + 0.5) / 2 - 0.5), sy = std::max(0.0, (yy + 0.5) / 2 - 0.5);
+      const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+      const int x1 = std::min(bredde - 1, x0 + 1), y1 = std::min(hoyde - 1, y0 + 1);
+      const double fx = sx - x0, fy = sy - y0;
+      auto p = [&](int a, int b) { return stripe[static_cast<size_t>(b) * bredde + a]; };
+      s.px[static_cast<size_t>(yy) * s.bredde + xx] = static_cast<unsigned char>(std::lround(
+          (p(x0, y0) * (1 - fx) + p(x1, y0) * fx) * (1 - fy) + (p(x0, y1) * (1 - fx) + p(x1, y1) * fx) * fy));
+    }
+  return s;
+}
+
+struct Lest {
+  std::string tekst;  // the lines left to right, joined with spaces
+  float tillit = 1;
+};
+
+// Stacked strips no higher than this together go to recognition in one request.
+constexpr double STRIPEBUNKE = 4000;
+
+// The strips stacked one above the other with a quarter of each one's height between them,
+// recognised as one picture, and each recognised line given back to the strip whose band
+// holds its middle. A single strip is read as one raw line. A failed reading leaves the
+// texts empty.
+std::optional<std::vector<Lest>> gjenkjenn(const std::vector<const Stripe*>& striper, const syn::Grenser& g) {
+  std::vector<Lest> ut(striper.size());
+  if (striper.empty()) return ut;
+  int bredde = 0, hoyde = 0;
+  std::vector<int> topp;
+  for (size_t i = 0; i < striper.size(); i++) {
+    if (i) hoyde += striper[i - 1]->hoyde / 4;
+    topp.push_back(hoyde);
+    hoyde += striper[i]->hoyde;
+    bredde = std::max(bredde, striper[i]->bredde);
+  }
+  std::vector<unsigned char> px(static_cast<size_t>(bredde) * hoyde, 255);
+  for (size_t i = 0; i < striper.size(); i++)
+    for (int y = 0; y < striper[i]->hoyde; y++)
+      std::copy_n(&striper[i]->px[static_cast<size_t>(y) * striper[i]->bredde], striper[i]->bredde,
+                  &px[static_cast<size_t>(topp[i] + y) * bredde]);
+  auto bilde = syn::fra_grapiksler(bredde, hoyde, std::move(px));
+  auto lest = syn::les_tekst(*bilde, g, std::nullopt, 0, striper.size() == 1);
+  if (!lest) return std::nullopt;
+  std::vector<std::vector<std::pair<double, const syn::Linje*>>> per(striper.size());
+  for (const auto& l : *lest) {
+    const double midt = (1 - l.boks.y - l.boks.hoyde / 2) * hoyde;
+    for (size_t i = 0; i < striper.size(); i++) {
+      const double over = i ? striper[i - 1]->hoyde / 8.0 : 0, under = striper[i]->hoyde / 8.0;
+      if (midt >= topp[i] - over && midt <= topp[i] + striper[i]->hoyde + under) {
+        per[i].push_back({l.boks.x, &l});
+        break;
+      }
+    }
+  }
+  for (size_t i = 0; i < striper.size(); i++) {
+    std::sort(per[i].begin(), per[i].end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [x, l] : per[i]) {
+      ut[i].tekst += (ut[i].tekst.empty() ? "" : " ") + l->tekst;
+      ut[i].tillit = std::min(ut[i].tillit, l->tillit);
+    }
+  }
+  return ut;
+}
+
+// Strips read before, by their size and the SHA-256 of their pixels: a picture analysed
+// again (in the review, or once more for the copy) sends no strip to recognition twice. Only
+// readings that succeeded are kept, so a reading stopped by the time limit is tried anew.
+class Stripebuffer {
+ public:
+  static std::string nokkel(const Stripe& s) {
+    unsigned char d[SHA256_DIGEST_LENGTH];
+    SHA256(s.px.data(), s.px.size(), d);
+    return std::to_string(s.bredde) + "x" + std::to_string(s.hoyde) + ":" +
+           std::string(reinterpret_cast<const char*>(d), sizeof d);
+  }
+  std::optional<Lest> finn(const std::string& n) {
+    std::lock_guard l(laas_);
+    auto it = lest_.find(n);
+    if (it == lest_.end()) return std::nullopt;
+    return it->second;
+  }
+  void legg(std::string n, Lest v) {
+    std::lock_guard l(laas_);
+    if (lest_.size() >= 5000) lest_.clear();
+    lest_.insert_or_assign(std::move(n), std::move(v));
+  }
+
+ private:
+  std::mutex laas_;
+  std::unordered_map<std::string, Lest> lest_;
+};
+
+Stripebuffer& stripebuffer() {
+  static Stripebuffer b;
+  return b;
+}
+
+std::string uten_mellomrom(const std::string& t) {
+  std::string ut;
+  for (char c : t)
+    if (c != ' ') ut += c;
+  return ut;
+}
+
+// A capital letter as forms are filled in: A to Z and the Latin-1 capitals (Æ, Ø, Å and
+// the rest), not the multiplication sign.
+bool stor_bokstav(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7); }
+
+std::string utf8(char32_t c) {
+  std::string s;
+  if (c < 0x80) s += static_cast<char>(c);
+  else if (c < 0x800) s += static_cast<char>(0xC0 | (c >> 6)), s += static_cast<char>(0x80 | (c & 0x3F));
+  else
+    s += static_cast<char>(0xE0 | (c >> 12)), s += static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+        s += static_cast<char>(0x80 | (c & 0x3F));
+  return s;
+}
+
+// Eight digits as a date, day first or year first, with the year 1900 to 2099: the
+// positions of day, month and year among the eight, or nothing.
+std::optional<std::array<int, 8>> dato(const std::string& d) {
+  auto tall = [&](int i, int n) { return std::stoi(d.substr(static_cast<size_t>(i), static_cast<size_t>(n))); };
+  auto gyldig = [](int dag, int mnd, int aar) {
+    if (aar < 1900 || aar > 2099 || mnd < 1 || mnd > 12 || dag < 1) return false;
+    const int dager[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool skudd = (aar % 4 == 0 && aar % 100 != 0) || aar % 400 == 0;
+    return dag <= dager[mnd - 1] + (mnd == 2 && skudd ? 1 : 0);
+  };
+  if (gyldig(tall(0, 2), tall(2, 2), tall(4, 4))) return std::array<int, 8>{0, 1, 2, 3, 4, 5, 6, 7};
+  if (gyldig(tall(6, 2), tall(4, 2), tall(0, 4))) return std::array<int, 8>{6, 7, 4, 5, 0, 1, 2, 3};
+  return std::nullopt;
+}
+
+// Byte offsets in a UTF-8 text of each UTF-16 offset (and of the end), so word offsets of
+// a recognised line can cut its text.
+std::vector<size_t> utf16_til_byte(const std::string& s) {
+  std::vector<size_t> ut;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const size_t l = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    ut.push_back(i);
+    if (l == 4) ut.push_back(i);
+    i += l;
+  }
+  ut.push_back(s.size());
+  return ut;
+}
+
+size_t utf16_lengde(const std::string& s) { return utf16_til_byte(s).size() - 1; }
+
+// The comb fields: each group of boxes is cropped into a clean strip of its filled boxes,
+// the strips are recognised together, and what they read becomes a line of its own over
+// the field, each character tied to its box. An identity number takes the place of the
+// broken pieces general recognition made of it; a filled field shaped like one that cannot
+// be read is covered anyway (`tvang`). Names in capitals and dates are added beside the
+// general recognition's lines.
 void les_rutefelt(const syn::Bilde& bilde, const syn::Grenser& g, json& svar) {
   const int W = bilde.bredde(), H = bilde.hoyde();
   const auto gra = syn::grapiksler(bilde);
   auto norm = [&](double x0, double y0, double x1, double y1) {
     return json{{"x", x0 / W}, {"y", 1 - y1 / H}, {"bredde", (x1 - x0) / W}, {"hoyde", (y1 - y0) / H}};
   };
-  json& linjer = svar["tekst"];
-  for (const auto& gruppe : grupper_rutefelt(finn_rutefelt(gra.data(), W, H))) {
-    std::vector<Rute> ruter;
-    for (const auto& f : gruppe) ruter.insert(ruter.end(), f.ruter.begin(), f.ruter.end());
-    if (ruter.size() != 11) continue;
-    std::vector<const Rute*> fylte;
-    for (const auto& r : ruter)
-      if (r.fylt) fylte.push_back(&r);
-    if (fylte.empty()) continue;
-    // The strip: the ink of each filled box side by side on white, enlarged twice.
-    int maks = 0;
-    for (auto* r : fylte) maks = std::max(maks, r->by1 - r->by0 + 1);
-    const int mellom = std::max(2, static_cast<int>(0.18 * maks)), marg = std::max(2, static_cast<int>(0.6 * maks));
-    int bredde = 2 * marg;
-    for (auto* r : fylte) bredde += r->bx1 - r->bx0 + 1 + mellom;
-    const int hoyde = maks + 2 * marg;
-    std::vector<unsigned char> stripe(static_cast<size_t>(bredde) * hoyde, 255);
-    int x = marg;
-    for (auto* r : fylte) {
-      for (int yy = r->by0; yy <= r->by1; yy++)
-        for (int xx = r->bx0; xx <= r->bx1; xx++)
-          stripe[static_cast<size_t>(marg + yy - r->by0) * bredde + x + xx - r->bx0] = gra[static_cast<size_t>(yy) * W + xx];
-      x += r->bx1 - r->bx0 + 1 + mellom;
+  const auto felt = felt_a_lese(grupper_rutefelt(finn_rutefelt(gra.data(), W, H)));
+  // Strips of fields with two filled boxes or more, stacked in bundles recognition takes at once.
+  std::vector<Stripe> striper(felt.size());
+  std::vector<Lest> lest(felt.size());
+  std::vector<std::string> nokler(felt.size());
+  std::vector<size_t> bunke;
+  double bunkehoyde = 0;
+  auto les_bunke = [&] {
+    std::vector<const Stripe*> s;
+    for (size_t i : bunke) s.push_back(&striper[i]);
+    if (auto svar_ = gjenkjenn(s, g))
+      for (size_t k = 0; k < bunke.size(); k++) {
+        stripebuffer().legg(nokler[bunke[k]], (*svar_)[k]);
+        lest[bunke[k]] = std::move((*svar_)[k]);
+      }
+    bunke.clear();
+    bunkehoyde = 0;
+  };
+  for (size_t i = 0; i < felt.size(); i++) {
+    if (felt[i].fylte() < 2) continue;
+    striper[i] = lag_stripe(gra, W, felt[i]);
+    nokler[i] = Stripebuffer::nokkel(striper[i]);
+    if (auto kjent = stripebuffer().finn(nokler[i])) {
+      lest[i] = std::move(*kjent);
+      continue;
     }
-    std::vector<unsigned char> stor(static_cast<size_t>(bredde) * 2 * hoyde * 2);
-    for (int yy = 0; yy < 2 * hoyde; yy++)
-      for (int xx = 0; xx < 2 * bredde; xx++) {
-        const double sx = std::max(0.0, (xx + 0.5) / 2 - 0.5), sy = std::max(0.0, (yy + 0.5) / 2 - 0.5);
-        const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
-        const int x1 = std::min(bredde - 1, x0 + 1), y1 = std::min(hoyde - 1, y0 + 1);
-        const double fx = sx - x0, fy = sy - y0;
-        auto p = [&](int a, int b) { return stripe[static_cast<size_t>(b) * bredde + a]; };
-        stor[static_cast<size_t>(yy) * 2 * bredde + xx] = static_cast<unsigned char>(std::lround(
-            (p(x0, y0) * (1 - fx) + p(x1, y0) * fx) * (1 - fy) + (p(x0, y1) * (1 - fx) + p(x1, y1) * fx) * fy));
-      }
-    auto bilde_av = syn::fra_grapiksler(2 * bredde, 2 * hoyde, std::move(stor));
-    std::string tekst;
-    float tillit = 1;
-    if (auto lest = syn::les_tekst(*bilde_av, g, std::nullopt, 0, true); lest)
-      for (const auto& l : *lest) {
-        for (char c : l.tekst)
-          if (c != ' ') tekst += c;
-        tillit = std::min(tillit, l.tillit);
-      }
-    const auto& f0 = gruppe.front();
-    const auto& f1 = gruppe.back();
-    const int fx0 = f0.x0, fx1 = f1.x1, fy0 = std::min(f0.y0, f1.y0), fy1 = std::max(f0.y1, f1.y1);
-    auto inne = [&](const json& b) {
-      const double cx = (b["x"].get<double>() + b["bredde"].get<double>() / 2) * W;
-      const double cy = (1 - b["y"].get<double>() - b["hoyde"].get<double>() / 2) * H;
-      return cx >= fx0 && cx <= fx1 && cy >= fy0 && cy <= fy1;
-    };
+    const double h = 1.25 * striper[i].hoyde;
+    if (!bunke.empty() && bunkehoyde + h > STRIPEBUNKE) les_bunke();
+    bunke.push_back(i);
+    bunkehoyde += h;
+  }
+  les_bunke();
+
+  json& linjer = svar["tekst"];
+  auto inne = [&](const json& b, const Lesefelt& f) {
+    const double cx = (b["x"].get<double>() + b["bredde"].get<double>() / 2) * W;
+    const double cy = (1 - b["y"].get<double>() - b["hoyde"].get<double>() / 2) * H;
+    return cx >= f.x0 && cx <= f.x1 && cy >= f.y0 && cy <= f.y1;
+  };
+  auto overlapper = [&](const json& b, const Lesefelt& f) {
+    const double x0 = b["x"].get<double>() * W, x1 = x0 + b["bredde"].get<double>() * W;
+    const double y0 = (1 - b["y"].get<double>() - b["hoyde"].get<double>()) * H, y1 = y0 + b["hoyde"].get<double>() * H;
+    return x0 < f.x1 && f.x0 < x1 && y0 < f.y1 && f.y0 < y1;
+  };
+  // Top down: before the first line whose middle lies below the field's.
+  auto etter_plass = [&](json& nye, json linje, const Lesefelt& f) {
+    const double midt = 1 - (f.y0 + f.y1) / 2.0 / H;
+    size_t i = 0;
+    while (i < nye.size() && nye[i]["boks"]["y"].get<double>() + nye[i]["boks"]["hoyde"].get<double>() / 2 >= midt) i++;
+    nye.insert(nye.begin() + static_cast<long>(i), std::move(linje));
+  };
+  // A line over the field, each character of `tegn` tied to its box (null: no box, as the
+  // points of a date).
+  auto lag_linje = [&](const Lesefelt& f, const std::vector<std::pair<std::string, const Rute*>>& tegn, float tillit) {
+    json linje = {{"tekst", ""}, {"boks", norm(f.x0, f.y0, f.x1, f.y1)}, {"tillit", tillit}, {"ord", json::array()},
+                  {"kilde", "rutefelt"}};
+    std::string t;
+    for (const auto& [c, r] : tegn) {
+      const size_t start = utf16_lengde(t);
+      t += c;
+      // Each character's box is its whole printed box, lines included, so the copy covers the comb too.
+      if (r) linje["ord"].push_back({{"start", start}, {"end", start + 1}, {"boks", norm(r->x0, r->y0, r->x1, r->y1)}});
+    }
+    linje["tekst"] = t;
+    return linje;
+  };
+
+  for (size_t i = 0; i < felt.size(); i++) {
+    const Lesefelt& f = felt[i];
+    const std::string tekst = uten_mellomrom(lest[i].tekst);
+    std::vector<const Rute*> fylte;
+    for (const auto& r : f.ruter)
+      if (r.fylt) fylte.push_back(&r);
+    const auto tegn = kodepunkter(tekst);
+
+    // An identity number replaces what general recognition made of the field.
     if (fylte.size() == 11 && gyldig_fodselsnummer(tekst)) {
-      json linje = {{"tekst", tekst}, {"boks", norm(fx0, fy0, fx1, fy1)}, {"tillit", tillit}, {"ord", json::array()},
-                    {"kilde", "rutefelt"}};
-      for (size_t i = 0; i < 11; i++)
-        // Each digit's box is its whole printed box, lines included, so the copy covers the comb too.
-        linje["ord"].push_back({{"start", i}, {"end", i + 1}, {"boks", norm(ruter[i].x0, ruter[i].y0, ruter[i].x1, ruter[i].y1)}});
-      // General recognition's pieces of the field go; the line goes where the first stood.
+      std::vector<std::pair<std::string, const Rute*>> t;
+      for (size_t k = 0; k < 11; k++) t.push_back({std::string(1, tekst[k]), fylte[k]});
+      json linje = lag_linje(f, t, lest[i].tillit);
       json nye = json::array();
       bool satt = false;
       for (auto& l : linjer) {
-        if (!inne(l["boks"]) && !(l.contains("ord") && std::any_of(l["ord"].begin(), l["ord"].end(), [&](const json& o) { return inne(o["boks"]); }))) {
+        const bool fra_felt = l.value("kilde", "") == "rutefelt";
+        if (fra_felt || !overlapper(l["boks"], f)) {
           nye.push_back(l);
           continue;
         }
-        if (!satt) nye.push_back(linje), satt = true;
+        // The words inside the field go (a word with digits as soon as it touches it);
+        // the rest of the line stays, as the label before the boxes.
+        bool berørt = false;
+        json rest = l;
+        if (l.contains("ord") && !l["ord"].empty()) {
+          const std::string lt = l["tekst"].get<std::string>();
+          const auto byte = utf16_til_byte(lt);
+          auto del = [&](size_t a, size_t b) {
+            a = std::min(a, byte.size() - 1), b = std::min(std::max(a, b), byte.size() - 1);
+            return lt.substr(byte[a], byte[b] - byte[a]);
+          };
+          std::string ny;
+          json ord = json::array();
+          for (const auto& o : l["ord"]) {
+            const std::string ordtekst = del(o["start"].get<size_t>(), o["end"].get<size_t>());
+            const bool sifre = std::any_of(ordtekst.begin(), ordtekst.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (inne(o["boks"], f) || (sifre && overlapper(o["boks"], f))) {
+              berørt = true;
+              continue;
+            }
+            if (!ny.empty()) ny += ' ';
+            const size_t start = utf16_lengde(ny);
+            ny += ordtekst;
+            ord.push_back({{"start", start}, {"end", utf16_lengde(ny)}, {"boks", o["boks"]}});
+          }
+          if (berørt) {
+            rest["tekst"] = ny;
+            rest["ord"] = ord;
+            if (ord.empty()) rest = nullptr;
+          }
+        } else if (inne(l["boks"], f)) {
+          berørt = true;
+          rest = nullptr;
+        }
+        if (berørt && !satt) nye.push_back(linje), satt = true;
+        if (!rest.is_null()) nye.push_back(rest);
       }
-      if (!satt) {
-        // Top down: before the first line whose centre lies below the field's.
-        const double midt = 1 - (fy0 + fy1) / 2.0 / H;
-        size_t i = 0;
-        while (i < nye.size() && nye[i]["boks"]["y"].get<double>() + nye[i]["boks"]["hoyde"].get<double>() / 2 >= midt) i++;
-        nye.insert(nye.begin() + static_cast<long>(i), linje);
-      }
+      if (!satt) etter_plass(nye, linje, f);
       linjer = std::move(nye);
       continue;
     }
+
+    // A name in capitals, one letter a box, a space wherever empty boxes lie between.
+    const bool bokstaver =
+        !fylte.empty() && tegn.size() == fylte.size() &&
+        std::all_of(tegn.begin(), tegn.end(), [](char32_t c) { return stor_bokstav(c) || c == '\'' || c == U'’' || c == '-'; }) &&
+        std::count_if(tegn.begin(), tegn.end(), stor_bokstav) >= 2;
+    if (bokstaver) {
+      std::vector<std::pair<std::string, const Rute*>> t;
+      size_t k = 0;
+      bool hull = false;
+      for (const auto& r : f.ruter) {
+        if (!r.fylt) {
+          hull = k > 0;
+          continue;
+        }
+        if (hull) t.push_back({" ", nullptr}), hull = false;
+        t.push_back({utf8(tegn[k++]), &r});
+      }
+      etter_plass(linjer, lag_linje(f, t, lest[i].tillit), f);
+      continue;
+    }
+
+    // Eight boxes of digits: a date when they read as one, written day first; otherwise the digits.
+    if (f.ruter.size() == 8 && fylte.size() == 8 && tekst.size() == 8 &&
+        std::all_of(tekst.begin(), tekst.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      if (stablet(f, felt)) continue;
+      std::vector<std::pair<std::string, const Rute*>> t;
+      if (auto d = dato(tekst)) {
+        for (size_t k = 0; k < 8; k++) {
+          if (k == 2 || k == 4) t.push_back({".", nullptr});
+          const int p = (*d)[k];
+          t.push_back({std::string(1, tekst[static_cast<size_t>(p)]), fylte[static_cast<size_t>(p)]});
+        }
+      } else {
+        for (size_t k = 0; k < 8; k++) t.push_back({std::string(1, tekst[k]), fylte[k]});
+      }
+      etter_plass(linjer, lag_linje(f, t, lest[i].tillit), f);
+      continue;
+    }
+
+    // A filled field shaped like an identity number that nothing reads is covered whole.
+    if (!ser_ut_som_fodselsnummer(f) || fylte.size() <= 2) continue;
     // Printed box numbering (1 2 3 … under a field) is no data.
     const bool nummerering = tekst.size() >= 8 && (std::string("012345678910").rfind(tekst.substr(0, 8), 0) == 0 ||
                                                    std::string("1234567891011").rfind(tekst.substr(0, 8), 0) == 0);
-    if (fylte.size() <= 2 || nummerering) continue;
+    if (nummerering) continue;
+    if (stablet(f, felt)) {
+      // In a grid of boxes only a row nearly full of what reads as digits is taken for a number.
+      const size_t sifferlike = static_cast<size_t>(std::count_if(tegn.begin(), tegn.end(), [](char32_t c) {
+        return (c >= '0' && c <= '9') || c == 'O' || c == 'o' || c == 'I' || c == 'l' || c == 'S' || c == 'B' || c == '|';
+      }));
+      const bool som_sifre = !tegn.empty() && tekst.find_first_of(",:") == std::string::npos && sifferlike >= 0.8 * tegn.size();
+      if (fylte.size() < 8 || fylte.size() + 2 < f.ruter.size() || !som_sifre) continue;
+    }
     if (!svar.contains("tvang")) svar["tvang"] = json::array();
-    svar["tvang"].push_back(norm(fx0, fy0, fx1, fy1));
+    svar["tvang"].push_back(norm(f.x0, f.y0, f.x1, f.y1));
     if (fylte.size() >= 6) {
       if (!svar.contains("ulesteFelt")) svar["ulesteFelt"] = json::array();
-      svar["ulesteFelt"].push_back({{"ramme", norm(fx0, fy0, fx1, fy1)}, {"lest", tekst}});
+      svar["ulesteFelt"].push_back({{"ramme", norm(f.x0, f.y0, f.x1, f.y1)}, {"lest", tekst}});
     }
   }
 }

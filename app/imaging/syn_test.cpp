@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "core/base64.h"
@@ -210,6 +211,98 @@ TEST(Rutefelt, ElleveRuterMedEtFodselsnummerBlirEnLinje) {
   }
   EXPECT_EQ(funnet, 1) << svar->dump();
   EXPECT_FALSE(svar->contains("tvang"));
+}
+
+// The line of a number read from comb-field boxes, or nothing.
+std::optional<json> rutefeltlinje(const json& svar) {
+  for (const auto& l : svar["tekst"])
+    if (l.value("kilde", "") == "rutefelt") return l;
+  return std::nullopt;
+}
+
+// Boxes whose top and bottom lines are dashed are still one field of eleven boxes.
+TEST(Rutefelt, StipledeLinjerErEttFelt) {
+  auto svar = analyser(les("skjema-stiplet.png"));
+  ASSERT_TRUE(svar.ok()) << svar.feiltekst();
+  auto l = rutefeltlinje(*svar);
+  ASSERT_TRUE(l) << svar->dump();
+  EXPECT_EQ((*l)["tekst"], "15076510013");
+  ASSERT_EQ((*l)["ord"].size(), 11u);
+  EXPECT_NEAR((*l)["ord"][10]["boks"]["x"].get<double>(), 860.0 / 1400, 0.005);
+}
+
+// Eight boxes, a gap, three more too short to be a line alone: the short part is found by
+// following the eight-box field's lines, and the two read as one number.
+TEST(Rutefelt, EtDeltFeltUtvidesTilElleveRuter) {
+  auto svar = analyser(les("skjema-delt.png"));
+  ASSERT_TRUE(svar.ok()) << svar.feiltekst();
+  auto l = rutefeltlinje(*svar);
+  ASSERT_TRUE(l) << svar->dump();
+  EXPECT_EQ((*l)["tekst"], "15076510013");
+  ASSERT_EQ((*l)["ord"].size(), 11u);
+  // The ninth digit stands in the first box after the gap.
+  EXPECT_NEAR((*l)["ord"][8]["boks"]["x"].get<double>(), 490.0 / 1400, 0.005);
+  EXPECT_NEAR((*l)["boks"]["bredde"].get<double>(), 580.0 / 1400, 0.005);
+}
+
+// Names in capitals and dates in boxes are read from their boxes too, all the fields' strips
+// in one recognition: the letters with a space for the empty box between two names, the
+// date with points, written day first also when the boxes hold the year first. Each
+// character stays tied to its box; the points have none.
+TEST(Rutefelt, NavnOgDatoerIRuterBlirLinjer) {
+  auto svar = analyser(les("skjema-navn.png"));
+  ASSERT_TRUE(svar.ok()) << svar->dump();
+  std::map<std::string, std::vector<json>> linjer;
+  for (const auto& l : (*svar)["tekst"])
+    if (l.value("kilde", "") == "rutefelt") linjer[l["tekst"].get<std::string>()].push_back(l);
+  ASSERT_EQ(linjer.size(), 3u) << svar->dump();
+  ASSERT_EQ(linjer["NORDMANN"].size(), 1u);
+  ASSERT_EQ(linjer["KARI ANNE"].size(), 1u);
+  ASSERT_EQ(linjer["15.07.1965"].size(), 2u);
+  const auto& fornavn = linjer["KARI ANNE"][0]["ord"];
+  ASSERT_EQ(fornavn.size(), 8u);
+  EXPECT_EQ(fornavn[4]["start"], 5);  // the A after the space
+  EXPECT_NEAR(fornavn[4]["boks"]["x"].get<double>(), 360.0 / 1000, 0.005);
+  // The year-first field: its day, the first characters of the line, stands in boxes 7 and 8.
+  const auto& dato = linjer["15.07.1965"][1]["ord"];
+  ASSERT_EQ(dato.size(), 8u);
+  EXPECT_EQ(dato[2]["start"], 3);
+  EXPECT_NEAR(dato[0]["boks"]["x"].get<double>(), 420.0 / 1000, 0.005);
+  EXPECT_NEAR(linjer["15.07.1965"][0]["ord"][0]["boks"]["x"].get<double>(), 60.0 / 1000, 0.005);
+  EXPECT_FALSE(svar->contains("tvang"));
+}
+
+// Boxes that hold no one's data: a row of printed box numbers under an empty field, and
+// rows of eight digits stacked as a table's cells, which are no dates.
+TEST(Rutefelt, NummereringOgRutenettGirIngenting) {
+  const std::string bytes = les("skjema-rutenett.png");
+  // All four rows are fields: nothing here is left out for want of finding it.
+  auto bilde = plattform::syn::dekod(bytes, {});
+  ASSERT_TRUE(bilde.ok());
+  const auto gra = plattform::syn::grapiksler(**bilde);
+  EXPECT_EQ(finn_rutefelt(gra.data(), (*bilde)->bredde(), (*bilde)->hoyde()).size(), 4u);
+  auto svar = analyser(bytes);
+  ASSERT_TRUE(svar.ok()) << svar.feiltekst();
+  EXPECT_FALSE(rutefeltlinje(*svar)) << svar->dump();
+  EXPECT_FALSE(svar->contains("tvang")) << svar->dump();
+}
+
+// The form's boxes are printed apart, 10 pixels between them: the two edges on either side
+// of each gap are one divider, and no box takes its neighbour's edge for ink of its own.
+TEST(Rutefelt, RuterMedMellomromDelerSkillelinje) {
+  auto bilde = plattform::syn::dekod(les("skjema.png"), {});
+  ASSERT_TRUE(bilde.ok());
+  const auto gra = plattform::syn::grapiksler(**bilde);
+  const auto felt = finn_rutefelt(gra.data(), (*bilde)->bredde(), (*bilde)->hoyde());
+  ASSERT_EQ(felt.size(), 1u);
+  ASSERT_EQ(felt[0].ruter.size(), 11u);
+  for (size_t i = 0; i < 11; i++) {
+    const int venstre = 60 + 80 * static_cast<int>(i), hoyre = venstre + 70;  // the box's own edges
+    EXPECT_GT(felt[0].ruter[i].ix0, venstre + 1) << i;
+    EXPECT_LT(felt[0].ruter[i].ix1, hoyre - 1) << i;
+    EXPECT_TRUE(felt[0].ruter[i].fylt) << i;
+    EXPECT_LT(felt[0].ruter[i].bx1, hoyre - 1) << i;
+  }
 }
 
 // Nine boxes of marks: no number comes of them, so the whole field is covered and unread.

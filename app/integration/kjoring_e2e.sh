@@ -432,11 +432,23 @@ case "$tilfelle" in
     har "$rapport" "skjema.png — 1 felt, 0 ansikt(er)"
     har "$rapport" "sladdet for sikkerhets skyld:"
     grep -qE "^[ •-]*skjema-uleselig\.png — 1 felt$" Bilder-klar/rapport.txt || feil "det uleste rutefeltet er ikke nevnt: $rapport"
-    for kopi in skjema skjema-uleselig; do
+    for kopi in skjema skjema-uleselig skjema-stiplet skjema-delt; do
       lest="$(tesseract "Bilder-klar/$kopi.png" - -l nor 2>/dev/null | tr -d ' ')"
       har "$lest" "Fødselsnummer"
       harIkke "$lest" "15076510013"
     done
+    # A number in dashed boxes, and one printed in two parts, is read and covered as well;
+    # names in capitals and dates in boxes are found. None of the copies' painted fields is
+    # taken for a field left showing when the copies are read back.
+    cp Bilder-klar/skjema-delt.png "$artefakter/bilder-rutefelt-delt-kopi.png"
+    cp Bilder-klar/skjema-navn.png "$artefakter/bilder-rutefelt-navn-kopi.png"
+    har "$rapport" "skjema-stiplet.png — "
+    har "$rapport" "skjema-delt.png — "
+    # The first names' boxes are painted over: dark where the original is nearly white.
+    lys="$(convert Bilder-klar/skjema-navn.png -crop 540x80+60+220 -format '%[fx:mean]' info:)"
+    awk -v l="$lys" 'BEGIN { exit !(l < 0.4) }' || feil "fornavnene i rutene er ikke dekket ($lys)"
+    harIkke "$rapport" "Rutefelt med elleve sifre"
+    ! grep -qE "^[ •-]*skjema-rutenett\.png — [0-9]+ felt$" Bilder-klar/rapport.txt || feil "rutenettet er sladdet som et felt: $rapport"
     # The photo's author and position do not come along.
     harIkke "$(strings Bilder-klar/brev-foto.jpg)" "Kari Nordmann"
     harIkke "$(identify -verbose Bilder-klar/brev-foto.jpg 2>/dev/null)" "GPS"

@@ -56,6 +56,69 @@ for i in $(seq 0 10); do
 done
 convert "${args[@]}" -depth 8 "$ut/skjema-uleselig.png"
 
+# The same number in boxes drawn with dashed top and bottom lines: dashes of 20 pixels with
+# gaps of 12, longer than a line run bridges, between solid dividers.
+args=(-size 1400x400 xc:white -font "$font" -pointsize 36 -fill black -annotate +60+90 'Fødselsnummer'
+  -fill none -stroke black -strokewidth 3)
+for x in $(seq 60 32 940); do
+  args+=(-draw "line $x,140 $((x + 20)),140" -draw "line $x,230 $((x + 20)),230")
+done
+for i in $(seq 0 11); do
+  args+=(-draw "line $((60 + 80 * i)),140 $((60 + 80 * i)),230")
+done
+args+=(-stroke none -fill black -pointsize 60)
+for i in $(seq 0 10); do
+  args+=(-annotate "+$((60 + 80 * i + 22))+210" "${digits:$i:1}")
+done
+convert "${args[@]}" -depth 8 "$ut/skjema-stiplet.png"
+
+# The number in two parts, eight boxes and three after a gap, as forms print the birth date
+# apart: the three-box part alone is too short to be taken for a line.
+args=(-size 1400x400 xc:white -font "$font" -pointsize 36 -fill black -annotate +60+90 'Fødselsnummer'
+  -fill none -stroke black -strokewidth 3 -draw "line 60,140 460,140" -draw "line 60,210 460,210"
+  -draw "line 490,140 640,140" -draw "line 490,210 640,210")
+delere=(60 110 160 210 260 310 360 410 460 490 540 590 640)
+for x in "${delere[@]}"; do
+  args+=(-draw "line $x,140 $x,210")
+done
+args+=(-stroke none -fill black -pointsize 48)
+for i in $(seq 0 10); do
+  x=${delere[$((i < 8 ? i : i + 1))]}
+  args+=(-annotate "+$((x + 12))+193" "${digits:$i:1}")
+done
+convert "${args[@]}" -depth 8 "$ut/skjema-delt.png"
+
+# A form of names and dates in boxes: a surname, first names with an empty box between
+# them, a birth date day first and the same date year first. Every row is its own field.
+rad() {  # top, boxes, text (a space leaves a box empty; "," parts a box's text), height
+  local y=$1 n=$2 t=$3 h=${4:-80} i
+  local ruter
+  IFS=, read -ra ruter <<< "$(if [[ $t == *,* ]]; then echo "$t"; else echo "$t" | sed 's/./&,/g'; fi)"
+  args+=(-fill none -stroke black -strokewidth 3 -draw "line 60,$y $((60 + 60 * n)),$y"
+    -draw "line 60,$((y + h)) $((60 + 60 * n)),$((y + h))")
+  for i in $(seq 0 "$n"); do args+=(-draw "line $((60 + 60 * i)),$y $((60 + 60 * i)),$((y + h))"); done
+  args+=(-stroke none -fill black -pointsize $((h * 54 / 80)))
+  for i in "${!ruter[@]}"; do
+    [ "${ruter[$i]}" = " " ] || args+=(-annotate "+$((60 + 60 * i + 12))+$((y + h * 62 / 80))" "${ruter[$i]}")
+  done
+}
+args=(-size 1000x640 xc:white -font "$font" -pointsize 30 -fill black
+  -annotate +60+50 'Etternavn' -annotate +60+200 'Fornavn' -annotate +60+350 'Fødselsdato' -annotate +60+500 'Dato')
+rad 70 12 NORDMANN
+rad 220 10 'KARI ANNE'
+rad 370 8 15071965
+rad 520 8 19650715
+convert "${args[@]}" -depth 8 "$ut/skjema-navn.png"
+
+# Grids of boxes, no data in them: an empty field over a row of its printed box numbers,
+# and two rows of eight digits, one on the other, as in a table.
+args=(-size 1000x520 xc:white -font "$font" -pointsize 30 -fill black -annotate +60+50 'Fødselsnummer')
+rad 70 11 ' '
+rad 150 11 1,2,3,4,5,6,7,8,9,10,11 40
+rad 300 8 15071965
+rad 380 8 01022003
+convert "${args[@]}" -depth 8 "$ut/skjema-rutenett.png"
+
 # A plate in a frame, as a photo of the back of a car shows it.
 convert -size 1200x700 xc:'#8a8f96' -fill white -stroke black -strokewidth 6 \
   -draw 'roundrectangle 300,280 900,420 12,12' -stroke none -fill black -font "$font" -pointsize 110 \

@@ -42,7 +42,7 @@ import { beholdteDirekte, identifikatorer, ikkeVurdert, restrisiko, somIkkeVurde
 import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
 import { rensYaml, yamlnotater } from './yaml';
 import { BEHOLD, beholdSomRettelser, beholdteSpenn, byttLapper, finnerFor as lappfinnerFor, harBehold, lappOversetter, merkSidelag, oversettLapper, rettelsesmål, type Lapprettelse, type Sidemerking } from './lapper';
-import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, type Finner, type Kontrollkroker, type Kontrollresultat } from './verifikator';
+import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, ocrsvar, type Finner, type Kontrollkroker, type Kontrollresultat, type Ocrsvar } from './verifikator';
 import type { Mottakerbok, Skriververden } from './verden';
 
 export type Kodeform = Merking;
@@ -642,9 +642,9 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     return samleSpenn(spenn);
   };
   /** The copy read back by recognition: what the machine reads in it is searched like any text. */
-  const lesBilde = async (b: Uint8Array): Promise<string | null> => {
+  const lesBilde = async (b: Uint8Array): Promise<Ocrsvar | null> => {
     const a = await verden.analyserBilde(tilBase64(b));
-    return erBildeanalyse(a) ? ocrTilTekst(a).text : null;
+    return erBildeanalyse(a) ? ocrsvar(a) : null;
   };
   // Black boxes say which provision they rest on; the token's category picks it.
   const typeAvToken = new Map<string, string>();

@@ -2,7 +2,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import JSZip from 'jszip';
 import { gzipSync } from 'node:zlib';
-import { erRenKopi, funnoppsummering, kontrollerKopi, kontrolltekst, type Finner } from './verifikator';
+import { erRenKopi, funnoppsummering, kontrollerKopi, kontrolltekst, ocrsvar, type Finner } from './verifikator';
+import type { Bildeanalyse } from '../documents';
 
 // A finder for two values, as the writer builds it from the run's replacement list.
 const VERDIER: Array<[string, string]> = [
@@ -96,4 +97,32 @@ test('report texts of the verifier', () => {
     kontrolltekst({ skrevet: 2, harVerdier: true, bildenumre: ['fødselsnummer', 'kontonummer'], harBeholdt: true }),
     'Kontrollert: hver kopi ble lest i sin helhet før den ble skrevet (alle deler, metadata og bilder). Ingen av verdiene som skulle byttes ut, sto igjen, og maskinen leste ingen andre fødselsnummer eller kontonummer i bildene. Det som er satt til «Beholdes», er ikke kontrollert.',
   );
+});
+
+// A picture copy is read through the analysis the writer asks for: a comb field that still
+// shows filled boxes nothing could read is a remnant, unless what was read of it is a value
+// the user kept; a field the writer painted over is no field in the copy.
+test('comb fields still showing in a picture copy are remnants, covered or kept ones are not', async () => {
+  const png = new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, ...new Array(40).fill(0)]);
+  const ramme = { x: 0.04, y: 0.4, bredde: 0.6, hoyde: 0.2 };
+  const annen = { x: 0.04, y: 0.1, bredde: 0.6, hoyde: 0.2 };
+  const analyse = (over: Partial<Bildeanalyse>): Bildeanalyse => ({
+    tekst: [{ tekst: 'Fødselsnummer (11 siffer)', boks: { x: 0.04, y: 0.7, bredde: 0.4, hoyde: 0.08 }, tillit: 0.9 }],
+    ansikter: [],
+    stottet: true,
+    sprak: null,
+    ...over,
+  });
+  const tilfeller: Array<[string, Bildeanalyse, string[], boolean]> = [
+    ['dekket', analyse({}), [], true],
+    ['synlig, ulest', analyse({ tvang: [ramme], ulesteFelt: [{ ramme, lest: 'x x x x' }] }), [], false],
+    ['synlig, beholdt', analyse({ tvang: [ramme], ulesteFelt: [{ ramme, lest: '1507651OO13' }] }), ['15076510013'], true],
+    // A kept value in one field does not clear another that was read as nothing.
+    ['to felt, bare det første beholdt', analyse({ tvang: [annen, ramme], ulesteFelt: [{ ramme, lest: '15076510013' }] }), ['15076510013'], false],
+  ];
+  for (const [navn, a, beholdt, ren] of tilfeller) {
+    const r = await kontrollerKopi(png, 'skjema.png', finn, { ocr: () => ocrsvar(a), beholdte: new Set(beholdt) });
+    assert.equal(r.rester.some((x) => x.token === 'Rutefelt med elleve sifre (ikke sladdet)'), !ren, navn);
+    assert.equal(ocrsvar(a).tekst, 'Fødselsnummer (11 siffer)', navn);
+  }
 });

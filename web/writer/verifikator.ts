@@ -9,7 +9,7 @@ import { erVanligFornavnOrd } from '../detect';
 import { stifunn } from '../detect';
 import { tokenMønster } from '../detect';
 import type { Søkevalg } from './forekomster';
-import { dekodQuotedPrintable, dekodUtf7, dekodUuencode, rtfTilTekst } from '../documents';
+import { dekodQuotedPrintable, dekodUtf7, dekodUuencode, ocrTilTekst, rtfTilTekst, type Bildeanalyse, type Bildeboks } from '../documents';
 
 export interface Finnspenn {
   start: number;
@@ -24,6 +24,21 @@ export interface Ocrsvar {
   tekst: string;
   rutefelt?: number;
   ulesteFelt?: { lest: string }[];
+}
+
+/**
+ * A copy's picture as the verifier reads it: its recognised text, and the filled comb fields
+ * the analysis still sees in it, each with what recognition made of it. A field the writer
+ * covered is a solid block in the copy and no longer a field, so only one left showing counts;
+ * the fields line up with what was read of them, an empty text where nothing was.
+ */
+export function ocrsvar(a: Bildeanalyse): Ocrsvar {
+  const tekst = ocrTilTekst(a).text;
+  const felt = a.tvang ?? [];
+  if (!felt.length) return { tekst };
+  const lest = a.ulesteFelt ?? [];
+  const samme = (p: Bildeboks, q: Bildeboks): boolean => p.x === q.x && p.y === q.y && p.bredde === q.bredde && p.hoyde === q.hoyde;
+  return { tekst, rutefelt: felt.length, ulesteFelt: felt.map((f) => ({ lest: lest.find((u) => samme(u.ramme, f))?.lest ?? '' })) };
 }
 
 export interface Regeltreff {
