@@ -151,13 +151,14 @@ std::optional<cv::Rect> blekk(cv::freetype::FreeType2* ft, const std::string& me
 }
 
 // The label centred in white, as large as the box allows (70 % of its height at most), its
-// ink at least 2 pixels inside the box's sides; left out when it would be smaller than 7
-// pixels. It is drawn on the box alone, so no stroke can land outside it.
+// ink kept off the box's sides by 15 % of the box's height (at least 2 pixels); left out when
+// it would be smaller than 7 pixels. It is drawn on the box alone, so no stroke can land
+// outside it.
 void skriv_merke(cv::Mat& bilde, const cv::Rect& r, const std::string& merke) {
   const cv::Rect innen = r & cv::Rect(0, 0, bilde.cols, bilde.rows);
   if (innen.width < 1 || innen.height < 1) return;
   cv::Mat flate = bilde(innen);
-  const double plass = r.width - 4.0, plassH = r.height - 2.0;
+  const double plass = r.width - 2.0 * std::max(2.0, 0.15 * r.height), plassH = r.height - 2.0;
   if (auto* ft = merkeskrift()) {
     int grunn = 0;
     const cv::Size enhet = ft->getTextSize(merke, 100, -1, &grunn);
