@@ -397,6 +397,51 @@ TEST(Sladd, EnSkraLinjeFarVinkelenOgDekkesAvEnBoksSomFolgerDen) {
   EXPECT_FALSE(feil.ok());
 }
 
+// A label drawn in a box stays inside it: the dark box around it shows no white stroke, and
+// the label is still drawn across the box (shrunk to fit, not left out). Wide boxes, where
+// the width decides the size, and a short box, where the height does.
+TEST(Sladd, MerkelappenHolderSegInnenforBoksen) {
+  const std::string brev = les("brev.png");
+  const int W = 1600, H = 700;
+  struct Tilfelle {
+    int x, y, b, h;
+    const char* merke;
+  };
+  for (const Tilfelle& t : {Tilfelle{200, 150, 900, 104, "[Fødselsnummer 1]"}, Tilfelle{300, 320, 420, 90, "[Person 12]"},
+                            Tilfelle{120, 480, 1200, 40, "[Adresse 3]"}}) {
+    // A larger unlabelled box first, so a stroke past the labelled box would show on it.
+    auto flate = [&](int x, int y, int b, int h, const std::string& merke) {
+      return json{{"x", static_cast<double>(x) / W}, {"y", 1.0 - static_cast<double>(y + h) / H},
+                  {"bredde", static_cast<double>(b) / W}, {"hoyde", static_cast<double>(h) / H}, {"merke", merke}};
+    };
+    const int M = 30;
+    json ordre = {{"fyll", {flate(t.x - M, t.y - M, t.b + 2 * M, t.h + 2 * M, ""), flate(t.x, t.y, t.b, t.h, t.merke)}},
+                  {"format", "png"}};
+    auto sladdet = sladd(brev, ordre);
+    ASSERT_TRUE(sladdet.ok()) << sladdet.feiltekst();
+    auto bytes = base64_dekod((*sladdet)["data"].get<std::string>());
+    ASSERT_TRUE(bytes);
+    auto bilde = plattform::syn::dekod(*bytes, {});
+    ASSERT_TRUE(bilde.ok()) << bilde.feiltekst();
+    const auto grå = plattform::syn::grapiksler(**bilde);
+    // The labelled box as the painter rounds it: a pixel or so either way.
+    int lysUtenfor = 0, venstre = W, høyre = -1;
+    for (int y = t.y - M + 2; y < t.y + t.h + M - 2; y++)
+      for (int x = t.x - M + 2; x < t.x + t.b + M - 2; x++) {
+        const bool lys = grå[static_cast<size_t>(y) * W + x] > 110;
+        const bool inne = x >= t.x - 1 && x <= t.x + t.b && y >= t.y - 1 && y <= t.y + t.h;
+        if (lys && !inne) lysUtenfor++;
+        if (lys && inne) venstre = std::min(venstre, x), høyre = std::max(høyre, x);
+      }
+    EXPECT_EQ(lysUtenfor, 0) << t.merke;
+    ASSERT_GE(høyre, 0) << t.merke << ": no label drawn";
+    EXPECT_GE(venstre, t.x + 1) << t.merke;
+    EXPECT_LE(høyre, t.x + t.b - 2) << t.merke;
+    // Centred, and as wide as the room allows when the width decides.
+    EXPECT_NEAR((venstre + høyre) / 2.0, t.x + t.b / 2.0, 4) << t.merke;
+  }
+}
+
 TEST(Sladd, KopienBærerIngenMetadata) {
   const std::string foto = les("brev-foto.jpg");
   ASSERT_NE(foto.find("Kari Nordmann"), std::string::npos);

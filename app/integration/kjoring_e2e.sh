@@ -477,8 +477,22 @@ case "$tilfelle" in
     mkdir -p "$artefakter"
     mkdir -p Pseudo
     cp Bilder/brev.png Bilder/skjema.png Bilder/skannet.pdf Pseudo/
-    kjor "$nivra" rens Pseudo --godta-vilkar --kodeform kort
+    # A Word document with the scanned letter and a photo drawn in it: its pictures keep their cut-outs too.
+    foto=Bilder/ansikt.jpg; [ -f "$foto" ] || foto=Bilder/brev-foto.jpg
+    python3 "$kildetre/tests/e2e/bildedocx.py" Pseudo/bilder.docx Bilder/brev.png "$foto" || feil "bildedocx"
+    KJOR_FRIST=300 kjor "$nivra" rens Pseudo --godta-vilkar --kodeform kort
     kode 0
+    mkdir -p Kopimedier && (cd Kopimedier && unzip -q ../Pseudo-klar/bilder.docx 'word/media/*') || feil "fant ingen bilder i Word-kopien"
+    [ "$(compare -metric AE Bilder/brev.png Kopimedier/word/media/image1.png null: 2>&1)" != 0 ] || feil "brevet i Word-kopien er urørt"
+    harIkke "$(tesseract Kopimedier/word/media/image1.png - -l nor 2>/dev/null)" "15076510013"
+    grep -qa "nvUt" Kopimedier/word/media/image1.png || feil "brevet i Word-kopien bærer ingen utsnitt"
+    cp Kopimedier/word/media/image1.png "$artefakter/bilder-pseudonym-docx-kopi.png"
+    # The package stays a document an office suite opens.
+    if command -v soffice >/dev/null; then
+      mkdir -p Kontroll
+      timeout 120 soffice --headless -env:UserInstallation=file://$HOME/lo --convert-to pdf --outdir Kontroll Pseudo-klar/bilder.docx >/dev/null 2>&1
+      [ -s Kontroll/bilder.pdf ] || feil "LibreOffice kunne ikke åpne Word-kopien med utsnitt"
+    fi
     cp Pseudo-klar/brev.png "$artefakter/bilder-pseudonym-kopi.png"
     [ "$(compare -metric AE Pseudo/brev.png Pseudo-klar/brev.png null: 2>&1)" != 0 ] || feil "kopien er lik originalen"
     harIkke "$(tesseract Pseudo-klar/brev.png - -l nor 2>/dev/null)" "15076510013"
@@ -489,11 +503,15 @@ case "$tilfelle" in
     [ "$rc" -ne 0 ] || feil "tilbakeført uten nøkkelen: $ut"
     har "$ut" "bildet kan ikke gjøres om: utsnittene i bildet er laget med en nøkkel Nivra ikke har, eller endret"
     [ -z "$(ls Pseudo-klar | grep -F tilbakeført)" ] || feil "noe ble lagt tilbake uten nøkkelen: $(ls Pseudo-klar)"
-    kjor "$nivra" tilbake Pseudo-klar
+    KJOR_FRIST=300 kjor "$nivra" tilbake Pseudo-klar
     kode 0
     for f in brev.png skjema.png; do
       [ "$(compare -metric AE "Pseudo/$f" "Pseudo-tilbake/$f" null: 2>&1)" = 0 ] || feil "$f er ikke lik originalen piksel for piksel"
     done
+    mkdir -p Tilbakemedier && (cd Tilbakemedier && unzip -q ../Pseudo-tilbake/bilder.docx 'word/media/*') || feil "fant ingen bilder i det tilbakeførte Word-dokumentet"
+    [ "$(compare -metric AE Bilder/brev.png Tilbakemedier/word/media/image1.png null: 2>&1)" = 0 ] || feil "brevet i Word-dokumentet er ikke lik originalen piksel for piksel"
+    grep -qa "nvUt" Tilbakemedier/word/media/image1.png && feil "utsnittene står igjen i det tilbakeførte brevet"
+    har "$(cat "Pseudo-tilbake/Nivra — tilbakeført.txt")" "bilde(r) i dokumentet gjort om"
     cp Pseudo-tilbake/brev.png "$artefakter/bilder-pseudonym-tilbake.png"
     har "$(cat "Pseudo-tilbake/Nivra — tilbakeført.txt")" "sladdede områder lagt tilbake"
     lag="$(pdftotext Pseudo-tilbake/skannet.pdf - 2>/dev/null)"
@@ -612,11 +630,14 @@ case "$tilfelle" in
       for v in Nordmann 15076510013 Storgata; do harIkke "$lest" "$v"; done
     done
     har "$(cat Svart-sladdet/rapport*.txt)" "bilder.pdf — 2 bilde(r) sladdet i dokumentet, 1 ansikt(er) pikselert"
-    # A workbook, each sheet laid out and printed the same way.
-    mkdir -p Ark && cp Kontor/oversikt.xlsx Ark/
+    # A workbook, each sheet laid out and printed the same way; a presentation slide by slide,
+    # then the text no slide shows (its notes, a shape without a place).
+    mkdir -p Ark && cp Kontor/oversikt.xlsx Kontor/møte.pptx Ark/
     kjor "$nivra" rens Ark --godta-vilkar --uten-prosjekt --kodeform svart
     kode 0; ett_svar
-    for f in oversikt; do
+    tekst="$(pdftotext Ark-sladdet/møte.pdf - 2>/dev/null)"
+    for t in Fødselsnummer "Møte med" "Kontakt:" "før møtet"; do har "$tekst" "$t"; done
+    for f in oversikt møte; do
       [ -f "Ark-sladdet/$f.pdf" ] || feil "ingen svart kopi av $f: $(ls Ark-sladdet)"
       tekst="$(pdftotext -layout "Ark-sladdet/$f.pdf" - 2>/dev/null)"
       [ -n "$(tr -d '[:space:]' <<< "$tekst")" ] || feil "$f.pdf har ingen tekst"

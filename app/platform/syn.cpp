@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 
 #include <leptonica/allheaders.h>
 #include <omp.h>
@@ -129,22 +130,54 @@ cv::freetype::FreeType2* merkeskrift() {
   return ft.get();
 }
 
-// The label centred in white, as large as the box allows (70 % of its height at most),
-// left out when it would be smaller than 7 pixels.
+// Where the label's ink falls when drawn at size `h` from the origin (0, 0). FreeType's
+// measure leaves out the side bearings of the first and last glyph, so a label sized by it
+// alone ran past its box ("]" cut off at the right edge); the drawn pixels are what counts.
+std::optional<cv::Rect> blekk(cv::freetype::FreeType2* ft, const std::string& merke, int h) {
+  int grunn = 0;
+  const cv::Size s = ft->getTextSize(merke, h, -1, &grunn);
+  if (s.width <= 0 || s.height <= 0) return std::nullopt;
+  const int marg = 2 * h;
+  cv::Mat lerret(s.height + grunn + 2 * marg, s.width + 2 * marg, CV_8UC3, cv::Scalar(0, 0, 0));
+  const cv::Point o(marg, marg + s.height);
+  ft->putText(lerret, merke, o, h, cv::Scalar(255, 255, 255), -1, cv::LINE_AA, true);
+  cv::Mat grå;
+  cv::cvtColor(lerret, grå, cv::COLOR_BGR2GRAY);
+  std::vector<cv::Point> punkt;
+  cv::findNonZero(grå, punkt);
+  if (punkt.empty()) return std::nullopt;
+  const cv::Rect r = cv::boundingRect(punkt);
+  return cv::Rect(r.x - o.x, r.y - o.y, r.width, r.height);
+}
+
+// The label centred in white, as large as the box allows (70 % of its height at most), its
+// ink kept off the box's sides by 15 % of the box's height (at least 2 pixels); left out when
+// it would be smaller than 7 pixels. It is drawn on the box alone, so no stroke can land
+// outside it.
 void skriv_merke(cv::Mat& bilde, const cv::Rect& r, const std::string& merke) {
+  const cv::Rect innen = r & cv::Rect(0, 0, bilde.cols, bilde.rows);
+  if (innen.width < 1 || innen.height < 1) return;
+  cv::Mat flate = bilde(innen);
+  const double plass = r.width - 2.0 * std::max(2.0, 0.15 * r.height), plassH = r.height - 2.0;
   if (auto* ft = merkeskrift()) {
     int grunn = 0;
-    cv::Size enhet = ft->getTextSize(merke, 100, -1, &grunn);
-    if (enhet.width <= 0 || enhet.height <= 0) return;
-    double høyde = std::min(0.7 * r.height * 100.0 / enhet.height, (r.width - 4.0) * 100.0 / enhet.width);
-    if (høyde * enhet.height / 100.0 < 7) return;
+    const cv::Size enhet = ft->getTextSize(merke, 100, -1, &grunn);
+    const auto b100 = blekk(ft, merke, 100);
+    if (enhet.height <= 0 || !b100) return;
+    double høyde = std::min({0.7 * r.height * 100.0 / enhet.height, plass * 100.0 / b100->width,
+                             plassH * 100.0 / b100->height});
+    if (høyde < 7) return;
     int h = static_cast<int>(høyde);
-    cv::Size mål = ft->getTextSize(merke, h, -1, &grunn);
-    // The face's measure at one size does not scale exactly; shrink until it fits the box.
-    while (mål.width > r.width - 4 && h > 7) mål = ft->getTextSize(merke, --h, -1, &grunn);
-    if (mål.width > r.width - 4) return;
-    cv::Point p(r.x + (r.width - mål.width) / 2, r.y + (r.height + mål.height) / 2);
-    ft->putText(bilde, merke, p, h, cv::Scalar(255, 255, 255), -1, cv::LINE_AA, true);
+    auto b = blekk(ft, merke, h);
+    // The face does not scale exactly with its size: shrink until the ink fits.
+    while (b && (b->width > plass || b->height > plassH) && h > 7) {
+      const double del = std::min(plass / b->width, plassH / b->height);
+      h = std::max(7, std::min(h - 1, static_cast<int>(h * del)));
+      b = blekk(ft, merke, h);
+    }
+    if (!b || b->width > plass || b->height > plassH) return;
+    const cv::Point p(r.x + (r.width - b->width) / 2 - b->x, r.y + (r.height - b->height) / 2 - b->y);
+    ft->putText(flate, merke, p - innen.tl(), h, cv::Scalar(255, 255, 255), -1, cv::LINE_AA, true);
     return;
   }
   std::string ascii;
@@ -153,12 +186,12 @@ void skriv_merke(cv::Mat& bilde, const cv::Rect& r, const std::string& merke) {
   const int skrift = cv::FONT_HERSHEY_SIMPLEX;
   int grunn = 0;
   cv::Size enhet = cv::getTextSize(ascii, skrift, 1.0, 2, &grunn);
-  double skala = std::min(0.7 * r.height / std::max(1, enhet.height), (r.width - 4.0) / std::max(1, enhet.width));
+  double skala = std::min(0.7 * r.height / std::max(1, enhet.height), plass / std::max(1, enhet.width));
   if (skala * enhet.height < 7) return;
   const int tykk = std::max(1, static_cast<int>(std::lround(skala * 1.6)));
   cv::Size mål = cv::getTextSize(ascii, skrift, skala, tykk, &grunn);
   cv::Point p(r.x + (r.width - mål.width) / 2, r.y + (r.height + mål.height) / 2);
-  cv::putText(bilde, ascii, p, skrift, skala, cv::Scalar(255, 255, 255), tykk, cv::LINE_AA);
+  cv::putText(flate, ascii, p - innen.tl(), skrift, skala, cv::Scalar(255, 255, 255), tykk, cv::LINE_AA);
 }
 
 // A turned box: the rectangle filled in its own frame, and its label drawn upright in a patch

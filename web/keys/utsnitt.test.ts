@@ -1,6 +1,7 @@
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { deflate } from 'pako';
+import JSZip from 'jszip';
 import { lagNøkkelobjekt } from './nokkelobjekt';
 import {
   JPEG_SKIVE,
@@ -8,6 +9,7 @@ import {
   forseglUtsnitt,
   hentUtsnitt,
   klippUt,
+  lagUtsnitt,
   leggInnUtsnitt,
   settTilbake,
   slåSammen,
@@ -128,6 +130,50 @@ describe('carriers', () => {
     assert.throws(() => leggInnUtsnitt(new TextEncoder().encode('GIF89a.......'), new Uint8Array(40)), {
       message: UTSNITTEKST.barePngJpeg,
     });
+  });
+});
+
+describe('cut-outs in an Office package', () => {
+  it('go into the picture they were taken of, known as written or as the scrub rewrote it; others are counted', async () => {
+    const rå = kodek.kod(bilde(2, 2), 'image/png') as Uint8Array;
+    // As the painter wrote it, with a text chunk the package scrub takes out.
+    const medTekst = Buffer.concat([
+      Buffer.from(rå.subarray(0, 8)),
+      bit('tEXt', Buffer.from('Kari')),
+      Buffer.from(rå.subarray(8)),
+    ]);
+    const skrubb = (b: Uint8Array) => {
+      const i = Buffer.from(b).indexOf('tEXt');
+      return i < 0
+        ? b
+        : new Uint8Array(Buffer.concat([Buffer.from(b.subarray(0, i - 4)), Buffer.from(b.subarray(i + 12))]));
+    };
+    assert.deepEqual([...skrubb(medTekst)], [...rå]);
+    const z = new JSZip();
+    z.file('[Content_Types].xml', '<Types/>');
+    z.file('word/media/image1.png', rå);
+    z.file('word/media/image2.jpeg', JPEG);
+    z.folder('word/tom');
+    const pakke = await z.generateAsync({ type: 'uint8array' });
+    const [k1, k2, k3] = [Uint8Array.of(1, 1), Uint8Array.of(2, 2), Uint8Array.of(3, 3)];
+    const r = await lagUtsnitt(
+      pakke,
+      [
+        { bilde: medTekst, konvolutt: k1 },
+        { bilde: JPEG, konvolutt: k2 },
+        { bilde: Uint8Array.of(9), konvolutt: k3 },
+      ],
+      skrubb,
+    );
+    assert.equal(r.mangler, 1);
+    const ut = await JSZip.loadAsync(r.bytes);
+    assert.deepEqual([...hentUtsnitt(await ut.file('word/media/image1.png')!.async('uint8array'))!], [...k1]);
+    assert.deepEqual([...hentUtsnitt(await ut.file('word/media/image2.jpeg')!.async('uint8array'))!], [...k2]);
+    assert.equal(await ut.file('[Content_Types].xml')!.async('string'), '<Types/>');
+    // Nothing to place: the very bytes come back.
+    const ingen = await lagUtsnitt(pakke, [{ bilde: k3, konvolutt: k3 }]);
+    assert.equal(ingen.bytes, pakke);
+    assert.equal(ingen.mangler, 1);
   });
 });
 

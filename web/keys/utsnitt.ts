@@ -3,7 +3,9 @@
 // picture back exactly. The kept areas are snapped to a grid with a margin, merged, encoded,
 // packed into one container, compressed and sealed as one cut-out envelope; the envelope
 // rides in a private PNG chunk or in APP11 segments of a JPEG.
+import JSZip from 'jszip';
 import { deflate, inflate } from 'pako';
+import { heks } from './krypto';
 import { UTSNITT_MAGI, type Nøkkelobjekt } from './nokkelobjekt';
 
 export const UTSNITT_MARG = 8;
@@ -445,4 +447,46 @@ export async function åpneUtsnitt(
   const type = erPng(bilde) ? 'image/png' : 'image/jpeg';
   const bytes = await limTilbake(uten, post.lag, kodek, type, 0.95, post, UTSNITTEKST.annenStørrelse);
   return { bytes, områder: antall };
+}
+
+export { heks };
+
+/**
+ * Puts each sealed cut-out into the picture of an Office package it was taken of: the picture
+ * is known by the SHA-256 of its bytes as first written, or of those bytes after `omform` (the
+ * package scrub's own rewrite of a picture, which may run before or after). A picture found
+ * carries the envelope as a picture file does; `mangler` counts the envelopes placed nowhere.
+ * A package where nothing was placed comes back as it was.
+ */
+export async function lagUtsnitt(
+  pakke: Uint8Array,
+  oppføringer: readonly { bilde: Uint8Array; konvolutt: Uint8Array }[],
+  omform: (bilde: Uint8Array) => Uint8Array = (b) => b,
+): Promise<{ bytes: Uint8Array; deler: Uint8Array[]; mangler: number }> {
+  const etter = new Map<string, number>();
+  oppføringer.forEach((o, i) => {
+    for (const h of [heks(o.bilde), heks(omform(o.bilde))]) if (!etter.has(h)) etter.set(h, i);
+  });
+  const plassert = new Set<number>();
+  const deler: Uint8Array[] = [];
+  if (!oppføringer.length) return { bytes: pakke, deler, mangler: 0 };
+  const zip = await JSZip.loadAsync(pakke, { checkCRC32: false });
+  for (const f of Object.values(zip.files)) {
+    if (f.dir) continue;
+    const d = await f.async('uint8array');
+    if (!erPng(d) && !erJpeg(d)) continue;
+    const i = etter.get(heks(d));
+    if (i === undefined) continue;
+    const inn = leggInnUtsnitt(d, oppføringer[i].konvolutt);
+    zip.file(f.name, inn.bytes);
+    deler.push(...inn.deler);
+    plassert.add(i);
+  }
+  const mangler = oppføringer.length - plassert.size;
+  if (!plassert.size) return { bytes: pakke, deler, mangler };
+  return {
+    bytes: await zip.generateAsync({ type: 'uint8array', compression: 'DEFLATE', comment: '' }),
+    deler,
+    mangler,
+  };
 }

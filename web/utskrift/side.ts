@@ -29,11 +29,35 @@ const UTSKRIFTSSTIL = `
 *, *::before, *::after { font-variant-ligatures: none !important; font-feature-settings: "liga" 0, "clig" 0, "dlig" 0, "hlig" 0 !important; }
 .vis-csv td { word-break: keep-all !important; }
 .vis-csv.vis-csv-trang td { word-break: break-all !important; }
+.utskrift-stripe summary { list-style: none !important; }
+.utskrift-stripe summary::-webkit-details-marker { display: none !important; }
 `;
 
 function dokRekt(el: Element): { x: number; y: number; b: number; h: number } {
   const r = el.getBoundingClientRect();
   return { x: r.left + scrollX, y: r.top + scrollY, b: r.width, h: r.height };
+}
+
+/**
+ * The text of a presentation that no slide shows (notes, chart data, shapes without a place,
+ * other text in the file) printed after the slides, so a black copy keeps all the text the
+ * copy holds. Document properties stay out, as a black copy carries no metadata, and so do
+ * the layouts' prompt texts, which are the template's, not the document's.
+ */
+function stripetekst(v: Visning, beholder: HTMLElement, dok: Document): HTMLElement | null {
+  if (v.art !== 'pptx' || !v.stripe) return null;
+  const s = v.stripe;
+  for (const d of s.querySelectorAll<HTMLElement>('[data-innhold="egenskaper"], [data-innhold="oppsett"]')) d.remove();
+  for (const d of s.querySelectorAll('details')) d.open = true;
+  if (!s.textContent?.trim()) return null;
+  const omslag = dok.createElement('div');
+  omslag.className = 'utskrift-stripe';
+  omslag.style.padding = `0 ${MARG}px`;
+  omslag.style.fontSize = '15px';
+  omslag.style.marginTop = '24px';
+  omslag.appendChild(s);
+  beholder.appendChild(omslag);
+  return omslag;
 }
 
 function siderekter(v: Visning, beholder: HTMLElement, liggende: boolean): Siderekt[] {
@@ -44,9 +68,17 @@ function siderekter(v: Visning, beholder: HTMLElement, liggende: boolean): Sider
     if (ut.length) return ut;
   }
   if (v.art === 'pptx' && v.deler.length) {
-    return v.deler
+    const ut: Siderekt[] = v.deler
       .map((d) => dokRekt(d.el.querySelector('.pptx-lysbilde') ?? d.el))
       .filter((r) => r.b > 0 && r.h > 0);
+    const stripe = beholder.querySelector<HTMLElement>(':scope > .utskrift-stripe');
+    if (stripe) {
+      const r = dokRekt(stripe);
+      const P = r.b * Math.SQRT2 - 2 * MARG;
+      for (const [a, b] of kutt(r.y, r.y + r.h, P, blokker(stripe, P)))
+        ut.push({ x: r.x, y: a, b: r.b, h: b - a, marg: MARG, liggende: false });
+    }
+    return ut;
   }
   if (v.art === 'xlsx' && v.deler.length) {
     const ut: Siderekt[] = [];
@@ -107,8 +139,10 @@ export async function lagPdf(jobb: Utskriftsjobb, dok: Document = document): Pro
   const tekst = new TextDecoder().decode(bytes).replace(/^\uFEFF/, '').replace(/\r\n?/g, '\n');
   const fil: Visfil = { id: jobb.navn, name: jobb.navn, relative: jobb.navn, ext: valgt.ext, path: '', size: bytes.length, text: tekst };
   if (valgt.ext === 'csv') fil.rader = csvRader(tekst);
-  // The spreadsheet renderer draws its grid from the reading's cells, which the bytes alone do not give.
-  if (filtypeFor(valgt.ext) === 'xlsx') {
+  // The spreadsheet renderer draws its grid from the reading's cells, which the bytes alone do
+  // not give; the presentation's strip holds the reading's text that no slide shows.
+  const familie = filtypeFor(valgt.ext);
+  if (familie === 'xlsx' || familie === 'pptx') {
     const r = await lesDokument({ ext: valgt.ext }, bytes);
     fil.text = r.text;
     fil.blocks = r.blocks;
@@ -126,6 +160,7 @@ export async function lagPdf(jobb: Utskriftsjobb, dok: Document = document): Pro
     else beholder.style.width = 'max-content';
     if (liggende) beholder.dataset.liggende = '1';
     beholder.appendChild(v.rot);
+    stripetekst(v, beholder, dok);
     dok.body.appendChild(beholder);
     fjern.push(stilerSomArk(beholder, dok));
     if ('adoptedStyleSheets' in dok) {

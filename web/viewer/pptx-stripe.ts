@@ -71,6 +71,8 @@ export async function lagStripe(inn: Stripeinndata): Promise<HTMLElement | null>
   const seksjon = (tittel: string, lukket = false): HTMLElement => {
     const s = lukket ? el('details', 'pptx-stripedel') : el('section', 'pptx-stripedel');
     s.dataset.del = 'stripe';
+    // Which part of the file the section shows, for those that print the strip.
+    s.dataset.innhold = Object.entries(STRIPETEKST).find(([, t]) => t === tittel)?.[0] ?? '';
     s.appendChild(lukket ? el('summary', 'nt', tittel) : el('h4', 'nt', tittel));
     return s;
   };

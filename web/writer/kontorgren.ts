@@ -28,6 +28,8 @@ export interface Kontoroppdrag {
   /** The user's label corrections (renames only in label copies), after the kept occurrences. */
   rettelser?: readonly Lapprettelse[];
   brutt?: Set<string>;
+  /** Pictures of the package carry sealed cut-outs: the copy names its key even without a code. */
+  utsnitt?: boolean;
 }
 
 export interface Kontorkopi {
@@ -137,7 +139,8 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
       innledning: kodelisteForklaring(o.nøkkelId),
       rader: r.rader,
     });
-  if (o.nøkkelId && o.kodeform !== 'svart' && o.resolver && r.byttet > 0) settNokkelEgenskap(p, o.nøkkelId);
+  if (o.nøkkelId && o.kodeform !== 'svart' && o.resolver && (r.byttet > 0 || o.utsnitt))
+    settNokkelEgenskap(p, o.nøkkelId);
   return { bytes: await p.bytes(), notater: r.notater, beholdte: r.beholdte, byttet: r.byttet, rader: r.rader };
 }
 

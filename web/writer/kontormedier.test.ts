@@ -14,6 +14,11 @@ import { skrivMedier } from './kontormedier';
 import { testbakside } from './testbakside';
 import { mappelesingAv } from './testlesing';
 import { skriververden } from '../runs/skriververden';
+import { deflate, inflate } from 'pako';
+import { hentUtsnitt, type Bildekodek, type Piksler } from '../keys/utsnitt';
+import { lagNøkkelobjekt } from '../keys/nokkelobjekt';
+import { tilbakeførFil } from './tilbakeforing';
+import { kontorkopiensNøkkel } from './kontortilbake';
 
 const W = 'http://schemas.openxmlformats.org/wordprocessingml/2006/main';
 const REL = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/image';
@@ -191,4 +196,142 @@ test('a Word file whose only change is a face in a photo is a changed copy, not 
   assert.equal(ordrer.length, 1);
   assert.equal(res.urørt, null);
   assert.match(res.rapport, /brev\.docx — 1 bilde\(r\) sladdet i dokumentet, 1 ansikt\(er\) pikselert/u);
+});
+
+// A small real PNG codec (RGBA, no filters) for the stand-in painter: enough to cut, paint and
+// paste pixels, so the reversal can be held to the source pixel for pixel.
+const crcTabell = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function biten(type: string, data: Uint8Array): Buffer {
+  const t = Buffer.from(type, 'latin1');
+  let c = 0xffffffff;
+  for (const b of [...t, ...data]) c = crcTabell[(c ^ b) & 255] ^ (c >>> 8);
+  const ut = Buffer.alloc(12 + data.length);
+  ut.writeUInt32BE(data.length, 0);
+  t.copy(ut, 4);
+  Buffer.from(data).copy(ut, 8);
+  ut.writeUInt32BE((c ^ 0xffffffff) >>> 0, 8 + data.length);
+  return ut;
+}
+function tilPng(p: Piksler): Uint8Array {
+  const hode = Buffer.alloc(13);
+  hode.writeUInt32BE(p.bredde, 0);
+  hode.writeUInt32BE(p.høyde, 4);
+  hode.set([8, 6, 0, 0, 0], 8);
+  const rader = new Uint8Array(p.høyde * (1 + 4 * p.bredde));
+  for (let y = 0; y < p.høyde; y++)
+    rader.set(p.data.subarray(y * 4 * p.bredde, (y + 1) * 4 * p.bredde), y * (1 + 4 * p.bredde) + 1);
+  return Buffer.concat([
+    Buffer.from('89504e470d0a1a0a', 'hex'),
+    biten('IHDR', hode),
+    biten('IDAT', deflate(rader)),
+    biten('IEND', new Uint8Array(0)),
+  ]);
+}
+function fraPng(b: Uint8Array): Piksler {
+  const d = Buffer.from(b);
+  const [bredde, høyde] = [d.readUInt32BE(16), d.readUInt32BE(20)];
+  const idat: Buffer[] = [];
+  for (let i = 8; i + 12 <= d.length;) {
+    const n = d.readUInt32BE(i);
+    if (d.toString('latin1', i + 4, i + 8) === 'IDAT') idat.push(d.subarray(i + 8, i + 8 + n));
+    i += 12 + n;
+  }
+  const rader = inflate(Buffer.concat(idat));
+  const data = new Uint8Array(bredde * høyde * 4);
+  for (let y = 0; y < høyde; y++)
+    data.set(rader.subarray(y * (1 + 4 * bredde) + 1, (y + 1) * (1 + 4 * bredde)), y * 4 * bredde);
+  return { bredde, høyde, data };
+}
+const pngkodek: Bildekodek = { kod: (p) => tilPng(p), dekod: (b) => fraPng(b) };
+
+test('a pseudonymised Word copy keeps what its painted picture covers, sealed, and the key gives back the pixels exactly', async () => {
+  const [PW, PH] = [64, 48];
+  const kilde = new Uint8Array(PW * PH * 4).map((_, i) => (i % 4 === 3 ? 255 : (i * 37 + (i >> 6)) & 255));
+  const SKANNET = tilPng({ bredde: PW, høyde: PH, data: kilde });
+  const z = await JSZip.loadAsync(await brev());
+  z.remove('word/media/image2.gif');
+  z.remove('word/media/image3.emf');
+  z.file('word/media/image1.png', SKANNET);
+  const docx = await z.generateAsync({ type: 'uint8array' });
+  const lik = (a: Uint8Array, b: Uint8Array) => Buffer.from(a).equals(Buffer.from(b));
+  const ordrer: Bildeordre[] = [];
+  const b = await testbakside({ '/h/Saker/brev.docx': docx }, undefined, {
+    // The scan shows a name and a face; what the painter made shows nothing.
+    analyser_bilde: (a) => {
+      const d = Uint8Array.from(Buffer.from(String(a.data), 'base64'));
+      return lik(d, SKANNET)
+        ? { ...analyse(['Til Kari Nordmann'], 1), bredde: PW, hoyde: PH }
+        : { ...analyse([]), bredde: PW, hoyde: PH };
+    },
+    sladd_bilde: (a) => {
+      const { data, ordre } = a as { data: string; ordre: Bildeordre };
+      ordrer.push(ordre);
+      const p = fraPng(Buffer.from(data, 'base64'));
+      const klipp = (x0: number, y0: number, w: number, h: number) => {
+        const ut = new Uint8Array(w * h * 4);
+        for (let y = 0; y < h; y++)
+          ut.set(p.data.subarray(((y0 + y) * PW + x0) * 4, ((y0 + y) * PW + x0 + w) * 4), y * w * 4);
+        return { bredde: w, høyde: h, data: ut };
+      };
+      const utsnitt = (ordre.utsnitt ?? []).map((u) => ({
+        ...u,
+        data: Buffer.from(tilPng(klipp(u.x, u.y, u.bredde, u.hoyde))).toString('base64'),
+      }));
+      // Every box and face painted dark over its pixels.
+      for (const f of [...ordre.fyll, ...ordre.pikseler.map((x) => x.boks)]) {
+        const [x0, y0] = [Math.floor(f.x * PW), Math.floor((1 - f.y - f.hoyde) * PH)];
+        const [x1, y1] = [Math.ceil((f.x + f.bredde) * PW), Math.ceil((1 - f.y) * PH)];
+        for (let y = Math.max(0, y0); y < Math.min(PH, y1); y++)
+          for (let x = Math.max(0, x0); x < Math.min(PW, x1); x++) p.data.set([20, 20, 20, 255], (y * PW + x) * 4);
+      }
+      return {
+        data: Buffer.from(tilPng(p)).toString('base64'),
+        bredde: PW,
+        hoyde: PH,
+        ...(ordre.utsnitt ? { utsnitt } : {}),
+      };
+    },
+  });
+  const { l, funn } = await lesing(docx);
+  const res = await skrivKopier(skriververden, l, { funn, kodeform: 'kort' });
+  assert.deepEqual(res.skrevne, ['doc-0'], JSON.stringify([res.nektet, res.medMangler]));
+  assert.ok(ordrer[0].utsnitt?.length, 'the painting keeps its areas');
+  const kopi = b.filer.get('/h/Saker-klar/brev.docx')!;
+  const bildeI = async (pakke: Uint8Array) =>
+    (await JSZip.loadAsync(pakke)).file('word/media/image1.png')!.async('uint8array');
+  const malt = await bildeI(kopi);
+  assert.ok(hentUtsnitt(malt), 'the painted picture carries the envelope');
+  assert.notDeepEqual(fraPng(malt).data, kilde);
+  assert.doesNotMatch(res.rapport, /fikk ikke utsnittene med/u);
+  // The package still reads as a Word document, with the key named and the name gone.
+  const lest = await lesDokument({ ext: 'docx' }, kopi);
+  assert.ok(!lest.text.includes('Kari Nordmann'));
+  assert.equal(await kontorkopiensNøkkel(kopi), b.nøkkel.id);
+
+  const tilbake = await tilbakeførFil('docx', kopi, [b.nøkkel], pngkodek);
+  assert.equal(tilbake.skrevet, true, tilbake.grunn);
+  assert.equal(tilbake.områder, ordrer[0].utsnitt!.length);
+  assert.ok(tilbake.notater.includes('1 bilde(r) i dokumentet gjort om'), tilbake.notater.join('; '));
+  const gjort = await bildeI(tilbake.bytes!);
+  assert.equal(hentUtsnitt(gjort), null);
+  assert.deepEqual(fraPng(gjort).data, kilde);
+
+  // Another key opens nothing: the picture stays covered, and the note says so. Without picture work, the same.
+  const andre = await lagNøkkelobjekt(Buffer.alloc(32, 10).toString('base64'));
+  for (const [nøkler, kodek, notat] of [
+    [[andre], pngkodek, /^1 bilde\(r\) i dokumentet kunne ikke gjøres om$/u],
+    [[b.nøkkel], null, /^1 bilde\(r\) i dokumentet kunne ikke gjøres om \(ingen bildebehandling\)$/u],
+  ] as const) {
+    const r = await tilbakeførFil('docx', kopi, nøkler, kodek);
+    assert.ok(
+      r.notater.some((n) => notat.test(n)),
+      r.notater.join('; '),
+    );
+    assert.equal(r.områder, 0);
+    assert.deepEqual(fraPng(await bildeI(r.bytes!)).data, fraPng(malt).data);
+  }
 });

@@ -2,12 +2,15 @@
 // replaced value, a face, a comb field or a user's area was seen, is painted anew by the back
 // end and put back in place of the original. A picture in a format that is painted back as PNG
 // moves to a ".png" name, its relationships and content types following. Pictures kept as
-// they are lose their metadata in the package scrub that runs after.
+// they are lose their metadata in the package scrub that runs after. A pseudonymised copy
+// keeps what each painting covers, sealed with the key, for the reversal to paste back.
 import JSZip from 'jszip';
 import { mediefiler, type Medie } from '../documents';
 import type { Bildeanalyse } from '../documents';
 import { ocrTilTekst } from '../documents';
-import { bildeordre, samleSpenn, type Bildeordre, type Bildespenn } from './bildegren';
+import { bildeordre, samleSpenn, utsnittområder, type Bildeordre, type Bildespenn } from './bildegren';
+import { forseglUtsnitt, type Utsnittbit } from '../keys/utsnitt';
+import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
 
 /** The name, or when a part has it already (in any case), the stem with the first free number. */
 function ledigNavn(zip: JSZip, navn: string): string {
@@ -72,8 +75,16 @@ export interface Medieoppdrag {
   analyse(navn: string): Bildeanalyse | undefined;
   /** The spans to cover in a picture's recognised text. */
   spenn(tekst: string): Bildespenn[];
-  /** The back end paints a picture (Base64 in, bytes out). */
-  mal(bytes: Uint8Array, ordre: Bildeordre): Promise<Uint8Array>;
+  /**
+   * The back end paints a picture; with the order's `utsnitt` areas it also gives the pixels
+   * it kept of them, and the size of the picture it decoded.
+   */
+  mal(
+    bytes: Uint8Array,
+    ordre: Bildeordre,
+  ): Promise<Uint8Array | { bytes: Uint8Array; utsnitt: Utsnittbit[]; bredde: number; høyde: number }>;
+  /** The key that seals the cut-outs of a pseudonymised copy; none for labels and black copies. */
+  utsnitt?: Pick<Nøkkelobjekt, 'lukk'> | null;
   /** Faces the machine still sees in a painted picture; null when it cannot tell. */
   ansikterIgjen(bytes: Uint8Array): Promise<number | null>;
   /** The box text of black redaction, when boxes print one. */
@@ -92,6 +103,8 @@ export interface Medieutfall {
   /** Pictures that could not be painted: without a format Nivra paints, or without an analysis. */
   ikkeTegnet: number;
   feil: { navn: string; feil: string }[];
+  /** Each painted picture's sealed cut-outs, beside the bytes the picture was written with. */
+  konvolutter: { bilde: Uint8Array; konvolutt: Uint8Array }[];
 }
 
 const harNoe = (a: Bildeanalyse, spenn: readonly Bildespenn[]): boolean =>
@@ -105,7 +118,20 @@ const harNoe = (a: Bildeanalyse, spenn: readonly Bildespenn[]): boolean =>
  * again with coarser cells (3, then 2) while the machine still sees one.
  */
 export async function sladdMedier(bytes: Uint8Array, o: Medieoppdrag): Promise<Medieutfall> {
-  const ut: Medieutfall = { bytes, sladdet: 0, ansikter: 0, settIgjen: 0, felt: 0, ikkeTegnet: 0, feil: [] };
+  const ut: Medieutfall = {
+    bytes,
+    sladdet: 0,
+    ansikter: 0,
+    settIgjen: 0,
+    felt: 0,
+    ikkeTegnet: 0,
+    feil: [],
+    konvolutter: [],
+  };
+  const bare = async (b: Uint8Array, ordre: Bildeordre) => {
+    const r = await o.mal(b, ordre);
+    return r instanceof Uint8Array ? r : r.bytes;
+  };
   ut.bytes = await skrivMedier(bytes, async (m) => {
     const a = o.analyse(m.navn);
     if (!m.format || !a || !a.bredde || !a.hoyde) {
@@ -123,13 +149,25 @@ export async function sladdMedier(bytes: Uint8Array, o: Medieoppdrag): Promise<M
         ...(o.merke ? { merke: o.merke } : {}),
       });
       if (o.svart) for (const f of ordre.fyll) f.svart = true;
-      let malt = await o.mal(m.bytes, ordre);
+      // The first painting also keeps what it covers; a repainting covers the same places.
+      const områder = o.utsnitt && !o.svart ? utsnittområder(ordre, a.bredde, a.hoyde) : [];
+      const første = await o.mal(
+        m.bytes,
+        områder.length
+          ? {
+              ...ordre,
+              utsnitt: områder.map((u) => ({ x: u.x, y: u.y, bredde: u.bredde, hoyde: u.høyde })),
+              utsnittformat: ordre.format,
+            }
+          : ordre,
+      );
+      let malt = første instanceof Uint8Array ? første : første.bytes;
       let igjen = 0;
       if (ordre.pikseler.length && a.ansikter.length) {
         for (const ruter of [3, 2, 0]) {
           igjen = (await o.ansikterIgjen(malt).catch(() => null)) ?? 0;
           if (igjen === 0 || ruter === 0) break;
-          malt = await o.mal(m.bytes, {
+          malt = await bare(m.bytes, {
             ...ordre,
             pikseler: ordre.pikseler.map((p) => ({ ...p, ruter: Math.min(p.ruter, ruter) })),
           });
@@ -139,6 +177,15 @@ export async function sladdMedier(bytes: Uint8Array, o: Medieoppdrag): Promise<M
       ut.ansikter += a.ansikter.length;
       ut.settIgjen += igjen;
       ut.felt += (a as { blokk?: unknown[] }).blokk?.length ?? 0;
+      if (o.utsnitt && !(første instanceof Uint8Array) && første.utsnitt.length) {
+        const konvolutt = await forseglUtsnitt(o.utsnitt, {
+          art: 'bilde',
+          bredde: første.bredde,
+          høyde: første.høyde,
+          lag: [første.utsnitt],
+        });
+        ut.konvolutter.push({ bilde: malt, konvolutt });
+      }
       return malt;
     } catch (e) {
       ut.feil.push({ navn: m.navn, feil: e instanceof Error ? e.message : String(e) });
@@ -156,4 +203,6 @@ export const MEDIETEKST = {
   ikkeTegnet: (navn: string, n: number) =>
     `${navn} — ${n} bilde(r) ble ikke tegnet om (vektorbilder blankes, ukjente formater byttes ut; se dypvasken)`,
   feil: (navn: string, del: string, feil: string) => `${navn} — bildet ${del} kunne ikke tegnes om: ${feil}`,
+  utenUtsnitt: (navn: string, n: number) =>
+    `${navn} — ${n} sladdet(e) bilde(r) fikk ikke utsnittene med og kan ikke gjøres om`,
 } as const;

@@ -1,8 +1,11 @@
 // Turning an Office copy back: the code list inside the document tells what each short
 // label stands for and is taken out; every code in every XML part is opened with the keys
-// of this machine and replaced by its value; the key-id property goes. What the scrub took
-// out of the copy (comments, picture metadata, embedded objects) does not come back.
+// of this machine and replaced by its value; the pictures that carry sealed cut-outs get the
+// pixels under their covers back; the key-id property goes. What the scrub took out of the
+// copy (comments, picture metadata, embedded objects) does not come back.
 import type { Kodeoppslag } from '../keys/koder';
+import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
+import { hentUtsnitt, åpneUtsnitt, type Bildekodek, type Utsnittlimer } from '../keys/utsnitt';
 import { kodelisteMønster, lesKodeliste, normalLapp } from '../keys/kodeliste';
 import { Kontordeler, pakketype } from './kontorpakke';
 import { fjernKodeliste, fjernNokkelEgenskap, lesNokkelEgenskap } from './kontorinnhold';
@@ -15,6 +18,18 @@ export interface Kontortilbakeføring {
   utenTekst: Set<string>;
   tvetydige: string[];
   ikkeIListen: string[];
+  /** Pictures of the package put back from their cut-outs, the pieces pasted, and the lines of those that were not. */
+  bilder: number;
+  områder: number;
+  bildefeil: string[];
+  /** Pictures with cut-outs left as they were, for want of picture work here. */
+  utenKodek: number;
+}
+
+/** What the pictures' cut-outs are opened with: the keys, and the picture work that pastes them. */
+export interface Kontorbilder {
+  nøkler: readonly Pick<Nøkkelobjekt, 'åpne'>[];
+  kodek: Bildekodek | Utsnittlimer | null;
 }
 
 const TEKSTDEL = /\.(?:xml|rels|vml)$/iu;
@@ -28,7 +43,11 @@ export async function kontorkopiensNøkkel(bytes: Uint8Array): Promise<string | 
   }
 }
 
-export async function tilbakeførKontor(bytes: Uint8Array, oppslag: Kodeoppslag): Promise<Kontortilbakeføring> {
+export async function tilbakeførKontor(
+  bytes: Uint8Array,
+  oppslag: Kodeoppslag,
+  bilder: Kontorbilder = { nøkler: [], kodek: null },
+): Promise<Kontortilbakeføring> {
   const p = await Kontordeler.les(bytes);
   const type = pakketype([...p.deler.keys()]);
   const deler = [...p.deler.keys()].filter((n) => TEKSTDEL.test(n));
@@ -87,6 +106,37 @@ export async function tilbakeførKontor(bytes: Uint8Array, oppslag: Kodeoppslag)
         .flatMap((n) => [...p.tekst(n)!.matchAll(/\[[A-ZÆØÅ][\p{L}.-]* \d+[a-z]{0,2}\]/gu)])) {
     if (!ikkeIListen.includes(m[0])) ikkeIListen.push(m[0]);
   }
+  let gjort = 0;
+  let områder = 0;
+  let utenKodek = 0;
+  const bildefeil: string[] = [];
+  for (const [n, d] of [...p.deler]) {
+    if (TEKSTDEL.test(n) || !hentUtsnitt(d)) continue;
+    if (!bilder.kodek) {
+      utenKodek++;
+      continue;
+    }
+    try {
+      const r = await åpneUtsnitt(d, bilder.nøkler, bilder.kodek);
+      if (!r) continue;
+      p.deler.set(n, r.bytes);
+      gjort++;
+      områder += r.områder;
+    } catch (e) {
+      bildefeil.push(`${n}: ${e instanceof Error ? e.message : String(e)}`);
+    }
+  }
   fjernNokkelEgenskap(p);
-  return { bytes: await p.bytes(), byttet, ukjente, utenTekst, tvetydige, ikkeIListen };
+  return {
+    bytes: await p.bytes(),
+    byttet,
+    ukjente,
+    utenTekst,
+    tvetydige,
+    ikkeIListen,
+    bilder: gjort,
+    områder,
+    bildefeil,
+    utenKodek,
+  };
 }

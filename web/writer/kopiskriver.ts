@@ -14,6 +14,7 @@ import { lesefeiltekst } from '../documents';
 import { xlsTilXlsx } from '../documents';
 import { lagKontorkopi } from './kontorgren';
 import { MEDIETEKST, sladdMedier } from './kontormedier';
+import { jpegUtenMetadata, pngUtenMetadata } from './kontorpakke';
 import { lappEksempel } from './lappeksempel';
 import { bildeordre, samleSpenn, utsnittområder, type Bildeordre, type Bildespenn } from './bildegren';
 import { tiffSideantall, tiffSider } from '../documents';
@@ -27,7 +28,7 @@ import { filtypeFor } from '../documents';
 import type { LestDokument } from '../documents';
 import type { Mappelesing } from '../documents';
 import { tildelKoder, type Kodetildeling } from '../keys/koder';
-import { forseglUtsnitt, leggInnUtsnitt, type Utsnittbit } from '../keys/utsnitt';
+import { forseglUtsnitt, lagUtsnitt, leggInnUtsnitt, type Utsnittbit } from '../keys/utsnitt';
 import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
 import { KODELISTE_KOLONNER, KODELISTE_TITTEL, kodelisteForklaring, skrivKodeliste, type Kodelisterad } from '../keys/kodeliste';
 import { lagErstatningsliste, STIDOKUMENT, type Erstatningsliste } from './erstatningsliste';
@@ -576,7 +577,9 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     return { skrevet: true, rørt: renset !== kilde, beholdt: beholdte.length };
   };
   /** The pictures inside an Office file that show a value, a face or an area: painted anew by the back end. */
-  const kontorbilder = async (fil: LestDokument, hoved: string, kilde: Uint8Array): Promise<{ bytes: Uint8Array; malt: number }> => {
+  const kontorbilder = async (
+    fil: LestDokument, hoved: string, kilde: Uint8Array,
+  ): Promise<{ bytes: Uint8Array; malt: number; konvolutter: { bilde: Uint8Array; konvolutt: Uint8Array }[] }> => {
     const svart = kodeform === 'svart';
     const m = await sladdMedier(kilde, {
       analyse: (navn) => {
@@ -584,7 +587,14 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
         return erBildeanalyse(a) ? a : undefined;
       },
       spenn: (tekst) => finnForekomster(tekst, liste, tekstkart, fil.id, { ocr: true }).map((x) => ({ start: x.start, end: x.end, token: x.token })),
-      mal: async (bytes, ordre) => fraBase64((await verden.sladdBilde(tilBase64(bytes), ordre)).data),
+      mal: async (bytes, ordre) => {
+        const svar = await verden.sladdBilde(tilBase64(bytes), ordre);
+        const malt = fraBase64(svar.data);
+        if (!svar.utsnitt) return malt;
+        const utsnitt = svar.utsnitt.map((u) => ({ x: u.x, y: u.y, bredde: u.bredde, høyde: u.hoyde, bilde: fraBase64(u.data) }));
+        return { bytes: malt, utsnitt, bredde: svar.bredde, høyde: svar.hoyde };
+      },
+      utsnitt: utsnittnøkkel,
       ansikterIgjen: async (bytes) => {
         const a = await verden.analyserBilde(tilBase64(bytes));
         return erBildeanalyse(a) ? a.ansikter.length : null;
@@ -595,7 +605,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     if (m.sladdet) L.innebygdeBilder.push(MEDIETEKST.sladdet(hoved, m.sladdet, m.ansikter));
     if (m.settIgjen) L.innebygdeBilder.push(MEDIETEKST.settIgjen(hoved, m.settIgjen));
     if (m.ikkeTegnet) L.innebygdeBilder.push(MEDIETEKST.ikkeTegnet(hoved, m.ikkeTegnet));
-    return { bytes: m.bytes, malt: m.sladdet };
+    return { bytes: m.bytes, malt: m.sladdet, konvolutter: m.konvolutter };
   };
   /** Word, Excel and PowerPoint: the values replaced inside the package, which is then scrubbed whole. */
   const kontorgren = async (fil: LestDokument, xls: boolean): Promise<Grenutfall> => {
@@ -604,12 +614,22 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     const behold = (valg.behold ?? []).filter((b) => b.fileId === fil.id);
     let k: Awaited<ReturnType<typeof lagKontorkopi>>;
     let malt = 0;
+    let konvolutter: { bilde: Uint8Array; konvolutt: Uint8Array }[] = [];
     try {
       // An old Excel workbook is converted first; its copy is a workbook in the new format.
       let kilde = xls ? (await xlsTilXlsx(rå)).xlsx : rå;
       // The pictures are painted over before the text is replaced, so the scrub strips what the painter wrote too.
-      if (!xls) ({ bytes: kilde, malt } = await kontorbilder(fil, hoved, kilde));
-      k = await lagKontorkopi({ fileId: fil.id, kilde, liste, tokens, kart: tekstkart, kodeform, resolver, nøkkelId, behold, rettelser: egneRettelser, brutt });
+      if (!xls) ({ bytes: kilde, malt, konvolutter } = await kontorbilder(fil, hoved, kilde));
+      k = await lagKontorkopi({
+        fileId: fil.id, kilde, liste, tokens, kart: tekstkart, kodeform, resolver, nøkkelId, behold, rettelser: egneRettelser, brutt,
+        utsnitt: konvolutter.length > 0,
+      });
+      // The sealed cut-outs go into the painted pictures once the scrub has rewritten them.
+      if (konvolutter.length) {
+        const u = await lagUtsnitt(k.bytes, konvolutter, (b) => pngUtenMetadata(b) ?? jpegUtenMetadata(b) ?? b);
+        k = { ...k, bytes: u.bytes };
+        if (u.mangler) L.innebygdeBilder.push(MEDIETEKST.utenUtsnitt(hoved, u.mangler));
+      }
     } catch (e) {
       // A package that does not open, or unpacks past the limits, is named with the readers' own reason.
       return { skrevet: false, grunn: lesefeiltekst(rå, fil.ext.toLowerCase(), e) };

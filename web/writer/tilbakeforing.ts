@@ -22,7 +22,7 @@ import type { Filer, Mapper, Nøkler, Tegning } from './verden';
 import {
   FORKLARING, GRUNN_FILTYPE, HJEMMELFIL_NAVN, RAPPORT, TILBAKE_FREMDRIFT, TILBAKE_RAPPORT, fillinje, grunnIngenBildebehandling,
   grunnIngenUtsnitt, grunnUtsnittfeil,
-  linjeMappenavn, linjeSammeNavn, linjeUkjentFiltype, linjeUnøyaktigNavn, notatIkkeIListen, notatTvetydige, oppsummering,
+  linjeMappenavn, linjeSammeNavn, linjeUkjentFiltype, linjeUnøyaktigNavn, notatBilderGjortOm, notatBilderIkkeGjortOm, notatIkkeIListen, notatTvetydige, oppsummering,
   tilbakeføringsfeiltekst, type Tilbakeføringsfeilart,
 } from './tilbaketekster';
 
@@ -124,7 +124,7 @@ export async function tilbakeførFil(
   const art = ext.toLowerCase();
   if (TEKSTTYPER.has(art)) return tilbakeførTekstfil(bytes, nøkler, art === 'md');
   if (UTSNITTYPER.has(art)) return tilbakeførUtsnitt(art, bytes, nøkler, kodek);
-  if (filtypeFor(art)) return tilbakeførKontorfil(art, bytes, nøkler);
+  if (filtypeFor(art)) return tilbakeførKontorfil(art, bytes, nøkler, kodek);
   return ikkeSkrevet(GRUNN_FILTYPE);
 }
 
@@ -227,17 +227,25 @@ async function tilbakeførTekstfil(bytes: Uint8Array, nøkler: readonly Nøkkelo
   return { skrevet: true, bytes: ut, byttet, områder: 0, ukjente: sortert(ukjente), utenTekst: sortert(utenTekst), notater };
 }
 
-async function tilbakeførKontorfil(ext: string, bytes: Uint8Array, nøkler: readonly Nøkkelobjekt[]): Promise<Filtilbakeføring> {
+async function tilbakeførKontorfil(
+  ext: string,
+  bytes: Uint8Array,
+  nøkler: readonly Nøkkelobjekt[],
+  kodek: Lerretskodek | null,
+): Promise<Filtilbakeføring> {
   let r: Awaited<ReturnType<typeof tilbakeførKontor>>;
   try {
-    r = await tilbakeførKontor(bytes, kodeoppslag(nøkler));
+    r = await tilbakeførKontor(bytes, kodeoppslag(nøkler), { nøkler, kodek });
   } catch (e) {
     return ikkeSkrevet(lesefeiltekst(bytes, ext, e));
   }
   const notater: string[] = [];
   if (r.tvetydige.length > 0) notater.push(notatTvetydige(r.tvetydige));
   if (r.ikkeIListen.length > 0) notater.push(notatIkkeIListen(r.ikkeIListen));
-  return { skrevet: true, bytes: r.bytes, byttet: r.byttet, områder: 0, ukjente: sortert(r.ukjente), utenTekst: sortert(r.utenTekst), notater };
+  if (r.bilder > 0) notater.push(notatBilderGjortOm(r.bilder));
+  const ikke = r.bildefeil.length + r.utenKodek;
+  if (ikke > 0) notater.push(notatBilderIkkeGjortOm(ikke, r.utenKodek > 0), ...r.bildefeil);
+  return { skrevet: true, bytes: r.bytes, byttet: r.byttet, områder: r.områder, ukjente: sortert(r.ukjente), utenTekst: sortert(r.utenTekst), notater };
 }
 
 /**

@@ -52,6 +52,9 @@ export const notatTvetydige = (etiketter: readonly string[]): string =>
   `${etiketter.join(', ')} sto for mer enn én verdi; den første er brukt`;
 export const notatIkkeIListen = (etiketter: readonly string[]): string =>
   `${etiketter.join(', ')} står ikke i kodelisten og er ikke ført tilbake`;
+export const notatBilderGjortOm = (n: number): string => `${n} bilde(r) i dokumentet gjort om`;
+export const notatBilderIkkeGjortOm = (n: number, utenBildebehandling: boolean): string =>
+  `${n} bilde(r) i dokumentet kunne ikke gjøres om${utenBildebehandling ? ' (ingen bildebehandling)' : ''}`;
 
 // Lines about names in the folder's report.
 export const linjeMappenavn = (navn: string): string => `${navn} (mappen)`;
