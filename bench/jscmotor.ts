@@ -10,6 +10,7 @@ declare const naa: () => number;
 declare const topp: () => number;
 declare const MB: number;
 declare const __skrivRegex: (() => void) | undefined;
+declare const __regextid: Map<string, unknown> | undefined;
 
 const g = globalThis as unknown as { console: unknown };
 g.console = {
@@ -28,10 +29,14 @@ const tf = naa() - t;
 skriv(
   `finnFunn, ${tekst.length} tegn: ${Math.round(tekst.length / (tf / 1000))} tegn/s (${(tf / 1000).toFixed(1)} s), ${funn.length} funn, toppminne ${mb(topp())}`,
 );
-if (typeof __skrivRegex === "function") __skrivRegex();
+if (typeof __skrivRegex === "function") {
+  __skrivRegex();
+  __regextid?.clear();
+}
 t = naa();
 const r = rensTekst(tekst, tomTekstrensbok(), undefined, undefined, undefined, { tekst, funn });
 const tr = naa() - t;
 skriv(
   `rensTekst etter funnene: ${Math.round(tekst.length / (tr / 1000))} tegn/s (${(tr / 1000).toFixed(1)} s), ${r.steder.length} steder, toppminne ${mb(topp())}`,
 );
+if (typeof __skrivRegex === "function") __skrivRegex();
