@@ -44,6 +44,8 @@ maal_start() {
       for w in $(pgrep -f WebKitWebProcess); do
         pp=$(ps -o ppid= -p "$w" | tr -d ' ')
         [ -n "$pp" ] || continue
+        # Only this run's program: another run of the same build may be under way beside it.
+        tr '\0' '\n' < "/proc/$pp/environ" 2>/dev/null | grep -qx "HOME=$HOME" || continue
         case "$(tr '\0' ' ' < "/proc/$pp/cmdline" 2>/dev/null)" in
           *"$nivra $1"*) r=$(awk '/VmHWM/{print $2}' "/proc/$w/status" 2>/dev/null)
             if [ -n "$r" ] && [ "$r" -gt "$t" ]; then t=$r; echo "$t" > "$HOME/webtopp"; fi ;;
