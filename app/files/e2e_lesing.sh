@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end test of reading: the real program under X lists a generated folder, reads
-# each file through read_file_b64 and decodes it with the page's read dispatch.
+# each file (through a file link of the page scheme) and decodes it with the page's read
+# dispatch; read_file_b64 and the link refuse the same files with the same texts.
 # Usage: e2e_lesing.sh <nivra-e2e> <repository root>
 set -uo pipefail
 testprog="$1" rot="$2"
@@ -62,4 +63,10 @@ const txt = s.lest['under/notat.txt'];
 assert.equal(txt.text, 'Kari\r\nØy\r\n');
 assert.deepEqual(txt.rader, [['Kari', 'Øy']]);
 assert.equal(s.fifo, `Kunne ikke lese ${hjem}/valgt/../ror: Ikke en vanlig fil: «ror»`);
+// Through a link of the page scheme: the same bytes once, then refused; a refused file with
+// the command's own text.
+assert.deepEqual(s.lenker, {
+  skjema: 'app:', lenke: '/.fil/…', første: [200, 'application/octet-stream', true], andre: 404,
+  fifoLenke: `Kunne ikke lese ${hjem}/valgt/../ror: Ikke en vanlig fil: «ror»`,
+});
 NODE

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "files/fillenker.h"
 #include "files/liste.h"
 #include "files/pdfvisning.h"
 #include "files/utskrift.h"
@@ -47,6 +48,12 @@ void registrer_kommandoer(Kommandotabell& t, Skrivebord skrivebord) {
     auto b64 = read_file_b64(path);
     if (!b64) return b64.feil();
     return json(std::move(*b64));
+  });
+  // The same files as read_file_b64, fetched by the page from the scheme as bytes; the
+  // reading is the scheme's, on a worker.
+  t.legg_til("fil_lenke", Modus::S, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    return json(lag_fillenke(a.tekst("path")));
   });
   t.legg_til("lagre_tekstfil", Modus::S, [](const Kall& k) -> Svar {
     Argumenter a(k);

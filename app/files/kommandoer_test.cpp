@@ -10,6 +10,7 @@
 
 #include "core/base64.h"
 #include "core/filer.h"
+#include "files/fillenker.h"
 #include "platform/dialoger.h"
 
 using namespace nivra;
@@ -114,6 +115,44 @@ TEST_F(Kommandoer, ReadFileGivesBase64OfRegularFilesOnly) {
 
   auto stor = files::read_file_b64(p.string(), 4);
   EXPECT_EQ(stor.feiltekst(), "Kunne ikke lese " + p.string() + ": Filen er for stor: «a.bin»");
+}
+
+TEST_F(Kommandoer, FileLinksNameATokenNotThePathAndWorkOnce) {
+  std::string bytes("\x00\xff Bj\xc3\xb8rn", 9);
+  auto p = fil("a b.bin", bytes);
+  auto s = kjor("fil_lenke", {{"path", p.string()}});
+  ASSERT_TRUE(s.ok());
+  auto lenke = s->get<std::string>();
+  ASSERT_EQ(lenke.rfind(files::LENKEROT, 0), 0u);
+  EXPECT_EQ(lenke.size(), std::string(files::LENKEROT).size() + 32);
+  EXPECT_EQ(lenke.find("a b"), std::string::npos);
+  EXPECT_NE(kjor("fil_lenke", {{"path", p.string()}})->get<std::string>(), lenke) << "every link its own token";
+
+  auto sti = files::ta_fillenke(lenke);
+  ASSERT_TRUE(sti);
+  EXPECT_EQ(*sti, p.string());
+  EXPECT_FALSE(files::ta_fillenke(lenke)) << "a link works once";
+  const std::vector<std::string> falske = {"/index.html", "/.fil/", "/.fil/../a.bin", "/.fil/" + std::string(32, '0'), lenke + "0"};
+  for (const auto& falsk : falske)
+    EXPECT_FALSE(files::ta_fillenke(falsk)) << falsk;
+
+  auto svar = files::fillenkesvar(*sti);
+  EXPECT_EQ(svar.status, 200);
+  EXPECT_EQ(svar.kropp, bytes);
+  // The same refusals as read_file_b64, with its texts.
+  auto fifo = rot_ / "ror";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& f : {fifo.string(), (rot_ / "borte").string()}) {
+    auto nei = files::fillenkesvar(f);
+    EXPECT_EQ(nei.status, 404);
+    EXPECT_EQ(nei.kropp, feiltekst("read_file_b64", {{"path", f}}));
+  }
+  EXPECT_EQ(files::ukjent_fillenke().status, 404);
+
+  // Links never fetched are forgotten, oldest first, beyond the limit.
+  auto forste = files::lag_fillenke(p.string());
+  for (std::size_t i = 0; i < files::MAKS_LENKER; i++) (void)files::lag_fillenke(p.string());
+  EXPECT_FALSE(files::ta_fillenke(forste));
 }
 
 TEST_F(Kommandoer, SaveTextFileRefusesOtherPathsAndReplacesInOneStep) {

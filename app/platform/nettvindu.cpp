@@ -49,12 +49,13 @@ Vindu* finn_vindu(const std::string& etikett) {
 
 // --- the page scheme ---------------------------------------------------------------
 
-void svar_skjema(WebKitURISchemeRequest* req, gpointer) {
-  const char* sti = webkit_uri_scheme_request_get_path(req);
-  Nettsvar s = T && T->valg.nettsted ? T->valg.nettsted(sti ? sti : "/") : Nettsvar{404, "Ikke funnet", {}};
-  GBytes* bytes = g_bytes_new(s.kropp.data(), s.kropp.size());
+void fullfor_skjema(WebKitURISchemeRequest* req, Nettsvar s) {
+  // The body is handed over, not copied: a file's bytes can be large.
+  auto* kropp = new std::string(std::move(s.kropp));
+  GBytes* bytes = g_bytes_new_with_free_func(
+      kropp->data(), kropp->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, kropp);
   GInputStream* strom = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* resp = webkit_uri_scheme_response_new(strom, static_cast<gint64>(s.kropp.size()));
+  WebKitURISchemeResponse* resp = webkit_uri_scheme_response_new(strom, static_cast<gint64>(g_bytes_get_size(bytes)));
   webkit_uri_scheme_response_set_status(resp, static_cast<guint>(s.status), nullptr);
   // Content-Type must travel in the headers: once headers are set, the response's own
   // content type is ignored, and strict MIME checks then refuse scripts.
@@ -65,6 +66,24 @@ void svar_skjema(WebKitURISchemeRequest* req, gpointer) {
   g_object_unref(resp);
   g_object_unref(strom);
   g_bytes_unref(bytes);
+}
+
+void svar_skjema(WebKitURISchemeRequest* req, gpointer) {
+  const char* p = webkit_uri_scheme_request_get_path(req);
+  std::string sti = p ? p : "/";
+  if (T && T->valg.nettsted_senere) {
+    g_object_ref(req);
+    bool senere = T->valg.nettsted_senere(sti, [req](Nettsvar s) {
+      auto delt = std::make_shared<Nettsvar>(std::move(s));
+      pa_hovedtraad([req, delt]() {
+        fullfor_skjema(req, std::move(*delt));
+        g_object_unref(req);
+      });
+    });
+    if (senere) return;
+    g_object_unref(req);
+  }
+  fullfor_skjema(req, T && T->valg.nettsted ? T->valg.nettsted(sti) : Nettsvar{404, "Ikke funnet", {}});
 }
 
 // --- the command channel -----------------------------------------------------------

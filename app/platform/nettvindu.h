@@ -22,6 +22,9 @@ struct Nettsvar {
   std::vector<std::pair<std::string, std::string>> hoder;  // Content-Type among them
 };
 using Nettsted = std::function<Nettsvar(const std::string& sti)>;
+// Answers of the page scheme that come later, made off the main thread (a file's bytes):
+// true when `sti` is one of them, and `ferdig` is then called once, from any thread.
+using SenereNettsted = std::function<bool(const std::string& sti, std::function<void(Nettsvar)> ferdig)>;
 
 // Answers one page message exactly once; may be called from any thread.
 using Svarkanal = std::function<void(Result<std::string>)>;
@@ -75,6 +78,7 @@ struct Skrivebordsvalg {
   std::filesystem::path webbuffer; // its cache
   std::string skjema = "app";      // the page scheme
   Nettsted nettsted;
+  SenereNettsted nettsted_senere;
   Meldingsmottaker mottaker;
   Navigasjonsvakt vakt;
   Vinduvalg hovedvindu;

@@ -17,6 +17,7 @@
 
 #include "core/filer.h"
 #include "core/kommando.h"
+#include "files/fillenker.h"
 #include "platform/dialoger.h"
 #include "platform/filvelger.h"
 #include "platform/nettvindu.h"
@@ -334,6 +335,15 @@ int kjor_program(int argc, char** argv) {
   valg.unik = unik;
 #endif
   valg.nettsted = [k = std::move(*kontekst)](const std::string& sti) { return svar_pa(k, sti); };
+  // A file's bytes for the page (a link of fil_lenke), read on a worker: a large file must
+  // not hold the window.
+  valg.nettsted_senere = [arbeid](const std::string& sti, std::function<void(plattform::Nettsvar)> ferdig) {
+    if (sti.rfind(files::LENKEROT, 0) != 0) return false;
+    auto fil = files::ta_fillenke(sti);
+    if (!fil) ferdig(files::ukjent_fillenke());
+    else arbeid([fil = std::move(*fil), ferdig]() { ferdig(files::fillenkesvar(fil)); });
+    return true;
+  };
   valg.vakt = [](const std::string& url) { return tillat_navigasjon(url); };
   valg.mottaker = [tabell, arbeid](const std::string& vindu, std::string melding, plattform::Svarkanal svar) {
     Kall kall;

@@ -183,6 +183,8 @@ export const KOMMANDOER = {
   list_documents: k<{ root: string }, ListedFile[]>(),
   list_ukjente: k<{ root: string }, string[]>(),
   read_file_b64: k<{ path: string }, string>(),
+  /** A one-time link under the page scheme through which fetch() gets the same file's bytes. */
+  fil_lenke: k<{ path: string }, string>(),
   write_file_b64: k<{ path: string; data: string }>(),
   write_text_file: k<{ path: string; text: string }>(),
   lagre_tekstfil: k<{ sti: string; b64: string }>(),

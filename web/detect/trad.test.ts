@@ -244,3 +244,47 @@ describe('the worker pool', () => {
     assert.equal(trådstatus().tilstand, 'i bruk');
   });
 });
+
+describe('the pool under a memory budget', () => {
+  /** In-line workers that count the ones made and ended, and keep every message. */
+  function tellende() {
+    const meldinger: Arbeidermelding[] = [];
+    let laget = 0;
+    let endt = 0;
+    const w = innebygd((m) => {
+      meldinger.push(m);
+      return behandleMelding(m);
+    });
+    const lag = () => {
+      laget += 1;
+      const t = w.lag();
+      t.terminate = () => void (endt += 1);
+      return t;
+    };
+    return { lag, meldinger, tall: () => ({ laget, endt }) };
+  }
+
+  it('shares a long text over only as many workers as its allowance pays engines for', async () => {
+    const tekst = langTekst(TRÅDGRENSE);
+    // 20 bytes a character pays for one more engine of this size, not for two.
+    for (const [motor, andeler] of [[20 * tekst.length, 2], [20 * tekst.length + 1, 0]] as const) {
+      const p = tellende();
+      settTrådfabrikk(p.lag, 4, TRÅDGRENSE, { motor });
+      assert.deepEqual((await finnFunnITråd(tekst, 'd')).map(utenId), finnFunn(tekst, 'd').map(utenId));
+      assert.equal(p.meldinger.filter((m) => m.blokktekster).length, andeler, `motor ${motor}`);
+    }
+  });
+
+  it('ends the idle workers after a long text, and the next workers\' ids never meet the earlier ones', async () => {
+    const p = tellende();
+    settTrådfabrikk(p.lag, 3, TRÅDGRENSE, { frigi: TRÅDGRENSE });
+    const tekst = langTekst(TRÅDGRENSE);
+    const første = await finnFunnITråd(tekst, 'd');
+    assert.equal(p.tall().endt, p.tall().laget, 'every worker ended');
+    const andre = await finnFunnITråd(tekst, 'd');
+    assert.ok(p.tall().laget > 3, 'new workers made for the second text');
+    assert.deepEqual(andre.map(utenId), første.map(utenId));
+    const ider = [...første, ...andre].map((f) => f.id);
+    assert.equal(new Set(ider).size, ider.length);
+  });
+});

@@ -67,9 +67,29 @@ type Ventende = { ok: (s: Arbeidersvar) => void; feil: (e: Error) => void; plass
  */
 export const DELEGRENSE = 1_000_000;
 
+/**
+ * What one more copy of the engine costs in the web process (measured there: the worker's
+ * engine with its word tables, about 150 MB). A long text is shared over as many workers as
+ * its own memory allowance (20 bytes a character) pays for, so a larger pool never costs
+ * more than the text is allowed; below 7.5 million characters that is one worker.
+ */
+export const MOTORMINNE = 150 * 1024 * 1024;
+const MINNE_PER_TEGN = 20;
+
+/**
+ * After a text of this length the idle workers are ended: each keeps the heap that text grew
+ * in it, which the cleaning that follows would otherwise have to fit beside. A new worker
+ * costs its engine's start, which is small beside detecting such a text.
+ */
+export const FRIGIGRENSE = 2_000_000;
+
 let fabrikk: Trådfabrikk = standardFabrikk;
 let antall: number | null = null;
 let delFra = DELEGRENSE;
+let motorminne: number | null = MOTORMINNE;
+let frigiFra = FRIGIGRENSE;
+/** Workers made so far; each one's ids get a prefix of its own, also after others ended. */
+let laget = 0;
 const plasser: Arbeiderplass[] = [];
 let utilgjengelig = false;
 let sisteFeil: string | undefined;
@@ -111,8 +131,9 @@ function lagPlass(): Arbeiderplass | null {
       tråd: t,
       underveis: 0,
       lærte: '',
-      prefiks: plasser.length === 0 ? 't' : `t${plasser.length}.`,
+      prefiks: laget === 0 ? 't' : `t${laget}.`,
     };
+    laget += 1;
     t.onmessage = (e) => {
       const v = ventende.get(e.data.nr);
       if (!v) return;
@@ -254,7 +275,7 @@ async function overPoolen(
   valg?: Deteksjonsvalg,
 ): Promise<Funn[]> {
   const tekster = blokktekster({ tekst, fileId, blokker, rader, valg });
-  const andeler = iAndeler(tekster, poolstørrelse());
+  const andeler = iAndeler(tekster, delAntall(tekst.length));
   const svar = await Promise.all(
     andeler.map(async (a) => {
       const plass = hentPlass();
@@ -271,6 +292,25 @@ async function overPoolen(
   return funnFra(await send(plass, { ...melding(tekst, fileId, blokker, rader, valg), forhånd }));
 }
 
+/** How many workers share a long text: as many as its memory allowance pays engines for. */
+function delAntall(lengde: number): number {
+  if (motorminne === null) return poolstørrelse();
+  return Math.max(1, Math.min(poolstørrelse(), 1 + Math.floor((MINNE_PER_TEGN * lengde) / motorminne)));
+}
+
+/** Ends the workers that have nothing to do, so the heaps they grew go back. */
+function frigiLedige(): void {
+  for (let i = plasser.length - 1; i >= 0; i--) {
+    if (plasser[i].underveis > 0) continue;
+    const [p] = plasser.splice(i, 1);
+    try {
+      p.tråd.terminate();
+    } catch {
+      // Already gone.
+    }
+  }
+}
+
 /** Findings of one text; long texts in the worker pool, everything else on this thread. */
 export async function finnFunnITråd(
   tekst: string,
@@ -283,10 +323,12 @@ export async function finnFunnITråd(
   const plass = hentPlass();
   if (!plass) return iSkiver(tekst, fileId, blokker, rader, valg);
   try {
-    if (poolstørrelse() > 1 && tekst.length >= delFra) return await overPoolen(tekst, fileId, blokker, rader, valg);
+    if (delAntall(tekst.length) > 1 && tekst.length >= delFra) return await overPoolen(tekst, fileId, blokker, rader, valg);
     return funnFra(await send(plass, melding(tekst, fileId, blokker, rader, valg)));
   } catch {
     return utilgjengelig ? iSkiver(tekst, fileId, blokker, rader, valg) : finnFunn(tekst, fileId, blokker, rader, valg);
+  } finally {
+    if (tekst.length >= frigiFra) frigiLedige();
   }
 }
 
@@ -340,14 +382,23 @@ export function trådstatus(): Trådstatus {
 
 /**
  * Tests and benchmarks put their own worker maker in place, with the pool's size (one worker
- * when a maker is given without it) and the length from which a text is shared over it, and
- * start from a fresh driver.
+ * when a maker is given without it), the length from which a text is shared over it, the
+ * memory an engine is counted at (`motor`; none: a text is shared over the whole pool) and
+ * the length after which idle workers are ended, and start from a fresh driver.
  */
-export function settTrådfabrikk(ny: Trådfabrikk | null, størrelse?: number, deleFra: number = TRÅDGRENSE): void {
+export function settTrådfabrikk(
+  ny: Trådfabrikk | null,
+  størrelse?: number,
+  deleFra: number = TRÅDGRENSE,
+  { motor = null, frigi = FRIGIGRENSE }: { motor?: number | null; frigi?: number } = {},
+): void {
   for (const p of plasser.splice(0)) p.tråd.terminate();
   fabrikk = ny ?? standardFabrikk;
   antall = ny ? Math.max(1, størrelse ?? 1) : null;
   delFra = ny ? deleFra : DELEGRENSE;
+  motorminne = ny ? motor : MOTORMINNE;
+  frigiFra = ny ? frigi : FRIGIGRENSE;
+  laget = 0;
   utilgjengelig = false;
   sisteFeil = undefined;
   skiver = 0;

@@ -3,10 +3,9 @@
 // cache of file bytes for the renderers.
 import { kall } from '../boot/bro';
 import { alleTyper, type Funn } from '../detect';
-import { listDokumenter } from './filtilgang';
+import { lesFil, listDokumenter } from './filtilgang';
 import { lesDokument } from '../documents';
 import { lestDokument, type LestDokument, type ListedFile } from '../documents';
-import { fraBase64 } from '../documents';
 import { lesMappe, type Lesehendelser, type Mappebuffer, type Mappelesing, type Utvalg } from './mappe';
 
 export { listDokumenter };
@@ -43,7 +42,7 @@ export async function lesFilbytes(fil: { path: string }): Promise<Uint8Array> {
   const har = bytebuffer.get(fil.path);
   if (har) return har;
   const gen = generasjon;
-  const bytes = fraBase64(await kall('read_file_b64', { path: fil.path }));
+  const bytes = await lesFil(fil.path);
   // A cache emptied while the read was under way stays empty.
   if (gen === generasjon) bytebuffer.set(fil.path, bytes);
   return bytes;

@@ -2,8 +2,9 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import type { Tokenkart } from '../detect/tokens';
 import { lagErstatningsliste, type Listefunn } from './erstatningsliste';
+import { finnFunn, tildelPseudonymer } from '../detect';
 import {
-  byttUt, byttUtMedBase64, erBeløp, erMånedOgÅrIDato, finnForekomster, iStiEllerNettadresse, stårAlene, tallmønster,
+  byttUt, byttUtMedBase64, erBeløp, erMånedOgÅrIDato, finnForekomster, finnForekomsterIBiter, iStiEllerNettadresse, stårAlene, tallmønster,
 } from './forekomster';
 
 const funn = (type: Listefunn['type'], text: string, entityKey: string, ekstra: Partial<Listefunn> = {}): Listefunn => ({
@@ -248,4 +249,49 @@ test('a short name that is also a word, before a small number', () => {
     ['mai kom', 'mai kom'],
   ];
   for (const [inn, ut] of tilfeller) assert.equal(byttUt(inn, finnForekomster(inn, l, k, 'd1')), ut, inn);
+});
+
+test('a long text searched in windows gives the spans of the whole text, places across a cut included', () => {
+  let x = 7;
+  const tilf = (n: number) => ((x = (x * 1103515245 + 12345) >>> 0) % n);
+  const navn = ['Kari Nordmann', 'Ola Hansen', 'Tor Berg', 'Anne-Lise Dahl', 'Bjørn Ødegård', 'Line Olsen'];
+  const biter = [
+    () => `${navn[tilf(6)]} møtte til samtale om saken i dag.`,
+    () => `Fødselsnummer: 150385 23462. Kontonummer 8601 11 17947.`,
+    () => `Send svar til ${navn[tilf(6)].split(' ')[0].toLowerCase()}.berg@eksempel.no innen fredag.`,
+    () => `Saksnr:\n21/${1000 + tilf(9000)}`,
+    () => `Vår ref: 2021/${tilf(9999)}-2, mottatt 12.03.2021.`,
+    () => `Bilen med kjennemerke EL ${10000 + tilf(89999)} ble sett ved torget.`,
+    () => `Fnr 150385\n23462 står delt over en linje.`,
+    () => `Fila ligger i C:\\Saker\\${navn[tilf(6)]}.docx og /home/kari/${navn[tilf(6)].replace(' ', '_')}.pdf`,
+    () => `Hei ${navn[tilf(6)].split(' ')[0]}, takk for sist! Tors dag passer.`,
+    () => `Med vennlig hilsen\n${navn[tilf(6)]}\nRådgiver`,
+    () => `Line manager ${'og mer tekst '.repeat(tilf(4))}uten personer.`,
+  ];
+  const lag = (lengde: number, skille: () => string): string => {
+    let t = '';
+    while (t.length < lengde) t += biter[tilf(biter.length)]() + skille();
+    return t;
+  };
+  const tekster = [
+    lag(30_000, () => (tilf(3) === 0 ? '\n\n' : tilf(2) ? ' ' : '\n')),
+    // No line breaks at all: every window edge falls inside the one line.
+    lag(12_000, () => ' '),
+    lag(8_000, () => '\n'),
+  ];
+  const bit = 700;
+  for (const tekst of tekster) {
+    const funnet = finnFunn(tekst, 'd1').map((f) => ({ ...f, fileId: 'd1' }));
+    const l = lagErstatningsliste(funnet);
+    const k = tildelPseudonymer(funnet, 'nivra');
+    for (const e of l) if (!k.has(e.entityKey)) k.set(e.entityKey, '[PERSON_99]');
+    for (const valg of [{}, { ocr: true }, { linjekant: true }]) {
+      const hel = finnForekomster(tekst, l, k, undefined, valg);
+      const iBiter = finnForekomsterIBiter(tekst, l, k, undefined, valg, bit, 1200);
+      assert.deepEqual(iBiter, hel, JSON.stringify(valg));
+      assert.ok(hel.length > tekst.length / 200, 'the fixture holds many places');
+    }
+    const over = finnForekomster(tekst, l, k).filter((s) => Math.floor(s.start / bit) !== Math.floor((s.end - 1) / bit));
+    assert.ok(over.length > 0, 'some place lies across a cut');
+  }
 });

@@ -369,8 +369,86 @@ const PARTIKKEL = /^(al|el|ul|abu|abd|ben|bin|ibn|bint|ait|ou)$/iu;
 const UNNTAK_S = new Set(['this', 'thus', 'his', 'has', 'was', 'yes', 'its', 'is', 'as', 'us']);
 const ETTER_INITIAL = /^(?:$|[\s,;:)!?»"'’])/u;
 
+/**
+ * Texts longer than this are searched in windows of about this many characters, each with
+ * `KANT` characters of the text on either side, so the search's own tables (normal forms,
+ * trigram positions, taken marks) stay the size of a window however long the text is, and a
+ * needle is looked up through a window's trigram table instead of scanning the whole text.
+ */
+export const BIT = 1 << 20;
+/**
+ * Context on either side of a window: more than any test looks (400 characters before a
+ * label value, 300 each way around a path) and any place is long, so a place near a window's
+ * edge is judged on the same characters as in the whole text.
+ */
+export const KANT = 4096;
+
 /** Every place of the list's entries in the text, as token spans sorted by start. */
 export function finnForekomster(
+  tekst: string,
+  liste: Erstatningsliste,
+  tokens: Tokenkart,
+  dokument?: string,
+  valg: Søkevalg = {},
+): Tokenspenn[] {
+  if (tekst.length > BIT + 2 * KANT && kanDeles(liste, dokument)) return finnForekomsterIBiter(tekst, liste, tokens, dokument, valg);
+  return iEttStykke(tekst, liste, tokens, dokument, valg);
+}
+
+/**
+ * Whether the search may be cut into windows: not when a value's column is judged by the
+ * document's header line, or kept e-mails are looked for over the whole document.
+ */
+function kanDeles(liste: Erstatningsliste, dokument?: string): boolean {
+  if (dokument === undefined) return true;
+  if (liste.beholdt?.get(dokument)?.length) return false;
+  return !liste.some((e) => e.kolonner?.[dokument] !== undefined);
+}
+
+/** Where a window may begin near `mål`: the start of its line, unless the line is very long. */
+function vindusstart(tekst: string, mål: number, kant: number): number {
+  if (mål <= 0) return 0;
+  const l = tekst.lastIndexOf('\n', mål - 1) + 1;
+  return mål - l <= kant ? l : mål;
+}
+
+/** Where a window may end near `mål`: after its line's break, unless the line is very long. */
+function vindusslutt(tekst: string, mål: number, kant: number): number {
+  if (mål >= tekst.length) return tekst.length;
+  const l = tekst.indexOf('\n', mål);
+  return l >= 0 && l - mål < kant ? l + 1 : Math.min(tekst.length, mål + kant);
+}
+
+/**
+ * The search in windows: the text is cut into pieces of `bit` characters, each searched with
+ * `kant` characters of context on either side (widened to whole lines), and a piece keeps
+ * the spans that begin in it. A place across a cut lies whole in the window of the piece it
+ * begins in, so the spans are those of the whole text.
+ */
+export function finnForekomsterIBiter(
+  tekst: string,
+  liste: Erstatningsliste,
+  tokens: Tokenkart,
+  dokument?: string,
+  valg: Søkevalg = {},
+  bit = BIT,
+  kant = KANT,
+): Tokenspenn[] {
+  const ut: Tokenspenn[] = [];
+  for (let a = 0; a < tekst.length; a += bit) {
+    const b = Math.min(tekst.length, a + bit);
+    const fra = vindusstart(tekst, a - kant, kant);
+    const til = vindusslutt(tekst, b + kant, kant);
+    for (const s of iEttStykke(tekst.slice(fra, til), liste, tokens, dokument, valg)) {
+      const start = s.start + fra;
+      if (start < a || start >= b) continue;
+      ut.push({ ...s, start, end: s.end + fra });
+    }
+  }
+  return ut;
+}
+
+function iEttStykke(
   tekst: string,
   liste: Erstatningsliste,
   tokens: Tokenkart,

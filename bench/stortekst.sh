@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Large-text benchmark (not a test): `nivra tekst rens` of one generated Norwegian text of 1, 5
+# and 50 MB by default, and `nivra rens` of a folder holding one text file of the largest size,
+# each beside reading the file alone (`cat`) and one regular-expression pass over the same text
+# (the floor), with the peak memory of the web process (read from its own status while it
+# runs) beside the aim of 200 MB plus 20 bytes per character, characters per second beside the
+# aim of 500,000, the load average, and a digest of every cleaned text and copy (the same
+# digest before and after a change shows the change kept its results).
+# Usage: bash bench/stortekst.sh [MB[,MB…]] [folder MB]   (after a build in build/)
+# NIVRA_PROGRAM=path measures another build (an earlier commit's); NIVRA_UTEN_MAPPE=1 skips
+# the folder run.
+set -uo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+storrelser="${1:-1,5,50}"
+nivra="${NIVRA_PROGRAM:-$here/build/app/shell/nivra}"
+[ -x "$nivra" ] || { echo "bygg først: cmake --build build" >&2; exit 1; }
+
+if [ -z "${NIVRA_BENK_INDRE:-}" ]; then
+  hjem="$(mktemp -d)"
+  trap 'rm -rf "$hjem"' EXIT
+  mkdir -p "$hjem/data" "$hjem/cache" "$hjem/config" "$hjem/run"
+  chmod 700 "$hjem/run"
+  export HOME="$hjem" XDG_DATA_HOME="$hjem/data" XDG_CACHE_HOME="$hjem/cache" XDG_CONFIG_HOME="$hjem/config" \
+         XDG_RUNTIME_DIR="$hjem/run" NO_AT_BRIDGE=1 NIVRA_BENK_INDRE=1 NIVRA_BENK_ROT="$here"
+  if [ -n "${DISPLAY:-}" ]; then dbus-run-session -- bash "$0" "$@"
+  else xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" dbus-run-session -- bash "$0" "$@"; fi 2> >(grep -v "fd limit" >&2)
+  exit $?
+fi
+eval "$(printf 'nivra-benk' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
+eval "$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)" || true
+cd "$HOME"
+IFS=',' read -r -a mbs <<< "$storrelser"
+mappemb="${2:-${mbs[${#mbs[@]}-1]}}"
+
+ms_naa() { echo $(($(date +%s%N) / 1000000)); }
+last() { cut -d' ' -f1 /proc/loadavg; }
+
+# The peak of the web process whose parent is this run's program, in kB, into $HOME/webtopp.
+maal_start() {
+  echo 0 > "$HOME/webtopp"
+  (
+    t=0
+    while :; do
+      for w in $(pgrep -f WebKitWebProcess); do
+        pp=$(ps -o ppid= -p "$w" | tr -d ' ')
+        [ -n "$pp" ] || continue
+        # Only this run's program: another run of the same build may be under way beside it.
+        tr '\0' '\n' < "/proc/$pp/environ" 2>/dev/null | grep -qx "HOME=$HOME" || continue
+        case "$(tr '\0' ' ' < "/proc/$pp/cmdline" 2>/dev/null)" in
+          *"$nivra $1"*) r=$(awk '/VmHWM/{print $2}' "/proc/$w/status" 2>/dev/null)
+            if [ -n "$r" ] && [ "$r" -gt "$t" ]; then t=$r; echo "$t" > "$HOME/webtopp"; fi ;;
+        esac
+      done
+      sleep 0.5
+    done
+  ) &
+  maaler=$!
+}
+maal_stopp() { kill "$maaler" 2>/dev/null; wait "$maaler" 2>/dev/null; cat "$HOME/webtopp"; }
+
+lag_tekst() {  # MB file
+  node --input-type=module -e "
+    import { lagAvsnitt } from '$NIVRA_BENK_ROT/bench/korpus.mjs';
+    import { writeFileSync } from 'node:fs';
+    writeFileSync('$2', lagAvsnitt($1, 30).join('\n\n'));"
+}
+
+# Characters of a file, and the time of one regular-expression pass over it (the floor).
+gulv() {
+  node -e "
+    const t = require('node:fs').readFileSync('$1', 'utf8');
+    const t0 = performance.now();
+    const n = [...t.matchAll(/\p{Lu}\p{Ll}+ \p{Lu}\p{Ll}+|\d{6} ?\d{5}/gu)].length;
+    console.log(t.length, Math.round(performance.now() - t0), n);"
+}
+
+rate() { awk -v n="$1" -v ms="$2" 'BEGIN { printf "%d", (ms > 0 ? n * 1000 / ms : 0) }'; }
+aim_mb() { awk -v n="$1" 'BEGIN { printf "%d", (200 * 1048576 + 20 * n) / 1048576 }'; }
+
+"$nivra" grupper >/dev/null 2>&1  # warm-up: libraries and fonts in the page cache
+t0=$(ms_naa); "$nivra" grupper >/dev/null 2>&1; start=$(($(ms_naa) - t0))
+echo "motorstart (nivra grupper): ${start} ms; last $(last)"
+
+for mb in "${mbs[@]}"; do
+  lag_tekst "$mb" "tekst-$mb.txt"
+  read -r tegn tg _ < <(gulv "tekst-$mb.txt")
+  t0=$(ms_naa); cat "tekst-$mb.txt" > /dev/null; tc=$(($(ms_naa) - t0))
+  maal_start "tekst"
+  t0=$(ms_naa)
+  "$nivra" tekst rens --godta-vilkar < "tekst-$mb.txt" > "svar-$mb.json" 2> "feil-$mb.txt"
+  kode=$?
+  tr=$(($(ms_naa) - t0))
+  topp=$(maal_stopp)
+  sum=$(python3 -c "import json,hashlib,sys; s=json.load(open('svar-$mb.json')); t=s.get('tekst',''); print(hashlib.sha256(t.encode()).hexdigest()[:12], s.get('byttet'))" 2>/dev/null || echo "ingen-svar -")
+  echo "tekst rens $mb MB: $tegn tegn, kode $kode, ${tr} ms, $(rate "$tegn" "$tr") tegn/s (mål 500000; utover motorstarten $(rate "$tegn" $((tr - start))) tegn/s); toppminne nettprosessen $((topp / 1024)) MB (mål høyst $(aim_mb "$tegn") MB); kopien $sum; last $(last)"
+  echo "  lesing alene (cat) ${tc} ms; ett regex-pass ${tg} ms, $(rate "$tegn" "$tg") tegn/s (gulvet)"
+  [ "$kode" -eq 0 ] || head -c 400 "feil-$mb.txt"
+done
+
+[ -n "${NIVRA_UTEN_MAPPE:-}" ] && exit 0
+rm -rf Stor && mkdir -p Stor
+[ -f "tekst-$mappemb.txt" ] || lag_tekst "$mappemb" "tekst-$mappemb.txt"
+cp "tekst-$mappemb.txt" Stor/stor.txt
+read -r tegn tg _ < <(gulv Stor/stor.txt)
+t0=$(ms_naa); cat Stor/stor.txt > /dev/null; tc=$(($(ms_naa) - t0))
+maal_start "rens"
+t0=$(ms_naa)
+"$nivra" rens Stor --uten-prosjekt --godta-vilkar --kodeform lapp --ut "$HOME" --stille > mappesvar.json 2> mappefeil.txt
+kode=$?
+tr=$(($(ms_naa) - t0))
+topp=$(maal_stopp)
+kopi=$(find "$HOME"/Stor-klar* -name 'stor*.txt' 2>/dev/null | head -1)
+sum=$([ -n "$kopi" ] && sha256sum "$kopi" | cut -c1-12 || echo "ingen-kopi")
+echo "rens av en mappe med én tekstfil på $mappemb MB: $tegn tegn, kode $kode, ${tr} ms, $(rate "$tegn" "$tr") tegn/s; toppminne nettprosessen $((topp / 1024)) MB (mål høyst $(aim_mb "$tegn") MB); kopien $sum; last $(last)"
+echo "  lesing alene (cat) ${tc} ms; ett regex-pass ${tg} ms (gulvet)"
+[ "$kode" -eq 0 ] || head -c 400 mappefeil.txt
