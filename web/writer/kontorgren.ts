@@ -73,7 +73,8 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
   const forekomster = (tekst: string, valg?: Parameters<Kontorfinner>[1]): Tokenspenn[] => {
     const nøkkel = `${JSON.stringify(valg ?? {})}\u0000${tekst}`;
     let steder = søkt.get(nøkkel);
-    if (!steder) søkt.set(nøkkel, (steder = finnForekomster(tekst, o.liste, prøve, o.fileId, { ...valg, brutt: o.brutt })));
+    if (!steder)
+      søkt.set(nøkkel, (steder = finnForekomster(tekst, o.liste, prøve, o.fileId, { ...valg, brutt: o.brutt })));
     return steder;
   };
   const pass = async () => {
