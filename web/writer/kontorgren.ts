@@ -67,6 +67,18 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
       ? await iLeserekkefølge(o, prøve, plass, rettelser)
       : null;
 
+  // A package repeats its texts (attribute values, style names, the same run in every reading of
+  // a part, the second pass): each text is searched once per option set. The search is a function
+  // of the text alone within one file; what it adds to the broken set is added again by the same
+  // text, so the places are kept, not the work.
+  const søkt = new Map<string, Tokenspenn[]>();
+  const forekomster = (tekst: string, valg?: Parameters<Kontorfinner>[1]): Tokenspenn[] => {
+    const nøkkel = `${JSON.stringify(valg ?? {})}\u0000${tekst}`;
+    let steder = søkt.get(nøkkel);
+    if (!steder)
+      søkt.set(nøkkel, (steder = finnForekomster(tekst, o.liste, prøve, o.fileId, { ...valg, brutt: o.brutt })));
+    return steder;
+  };
   const pass = async () => {
     const beholdte: string[] = [];
     // Each place's label goes through the corrections: in the reader's order when a first pass
@@ -84,7 +96,7 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
     const rader = new Map<string, string>();
     let byttet = 0;
     const finn: Kontorfinner = (tekst, valg) => {
-      const steder = finnForekomster(tekst, o.liste, prøve, o.fileId, { ...valg, brutt: o.brutt });
+      const steder = forekomster(tekst, valg);
       const ut: Tokenspenn[] = [];
       for (const s of steder) {
         const nøkkel = PRØVE.exec(s.token)?.[1];

@@ -126,3 +126,43 @@ test('comb fields still showing in a picture copy are remnants, covered or kept 
     assert.equal(ocrsvar(a).tekst, 'Fødselsnummer (11 siffer)', navn);
   }
 });
+
+// Pictures built by hand: only the structure the reading of their blocks looks at.
+const bitar = (...deler: Array<Uint8Array | string | number[]>): Uint8Array =>
+  Uint8Array.from(deler.flatMap((d) => (typeof d === 'string' ? [...Buffer.from(d, 'latin1')] : [...d])));
+const pngDel = (type: string, data: Uint8Array | string = ''): Uint8Array => {
+  const b = typeof data === 'string' ? Buffer.from(data, 'latin1') : data;
+  return bitar([(b.length >>> 24) & 255, (b.length >>> 16) & 255, (b.length >>> 8) & 255, b.length & 255], type, b, [0, 0, 0, 0]);
+};
+const PNGSIG = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+const png = (...deler: Uint8Array[]): Uint8Array => bitar(PNGSIG, pngDel('IHDR', '\0\0\0\u0001\0\0\0\u0001\b\u0002\0\0\0'), ...deler);
+const jpegSeg = (marker: number, data: string): Uint8Array => bitar([0xff, marker, ((data.length + 2) >> 8) & 255, (data.length + 2) & 255], data);
+const jpeg = (før: Uint8Array[], piksler: string, etter = ''): Uint8Array =>
+  bitar([0xff, 0xd8], jpegSeg(0xe0, 'JFIF\0\u0001\u0001\0\0\u0001\0\u0001\0\0'), ...før, jpegSeg(0xda, '\u0001\u0001\0\0?\0'), piksler, [0xff, 0xd9], etter);
+const gif = (kommentar: string, piksler: string): Uint8Array =>
+  bitar('GIF89a', [1, 0, 1, 0, 0, 0, 0], [0x21, 0xfe, kommentar.length], kommentar, [0], [0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0], [2, piksler.length], piksler, [0, 0x3b]);
+
+test('a picture is read back as its recognised text and the blocks that carry text, not its coded pixels', async () => {
+  const navn = 'Kari Nordmann';
+  const epost = 'kari.nordmann@eksempel.no';
+  // [case, file name, bytes, the token expected at "(metadata)", or null for a clean read-back]
+  const tilfeller: Array<[string, string, Uint8Array, string | null]> = [
+    ['PNG-tekstdel', 'bilde.png', png(pngDel('tEXt', `Comment\0${navn}`), pngDel('IDAT', 'xxxxxxxx'), pngDel('IEND')), 'person:kari'],
+    ['PNG etter IEND', 'bilde.png', bitar(png(pngDel('IDAT', 'xxxxxxxx'), pngDel('IEND')), epost), 'email:kari'],
+    ['PNG med navnet bare i pikslene', 'bilde.png', png(pngDel('IDAT', `..${navn}..`), pngDel('IEND')), null],
+    ['PNG som ikke lar seg dele opp, lest hel', 'bilde.png', bitar(png(pngDel('IDAT', `..${navn}..`)).subarray(0, 60)), 'person:kari'],
+    ['JPEG-kommentar', 'bilde.jpg', jpeg([jpegSeg(0xfe, navn)], 'ABCDEFGH'), 'person:kari'],
+    ['EXIF i JPEG', 'bilde.jpg', jpeg([jpegSeg(0xe1, `Exif\0\0Artist ${navn}`)], 'ABCDEFGH'), 'person:kari'],
+    ['JPEG etter sluttmerket', 'bilde.jpg', jpeg([], 'ABCDEFGH', epost), 'email:kari'],
+    ['JPEG med navnet bare i pikslene', 'bilde.jpg', jpeg([], `..${navn}..`), null],
+    ['GIF-kommentar', 'bilde.gif', gif(navn, 'xxxx'), 'person:kari'],
+    ['GIF med navnet bare i pikslene', 'bilde.gif', gif('laget i et program', `..${navn}..`), null],
+  ];
+  for (const [tilfelle, fil, bytes, token] of tilfeller) {
+    const r = await kontrollerKopi(bytes, fil, finn, { ocr: () => 'Til [Person 1].' });
+    assert.deepEqual(r.rester, token ? [{ token, sted: `${fil} (metadata)` }] : [], tilfelle);
+  }
+  // The recognised text is still searched as before.
+  const lest = await kontrollerKopi(png(pngDel('IDAT', 'xxxxxxxx'), pngDel('IEND')), 'bilde.png', finn, { ocr: () => `Til ${navn}.` });
+  assert.deepEqual(lest.rester, [{ token: 'person:kari', sted: 'bilde.png' }]);
+});

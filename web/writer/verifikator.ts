@@ -193,6 +193,131 @@ function breddetekst(d: Uint8Array, bredde: 2 | 4, le: boolean): string {
   return ut.replace(/[^\p{L}\p{N}\p{P}\p{Z}\n]+/gu, '\n');
 }
 
+const u32be = (d: Uint8Array, i: number): number => ((d[i] << 24) | (d[i + 1] << 16) | (d[i + 2] << 8) | d[i + 3]) >>> 0;
+const u32le = (d: Uint8Array, i: number): number => (d[i] | (d[i + 1] << 8) | (d[i + 2] << 16) | (d[i + 3] << 24)) >>> 0;
+const fourcc = (d: Uint8Array, i: number): string => String.fromCharCode(d[i], d[i + 1], d[i + 2], d[i + 3]);
+
+/**
+ * The blocks of a picture that can carry text: everything but the coded pixels. The pixels are
+ * read by recognition; as strings they are noise, and on a page picture they were most of the
+ * read-back's time. A picture whose structure does not parse is searched whole.
+ */
+export function metadatablokker(d: Uint8Array): Uint8Array[] {
+  try {
+    if (starter(d, 0xff, 0xd8, 0xff)) return jpegBlokker(d) ?? [d];
+    if (starter(d, 0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a)) return pngBlokker(d) ?? [d];
+    if (starter(d, 0x47, 0x49, 0x46, 0x38)) return gifBlokker(d) ?? [d];
+    if (d.length > 12 && starter(d, 0x52, 0x49, 0x46, 0x46) && fourcc(d, 8) === 'WEBP') return webpBlokker(d) ?? [d];
+  } catch {
+    /* a picture that breaks the parser is searched whole */
+  }
+  return [d];
+}
+
+/** JPEG: the segments before the first scan, and whatever follows the end marker. */
+function jpegBlokker(d: Uint8Array): Uint8Array[] | null {
+  let i = 2;
+  while (i + 4 <= d.length) {
+    if (d[i] !== 0xff) return null;
+    const m = d[i + 1];
+    if (m === 0xff) {
+      i++;
+      continue;
+    }
+    if (m === 0xd8 || m === 0x01 || (m >= 0xd0 && m <= 0xd7)) {
+      i += 2;
+      continue;
+    }
+    const lengde = (d[i + 2] << 8) | d[i + 3];
+    if (lengde < 2 || i + 2 + lengde > d.length) return null;
+    if (m === 0xda) {
+      const hode = d.subarray(2, i + 2 + lengde);
+      for (let j = i + 2 + lengde; j + 1 < d.length; j++)
+        if (d[j] === 0xff && d[j + 1] === 0xd9) return j + 2 < d.length ? [hode, d.subarray(j + 2)] : [hode];
+      return null;
+    }
+    i += 2 + lengde;
+  }
+  return null;
+}
+
+/** PNG: every chunk but the image data (IDAT, fdAT), and whatever follows IEND. */
+function pngBlokker(d: Uint8Array): Uint8Array[] | null {
+  const ut: Uint8Array[] = [];
+  let i = 8;
+  while (i + 12 <= d.length) {
+    const lengde = u32be(d, i);
+    const type = fourcc(d, i + 4);
+    const slutt = i + 12 + lengde;
+    if (slutt > d.length) return null;
+    if (type !== 'IDAT' && type !== 'fdAT') ut.push(d.subarray(i + 4, i + 8 + lengde));
+    i = slutt;
+    if (type === 'IEND') {
+      if (i < d.length) ut.push(d.subarray(i));
+      return ut;
+    }
+  }
+  return null;
+}
+
+/** GIF: the header and colour tables, the extensions' sub-blocks, and whatever follows the trailer. */
+function gifBlokker(d: Uint8Array): Uint8Array[] | null {
+  if (d.length < 13) return null;
+  const tabell = (flagg: number): number => (flagg & 0x80 ? 3 * (1 << ((flagg & 0x07) + 1)) : 0);
+  let i = 13 + tabell(d[10]);
+  const ut: Uint8Array[] = [d.subarray(0, Math.min(i, d.length))];
+  const delblokker = (fra: number, samle: boolean): number => {
+    const biter: Uint8Array[] = [];
+    let j = fra;
+    while (j < d.length && d[j] !== 0) {
+      if (samle) biter.push(d.subarray(j + 1, j + 1 + d[j]));
+      j += 1 + d[j];
+    }
+    if (j >= d.length) throw new Error('avkuttet');
+    if (samle && biter.length) {
+      const n = biter.reduce((s, b) => s + b.length, 0);
+      const samlet = new Uint8Array(n);
+      let k = 0;
+      for (const b of biter) {
+        samlet.set(b, k);
+        k += b.length;
+      }
+      ut.push(samlet);
+    }
+    return j + 1;
+  };
+  while (i < d.length) {
+    const b = d[i];
+    if (b === 0x3b) {
+      if (i + 1 < d.length) ut.push(d.subarray(i + 1));
+      return ut;
+    }
+    if (b === 0x21) i = delblokker(i + 2, true);
+    else if (b === 0x2c) {
+      if (i + 10 > d.length) return null;
+      i = delblokker(i + 10 + tabell(d[i + 9]) + 1, false);
+    } else return null;
+  }
+  return null;
+}
+
+/** WebP: every chunk but the coded image (VP8, VP8L, ALPH, ANMF), and whatever follows the RIFF body. */
+function webpBlokker(d: Uint8Array): Uint8Array[] | null {
+  const ut: Uint8Array[] = [];
+  const kropp = Math.min(d.length, 8 + u32le(d, 4));
+  let i = 12;
+  while (i + 8 <= kropp) {
+    const type = fourcc(d, i);
+    const lengde = u32le(d, i + 4);
+    const slutt = i + 8 + lengde + (lengde & 1);
+    if (i + 8 + lengde > kropp) return null;
+    if (!['VP8 ', 'VP8L', 'ALPH', 'ANMF'].includes(type)) ut.push(d.subarray(i, i + 8 + lengde));
+    i = slutt;
+  }
+  if (kropp < d.length) ut.push(d.subarray(kropp));
+  return ut;
+}
+
 /** The readable strings of binary data, in every encoding a value may hide in. */
 export function binærstrenger(d: Uint8Array): string[] {
   const ut: string[] = [];
@@ -480,7 +605,7 @@ class Kontrollør {
         if (typeof svar !== 'string') this.rutefelt(svar, sted);
       }
     }
-    this.søkBinært(data, `${sted} (metadata)`);
+    for (const blokk of metadatablokker(data)) this.søkBinært(blokk, `${sted} (metadata)`);
   }
 
   private regeltreff(tekst: string, spenn: readonly Finnspenn[], sted: string): void {

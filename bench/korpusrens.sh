@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Corpus run benchmark (not a test): `nivra rens` of a folder of 200 Office and PDF files from
+# shared/corpus (50 Word, 50 Excel, all 34 PowerPoint, 66 PDF, spread evenly over each sorted
+# folder, so every run takes the same files) beside the readers alone on the same files
+# (bench/korpuslesing.ts in Node) and the engine start (`nivra grupper`), in one run. Prints
+# the ratio of the run beyond the engine start to the readers alone (aim: at most 5), the
+# peak memory of the program and of its web process, and a digest over the copies' names and
+# sizes.
+# Usage: bash bench/korpusrens.sh [runs]   (after a build in build/ and npm ci in web/)
+# NIVRA_PROGRAM=path measures another build; NIVRA_KORPUS=folder another corpus.
+set -uo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+n="${1:-1}"
+nivra="${NIVRA_PROGRAM:-$here/build/app/shell/nivra}"
+korpus="${NIVRA_KORPUS:-$here/../shared/corpus}"
+[ -x "$nivra" ] || { echo "bygg først: cmake --build build" >&2; exit 1; }
+[ -d "$korpus/pdf" ] || { echo "fant ikke korpuset: $korpus" >&2; exit 1; }
+
+if [ -z "${NIVRA_BENK_INDRE:-}" ]; then
+  hjem="$(mktemp -d)"
+  trap 'rm -rf "$hjem"' EXIT
+  mkdir -p "$hjem/data" "$hjem/cache" "$hjem/config" "$hjem/run"
+  chmod 700 "$hjem/run"
+  export HOME="$hjem" XDG_DATA_HOME="$hjem/data" XDG_CACHE_HOME="$hjem/cache" XDG_CONFIG_HOME="$hjem/config" \
+         XDG_RUNTIME_DIR="$hjem/run" NO_AT_BRIDGE=1 NIVRA_BENK_INDRE=1 NIVRA_KILDE="$here" NIVRA_KORPUS="$korpus"
+  if [ -n "${DISPLAY:-}" ]; then dbus-run-session -- bash "$0" "$@"
+  else xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" dbus-run-session -- bash "$0" "$@"; fi 2> >(grep -v "fd limit" >&2)
+  exit $?
+fi
+eval "$(printf 'nivra-benk' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
+eval "$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)" || true
+cd "$HOME"
+
+tid() { local t0 t1; t0=$(date +%s%N); "$@" >/dev/null 2>&1; local rc=$?; t1=$(date +%s%N); echo "$(((t1 - t0) / 1000000)) $rc"; }
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+# The same 200 files every run: n of each kind, every (total/n)-th of the sorted folder.
+rm -rf Korpus && mkdir -p Korpus
+for par in docx:50 xlsx:50 pptx:34 pdf:66; do
+  art=${par%%:*} antall=${par##*:}
+  mkdir -p "Korpus/$art"
+  mapfile -t alle < <(ls "$korpus/$art" | LC_ALL=C sort)
+  for i in $(seq 0 $((antall - 1))); do
+    f=${alle[$((i * ${#alle[@]} / antall))]}
+    cp "$korpus/$art/$f" "Korpus/$art/"
+  done
+done
+echo "mappe: $(find Korpus -type f | wc -l) filer, $(du -sb Korpus | cut -f1) byte"
+
+"$nivra" grupper >/dev/null 2>&1  # warm-up: libraries and fonts in the page cache
+start=()
+for r in $(seq "$n"); do read -r ms _ < <(tid "$nivra" grupper); start+=("$ms"); done
+ms=$(printf '%s\n' "${start[@]}" | median)
+echo "motorstart (nivra grupper): median ${ms} ms"
+
+lesere=()
+for r in $(seq "$n"); do
+  linje=$(cd "$NIVRA_KILDE" && node bench/kjor.mjs korpuslesing "$HOME/Korpus" 2>/dev/null)
+  lesere+=("$(sed -n 's/^lesere: \([0-9]*\) ms.*/\1/p' <<< "$linje")")
+done
+ml=$(printf '%s\n' "${lesere[@]}" | median)
+echo "$linje"
+
+rens=(); minne=(); webminne=(); kode=0
+for r in $(seq "$n"); do
+  echo 0 > "$HOME/webtopp"
+  # The web process is not among the processes /usr/bin/time waits for: its peak is read from
+  # its own status while it runs.
+  (
+    t=0
+    while :; do
+      for w in $(pgrep -f WebKitWebProcess); do
+        pp=$(ps -o ppid= -p "$w" | tr -d ' ')
+        [ -n "$pp" ] || continue
+        case "$(tr '\0' ' ' < "/proc/$pp/cmdline" 2>/dev/null)" in
+          *"$nivra rens"*) v=$(awk '/VmHWM/{print $2}' "/proc/$w/status" 2>/dev/null)
+            if [ -n "$v" ] && [ "$v" -gt "$t" ]; then t=$v; echo "$t" > "$HOME/webtopp"; fi ;;
+        esac
+      done
+      sleep 0.5
+    done
+  ) &
+  maaler=$!
+  rm -rf "$HOME"/Korpus-klar*
+  t0=$(date +%s%N)
+  /usr/bin/time -f '%M' -o "$HOME/minne" "$nivra" rens Korpus --uten-prosjekt --godta-vilkar --kodeform "${NIVRA_KODEFORM:-lapp}" --ut "$HOME" --stille > "$HOME/svar.json" 2>"$HOME/feil.txt"
+  kode=$?
+  t1=$(date +%s%N)
+  kill "$maaler" 2>/dev/null; wait "$maaler" 2>/dev/null
+  rens+=("$(((t1 - t0) / 1000000))")
+  minne+=("$(tail -1 "$HOME/minne")")
+  webminne+=("$(cat "$HOME/webtopp")")
+done
+mr=$(printf '%s\n' "${rens[@]}" | median)
+mm=$(printf '%s\n' "${minne[@]}" | median)
+mw=$(printf '%s\n' "${webminne[@]}" | median)
+ut=$(ls -d "$HOME"/Korpus-klar* 2>/dev/null | head -1)
+kopier=$( [ -n "$ut" ] && find "$ut" -type f ! -name 'rapport*' | wc -l || echo 0)
+# The copies carry the time they were made (ZIP entry dates, document properties), so their
+# bytes differ from run to run; names and sizes do not. bench/korpuskopi.mjs, with the clock
+# stopped, gives the digest of the bytes.
+digest=$( [ -n "$ut" ] && (cd "$ut" && find . -type f ! -name 'rapport*' -printf '%P %s\n' | LC_ALL=C sort | sha256sum | cut -c1-16) || echo -)
+echo "nivra rens av 200 korpusfiler: median ${mr} ms (siste kode $kode, ${kopier} filer skrevet, digest $digest); toppminne $((mm / 1024)) MB (nivra), $((mw / 1024)) MB (nettprosessen)"
+awk -v r="$mr" -v s="$ms" -v l="$ml" 'BEGIN {
+  printf "  utover motorstarten %d ms, %.0f ms per fil; lesere alene %d ms, %.0f ms per fil\n", r - s, (r - s) / 200, l, l / 200
+  printf "  forhold til leserne alene: %.1f (uten motorstarten), %.1f (hele kjøringen); mål: høyst 5\n", (r - s) / l, r / l
+}'
+[ "$kode" -eq 0 ] || [ "$kode" -eq 1 ] || { echo "kjøringen feilet:"; head -c 2000 "$HOME/feil.txt"; head -c 2000 "$HOME/svar.json"; }
