@@ -1,7 +1,5 @@
 #include "files/fillenker.h"
 
-#include <sys/random.h>
-
 #include <deque>
 #include <mutex>
 #include <stdexcept>
@@ -9,6 +7,7 @@
 
 #include "files/tilgang.h"
 #include "core/filer.h"
+#include "core/tilfeldig.h"
 
 namespace nivra::files {
 
@@ -19,20 +18,9 @@ std::mutex LAS;
 std::deque<std::pair<std::string, std::string>> LENKER;
 
 std::string nytt_token() {
-  unsigned char b[16];
-  size_t fylt = 0;
-  while (fylt < sizeof b) {
-    ssize_t n = ::getrandom(b + fylt, sizeof b - fylt, 0);
-    if (n < 0) throw std::runtime_error("getrandom");
-    fylt += static_cast<size_t>(n);
-  }
-  static constexpr char HEX[] = "0123456789abcdef";
-  std::string ut;
-  for (unsigned char c : b) {
-    ut += HEX[c >> 4];
-    ut += HEX[c & 15];
-  }
-  return ut;
+  auto t = tilfeldig_hex(16);
+  if (!t) throw std::runtime_error("getrandom");
+  return *t;
 }
 
 }  // namespace

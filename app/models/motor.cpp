@@ -7,12 +7,12 @@
 #include <fcntl.h>
 #include <mutex>
 #include <regex>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 #include "core/filer.h"
+#include "core/tilfeldig.h"
 #include "models/barn.h"
 #include "models/ressurser.h"
 #include "models/tekster.h"
@@ -107,25 +107,7 @@ Result<fs::path> socket_path() {
 }
 
 const std::string& api_key() {
-  static const std::string nokkel = [] {
-    unsigned char b[32];
-    size_t har = 0;
-    while (har < sizeof(b)) {
-      ssize_t n = ::getrandom(b + har, sizeof(b) - har, 0);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return std::string();
-      }
-      har += static_cast<size_t>(n);
-    }
-    static const char* hex = "0123456789abcdef";
-    std::string s;
-    for (unsigned char c : b) {
-      s += hex[c >> 4];
-      s += hex[c & 15];
-    }
-    return s;
-  }();
+  static const std::string nokkel = tilfeldig_hex(32).value_or(std::string());
   return nokkel;
 }
 

@@ -1,12 +1,12 @@
 #include "shell/nettside.h"
 
-#include <sys/random.h>
 
 #include <array>
 #include <sstream>
 #include <stdexcept>
 
 #include "core/base64.h"
+#include "core/tilfeldig.h"
 #include "platform/ressurser.h"
 
 namespace nivra::shell {
@@ -111,14 +111,9 @@ plattform::Nettsvar svar_pa(const Nettkontekst& k, const std::string& forespurt)
 }
 
 std::string tilfeldig_nonce() {
-  unsigned char b[16];
-  size_t fylt = 0;
-  while (fylt < sizeof b) {
-    ssize_t n = ::getrandom(b + fylt, sizeof b - fylt, 0);
-    if (n < 0) throw std::runtime_error("getrandom");
-    fylt += static_cast<size_t>(n);
-  }
-  return base64_kod(std::string_view(reinterpret_cast<const char*>(b), sizeof b));
+  auto b = tilfeldige_bytes(16);
+  if (!b) throw std::runtime_error("getrandom");
+  return base64_kod(*b);
 }
 
 Nettkontekst innebygd_nettkontekst() {
