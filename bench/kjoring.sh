@@ -29,8 +29,7 @@ eval "$(printf 'nivra-benk' | gnome-keyring-daemon --unlock --components=secrets
 eval "$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)" || true
 cd "$HOME"
 
-tid() { local t0 t1; t0=$(date +%s%N); "$@" >/dev/null 2>&1; local rc=$?; t1=$(date +%s%N); echo "$(((t1 - t0) / 1000000)) $rc"; }
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+source "$here/bench/felles.sh"
 
 "$nivra" grupper >/dev/null 2>&1  # warm-up: libraries and fonts in the page cache
 start=()
@@ -65,31 +64,13 @@ for antall in "${storrelser[@]}"; do
   for r in $(seq "$n"); do
     # Every run without a project, so each one reads the whole folder anew.
     t0=$(date +%s%N)
-    # The web process is not among the processes /usr/bin/time waits for: its peak is read
-    # from its own status while it runs.
-    echo 0 > "$HOME/webtopp"
-    (
-      t=0
-      while :; do
-        for w in $(pgrep -f WebKitWebProcess); do
-          pp=$(ps -o ppid= -p "$w" | tr -d ' ')
-          [ -n "$pp" ] || continue
-          case "$(tr '\0' ' ' < "/proc/$pp/cmdline" 2>/dev/null)" in
-            *"$nivra rens"*) r=$(awk '/VmHWM/{print $2}' "/proc/$w/status" 2>/dev/null)
-              if [ -n "$r" ] && [ "$r" -gt "$t" ]; then t=$r; echo "$t" > "$HOME/webtopp"; fi ;;
-          esac
-        done
-        sleep 0.5
-      done
-    ) &
-    maaler=$!
+    maal_start rens
     /usr/bin/time -f '%M' -o "$HOME/minne" "$nivra" rens Saker --uten-prosjekt --godta-vilkar --kodeform kort --ut "$HOME" --stille >/dev/null 2>&1
     kode=$?
-    kill "$maaler" 2>/dev/null; wait "$maaler" 2>/dev/null
     t1=$(date +%s%N)
     rens+=("$(((t1 - t0) / 1000000))")
     minne+=("$(tail -1 "$HOME/minne")")
-    webminne+=("$(cat "$HOME/webtopp")")
+    webminne+=("$(maal_stopp)")
     rm -rf "$HOME"/Saker-klar*
   done
   mr=$(printf '%s\n' "${rens[@]}" | median)

@@ -31,8 +31,7 @@ eval "$(printf 'nivra-benk' | gnome-keyring-daemon --unlock --components=secrets
 eval "$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)" || true
 cd "$HOME"
 
-tid() { local t0 t1; t0=$(date +%s%N); "$@" >/dev/null 2>&1; local rc=$?; t1=$(date +%s%N); echo "$(((t1 - t0) / 1000000)) $rc"; }
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+source "$here/bench/felles.sh"
 
 # The same 200 files every run: n of each kind, every (total/n)-th of the sorted folder.
 rm -rf Korpus && mkdir -p Korpus
@@ -63,33 +62,15 @@ echo "$linje"
 
 rens=(); minne=(); webminne=(); kode=0
 for r in $(seq "$n"); do
-  echo 0 > "$HOME/webtopp"
-  # The web process is not among the processes /usr/bin/time waits for: its peak is read from
-  # its own status while it runs.
-  (
-    t=0
-    while :; do
-      for w in $(pgrep -f WebKitWebProcess); do
-        pp=$(ps -o ppid= -p "$w" | tr -d ' ')
-        [ -n "$pp" ] || continue
-        case "$(tr '\0' ' ' < "/proc/$pp/cmdline" 2>/dev/null)" in
-          *"$nivra rens"*) v=$(awk '/VmHWM/{print $2}' "/proc/$w/status" 2>/dev/null)
-            if [ -n "$v" ] && [ "$v" -gt "$t" ]; then t=$v; echo "$t" > "$HOME/webtopp"; fi ;;
-        esac
-      done
-      sleep 0.5
-    done
-  ) &
-  maaler=$!
+  maal_start rens
   rm -rf "$HOME"/Korpus-klar*
   t0=$(date +%s%N)
   /usr/bin/time -f '%M' -o "$HOME/minne" "$nivra" rens Korpus --uten-prosjekt --godta-vilkar --kodeform "${NIVRA_KODEFORM:-lapp}" --ut "$HOME" --stille > "$HOME/svar.json" 2>"$HOME/feil.txt"
   kode=$?
   t1=$(date +%s%N)
-  kill "$maaler" 2>/dev/null; wait "$maaler" 2>/dev/null
   rens+=("$(((t1 - t0) / 1000000))")
   minne+=("$(tail -1 "$HOME/minne")")
-  webminne+=("$(cat "$HOME/webtopp")")
+  webminne+=("$(maal_stopp)")
 done
 mr=$(printf '%s\n' "${rens[@]}" | median)
 mm=$(printf '%s\n' "${minne[@]}" | median)

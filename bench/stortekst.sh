@@ -35,28 +35,7 @@ mappemb="${2:-${mbs[${#mbs[@]}-1]}}"
 ms_naa() { echo $(($(date +%s%N) / 1000000)); }
 last() { cut -d' ' -f1 /proc/loadavg; }
 
-# The peak of the web process whose parent is this run's program, in kB, into $HOME/webtopp.
-maal_start() {
-  echo 0 > "$HOME/webtopp"
-  (
-    t=0
-    while :; do
-      for w in $(pgrep -f WebKitWebProcess); do
-        pp=$(ps -o ppid= -p "$w" | tr -d ' ')
-        [ -n "$pp" ] || continue
-        # Only this run's program: another run of the same build may be under way beside it.
-        tr '\0' '\n' < "/proc/$pp/environ" 2>/dev/null | grep -qx "HOME=$HOME" || continue
-        case "$(tr '\0' ' ' < "/proc/$pp/cmdline" 2>/dev/null)" in
-          *"$nivra $1"*) r=$(awk '/VmHWM/{print $2}' "/proc/$w/status" 2>/dev/null)
-            if [ -n "$r" ] && [ "$r" -gt "$t" ]; then t=$r; echo "$t" > "$HOME/webtopp"; fi ;;
-        esac
-      done
-      sleep 0.5
-    done
-  ) &
-  maaler=$!
-}
-maal_stopp() { kill "$maaler" 2>/dev/null; wait "$maaler" 2>/dev/null; cat "$HOME/webtopp"; }
+source "$here/bench/felles.sh"
 
 lag_tekst() {  # MB file
   node --input-type=module -e "
