@@ -161,7 +161,7 @@ std::vector<Strek> finn_streker(const std::vector<unsigned char>& m, int W, int 
       }
       int start = x, siste = x;
       Summer sum;
-      for (; x < W && x - siste <= gap; x++)
+      for (; x < W && x - siste - 1 <= gap; x++)  // gaps of up to `gap` empty pixels
         if (r[x]) siste = x, sum.legg_til({1, double(x), double(y), double(x) * x, double(x) * y});
       const int lengde = siste - start + 1;
       // A long run is a line even when a worn print leaves much of it out.
