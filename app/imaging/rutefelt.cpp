@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <tuple>
+#include <utility>
 
 namespace nivra::imaging {
 
@@ -12,65 +14,84 @@ namespace {
 // A pixel is ink when its luminance is below this.
 constexpr int BLEKK = 140;
 
+// Sums over a stroke's ink pixels, for its least-squares line.
+struct Summer {
+  double n = 0, x = 0, y = 0, xx = 0, xy = 0;
+  void legg_til(const Summer& o) { n += o.n, x += o.x, y += o.y, xx += o.xx, xy += o.xy; }
+  // y = c + b·x through the ink; level when the ink has no width to tilt over.
+  std::pair<double, double> linje() const {
+    const double nevner = n * xx - x * x;
+    const double b = nevner > 1e-9 ? (n * xy - x * y) / nevner : 0;
+    return {n > 0 ? (y - b * x) / n : 0, b};
+  }
+};
+
 struct Strek {
   int x0, x1;
-  double y;  // middle row
-  int tykk;
+  double c, b;  // y = c + b·x: a scan fed in slightly askew tilts its lines
+  double tykk;  // ink per column
+  Summer sum;
+  double ved(double x) const { return c + b * x; }
+  double y() const { return ved((x0 + x1) / 2.0); }  // height at the middle
 };
 
 struct Løp {
   int x0, x1, y;
+  Summer sum;
 };
 
-// Runs in neighbouring rows that overlap belong to one stroke; strokes thicker than a printed
-// line are dropped.
-std::vector<Strek> samle(const std::vector<Løp>& løp, int tykk_maks) {
-  std::vector<Strek> ut;
-  // Only the groups the row above reached can take a run: a dark photo has a run in every
-  // row, and looking through every group for each would take quadratic time.
-  std::vector<std::vector<Løp>> grupper;
-  std::vector<size_t> forrige, denne;
-  int rad = -2;
-  for (const auto& l : løp) {
-    if (l.y != rad) {
-      forrige = l.y == rad + 1 ? std::move(denne) : std::vector<size_t>{};
-      denne.clear();
-      rad = l.y;
+// Runs in neighbouring rows that overlap belong to one stroke (union-find: a tilted line
+// climbs from row to row in steps). Each stroke gets its least-squares line; one steeper
+// than a tilted scan gives or thicker than a printed line is dropped. `løp` is by row, then x.
+std::vector<Strek> samle(const std::vector<Løp>& løp, double helling_maks, double tykk_maks) {
+  std::vector<size_t> forelder(løp.size());
+  std::iota(forelder.begin(), forelder.end(), 0);
+  auto rot = [&](size_t i) {
+    while (forelder[i] != i) i = forelder[i] = forelder[forelder[i]];
+    return i;
+  };
+  // The previous row's runs, [fra, til), walked alongside this row's: both are in order of x.
+  size_t fra = 0, til = 0, rad_start = 0;
+  for (size_t i = 0; i < løp.size(); i++) {
+    if (i > 0 && løp[i].y != løp[i - 1].y) {
+      if (løp[i].y == løp[i - 1].y + 1) fra = rad_start, til = i;
+      else fra = til = i;
+      rad_start = i;
     }
-    bool lagt = false;
-    for (size_t g : forrige) {
-      const auto& f = grupper[g].back();
-      if (f.y != l.y - 1) continue;
-      if (std::min(f.x1, l.x1) - std::max(f.x0, l.x0) > 0.5 * std::min(f.x1 - f.x0, l.x1 - l.x0)) {
-        grupper[g].push_back(l);
-        denne.push_back(g);
-        lagt = true;
-        break;
+    for (size_t k = fra; k < til; k++) {
+      if (løp[k].x1 < løp[i].x0) {
+        if (k == fra) fra++;  // left of every later run in this row too
+        continue;
       }
-    }
-    if (!lagt) {
-      grupper.push_back({l});
-      denne.push_back(grupper.size() - 1);
+      if (løp[k].x0 > løp[i].x1) break;
+      forelder[rot(k)] = rot(i);
     }
   }
-  for (const auto& g : grupper) {
-    const int tykk = static_cast<int>(g.size());
-    if (tykk > tykk_maks) continue;
-    int x0 = g[0].x0, x1 = g[0].x1;
-    for (const auto& l : g) x0 = std::min(x0, l.x0), x1 = std::max(x1, l.x1);
-    ut.push_back({x0, x1, (g.front().y + g.back().y) / 2.0, tykk});
+  std::map<size_t, Strek> deler;
+  for (size_t i = 0; i < løp.size(); i++) {
+    auto [it, ny] = deler.try_emplace(rot(i), Strek{løp[i].x0, løp[i].x1, 0, 0, 0, {}});
+    Strek& s = it->second;
+    s.x0 = std::min(s.x0, løp[i].x0), s.x1 = std::max(s.x1, løp[i].x1);
+    s.sum.legg_til(løp[i].sum);
+  }
+  std::vector<Strek> ut;
+  for (auto& [_, s] : deler) {
+    std::tie(s.c, s.b) = s.sum.linje();
+    s.tykk = s.sum.n / (s.x1 - s.x0 + 1);
+    if (std::abs(s.b) > helling_maks || s.tykk > tykk_maks) continue;
+    ut.push_back(s);
   }
   return ut;
 }
 
 // Dashed lines: short strokes of even length, spacing and thickness, one after the other
 // at one height, four or more of them spanning at least 60 pixels.
-std::vector<Strek> stiplede(std::vector<Strek> biter) {
+std::vector<Strek> stiplede(std::vector<Strek> biter, double helling_maks, double tykk_maks) {
   std::sort(biter.begin(), biter.end(), [](const Strek& a, const Strek& b) { return a.x0 < b.x0; });
   // The strokes by row, each row in order of left end: the next dash is looked for only
   // near the last one's height, so a photo full of short strokes takes no quadratic time.
   std::map<long, std::vector<size_t>> rader;
-  for (size_t i = 0; i < biter.size(); i++) rader[std::lround(biter[i].y)].push_back(i);
+  for (size_t i = 0; i < biter.size(); i++) rader[std::lround(biter[i].ved(biter[i].x0))].push_back(i);
   std::vector<Strek> ut;
   std::vector<bool> brukt(biter.size());
   for (size_t i = 0; i < biter.size(); i++) {
@@ -82,7 +103,8 @@ std::vector<Strek> stiplede(std::vector<Strek> biter) {
       const int lengde = f.x1 - f.x0 + 1;
       const int l0 = biter[kjede.front()].x1 - biter[kjede.front()].x0 + 1;
       size_t neste = biter.size();
-      for (long r = std::lround(f.y) - 3; r <= std::lround(f.y) + 3; r++) {
+      const double slutt = f.ved(f.x1);
+      for (long r = std::lround(slutt) - 3; r <= std::lround(slutt) + 3; r++) {
         auto rad = rader.find(r);
         if (rad == rader.end()) continue;
         const auto& v = rad->second;
@@ -92,7 +114,7 @@ std::vector<Strek> stiplede(std::vector<Strek> biter) {
           const int gap = n.x0 - f.x1 - 1;
           if (brukt[*it] || (neste < biter.size() && biter[neste].x0 <= n.x0)) continue;
           if (std::abs((n.x1 - n.x0 + 1) - l0) > 0.2 * l0) continue;
-          if (std::abs(n.y - f.y) > 2) continue;
+          if (std::abs(n.ved(n.x0) - slutt) > 2) continue;  // offset at the junction
           if (std::abs(n.tykk - f.tykk) > std::max(1.0, 0.35 * f.tykk)) continue;
           if (første_gap >= 0 && std::abs(gap - første_gap) > 2 + 0.25 * første_gap) continue;
           neste = *it;
@@ -105,22 +127,30 @@ std::vector<Strek> stiplede(std::vector<Strek> biter) {
     const Strek& a = biter[kjede.front()];
     const Strek& b = biter[kjede.back()];
     if (kjede.size() < 4 || b.x1 - a.x0 + 1 < 60) continue;
-    double y = 0;
-    int tykk = 0;
-    for (size_t k : kjede) y += biter[k].y, tykk = std::max(tykk, biter[k].tykk), brukt[k] = true;
-    ut.push_back({a.x0, b.x1, y / static_cast<double>(kjede.size()), tykk});
+    // The dashes together must fit one line like a solid one.
+    Strek linje{a.x0, b.x1, 0, 0, 0, {}};
+    double bredder = 0;
+    for (size_t k : kjede) linje.sum.legg_til(biter[k].sum), bredder += biter[k].x1 - biter[k].x0 + 1;
+    std::tie(linje.c, linje.b) = linje.sum.linje();
+    linje.tykk = linje.sum.n / bredder;
+    if (std::abs(linje.b) > helling_maks || linje.tykk > tykk_maks) continue;
+    for (size_t k : kjede) brukt[k] = true;
+    ut.push_back(linje);
   }
   return ut;
 }
 
-// Level lines: rows of long ink runs (short gaps allowed), neighbouring rows joined, and
-// dashed lines made of short strokes in a row.
+// The steepest line taken: a scan fed in slightly askew, not a stroke of writing.
+constexpr double HELLING_MAKS = 0.07;
+
+// Lines: rows of ink runs (short gaps allowed), runs of neighbouring rows joined into
+// strokes, the long strokes lines and the short ones joined into dashed lines.
 std::vector<Strek> finn_streker(const std::vector<unsigned char>& m, int W, int H) {
   const int gap = std::max(2, static_cast<int>(std::lround(0.006 * W)));
   const int kort = std::max(8, static_cast<int>(std::lround(0.008 * W)));
-  const int lang = std::max(60, static_cast<int>(0.12 * W));
-  const int tykk_maks = std::max(4, static_cast<int>(0.006 * H));
-  std::vector<Løp> lange, korte;
+  const double lang = std::max(60.0, 0.12 * W);
+  const double tykk_maks = std::max(4.0, 0.006 * H);
+  std::vector<Løp> løp;
   for (int y = 0; y < H; y++) {
     const unsigned char* r = &m[static_cast<size_t>(y) * W];
     int x = 0;
@@ -129,19 +159,20 @@ std::vector<Strek> finn_streker(const std::vector<unsigned char>& m, int W, int 
         x++;
         continue;
       }
-      int start = x, siste = x, blekk = 0;
-      for (; x < W && x - siste <= gap; x++)
-        if (r[x]) siste = x, blekk++;
+      int start = x, siste = x;
+      Summer sum;
+      for (; x < W && x - siste - 1 <= gap; x++)  // gaps of up to `gap` empty pixels
+        if (r[x]) siste = x, sum.legg_til({1, double(x), double(y), double(x) * x, double(x) * y});
       const int lengde = siste - start + 1;
-      if (lengde >= lang && blekk >= 0.6 * lengde) lange.push_back({start, siste, y});
-      // A dash is short and solid: the gaps between dashes already end the run.
-      else if (lengde >= kort && lengde < lang && blekk >= 0.6 * lengde) korte.push_back({start, siste, y});
+      // A long run is a line even when a worn print leaves much of it out.
+      if (lengde >= kort && (sum.n >= 0.6 * lengde || lengde > gap + 2 * kort)) løp.push_back({start, siste, y, sum});
       x = siste + 1;
     }
   }
-  auto ut = samle(lange, tykk_maks);
-  for (const auto& s : stiplede(samle(korte, tykk_maks))) ut.push_back(s);
-  std::sort(ut.begin(), ut.end(), [](const Strek& a, const Strek& b) { return a.y < b.y; });
+  std::vector<Strek> ut, korte;
+  for (auto& s : samle(løp, HELLING_MAKS, tykk_maks)) (s.x1 - s.x0 + 1 >= lang ? ut : korte).push_back(s);
+  for (const auto& s : stiplede(std::move(korte), HELLING_MAKS, tykk_maks)) ut.push_back(s);
+  std::sort(ut.begin(), ut.end(), [](const Strek& a, const Strek& b) { return a.y() < b.y(); });
   return ut;
 }
 
@@ -187,7 +218,7 @@ std::vector<Rutefelt> finn_rutefelt(const unsigned char* gra, int W, int H) {
   auto blekk = [&](int x, int y) { return x >= 0 && x < W && y >= 0 && y < H && m[static_cast<size_t>(y) * W + x]; };
   const int gap = std::max(2, static_cast<int>(std::lround(0.006 * W)));
   auto på_linje = [&](const Strek& s, int x) {
-    const int y0 = static_cast<int>(std::floor(s.y - s.tykk / 2.0)) - 1, y1 = static_cast<int>(std::ceil(s.y + s.tykk / 2.0)) + 1;
+    const int y0 = static_cast<int>(std::floor(s.ved(x) - s.tykk / 2.0)) - 1, y1 = static_cast<int>(std::ceil(s.ved(x) + s.tykk / 2.0)) + 1;
     for (int y = y0; y <= y1; y++)
       if (blekk(x, y)) return true;
     return false;
@@ -197,22 +228,28 @@ std::vector<Rutefelt> finn_rutefelt(const unsigned char* gra, int W, int H) {
   // box's inside and ink.
   auto les_mellom = [&](const Strek& a, const Strek& b, int x0, int x1, size_t minst, double bredde,
                         Rutefelt& f) {
-    const int topp = static_cast<int>(std::ceil(a.y + a.tykk / 2.0)) + 1;
-    const int bunn = static_cast<int>(std::floor(b.y - b.tykk / 2.0)) - 1;
-    const int h = bunn - topp + 1;
+    // The inside runs between the lines column by column: a tilted field's rows climb.
+    auto topp = [&](int x) { return static_cast<int>(std::ceil(a.ved(x) + a.tykk / 2.0)) + 1; };
+    auto bunn = [&](int x) { return static_cast<int>(std::floor(b.ved(x) - b.tykk / 2.0)) - 1; };
     x0 = std::max(0, x0), x1 = std::min(W - 1, x1);
+    const int midt = (x0 + x1) / 2;
+    const int h = bunn(midt) - topp(midt) + 1;
+    const double helling = (a.b + b.b) / 2;
+    long flate = 0;
     // Dividers: columns whose ink covers nearly the whole inner height.
     long sum = 0;
     std::vector<int> søyler;
     for (int x = x0; x <= x1; x++) {
       int n = 0;
-      for (int y = topp; y <= bunn; y++) {
+      const int t = topp(x), u = bunn(x);
+      for (int y = t; y <= u; y++) {
         if (blekk(x, y)) sum++;
         if (blekk(x, y) || blekk(x - 1, y) || blekk(x + 1, y)) n++;
       }
-      if (n >= 0.85 * h) søyler.push_back(x);
+      flate += std::max(0, u - t + 1);
+      if (u >= t && n >= 0.85 * (u - t + 1)) søyler.push_back(x);
     }
-    if (sum > 0.35 * h * (x1 - x0 + 1)) return Utfall::mørkt;  // text, not boxes
+    if (sum > 0.35 * flate) return Utfall::mørkt;  // text, not boxes
     // Columns close together are one divider (two boxes drawn side by side share one), kept
     // with its extent so that the inside of a box starts past all of its ink.
     std::vector<int> delere;
@@ -269,10 +306,20 @@ std::vector<Rutefelt> finn_rutefelt(const unsigned char* gra, int W, int H) {
     auto kant = [&](int midt) {
       return kanter[std::lower_bound(delere.begin(), delere.end(), midt) - delere.begin()];
     };
-    f = Rutefelt{kjede.front(), kjede.back(), static_cast<int>(a.y), static_cast<int>(b.y), {}, h};
+    // From the higher end of the top line to the lower end of the bottom line over [p, q].
+    auto høyde = [&](int p, int q) {
+      return std::pair{static_cast<int>(std::floor(std::min(a.ved(p), a.ved(q)))),
+                       static_cast<int>(std::ceil(std::max(b.ved(p), b.ved(q))))};
+    };
+    const auto [fy0, fy1] = høyde(kjede.front(), kjede.back());
+    f = Rutefelt{kjede.front(), kjede.back(), fy0, fy1, {}, h};
+    // A tilted divider leans across the box's edge by the slope over the height.
+    const int skrått = static_cast<int>(std::ceil(std::abs(helling) * h - 1e-9));
     for (size_t k = 1; k < kjede.size(); k++) {
-      Rute r{kjede[k - 1], kjede[k], f.y0, f.y1};
-      r.ix0 = kant(kjede[k - 1]).second + 3, r.ix1 = kant(kjede[k]).first - 3, r.iy0 = topp + 2, r.iy1 = bunn - 2;
+      const auto [ry0, ry1] = høyde(kjede[k - 1], kjede[k]);
+      Rute r{kjede[k - 1], kjede[k], ry0, ry1};
+      r.ix0 = kant(kjede[k - 1]).second + 3 + skrått, r.ix1 = kant(kjede[k]).first - 3 - skrått;
+      r.iy0 = std::max(topp(r.ix0), topp(r.ix1)) + 2, r.iy1 = std::min(bunn(r.ix0), bunn(r.ix1)) - 2;
       if (r.ix1 - r.ix0 >= 2 && r.iy1 - r.iy0 >= 2) {
         const int dx = (r.ix1 - r.ix0) / 5, dy = (r.iy1 - r.iy0) / 5;
         int inne = 0, alle = 0;
@@ -300,10 +347,12 @@ std::vector<Rutefelt> finn_rutefelt(const unsigned char* gra, int W, int H) {
       const int kortest = std::min(a.x1 - a.x0, b.x1 - b.x0);
       const double slakk = std::max(6.0, 0.02 * kortest);
       if (std::abs(a.x0 - b.x0) > slakk || std::abs(a.x1 - b.x1) > slakk) continue;
-      const double avstand = b.y - a.y - (a.tykk + b.tykk) / 2.0;
+      if (std::abs(a.b - b.b) > 0.02) continue;
+      const double midt = (a.x0 + a.x1) / 2.0;
+      const double avstand = b.ved(midt) - a.ved(midt) - (a.tykk + b.tykk) / 2.0;
       if (avstand < 12) continue;
       if (avstand > 0.5 * H) break;
-      if (std::floor(b.y - b.tykk / 2.0) - std::ceil(a.y + a.tykk / 2.0) - 1 < 12) break;
+      if (std::floor(b.ved(midt) - b.tykk / 2.0) - std::ceil(a.ved(midt) + a.tykk / 2.0) - 1 < 12) break;
       Rutefelt f;
       if (les_mellom(a, b, std::min(a.x0, b.x0) - 2, std::max(a.x1, b.x1) + 2, 4, 0, f) == Utfall::felt) {
         ut.push_back(std::move(f));
@@ -340,7 +389,8 @@ std::vector<Rutefelt> finn_rutefelt(const unsigned char* gra, int W, int H) {
         return std::abs(g.y0 - ut[i].y0) <= 0.35 * rutehoyde && g.x0 <= s1 && s0 <= g.x1;
       });
       if (opptatt) continue;
-      const Strek a2{s0, s1, a.y, a.tykk}, b2{s0, s1, b.y, b.tykk};
+      Strek a2 = a, b2 = b;
+      a2.x0 = b2.x0 = s0, a2.x1 = b2.x1 = s1;
       Rutefelt f;
       if (les_mellom(a2, b2, s0 - 2, s1 + 2, 2, bredde, f) == Utfall::felt) {
         ut.push_back(std::move(f));

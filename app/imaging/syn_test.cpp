@@ -220,6 +220,67 @@ std::optional<json> rutefeltlinje(const json& svar) {
   return std::nullopt;
 }
 
+// A scan fed in askew tilts the field's lines: at 3 degrees the field is found along them and
+// its eleven boxes read as the number.
+TEST(Rutefelt, EtSkrattFeltLesesLangsLinjene) {
+  auto bilde = plattform::syn::dekod(les("skjema-skraa.png"), {});
+  ASSERT_TRUE(bilde.ok());
+  const auto gra = plattform::syn::grapiksler(**bilde);
+  const auto felt = finn_rutefelt(gra.data(), (*bilde)->bredde(), (*bilde)->hoyde());
+  ASSERT_EQ(felt.size(), 1u);
+  EXPECT_EQ(felt[0].ruter.size(), 11u);
+  for (const auto& r : felt[0].ruter) EXPECT_TRUE(r.fylt);
+  auto svar = analyser(les("skjema-skraa.png"));
+  ASSERT_TRUE(svar.ok()) << svar.feiltekst();
+  auto l = rutefeltlinje(*svar);
+  ASSERT_TRUE(l) << svar->dump();
+  EXPECT_EQ((*l)["tekst"], "15076510013");
+  EXPECT_EQ((*l)["ord"].size(), 11u);
+  EXPECT_FALSE(svar->contains("tvang"));
+}
+
+// Lines climbing at up to 0.07 are a tilted form's; steeper ones are strokes of writing,
+// however evenly boxes stand between them (upright dividers, so only the slope differs).
+TEST(Rutefelt, BrattereLinjerEnnEnSkraSkanningErIkkeEtFelt) {
+  for (const auto [helling, ruter] : {std::pair{0.0, 11u}, std::pair{0.065, 11u}, std::pair{0.075, 0u}}) {
+    const int W = 600, H = 200;
+    std::vector<unsigned char> gra(W * H, 255);
+    for (int x = 20; x <= 20 + 11 * 40 + 1; x++) {
+      const int topp = static_cast<int>(std::lround(40 + helling * (x - 20)));
+      const bool deler = (x - 20) % 40 < 2;
+      for (int y = topp; y <= topp + 46; y++)
+        if (deler || y <= topp + 2 || y >= topp + 44) gra[y * W + x] = 0;
+    }
+    const auto felt = finn_rutefelt(gra.data(), W, H);
+    size_t funnet = 0;
+    for (const auto& f : felt) funnet += f.ruter.size();
+    EXPECT_EQ(funnet, ruter) << "slope " << helling;
+  }
+}
+
+// Eleven boxes between two lines printed with gaps: a line worn to half its ink is still one
+// line when its gaps are short, and falls apart into specks when they are longer.
+TEST(Rutefelt, EnSlittLinjeHoldesSammenAvKorteGap) {
+  struct Tilfelle {
+    int blekk, hull;
+    size_t ruter;
+  };
+  for (const auto [blekk, hull, ruter] : {Tilfelle{1, 0, 11}, Tilfelle{2, 2, 11}, Tilfelle{1, 2, 11}, Tilfelle{1, 3, 0}}) {
+    const int W = 400, H = 120;
+    std::vector<unsigned char> gra(W * H, 255);
+    for (int x = 20; x <= 20 + 11 * 32 + 1; x++) {
+      const bool linje = (x - 20) % (blekk + hull) < blekk;
+      const bool deler = (x - 20) % 32 < 2;
+      for (int y = 30; y <= 73; y++)
+        if (deler || (linje && (y <= 31 || y >= 72))) gra[y * W + x] = 0;
+    }
+    const auto felt = finn_rutefelt(gra.data(), W, H);
+    size_t funnet = 0;
+    for (const auto& f : felt) funnet += f.ruter.size();
+    EXPECT_EQ(funnet, ruter) << blekk << " on, " << hull << " off";
+  }
+}
+
 // Boxes whose top and bottom lines are dashed are still one field of eleven boxes.
 TEST(Rutefelt, StipledeLinjerErEttFelt) {
   auto svar = analyser(les("skjema-stiplet.png"));

@@ -45,6 +45,9 @@ for i in $(seq 0 10); do
 done
 convert "${args[@]}" -depth 8 "$ut/skjema.png"
 
+# The form fed in askew, rising 3 degrees to the right (a slope of 0.052).
+convert "$ut/skjema.png" -background white -rotate -3 "$ut/skjema-skraa.png"
+
 # The same field filled with marks no recognition reads as digits: nine crossed boxes.
 args=(-size 1400x400 xc:white -font "$font" -pointsize 36 -fill black -annotate +60+90 'Fødselsnummer (11 siffer)'
   -fill none -stroke black -strokewidth 3)
