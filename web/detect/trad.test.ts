@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { finnFunn } from './pipeline';
 import { behandleMelding, startArbeider, type Arbeidermelding, type Arbeidersvar } from './arbeider';
 import { settIdPrefiks } from './kategorier';
+import { nodetrådfabrikk } from './testtrader';
 import { finnFunnIPool, finnFunnITråd, POOLGRENSE, samtidigeTekster, settTrådfabrikk, trådstatus, TRÅDGRENSE, type Tråd } from './trad';
 
 // A long text of many paragraphs with findings spread through it.
@@ -109,26 +110,7 @@ describe('finnFunnITråd', () => {
 
 describe('the worker entry', () => {
   it('runs as a real worker thread and gives the page the same findings', async () => {
-    const { build } = await import('esbuild');
-    const { Worker } = await import('node:worker_threads');
-    const b = await build({ entryPoints: ['detect/lesetraad.worker.ts'], bundle: true, write: false, format: 'cjs', platform: 'node', logLevel: 'error' });
-    // A web worker's globals on top of a Node worker thread.
-    const kode = `const { parentPort } = require('node:worker_threads');
-      globalThis.postMessage = (m) => parentPort.postMessage(m);
-      parentPort.on('message', (data) => globalThis.onmessage({ data }));
-      ${b.outputFiles[0].text}`;
-    settTrådfabrikk(() => {
-      const w = new Worker(kode, { eval: true });
-      const t: Tråd = {
-        onmessage: null,
-        onerror: null,
-        postMessage: (m) => w.postMessage(m),
-        terminate: () => void w.terminate(),
-      };
-      w.on('message', (data) => t.onmessage?.({ data }));
-      w.on('error', (e) => t.onerror?.(e));
-      return t;
-    });
+    settTrådfabrikk(nodetrådfabrikk());
     const tekst = langTekst(TRÅDGRENSE);
     const iTråd = await finnFunnITråd(tekst, 'doc-9');
     assert.equal(trådstatus().tilstand, 'i bruk');
