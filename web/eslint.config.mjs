@@ -20,6 +20,14 @@ export default tseslint.config(
       'no-control-regex': 'off',
       // Regular expressions over user text escape characters a reader expects to see escaped.
       'no-useless-escape': 'off',
+      // Norwegian case mapping is the root one, so toLocaleLowerCase('nb') gives what
+      // toLowerCase gives (checked over every code point), but in the web view's engine it goes
+      // through the locale road and costs some 40 times as much a call, on every word detected.
+      'no-restricted-properties': [
+        'error',
+        { property: 'toLocaleLowerCase', message: 'Use toLowerCase(): the same result for Norwegian, 40x faster in JavaScriptCore.' },
+        { property: 'toLocaleUpperCase', message: 'Use toUpperCase(): the same result for Norwegian, 40x faster in JavaScriptCore.' },
+      ],
     },
   },
 );

@@ -42,7 +42,7 @@ export function merkingstype(type: string): string {
 }
 
 const feiltekst = (e: unknown) => (e instanceof Error ? e.message : String(e));
-const lav = (s: string) => s.toLocaleLowerCase('nb');
+const lav = (s: string) => s.toLowerCase();
 const dagOgMåned = (iso: string) => {
   const d = new Date(iso + 'T12:00:00');
   return Number.isNaN(d.getTime()) ? iso : d.toLocaleDateString('nb-NO', { day: 'numeric', month: 'short' });

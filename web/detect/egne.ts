@@ -40,7 +40,7 @@ export function rensVerdi(tekst: string): string {
   return tekst.replace(KANTER, '').replace(/\s+/gu, ' ');
 }
 
-const lik = (a: string, b: string) => a.toLocaleLowerCase('nb') === b.toLocaleLowerCase('nb');
+const lik = (a: string, b: string) => a.toLowerCase() === b.toLowerCase();
 const dato = (d: Date) => d.toISOString().slice(0, 10);
 
 export function gjelderKilde(e: Pick<Egenmerking, 'kilder'>, kilde?: string): boolean {
@@ -89,13 +89,13 @@ export function egneMerkingerTilFil(liste: readonly Egenmerking[], nå = new Dat
 }
 
 function typeAv(tekst: string): string {
-  const t = tekst.trim().toLocaleLowerCase('nb');
+  const t = tekst.trim().toLowerCase();
   if (!t) return 'annet';
   if (erKategori(t)) return t;
   for (const id of kategoriIder) {
     const k = kategoritabell[id];
-    const label = k.label.toLocaleLowerCase('nb');
-    if (t === label || t === label.split(' / ')[0] || t === k.token.toLocaleLowerCase('nb')) return id;
+    const label = k.label.toLowerCase();
+    if (t === label || t === label.split(' / ')[0] || t === k.token.toLowerCase()) return id;
   }
   return 'annet';
 }
@@ -132,7 +132,7 @@ export function egneMerkingerFraFil(tekst: string): Array<{ verdi: string; type:
     deler = deler.map(utenHermetegn);
     const verdi = rensVerdi(deler[0]);
     if (!verdi) continue;
-    if (ut.length === 0 && KOLONNENAVN.has(verdi.toLocaleLowerCase('nb'))) continue;
+    if (ut.length === 0 && KOLONNENAVN.has(verdi.toLowerCase())) continue;
     ut.push({ verdi, type: deler.length > 1 ? typeAv(deler[deler.length - 1]) : 'annet' });
   }
   return ut;
@@ -146,7 +146,7 @@ export function sammenlign(
   let finnes = 0;
   let annenType = 0;
   for (const m of importert) {
-    const k = m.verdi.toLocaleLowerCase('nb');
+    const k = m.verdi.toLowerCase();
     if (sett.has(k)) continue;
     sett.add(k);
     const der = liste.find((e) => lik(e.verdi, m.verdi));

@@ -151,7 +151,7 @@ function adressestoff(d: Dokument, n: number): boolean {
 }
 
 function epostDom(adresse: string): Dom {
-  const [lokal = '', domene = ''] = adresse.toLocaleLowerCase('nb').split('@');
+  const [lokal = '', domene = ''] = adresse.toLowerCase().split('@');
   const deler = lokal.split(/[._+-]/).filter(Boolean);
   const domeneord = domene.split('.').slice(0, -1);
   const fornavn = (o: string) => o.length >= 3 && /^\p{L}+$/u.test(o) && erFornavn(o);
@@ -261,13 +261,13 @@ export function merkEgenVirksomhet(funn: readonly Funn[], tekster: ReadonlyMap<s
       const dom = kontorEllerPerson(f, d);
       if (dom === 'kontor') {
         kontor.add(f.entityKey);
-        if (f.type === 'email') kontordomener.add(f.text.toLocaleLowerCase('nb').split('@')[1] ?? '');
+        if (f.type === 'email') kontordomener.add(f.text.toLowerCase().split('@')[1] ?? '');
       } else if (dom === 'person') person.add(f.entityKey);
     }
   }
   for (const f of funn) {
     if (f.type !== 'email' || kontor.has(f.entityKey)) continue;
-    const [lokal = '', domene = ''] = f.text.toLocaleLowerCase('nb').split('@');
+    const [lokal = '', domene = ''] = f.text.toLowerCase().split('@');
     if (!kontordomener.has(domene)) continue;
     const deler = lokal.split(/[._+-]/).filter(Boolean);
     if (deler.every((o) => POSTKASSE.has(o) || (erVanligOrd(o) && !ROLLEORD.has(o)))) {

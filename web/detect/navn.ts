@@ -9,11 +9,11 @@ const delOrd = (s: string): string[] => s.split(/\s+/).filter(Boolean);
 export function tittel(ord: string): string {
   return ord
     .split('-')
-    .map((d) => (d ? d[0].toLocaleUpperCase('nb') + d.slice(1).toLocaleLowerCase('nb') : d))
+    .map((d) => (d ? d[0].toUpperCase() + d.slice(1).toLowerCase() : d))
     .join('-');
 }
 
-const lower = (s: string): string => s.toLocaleLowerCase('nb');
+const lower = (s: string): string => s.toLowerCase();
 
 // "Bjørn" is also known as "Bjorn" and "Bjoern".
 function asciiFormer(ord: string[]): Set<string> {

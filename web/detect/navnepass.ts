@@ -58,7 +58,7 @@ const medTekst = (f: Funn, tekst: string, start: number, end: number): Funn => {
 const ETTERNAVNSHALE =
   /(?:sen|son|ssen|mann|stad|rud|heim|dal|dahl|vik|land|berg|bakken|haug|lie|li|nes|moen|ås|aas|strand|seth|sæter|seter|gård|gaard|bø|vold|voll|toft|holm|lund|kvist|ström|strøm|by|skog|aker|ø|øy)$/;
 const likerEtternavn = (o: string): boolean =>
-  erEtternavn(o) || (o.length >= 5 && ETTERNAVNSHALE.test(o.toLocaleLowerCase('nb')));
+  erEtternavn(o) || (o.length >= 5 && ETTERNAVNSHALE.test(o.toLowerCase()));
 
 // ---- Blank lines ------------------------------------------------------------------------------------
 
@@ -147,7 +147,7 @@ const erIkkeNavnFørst = (o: string): boolean =>
   !erFornavn(o) &&
   !erEtternavn(o) &&
   !kanVæreFornavn(o) &&
-  (erVanligOrd(o) || erEnhetsord(o) || erIkkeNavnOrd(o) || NYNORSKE_ORD.has(o.toLocaleLowerCase('nb')));
+  (erVanligOrd(o) || erEnhetsord(o) || erIkkeNavnOrd(o) || NYNORSKE_ORD.has(o.toLowerCase()));
 
 /**
  * Edges of person findings: an ordinary word taken in at the front goes (and a name that is

@@ -3,7 +3,7 @@
 import { nyFunnId, rangAv, type Funn, type Funnflagg, type KategoriId, type RåttFunn } from './kategorier';
 import { bareSifre, erSvenskPersonnummer, rettEttTegn } from './validering';
 
-const lavNorsk = (s: string): string => s.toLocaleLowerCase('nb');
+const lavNorsk = (s: string): string => s.toLowerCase();
 
 /** The normal digits of a national number. */
 export function normalFnr(tekst: string): string {

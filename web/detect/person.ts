@@ -19,7 +19,7 @@ const P = `(?:(?:${PARTIKLER})${B}{1,2}){0,2}`;
 const NAVNEMØNSTER = new RegExp(`(?<![\\p{L}\\p{N}])${NAVNEORD}(?:${B}{1,2}${P}${NAVNEORD}){1,3}(?![\\p{L}\\p{N}])`, 'gu');
 export const FULLT_NAVN = `${LØST_NAVNEORD}(?:${B}{1,2}${P}${LØST_NAVNEORD}){0,3}`;
 
-const lav = (s: string): string => s.toLocaleLowerCase('nb');
+const lav = (s: string): string => s.toLowerCase();
 const STOR = /^\p{Lu}/u;
 
 const RETNINGSORD = new Set('nordre søndre øvre nedre store lille gamle nye vestre østre indre ytre midtre øst vest nord sør'.split(' '));

@@ -82,7 +82,7 @@ export function setningsform(s: string): string {
     .normalize('NFC')
     .replace(/\u00a0/g, ' ')
     .replace(/\u00ad/g, '')
-    .toLocaleLowerCase('nb')
+    .toLowerCase()
     .slice(0, LENGSTE);
 }
 
@@ -220,7 +220,7 @@ function setningsslutter(linje: string): number[] {
     }
     if (m[0] === '.') {
       const før = /(?:^|[^\p{L}.])((?:\p{L}+\.)*\p{L}+)$/u.exec(linje.slice(0, i));
-      if (før && FORKORTELSER.has(før[1].toLocaleLowerCase('nb'))) continue;
+      if (før && FORKORTELSER.has(før[1].toLowerCase())) continue;
     }
     ut.push(i + m[0].length);
   }
@@ -316,7 +316,7 @@ export function kandidatsetninger(
     let fra = LISTEMERKE_TAB.test(linje) ? linje.indexOf('\t') + 1 : FORLØPER.exec(linje)![0].length;
     const merke = MERKELAPP.exec(linje.slice(fra));
     if (merke) {
-      const førsteOrd = (merke[1] ?? merke[2]).toLocaleLowerCase('nb');
+      const førsteOrd = (merke[1] ?? merke[2]).toLowerCase();
       if (merke[1] || erVanligOrd(førsteOrd)) fra += merke[0].length;
     }
     // "Kari Nordmann: har vært urolig i natt" — a remark about the person named before the colon.

@@ -67,7 +67,7 @@ export function erMerkelappord(ord: string): boolean {
   if (!ord) return false;
   const t = tittel(ord);
   if (erFornavn(t) || erEtternavn(t)) return false;
-  const l = ord.toLocaleLowerCase('nb');
+  const l = ord.toLowerCase();
   if (MERKELAPPORD.has(l) || LANGE_MERKELAPPER.has(l) || SMÅORD.has(l) || PLASSHOLDERE.has(l) || l === 'mai') return true;
   if (erProduktnavn(ord) || særkategoriord(ord)) return true;
   // Compounds such as "kundeansvarlig": a long label word after at least three more letters.
@@ -80,7 +80,7 @@ const ORDLISTE_2048 = new Set(ordliste2048);
 
 /** A word of the 2048-word list that is not also a known name. */
 export function er2048ord(ord: string): boolean {
-  if (!ORDLISTE_2048.has(ord.toLocaleLowerCase('nb'))) return false;
+  if (!ORDLISTE_2048.has(ord.toLowerCase())) return false;
   const t = tittel(ord);
   return !erFornavn(t) && !erEtternavn(t);
 }
@@ -140,7 +140,7 @@ function navneløp(f: Funn): Funn[] {
   return ut;
 }
 
-const normal = (s: string) => s.replace(/[\s._-]+/gu, ' ').trim().toLocaleLowerCase('nb');
+const normal = (s: string) => s.replace(/[\s._-]+/gu, ' ').trim().toLowerCase();
 const somHeleOrd = (liten: string, stor: string) =>
   new RegExp(`(?:^| )${liten.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}(?: |$)`, 'u').test(stor);
 
@@ -277,12 +277,12 @@ export function erPlausibel(type: string, verdi: string, valg: Modellvalg = {}):
       if (erProduktnavn(verdi) || /[·:;|/\\]/.test(verdi)) return false;
       const ord = verdi.split(/[\s-]+/).filter(Boolean);
       if (ord.length < 1 || ord.length > 4 || !ord.every((o) => /^\p{Lu}\p{Ll}*$/u.test(o))) return false;
-      return ord.length > 1 || (erFornavn(ord[0]) && !MERKELAPPORD.has(ord[0].toLocaleLowerCase('nb')));
+      return ord.length > 1 || (erFornavn(ord[0]) && !MERKELAPPORD.has(ord[0].toLowerCase()));
     }
     case 'address': {
       if (valg.rent) {
         if (verdi.length > 60) return false;
-        if (STORE_STEDER.has(verdi.toLocaleLowerCase('nb')) && valg.verden !== 'lite') return false;
+        if (STORE_STEDER.has(verdi.toLowerCase()) && valg.verden !== 'lite') return false;
         return GATE_MED_NUMMER.test(verdi) || STEDSNAVN.test(verdi);
       }
       const ord = verdi.split(/\s+/);
@@ -297,7 +297,7 @@ export function erPlausibel(type: string, verdi: string, valg: Modellvalg = {}):
     case 'secret':
       return verdi.length >= 8 && (!/\s/.test(verdi) || /\d/.test(verdi) || /[=:/@_#!$%&*]/.test(verdi));
     case 'health': {
-      const l = verdi.toLocaleLowerCase('nb');
+      const l = verdi.toLowerCase();
       if (STATUSORD.has(l) || l.startsWith('sykefravær') || verdi.includes('|')) return false;
       if (SELSKAPSFORMER.test(verdi)) return true;
       return verdi.split(/\s+/).some((o) => o.length >= 9 && !erMerkelappord(o) && MEDISINSK.test(o));
@@ -402,7 +402,7 @@ interface Sporingsledd {
   synlig: Område[];
 }
 
-const lesenøkkel = (f: Funn) => f.type + f.text.replace(/\s+/g, ' ').trim().toLocaleLowerCase('nb');
+const lesenøkkel = (f: Funn) => f.type + f.text.replace(/\s+/g, ' ').trim().toLowerCase();
 const inni = (f: Funn, områder: readonly Område[]) => områder.some((o) => o.start <= f.start && f.end <= o.end);
 
 function flett(beholdt: Funn, borte: Funn): Funn {

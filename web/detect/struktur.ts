@@ -10,7 +10,7 @@ import { regelfunn } from './regler';
 import { erNavnehode, overskriftRolle, tabellrader, type Celle, type Navnerolle, type Tabellrad } from './tabeller';
 import { sjekkFødselsnummer } from './validering';
 
-const lav = (s: string): string => s.toLocaleLowerCase('nb');
+const lav = (s: string): string => s.toLowerCase();
 const I_ORDLISTEN = new Set(ordliste2048);
 
 interface Linje {

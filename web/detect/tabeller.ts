@@ -12,7 +12,7 @@ export interface Celle {
 
 export type Tabellrad = Celle[];
 
-const lav = (s: string): string => s.toLocaleLowerCase('nb');
+const lav = (s: string): string => s.toLowerCase();
 
 /** A cell with its surrounding blanks and one pair of outer quotes left out. */
 export function celle(tekst: string, start: number, end: number): Celle {

@@ -63,7 +63,7 @@ const OMSKRIV: Readonly<Record<string, string>> = {
 };
 
 const omskriv = tegnsvar((c: string): string => {
-  const l = c.toLocaleLowerCase('nb');
+  const l = c.toLowerCase();
   return OMSKRIV[l] ?? l;
 });
 

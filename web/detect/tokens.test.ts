@@ -23,11 +23,11 @@ let pos = 0;
 function f(type: string, text: string, ekstra: Partial<Tokenfunn> = {}): Tokenfunn {
   const start = pos;
   pos += text.length + 1;
-  const nøkkel = `${type}:${(ekstra.helhet ?? text).replace(/\s+/g, ' ').trim().toLocaleLowerCase('nb')}`;
+  const nøkkel = `${type}:${(ekstra.helhet ?? text).replace(/\s+/g, ' ').trim().toLowerCase()}`;
   return { type, text, start, end: start + text.length, entityKey: nøkkel, accepted: true, ...ekstra };
 }
 const FORNAVN = new Set(['ola', 'kari', 'anne', 'per']);
-const navn: Tokenvalg = { erFornavn: (o) => FORNAVN.has(o.toLocaleLowerCase('nb')), erEtternavn: (o) => o.toLocaleLowerCase('nb') === 'hansen' };
+const navn: Tokenvalg = { erFornavn: (o) => FORNAVN.has(o.toLowerCase()), erEtternavn: (o) => o.toLowerCase() === 'hansen' };
 
 test('letter suffixes run b to z, then two letters, never "a" or "aa"', () => {
   const tilfeller: [number, string][] = [[-1, ''], [0, ''], [1, 'b'], [25, 'z'], [26, 'ba'], [27, 'bb'], [51, 'bz'], [52, 'ca'], [700, 'zy'], [1000, 'zm']];

@@ -27,11 +27,11 @@ const GATEORD = ['veien', 'vegen', 'gata', 'gate', 'gaten', 'plass', 'plassen', 
 export function generiskToken(funn: Pick<Tokenfunn, 'type' | 'text'>): string | undefined {
   if (funn.type === 'alder') return '[ALDER]';
   if (funn.type === 'date') {
-    if (/^(?:19|20)\d\d$/.test(funn.text.trim()) || funn.text.toLocaleLowerCase('nb').includes('født')) return '[ÅR]';
+    if (/^(?:19|20)\d\d$/.test(funn.text.trim()) || funn.text.toLowerCase().includes('født')) return '[ÅR]';
     return undefined;
   }
   if (funn.type === 'address') {
-    const liten = funn.text.toLocaleLowerCase('nb');
+    const liten = funn.text.toLowerCase();
     if (!(/\d/.test(funn.text) && GATEORD.some((o) => liten.includes(o)))) return '[BY]';
   }
   return undefined;
@@ -59,7 +59,7 @@ export function slåSammenPersonnøkler(funn: readonly Tokenfunn[]): Map<string,
       .slice('person:'.length)
       .split(' ')
       .filter((o) => o !== '')
-      .map((o) => fold(o).toLocaleLowerCase('nb').replace(/\.$/, ''));
+      .map((o) => fold(o).toLowerCase().replace(/\.$/, ''));
     if (ord.length < 2 || ord.length > 5) continue;
     const siste = ord[ord.length - 1];
     if ((siste.match(/\p{L}/gu) ?? []).length < 2 || GENERASJON.has(siste)) continue;
@@ -123,7 +123,7 @@ export function etternavnFamilier(funn: readonly Tokenfunn[], valg: Tokenvalg = 
     let merke = '';
     const g = /,?\s*(jr|junior|sr|senior|d\.y|d\.e)\.?$/iu.exec(t);
     if (g) {
-      merke = g[1].toLocaleLowerCase('nb').replace(/[\s,.]/g, '');
+      merke = g[1].toLowerCase().replace(/[\s,.]/g, '');
       t = t.slice(0, g.index).trim();
     }
     let fornavnet: string;
@@ -140,13 +140,13 @@ export function etternavnFamilier(funn: readonly Tokenfunn[], valg: Tokenvalg = 
     }
     const samlet = A.get(f.entityKey) ?? f.entityKey;
     if (/^\p{Lu}\p{Ll}+$/u.test(fornavnet) && /^\p{Lu}\p{Ll}/u.test(etter)) {
-      const k = fornavnet.toLocaleLowerCase('nb');
+      const k = fornavnet.toLowerCase();
       fornavn.set(k, (fornavn.get(k) ?? new Set()).add(samlet));
     }
     if (/^\p{Lu}\p{Ll}{2,}$/u.test(etter)) {
-      const k = etter.toLocaleLowerCase('nb');
+      const k = etter.toLowerCase();
       const rad = etternavn.get(k) ?? { navn: new Set<string>(), nøkler: new Set<string>() };
-      rad.navn.add(fornavnet.toLocaleLowerCase('nb') + (merke ? ` ${merke}` : ''));
+      rad.navn.add(fornavnet.toLowerCase() + (merke ? ` ${merke}` : ''));
       rad.nøkler.add(samlet);
       etternavn.set(k, rad);
     }
@@ -188,8 +188,8 @@ export function tildelPseudonymer(
   const legg = (m: Map<string, Set<string>>, k: string, v: string) => m.set(k, (m.get(k) ?? new Set()).add(v));
   for (const f of personer) {
     const ord = ordAv(f);
-    if (ord.length >= 2 && !slutterMedInitial(ord)) legg(førsteOrd, ord[0].toLocaleLowerCase('nb'), samlet(f.entityKey));
-    const små = ord.map((o) => o.toLocaleLowerCase('nb'));
+    if (ord.length >= 2 && !slutterMedInitial(ord)) legg(førsteOrd, ord[0].toLowerCase(), samlet(f.entityKey));
+    const små = ord.map((o) => o.toLowerCase());
     for (let n = 2; n <= Math.min(3, ord.length - 1); n++) legg(prefiks, små.slice(0, n).join(' '), samlet(f.entityKey));
   }
 
@@ -202,12 +202,12 @@ export function tildelPseudonymer(
     const fornavnsrekke =
       !f.helhet && (ord.length === 2 || ord.length === 3) && ord.slice(1).every((o) => fornavnet(o) && !etternavnet(o));
     if (fornavnsrekke) {
-      const full = eneste(prefiks.get(ord.map((o) => o.toLocaleLowerCase('nb')).join(' ')));
+      const full = eneste(prefiks.get(ord.map((o) => o.toLowerCase()).join(' ')));
       if (full !== undefined && full !== egen) kortform.set(f.entityKey, full);
       continue;
     }
     if (ord.length >= 2 && !slutterMedInitial(ord)) continue;
-    const full = eneste(førsteOrd.get((ord[0] ?? '').toLocaleLowerCase('nb')));
+    const full = eneste(førsteOrd.get((ord[0] ?? '').toLowerCase()));
     if (full !== undefined && full !== f.entityKey) kortform.set(f.entityKey, full);
   }
 

@@ -4,7 +4,7 @@
 import { personnøkkel } from '../detect';
 import type { Funn } from '../detect';
 
-const normal = (s: string) => s.toLocaleLowerCase('nb').replace(/[^\p{L}\p{N}]/gu, '');
+const normal = (s: string) => s.toLowerCase().replace(/[^\p{L}\p{N}]/gu, '');
 const erSiffer = (c: string) => c >= '0' && c <= '9';
 // A digit read wrong changes a number, so it never counts as a small slip.
 const ledd = (c: string) => (erSiffer(c) ? 1000 : 1);

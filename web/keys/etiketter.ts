@@ -86,12 +86,12 @@ export function finnKodeetiketter(tekst: string): Kodeetikettfunn[] {
     let hale = '';
     for (let i = 0; i < deler.length; i++) {
       hale = deler.slice(i).join('_');
-      type = TYPE_AV_STAMME.get(hale.toLocaleUpperCase('nb').replace(/_/g, '-'));
+      type = TYPE_AV_STAMME.get(hale.toUpperCase().replace(/_/g, '-'));
       if (type) break;
       hode += deler[i].length + 1;
     }
     if (!type) continue;
-    if (verdi === undefined && hale !== hale.toLocaleUpperCase('nb')) continue;
+    if (verdi === undefined && hale !== hale.toUpperCase()) continue;
     const start = m.index + (klammer ? 0 : hode);
     const end = m.index + m[0].length;
     const funn: Kodeetikettfunn = { start, end, tekst: tekst.slice(start, end), type, kode };

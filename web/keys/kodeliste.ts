@@ -61,7 +61,7 @@ function escRe(s: string): string {
 /** "[" + the inner text with no-break spaces as blanks, in lower case + "]". */
 export function normalLapp(etikett: string): string {
   const indre = etikett.replace(/^\[/, '').replace(/\]$/, '');
-  return `[${indre.replace(/\u00a0/g, ' ').toLocaleLowerCase('nb')}]`;
+  return `[${indre.replace(/\u00a0/g, ' ').toLowerCase()}]`;
 }
 
 /** A pattern that finds any of the short labels, bracketed or bare; null for none. */

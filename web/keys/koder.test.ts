@@ -29,7 +29,7 @@ function teller(n: Nøkkelobjekt, kolliderer: (entityKey: string, lengde: number
 }
 
 function funn(type: string, text: string, start: number, ekstra: Partial<Kodefunn> = {}): Kodefunn {
-  const nøkkel = `${type}:${(ekstra.helhet ?? text).replace(/\s+/g, ' ').trim().toLocaleLowerCase('nb')}`;
+  const nøkkel = `${type}:${(ekstra.helhet ?? text).replace(/\s+/g, ' ').trim().toLowerCase()}`;
   return { type, text, start, end: start + text.length, entityKey: nøkkel, accepted: true, ...ekstra };
 }
 

@@ -256,11 +256,11 @@ export function byggRegister(
       const siste = v[v.length - 1];
       if (W === første && (fornavn.get(første) ?? 0) > 1) return `Flere personer heter ${første}. Er dette ${e.verdi}?`;
       if (W === siste && (etternavn.get(siste) ?? 0) > 1) return `Flere personer heter ${siste}. Er dette ${e.verdi}?`;
-      if (setningsstart(d.text, start) && (t.kanVæreFornavn(W) || t.erVanligOrd(W.toLocaleLowerCase('nb'))))
-        return `Står først i en setning. Er det navnet, eller ordet «${W.toLocaleLowerCase('nb')}»?`;
+      if (setningsstart(d.text, start) && (t.kanVæreFornavn(W) || t.erVanligOrd(W.toLowerCase())))
+        return `Står først i en setning. Er det navnet, eller ordet «${W.toLowerCase()}»?`;
       return null;
     }
-    return usikker.has(e.id) ? `Nivra er usikker på om dette er ${typenavnFor(e.type).toLocaleLowerCase('nb')}.` : null;
+    return usikker.has(e.id) ? `Nivra er usikker på om dette er ${typenavnFor(e.type).toLowerCase()}.` : null;
   };
 
   // 6. Places.

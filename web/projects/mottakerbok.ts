@@ -29,7 +29,7 @@ export { identifikatorklasse, KLASSENAVN, type Identifikatorklasse } from '../de
 
 /** The recipient's file-name part: [a-z0-9-] only, so a name can never become a path. */
 export function mappeslug(navn: string): string | null {
-  let s = navn.trim().toLocaleLowerCase('nb').normalize('NFKD').replace(/[\u0300-\u036f]/g, '');
+  let s = navn.trim().toLowerCase().normalize('NFKD').replace(/[\u0300-\u036f]/g, '');
   s = s.replace(/[^a-z0-9]+/g, '-');
   if (s.startsWith('-')) s = s.slice(1);
   if (s.endsWith('-')) s = s.slice(0, -1);

@@ -106,7 +106,7 @@ export const importerSkjulesAlltid = (m: ReadonlyArray<{ verdi: string; type: st
   oppdater((l) => importer(l, m, modus));
 export const fjernSkjulesAlltid = (verdi: string) => oppdater((l) => fjernEgen(l, verdi));
 export const settTypeSkjulesAlltid = (verdi: string, type: string) =>
-  oppdater((l) => l.map((e) => (e.verdi.toLocaleLowerCase('nb') === rensVerdi(verdi).toLocaleLowerCase('nb') ? { ...e, type } : e)));
+  oppdater((l) => l.map((e) => (e.verdi.toLowerCase() === rensVerdi(verdi).toLowerCase() ? { ...e, type } : e)));
 export const tømSkjulesAlltid = () => oppdater(() => []);
 export const endreSkjulesAlltid = (verdi: string, ny: Egenmerking) => oppdater((l) => erstattEgen(l, verdi, ny));
 export const erstattSkjulesAlltid = (liste: readonly Egenmerking[]) => oppdater(() => [...liste]);

@@ -74,7 +74,7 @@ export function grupperSvar(): Svar {
   return { ok: true, kode: KODE.ok, grupper };
 }
 
-const likNavn = (a: string, b: string) => a.trim().toLocaleLowerCase('nb') === b.trim().toLocaleLowerCase('nb');
+const likNavn = (a: string, b: string) => a.trim().toLowerCase() === b.trim().toLowerCase();
 
 export async function glemJobb(kilde: string, via: string, navn: string | null): Promise<Svar> {
   const sti = kilde.length > 1 ? kilde.replace(/[/\\]+$/u, '') || kilde.slice(0, 1) : kilde;

@@ -62,7 +62,7 @@ function tittelAv(sti: string): string {
   return deler[deler.length - 1] ?? sti;
 }
 
-const likNavn = (a: string, b: string) => a.trim().toLocaleLowerCase('nb') === b.trim().toLocaleLowerCase('nb');
+const likNavn = (a: string, b: string) => a.trim().toLowerCase() === b.trim().toLowerCase();
 
 async function finnKilde(sti: string): Promise<{ som: Som; mappe: string; filer: ListedFile[] }> {
   try {

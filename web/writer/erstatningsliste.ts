@@ -42,7 +42,7 @@ export type Listefunn = Pick<Funn, 'type' | 'text' | 'entityKey' | 'accepted' | 
     celle?: unknown;
   };
 
-const lower = (s: string): string => s.toLocaleLowerCase('nb');
+const lower = (s: string): string => s.toLowerCase();
 
 /** Compared in lower case; a three-letter word in this list is no short name part. */
 const KORTE_STOPPORD = new Set(

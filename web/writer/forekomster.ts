@@ -138,7 +138,7 @@ const erSiffer = (c: string | undefined): boolean => c !== undefined && /\p{N}/u
 const art = (c: string | undefined): number => (erBokstav(c) ? 1 : erSiffer(c) ? 2 : 0);
 const erStor = (c: string | undefined): boolean => c !== undefined && /\p{Lu}/u.test(c);
 const erLiten = (c: string | undefined): boolean => c !== undefined && /\p{Ll}/u.test(c);
-const lower = (s: string): string => s.toLocaleLowerCase('nb');
+const lower = (s: string): string => s.toLowerCase();
 
 const SKILLE = new Set(['\n', '\r', '\t', ';', ',', '|']);
 const BLANK = new Set([' ', '\u00a0']);

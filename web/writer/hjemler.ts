@@ -38,7 +38,7 @@ export function hjemmelFor(valg: Hjemmelvalg, type?: string): string {
 /** The short text printed in a box. */
 export function finnHjemmel(tekst: string): string {
   const t = tekst.replace(/\s+/gu, ' ').trim();
-  const rad = hjemmelstabell.find((r) => r.full.toLocaleLowerCase('nb') === t.toLocaleLowerCase('nb'));
+  const rad = hjemmelstabell.find((r) => r.full.toLowerCase() === t.toLowerCase());
   if (rad) return rad.kort;
   const del = t.split(/\s+jf\.?(?=\s)/iu)[0];
   return del.length <= 22 ? del : del.slice(0, 21).trimEnd() + '…';
@@ -53,7 +53,7 @@ export function norskDato(d: Date): string {
 
 function etikett(type: string): string {
   const l = erKategori(type) ? kategoritabell[type].label : type;
-  return /^\p{Lu}\p{Ll}/u.test(l) ? l[0].toLocaleLowerCase('nb') + l.slice(1) : l;
+  return /^\p{Lu}\p{Ll}/u.test(l) ? l[0].toLowerCase() + l.slice(1) : l;
 }
 
 /** The text of the file listing the provisions behind the boxes. */

@@ -165,11 +165,9 @@ function pptx(p: Kontordeler, k: Kodelisteinnhold): void {
 function xlsx(p: Kontordeler, k: Kodelisteinnhold): void {
   const bok = p.tekst('xl/workbook.xml');
   if (bok === undefined) return;
-  const navn = new Set(
-    [...bok.matchAll(/<sheet\b[^>]*\bname="([^"]*)"/gu)].map((m) => dekod(m[1]).toLocaleLowerCase('nb')),
-  );
+  const navn = new Set([...bok.matchAll(/<sheet\b[^>]*\bname="([^"]*)"/gu)].map((m) => dekod(m[1]).toLowerCase()));
   let arknavn = 'Kodeliste';
-  for (let n = 2; navn.has(arknavn.toLocaleLowerCase('nb')); n++) arknavn = `Kodeliste ${n}`;
+  for (let n = 2; navn.has(arknavn.toLowerCase()); n++) arknavn = `Kodeliste ${n}`;
   const arkId = Math.max(0, ...[...bok.matchAll(/<sheet\b[^>]*\bsheetId="(\d+)"/gu)].map((m) => Number(m[1]))) + 1;
   const del = ledigDel(p, 'xl/worksheets/', 'sheet', 'xml');
   const c = (ref: string, t: string) =>

@@ -305,17 +305,15 @@ const esc = (s: string): string => s.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&');
 function byttArknavn(p: Kontordeler, finn: Kontorfinner): number {
   const bok = p.tekst('xl/workbook.xml');
   if (bok === undefined) return 0;
-  const brukt = new Set(
-    [...bok.matchAll(/<sheet\b[^>]*\bname="([^"]*)"/gu)].map((m) => dekod(m[1]).toLocaleLowerCase('nb')),
-  );
+  const brukt = new Set([...bok.matchAll(/<sheet\b[^>]*\bname="([^"]*)"/gu)].map((m) => dekod(m[1]).toLowerCase()));
   const nye = new Map<string, string>();
   const nyBok = bok.replace(/(<sheet\b[^>]*\bname=")([^"]*)(")/gu, (hel, a: string, rå: string, b: string) => {
     const gammel = dekod(rå);
     const byttet = bytt(gammel, finn);
     if (byttet === gammel) return hel;
     let ny = gyldigArknavn(byttet);
-    for (let n = 2; brukt.has(ny.toLocaleLowerCase('nb')); n++) ny = `${gyldigArknavn(byttet).slice(0, 28)} ${n}`;
-    brukt.add(ny.toLocaleLowerCase('nb'));
+    for (let n = 2; brukt.has(ny.toLowerCase()); n++) ny = `${gyldigArknavn(byttet).slice(0, 28)} ${n}`;
+    brukt.add(ny.toLowerCase());
     nye.set(gammel, ny);
     return `${a}${escAttr(ny)}${b}`;
   });

@@ -368,17 +368,17 @@ export function holdtTilbakeNavn(
 ): (verdi: string, funn: readonly Mønsterfunn[] & { helt?: unknown }) => boolean {
   const nul = (funn: readonly Mønsterfunn[]): Mønsterliste =>
     lagMønstre(funn, new Map(funn.map((f) => [f.entityKey, '\u0000'] as [string, string])));
-  const små = stier.map((s) => s.normalize('NFC').toLocaleLowerCase('nb'));
-  const kilde = kildenavn.normalize('NFC').toLocaleLowerCase('nb');
+  const små = stier.map((s) => s.normalize('NFC').toLowerCase());
+  const kilde = kildenavn.normalize('NFC').toLowerCase();
   const husk = new WeakMap<object, boolean>();
   return (verdi, funn) => {
     const mønstre = nul(funn);
     if (stier.length === 0) return rensNavn(verdi, mønstre) !== verdi;
-    const ord = verdi.normalize('NFC').toLocaleLowerCase('nb').split(/[\s._-]+/u).filter(Boolean).map(esc);
+    const ord = verdi.normalize('NFC').toLowerCase().split(/[\s._-]+/u).filter(Boolean).map(esc);
     const re = new RegExp(`(?<![\\p{L}\\p{N}])${ord.join('[\\s._-]*')}(?![\\p{L}\\p{N}])`, 'u');
     const med = stier.filter((_, i) => ord.length && re.test(små[i]));
     for (const sti of med.length ? med : stier) {
-      const lik = sti.normalize('NFC').toLocaleLowerCase('nb');
+      const lik = sti.normalize('NFC').toLowerCase();
       if (lik === kilde && funn.helt) {
         let svar = husk.get(funn);
         if (svar === undefined) {

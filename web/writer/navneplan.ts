@@ -29,7 +29,7 @@ export interface Navneplan {
   omdøptAlene: Map<string, { av: string; linje: string }>;
 }
 
-const nøkkel = (sti: string): string => sti.normalize('NFC').toLocaleLowerCase('nb');
+const nøkkel = (sti: string): string => sti.normalize('NFC').toLowerCase();
 
 function byttEndelse(sti: string, ny: string): string {
   const skråstrek = sti.lastIndexOf('/');

@@ -133,7 +133,7 @@ export const MAKS_OPPFØRINGER = 6;
 type Oppføring = { navn: string; grunn: string; funn?: { verdi: string; type: string; sted: string }[] };
 
 function oppføringstekst(e: Oppføring): string {
-  if (e.funn?.length) return `${e.navn}: ${e.funn.map((f) => `«${f.verdi}» (${f.type.toLocaleLowerCase('nb')}) ${f.sted}`).join(', ')}`;
+  if (e.funn?.length) return `${e.navn}: ${e.funn.map((f) => `«${f.verdi}» (${f.type.toLowerCase()}) ${f.sted}`).join(', ')}`;
   return e.grunn.startsWith(e.navn) ? e.grunn : `${e.navn}: ${e.grunn}`;
 }
 

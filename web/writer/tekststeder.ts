@@ -2,7 +2,7 @@
 // Shared by the replacement list and the occurrence search, which import it and not each other.
 import { normaliserMedPosisjoner, normalform } from '../detect';
 
-const lower = (s: string): string => s.toLocaleLowerCase('nb');
+const lower = (s: string): string => s.toLowerCase();
 
 /** The field separator of a CSV text: the most frequent of ";", tab and "," on its first line. */
 function csvSkille(tekst: string): string {

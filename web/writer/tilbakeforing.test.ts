@@ -195,7 +195,7 @@ interface Testfunn {
 // ("[Person 4814887]", a letter after the number for each further spelling).
 type Kodeform = 'kort' | 'kort-lesbar' | 'full' | 'lapp';
 
-const entitet = (f: Testfunn) => `${f.type}:${f.text.toLocaleLowerCase('nb')}`;
+const entitet = (f: Testfunn) => `${f.type}:${f.text.toLowerCase()}`;
 
 async function kopiAv(kilde: string, funn: readonly Testfunn[], form: Kodeform, nøkkel: Tvillingnøkkel, ext = 'txt'): Promise<string> {
   const liste = lagErstatningsliste(funn.map((f) => ({ type: f.type, text: f.text, entityKey: entitet(f), accepted: true, fileId: 'd1' })));

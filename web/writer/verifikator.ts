@@ -74,7 +74,7 @@ export const BASE64_GRENSE = 40;
 const MAKS_DYBDE = 3;
 
 const KORTNAVNORD = new Set(['jan', 'tor', 'ole']);
-const erKortnavnOrd = (ord: string): boolean => KORTNAVNORD.has(ord.toLocaleLowerCase('nb'));
+const erKortnavnOrd = (ord: string): boolean => KORTNAVNORD.has(ord.toLowerCase());
 
 /** Short capitalised first names that are also everyday words ("Liv", "Tor") are noise in a read-back. */
 function støy(tekst: string): boolean {
@@ -815,8 +815,8 @@ export function gjenværende<F extends Stedfunn>(funn: readonly F[], filIder: It
 
 /** The number of accepted path findings among the names that cleaning changes. */
 export function stirester(funn: ReadonlyArray<Stedfunn & { text: string }>, navn: readonly string[], rens: (n: string) => string): number {
-  const endret = navn.filter((n) => rens(n) !== n).map((n) => n.toLocaleLowerCase('nb'));
-  return funn.filter((f) => f.fileId === '__stier__' && f.accepted && endret.some((n) => n.includes(f.text.toLocaleLowerCase('nb')))).length;
+  const endret = navn.filter((n) => rens(n) !== n).map((n) => n.toLowerCase());
+  return funn.filter((f) => f.fileId === '__stier__' && f.accepted && endret.some((n) => n.includes(f.text.toLowerCase()))).length;
 }
 
 export function bareNavnEndret(g: { skrevne: ReadonlySet<string>; funn: readonly Stedfunn[]; navnMedVerdi: boolean; rørt: () => boolean }): boolean {

@@ -1190,7 +1190,7 @@ export class Arbeidsbord {
     for (const k of ny.fjernet) if (!gammel.fjernet.includes(k) && låst.typer.has(k.split(':')[0])) typer.add(k.split(':')[0]);
     for (const t of ny.av) if (!gammel.av.includes(t) && låst.typer.has(t)) typer.add(t);
     if (typer.size === 0) return;
-    const navn = [...typer].map((t) => typenavn(t).toLocaleLowerCase('nb')).join(' og ');
+    const navn = [...typer].map((t) => typenavn(t).toLowerCase()).join(' og ');
     setTimeout(() => this.toast(`${låst.tekst}: ${navn} skjules alltid.`), 0);
   }
 
@@ -1283,8 +1283,8 @@ export class Arbeidsbord {
     return [...steder].sort((a, b) => this.orderIndex(a) - this.orderIndex(b));
   }
   entForVerdi(v: string): Opplysning | undefined {
-    const n = v.normalize('NFC').toLocaleLowerCase('nb');
-    return Object.values(this.ut.opplysninger).find((e) => e.verdi.normalize('NFC').toLocaleLowerCase('nb') === n);
+    const n = v.normalize('NFC').toLowerCase();
+    return Object.values(this.ut.opplysninger).find((e) => e.verdi.normalize('NFC').toLowerCase() === n);
   }
   docStats(id: string): { n: number; chk: number } {
     const her = (this.ut.perFil[id] ?? []).filter((s) => this.synlig(s));
@@ -1330,8 +1330,8 @@ export class Arbeidsbord {
   merkEgneSteg(verdi: string, etter: Omit<Egenmerking, 'lagt'> | null): void {
     const snap = this.ui.undo[this.ui.undo.length - 1];
     if (!snap) return;
-    const v = verdi.trim().toLocaleLowerCase('nb');
-    const før = this.egneListe.find((e) => e.verdi.toLocaleLowerCase('nb') === v) ?? null;
+    const v = verdi.trim().toLowerCase();
+    const før = this.egneListe.find((e) => e.verdi.toLowerCase() === v) ?? null;
     const ny = etter ? ({ ...(før ?? {}), ...etter, lagt: new Date().toISOString().slice(0, 10) } as Egenmerking) : null;
     const steg = { verdi, før, etter: ny };
     this.egneSteg.set(snap, [...(this.egneSteg.get(snap) ?? []), steg]);
@@ -2220,8 +2220,8 @@ export class Arbeidsbord {
         this.o.egneMerkinger?.();
         return;
       case 'egne-omfang': {
-        const verdi = (el.dataset.verdi ?? '').toLocaleLowerCase('nb');
-        const oppf = this.egneListe.find((x) => x.verdi.toLocaleLowerCase('nb') === verdi);
+        const verdi = (el.dataset.verdi ?? '').toLowerCase();
+        const oppf = this.egneListe.find((x) => x.verdi.toLowerCase() === verdi);
         if (!oppf || !this.o.kilde || !this.o.egneOmfang) return;
         const her = !!oppf.kilder?.length;
         this.egneEndring(this.o.egneOmfang(oppf.verdi, her ? undefined : [this.o.kilde]));

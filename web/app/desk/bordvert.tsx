@@ -79,8 +79,8 @@ export function lagreSkannevalg(s: Skannevalg): void {
 const liste = (navn: string[]) => (navn.length <= 1 ? navn.join('') : navn.slice(0, -1).join(', ') + ' og ' + navn[navn.length - 1]);
 
 export function gruppesammendrag(rader: { navn: string; på: boolean }[]): string {
-  const på = rader.filter((r) => r.på).map((r) => r.navn.toLocaleLowerCase('nb'));
-  const av = rader.filter((r) => !r.på).map((r) => r.navn.toLocaleLowerCase('nb'));
+  const på = rader.filter((r) => r.på).map((r) => r.navn.toLowerCase());
+  const av = rader.filter((r) => !r.på).map((r) => r.navn.toLowerCase());
   if (på.length === 0) return 'Ingenting valgt ennå';
   if (av.length === 0) return `Alt Nivra kjenner (${rader.length} typer)`;
   if (på.length >= av.length) return 'Alt unntatt ' + liste(av);

@@ -110,7 +110,7 @@ test('descriptions group places by verb and value', () => {
   assert.equal(beskriv(s('bytt', ...ni), g), 'Skjul «X» og 2 andre (9 steder)');
   assert.equal(
     beskriv([...s('behold', f[0]), { k: 'a|health', e: '1' }, { k: 'l|a.txt|v', e: '{}' }], g),
-    `La stå «X» · Slo av ${typenavn('health').toLocaleLowerCase('nb')} · og 1 til`,
+    `La stå «X» · Slo av ${typenavn('health').toLowerCase()} · og 1 til`,
   );
   assert.equal(beskriv(s('behold', f[0]), g, true), 'Tilbake til forslaget for «X»');
 });

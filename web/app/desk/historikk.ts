@@ -97,10 +97,7 @@ export function bildeAvEgne(
   const b: Tilstandsbilde = new Map();
   for (const e of liste) {
     if (!gjelder(e)) continue;
-    b.set(
-      `e|${e.verdi.toLocaleLowerCase('nb')}`,
-      kanoniskJson({ verdi: e.verdi, type: e.type, fra: e.fra, kilder: e.kilder }),
-    );
+    b.set(`e|${e.verdi.toLowerCase()}`, kanoniskJson({ verdi: e.verdi, type: e.type, fra: e.fra, kilder: e.kilder }));
   }
   return b;
 }
@@ -359,8 +356,7 @@ export function beskriv(ops0: readonly Operasjon[], g: Beskrivelsesgrunn, snudd 
         tre(op, 'Merket', 'Endret merkingen av', 'Tok ut av egne merkinger'),
         typeof verdi === 'string' ? verdi : rest,
       );
-    } else if (art === 'a')
-      enkle.push(`${op.e !== undefined ? 'Slo av ' : 'Slo på '}${typenavn(rest).toLocaleLowerCase('nb')}`);
+    } else if (art === 'a') enkle.push(`${op.e !== undefined ? 'Slo av ' : 'Slo på '}${typenavn(rest).toLowerCase()}`);
     else if (art === 'l' || art === 'u') {
       const sti = filAvNøkkel(op.k) ?? '';
       const frase =

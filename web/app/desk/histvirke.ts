@@ -250,10 +250,10 @@ export class Deskhistorikk {
           art === 'e'
             ? String((JSON.parse(op.e ?? op.f ?? '{}') as { verdi?: string }).verdi ?? '')
                 .normalize('NFC')
-                .toLocaleLowerCase('nb')
+                .toLowerCase()
             : '';
         const e = Object.values(this.b.ut.opplysninger).find((x) =>
-          art === 'f' ? x.nøkler.includes(rest) : x.verdi.normalize('NFC').toLocaleLowerCase('nb') === verdi,
+          art === 'f' ? x.nøkler.includes(rest) : x.verdi.normalize('NFC').toLowerCase() === verdi,
         );
         const s = e ? this.b.ordered(this.b.stederFor(e.id).filter((x) => this.b.synlig(x)))[0] : undefined;
         if (s) return void this.b.gotoOcc(s);

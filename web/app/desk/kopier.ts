@@ -206,9 +206,7 @@ export class Kopidialog {
       `<div class="hinder"><div class="hinder-t"><span class="hinder-fil">${esc(navnAv(h))}</span>${
         h.funn?.length
           ? h.funn
-              .map(
-                (f) => `<b>«${esc(f.verdi)}»</b> <small>${esc(f.type.toLocaleLowerCase('nb'))}, ${esc(f.sted)}</small>`,
-              )
+              .map((f) => `<b>«${esc(f.verdi)}»</b> <small>${esc(f.type.toLowerCase())}, ${esc(f.sted)}</small>`)
               .join('<br>')
           : esc(h.grunn)
       }</div></div>`;

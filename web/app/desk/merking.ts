@@ -94,7 +94,7 @@ export function fulltNavn(
     tall.set(k, (tall.get(k) ?? 0) + 1);
   }
   for (const m of tekst.matchAll(helOrd(`(\\p{Lu}\\p{Ll}+) ${ew}`))) {
-    if (setningsstart(tekst, m.index) && erVanligOrd(m[1].toLocaleLowerCase('nb'))) continue;
+    if (setningsstart(tekst, m.index) && erVanligOrd(m[1].toLowerCase())) continue;
     const k = `${m[1]} ${w}`;
     tall.set(k, (tall.get(k) ?? 0) + 1);
   }

@@ -184,7 +184,7 @@ export function renderPanel(b: Arbeidsbord): { kropp: string; fot: string } {
   );
   if (b.ui.egneÅpne) {
     for (const e of egne) {
-      const oppf = b.egneListe.find((x) => x.verdi.toLocaleLowerCase('nb') === e.verdi.toLocaleLowerCase('nb'));
+      const oppf = b.egneListe.find((x) => x.verdi.toLowerCase() === e.verdi.toLowerCase());
       const her = !!oppf?.kilder?.length;
       deler.push(
         `<div class="er egne-er${b.ui.hlEnt === e.id ? ' on' : ''}" data-ent="${esc(e.id)}"><span class="er-t" title="${esc(e.verdi)}">${esc(e.verdi)}</span><span class="er-n"><span class="cnt">${perEnt.get(e.id)!.length}</span><button type="button" class="egne-omfang${her ? ' her' : ''}" data-act="egne-omfang" data-verdi="${esc(oppf?.verdi ?? e.verdi)}" title="${her ? 'Gjelder bare i denne mappen. Klikk for å la den gjelde overalt.' : 'Gjelder overalt. Klikk for å la den gjelde bare i denne mappen.'}">${her ? 'Bare her' : 'Overalt'}</button><button type="button" class="er-go" data-go="${esc(e.id)}">Gå gjennom</button></span></div>`,
@@ -229,7 +229,7 @@ export function renderPanel(b: Arbeidsbord): { kropp: string; fot: string } {
       for (const g of grupper) {
         const n = g.typer.reduce((s, t) => s + (funnetTyper.get(t)?.size ?? 0), 0);
         if (n === 0) {
-          uten.push(g.label.toLocaleLowerCase('nb'));
+          uten.push(g.label.toLowerCase());
           continue;
         }
         const på = g.typer.some((t) => !av.has(t));

@@ -62,7 +62,7 @@ const MODTASTER = new Set(['Shift', 'Meta', 'Control', 'Alt']);
 /** What a key does on the desk now; the first rule that applies wins. */
 export function tolkTast(e: Tast, k: Tastekontekst): Tastesvar {
   const mod = e.ctrlKey || e.metaKey;
-  const key = e.key.length === 1 ? e.key.toLocaleLowerCase('nb') : e.key;
+  const key = e.key.length === 1 ? e.key.toLowerCase() : e.key;
   const ja = (handling: Tastehandling, hindre = true): Tastesvar => ({ handling, hindre });
   const nei: Tastesvar = { handling: null, hindre: false };
   const fysisk = (bokstav: string) => e.code === `Key${bokstav.toUpperCase()}` || key === bokstav;
