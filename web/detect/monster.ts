@@ -1,6 +1,9 @@
-// Iterating the matches of a pattern. The search runs on a copy, so a pattern shared by
-// several callers keeps no state between them; a caller that wants the search to go on from
-// another place sets lastIndex on the pattern it passed, and the next step starts there.
+// Iterating the matches of a pattern. The search runs on a copy (in its fast form, see
+// raskmonster.ts), so a pattern shared by several callers keeps no state between them; a
+// caller that wants the search to go on from another place sets lastIndex on the pattern it
+// passed, and the next step starts there.
+
+import { lagRaskt } from './raskmonster';
 
 const kopier = new WeakMap<RegExp, RegExp>();
 const iBruk = new WeakSet<RegExp>();
@@ -8,9 +11,9 @@ const iBruk = new WeakSet<RegExp>();
 function kopi(re: RegExp): RegExp {
   let k = kopier.get(re);
   // A search of the same pattern inside another gets a copy of its own.
-  if (k && iBruk.has(k)) return new RegExp(re.source, k.flags);
+  if (k && iBruk.has(k)) return lagRaskt(re.source, k.flags);
   if (!k) {
-    k = new RegExp(re.source, re.flags.includes('g') ? re.flags : re.flags + 'g');
+    k = lagRaskt(re.source, re.flags.includes('g') ? re.flags : re.flags + 'g');
     kopier.set(re, k);
   }
   return k;

@@ -1,0 +1,258 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { RasktMønster, kanVæreTom, kjenteMønstre, raskt } from './raskmonster';
+import { finnFunn } from './pipeline';
+
+// What one exec gives and leaves behind, for comparing the original with the fast form.
+function steg(re: RegExp, tekst: string, fra: number): unknown {
+  re.lastIndex = fra;
+  const m = re.exec(tekst);
+  return m === null
+    ? { m: null, lastIndex: re.lastIndex }
+    : { m: [...m], index: m.index, groups: m.groups && { ...m.groups }, lastIndex: re.lastIndex };
+}
+
+// Every match of a global search, stepping over empty matches as the string methods do.
+function alle(re: RegExp, tekst: string, fra = 0): unknown[] {
+  const ut: unknown[] = [];
+  re.lastIndex = fra;
+  for (let n = 0; n < 10_000; n++) {
+    const m = re.exec(tekst);
+    ut.push(m === null ? null : [m.index, ...m, m.groups && { ...m.groups }, re.lastIndex]);
+    if (m === null) break;
+    if (m[0] === '') re.lastIndex++;
+  }
+  return ut;
+}
+
+function likt(kilde: string, flagg: string, tekst: string): void {
+  const hva = `/${kilde}/${flagg} på ${JSON.stringify(tekst)}`;
+  for (const f of ['g', 'y', '', 'gy']) {
+    const fl = flagg + f;
+    const o = new RegExp(kilde, fl);
+    const r = new RasktMønster(kilde, fl);
+    assert.equal(r.source, o.source);
+    assert.equal(r.flags, o.flags);
+    // The caller may set lastIndex anywhere, past the end and inside a surrogate pair too.
+    for (let fra = 0; fra <= tekst.length + 1; fra++)
+      assert.deepEqual(steg(r, tekst, fra), steg(o, tekst, fra), `${hva} ${fl} fra ${fra}`);
+    if (f === 'g') {
+      assert.deepEqual(alle(r, tekst), alle(o, tekst), hva);
+      assert.equal(tekst.replace(r, '<$&>'), tekst.replace(o, '<$&>'), hva);
+      assert.deepEqual(
+        [...tekst.matchAll(r)].map((m) => [m.index, ...m]),
+        [...tekst.matchAll(o)].map((m) => [m.index, ...m]),
+        hva,
+      );
+    }
+    if (f === '') {
+      assert.deepEqual(tekst.split(r), tekst.split(o), hva);
+      assert.equal(r.test(tekst), o.test(tekst), hva);
+      assert.equal(tekst.search(r), tekst.search(o), hva);
+      assert.equal(
+        tekst.replace(r, (...a) => JSON.stringify(a)),
+        tekst.replace(o, (...a) => JSON.stringify(a)),
+        hva,
+      );
+    }
+  }
+}
+
+const mønstre: Array<[kilde: string, flagg: string[]]> = [
+  ['(?<![\\p{L}\\p{N}])(?:ku|kul|kulde)(?![\\p{L}\\p{N}])', ['u', 'iu', '', 'i']],
+  ['(?<![\\p{L}])(?<ord>syk)(dom)?', ['u', 'iu']],
+  ['(?<!\\d)\\d{2}[./-]\\d{2}', ['', 'u']],
+  ['(?<![\\d.\\/])x*', ['', 'u', 'iu']],
+  ['(?<![A-Z0-9<])[A-Z]{2}', ['', 'i', 'u']],
+  ['(?<![\\p{L}\\p{N}./@-])[\\w.]+@\\w+', ['u', 'iu']],
+  ['(?<![\\]x])y', ['', 'u']],
+  ['(?<![])a', ['', 'u']],
+  ['(?<![\\p{L}])(\\p{L})\\1', ['u', 'iu']],
+  ['(?<!\\d)(?<=\\p{L})\\p{L}', ['u']],
+  ['(?<![\\p{L}])(?:𝐀|é)b', ['u', 'iu']],
+  ['(?<![a-z])(?:a(?:b|c)|[|])', ['', 'i']],
+  ['(?<![\\p{L}\\p{N}])(?:[\\p{L}]{2,8}sykdom|kreft)(?![\\p{L}\\p{N}])', ['u', 'iu']],
+  ['(?<!\\d)(?:)', ['', 'u']],
+  ['(?<![\\p{L}])\\s', ['u', 'su']],
+];
+
+const tekster = [
+  '',
+  'ku kul kulde',
+  'kulde',
+  'Ku-KUL/kuldé',
+  'x ku 𝐀ku 😀ku ku',
+  '\ud835ku \udc00ku ku\ud835',
+  '12.03 1x12.03 a12-03 12/03',
+  'xx ax xxx .xx',
+  'AB cd <EF 0GH IJ',
+  'kari.n@eks ola@x',
+  'y xy ]y zy',
+  'a ba ca',
+  'aa bb 𝐀𝐀 😀aa ab',
+  'ab xac a| |',
+  'hjertesykdom kreft ekreft lungesykdom syk sykdom',
+  '𝐀b éb xéb 😀𝐀b',
+  'a\nb c\rd',
+];
+
+test('the fast form gives every exec, lastIndex and string method result the original gives', () => {
+  for (const [kilde, flaggliste] of mønstre)
+    for (const flagg of flaggliste) for (const t of tekster) likt(kilde, flagg, t);
+});
+
+test('patterns the fast form cannot keep equal are returned as they are', () => {
+  for (const re of [
+    /(?<!\d)a|b/g, // the alternation leaves the look-behind
+    /(?<![a-z])^a/gm, // line anchors
+    /(?<![a-z])a/dg, // match indices
+    /(?<![^a])b/g, // a negated class
+    /(?<!ab)c/g, // more than one character
+    /(?<=[a-z])c/g,
+    /a(?<![a-z])/g,
+  ])
+    assert.equal(raskt(re), re, String(re));
+  const r = raskt(/(?<![\p{L}])ku/giu);
+  assert.ok(r instanceof RasktMønster);
+  assert.equal(String(r), '/(?<![\\p{L}])ku/giu');
+  // split's and matchAll's copies are made through the species and are fast again.
+  assert.deepEqual('a ku b'.split(r), ['a ', ' b']);
+});
+
+test('a pattern that can match nothing is told from one that always consumes a character', () => {
+  const tilfeller: Array<[string, boolean]> = [
+    ['x*', true],
+    ['ab', false],
+    ['(?:a|)', true],
+    ['(?:a|b?)c?', true],
+    ['(?:a|b?)c', false],
+    ['(?=a)', true],
+    ['(?<!a)(?=b)\\b', true],
+    ['(?=a)a', false],
+    ['a{0,2}', true],
+    ['a{2,}', false],
+    ['a+?', false],
+    ['\\(?', true],
+    ['[)]*', true],
+    ['[)|]', false],
+    ['\\\\(a?)', false],
+    ['(?<n>a?)\\k<n>', true],
+    ['(a)\\1', false],
+    ['\\p{L}{2,30}sykdom', false],
+    ['𝐀?', true],
+    ['[\\]]?', true],
+  ];
+  for (const [kilde, tom] of tilfeller) assert.equal(kanVæreTom(kilde), tom, kilde);
+  // Only such patterns in unicode mode stay as they are; without u every position is a start.
+  assert.ok(!(raskt(/(?<![a-z])x*/gu) instanceof RasktMønster));
+  assert.ok(raskt(/(?<![a-z])x*/g) instanceof RasktMønster);
+});
+
+// A seeded generator of Norwegian text with what the rules look for, glued with the
+// characters that sit before and after a match: letters, digits, signs, pairs, lone halves.
+let frø = 36;
+const tilf = (n: number): number => (frø = (frø * 1103515245 + 12345) >>> 0) % n;
+const biter = [
+  'Kari Nordmann',
+  'Ola',
+  'fnr. 150385 23462',
+  '15.03.1985',
+  '15/3-85',
+  '1. mars 2024',
+  'født 1985',
+  'Storgata 12B',
+  '0150 Oslo',
+  'postboks 44',
+  '42 år',
+  '7-åring',
+  'mor',
+  'sønnen',
+  'bror til',
+  'ektefellen',
+  'diabetes type 2',
+  'hjerneslag',
+  'sykemeldt',
+  'lungesykdom',
+  'depresjon',
+  'HIV-positiv',
+  'gravid',
+  'medlem av Delta',
+  'Fagforbundet',
+  'muslim',
+  'straffedømt',
+  'tlf. 22 33 44 55',
+  '+47 912 34 567',
+  'kari@eksempel.no',
+  'Org.nr. 923 112 251',
+  'konto 8601 11 17947',
+  'pass AB1234567',
+  'P<NORNORDMANN<<KARI',
+  'saksnr. 21/1234',
+  'IBAN NO93 8601 1117 947',
+  'passord: hemmelig1',
+  'https://eks.no/a?b=1',
+  'NAV',
+  'rådhuset',
+];
+const lim = [
+  ' ',
+  ' ',
+  ' ',
+  ', ',
+  '. ',
+  '\n',
+  '-',
+  '/',
+  '(',
+  ')',
+  ':',
+  '𝐀',
+  '😀',
+  '\ud835',
+  '\udc00',
+  'é',
+  'x',
+  '7',
+  '\u00a0',
+  '',
+];
+
+function lagTekst(n: number): string {
+  let s = '';
+  for (let i = 0; i < n; i++) s += lim[tilf(lim.length)] + biter[tilf(biter.length)];
+  return s;
+}
+
+test('every look-behind-led pattern of the engine finds the same in generated text', () => {
+  const tekster = Array.from({ length: 8 }, () => lagTekst(40));
+  // The engine's own run makes its patterns fast (and lists them here).
+  const før = new Set(kjenteMønstre().map(([k, f]) => f + '/' + k));
+  for (const t of tekster) finnFunn(t, 'utklipp');
+  const kjente = kjenteMønstre().filter(([k, f]) => !før.has(f + '/' + k));
+  assert.ok(kjente.length > 50, `${kjente.length} patterns`);
+  for (const [kilde, flagg] of kjente) {
+    const bare = flagg.replace(/[gy]/g, '');
+    const o = new RegExp(kilde, bare + 'g');
+    const r = new RasktMønster(kilde, o.flags);
+    const y = new RegExp(kilde, bare + 'y');
+    const ry = new RasktMønster(kilde, y.flags);
+    for (const t of tekster) {
+      assert.deepEqual(alle(r, t), alle(o, t), `/${kilde}/${flagg}`);
+      // Sticky where the original matches, and anywhere.
+      for (const m of alle(o, t))
+        if (m !== null) {
+          const p = (m as number[])[0];
+          assert.deepEqual(steg(ry, t, p), steg(y, t, p), `/${kilde}/${flagg}y ved ${p}`);
+        }
+      for (let k = 0; k < 20; k++) {
+        const fra = tilf(t.length + 2);
+        assert.deepEqual(
+          steg(r, t, fra),
+          steg(o, t, fra),
+          `/${kilde}/${flagg} fra ${fra} i ${JSON.stringify(t.slice(fra - 3, fra + 3))}`,
+        );
+        assert.deepEqual(steg(ry, t, fra), steg(y, t, fra), `/${kilde}/${flagg}y fra ${fra}`);
+      }
+    }
+  }
+});

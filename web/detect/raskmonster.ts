@@ -1,0 +1,208 @@
+// A pattern led by a negative look-behind of one character class, `(?<!C)X`, searched as
+// `[^C]X`: the character before the match is consumed instead of looked back at. Both find
+// the same matches, but JavaScriptCore's engine tries every alternative of X at every
+// position under a look-behind, while a leading consumed class lets it skip positions fast
+// (the health terms over a megabyte of text: 3.5 s against 0.36 s). Node is not slower.
+//
+// The pattern keeps its own source and flags, so everything that reads or copies it (split's
+// sticky copy, matchAll's copy, lastIndex) behaves as before; only exec searches otherwise.
+// A match at position 0 has no character before it: X is tried there by itself first.
+
+interface Plan {
+  /** X alone, sticky: a match at position 0. */
+  vedStart: RegExp;
+  /** [^C]X searching from a position. */
+  søk: RegExp;
+  /** [^C]X sticky: the character before lastIndex, then X from lastIndex. */
+  festet: RegExp;
+  unicode: boolean;
+  global: boolean;
+  sticky: boolean;
+}
+
+const erHøy = (k: number): boolean => k >= 0xd800 && k <= 0xdbff;
+const erLav = (k: number): boolean => k >= 0xdc00 && k <= 0xdfff;
+
+/** Whether a pattern has an alternation outside every group (it would leave the look-behind). */
+function harToppnivåEller(kilde: string): boolean {
+  let dybde = 0;
+  for (let i = 0; i < kilde.length; i++) {
+    const c = kilde[i];
+    if (c === '\\') i++;
+    else if (c === '[') {
+      for (i++; i < kilde.length && kilde[i] !== ']'; i++) if (kilde[i] === '\\') i++;
+    } else if (c === '(') dybde++;
+    else if (c === ')') dybde--;
+    else if (c === '|' && dybde === 0) return true;
+  }
+  return false;
+}
+
+/**
+ * Whether a pattern can match the empty string somewhere (true where unsure). Both engines
+ * let an empty match start inside a surrogate pair in unicode mode, where the consumed
+ * character cannot stand; a pattern that consumes a character never starts there.
+ */
+export function kanVæreTom(kilde: string): boolean {
+  let i = 0;
+  const les = (re: RegExp): RegExpExecArray | null => {
+    re.lastIndex = i;
+    const m = re.exec(kilde);
+    if (m !== null) i += m[0].length;
+    return m;
+  };
+  const kvantor = (tom: boolean): boolean => {
+    const k = les(/[*?+]|\{(\d+)(?:,\d*)?\}/y);
+    if (k === null) return tom;
+    les(/\?/y);
+    return tom || (k[0] !== '+' && (k[1] === undefined || Number(k[1]) === 0));
+  };
+  const alternativer = (): boolean => {
+    let tom = følge();
+    while (les(/\|/y) !== null) if (følge()) tom = true;
+    return tom;
+  };
+  // A sequence is empty-capable when each of its terms is.
+  const følge = (): boolean => {
+    let tom = true;
+    while (i < kilde.length && kilde[i] !== '|' && kilde[i] !== ')') if (!kvantor(ledd())) tom = false;
+    return tom;
+  };
+  const ledd = (): boolean => {
+    if (les(/[$^]|\\[bB]|\\k<[^>]*>|\\[1-9]\d*/y) !== null) return true; // assertions, back-references
+    const atom = les(/\[(?:[^\]\\]|\\.)*\]|\\(?:[pPu]\{[^}]*\}|u[0-9a-fA-F]{4}|x[0-9a-fA-F]{2}|c[a-zA-Z]|.)|./suy);
+    if (atom === null) return true;
+    if (atom[0] !== '(') return false;
+    const hode = les(/\?(?:[:=!]|<[=!]|<[^>]*>|[a-z-]+:)|/y)![0];
+    const innhold = alternativer();
+    i++;
+    return /^\?(?:[=!]|<[=!])/.test(hode) || innhold;
+  };
+  const tom = alternativer();
+  return tom || i < kilde.length;
+}
+
+/** The complement of the leading look-behind's class and the rest of the pattern, or null. */
+export function delOpp(kilde: string): { motsatt: string; rest: string } | null {
+  if (!kilde.startsWith('(?<!')) return null;
+  let motsatt: string;
+  let rest: string;
+  if (kilde.startsWith('\\d)', 4)) {
+    motsatt = '\\D';
+    rest = kilde.slice(7);
+  } else if (kilde[4] === '[' && kilde[5] !== '^') {
+    let j = 5;
+    while (j < kilde.length && kilde[j] !== ']') j += kilde[j] === '\\' ? 2 : 1;
+    if (j >= kilde.length || kilde[j + 1] !== ')') return null;
+    motsatt = '[^' + kilde.slice(5, j) + ']';
+    rest = kilde.slice(j + 2);
+  } else return null;
+  // A quantifier straight after the look-behind would bind to the consumed class instead.
+  if (/^[*+?{]/.test(rest) || harToppnivåEller(rest)) return null;
+  return { motsatt, rest };
+}
+
+const planer = new Map<string, Plan | null>();
+
+function lagPlan(kilde: string, flagg: string): Plan | null {
+  const nøkkel = flagg + '/' + kilde;
+  let plan = planer.get(nøkkel);
+  if (plan !== undefined) return plan;
+  plan = null;
+  // Multiline anchors, match indices and set notation's class complements are left alone.
+  const deler = /[mdv]/.test(flagg) ? null : delOpp(kilde);
+  if (deler && !(flagg.includes('u') && kanVæreTom(deler.rest))) {
+    const felles = [...flagg].filter((f) => 'ius'.includes(f)).join('');
+    try {
+      plan = {
+        vedStart: new RegExp(deler.rest, felles + 'y'),
+        søk: new RegExp(deler.motsatt + deler.rest, felles + 'g'),
+        festet: new RegExp(deler.motsatt + deler.rest, felles + 'y'),
+        unicode: flagg.includes('u'),
+        global: flagg.includes('g'),
+        sticky: flagg.includes('y'),
+      };
+    } catch {
+      plan = null;
+    }
+  }
+  // Patterns built per found value come and go; the cache stays bounded.
+  if (planer.size >= 2000) planer.clear();
+  planer.set(nøkkel, plan);
+  return plan;
+}
+
+function tilLengde(x: unknown): number {
+  const n = Math.trunc(Number(x));
+  return n > 0 ? n : 0;
+}
+
+export class RasktMønster extends RegExp {
+  readonly #plan: Plan | null;
+
+  constructor(mønster: string | RegExp, flagg?: string) {
+    super(mønster, flagg);
+    this.#plan = lagPlan(this.source, this.flags);
+  }
+
+  override exec(tekst: string): RegExpExecArray | null {
+    const plan = this.#plan;
+    if (plan === null) return super.exec(tekst);
+    const s = String(tekst);
+    const flytter = plan.global || plan.sticky;
+    const start = flytter ? tilLengde(this.lastIndex) : 0;
+    if (start > s.length) {
+      if (flytter) this.lastIndex = 0;
+      return null;
+    }
+    let fra: number;
+    if (start === 0) {
+      const x = plan.vedStart;
+      x.lastIndex = 0;
+      const m = x.exec(s);
+      if (m !== null || plan.sticky) {
+        if (flytter) this.lastIndex = m === null ? 0 : x.lastIndex;
+        return m;
+      }
+      fra = 0;
+    } else {
+      const før = s.charCodeAt(start - 1);
+      if (plan.unicode && erHøy(før) && erLav(s.charCodeAt(start))) return super.exec(s);
+      fra = plan.unicode && erLav(før) && start >= 2 && erHøy(s.charCodeAt(start - 2)) ? start - 2 : start - 1;
+    }
+    const re = plan.sticky ? plan.festet : plan.søk;
+    re.lastIndex = fra;
+    const m = re.exec(s);
+    if (m === null) {
+      if (flytter) this.lastIndex = 0;
+      return null;
+    }
+    const q = m.index;
+    const bredde = plan.unicode && erHøy(s.charCodeAt(q)) && erLav(s.charCodeAt(q + 1)) ? 2 : 1;
+    m.index = q + bredde;
+    m[0] = m[0].slice(bredde);
+    if (flytter) this.lastIndex = re.lastIndex;
+    return m;
+  }
+}
+
+/** The patterns made fast so far, as source and flags (for the differential tests). */
+export function kjenteMønstre(): Array<[kilde: string, flagg: string]> {
+  const ut: Array<[string, string]> = [];
+  for (const [nøkkel, plan] of planer) {
+    const skille = nøkkel.indexOf('/');
+    if (plan !== null) ut.push([nøkkel.slice(skille + 1), nøkkel.slice(0, skille)]);
+  }
+  return ut;
+}
+
+/** The fast form of a pattern led by a one-class look-behind; any other pattern as it is. */
+export function raskt(mønster: RegExp): RegExp {
+  if (mønster instanceof RasktMønster || lagPlan(mønster.source, mønster.flags) === null) return mønster;
+  return new RasktMønster(mønster.source, mønster.flags);
+}
+
+/** A pattern made from source and flags, in its fast form where it has one. */
+export function lagRaskt(kilde: string, flagg: string): RegExp {
+  return lagPlan(kilde, flagg) === null ? new RegExp(kilde, flagg) : new RasktMønster(kilde, flagg);
+}
