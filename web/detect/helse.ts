@@ -7,6 +7,7 @@ import type { Funn, Funnflagg, KategoriId } from './kategorier';
 import { HELSE } from './data/saerligeord';
 import { lagFunn } from './overlapp';
 import { treff } from './monster';
+import { raskt } from './raskmonster';
 import { førsteFra, overlappstest } from './spenn';
 import { erFornavn, erVanligOrd } from './navn';
 import { harSærligUttrykk, stårSomOverskrift } from './saerlige';
@@ -29,9 +30,9 @@ const LIVSSITUASJON = [
   `(?:hun|han|ho|barnet|babyen|gutten|jenta|pasienten|beboeren|brukeren|eleven|sønnen|datteren|mor|far)[ ](?:veide|veier|veg|vog)[ ](?:1[0-4]\\d|150|[1-9]\\d?)(?:[.,]\\d{1,2})?[ ]?(?:kg|kilo)`,
   '(?:blodtrykk|bt)[ ]?:?[ ]?\\d{2,3}\\/\\d{2,3}',
 ];
-const LIVSTERM = new RegExp(`(?<![\\p{L}\\p{N}])(?:${alternasjon(LIVSSITUASJON)})(?![\\p{L}\\p{N}])`, 'iu');
+const LIVSTERM = raskt(new RegExp(`(?<![\\p{L}\\p{N}])(?:${alternasjon(LIVSSITUASJON)})(?![\\p{L}\\p{N}])`, 'iu'));
 const TERM = new RegExp(`(?<![\\p{L}\\p{N}])(?:${alternasjon([...HELSE, ...LIVSSITUASJON])})(?![\\p{L}\\p{N}])`, 'giu');
-const HAR_TERM = new RegExp(TERM.source, 'iu');
+const HAR_TERM = raskt(new RegExp(TERM.source, 'iu'));
 const HEL_TERM = new RegExp(`^(?:${alternasjon([...HELSE, ...LIVSSITUASJON])})$`, 'iu');
 
 /** The text contains a health or life-situation term. */

@@ -5,14 +5,16 @@
 import type { Funn } from './kategorier';
 import { erFornavn, erVanligOrd } from './navn';
 import { bareSifre } from './validering';
+import { raskt } from './raskmonster';
 
 type Dom = 'kontor' | 'person' | null;
 
 const JUDGED = new Set(['address', 'postnr', 'phone', 'email', 'orgnr', 'kontonr', 'iban']);
 const MARKED = new Set(['address', 'postnr', 'phone', 'orgnr', 'kontonr', 'iban']);
 
-const BESKYTTET =
-  /(?<![\p{L}])(?:ENK|enkeltpersonforetak|krisesenter(?:et)?|skjermet|hemmelig adresse|sperret adresse|fortrolig adresse|kode [67])(?![\p{L}\p{N}])/iu;
+const BESKYTTET = raskt(
+  /(?<![\p{L}])(?:ENK|enkeltpersonforetak|krisesenter(?:et)?|skjermet|hemmelig adresse|sperret adresse|fortrolig adresse|kode [67])(?![\p{L}\p{N}])/iu,
+);
 const OFFENTLIGE = 'NAV|Bufetat|HELFO|Helfo|Helsedirektoratet|Statsforvalteren|Skatteetaten|Husbanken|Lånekassen';
 const ORGNAVN = new RegExp(
   `(?:\\p{Lu}[\\p{L}&.'-]*[ \\u00a0]){0,4}(?:AS|ASA|SA|DA|ANS|HF|IKS|KF)(?![\\p{L}])|\\p{Lu}\\p{L}+[ \\u00a0](?:fylkes)?kommune(?![\\p{L}])|(?<![\\p{L}])(?:${OFFENTLIGE})(?![\\p{L}])`,

@@ -15,6 +15,7 @@ import {
   tittel,
 } from './navn';
 import { entitetsnøkkel, lagFunn } from './overlapp';
+import { raskt } from './raskmonster';
 import type { Kjerneinndata } from './pipeline';
 
 const sortert = (funn: Funn[]): Funn[] =>
@@ -289,7 +290,7 @@ export function fødselsdatoerITabellinjer(
 
 // ---- Name chains and lone first names -------------------------------------------------------------------
 
-const ORD = /(?<![\p{L}\p{N}@._-])\p{Lu}\p{Ll}{2,}(?![\p{L}\p{N}@_-])/gu;
+const ORD = raskt(/(?<![\p{L}\p{N}@._-])\p{Lu}\p{Ll}{2,}(?![\p{L}\p{N}@_-])/gu);
 const KONGELIG_STED =
   /(?:kong|kongen|dronning|dronningen|prins|prinsesse|kronprins|kronprinsesse|hurtigruten|ms|mf|st\.|sankt|saint|san|santa|new|los|las|fort|port|mount|nordre|søndre|østre|vestre|øvre|nedre|indre|ytre|store|lille|gamle|nye)[ \u00a0]$/i;
 const GATE_ETTER =

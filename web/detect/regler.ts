@@ -10,6 +10,7 @@ import {
 } from './validering';
 import { normalFnr, settGateadressetest } from './overlapp';
 import { treff } from './monster';
+import { raskt } from './raskmonster';
 import { adresser, bosted, gateadresseVedStart } from './adresse';
 import { særligeKategorier } from './saerlige';
 import { hemmeligheter, kodeUnntak, svakKode } from './hemmelig';
@@ -461,8 +462,8 @@ function fødselsdatoerAvNumre(k: Regelkontekst): void {
 }
 
 const ORGNR = /(?<![\p{L}\p{N}])(?:(org\.? ?nr\.?|organisasjonsnr\.?|organisasjonsnummer|foretaksregisteret)[ ]{0,3}[:.]?[ ]{0,3})?([89]\d{2}[ .]?\d{3}[ .]?\d{3})(?![\p{L}\p{N}])/giu;
-const ENK = /(?<![\p{L}])(?:ENK|enkeltpersonforetak(?:et)?|enkeltmannsforetak(?:et)?)(?![\p{L}])/iu;
-const IKKE_ENK = /(?<![\p{L}])(?:AS|ASA|SA|ANS|DA|kommune|fylkeskommune|etat)(?![\p{L}])/u;
+const ENK = raskt(/(?<![\p{L}])(?:ENK|enkeltpersonforetak(?:et)?|enkeltmannsforetak(?:et)?)(?![\p{L}])/iu);
+const IKKE_ENK = raskt(/(?<![\p{L}])(?:AS|ASA|SA|ANS|DA|kommune|fylkeskommune|etat)(?![\p{L}])/u);
 
 function organisasjonsnumre(k: Regelkontekst): void {
   const v = k.visning();

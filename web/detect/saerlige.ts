@@ -5,6 +5,7 @@ import { ANDRE, ANDRE_KORT, EKSAKTE, HELSE, SÆRLIGE_ORD } from './data/saerlige
 import { leggTil } from './kategorier';
 import type { Regelkontekst } from './regler';
 import { treff } from './monster';
+import { raskt } from './raskmonster';
 
 const FØR = '(?<![\\p{L}\\p{N}])';
 const ETTER = '(?![\\p{L}\\p{N}])';
@@ -13,8 +14,8 @@ const alternasjon = (liste: readonly string[]): string => liste.map((p) => `(?:$
 
 const HOVED = new RegExp(`${FØR}(?:${alternasjon([...HELSE, ...ANDRE])})${ETTER}`, 'giu');
 const EKSAKT = new RegExp(`${FØR}(?:${alternasjon(EKSAKTE)})${ETTER}`, 'gu');
-const HELSELISTE = new RegExp(`${FØR}(?:${alternasjon(HELSE)})${ETTER}`, 'iu');
-const ANDRELISTE = new RegExp(`${FØR}(?:${alternasjon(ANDRE)})${ETTER}`, 'iu');
+const HELSELISTE = raskt(new RegExp(`${FØR}(?:${alternasjon(HELSE)})${ETTER}`, 'iu'));
+const ANDRELISTE = raskt(new RegExp(`${FØR}(?:${alternasjon(ANDRE)})${ETTER}`, 'iu'));
 
 const BINDEORD = new Set(
   'for i på med etter av og til en et ei den det som pga pga. grunnet grunn venstre høyre akutt kronisk lett alvorlig mild under fra'.split(' '),
