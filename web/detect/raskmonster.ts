@@ -7,6 +7,10 @@
 // The pattern keeps its own source and flags, so everything that reads or copies it (split's
 // sticky copy, matchAll's copy, lastIndex) behaves as before; only exec searches otherwise.
 // A match at position 0 has no character before it: X is tried there by itself first.
+//
+// JavaScriptCore's own look-behind misreads a letter outside the Basic Multilingual Plane
+// before the match (`/(?<![\p{L}])k/u` finds the k of "𝐀k"); the consumed class reads the
+// pair as one letter, as Node does, so the web view now finds what the tests find there.
 
 interface Plan {
   /** X alone, sticky: a match at position 0. */
