@@ -94,6 +94,9 @@ const tekster = [
   'hjertesykdom kreft ekreft lungesykdom syk sykdom',
   '𝐀b éb xéb 😀𝐀b',
   'a\nb c\rd',
+  // Characters whose case folding reaches beyond their own upper and lower case.
+  'KULDE \u212aU \u017fyk S\u0345ku \u0345ku \u212b\u1e9e ÅSS µ\u03bc\u039c Ÿÿ',
+  'SYKDOM Hjerte\u017fykdom \u212areft KREFT Kreft',
 ];
 
 test('the fast form gives every exec, lastIndex and string method result the original gives', () => {
@@ -215,6 +218,10 @@ const lim = [
   '7',
   '\u00a0',
   '',
+  '\u212a',
+  '\u017f',
+  '\u0345',
+  'KREFT',
 ];
 
 function lagTekst(n: number): string {
