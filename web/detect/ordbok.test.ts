@@ -70,6 +70,7 @@ test('odd packed entries decode as they always did: repeats, unknown codes, long
     '0bil\u00ff2kA9lerB', // an unknown code keeps no form, the next still shares its letters
     '0abA9cdB0\u0101xC3yD', // a prefix longer than the entry before; a letter wider than a byte
     '1xA0~', // sharing with nothing, and a code cut off at the end
+    `0${'ø'.repeat(70)}A9bB0${'ø'.repeat(70)}C`, // longer than the hash keeps prefixes for
   ];
   for (const t of tilfeller) {
     const gammel = mapOrdbok({ regler: '>', klasser: '0', grunnformer: t }).grunnform;

@@ -106,8 +106,6 @@ export function dekodGrunnformer(tekst: string): Grunnformer {
       if (lengde < 63) delhash[lengde + 1] = h;
       lengde++;
     }
-    if (lengde > 63)
-      for (let j = 1; j <= 63; j++) delhash[j] = Math.imul(delhash[j - 1] ^ tegn[fyll + j - 1], 0x01000193);
     let klasse: number;
     if (tekst.charCodeAt(i) === 126) {
       klasse = 54 + 54 * kode(tekst.charCodeAt(i + 1)) + kode(tekst.charCodeAt(i + 2));
