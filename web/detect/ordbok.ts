@@ -77,9 +77,11 @@ export function dekodGrunnformer(tekst: string): Grunnformer {
   let plasser = 1024;
   while (plasser < maksForm * 2) plasser *= 2;
   const maske = plasser - 1;
-  // Two numbers a place: the entry's number + 1 (0 for an empty place) and its hash, so that
-  // a probe mostly settles in one cache line without reading the entry's characters.
-  const tabell = new Int32Array(plasser * 2);
+  // One number a place: the entry's number + 1 in the low bits (0 for an empty place) and the
+  // high bits of its hash above them, so that a probe rarely reads the entry's characters.
+  const nrBiter = 32 - Math.clz32(maksForm);
+  const nrMaske = nrBiter >= 32 ? -1 : (1 << nrBiter) - 1;
+  const tabell = new Int32Array(plasser);
 
   let antall = 0;
   let fyll = 0;
@@ -120,9 +122,9 @@ export function dekodGrunnformer(tekst: string): Grunnformer {
     h ^= h >>> 15;
     let p = h & maske;
     let funnet = -1;
-    for (; tabell[2 * p] !== 0; p = (p + 1) & maske) {
-      if (tabell[2 * p + 1] !== h) continue;
-      const nr = tabell[2 * p] - 1;
+    for (let e = tabell[p]; e !== 0; p = (p + 1) & maske, e = tabell[p]) {
+      if ((e & ~nrMaske) !== (h & ~nrMaske)) continue;
+      const nr = (e & nrMaske) - 1;
       const s = start[nr];
       if (start[nr + 1] - s !== lengde) continue;
       let j = 0;
@@ -136,8 +138,7 @@ export function dekodGrunnformer(tekst: string): Grunnformer {
       klasser[funnet] = klasse;
       continue;
     }
-    tabell[2 * p] = antall + 1;
-    tabell[2 * p + 1] = h;
+    tabell[p] = (h & ~nrMaske) | (antall + 1);
     start[antall] = fyll;
     start[antall + 1] = fyll + lengde;
     klasser[antall] = klasse;
@@ -154,9 +155,9 @@ export function dekodGrunnformer(tekst: string): Grunnformer {
     klasse(ord: string): number {
       const n = ord.length;
       const h = hashTekst(ord);
-      for (let p = h & maske; tabell[2 * p] !== 0; p = (p + 1) & maske) {
-        if (tabell[2 * p + 1] !== h) continue;
-        const nr = tabell[2 * p] - 1;
+      for (let p = h & maske, e = tabell[p]; e !== 0; p = (p + 1) & maske, e = tabell[p]) {
+        if ((e & ~nrMaske) !== (h & ~nrMaske)) continue;
+        const nr = (e & nrMaske) - 1;
         const s = start[nr];
         if (start[nr + 1] - s !== n) continue;
         let j = 0;
