@@ -71,12 +71,15 @@ test('odd packed entries decode as they always did: repeats, unknown codes, long
     '0abA9cdB0\u0101xC3yD', // a prefix longer than the entry before; a letter wider than a byte
     '1xA0~', // sharing with nothing, and a code cut off at the end
     `0${'ø'.repeat(70)}A9bB0${'ø'.repeat(70)}C`, // longer than the hash keeps prefixes for
+    '0husA0hasB0husC1yD', // a form listed again in a later block of its letter
+    '0A1xB2yC0xD0~ZZ0E', // an empty first form: its block may hold any letter, and the last listing counts
   ];
   for (const t of tilfeller) {
     const gammel = mapOrdbok({ regler: '>', klasser: '0', grunnformer: t }).grunnform;
     const ny = dekodGrunnformer(t);
     assert.deepEqual([...ny.alle()], [...gammel], t);
     for (const [ord, k] of gammel) assert.equal(ny.klasse(ord), k, ord);
+    for (const ord of ['', 'x', 'y', 'hu', 'husy', 'æ']) assert.equal(ny.klasse(ord), gammel.get(ord) ?? -1, `${t}: ${ord}`);
   }
 });
 

@@ -52,17 +52,17 @@ function hashTekst(ord: string): number {
   return h ^ (h >>> 15);
 }
 
-/**
- * Decodes the packed base forms. Each entry is the number of characters it shares with the
- * entry before it (one digit), the rest of its letters, and its class code: one character of
- * the alphabet, or '~' and two. A form listed twice keeps its last class; an entry whose code
- * is not in the alphabet is no base form, but the next entry still builds on it.
- */
-export function dekodGrunnformer(tekst: string): Grunnformer {
+interface Blokk {
+  klasse(ord: string): number;
+  alle(): Iterable<[string, number]>;
+}
+
+/** Decodes the entries of tekst[fra, til): a form listed twice in it keeps its last class. */
+function dekodBlokk(tekst: string, fra: number, til: number): Blokk {
   // Entries and shared characters are counted first, so that every array is made once.
   let maksForm = 0;
-  let maksTegn = tekst.length;
-  for (let i = 0; i < tekst.length; i++) {
+  let maksTegn = til - fra;
+  for (let i = fra; i < til; i++) {
     const c = tekst.charCodeAt(i);
     if (c >= 48 && c <= 57) {
       maksForm++;
@@ -70,7 +70,8 @@ export function dekodGrunnformer(tekst: string): Grunnformer {
     }
   }
   // Latin-1 letters fit a byte each; a lexicon with other letters takes two.
-  const bred = /[^\0-\xff]/.test(tekst);
+  let bred = false;
+  for (let i = fra; i < til && !bred; i++) bred = tekst.charCodeAt(i) > 0xff;
   const tegn = bred ? new Uint16Array(maksTegn) : new Uint8Array(maksTegn);
   const start = new Uint32Array(maksForm + 1);
   const klasser = new Uint16Array(maksForm);
@@ -89,8 +90,8 @@ export function dekodGrunnformer(tekst: string): Grunnformer {
   let forrigeLengde = 0;
   // The hash after each of the entry's first characters: the shared part's is the entry before's.
   const delhash = new Int32Array(64).fill(0x811c9dc5);
-  let i = 0;
-  while (i < tekst.length) {
+  let i = fra;
+  while (i < til) {
     const c = tekst.charCodeAt(i);
     if (c < 48 || c > 57) {
       i++;
@@ -102,7 +103,7 @@ export function dekodGrunnformer(tekst: string): Grunnformer {
     if (forrige !== fyll) for (let j = 0; j < felles; j++) tegn[fyll + j] = tegn[forrige + j];
     let lengde = felles;
     let h = delhash[felles];
-    for (let t = tekst.charCodeAt(i); i < tekst.length && erOrdtegn(t); t = tekst.charCodeAt(++i)) {
+    for (let t = tekst.charCodeAt(i); i < til && erOrdtegn(t); t = tekst.charCodeAt(++i)) {
       tegn[fyll + lengde] = t;
       h = Math.imul(h ^ t, 0x01000193);
       if (lengde < 63) delhash[lengde + 1] = h;
@@ -113,7 +114,7 @@ export function dekodGrunnformer(tekst: string): Grunnformer {
       klasse = 54 + 54 * kode(tekst.charCodeAt(i + 1)) + kode(tekst.charCodeAt(i + 2));
       i += 3;
     } else {
-      klasse = i < tekst.length ? kode(tekst.charCodeAt(i)) : -1;
+      klasse = i < til ? kode(tekst.charCodeAt(i)) : -1;
       i += 1;
     }
     forrige = fyll;
@@ -151,7 +152,6 @@ export function dekodGrunnformer(tekst: string): Grunnformer {
     return s;
   };
   return {
-    antall,
     klasse(ord: string): number {
       const n = ord.length;
       const h = hashTekst(ord);
@@ -169,6 +169,74 @@ export function dekodGrunnformer(tekst: string): Grunnformer {
     *alle(): Iterable<[string, number]> {
       for (let nr = 0; nr < antall; nr++) yield [stringAv(nr), klasser[nr]];
     },
+  };
+}
+
+/**
+ * Decodes the packed base forms. Each entry is the number of characters it shares with the
+ * entry before it (one digit), the rest of its letters, and its class code: one character of
+ * the alphabet, or '~' and two. A form listed twice keeps its last class; an entry whose code
+ * is not in the alphabet is no base form, but the next entry still builds on it.
+ *
+ * Sorted forms share nothing with the entry before only where the first letter changes, so
+ * every '0' begins a block of forms with one first letter (a block whose first form is empty
+ * may hold any). A block is decoded on the first lookup of a word with its letter: a page of
+ * text asks for a handful of letters, not all thirty.
+ */
+export function dekodGrunnformer(tekst: string): Grunnformer {
+  const starter = [0];
+  for (let i = tekst.indexOf('0', 1); i > 0; i = tekst.indexOf('0', i + 1)) starter.push(i);
+  const blokker: Array<{ fra: number; til: number; blokk?: Blokk }> = [];
+  const etterBokstav = new Map<number, number[]>();
+  const blandede: number[] = [];
+  for (let b = 0; b < starter.length; b++) {
+    const fra = starter[b];
+    const til = b + 1 < starter.length ? starter[b + 1] : tekst.length;
+    let i = fra;
+    while (i < til && (tekst.charCodeAt(i) < 48 || tekst.charCodeAt(i) > 57)) i++;
+    if (i >= til) continue;
+    const nr = blokker.push({ fra, til }) - 1;
+    const første = tekst.charCodeAt(i + 1);
+    if (i + 1 < til && erOrdtegn(første)) {
+      const liste = etterBokstav.get(første);
+      if (liste) liste.push(nr);
+      else etterBokstav.set(første, [nr]);
+    } else blandede.push(nr);
+  }
+  const dekodet = (nr: number): Blokk => {
+    const b = blokker[nr];
+    b.blokk ??= dekodBlokk(tekst, b.fra, b.til);
+    return b.blokk;
+  };
+  // The blocks a word may be in, in the text's order: its letter's and the mixed ones.
+  const kandidater = new Map<number, number[]>();
+  const blokkerFor = (c: number): number[] => {
+    let liste = kandidater.get(c);
+    if (!liste) {
+      liste = [...(etterBokstav.get(c) ?? []), ...blandede].sort((x, y) => x - y);
+      kandidater.set(c, liste);
+    }
+    return liste;
+  };
+  const alle = (): Map<string, number> => {
+    const m = new Map<string, number>();
+    for (let nr = 0; nr < blokker.length; nr++) for (const [ord, k] of dekodet(nr).alle()) m.set(ord, k);
+    return m;
+  };
+  return {
+    get antall(): number {
+      return alle().size;
+    },
+    klasse(ord: string): number {
+      const liste = blokkerFor(ord.length > 0 ? ord.charCodeAt(0) : -1);
+      // A later block's listing of the same form is the one that counts.
+      for (let j = liste.length - 1; j >= 0; j--) {
+        const k = dekodet(liste[j]).klasse(ord);
+        if (k >= 0) return k;
+      }
+      return -1;
+    },
+    alle,
   };
 }
 
