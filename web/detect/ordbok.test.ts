@@ -73,13 +73,16 @@ test('odd packed entries decode as they always did: repeats, unknown codes, long
     `0${'ø'.repeat(70)}A9bB0${'ø'.repeat(70)}C`, // longer than the hash keeps prefixes for
     '0husA0hasB0husC1yD', // a form listed again in a later block of its letter
     '0A1xB2yC0xD0~ZZ0E', // an empty first form: its block may hold any letter, and the last listing counts
+    '0kaA1eB2rC1aD', // a form listed again in a later block of its two letters
+    '0kA1aB3tC2xD', // a one-letter form: the forms after it that share more than it has
+    '0A1abB1cC', // after an empty form, '1' entries share nothing and stay in its block
   ];
   for (const t of tilfeller) {
     const gammel = mapOrdbok({ regler: '>', klasser: '0', grunnformer: t }).grunnform;
     const ny = dekodGrunnformer(t);
     assert.deepEqual([...ny.alle()], [...gammel], t);
     for (const [ord, k] of gammel) assert.equal(ny.klasse(ord), k, ord);
-    for (const ord of ['', 'x', 'y', 'hu', 'husy', 'æ']) assert.equal(ny.klasse(ord), gammel.get(ord) ?? -1, `${t}: ${ord}`);
+    for (const ord of ['', 'x', 'y', 'hu', 'husy', 'æ', 'k', 'ka', 'ke', 'ker', 'kat', 'kx', 'ab', 'ac', 'c']) assert.equal(ny.klasse(ord), gammel.get(ord) ?? -1, `${t}: ${ord}`);
   }
 });
 

@@ -57,11 +57,14 @@ interface Blokk {
   alle(): Iterable<[string, number]>;
 }
 
-/** Decodes the entries of tekst[fra, til): a form listed twice in it keeps its last class. */
-function dekodBlokk(tekst: string, fra: number, til: number): Blokk {
+/**
+ * Decodes the entries of tekst[fra, til): a form listed twice in it keeps its last class.
+ * A block that begins inside a letter's forms starts from that letter (`forbokstav`).
+ */
+function dekodBlokk(tekst: string, fra: number, til: number, forbokstav: number): Blokk {
   // Entries and shared characters are counted first, so that every array is made once.
   let maksForm = 0;
-  let maksTegn = til - fra;
+  let maksTegn = til - fra + 1;
   for (let i = fra; i < til; i++) {
     const c = tekst.charCodeAt(i);
     if (c >= 48 && c <= 57) {
@@ -70,12 +73,12 @@ function dekodBlokk(tekst: string, fra: number, til: number): Blokk {
     }
   }
   // Latin-1 letters fit a byte each; a lexicon with other letters takes two.
-  let bred = false;
+  let bred = forbokstav > 0xff;
   for (let i = fra; i < til && !bred; i++) bred = tekst.charCodeAt(i) > 0xff;
   const tegn = bred ? new Uint16Array(maksTegn) : new Uint8Array(maksTegn);
   const start = new Uint32Array(maksForm + 1);
   const klasser = new Uint16Array(maksForm);
-  let plasser = 1024;
+  let plasser = 16;
   while (plasser < maksForm * 2) plasser *= 2;
   const maske = plasser - 1;
   // One number a place: the entry's number + 1 in the low bits (0 for an empty place) and the
@@ -90,6 +93,11 @@ function dekodBlokk(tekst: string, fra: number, til: number): Blokk {
   let forrigeLengde = 0;
   // The hash after each of the entry's first characters: the shared part's is the entry before's.
   const delhash = new Int32Array(64).fill(0x811c9dc5);
+  if (forbokstav >= 0) {
+    tegn[0] = forbokstav;
+    forrigeLengde = 1;
+    delhash[1] = Math.imul(delhash[0] ^ forbokstav, 0x01000193);
+  }
   let i = fra;
   while (i < til) {
     const c = tekst.charCodeAt(i);
@@ -178,43 +186,69 @@ function dekodBlokk(tekst: string, fra: number, til: number): Blokk {
  * the alphabet, or '~' and two. A form listed twice keeps its last class; an entry whose code
  * is not in the alphabet is no base form, but the next entry still builds on it.
  *
- * Sorted forms share nothing with the entry before only where the first letter changes, so
- * every '0' begins a block of forms with one first letter (a block whose first form is empty
- * may hold any). A block is decoded on the first lookup of a word with its letter: a page of
- * text asks for a handful of letters, not all thirty.
+ * Sorted forms share nothing with the entry before only where the first letter changes, and
+ * one letter only where the second changes, so every '0' and '1' begins a block of forms with
+ * the same first two letters (a block whose first form is shorter may hold more: it is found
+ * for every word that begins with the letters it has). A block is decoded on the first lookup
+ * of a word that may be in it: a page of text needs a tenth of the lexicon, not all of it.
  */
 export function dekodGrunnformer(tekst: string): Grunnformer {
-  const starter = [0];
-  for (let i = tekst.indexOf('0', 1); i > 0; i = tekst.indexOf('0', i + 1)) starter.push(i);
-  const blokker: Array<{ fra: number; til: number; blokk?: Blokk }> = [];
-  const etterBokstav = new Map<number, number[]>();
-  const blandede: number[] = [];
-  for (let b = 0; b < starter.length; b++) {
-    const fra = starter[b];
-    const til = b + 1 < starter.length ? starter[b + 1] : tekst.length;
-    let i = fra;
-    while (i < til && (tekst.charCodeAt(i) < 48 || tekst.charCodeAt(i) > 57)) i++;
-    if (i >= til) continue;
-    const nr = blokker.push({ fra, til }) - 1;
-    const første = tekst.charCodeAt(i + 1);
-    if (i + 1 < til && erOrdtegn(første)) {
-      const liste = etterBokstav.get(første);
-      if (liste) liste.push(nr);
-      else etterBokstav.set(første, [nr]);
-    } else blandede.push(nr);
+  const blokker: Array<{ fra: number; forbokstav: number; nøkkel: string; til: number; blokk?: Blokk }> = [];
+  const førsteSiffer = (i: number): number => {
+    while (i < tekst.length && (tekst.charCodeAt(i) < 48 || tekst.charCodeAt(i) > 57)) i++;
+    return i;
+  };
+  // The letters an entry at the digit d begins with, after the letters it shares (at most two).
+  const nøkkelVed = (d: number, delt: string): string => {
+    let n = delt;
+    for (let j = d + 1; n.length < 2 && j < tekst.length && erOrdtegn(tekst.charCodeAt(j)); j++) n += tekst[j];
+    return n;
+  };
+  const null0 = førsteSiffer(0);
+  if (null0 < tekst.length) {
+    // The letter of the current '0' block, or '' while its first form is empty (then its
+    // '1' entries may follow any letter and stay in it).
+    let bokstav = nøkkelVed(null0, '').slice(0, 1);
+    blokker.push({ fra: 0, forbokstav: -1, nøkkel: nøkkelVed(null0, ''), til: tekst.length });
+    let i0 = tekst.indexOf('0', null0 + 1);
+    let i1 = tekst.indexOf('1', null0 + 1);
+    while (i0 >= 0 || i1 >= 0) {
+      const nullen = i0 >= 0 && (i1 < 0 || i0 < i1);
+      const d = nullen ? i0 : i1;
+      if (nullen) {
+        bokstav = nøkkelVed(d, '').slice(0, 1);
+        blokker[blokker.length - 1].til = d;
+        blokker.push({ fra: d, forbokstav: -1, nøkkel: nøkkelVed(d, ''), til: tekst.length });
+        i0 = tekst.indexOf('0', d + 1);
+      } else {
+        if (bokstav) {
+          blokker[blokker.length - 1].til = d;
+          blokker.push({ fra: d, forbokstav: bokstav.charCodeAt(0), nøkkel: nøkkelVed(d, bokstav), til: tekst.length });
+        }
+        i1 = tekst.indexOf('1', d + 1);
+      }
+    }
   }
+  const etterNøkkel = new Map<string, number[]>();
+  blokker.forEach((b, nr) => {
+    const liste = etterNøkkel.get(b.nøkkel);
+    if (liste) liste.push(nr);
+    else etterNøkkel.set(b.nøkkel, [nr]);
+  });
   const dekodet = (nr: number): Blokk => {
     const b = blokker[nr];
-    b.blokk ??= dekodBlokk(tekst, b.fra, b.til);
+    b.blokk ??= dekodBlokk(tekst, b.fra, b.til, b.forbokstav);
     return b.blokk;
   };
-  // The blocks a word may be in, in the text's order: its letter's and the mixed ones.
-  const kandidater = new Map<number, number[]>();
-  const blokkerFor = (c: number): number[] => {
-    let liste = kandidater.get(c);
+  // The blocks a word may be in, in the text's order: those whose letters begin the word.
+  const kandidater = new Map<string, number[]>();
+  const blokkerFor = (ord: string): number[] => {
+    const start = ord.slice(0, 2);
+    let liste = kandidater.get(start);
     if (!liste) {
-      liste = [...(etterBokstav.get(c) ?? []), ...blandede].sort((x, y) => x - y);
-      kandidater.set(c, liste);
+      const nøkler = new Set(['', start.slice(0, 1), start]);
+      liste = [...nøkler].flatMap((n) => etterNøkkel.get(n) ?? []).sort((x, y) => x - y);
+      kandidater.set(start, liste);
     }
     return liste;
   };
@@ -228,7 +262,7 @@ export function dekodGrunnformer(tekst: string): Grunnformer {
       return alle().size;
     },
     klasse(ord: string): number {
-      const liste = blokkerFor(ord.length > 0 ? ord.charCodeAt(0) : -1);
+      const liste = blokkerFor(ord);
       // A later block's listing of the same form is the one that counts.
       for (let j = liste.length - 1; j >= 0; j--) {
         const k = dekodet(liste[j]).klasse(ord);
