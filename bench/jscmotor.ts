@@ -19,9 +19,11 @@ g.console = {
   warn: () => {},
 };
 const mb = (x: number): string => `${Math.round(x)} MB`;
+// The modules have run by now: the lexicon and the name tables are built on the first text.
+const lastet = topp();
 let t = naa();
 rensTekst("Kari Nordmann bor i Oslo, fødselsnummer 150385 23462.", tomTekstrensbok());
-skriv(`motoren lastet og varm: ${Math.round(naa() - t)} ms, toppminne ${mb(topp())}`);
+skriv(`motoren lastet og varm: ${Math.round(naa() - t)} ms, toppminne ${mb(topp())} (${mb(lastet)} lastet, før første tekst)`);
 const tekst = lagAvsnitt(MB, 30).join("\n\n");
 t = naa();
 const funn = finnFunn(tekst, "utklipp");

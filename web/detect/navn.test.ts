@@ -72,3 +72,21 @@ test('a miss in a full ordinary-word cache empties it before storing its own ans
   erVanligOrd('torget');
   assert.equal(vanligOrdCacheStørrelse(), 1);
 });
+
+test('every listed one-part name with æ, ø or å is known in both ASCII spellings, first names and surnames alike', async () => {
+  const L = await import('./data/navnelister.generert');
+  const kort = (o: string): string => o.replace(/æ/g, 'ae').replace(/Æ/g, 'Ae').replace(/ø/g, 'o').replace(/Ø/g, 'O').replace(/å/g, 'a').replace(/Å/g, 'A');
+  const lang = (o: string): string => o.replace(/æ/g, 'ae').replace(/Æ/g, 'Ae').replace(/ø/g, 'oe').replace(/Ø/g, 'Oe').replace(/å/g, 'aa').replace(/Å/g, 'Aa');
+  const del = (s: string): string[] => s.split(/\s+/).filter(Boolean);
+  let prøvd = 0;
+  for (const [lister, test] of [[[L.hovedFornavn, L.vanligeFornavn], erFornavn], [[L.hovedEtternavn, L.vanligeEtternavn], erEtternavn]] as const) {
+    for (const navn of lister.flatMap(del)) {
+      if (!/[æøåÆØÅ]/.test(navn) || navn.includes('-')) continue;
+      assert.ok(test(kort(navn)) && test(lang(navn)), navn);
+      prøvd++;
+    }
+  }
+  assert.ok(prøvd > 300, `${prøvd}`);
+  // The lists are read with a plain split on single spaces.
+  for (const [navn, s] of Object.entries(L)) assert.deepEqual(s.split(' '), del(s), navn);
+});

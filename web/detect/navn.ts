@@ -15,29 +15,45 @@ export function tittel(ord: string): string {
 
 const lower = (s: string): string => s.toLowerCase();
 
-// "Bjørn" is also known as "Bjorn" and "Bjoern".
-function asciiFormer(ord: string[]): Set<string> {
+// "Bjørn" is also known as "Bjorn" and "Bjoern". A character map rather than a chain of
+// replacements: every worker builds these sets at load, and each replacement is a new string.
+const ASCII_KORT: Record<string, string> = { æ: 'ae', Æ: 'Ae', ø: 'o', Ø: 'O', å: 'a', Å: 'A' };
+const ASCII_LANG: Record<string, string> = { æ: 'ae', Æ: 'Ae', ø: 'oe', Ø: 'Oe', å: 'aa', Å: 'Aa' };
+const HAR_ÆØÅ = /[æøåÆØÅ]/;
+function asciiFormer(...lister: Array<Set<string>>): Set<string> {
   const ut = new Set<string>();
-  for (const o of ord) {
-    if (!/[æøåÆØÅ]/.test(o)) continue;
-    ut.add(o.replace(/æ/g, 'ae').replace(/Æ/g, 'Ae').replace(/ø/g, 'o').replace(/Ø/g, 'O').replace(/å/g, 'a').replace(/Å/g, 'A'));
-    ut.add(o.replace(/æ/g, 'ae').replace(/Æ/g, 'Ae').replace(/ø/g, 'oe').replace(/Ø/g, 'Oe').replace(/å/g, 'aa').replace(/Å/g, 'Aa'));
+  for (const liste of lister) {
+    for (const o of liste) {
+      if (!HAR_ÆØÅ.test(o)) continue;
+      let kort = '';
+      let lang = '';
+      for (const c of o) {
+        kort += ASCII_KORT[c] ?? c;
+        lang += ASCII_LANG[c] ?? c;
+      }
+      ut.add(kort);
+      ut.add(lang);
+    }
   }
   return ut;
 }
 
-const hovedFornavn = new Set(delOrd(L.hovedFornavn));
-const vanligeFornavn = new Set(delOrd(L.vanligeFornavn));
-const asciiFornavn = asciiFormer([...hovedFornavn, ...vanligeFornavn]);
-const reserveFornavn = new Set(delOrd(L.reserveFornavn));
-const hovedEtternavn = new Set(delOrd(L.hovedEtternavn));
-const vanligeEtternavn = new Set(delOrd(L.vanligeEtternavn));
-const asciiEtternavn = asciiFormer([...hovedEtternavn, ...vanligeEtternavn]);
-const reserveEtternavn = new Set(delOrd(L.reserveEtternavn));
-const navneord = new Set(delOrd(L.navneord));
-const ordnavn = new Set(delOrd(L.ordnavn));
-const tvetydige = new Set(delOrd(L.tvetydige));
-const steder = new Set(delOrd(L.steder));
+// The generated lists are single-space separated: a plain split, not a regular expression's,
+// which in the web view's engine costs several times the memory at load.
+const liste = (s: string): Set<string> => new Set(s ? s.split(' ') : []);
+
+const hovedFornavn = liste(L.hovedFornavn);
+const vanligeFornavn = liste(L.vanligeFornavn);
+const asciiFornavn = asciiFormer(hovedFornavn, vanligeFornavn);
+const reserveFornavn = liste(L.reserveFornavn);
+const hovedEtternavn = liste(L.hovedEtternavn);
+const vanligeEtternavn = liste(L.vanligeEtternavn);
+const asciiEtternavn = asciiFormer(hovedEtternavn, vanligeEtternavn);
+const reserveEtternavn = liste(L.reserveEtternavn);
+const navneord = liste(L.navneord);
+const ordnavn = liste(L.ordnavn);
+const tvetydige = liste(L.tvetydige);
+const steder = liste(L.steder);
 
 const østasiatiske = new Set(
   'Nguyen Tran Le Pham Hoang Huynh Phan Vu Vo Dang Bui Ngo Duong Ly Wang Li Zhang Liu Chen Yang Huang Zhao Wu Zhou Kim Lee Park Choi Jung'.split(' '),
