@@ -3,6 +3,7 @@
 #include "copies/data.h"
 #include "copies/logglagring.h"
 #include "copies/utf8.h"
+#include "copies/tekster.h"
 #include "copies/vern.h"
 #include "core/kommandorad.h"
 
@@ -62,6 +63,16 @@ void registrer_kommandoer(Kommandotabell& t) {
     NIVRA_PROV(bytes, dekod_data(data));
     return som_svar(vern::skriv(path, bytes));
   });
+  // The same write without Base64: a one-time link the page posts the bytes to, made only
+  // for a path the guard would write now; the guard looks again when the bytes arrive.
+  t.legg_til("fil_skrivelenke", Modus::S, [](const Kall& k) -> Svar {
+    Argumenter a(k);
+    auto path = a.tekst("path");
+    auto lengde = a.hent<std::uint64_t>("size");
+    if (lengde > files::SKRIVEGRENSE) return feil(tekst::fyll(tekst::for_stor, path));
+    if (auto s = vern::kan_skrive(path); !s.ok()) return s.feil();
+    return json(files::lag_skrivelenke(path, lengde));
+  });
   t.legg_til("write_text_file", Modus::A,
              tekstkommando([](const std::string& path, const std::string& text) { return vern::skriv(path, text); },
                            "path", "text"));
@@ -87,6 +98,15 @@ void registrer_kommandoer(Kommandotabell& t) {
     if (!*r) return json(nullptr);
     return som_tekst(**r);
   });
+}
+
+plattform::Nettsvar skriv_fra_lenke(const files::Skrivelenke& lenke, const Result<std::string>& kropp) {
+  if (!kropp.ok()) return files::skrivesvar(tekst::fyll(tekst::kropp_brutt, lenke.sti, kropp.feiltekst()));
+  if (kropp->size() != lenke.lengde)
+    return files::skrivesvar(tekst::fyll(tekst::kropp_brutt, lenke.sti, tekst::kropp_lengde));
+  auto s = vern::skriv(lenke.sti, *kropp);
+  if (!s.ok()) return files::skrivesvar(s.feiltekst());
+  return files::skrivesvar(std::nullopt);
 }
 
 }  // namespace nivra::copies

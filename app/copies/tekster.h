@@ -37,6 +37,10 @@ inline constexpr std::string_view mappe_uten_merke = "Kopimappen har ikke Nivras
 inline constexpr std::string_view mappe_uferdig = "Kopimappen ble ikke ferdig da den ble laget, og Nivra bruker den ikke igjen.";
 inline constexpr std::string_view annet_prosjekt = "Kopimappen hører til et annet prosjekt.";
 inline constexpr std::string_view ugyldig_data = "Ugyldig data: {}";
+// A copy posted through a write link that did not arrive whole: nothing is written.
+inline constexpr std::string_view kropp_brutt = "Kopien {} kom ikke hel fram til Nivra ({}), og ingenting er skrevet.";
+inline constexpr std::string_view kropp_lengde = "lengden stemmer ikke";
+inline constexpr std::string_view for_stor = "Kopien {} er for stor til at Nivra kan skrive den.";
 
 // Copies beside the source and work folders.
 inline constexpr std::string_view ukjent_merke = "Ukjent merke «{}».";

@@ -450,12 +450,18 @@ Status merk_kopimappe(const std::string& sti, const std::string& prosjekt) {
   return feil(std::string(tekst::ikke_kopimappe));
 }
 
-Status skriv(const std::string& sti_tekst, std::string_view data) {
+namespace {
+
+// The one road of every write of the page, and of the look ahead before one (`bare_sjekk`):
+// the same refusals in the same order, so a link made for a path meets what its write will
+// meet. The look ahead makes nothing on disk.
+Status skriv_eller_sjekk(const std::string& sti_tekst, std::string_view data, bool bare_sjekk) {
   fs::path sti(sti_tekst);
   auto mappe = registrert_mappe_for(sti);
   if (!mappe) {
     fs::path ror = normal(datamappe_na()) / "ror";
     if (!innenfor(sti, ror) || !uten_lenker(sti, ror)) return feil(tekst::fyll(tekst::utenfor, sti_tekst));
+    if (bare_sjekk) return ok();
     // The page's own store folder: Nivra's private files, replaced in one step.
     if (auto s = lag_privat_mappe(sti.parent_path()); !s.ok()) return s;
     if (auto s = skriv_atomisk(sti, data, 0600); !s.ok())
@@ -464,14 +470,17 @@ Status skriv(const std::string& sti_tekst, std::string_view data) {
   }
   if (!uten_lenker(sti, *mappe)) return feil(tekst::fyll(tekst::utenfor, sti_tekst));
 
-  std::error_code ec;
-  fs::create_directories(sti.parent_path(), ec);
-  if (ec) return feil(os_feiltekst(ec));
+  if (!bare_sjekk) {
+    std::error_code ec;
+    fs::create_directories(sti.parent_path(), ec);
+    if (ec) return feil(os_feiltekst(ec));
+  }
 
   std::lock_guard l(MERKER_LAAS);
   auto par = std::find_if(MERKER.begin(), MERKER.end(), [&](const auto& p) { return innenfor(sti, p.first); });
   if (par == MERKER.end()) {
     // A work folder: private, and what is in it is never replaced.
+    if (bare_sjekk) return finnes(sti) ? feil(tekst::fyll(tekst::finnes_alt, vist_navn(sti))) : ok();
     return skriv_ny_i_mappe(sti, data, 0600);
   }
   auto& [eksport, merke] = *par;
@@ -481,6 +490,7 @@ Status skriv(const std::string& sti_tekst, std::string_view data) {
   if (rel == MERKEFIL) return feil(std::string(tekst::eget_navn));
 
   if (!finnes(sti)) {
+    if (bare_sjekk) return ok();
     if (auto s = skriv_ny_i_mappe(sti, data, brukermodus()); !s.ok()) return s;
   } else {
     auto gammel = les_fil(sti);
@@ -488,6 +498,7 @@ Status skriv(const std::string& sti_tekst, std::string_view data) {
     auto kjent = merke.filer.find(rel);
     if (kjent == merke.filer.end() || kjent->second != sha256_hex(*gammel))
       return feil(tekst::fyll(tekst::endret_etter, vist_navn(sti)));
+    if (bare_sjekk) return ok();
     // Unchanged since Nivra wrote it: replaced in one step, keeping its permissions.
     struct stat st {};
     unsigned modus = ::stat(sti.c_str(), &st) == 0 ? (st.st_mode & 07777) : brukermodus();
@@ -503,6 +514,12 @@ Status skriv(const std::string& sti_tekst, std::string_view data) {
   skriv_merke(eksport, merke);
   return ok();
 }
+
+}  // namespace
+
+Status skriv(const std::string& sti, std::string_view data) { return skriv_eller_sjekk(sti, data, false); }
+
+Status kan_skrive(const std::string& sti) { return skriv_eller_sjekk(sti, {}, true); }
 
 Result<fs::path> legg_ved_siden(const std::string& kopi_tekst, const std::string& original_tekst,
                                 const std::optional<std::string>& merke_inn,

@@ -46,6 +46,9 @@ Result<fs::path> gjenbruk_eksportmappe(const std::string& sti, const std::string
 Status merk_kopimappe(const std::string& sti, const std::string& prosjekt);
 // The guard every write of the page goes through.
 Status skriv(const std::string& sti, std::string_view data);
+// The refusal a write to `sti` would meet now, without writing anything: what a write link
+// checks when it is made (its write checks again).
+Status kan_skrive(const std::string& sti);
 
 // Moves a copy Nivra wrote in one of its folders beside the document it came from,
 // as "{stem} (Nivra){ext}" or "{stem} (tilbakeført){ext}".

@@ -7,15 +7,12 @@
 
 #include "files/tilgang.h"
 #include "core/filer.h"
+#include "core/kommando.h"
 #include "core/tilfeldig.h"
 
 namespace nivra::files {
 
 namespace {
-
-std::mutex LAS;
-// Token and path, oldest first.
-std::deque<std::pair<std::string, std::string>> LENKER;
 
 std::string nytt_token() {
   auto t = tilfeldig_hex(16);
@@ -23,29 +20,67 @@ std::string nytt_token() {
   return *t;
 }
 
-}  // namespace
+// One-time tokens under one page-root path, each standing for a value, oldest first.
+template <class Verdi>
+class Lenkebok {
+ public:
+  explicit Lenkebok(const char* rot) : rot_(rot) {}
 
-std::string lag_fillenke(const std::string& sti) {
-  auto token = nytt_token();
-  std::lock_guard las(LAS);
-  LENKER.emplace_back(token, sti);
-  while (LENKER.size() > MAKS_LENKER) LENKER.pop_front();
-  return std::string(LENKEROT) + token;
+  std::string lag(Verdi v) {
+    auto token = nytt_token();
+    std::lock_guard las(las_);
+    lenker_.emplace_back(token, std::move(v));
+    while (lenker_.size() > MAKS_LENKER) lenker_.pop_front();
+    return rot_ + token;
+  }
+
+  std::optional<Verdi> ta(const std::string& sidesti) {
+    if (sidesti.rfind(rot_, 0) != 0) return std::nullopt;
+    auto token = sidesti.substr(rot_.size());
+    if (token.size() != 32) return std::nullopt;
+    std::lock_guard las(las_);
+    for (auto it = lenker_.begin(); it != lenker_.end(); ++it) {
+      if (it->first != token) continue;
+      auto v = std::move(it->second);
+      lenker_.erase(it);
+      return v;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::string rot_;
+  std::mutex las_;
+  std::deque<std::pair<std::string, Verdi>> lenker_;
+};
+
+Lenkebok<std::string>& leselenker() {
+  static Lenkebok<std::string> b(LENKEROT);
+  return b;
 }
 
-std::optional<std::string> ta_fillenke(const std::string& sidesti) {
-  std::string rot = LENKEROT;
-  if (sidesti.rfind(rot, 0) != 0) return std::nullopt;
-  auto token = sidesti.substr(rot.size());
-  if (token.size() != 32) return std::nullopt;
-  std::lock_guard las(LAS);
-  for (auto it = LENKER.begin(); it != LENKER.end(); ++it) {
-    if (it->first != token) continue;
-    auto sti = std::move(it->second);
-    LENKER.erase(it);
-    return sti;
-  }
-  return std::nullopt;
+Lenkebok<Skrivelenke>& skrivelenker() {
+  static Lenkebok<Skrivelenke> b(SKRIVEROT);
+  return b;
+}
+
+}  // namespace
+
+std::string lag_fillenke(const std::string& sti) { return leselenker().lag(sti); }
+
+std::optional<std::string> ta_fillenke(const std::string& sidesti) { return leselenker().ta(sidesti); }
+
+std::string lag_skrivelenke(const std::string& sti, std::uint64_t lengde) {
+  return skrivelenker().lag(Skrivelenke{sti, lengde});
+}
+
+std::optional<Skrivelenke> ta_skrivelenke(const std::string& sidesti) { return skrivelenker().ta(sidesti); }
+
+plattform::Nettsvar skrivesvar(const std::optional<std::string>& feiltekst) {
+  json svar = feiltekst ? json{{"feil", *feiltekst}} : json{{"ok", true}};
+  return {feiltekst ? 409 : 200,
+          svar.dump(-1, ' ', false, json::error_handler_t::replace),
+          {{"Content-Type", "application/json; charset=utf-8"}, {"Cache-Control", "no-store"}}};
 }
 
 namespace {

@@ -3,9 +3,12 @@
 // and decodes (three copies of every file, each larger than the file). The page asks for a
 // link to a path (`fil_lenke`, the same files `read_file_b64` reads); the link names only an
 // unguessable token, never the path, and works once.
+// Copies go the other way the same road: the page asks for a write link to a path
+// (`fil_skrivelenke`, the same checks as `write_file_b64`), and posts the bytes to it.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -31,5 +34,29 @@ plattform::Nettsvar fillenkesvar(const std::string& fil);
 
 // The answer for a path under LENKEROT that is no live link.
 plattform::Nettsvar ukjent_fillenke();
+
+// The path below the page root under which the page posts a copy's bytes ("/.skriv/<token>").
+inline constexpr const char* SKRIVEROT = "/.skriv/";
+// The largest body a write link takes; a copy is never larger than what can be read.
+inline constexpr std::uint64_t SKRIVEGRENSE = std::uint64_t(1) << 30;
+
+// What a write link stands for: the path, and the number of bytes the page said it sends
+// (a body of another length was cut on the way and is not written).
+struct Skrivelenke {
+  std::string sti;
+  std::uint64_t lengde = 0;
+};
+
+// A new write link to the path: the page-root path to post to. Unused ones are forgotten
+// beyond MAKS_LENKER, oldest first, as the read links are.
+std::string lag_skrivelenke(const std::string& sti, std::uint64_t lengde);
+
+// The write link of a page-root path, which is forgotten by asking; nothing for a path
+// that is no write link, one already used, or one forgotten.
+std::optional<Skrivelenke> ta_skrivelenke(const std::string& sidesti);
+
+// The scheme's answer to a post: a small JSON object, {"ok":true} or {"feil":"<text>"},
+// the text the command would have failed with.
+plattform::Nettsvar skrivesvar(const std::optional<std::string>& feiltekst);
 
 }  // namespace nivra::files

@@ -807,6 +807,50 @@ case "$tilfelle" in
       echo "hoppet over: full disk (tmpfs kan ikke monteres her)"
     fi
     ;;
+  skrivevei)
+    # The copies reach the disk byte for byte as before the page posted them through the
+    # write link of its scheme (the digests are those of the Base64 road), the reversal gives
+    # the sources back, and a copy the disk refuses reaches the user in the same words.
+    mkdir -p Skriv/under
+    printf 'Brev til Kari Nordmann\n\nKari Nordmann (15058512181) ringte fra 912 34 567 i går.\n' > Skriv/brev.txt
+    printf 'navn;by\r\nBj\xf8rn Hansen;\xc5s\r\nOla Nordmann;Oslo\r\n' > Skriv/liste.csv
+    printf '{"navn": "Kari Nordmann", "tlf": "912 34 567", "merknad": "ringer \\u00e5 dag"}\n' > Skriv/data.json
+    printf '# Notat\n\nOla Nordmann skrev til kari.nordmann@example.com.\n' > Skriv/under/notat.md
+    node "$kildetre/tests/e2e/kontorfiler.mjs" lag Skriv "$kildetre/web" || feil "kontorfiler"
+    sha256sum Skriv/*.* Skriv/under/* > kilder.sha
+    kjor "$nivra" rens Skriv --godta-vilkar --uten-prosjekt --kodeform lapp
+    kode 0; ett_svar
+    # The Office packages carry the time they were written, so only the texts have fixed digests.
+    (cd Skriv-klar && sha256sum brev.txt liste.csv data.json under/notat.md) > kopier.sha
+    cat > ventet.sha <<'SHA'
+ebbedcfb1f769cef3a1d2bf3c6bed59cc3fc5e0e413c840d957133911f3e61b2  brev.txt
+d7ed860165663d96528dc6dcce971583b8b1b45c53a8bddfcf73db60fbf6f82e  liste.csv
+0032cbe9f3c7c41c5bcd43aa132ffb72d28f7e36595214e60cd37536ca9451cb  data.json
+21159b28f3478bf5b940dc7e937d451abf31a125558074639cfaa5f83f55dcd9  under/notat.md
+SHA
+    diff ventet.sha kopier.sha || feil "kopiene er ikke de samme som før"
+    kjor "$nivra" rens Skriv --kodeform kort --uten-prosjekt
+    kode 0; ett_svar
+    kjor "$nivra" tilbake "Skriv-klar 2"
+    kode 0; ett_svar
+    # The CSV was read as windows-1252 and comes back as UTF-8; the rest byte for byte, the
+    # Office documents with the same text.
+    for f in brev.txt data.json under/notat.md; do cmp "Skriv/$f" "Skriv-tilbake/$f" || feil "$f er ikke lik etter tilbakeføringen"; done
+    for f in brev.docx oversikt.xlsx møte.pptx; do node "$kildetre/tests/e2e/kontorfiler.mjs" lik "Skriv/$f" "Skriv-tilbake/$f" "$kildetre/web" || feil "$f etter tilbakeføringen"; done
+    sha256sum -c --quiet kilder.sha || feil "kildene er endret"
+    # A disk with room for the folder and not for the copies.
+    mkdir -p liten
+    if mount -t tmpfs -o size=12k,mode=0755 nivra-liten liten 2>/dev/null; then
+      trap 'umount "$HOME/liten" 2>/dev/null' EXIT
+      kjor "$nivra" rens Skriv --uten-prosjekt --kodeform lapp --ut liten
+      umount liten
+      kode 1; ett_svar
+      har "$ut" '"feil":"Kopien «brev.txt» kunne ikke skrives: Kunne ikke skrive brev.txt: No space left on device (os error 28). Det ble ikke laget noen kopimappe."'
+      [ -z "$(ls -A liten)" ] || feil "noe ble liggende igjen på den fulle disken: $(ls -A liten)"
+    else
+      echo "hoppet over: full disk (tmpfs kan ikke monteres her)"
+    fi
+    ;;
   *)
     feil "ukjent tilfelle $tilfelle"
     ;;

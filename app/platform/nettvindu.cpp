@@ -68,15 +68,50 @@ void fullfor_skjema(WebKitURISchemeRequest* req, Nettsvar s) {
   g_bytes_unref(bytes);
 }
 
+// The body of a posted request, read whole on whichever thread asks; the stream is let go on
+// the main thread, where WebKit made it.
+struct Kropp {
+  GInputStream* strom = nullptr;
+  ~Kropp() {
+    if (strom) pa_hovedtraad([s = strom]() { g_object_unref(s); });
+  }
+};
+
+Result<std::string> les_kropp(GInputStream* strom, std::uint64_t grense) {
+  std::string ut;
+  if (!strom) return ut;
+  std::string bit(std::size_t(1) << 20, '\0');
+  for (;;) {
+    GError* f = nullptr;
+    gssize n = g_input_stream_read(strom, bit.data(), bit.size(), nullptr, &f);
+    if (n < 0) {
+      std::string t = f ? f->message : "lesefeil";
+      g_clear_error(&f);
+      return feil(t);
+    }
+    if (n == 0) return ut;
+    auto plass = grense - ut.size();
+    ut.append(bit.data(), static_cast<std::size_t>(std::min<std::uint64_t>(plass, static_cast<std::uint64_t>(n))));
+    if (ut.size() >= grense) return ut;
+  }
+}
+
 void svar_skjema(WebKitURISchemeRequest* req, gpointer) {
   const char* p = webkit_uri_scheme_request_get_path(req);
   std::string sti = p ? p : "/";
   if (T && T->valg.nettsted_senere) {
     g_object_ref(req);
-    bool senere = T->valg.nettsted_senere(sti, [req](Nettsvar s) {
+    Nettforesporsel f;
+    f.sti = sti;
+    if (const char* m = webkit_uri_scheme_request_get_http_method(req)) f.metode = m;
+    auto kropp = std::make_shared<Kropp>();
+    if (f.metode == "POST") kropp->strom = webkit_uri_scheme_request_get_http_body(req);
+    f.les_kropp = [kropp](std::uint64_t grense) { return les_kropp(kropp->strom, grense); };
+    bool senere = T->valg.nettsted_senere(f, [req, kropp](Nettsvar s) mutable {
       auto delt = std::make_shared<Nettsvar>(std::move(s));
-      pa_hovedtraad([req, delt]() {
+      pa_hovedtraad([req, delt, kropp = std::move(kropp)]() mutable {
         fullfor_skjema(req, std::move(*delt));
+        kropp.reset();
         g_object_unref(req);
       });
     });

@@ -3,6 +3,7 @@
 // navigation guard. The rest of the back end sees only these plain types.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -22,9 +23,19 @@ struct Nettsvar {
   std::vector<std::pair<std::string, std::string>> hoder;  // Content-Type among them
 };
 using Nettsted = std::function<Nettsvar(const std::string& sti)>;
-// Answers of the page scheme that come later, made off the main thread (a file's bytes):
-// true when `sti` is one of them, and `ferdig` is then called once, from any thread.
-using SenereNettsted = std::function<bool(const std::string& sti, std::function<void(Nettsvar)> ferdig)>;
+// A request of the page scheme whose answer comes later: its path and method, and its body
+// (a copy's bytes posted by the page), read whole when asked. `les_kropp` may be called once,
+// from any thread (the body can be large: read it off the main thread); it stops after
+// `grense` bytes, and a request without a body reads as empty.
+struct Nettforesporsel {
+  std::string sti;
+  std::string metode = "GET";
+  std::function<Result<std::string>(std::uint64_t grense)> les_kropp;
+};
+// Answers of the page scheme that come later, made off the main thread (a file's bytes read
+// or written): true when the request is one of them, and `ferdig` is then called once, from
+// any thread.
+using SenereNettsted = std::function<bool(const Nettforesporsel& f, std::function<void(Nettsvar)> ferdig)>;
 
 // Answers one page message exactly once; may be called from any thread.
 using Svarkanal = std::function<void(Result<std::string>)>;

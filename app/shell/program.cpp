@@ -18,6 +18,9 @@
 #include "core/filer.h"
 #include "core/kommando.h"
 #include "files/fillenker.h"
+#if __has_include("copies/kommandoer.h")
+#include "copies/kommandoer.h"
+#endif
 #include "platform/dialoger.h"
 #include "platform/filvelger.h"
 #include "platform/nettvindu.h"
@@ -335,11 +338,27 @@ int kjor_program(int argc, char** argv) {
   valg.unik = unik;
 #endif
   valg.nettsted = [k = std::move(*kontekst)](const std::string& sti) { return svar_pa(k, sti); };
-  // A file's bytes for the page (a link of fil_lenke), read on a worker: a large file must
-  // not hold the window.
-  valg.nettsted_senere = [arbeid](const std::string& sti, std::function<void(plattform::Nettsvar)> ferdig) {
-    if (sti.rfind(files::LENKEROT, 0) != 0) return false;
-    auto fil = files::ta_fillenke(sti);
+  // A file's bytes for the page (a link of fil_lenke), read on a worker, and a copy's bytes
+  // from the page (a link of fil_skrivelenke), taken in and written on a worker: a large
+  // file must not hold the window.
+  valg.nettsted_senere = [arbeid](const plattform::Nettforesporsel& f,
+                                  std::function<void(plattform::Nettsvar)> ferdig) {
+#if __has_include("copies/kommandoer.h")
+    if (f.sti.rfind(files::SKRIVEROT, 0) == 0) {
+      // Only a post uses a link; anything else leaves it for the post.
+      std::optional<files::Skrivelenke> lenke;
+      if (f.metode == "POST") lenke = files::ta_skrivelenke(f.sti);
+      if (!lenke) ferdig(files::skrivesvar(files::ukjent_fillenke().kropp));
+      else
+        arbeid([lenke = std::move(*lenke), les = f.les_kropp, ferdig]() {
+          // One byte more than announced is enough to tell a body too long.
+          ferdig(copies::skriv_fra_lenke(lenke, les(lenke.lengde + 1)));
+        });
+      return true;
+    }
+#endif
+    if (f.sti.rfind(files::LENKEROT, 0) != 0) return false;
+    auto fil = files::ta_fillenke(f.sti);
     if (!fil) ferdig(files::ukjent_fillenke());
     else arbeid([fil = std::move(*fil), ferdig]() { ferdig(files::fillenkesvar(fil)); });
     return true;

@@ -4,7 +4,6 @@
 // text tool, the reversal screen, the older interface and the command-line runs).
 import { kall } from '../boot/bro';
 import { lagret } from '../boot/lagret';
-import { fraBase64 } from '../documents';
 import { forsegl, åpneForseglet } from '../projects/forsegling';
 import { lokalNøkkel } from '../projects/lokalnokkel';
 import {
@@ -19,19 +18,15 @@ import {
 } from '../projects/mottakerbok';
 import { nøkkelIBruk, pseudonymnøkler } from '../projects/nokkelbro';
 import { lesSkjulesAlltid } from '../projects/skjulesalltid';
-import { lesFil, listDokumenter, listUkjente } from '../scan/filtilgang';
+import { lesFil, listDokumenter, listUkjente, skrivFil, skrivTekstfil } from '../scan/filtilgang';
 import { tilSvartPdf } from '../utskrift';
 import type { Skriververden } from '../writer';
 
 export const skriververden: Skriververden = {
   les: lesFil,
   lesB64: (path) => kall('read_file_b64', { path }),
-  skrivTekst: async (path, text) => {
-    await kall('write_text_file', { path, text });
-  },
-  skrivB64: async (path, data) => {
-    await kall('write_file_b64', { path, data });
-  },
+  skrivTekst: skrivTekstfil,
+  skrivBytes: skrivFil,
   listDokumenter,
   listUkjente,
 
@@ -62,7 +57,7 @@ export const skriververden: Skriververden = {
 
   rormappe: () => kall('ror_mappe'),
   lesForseglet: async (sti) => {
-    const bytes = fraBase64(await kall('read_file_b64', { path: sti }));
+    const bytes = await lesFil(sti);
     return åpneForseglet(await lokalNøkkel(), new TextDecoder('utf-8').decode(bytes));
   },
   skrivForseglet: async (path, verdi) => {

@@ -1,7 +1,8 @@
-// The file commands of the back end as the readers use them: listings and a file's bytes.
-import { kall } from '../boot/bro';
+// The file commands of the back end as the readers and the writer use them: listings, a
+// file's bytes, and a copy's bytes written back.
+import { Kommandofeil, feiltekst, kall } from '../boot/bro';
 import type { ListedFile } from '../documents';
-import { fraBase64 } from '../documents';
+import { fraBase64, tilBase64 } from '../documents';
 
 export function listDokumenter(root: string): Promise<ListedFile[]> {
   return kall('list_documents', { root });
@@ -19,12 +20,22 @@ export interface Bytevei {
   /** Whether the page runs under the program's own scheme, which serves the links. */
   harSkjema(): boolean;
   hent(url: string): Promise<{ ok: boolean; arrayBuffer(): Promise<ArrayBuffer>; text(): Promise<string> }>;
+  /** Posts a copy's bytes to a write link; a page without it writes through the commands. */
+  send?(url: string, kropp: Uint8Array): Promise<{ text(): Promise<string> }>;
 }
 
 const sidensVei: Bytevei = {
   harSkjema: () =>
     (globalThis as { location?: { protocol?: string } }).location?.protocol === 'app:' && typeof fetch === 'function',
   hent: (url) => fetch(url, { cache: 'no-store' }),
+  send: (url, kropp) =>
+    // The bytes are the page's own (never shared memory), as fetch takes them.
+    fetch(url, {
+      method: 'POST',
+      body: kropp as Uint8Array<ArrayBuffer>,
+      cache: 'no-store',
+      headers: { 'Content-Type': 'application/octet-stream' },
+    }),
 };
 let vei: Bytevei = sidensVei;
 
@@ -45,4 +56,43 @@ export async function lesFil(sti: string): Promise<Uint8Array> {
   const svar = await vei.hent(await kall('fil_lenke', { path: sti }));
   if (!svar.ok) throw new Error(await svar.text());
   return new Uint8Array(await svar.arrayBuffer());
+}
+
+export const SKRIVEVEITEKST = {
+  ikkeFram: (sti: string, grunn: string) =>
+    `Kopien ${sti} kom ikke fram til Nivra (${grunn}), og ingenting er skrevet.`,
+} as const;
+
+/**
+ * Writes a copy's bytes through the back end's write guard; fails with the guard's text, as
+ * `write_file_b64` does. Under the program's scheme the bytes are posted whole to a one-time
+ * link (`fil_skrivelenke`, made only for a path the guard would write, which looks again when
+ * the bytes arrive): no Base64 text a third larger than the file, built here, sent as JSON and
+ * decoded again. Elsewhere (tests, a page outside the program) they go as Base64.
+ */
+export async function skrivFil(sti: string, bytes: Uint8Array): Promise<void> {
+  const send = vei.harSkjema() ? vei.send : undefined;
+  if (!send) {
+    await kall('write_file_b64', { path: sti, data: tilBase64(bytes) });
+    return;
+  }
+  const lenke = await kall('fil_skrivelenke', { path: sti, size: bytes.byteLength });
+  let svar: { ok?: unknown; feil?: unknown };
+  try {
+    svar = JSON.parse(await (await send(lenke, bytes)).text()) as typeof svar;
+  } catch (e) {
+    throw new Kommandofeil('fil_skrivelenke', SKRIVEVEITEKST.ikkeFram(sti, feiltekst(e)), 'feil');
+  }
+  if (typeof svar.feil === 'string') throw new Kommandofeil('fil_skrivelenke', svar.feil, 'feil');
+  if (svar.ok !== true)
+    throw new Kommandofeil('fil_skrivelenke', SKRIVEVEITEKST.ikkeFram(sti, JSON.stringify(svar)), 'feil');
+}
+
+/** A text written as UTF-8 through the same road (`write_text_file` outside the program). */
+export async function skrivTekstfil(sti: string, tekst: string): Promise<void> {
+  if (!vei.harSkjema() || !vei.send) {
+    await kall('write_text_file', { path: sti, text: tekst });
+    return;
+  }
+  await skrivFil(sti, new TextEncoder().encode(tekst));
 }

@@ -106,7 +106,7 @@ export interface Skrivekroker {
   svartPdf?: Svartskriver;
 }
 
-export type Planfil = { sti: string; b64: string } | { sti: string; tekst: string };
+export type Planfil = { sti: string; bytes: Uint8Array } | { sti: string; tekst: string };
 
 export interface Plan {
   kilde: string;
@@ -421,9 +421,8 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   };
 
   const skrivBytes = async (sti: string, bytes: Uint8Array): Promise<void> => {
-    const b64 = tilBase64(bytes);
-    if (plan) plan.filer.push({ sti, b64 });
-    else await verden.skrivB64(`${mappe}/${sti}`, b64);
+    if (plan) plan.filer.push({ sti, bytes });
+    else await verden.skrivBytes(`${mappe}/${sti}`, bytes);
     res.skrevneStier.push(sti);
   };
 

@@ -6,7 +6,7 @@ import type { Plan, Planfil } from './kopiskriver';
 import type { Filer, Mapper } from './verden';
 
 /** What the writing needs of the world: the file writes and the copy folders. */
-export type Skriveplass = Pick<Filer, 'skrivTekst' | 'skrivB64'> & Pick<Mapper, 'lagUferdig' | 'fullfør' | 'forkast'>;
+export type Skriveplass = Pick<Filer, 'skrivTekst' | 'skrivBytes'> & Pick<Mapper, 'lagUferdig' | 'fullfør' | 'forkast'>;
 
 /** A folder being written: where it is, the name it will get, and such folders left by earlier runs. */
 export interface UferdigMappe {
@@ -40,11 +40,11 @@ export async function erUferdig(verden: Pick<Mapper, 'erUferdig'>, sti: string):
 }
 
 /** Writes the files in order; the first that fails stops the writing and is named. */
-export async function skrivFiler(verden: Pick<Filer, 'skrivTekst' | 'skrivB64'>, mappe: string, filer: readonly Planfil[]): Promise<void> {
+export async function skrivFiler(verden: Pick<Filer, 'skrivTekst' | 'skrivBytes'>, mappe: string, filer: readonly Planfil[]): Promise<void> {
   for (const f of filer) {
     const path = `${mappe}/${f.sti}`;
     try {
-      if ('b64' in f) await verden.skrivB64(path, f.b64);
+      if ('bytes' in f) await verden.skrivBytes(path, f.bytes);
       else await verden.skrivTekst(path, f.tekst);
     } catch (e) {
       throw new Error(SKRIVEPLASSTEKST.ikkeSkrevet(f.sti, feiltekst(e)));

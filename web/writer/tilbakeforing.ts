@@ -357,7 +357,7 @@ async function tilbakeførDokument(verden: Tilbakeverden, sti: string, fremdrift
   let plassert: string;
   try {
     const kopi = `${arbeid}/${navn}`;
-    await verden.skrivB64(kopi, tilBase64(r.bytes));
+    await verden.skrivBytes(kopi, r.bytes);
     plassert = await verden.leggVedSiden(kopi, sti, 'tilbakeført', stamme);
   } finally {
     await verden.slippArbeidsmappe(arbeid).catch(() => {});
@@ -470,7 +470,7 @@ async function tilbakeførMappe(verden: Tilbakeverden, valgt: string, fremdrift:
       if (b.unøyaktig) navnelinjer.push(linjeUnøyaktigNavn(navn));
       if (navn !== b.rel) navnelinjer.push(linjeSammeNavn(b.rel, navn));
       try {
-        await verden.skrivB64(`${mappe}/${navn}`, tilBase64(b.r.bytes!));
+        await verden.skrivBytes(`${mappe}/${navn}`, b.r.bytes!);
       } catch (e) {
         ikke.push(`${navn} — ${feiltekst(e)}`);
         continue;

@@ -17,7 +17,7 @@ export interface Filer {
   les(sti: string): Promise<Uint8Array>;
   lesB64(sti: string): Promise<string>;
   skrivTekst(sti: string, tekst: string): Promise<void>;
-  skrivB64(sti: string, b64: string): Promise<void>;
+  skrivBytes(sti: string, bytes: Uint8Array): Promise<void>;
   listDokumenter(rot: string): Promise<ListedFile[]>;
   /** The files under `rot` no reader takes, each "path (reason)". */
   listUkjente(rot: string): Promise<string[]>;

@@ -2,9 +2,9 @@
 // originals with their personal data never lie on disk in the clear. Read once, every
 // change serialised through one chain, and open screens told through a window event.
 import { kall } from '../../boot/bro';
-import { fraBase64 } from '../../documents';
 import { forsegl, åpneForseglet } from '../../projects/forsegling';
 import { lokalNøkkel } from '../../projects/lokalnokkel';
+import { lesFil } from '../../scan/filtilgang';
 
 export interface LagretTekst {
   id: string;
@@ -37,7 +37,7 @@ async function filsti(): Promise<string> {
 async function lesTekstfil(): Promise<LagretTekst[] | null> {
   let tekst: string;
   try {
-    tekst = new TextDecoder('utf-8').decode(fraBase64(await kall('read_file_b64', { path: await filsti() })));
+    tekst = new TextDecoder('utf-8').decode(await lesFil(await filsti()));
   } catch {
     return [];
   }

@@ -4,7 +4,7 @@
 // the sealed label book on this machine.
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { EGNE_TYPER, entitetsnøkkel, gruppetabell, HENDELSE_ENDRET, rensVerdi, type Egenmerking } from '../../detect';
-import { fraBase64, lesDokument } from '../../documents';
+import { lesDokument } from '../../documents';
 import { nøkkelIBruk, pseudonymnøkler } from '../../projects/nokkelbro';
 import { KODELISTE_TITTEL } from '../../keys/kodeliste';
 import { fjernSkjulesAlltid, leggTilSkjulesAlltid } from '../../projects/skjulesalltid';
@@ -25,6 +25,7 @@ import {
   type Tekstrensbok,
 } from '../../writer';
 import { skriververden } from '../../runs/skriververden';
+import { lesFil } from '../../scan/filtilgang';
 import { merkingstype } from '../egnemerkinger';
 import { kommandoklient as kk } from '../kommandoklient';
 import { modalÅpen } from '../modal';
@@ -566,7 +567,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     if (!sti) return;
     const navn = sti.split('/').pop() ?? sti;
     try {
-      const bytes = fraBase64(await kk.readFileB64(sti));
+      const bytes = await lesFil(sti);
       const ext = (navn.includes('.') ? navn.split('.').pop()! : '').toLowerCase();
       const d = await lesDokument({ ext }, bytes);
       if (!d.text.trim()) {
