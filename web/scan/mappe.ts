@@ -104,6 +104,8 @@ export interface Lesehendelser {
   filFerdig?(indeks: number, dokument: LestDokument, funn: Funn[], ekstra: Record<string, unknown>, fraBuffer: boolean): void;
   /** Something the user must know about the whole scan (for example a list that would not open). */
   varsel?(tekst: string): void;
+  /** The time of one step of the reading (a run's step clock); never given a file's name or contents. */
+  tid?(steg: string, ms: number): void;
 }
 
 /** Where the sentence reader plugs in when it lands: it may add remark findings. */
@@ -203,6 +205,9 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
       return t ? JSON.parse(t) : null;
     },
   });
+  const tid = h.tid;
+  const nå = (): number => performance.now();
+  const tStart = nå();
   h.fase?.(MAPPETEKST.faseLeser);
   const res: Mappelesing = {
     kilde: utvalg.sti, som: utvalg.som, typer: valg.typer, mottaker: valg.mottaker ?? '', filer: [], funn: [], rader: [],
@@ -231,6 +236,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
   const filer = utvalg.filer ?? (await listDokumenter(utvalg.sti));
   if (filer.length === 0) throw new Error(MAPPETEKST.ingenDokumenter);
   res.rader = filer.map((f) => ({ relative: f.relative, steg: 'venter', treff: 0, ms: 0 }));
+  tid?.('lesing: før filene', nå() - tStart);
   const settRad = (i: number, rad: Filrad) => {
     res.rader[i] = rad;
     h.fil?.(i, filer.length, rad);
@@ -279,6 +285,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
     medier: Record<string, unknown>,
     t0: number,
   ): Promise<void> => {
+    const tEtter = nå();
     let funn = detektert;
     // Without the word reader's weights the sentence pass stays off (the report says so).
     const leser = setningsleser ?? (harOrdleser() ? standardSetningsleser : null);
@@ -333,6 +340,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
       {},
       false,
     );
+    tid?.('lesing: etter deteksjonen', nå() - tEtter);
   };
 
   // A file is read on this thread and detected in the worker pool; the steps after detection
@@ -341,7 +349,9 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
   // page dies on it, the file it was reading is the one to blame.
   const etter: Array<() => Promise<void>> = [];
   const gjørFerdig = async (ned: number) => {
+    const t = nå();
     while (etter.length > ned) await etter.shift()!();
+    tid?.('lesing: venter på deteksjonen og stegene etter', nå() - t);
   };
   const feilRad = (i: number, fil: ListedFile, bytes: Uint8Array | null, t0: number, e: unknown) => {
     if (signal?.aborted && e === signal.reason) throw e;
@@ -365,7 +375,9 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
       continue;
     }
     try {
+      const tLes = nå();
       bytes = await lesFil(fil.path);
+      tid?.('lesing: filens bytes fra baksiden', nå() - tLes);
       const lest = bytes;
       let treff: unknown = null;
       if (valg.buffer) treff = await valg.buffer.hent(fil, bytes).catch(() => null);
@@ -383,13 +395,17 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
         });
       } else {
         h.filLeses?.(i);
+        const tLeser = nå();
         const lestBilder = await medBilder(fil, bytes, await lesDokument({ ext: fil.ext }, bytes), bildeforsøk, res);
+        tid?.(`lesing: leseren og bildene (${fil.ext})`, nå() - tLeser);
         let { r } = lestBilder;
         let bildeFeilet = lestBilder.feilet;
         // The pictures inside an Office file are read too: a scan pasted into a letter is text.
         const medier: Record<string, unknown> = {};
         if (filtypeFor(fil.ext)) {
+          const tMedier = nå();
           const m = await lesKontormedier(bytes, r, bildeforsøk);
+          tid?.('lesing: bildene i kontorfilen', nå() - tMedier);
           r = m.resultat;
           for (const [navn, a] of Object.entries(m.analyser)) res.medieanalyser[`${fil.path}::${navn}`] = medier[navn] = a;
           if (m.gaOpp) res.bildeleserFeil.add(fil.relative);
@@ -401,7 +417,9 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
         const dok = lestDokument(fil, i, bytes.length, r);
         settRad(i, { ...res.rader[i], steg: 'regler' });
         const valgDet = { maskinlest: erMaskinlest(dok), foto: fil.ext === 'jpg' || fil.ext === 'jpeg' };
+        const tSendt = nå();
         const funnet = finnFunnIPool(dok.text, dok.id, dok.blocks, dok.rader, valgDet);
+        if (tid) void funnet.then(() => tid('lesing: deteksjonen, fra sendt til svar', nå() - tSendt), () => undefined);
         etter.push(async () => {
           try {
             await etterDeteksjon(i, fil, lest, dok, await funnet, bildeFeilet, medier, t0);
@@ -416,6 +434,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
     await gjørFerdig(alene ? 0 : samtidigeTekster() - 1);
   }
   await gjørFerdig(0);
+  const tHele = nå();
 
   sjekkAvbrudd(signal);
   h.fase?.(MAPPETEKST.faseHele);
@@ -436,5 +455,6 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
     const pf = res.funn;
     res.rorTreff = tidligereUtlevert(pf, bok, await avtrykkPerEntitet(await lokalNøkkel(), pf));
   }
+  tid?.('lesing: hele mappen etter filene', nå() - tHele);
   return res;
 }
