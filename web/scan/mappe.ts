@@ -45,6 +45,9 @@ export const MAPPETEKST = {
 export const STØRSTE_FIL = { tekst: 32 * 1024 * 1024, annet: 128 * 1024 * 1024 } as const;
 /** From this size a file is read and detected with no other file under way beside it. */
 const STOR_FIL = 1024 * 1024;
+/** How many of the next files, and how many of their bytes, are asked for ahead of their turn. */
+const FORUT = 8;
+const FORUT_BYTE = 8 * 1024 * 1024;
 const PAKKER_OG_PDF = /^(?:do[ct][xm]|xl[st][xm]|xls|p(?:pt|ps|ot)[xm]|pdf|png|jpe?g|tiff?|msg)$/u;
 
 export const LESEGRENSETEKST = {
@@ -360,10 +363,34 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
     settRad(i, { relative: fil.relative, steg: 'feilet', treff: 0, ms: Date.now() - t0, feil });
   };
 
+  // The bytes of the next small files are asked for while this one is read and detected: the
+  // back end reads them off the page's thread, and the page no longer waits a round trip
+  // for every file. Large files are read only when their turn comes.
+  const iForveien = new Map<number, Promise<Uint8Array>>();
+  let nesteForut = 0;
+  const lesForut = (fra: number): void => {
+    nesteForut = Math.max(nesteForut, fra);
+    let bytesForut = 0;
+    for (const p of iForveien.keys()) bytesForut += filer[p].size;
+    while (nesteForut < filer.length && nesteForut < fra + FORUT && bytesForut < FORUT_BYTE) {
+      const j = nesteForut++;
+      const f = filer[j];
+      if (f.size >= STOR_FIL || valg.hoppOver?.has(f.relative) || avvistFør(f)) continue;
+      const p = lesFil(f.path);
+      // Its failure is the file's own, met when its turn comes.
+      p.catch(() => undefined);
+      iForveien.set(j, p);
+      bytesForut += f.size;
+    }
+  };
+
   for (let i = 0; i < filer.length; i++) {
     sjekkAvbrudd(signal);
     const fil = filer[i];
     const t0 = Date.now();
+    const forut = iForveien.get(i);
+    iForveien.delete(i);
+    lesForut(i + 1);
     const alene = fil.size >= STOR_FIL;
     if (alene) await gjørFerdig(0);
     settRad(i, { ...res.rader[i], steg: 'leser' });
@@ -376,7 +403,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
     }
     try {
       const tLes = nå();
-      bytes = await lesFil(fil.path);
+      bytes = await (forut ?? lesFil(fil.path));
       tid?.('lesing: filens bytes fra baksiden', nå() - tLes);
       const lest = bytes;
       let treff: unknown = null;
