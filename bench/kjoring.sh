@@ -6,7 +6,9 @@
 # per document at each size, so a term that grows with the folder shows, beside `cat` of the
 # same files and the peak memory of the largest process of the run (the web process).
 # Usage: bash bench/kjoring.sh [documents[,documents…]] [runs]   (after a build in build/)
-# NIVRA_PROGRAM=path measures another build; NIVRA_AVSNITT=n gives each file n more paragraphs.
+# NIVRA_PROGRAM=path measures another build; NIVRA_AVSNITT=n gives each file n more paragraphs;
+# NIVRA_STEGTID=1 prints where the last run of each size spent its time, step by step;
+# NIVRA_KODEFORM=lapp writes labels instead of short codes, whose digest does not depend on the key.
 set -uo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 antall="${1:-500}" n="${2:-3}"
@@ -65,17 +67,24 @@ for antall in "${storrelser[@]}"; do
     # Every run without a project, so each one reads the whole folder anew.
     t0=$(date +%s%N)
     maal_start rens
-    /usr/bin/time -f '%M' -o "$HOME/minne" "$nivra" rens Saker --uten-prosjekt --godta-vilkar --kodeform kort --ut "$HOME" --stille >/dev/null 2>&1
+    /usr/bin/time -f '%M' -o "$HOME/minne" "$nivra" rens Saker --uten-prosjekt --godta-vilkar --kodeform "${NIVRA_KODEFORM:-kort}" --ut "$HOME" --stille >/dev/null 2>"$HOME/feil.txt"
     kode=$?
     t1=$(date +%s%N)
     rens+=("$(((t1 - t0) / 1000000))")
     minne+=("$(tail -1 "$HOME/minne")")
     webminne+=("$(maal_stopp)")
+    # A digest of the copies (the reports carry the time they were made): with labels
+    # ("NIVRA_KODEFORM=lapp") it is the same for two builds that write the same copies.
+    ut=$(ls -d "$HOME"/Saker-klar* 2>/dev/null | head -1)
+    sum=$( [ -n "$ut" ] && (cd "$ut" && find . -type f ! -name 'rapport*' ! -name '.nivra' | LC_ALL=C sort | xargs -d '\n' sha256sum | sha256sum | cut -c1-16) || echo ingen)
+    kopier=$( [ -n "$ut" ] && find "$ut" -type f ! -name 'rapport*' ! -name '.nivra' | wc -l || echo 0)
     rm -rf "$HOME"/Saker-klar*
   done
   mr=$(printf '%s\n' "${rens[@]}" | median)
   mm=$(printf '%s\n' "${minne[@]}" | median)
   mw=$(printf '%s\n' "${webminne[@]}" | median)
-  echo "nivra rens av $antall tekstdokumenter: median ${mr} ms (siste kode $kode); cat av de samme filene ${mc} ms; toppminne $((mm / 1024)) MB (nivra), $((mw / 1024)) MB (nettprosessen)"
+  echo "nivra rens av $antall tekstdokumenter: median ${mr} ms (siste kode $kode); cat av de samme filene ${mc} ms; toppminne $((mm / 1024)) MB (nivra), $((mw / 1024)) MB (nettprosessen); kopiene ($kopier filer) $sum"
   echo "  arbeid utover motorstarten: $((mr - ms)) ms, $(awk -v a="$mr" -v b="$ms" -v n="$antall" 'BEGIN {printf "%.1f", (a - b) / n}') ms per dokument"
+  # NIVRA_STEGTID=1: the steps' times inside the last run (the program prints them on standard error).
+  if [ -n "${NIVRA_STEGTID:-}" ]; then sed -n 's/^Nivra stegtid: /  steg: /p' "$HOME/feil.txt"; fi
 done

@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -34,6 +37,9 @@ std::vector<std::pair<fs::path, Kopimerke>> MERKER;
 // Unfinished export folders and the name each was made for, for `fullfor_eksportmappe`;
 // under MERKER_LAAS.
 std::vector<std::pair<fs::path, std::string>> UFERDIGE;
+// The copies written into each unfinished folder and not yet synced to disk: they are synced
+// together when the folder is finished, before it gets its name. Under MERKER_LAAS.
+std::vector<std::pair<fs::path, std::vector<fs::path>>> USYNKET;
 // Work folders not yet released.
 std::mutex ARBEID_LAAS;
 std::vector<fs::path> ARBEID;
@@ -71,7 +77,7 @@ bool finnes(const fs::path& p) {
   return ::lstat(p.c_str(), &st) == 0;
 }
 
-int skriv_alt(int fd, std::string_view data) {
+int skriv_alt(int fd, std::string_view data, bool synk) {
   const char* d = data.data();
   size_t igjen = data.size();
   while (igjen > 0) {
@@ -83,21 +89,22 @@ int skriv_alt(int fd, std::string_view data) {
     d += n;
     igjen -= static_cast<size_t>(n);
   }
+  if (!synk) return 0;
   return ::fsync(fd) == 0 ? 0 : errno;
 }
 
-// A hidden temporary file beside `mal`, written whole and synced. The name is
-// unpredictable, so nothing planted in the folder can be followed.
+// A hidden temporary file beside `mal`, written whole and synced (unless the caller syncs
+// it later). The name is unpredictable, so nothing planted in the folder can be followed.
 struct Midlertidig {
   fs::path sti;
   int feil = 0;
 };
-Midlertidig skriv_midlertidig(const fs::path& mappe, std::string_view data, unsigned modus) {
+Midlertidig skriv_midlertidig(const fs::path& mappe, std::string_view data, unsigned modus, bool synk = true) {
   std::string mal = (mappe / ".nivra-ny-XXXXXX").string();
   int fd = ::mkstemp(mal.data());
   if (fd < 0) return {{}, errno};
   ::fchmod(fd, modus);
-  int e = skriv_alt(fd, data);
+  int e = skriv_alt(fd, data, synk);
   if (::close(fd) != 0 && e == 0) e = errno;
   if (e != 0) {
     ::unlink(mal.c_str());
@@ -124,8 +131,8 @@ int flytt_inn_ny(const fs::path& tmp, const fs::path& mal, bool& tmp_brukt) {
 
 // Creates `mal` whole or not at all, never replacing anything: a failed write
 // leaves no partial file behind.
-int lag_ny_fil(const fs::path& mal, std::string_view data, unsigned modus) {
-  auto tmp = skriv_midlertidig(mal.parent_path(), data, modus);
+int lag_ny_fil(const fs::path& mal, std::string_view data, unsigned modus, bool synk = true) {
+  auto tmp = skriv_midlertidig(mal.parent_path(), data, modus, synk);
   if (tmp.feil) return tmp.feil;
   bool brukt = false;
   int e = flytt_inn_ny(tmp.sti, mal, brukt);
@@ -133,9 +140,9 @@ int lag_ny_fil(const fs::path& mal, std::string_view data, unsigned modus) {
   return e;
 }
 
-Status skriv_ny_i_mappe(const fs::path& sti, std::string_view data, unsigned modus) {
+Status skriv_ny_i_mappe(const fs::path& sti, std::string_view data, unsigned modus, bool synk = true) {
   if (finnes(sti)) return feil(tekst::fyll(tekst::finnes_alt, vist_navn(sti)));
-  int e = lag_ny_fil(sti, data, modus);
+  int e = lag_ny_fil(sti, data, modus, synk);
   if (e == EEXIST) return feil(tekst::fyll(tekst::finnes_alt, vist_navn(sti)));
   if (e != 0) return feil(tekst::fyll(tekst::kunne_ikke_skrive, vist_navn(sti), os_feiltekst(e)));
   return ok();
@@ -257,6 +264,7 @@ void glem_alt_for_test() {
     std::lock_guard l(MERKER_LAAS);
     MERKER.clear();
     UFERDIGE.clear();
+    USYNKET.clear();
   }
   std::lock_guard l(ARBEID_LAAS);
   ARBEID.clear();
@@ -355,6 +363,38 @@ Result<UferdigMappe> lag_uferdig_eksportmappe(const std::string& root, const std
   return feil(tekst::fyll(tekst::ikke_ledig_navn, grunn));
 }
 
+namespace {
+
+// Syncs the copies of a folder about to be finished, and the folders they were linked into,
+// several at a time: one sync after every copy cost a run of letters most of its time, and
+// syncs that run side by side share the file system's commits. Answers 0 or the first errno.
+int synk_alle(const std::vector<fs::path>& filer) {
+  std::set<fs::path> mapper;
+  for (const auto& f : filer) mapper.insert(f.parent_path());
+  std::vector<fs::path> alle(filer);
+  alle.insert(alle.end(), mapper.begin(), mapper.end());
+  std::atomic<std::size_t> neste{0};
+  std::atomic<int> feilkode{0};
+  auto arbeid = [&] {
+    for (std::size_t i = neste++; i < alle.size(); i = neste++) {
+      const bool mappe = i >= filer.size();
+      int fd = ::open(alle[i].c_str(), (mappe ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW);
+      int e = fd < 0 ? errno : (::fsync(fd) == 0 ? 0 : errno);
+      if (fd >= 0) ::close(fd);
+      int ingen = 0;
+      if (e != 0) feilkode.compare_exchange_strong(ingen, e);
+    }
+  };
+  const std::size_t antall = std::min<std::size_t>(8, alle.size());
+  std::vector<std::thread> traader;
+  for (std::size_t i = 1; i < antall; ++i) traader.emplace_back(arbeid);
+  arbeid();
+  for (auto& t : traader) t.join();
+  return feilkode.load();
+}
+
+}  // namespace
+
 Result<fs::path> fullfor_eksportmappe(const std::string& sti) {
   fs::path mappe = normal(sti);
   std::lock_guard l(MERKER_LAAS);
@@ -362,6 +402,13 @@ Result<fs::path> fullfor_eksportmappe(const std::string& sti) {
   auto par = std::find_if(MERKER.begin(), MERKER.end(), [&](const auto& p) { return p.first == mappe; });
   if (u == UFERDIGE.end() || par == MERKER.end()) return feil(std::string(tekst::ikke_kopimappe));
   const std::string grunn = u->second;
+  // Every copy on disk before the mark says the folder is whole.
+  auto usynket = std::find_if(USYNKET.begin(), USYNKET.end(), [&](const auto& p) { return p.first == mappe; });
+  if (usynket != USYNKET.end()) {
+    if (int e = synk_alle(usynket->second); e != 0)
+      return feil(tekst::fyll(tekst::kunne_ikke_skrive, utf8_erstatt(mappe.filename().string()), os_feiltekst(e)));
+    USYNKET.erase(usynket);
+  }
   // The mark first: a folder stopped between the two steps still has the unfinished name.
   Kopimerke merke = par->second;
   merke.uferdig = false;
@@ -407,6 +454,7 @@ Status forkast_eksportmappe(const std::string& sti) {
   if (u == UFERDIGE.end()) return feil(std::string(tekst::ikke_kopimappe));
   UFERDIGE.erase(u);
   std::erase_if(MERKER, [&](const auto& p) { return p.first == mappe; });
+  std::erase_if(USYNKET, [&](const auto& p) { return p.first == mappe; });
   {
     std::lock_guard s(SKRIVBARE_LAAS);
     std::erase(SKRIVBARE, mappe);
@@ -489,9 +537,11 @@ Status skriv_eller_sjekk(const std::string& sti_tekst, std::string_view data, bo
     if (c == '\\') c = '/';
   if (rel == MERKEFIL) return feil(std::string(tekst::eget_navn));
 
+  // A copy into an unfinished folder is synced with the others when the folder is finished.
+  const bool senere = merke.uferdig;
   if (!finnes(sti)) {
     if (bare_sjekk) return ok();
-    if (auto s = skriv_ny_i_mappe(sti, data, brukermodus()); !s.ok()) return s;
+    if (auto s = skriv_ny_i_mappe(sti, data, brukermodus(), !senere); !s.ok()) return s;
   } else {
     auto gammel = les_fil(sti);
     if (!gammel.ok()) return feil(tekst::fyll(tekst::kunne_ikke_lese, vist_navn(sti), gammel.feiltekst()));
@@ -502,7 +552,7 @@ Status skriv_eller_sjekk(const std::string& sti_tekst, std::string_view data, bo
     // Unchanged since Nivra wrote it: replaced in one step, keeping its permissions.
     struct stat st {};
     unsigned modus = ::stat(sti.c_str(), &st) == 0 ? (st.st_mode & 07777) : brukermodus();
-    auto tmp = skriv_midlertidig(sti.parent_path(), data, modus);
+    auto tmp = skriv_midlertidig(sti.parent_path(), data, modus, !senere);
     if (tmp.feil) return feil(tekst::fyll(tekst::kunne_ikke_skrive, vist_navn(sti), os_feiltekst(tmp.feil)));
     if (::rename(tmp.sti.c_str(), sti.c_str()) != 0) {
       int e = errno;
@@ -511,7 +561,16 @@ Status skriv_eller_sjekk(const std::string& sti_tekst, std::string_view data, bo
     }
   }
   merke.filer[rel] = sha256_hex(data);
-  skriv_merke(eksport, merke);
+  // An unfinished folder's mark is written whole once, when the folder is finished: until
+  // then nothing reads its list (such a folder is never taken into use again), and writing
+  // the growing list after every copy cost a run of n copies n² bytes and two syncs a copy.
+  if (!senere) {
+    skriv_merke(eksport, merke);
+  } else {
+    auto u = std::find_if(USYNKET.begin(), USYNKET.end(), [&](const auto& p) { return p.first == eksport; });
+    if (u == USYNKET.end()) u = USYNKET.insert(USYNKET.end(), {eksport, {}});
+    u->second.push_back(sti);
+  }
   return ok();
 }
 

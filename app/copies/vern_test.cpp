@@ -279,8 +279,12 @@ TEST_F(Uferdig, MappenHeterIkkeFerdigTilDenFullforesOgGjenkjennesEtterpa) {
   EXPECT_EQ(u["uferdige"], json::array());
   // The mark says so from the start, and after every copy.
   EXPECT_TRUE(les_kopimerke(les(tmp / ".nivra"))->uferdig);
-  ASSERT_TRUE(skriv(tmp / "brev.txt", "kopi").ok());
+  ASSERT_TRUE(skriv(tmp / "brev.txt", "første").ok());
   EXPECT_TRUE(les_kopimerke(les(tmp / ".nivra"))->uferdig);
+  // Written again before the folder is done (the report is), and into a subfolder: the mark
+  // is written whole only at the finish, and it must know both as they were last written.
+  ASSERT_TRUE(skriv(tmp / "brev.txt", "kopi").ok());
+  ASSERT_TRUE(skriv(tmp / "under" / "notat.txt", "notat").ok());
   EXPECT_TRUE(verdi("kopimappe_uferdig", {{"sti", tmp.string()}}).get<bool>());
   EXPECT_FALSE(fs::exists(rot_ / "Saker-klar"));
 
@@ -300,6 +304,8 @@ TEST_F(Uferdig, MappenHeterIkkeFerdigTilDenFullforesOgGjenkjennesEtterpa) {
   ASSERT_TRUE(merke);
   EXPECT_FALSE(merke->uferdig);
   EXPECT_EQ(merke->filer.at("brev.txt"), sha256_hex("kopi"));
+  EXPECT_EQ(merke->filer.at("under/notat.txt"), sha256_hex("notat"));
+  EXPECT_EQ(merke->filer.size(), 2u);
   EXPECT_EQ(les(ferdig / ".nivra").find("uferdig"), std::string::npos);
   EXPECT_TRUE(skriv(ferdig / "rapport.txt", "r").ok());
   EXPECT_FALSE(skriv(tmp / "sen.txt", "x").ok());

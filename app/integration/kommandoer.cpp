@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "integration/finder.h"
@@ -64,6 +65,22 @@ Svar integrasjon_logg(const Kall& k) {
     std::fflush(stderr);
   }
   return json(nullptr);
+}
+
+// The step times of a run, for whoever looks for where its time goes: on only with
+// NIVRA_STEGTID in the program's environment. Without a line it answers whether they are on;
+// a line goes to standard error whatever «--stille» says, since only the one who set the
+// variable reads it. The page's lines name steps and counts, never a file or its contents.
+Svar integrasjon_stegtid(const Kall& k) {
+  static const bool paa = std::getenv("NIVRA_STEGTID") != nullptr;
+  Argumenter a(k);
+  auto linje = a.valgfri_tekst("linje");
+  if (paa && linje) {
+    *linje += '\n';
+    std::fwrite(linje->data(), 1, linje->size(), stderr);
+    std::fflush(stderr);
+  }
+  return json(paa);
 }
 
 Svar integrasjon_linje(const Kall& k) {
@@ -126,6 +143,7 @@ void registrer_kommandoer(Kommandotabell& t) {
   t.legg_til("integrasjon_leser", Modus::S, integrasjon_leser);
   t.legg_til("integrasjon_stoppet", Modus::S, integrasjon_stoppet);
   t.legg_til("integrasjon_linje", Modus::S, integrasjon_linje);
+  t.legg_til("integrasjon_stegtid", Modus::S, integrasjon_stegtid);
   t.legg_til("integrasjon_vent", Modus::AB, integrasjon_vent);
   t.legg_til("integrasjon_ferdig", Modus::S, integrasjon_ferdig);
   t.legg_til("lesing_pagar", Modus::S, lesing_pagar);

@@ -313,6 +313,8 @@ export const KOMMANDOER = {
   // A watch folder's lines before its end, its wait between passes and its inbox.
   integrasjon_linje: k<{ svar: string }>(),
   integrasjon_vent: k<{ ms: number }>(),
+  // Whether the run's step times are wanted (NIVRA_STEGTID), and a line of them on standard error.
+  integrasjon_stegtid: k<{ linje?: string }, boolean>(),
   vakt_liste: k<Ingen, Vaktpost[]>(),
 
   // Sentence model, language model and entity recognition

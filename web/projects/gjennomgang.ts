@@ -187,9 +187,18 @@ export function byggRegister(
   const tvetydig = new Map<string, string>();
   for (const e of liste) if (e.reserve !== undefined && !tvetydig.has(e.entityKey)) tvetydig.set(e.entityKey, e.text);
   const perToken = new Map<string, string[]>();
-  for (const [nøkkel, token] of Object.entries(standard)) perToken.set(token, [...(perToken.get(token) ?? []), nøkkel]);
+  // Appended in place: a value found in every file of a large folder has that many findings.
+  for (const [nøkkel, token] of Object.entries(standard)) {
+    const l = perToken.get(token);
+    if (l) l.push(nøkkel);
+    else perToken.set(token, [nøkkel]);
+  }
   const funnPerNøkkel = new Map<string, Funn[]>();
-  for (const f of arbeid) funnPerNøkkel.set(f.entityKey, [...(funnPerNøkkel.get(f.entityKey) ?? []), f]);
+  for (const f of arbeid) {
+    const l = funnPerNøkkel.get(f.entityKey);
+    if (l) l.push(f);
+    else funnPerNøkkel.set(f.entityKey, [f]);
+  }
 
   // 4. Entities, one per token.
   const opplysninger: Record<string, Opplysning> = {};

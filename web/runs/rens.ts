@@ -20,6 +20,7 @@ import { skrivevalgFra } from '../writer';
 import type { Merking } from '../writer';
 import { installerRegistertjenester } from './registertjenester';
 import { skriververden } from './skriververden';
+import { stegurForKjøring, type Stegur } from './stegtid';
 import {
   finderValg, Jobbfeil, KODE, meldFremdrift, MOTOR, KJØRING_VERSJON, rensHendelse, sjekkVilkår, skannHendelse, tilJobbfeil,
   ventPåNøkkelring, type Finderval, type Jobb, type Rapportsum, type Svar,
@@ -241,7 +242,9 @@ function telling(rader: Filrad[]): Telling {
   };
 }
 
-async function lesMedFremdrift(utvalg: { sti: string; som: Som; filer: ListedFile[] }, buffer: Mappebuffer | undefined): Promise<Mappelesing> {
+async function lesMedFremdrift(
+  utvalg: { sti: string; som: Som; filer: ListedFile[] }, buffer: Mappebuffer | undefined, ur: Stegur | null,
+): Promise<Mappelesing> {
   const n = utvalg.filer.length;
   await meldFremdrift(`leser ${n} ${n === 1 ? 'fil' : 'filer'}${buffer ? ' (med skannebuffer)' : ''}`);
   let sist = Date.now();
@@ -253,6 +256,7 @@ async function lesMedFremdrift(utvalg: { sti: string; som: Som; filer: ListedFil
   const hoppOver = new Map(stoppet.map((f) => [f, RENSTEKST.motorenStoppet]));
   for (const f of stoppet) await meldFremdrift(`nettmotoren stoppet under ${f}; går videre uten den`);
   const lesing = await lesMappe(utvalg, { typer: alleTyper(), buffer, hoppOver }, {
+    ...(ur ? { tid: ur.legg } : {}),
     filLeses(i) {
       void kall('integrasjon_leser', { fil: utvalg.filer[i]?.relative ?? null }).catch(() => undefined);
     },
@@ -272,11 +276,22 @@ async function lesMedFremdrift(utvalg: { sti: string; som: Som; filer: ListedFil
 }
 
 export async function rensKilde(jobb: Jobb, via: string): Promise<Svar> {
+  const ur = await stegurForKjøring();
+  try {
+    return await rensKildeMed(jobb, via, ur);
+  } finally {
+    await ur?.skrivUt();
+  }
+}
+
+async function rensKildeMed(jobb: Jobb, via: string, ur: Stegur | null): Promise<Svar> {
   sjekkPolicy(jobb);
+  const tFør = performance.now();
   await sjekkVilkår(jobb);
   if (jobb.kommando === 'rens') await ventPåNøkkelring();
   const sti = jobb.kilde ?? '';
   const kilde = await finnKilde(sti);
+  ur?.legg('kjøring: vilkår, nøkkelring og mappens liste', performance.now() - tFør);
   const kildeSti = kilde.som === 'mappe' ? kilde.mappe : sti;
   const medProsjekt = !jobb.utenProsjekt && prosjekterTillatt();
   // The keyed id names the project, and the source in the audit trail; nothing else needs it.
@@ -290,7 +305,7 @@ export async function rensKilde(jobb: Jobb, via: string): Promise<Svar> {
     const alle = prosjektId !== null ? await prosjektlager.iKilden(prosjektId).catch(() => [] as Prosjektrad[]) : [];
     const valgt = prosjektId !== null ? velgProsjekt(alle.length ? alle : [], jobb.navn) : null;
     if (valgt) valgt.ref.kilde = prosjektId!;
-    return await rensKjøring(jobb, via, { ...kilde, sti: kildeSti, tittel: tittelAv(kildeSti) }, kildeId, valgt);
+    return await rensKjøring(jobb, via, { ...kilde, sti: kildeSti, tittel: tittelAv(kildeSti) }, kildeId, valgt, ur);
   } catch (e) {
     throw tilJobbfeil(e);
   } finally {
@@ -300,10 +315,13 @@ export async function rensKilde(jobb: Jobb, via: string): Promise<Svar> {
 
 async function rensKjøring(
   jobb: Jobb, via: string, kilde: { som: Som; sti: string; filer: ListedFile[]; tittel: string }, kildeId: string,
-  valgt: { ref: Prosjektref; ny: boolean; rad?: Prosjektrad } | null,
+  valgt: { ref: Prosjektref; ny: boolean; rad?: Prosjektrad } | null, ur: Stegur | null,
 ): Promise<Svar> {
   const buffer = valgt ? skannebufferFor<never>(valgt.ref.kilde, await bufferNøkkel(alleTyper())) : undefined;
-  const lesing = await lesMedFremdrift({ sti: kilde.sti, som: kilde.som, filer: kilde.filer }, buffer);
+  const tLes = performance.now();
+  const lesing = await lesMedFremdrift({ sti: kilde.sti, som: kilde.som, filer: kilde.filer }, buffer, ur);
+  ur?.legg('kjøring: lesingen i alt', performance.now() - tLes);
+  const tMellom = performance.now();
   const tall = telling(lesing.rader);
   const prosjektnavn = valgt ? valgt.rad?.navn ?? jobb.navn?.trim() ?? valgt.rad?.tittel ?? kilde.tittel : null;
   if (valgt) {
@@ -359,6 +377,7 @@ async function rensKjøring(
     await meldFremdrift(`${filer.length} av ${lesing.filer.length} filer er nye eller endret`);
   }
 
+  ur?.legg('kjøring: fra lesingen til skrivingen (gjennomgang og register)', performance.now() - tMellom);
   await meldFremdrift(jobb.prove ? 'prøver kopiene' : 'lager kopiene');
   const hjemmeltekst = kodeform === 'svart' ? jobb.hjemmel?.trim() : undefined;
   const hjemmel = hjemmeltekst ? (hjemmeltekst === 'standard' ? hjemmelStandard : { standard: hjemmeltekst }) : null;
@@ -387,7 +406,9 @@ async function rensKjøring(
   const rapportFor = (s: Skriveresultat) => byggRapportJson({ kodeform, grupper, ansikter, filer: tall.totalt, skrevet: Object.assign(s, { skjult }), lesing }, new Date());
   let rapportJson: string | null = null;
   let rapport: Record<string, unknown> | null = null;
+  const tSkriv = performance.now();
   const skrevet = (await skrivKopier(skriververden, lest, valg, {
+    ...(ur ? { tid: ur.legg } : {}),
     // The writer counts from 0 as it starts each copy; the line counts copies as people do.
     fil: (i: number, n: number) => void meldFremdrift(`kontrollerer kopi ${i + 1} av ${n}`),
     // The JSON report goes into the folder with the copies, before the folder is finished.
@@ -399,6 +420,8 @@ async function rensKjøring(
       return [{ sti: navn, tekst: `${JSON.stringify(rapport, null, 2)}\n` }];
     },
   })) as Skriverens & Skriveresultat;
+  ur?.legg('kjøring: skrivingen i alt', performance.now() - tSkriv);
+  const tEtter = performance.now();
   skrevet.skjult = skjult;
   rapport ??= rapportFor(skrevet);
   if (!jobb.prove && valgt && skrevet.skrevet.length > 0 && buffer) {
@@ -413,6 +436,7 @@ async function rensKjøring(
     }),
   );
   const svar = svarFra(jobb, jobb.kilde ?? '', lesing, skrevet, tall, grupper, kodeform);
+  ur?.legg('kjøring: etter skrivingen (levert, revisjon, svar)', performance.now() - tEtter);
   svar.rapportJson = rapportJson;
   svar.gjennomgått = gjennomgått;
   svar.prosjekt = prosjektnavn;

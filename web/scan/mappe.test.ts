@@ -100,6 +100,38 @@ describe('lesMappe', () => {
     assert.equal(avvistFør({ ext: 'pdf', size: 100 * 1048576, path: '/a.pdf' }), null, 'packages and PDFs have room for their compression');
   });
 
+  it('asks for the next small files while one is read, at most eight ahead, each failure its own file\'s', async () => {
+    const filer = new Map<string, Uint8Array>();
+    for (let i = 0; i < 20; i++) filer.set(`brev-${String(i).padStart(2, '0')}.txt`, tekst(`Brev ${i} fra Per Olsen.\n`));
+    const navn = [...filer.keys()];
+    // Listed but gone before its turn: the back end's own text, on its own row.
+    const borte = navn[5];
+    const stor = navn[12];
+    let underveis = 0;
+    let flest = 0;
+    const lest: string[] = [];
+    fakeBakside(new Map([...filer].filter(([n]) => n !== borte)), {
+      list_documents: () => listing(filer).map((f) => (f.name === stor ? { ...f, size: 2 * 1048576 } : f)),
+      read_file_b64: async (a) => {
+        const n = String(a.path).slice(ROT.length + 1);
+        lest.push(n);
+        flest = Math.max(flest, ++underveis);
+        await new Promise((r) => setTimeout(r, 2));
+        underveis--;
+        if (n === borte) throw new Error(`Kunne ikke lese ${a.path}: No such file or directory (os error 2)`);
+        return Buffer.from(filer.get(n)!).toString('base64');
+      },
+    });
+    const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() });
+    assert.ok(flest > 1 && flest <= 9, `reads under way at once: ${flest}`);
+    assert.equal(lest.filter((n) => n === stor).length, 1, 'a large file is read once, in its turn');
+    assert.deepEqual(res.rader.map((r) => r.relative), navn);
+    assert.deepEqual(res.rader.map((r) => r.steg), navn.map((n) => (n === borte ? 'feilet' : 'ferdig')));
+    assert.match(res.lesefeil[borte], /No such file or directory|finnes ikke|Kunne ikke lese/u);
+    assert.deepEqual(res.filer.map((d) => d.relative), navn.filter((n) => n !== borte));
+    assert.ok(res.funn.filter((f) => f.type === 'person').length >= 19);
+  });
+
   it('reads every file in order with one row each, marks the broken one and goes on', async () => {
     const filer = mappe();
     fakeBakside(filer);

@@ -45,6 +45,9 @@ export const MAPPETEKST = {
 export const STØRSTE_FIL = { tekst: 32 * 1024 * 1024, annet: 128 * 1024 * 1024 } as const;
 /** From this size a file is read and detected with no other file under way beside it. */
 const STOR_FIL = 1024 * 1024;
+/** How many of the next files, and how many of their bytes, are asked for ahead of their turn. */
+const FORUT = 8;
+const FORUT_BYTE = 8 * 1024 * 1024;
 const PAKKER_OG_PDF = /^(?:do[ct][xm]|xl[st][xm]|xls|p(?:pt|ps|ot)[xm]|pdf|png|jpe?g|tiff?|msg)$/u;
 
 export const LESEGRENSETEKST = {
@@ -104,6 +107,8 @@ export interface Lesehendelser {
   filFerdig?(indeks: number, dokument: LestDokument, funn: Funn[], ekstra: Record<string, unknown>, fraBuffer: boolean): void;
   /** Something the user must know about the whole scan (for example a list that would not open). */
   varsel?(tekst: string): void;
+  /** The time of one step of the reading (a run's step clock); never given a file's name or contents. */
+  tid?(steg: string, ms: number): void;
 }
 
 /** Where the sentence reader plugs in when it lands: it may add remark findings. */
@@ -203,6 +208,9 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
       return t ? JSON.parse(t) : null;
     },
   });
+  const tid = h.tid;
+  const nå = (): number => performance.now();
+  const tStart = nå();
   h.fase?.(MAPPETEKST.faseLeser);
   const res: Mappelesing = {
     kilde: utvalg.sti, som: utvalg.som, typer: valg.typer, mottaker: valg.mottaker ?? '', filer: [], funn: [], rader: [],
@@ -231,6 +239,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
   const filer = utvalg.filer ?? (await listDokumenter(utvalg.sti));
   if (filer.length === 0) throw new Error(MAPPETEKST.ingenDokumenter);
   res.rader = filer.map((f) => ({ relative: f.relative, steg: 'venter', treff: 0, ms: 0 }));
+  tid?.('lesing: før filene', nå() - tStart);
   const settRad = (i: number, rad: Filrad) => {
     res.rader[i] = rad;
     h.fil?.(i, filer.length, rad);
@@ -279,6 +288,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
     medier: Record<string, unknown>,
     t0: number,
   ): Promise<void> => {
+    const tEtter = nå();
     let funn = detektert;
     // Without the word reader's weights the sentence pass stays off (the report says so).
     const leser = setningsleser ?? (harOrdleser() ? standardSetningsleser : null);
@@ -333,6 +343,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
       {},
       false,
     );
+    tid?.('lesing: etter deteksjonen', nå() - tEtter);
   };
 
   // A file is read on this thread and detected in the worker pool; the steps after detection
@@ -341,7 +352,9 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
   // page dies on it, the file it was reading is the one to blame.
   const etter: Array<() => Promise<void>> = [];
   const gjørFerdig = async (ned: number) => {
+    const t = nå();
     while (etter.length > ned) await etter.shift()!();
+    tid?.('lesing: venter på deteksjonen og stegene etter', nå() - t);
   };
   const feilRad = (i: number, fil: ListedFile, bytes: Uint8Array | null, t0: number, e: unknown) => {
     if (signal?.aborted && e === signal.reason) throw e;
@@ -350,10 +363,34 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
     settRad(i, { relative: fil.relative, steg: 'feilet', treff: 0, ms: Date.now() - t0, feil });
   };
 
+  // The bytes of the next small files are asked for while this one is read and detected: the
+  // back end reads them off the page's thread, and the page no longer waits a round trip
+  // for every file. Large files are read only when their turn comes.
+  const iForveien = new Map<number, Promise<Uint8Array>>();
+  let nesteForut = 0;
+  const lesForut = (fra: number): void => {
+    nesteForut = Math.max(nesteForut, fra);
+    let bytesForut = 0;
+    for (const p of iForveien.keys()) bytesForut += filer[p].size;
+    while (nesteForut < filer.length && nesteForut < fra + FORUT && bytesForut < FORUT_BYTE) {
+      const j = nesteForut++;
+      const f = filer[j];
+      if (f.size >= STOR_FIL || valg.hoppOver?.has(f.relative) || avvistFør(f)) continue;
+      const p = lesFil(f.path);
+      // Its failure is the file's own, met when its turn comes.
+      p.catch(() => undefined);
+      iForveien.set(j, p);
+      bytesForut += f.size;
+    }
+  };
+
   for (let i = 0; i < filer.length; i++) {
     sjekkAvbrudd(signal);
     const fil = filer[i];
     const t0 = Date.now();
+    const forut = iForveien.get(i);
+    iForveien.delete(i);
+    lesForut(i + 1);
     const alene = fil.size >= STOR_FIL;
     if (alene) await gjørFerdig(0);
     settRad(i, { ...res.rader[i], steg: 'leser' });
@@ -365,7 +402,9 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
       continue;
     }
     try {
-      bytes = await lesFil(fil.path);
+      const tLes = nå();
+      bytes = await (forut ?? lesFil(fil.path));
+      tid?.('lesing: filens bytes fra baksiden', nå() - tLes);
       const lest = bytes;
       let treff: unknown = null;
       if (valg.buffer) treff = await valg.buffer.hent(fil, bytes).catch(() => null);
@@ -383,13 +422,17 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
         });
       } else {
         h.filLeses?.(i);
+        const tLeser = nå();
         const lestBilder = await medBilder(fil, bytes, await lesDokument({ ext: fil.ext }, bytes), bildeforsøk, res);
+        tid?.(`lesing: leseren og bildene (${fil.ext})`, nå() - tLeser);
         let { r } = lestBilder;
         let bildeFeilet = lestBilder.feilet;
         // The pictures inside an Office file are read too: a scan pasted into a letter is text.
         const medier: Record<string, unknown> = {};
         if (filtypeFor(fil.ext)) {
+          const tMedier = nå();
           const m = await lesKontormedier(bytes, r, bildeforsøk);
+          tid?.('lesing: bildene i kontorfilen', nå() - tMedier);
           r = m.resultat;
           for (const [navn, a] of Object.entries(m.analyser)) res.medieanalyser[`${fil.path}::${navn}`] = medier[navn] = a;
           if (m.gaOpp) res.bildeleserFeil.add(fil.relative);
@@ -401,7 +444,9 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
         const dok = lestDokument(fil, i, bytes.length, r);
         settRad(i, { ...res.rader[i], steg: 'regler' });
         const valgDet = { maskinlest: erMaskinlest(dok), foto: fil.ext === 'jpg' || fil.ext === 'jpeg' };
+        const tSendt = nå();
         const funnet = finnFunnIPool(dok.text, dok.id, dok.blocks, dok.rader, valgDet);
+        if (tid) void funnet.then(() => tid('lesing: deteksjonen, fra sendt til svar', nå() - tSendt), () => undefined);
         etter.push(async () => {
           try {
             await etterDeteksjon(i, fil, lest, dok, await funnet, bildeFeilet, medier, t0);
@@ -416,6 +461,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
     await gjørFerdig(alene ? 0 : samtidigeTekster() - 1);
   }
   await gjørFerdig(0);
+  const tHele = nå();
 
   sjekkAvbrudd(signal);
   h.fase?.(MAPPETEKST.faseHele);
@@ -436,5 +482,6 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
     const pf = res.funn;
     res.rorTreff = tidligereUtlevert(pf, bok, await avtrykkPerEntitet(await lokalNøkkel(), pf));
   }
+  tid?.('lesing: hele mappen etter filene', nå() - tHele);
   return res;
 }

@@ -104,6 +104,8 @@ export interface Skrivekroker {
   førSkriving?(resultat: Skriveresultat): Planfil[] | Promise<Planfil[]>;
   /** The print road of black copies of text and Office files; the world's when absent. */
   svartPdf?: Svartskriver;
+  /** The time of one step of the writing (a run's step clock); never given a file's name or contents. */
+  tid?(steg: string, ms: number): void;
 }
 
 export type Planfil = { sti: string; bytes: Uint8Array } | { sti: string; tekst: string };
@@ -274,6 +276,9 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     valg.sløring ?? [],
   );
   const notat = (t: string): void => kroker.notat?.(t);
+  const tid = kroker.tid;
+  const nå = (): number => performance.now();
+  const tStart = nå();
   const prøve = valg.prøve === true;
   const typer = lesing.typer;
   const funn = valg.funn;
@@ -430,7 +435,9 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     fil: LestDokument, navn: string, bytes: Uint8Array, tillatt: Map<string, number>, kroker: Kontrollkroker = {},
   ): Promise<Kontrollresultat> => {
     notat(SKRIVETEKST.kontrollerer(fil.relative));
+    const tKontroll = nå();
     const r = await kontrollerKopi(bytes, navn, finnerFor(fil.id), tillatt.size ? { ...kroker, tillatt } : kroker);
+    tid?.('skriving: kontrollen av kopien', nå() - tKontroll);
     const renNavn = relRen.get(fil.id)!;
     const ulest = new Set(r.ulest);
     for (const m of r.merknader) (ulest.has(m) ? L.uleste : L.merknader).push(`${renNavn}: ${m}`);
@@ -551,7 +558,9 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
       return { tekst: t, rader };
     };
     const yamlnotat: string[] = [];
+    const tRens = nå();
     const { tekst: renset, rader } = resolver ? await resolver.kjør(erstatt) : erstatt();
+    tid?.('skriving: tekstkopien renset', nå() - tRens);
     L.merknader.push(...yamlnotat);
 
     let ferdig = renset;
@@ -609,7 +618,9 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   /** Word, Excel and PowerPoint: the values replaced inside the package, which is then scrubbed whole. */
   const kontorgren = async (fil: LestDokument, xls: boolean): Promise<Grenutfall> => {
     const hoved = navneplan.navn.get(fil.id)!.hoved;
+    const tLes = nå();
     const rå = fraBase64(await verden.lesB64(fil.path));
+    tid?.('skriving: kontorfilen lest igjen', nå() - tLes);
     const behold = (valg.behold ?? []).filter((b) => b.fileId === fil.id);
     let k: Awaited<ReturnType<typeof lagKontorkopi>>;
     let malt = 0;
@@ -618,11 +629,15 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
       // An old Excel workbook is converted first; its copy is a workbook in the new format.
       let kilde = xls ? (await xlsTilXlsx(rå)).xlsx : rå;
       // The pictures are painted over before the text is replaced, so the scrub strips what the painter wrote too.
+      const tBilder = nå();
       if (!xls) ({ bytes: kilde, malt, konvolutter } = await kontorbilder(fil, hoved, kilde));
+      tid?.('skriving: bildene i kontorfilen', nå() - tBilder);
+      const tKopi = nå();
       k = await lagKontorkopi({
         fileId: fil.id, kilde, liste, tokens, kart: tekstkart, kodeform, resolver, nøkkelId, behold, rettelser: egneRettelser, brutt,
         utsnitt: konvolutter.length > 0,
       });
+      tid?.('skriving: kontorkopien laget', nå() - tKopi);
       // The sealed cut-outs go into the painted pictures once the scrub has rewritten them.
       if (konvolutter.length) {
         const u = await lagUtsnitt(k.bytes, konvolutter, (b) => pngUtenMetadata(b) ?? jpegUtenMetadata(b) ?? b);
@@ -856,6 +871,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     const utsnitt = utsnittnøkkel
       ? { nøkkel: utsnittnøkkel, nøkkelId, egenskaper: { ...(await pdfEgenskaper(fraBase64(await verden.lesB64(fil.path)))) } }
       : undefined;
+    const tPdf = nå();
     const k = await lagPdfkopi(port, {
       ...(utsnitt ? { utsnitt } : {}),
       spenn: sidespenn,
@@ -880,6 +896,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
           }
         : {}),
     });
+    tid?.('skriving: pdf-kopien laget', nå() - tPdf);
     const tillatt = new Map<string, number>();
     for (const v of pdfBeholdt) for (const x of finnerFor(fil.id)(v)) tillatt.set(x.token, (tillatt.get(x.token) ?? 0) + 1);
     await kontroller(fil, navn.hoved, k.bytes, tillatt, pdfkontroll);
@@ -898,9 +915,11 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   for (const [k, t] of lesbare) if (!lesbarTilNøkkel.has(t)) lesbarTilNøkkel.set(t, k);
 
   // The files, one after another.
+  tid?.('skriving: før filene', nå() - tStart);
   for (const [k, linje] of Object.entries(lesing.lesefeil ?? {})) L.ikkeLest.push(`${k} — ${linje}`);
   for (let i = 0; i < valgte.length; i++) {
     const fil = valgte[i];
+    const tFil = nå();
     const renNavn = relRen.get(fil.id)!;
     kroker.fil?.(i, valgte.length);
     notat(SKRIVETEKST.skriver(fil.relative));
@@ -932,6 +951,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
       if (utfall.rørt) rørtNoe = true;
       enkeltBeholdt += utfall.beholdt;
       if (renNavn !== fil.relative) L.rensedeNavn.push(renNavn);
+      tid?.(`skriving: hele filen (${grenFor(fil)})`, nå() - tFil);
     } catch (e) {
       if (e instanceof Restfeil) {
         // Refused by the verifier: nothing of the copy is written, and its notes go back.
@@ -959,6 +979,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   }
 
   // The report.
+  const tRapport = nå();
   notat(SKRIVETEKST.rapporten);
   function rensLinje(t: string): string {
     const skjult = hjemmeStier(t, [mappe, lesing.kilde, foreldermappe(lesing.kilde)].filter(Boolean));
@@ -1088,12 +1109,15 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   res.notater = unike([...L.merknader, ...L.delvis, ...L.innebygdeBilder]).map(rensLinje);
   res.bildeleserAntall = lesing.bildeleserFeil?.size ?? 0;
   if (uferdigeFør.length) res.uferdigeFør = uferdigeFør;
+  tid?.('skriving: rapporten og etterkontrollen', nå() - tRapport);
   if (uferdig && plan) {
     for (const f of (await kroker.førSkriving?.(res)) ?? []) {
       plan.filer.push(f);
       res.skrevneStier.push(f.sti);
     }
+    const tPlan = nå();
     res.mappe = await skrivPlan(verden, plan, undefined, uferdig);
+    tid?.(`skriving: kopimappen skrevet (${plan.filer.length} filer)`, nå() - tPlan);
     holdt.uferdig = null;
     res.rapport = medEkteMappenavn(res.rapport, plan, sisteDel(res.mappe));
   } else if (plan) res.plan = plan;

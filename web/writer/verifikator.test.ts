@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import JSZip from 'jszip';
 import { gzipSync } from 'node:zlib';
-import { erRenKopi, funnoppsummering, kontrollerKopi, kontrolltekst, ocrsvar, type Finner } from './verifikator';
+import { erRenKopi, funnoppsummering, kanHaBase64Blokk, kontrollerKopi, kontrolltekst, ocrsvar, type Finner } from './verifikator';
 import type { Bildeanalyse } from '../documents';
 
 // A finder for two values, as the writer builds it from the run's replacement list.
@@ -165,4 +165,21 @@ test('a picture is read back as its recognised text and the blocks that carry te
   // The recognised text is still searched as before.
   const lest = await kontrollerKopi(png(pngDel('IDAT', 'xxxxxxxx'), pngDel('IEND')), 'bilde.png', finn, { ocr: () => `Til ${navn}.` });
   assert.deepEqual(lest.rester, [{ token: 'person:kari', sted: 'bilde.png' }]);
+});
+
+test('the one-pass look for a Base64 block says yes exactly where the block pattern matches', () => {
+  const blokk = /[A-Za-z0-9+/](?:[\t\n\r ]*[A-Za-z0-9+/]){63,}(?:[\t\n\r ]*=){0,2}/u;
+  const b64 = Buffer.from('Kari Nordmann, fødselsnummer 01017012345, telefon 41234567.').toString('base64');
+  const tilfeller = [
+    'Brev 12\n\nKari Nordmann ringte 13. mars om saken og ba om svar på telefon 41000012.\nMed hilsen\n',
+    `Vedlegg:\n${b64}\n`,
+    `Delt på linjer: ${b64.slice(0, 30)}\r\n${b64.slice(30)}`,
+    'a '.repeat(64),
+    'a '.repeat(63),
+    'x'.repeat(63) + '.' + 'x'.repeat(63),
+    'x'.repeat(40) + '\t\t' + 'y'.repeat(24),
+    'x'.repeat(40) + 'ø' + 'y'.repeat(40),
+    '',
+  ];
+  for (const t of tilfeller) assert.equal(kanHaBase64Blokk(t), blokk.test(t), JSON.stringify(t.slice(0, 40)));
 });

@@ -386,6 +386,22 @@ function relasjonsverdier(xml: string): string[] {
 
 const BASE64_BLOKK = /[A-Za-z0-9+/](?:[\t\n\r ]*[A-Za-z0-9+/]){63,}(?:[\t\n\r ]*=){0,2}/gu;
 
+/**
+ * Whether `BASE64_BLOKK` can match anywhere: 64 Base64 characters with nothing but blanks
+ * between them. One pass over the text; the pattern itself tries again from every letter of
+ * every run of words, which in prose is most of what reading a copy back costs.
+ */
+export function kanHaBase64Blokk(tekst: string): boolean {
+  let løp = 0;
+  for (let i = 0; i < tekst.length; i++) {
+    const c = tekst.charCodeAt(i);
+    if ((c >= 0x41 && c <= 0x5a) || (c >= 0x61 && c <= 0x7a) || (c >= 0x30 && c <= 0x39) || c === 0x2b || c === 0x2f) {
+      if (++løp >= 64) return true;
+    } else if (c !== 0x20 && c !== 0x09 && c !== 0x0a && c !== 0x0d) løp = 0;
+  }
+  return false;
+}
+
 const TOKEN = new RegExp(tokenMønster.source, 'gu');
 
 /**
@@ -644,11 +660,14 @@ class Kontrollør {
     } else {
       const lest = utenTokenlinjer(tekst);
       this.søk(lest, sted, { linjekant: true });
-      // Only the lines that flattening changes can show a value the main reading did not.
+      // Only the lines that flattening changes can show a value the main reading did not:
+      // lines with an entity, a tab, a no-break space or two blanks in a row.
       const endret: string[] = [];
-      for (const l of lest.split('\n')) {
-        const f = dekodEntiteter(l).replace(/[ \t\u00a0]+/gu, ' ');
-        if (f !== l) endret.push(f);
+      if (/[&\t\u00a0]| {2}/u.test(lest)) {
+        for (const l of lest.split('\n')) {
+          const f = dekodEntiteter(l).replace(/[ \t\u00a0]+/gu, ' ');
+          if (f !== l) endret.push(f);
+        }
       }
       if (endret.length) this.søk(endret.join('\n'), `${sted} (sammenhengende)`);
     }
@@ -695,7 +714,7 @@ class Kontrollør {
   }
 
   private async base64(tekst: string, sted: string, _navn: string): Promise<void> {
-    if (!/[A-Za-z0-9+/]{16}/u.test(tekst)) return;
+    if (!/[A-Za-z0-9+/]{16}/u.test(tekst) || !kanHaBase64Blokk(tekst)) return;
     for (const m of tekst.matchAll(BASE64_BLOKK)) {
       const løp = m[0].replace(/\s+/gu, '');
       if (løp.length % 4 !== 0 || /^[0-9a-fA-F]+$/u.test(løp)) continue;

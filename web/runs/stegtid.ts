@@ -1,0 +1,54 @@
+// Where a run's time goes: the sum of each step's time over the run, and how often it ran,
+// printed on standard error at the run's end. Only when the program was started with
+// NIVRA_STEGTID set; a line names a step and its count, never a file or what it holds.
+import { kall } from '../boot/bro';
+
+export class Stegur {
+  private readonly sum = new Map<string, { ms: number; n: number }>();
+  private readonly start = performance.now();
+
+  constructor() {
+    // The page's clock starts when the page does: this is the start road up to the run.
+    this.legg('kjøring: fra sidens start til kjøringen', this.start);
+  }
+
+  /** Adds one run of a step. */
+  readonly legg = (steg: string, ms: number): void => {
+    const s = this.sum.get(steg);
+    if (s) {
+      s.ms += ms;
+      s.n++;
+    } else this.sum.set(steg, { ms, n: 1 });
+  };
+
+  /** Times one step. */
+  async mål<T>(steg: string, f: () => Promise<T> | T): Promise<T> {
+    const t0 = performance.now();
+    try {
+      return await f();
+    } finally {
+      this.legg(steg, performance.now() - t0);
+    }
+  }
+
+  /** One line a step, in the order the steps first ran, with the time since the run began. */
+  linjer(): string[] {
+    const ut = [...this.sum].map(([steg, { ms, n }]) =>
+      n > 1
+        ? `${steg}: ${ms.toFixed(1)} ms over ${n} (${(ms / n).toFixed(2)} ms hver)`
+        : `${steg}: ${ms.toFixed(1)} ms`,
+    );
+    ut.push(`hele kjøringen i siden: ${(performance.now() - this.start).toFixed(1)} ms`);
+    return ut.map((l) => `Nivra stegtid: ${l}`);
+  }
+
+  async skrivUt(): Promise<void> {
+    for (const linje of this.linjer()) await kall('integrasjon_stegtid', { linje }).catch(() => undefined);
+  }
+}
+
+/** A step clock for this run when the program was asked for one, else null. */
+export async function stegurForKjøring(): Promise<Stegur | null> {
+  const på = await kall('integrasjon_stegtid', {}).catch(() => false);
+  return på === true ? new Stegur() : null;
+}
