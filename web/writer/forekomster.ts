@@ -105,14 +105,9 @@ function personordFor(liste: Erstatningsliste): Set<string> {
   return ord;
 }
 
-/** The entries of `tre` under the keys the text holds, walking whichever side is smaller. */
-function iTeksten(tre: Map<string, number[]>, tekstensTre: { has(k: string): boolean; keys(): Iterable<string>; size: number }, valgt: Set<number>): void {
-  if (tekstensTre.size < tre.size) {
-    for (const k of tekstensTre.keys()) {
-      const l = tre.get(k);
-      if (l) for (const i of l) valgt.add(i);
-    }
-  } else for (const [k, l] of tre) if (tekstensTre.has(k)) for (const i of l) valgt.add(i);
+/** The entries of `tre` under the keys the text holds. */
+function iTeksten(tre: Map<string, number[]>, tekstensTre: { has(k: string): boolean }, valgt: Set<number>): void {
+  for (const [k, l] of tre) if (tekstensTre.has(k)) for (const i of l) valgt.add(i);
 }
 
 function trigrammer(flat: string): Set<string> {
@@ -121,16 +116,51 @@ function trigrammer(flat: string): Set<string> {
   return ut;
 }
 
-/** Positions per trigram of a long normalised text, so a needle is checked only where its rarest trigram stands. */
-function trigramtabell(flat: string): Map<string, number[]> {
-  const ut = new Map<string, number[]>();
-  for (let i = 0; i + 3 <= flat.length; i++) {
-    const k = flat.slice(i, i + 3);
-    const l = ut.get(k);
-    if (l) l.push(i);
-    else ut.set(k, [i]);
+/**
+ * Positions per trigram of a long normalised text, so a needle is checked only where its
+ * rarest trigram stands. The positions are grouped by a hash of the trigram's three units in
+ * two typed lists (each group's start, and the positions group after group, ascending within
+ * a group): about five bytes a character, where a map of strings to lists of numbers cost
+ * tens. A group may hold the positions of other trigrams with the same hash, so a caller
+ * checks the text at each position, as it does anyway.
+ */
+export class Trigramtabell {
+  private readonly maske: number;
+  private readonly fra: Uint32Array;
+  private readonly pos: Uint32Array;
+  constructor(private readonly flat: string) {
+    const n = Math.max(0, flat.length - 2);
+    let grupper = 1024;
+    while (grupper < n >> 2) grupper <<= 1;
+    this.maske = grupper - 1;
+    const fra = new Uint32Array(grupper + 1);
+    for (let i = 0; i < n; i++) fra[this.hashVed(i)]++;
+    // Each group's end, then filled from the back so each group's positions ascend.
+    for (let h = 1; h <= grupper; h++) fra[h] += fra[h - 1];
+    const pos = new Uint32Array(n);
+    for (let i = n - 1; i >= 0; i--) pos[--fra[this.hashVed(i)]] = i;
+    this.fra = fra;
+    this.pos = pos;
   }
-  return ut;
+  private hash(a: number, b: number, c: number): number {
+    let h = Math.imul(a, 0x9e3779b1) ^ Math.imul(b, 0x85ebca77) ^ Math.imul(c, 0xc2b2ae3d);
+    h ^= h >>> 15;
+    return h & this.maske;
+  }
+  private hashVed(i: number): number {
+    return this.hash(this.flat.charCodeAt(i), this.flat.charCodeAt(i + 1), this.flat.charCodeAt(i + 2));
+  }
+  /** The positions whose trigram has the hash of `k` (among them every position of `k`), ascending. */
+  kandidater(k: string): Uint32Array {
+    const h = this.hash(k.charCodeAt(0), k.charCodeAt(1), k.charCodeAt(2));
+    return this.pos.subarray(this.fra[h], this.fra[h + 1]);
+  }
+  /** Whether the trigram `k` stands anywhere in the text. */
+  has(k: string): boolean {
+    if (k.length !== 3) return false;
+    for (const p of this.kandidater(k)) if (this.flat.startsWith(k, p)) return true;
+    return false;
+  }
 }
 
 const erBokstav = (c: string | undefined): boolean => c !== undefined && /\p{L}/u.test(c);
@@ -468,10 +498,10 @@ function iEttStykke(
   const spenn: Tokenspenn[] = [];
 
   let kandidater: Erstatning[] = liste;
-  let tabell: Map<string, number[]> | undefined;
+  let tabell: Trigramtabell | undefined;
   if (liste.length >= INDEKS_GRENSE && !valg.utenIndeks) {
     const ix = kandidatindeks(liste);
-    if (norm.flat.length >= TABELL_MIN && norm.flat.length <= TABELL_MAKS) tabell = trigramtabell(norm.flat);
+    if (norm.flat.length >= TABELL_MIN && norm.flat.length <= TABELL_MAKS) tabell = new Trigramtabell(norm.flat);
     const valgt = new Set<number>(ix.alltid);
     if (valg.ocr) for (const i of ix.ocr) valgt.add(i);
     iTeksten(ix.tre, tabell ?? trigrammer(norm.flat), valgt);
@@ -481,7 +511,7 @@ function iEttStykke(
     }
     if (ix.tettTre.size) {
       tett = normaliserMedPosisjoner(tekst, true);
-      iTeksten(ix.tettTre, trigrammer(tett.flat), valgt);
+      iTeksten(ix.tettTre, tett.flat.length >= TABELL_MIN ? new Trigramtabell(tett.flat) : trigrammer(tett.flat), valgt);
     }
     kandidater = [...valgt].sort((a, b) => a - b).map((i) => liste[i]);
   }
@@ -498,12 +528,12 @@ function iEttStykke(
       for (let i = n.flat.indexOf(s); i >= 0; i = n.flat.indexOf(s, i + 1)) steder.push([n.kart[i], n.kartSlutt[i + s.length - 1]]);
     };
     if (tabell && nål.length >= 3) {
-      let sjeldnest: number[] | undefined;
+      let sjeldnest: Uint32Array | undefined;
       let forskyvning = 0;
       for (let j = 0; j + 3 <= nål.length; j++) {
-        const p = tabell.get(nål.slice(j, j + 3));
-        if (!p) {
-          sjeldnest = [];
+        const p = tabell.kandidater(nål.slice(j, j + 3));
+        if (p.length === 0) {
+          sjeldnest = p;
           break;
         }
         if (!sjeldnest || p.length < sjeldnest.length) {
