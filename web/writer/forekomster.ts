@@ -472,7 +472,10 @@ export function finnForekomsterIBiter(
     for (const s of iEttStykke(tekst.slice(fra, til), liste, tokens, dokument, valg)) {
       const start = s.start + fra;
       if (start < a || start >= b) continue;
-      ut.push({ ...s, start, end: s.end + fra });
+      // The window's spans are its own fresh records: moved to the text's offsets, not copied.
+      s.start = start;
+      s.end += fra;
+      ut.push(s);
     }
   }
   return ut;
