@@ -9,7 +9,7 @@
 import { finnFunn, leggPåEgneMerkinger, normaliserMedPosisjoner, tildelPseudonymer, type Funn } from "../web/detect";
 import { settPassvakt } from "../web/detect/pipeline";
 import { lagErstatningsliste } from "../web/writer/erstatningsliste";
-import { BIT, finnForekomster, Trigramtabell } from "../web/writer/forekomster";
+import { BIT, KANT, finnForekomster, finnForekomsterIBiter, Trigramtabell } from "../web/writer/forekomster";
 import { rensTekst, tomTekstrensbok } from "../web/writer/tekstrens";
 import { lagAvsnitt } from "./korpus.mjs";
 
@@ -52,6 +52,28 @@ if (STEG === "normalform" || STEG === "trigram") {
   if (STEG === "trigram") {
     const tabell = new Trigramtabell(norm.flat);
     steg("trigramtabell");
+    const tett = normaliserMedPosisjoner(vindu, true);
+    steg("tett normalform");
+    const tettTabell = new Trigramtabell(tett.flat);
+    steg("tett trigramtabell");
+    skriv(`${tabell.has("abc")} ${tettTabell.has("abc")}`);
+  }
+} else if (STEG === "vinduer") {
+  // The occurrence search over the same findings in windows of several sizes, alternating.
+  const funn = finnFunn(tekst, "utklipp");
+  const tokens = tildelPseudonymer(funn, "nivra", new Map());
+  const liste = lagErstatningsliste(funn);
+  for (const e of liste) if (!tokens.has(e.entityKey)) tokens.set(e.entityKey, "[PERSON_1]");
+  const svar = new Map<number, string>();
+  for (let runde = 0; runde < 2; runde++) {
+    for (const bit of [1 << 20, 1 << 19, 1 << 18]) {
+      const t0 = naa();
+      const s = finnForekomsterIBiter(tekst, liste, tokens, undefined, {}, bit, KANT);
+      skriv(`  vindu ${bit}: ${Math.round(naa() - t0)} ms, ${s.length} steder`);
+      const k = JSON.stringify(s);
+      if (svar.size && ![...svar.values()].includes(k)) skriv("  ULIKE STEDER");
+      svar.set(bit, k);
+    }
   }
 } else if (STEG === "steg") {
   skriv(`${tekst.length} tegn, toppminne ${mb(topp())}, nå ${mb(minne())}`);

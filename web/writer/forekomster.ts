@@ -404,8 +404,11 @@ const ETTER_INITIAL = /^(?:$|[\s,;:)!?»"'’])/u;
  * `KANT` characters of the text on either side, so the search's own tables (normal forms,
  * trigram positions, taken marks) stay the size of a window however long the text is, and a
  * needle is looked up through a window's trigram table instead of scanning the whole text.
+ * A window's tables cost about 80 bytes a character in JavaScriptCore while it is searched
+ * (two normal forms with their maps, two trigram tables), so a quarter of a million
+ * characters keeps them near 20 MB; smaller windows cost no measurable time beside larger ones.
  */
-export const BIT = 1 << 20;
+export const BIT = 1 << 18;
 /**
  * Context on either side of a window: more than any test looks (400 characters before a
  * label value, 300 each way around a path) and any place is long, so a place near a window's
