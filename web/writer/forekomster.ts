@@ -26,7 +26,9 @@ const TABELL_MAKS = 8_000_000;
 
 interface Kandidatindeks {
   lengde: number;
+  /** Each entry's needle and, where it has one, its tight form, made once for every window. */
   nål: string[];
+  tett: (string | undefined)[];
   alltid: number[];
   /** Eleven-digit numbers: found where their digits stand, or in a run of look-alike letters. */
   siffer: number[];
@@ -42,7 +44,7 @@ const harTettForm = (e: Erstatning, nål: string): boolean =>
 function kandidatindeks(liste: Erstatningsliste): Kandidatindeks {
   const kjent = indekser.get(liste);
   if (kjent && kjent.lengde === liste.length) return kjent;
-  const ix: Kandidatindeks = { lengde: liste.length, nål: [], alltid: [], siffer: [], ocr: [], tre: new Map(), tettTre: new Map() };
+  const ix: Kandidatindeks = { lengde: liste.length, nål: [], tett: [], alltid: [], siffer: [], ocr: [], tre: new Map(), tettTre: new Map() };
   const legg = (m: Map<string, number[]>, k: string, i: number): void => {
     const l = m.get(k);
     if (l) l.push(i);
@@ -77,6 +79,7 @@ function kandidatindeks(liste: Erstatningsliste): Kandidatindeks {
     const nål = nåler[i];
     ix.nål.push(nål);
     const tett = tette[i];
+    ix.tett.push(tett);
     if ((e.type === 'fnr' || e.type === 'dnr' || e.type === 'kontonr') && /^\d{11}$/u.test(nål)) {
       ix.siffer.push(i);
       legg(ix.tre, sjeldnest(nål), i);
@@ -505,8 +508,12 @@ function iEttStykke(
 
   let kandidater: Erstatning[] = liste;
   let tabell: Trigramtabell | undefined;
+  // With the index, the needles it made for the list (the normal-form cache holds fewer
+  // texts than a long list has entries, so asking it again in every window would miss).
+  let nummer: number[] | undefined;
+  let ix: Kandidatindeks | undefined;
   if (liste.length >= INDEKS_GRENSE && !valg.utenIndeks) {
-    const ix = kandidatindeks(liste);
+    ix = kandidatindeks(liste);
     if (norm.flat.length >= TABELL_MIN && norm.flat.length <= TABELL_MAKS) tabell = new Trigramtabell(norm.flat);
     const valgt = new Set<number>(ix.alltid);
     if (valg.ocr) for (const i of ix.ocr) valgt.add(i);
@@ -519,15 +526,17 @@ function iEttStykke(
       tett = normaliserMedPosisjoner(tekst, true);
       iTeksten(ix.tettTre, tett.flat.length >= TABELL_MIN ? new Trigramtabell(tett.flat) : trigrammer(tett.flat), valgt);
     }
-    kandidater = [...valgt].sort((a, b) => a - b).map((i) => liste[i]);
+    nummer = [...valgt].sort((a, b) => a - b);
+    kandidater = nummer.map((i) => liste[i]);
   }
 
-  for (const e of kandidater) {
+  for (let ki = 0; ki < kandidater.length; ki++) {
+    const e = kandidater[ki];
     const token = tokens.get(e.entityKey) ?? (e.reserve !== undefined ? tokens.get(e.reserve) : undefined);
     if (!token || !e.text) continue;
     if (e.kunIFilene && (dokument === undefined || !e.kunIFilene.includes(dokument))) continue;
     if (e.type === 'health' && dokument !== undefined && liste.generelleFiler?.has(dokument)) continue;
-    const nål = normalform(e.text);
+    const nål = ix && nummer ? ix.nål[nummer[ki]] : normalform(e.text);
     if (!nål) continue;
     const steder: Array<[number, number]> = [];
     const søk = (n: Normalisert, s: string): void => {
@@ -554,7 +563,7 @@ function iEttStykke(
     } else søk(norm, nål);
     if (harTettForm(e, nål)) {
       tett ??= normaliserMedPosisjoner(tekst, true);
-      const t = normalform(e.text, true);
+      const t = (ix && nummer ? ix.tett[nummer[ki]] : undefined) ?? normalform(e.text, true);
       if (t !== nål) søk(tett, t);
     }
     if (valg.ocr && e.type === 'person' && nål.replace(/ /g, '').length >= 6) {

@@ -168,7 +168,9 @@ export function rensTekst(
   const liste = lagErstatningsliste(funn.map((f) => (f.fileId === FIL_ID ? f : { ...f, fileId: FIL_ID })));
   // Surname families reach the text through the list; each gets a person token of its own.
   const personnummer = (t: string) => Number(/^\[PERSON_(\d+)\]$/u.exec(t)?.[1] ?? 0);
-  let personer = Math.max(maks.get('PERSON') ?? 0, ...[...tokens.values()].map(personnummer));
+  // A loop, not a spread into Math.max: a long text can hold more tokens than a call takes arguments.
+  let personer = maks.get('PERSON') ?? 0;
+  for (const t of tokens.values()) personer = Math.max(personer, personnummer(t));
   for (const e of liste) {
     if (tokens.has(e.entityKey)) continue;
     const kjent = nummer ? undefined : bok.nøkler[e.entityKey];
