@@ -153,15 +153,29 @@ export class Trigramtabell {
   private hashVed(i: number): number {
     return this.hash(this.flat.charCodeAt(i), this.flat.charCodeAt(i + 1), this.flat.charCodeAt(i + 2));
   }
+  /** The group of the trigram at `j` in `s`: the positions `posisjon(i)` for `start(g) <= i < slutt(g)`. */
+  gruppe(s: string, j = 0): number {
+    return this.hash(s.charCodeAt(j), s.charCodeAt(j + 1), s.charCodeAt(j + 2));
+  }
+  start(g: number): number {
+    return this.fra[g];
+  }
+  slutt(g: number): number {
+    return this.fra[g + 1];
+  }
+  posisjon(i: number): number {
+    return this.pos[i];
+  }
   /** The positions whose trigram has the hash of `k` (among them every position of `k`), ascending. */
   kandidater(k: string): Uint32Array {
-    const h = this.hash(k.charCodeAt(0), k.charCodeAt(1), k.charCodeAt(2));
-    return this.pos.subarray(this.fra[h], this.fra[h + 1]);
+    const g = this.gruppe(k);
+    return this.pos.subarray(this.fra[g], this.fra[g + 1]);
   }
   /** Whether the trigram `k` stands anywhere in the text. */
   has(k: string): boolean {
     if (k.length !== 3) return false;
-    for (const p of this.kandidater(k)) if (this.flat.startsWith(k, p)) return true;
+    const g = this.gruppe(k);
+    for (let i = this.fra[g]; i < this.fra[g + 1]; i++) if (this.flat.startsWith(k, this.pos[i])) return true;
     return false;
   }
 }
@@ -543,21 +557,23 @@ function iEttStykke(
       for (let i = n.flat.indexOf(s); i >= 0; i = n.flat.indexOf(s, i + 1)) steder.push([n.kart[i], n.kartSlutt[i + s.length - 1]]);
     };
     if (tabell && nål.length >= 3) {
-      let sjeldnest: Uint32Array | undefined;
+      // The needle's trigram with the smallest group; none at all where a group is empty.
+      let fra = 0;
+      let til = -1;
       let forskyvning = 0;
       for (let j = 0; j + 3 <= nål.length; j++) {
-        const p = tabell.kandidater(nål.slice(j, j + 3));
-        if (p.length === 0) {
-          sjeldnest = p;
-          break;
-        }
-        if (!sjeldnest || p.length < sjeldnest.length) {
-          sjeldnest = p;
+        const g = tabell.gruppe(nål, j);
+        const a = tabell.start(g);
+        const b = tabell.slutt(g);
+        if (til < 0 || b - a < til - fra) {
+          fra = a;
+          til = b;
           forskyvning = j;
         }
+        if (a === b) break;
       }
-      for (const p of sjeldnest ?? []) {
-        const i = p - forskyvning;
+      for (let x = fra; x < til; x++) {
+        const i = tabell.posisjon(x) - forskyvning;
         if (i >= 0 && norm.flat.startsWith(nål, i)) steder.push([norm.kart[i], norm.kartSlutt[i + nål.length - 1]]);
       }
     } else søk(norm, nål);
