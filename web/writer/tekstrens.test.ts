@@ -139,8 +139,16 @@ test('flere ulike verdier enn et kall tar argumenter, renses', () => {
     const nummer = String(90_000_000 + i * 7);
     const linje = `Ring ${nummer}.`;
     funn.push({
-      id: `f${i}`, fileId: 'utklipp', type: 'phone', text: nummer, start: pos + 5, end: pos + 5 + nummer.length,
-      confidence: 0.9, source: 'regel', entityKey: `phone:${nummer}`, accepted: true,
+      id: `f${i}`,
+      fileId: 'utklipp',
+      type: 'phone',
+      text: nummer,
+      start: pos + 5,
+      end: pos + 5 + nummer.length,
+      confidence: 0.9,
+      source: 'regel',
+      entityKey: `phone:${nummer}`,
+      accepted: true,
     } as Funn);
     if (i < 100) linjer.push(linje);
     pos += linje.length + 1;
