@@ -1,14 +1,24 @@
 // The detection engine and the single-text cleaning in the web view's own JavaScript engine
 // (JavaScriptCore, through bench/jsc.c), without a window: detection and the cleaning of one
 // generated Norwegian text, with the process's peak memory. Run by `bash bench/jsc.sh [MB]`.
-import { finnFunn } from "../web/detect";
+// With a step name as the host's second argument (`web/.test-build/jsc-vert
+// web/.test-build/jscmotor.js MB steg`) it prints the time, the peak and the resident memory
+// after every step of detection and of the cleaning instead, steps in growing order:
+// "steg" all of them, "normalform" / "trigram" a window of the occurrence search alone (a
+// fresh process, so its peak is its own).
+import { finnFunn, leggPåEgneMerkinger, normaliserMedPosisjoner, tildelPseudonymer, type Funn } from "../web/detect";
+import { settPassvakt } from "../web/detect/pipeline";
+import { lagErstatningsliste } from "../web/writer/erstatningsliste";
+import { BIT, KANT, finnForekomster, finnForekomsterIBiter, Trigramtabell } from "../web/writer/forekomster";
 import { rensTekst, tomTekstrensbok } from "../web/writer/tekstrens";
 import { lagAvsnitt } from "./korpus.mjs";
 
 declare const skriv: (s: string) => void;
 declare const naa: () => number;
 declare const topp: () => number;
+declare const minne: () => number;
 declare const MB: number;
+declare const STEG: string;
 declare const __skrivRegex: (() => void) | undefined;
 declare const __regextid: Map<string, unknown> | undefined;
 
@@ -25,20 +35,84 @@ let t = naa();
 rensTekst("Kari Nordmann bor i Oslo, fødselsnummer 150385 23462.", tomTekstrensbok());
 skriv(`motoren lastet og varm: ${Math.round(naa() - t)} ms, toppminne ${mb(topp())} (${mb(lastet)} lastet, før første tekst)`);
 const tekst = lagAvsnitt(MB, 30).join("\n\n");
-t = naa();
-const funn = finnFunn(tekst, "utklipp");
-const tf = naa() - t;
-skriv(
-  `finnFunn, ${tekst.length} tegn: ${Math.round(tekst.length / (tf / 1000))} tegn/s (${(tf / 1000).toFixed(1)} s), ${funn.length} funn, toppminne ${mb(topp())}`,
-);
-if (typeof __skrivRegex === "function") {
-  __skrivRegex();
-  __regextid?.clear();
+
+let forrige = naa();
+let forrigeTopp = topp();
+const steg = (navn: string): void => {
+  const n = naa();
+  const p = topp();
+  skriv(`  ${navn.padEnd(26)} ${String(Math.round(n - forrige)).padStart(7)} ms  topp ${mb(p).padStart(7)} (+${Math.round(p - forrigeTopp)})  nå ${mb(minne())}`);
+  forrige = n;
+  forrigeTopp = p;
+};
+
+if (STEG === "normalform" || STEG === "trigram") {
+  const vindu = tekst.slice(0, Math.min(tekst.length, BIT));
+  steg(`tekst, vindu ${vindu.length} tegn`);
+  const norm = normaliserMedPosisjoner(vindu);
+  steg("normalform");
+  if (STEG === "trigram") {
+    const tabell = new Trigramtabell(norm.flat);
+    steg("trigramtabell");
+    const tett = normaliserMedPosisjoner(vindu, true);
+    steg("tett normalform");
+    const tettTabell = new Trigramtabell(tett.flat);
+    steg("tett trigramtabell");
+    skriv(`${tabell.has("abc")} ${tettTabell.has("abc")}`);
+  }
+} else if (STEG === "vinduer") {
+  // The occurrence search over the same findings in windows of several sizes, alternating.
+  const funn = finnFunn(tekst, "utklipp");
+  const tokens = tildelPseudonymer(funn, "nivra", new Map());
+  const liste = lagErstatningsliste(funn);
+  for (const e of liste) if (!tokens.has(e.entityKey)) tokens.set(e.entityKey, "[PERSON_1]");
+  const svar = new Map<number, string>();
+  for (let runde = 0; runde < 2; runde++) {
+    for (const bit of [1 << 20, 1 << 19, 1 << 18]) {
+      const t0 = naa();
+      const s = finnForekomsterIBiter(tekst, liste, tokens, undefined, {}, bit, KANT);
+      skriv(`  vindu ${bit}: ${Math.round(naa() - t0)} ms, ${s.length} steder`);
+      const k = JSON.stringify(s);
+      if (svar.size && ![...svar.values()].includes(k)) skriv("  ULIKE STEDER");
+      svar.set(bit, k);
+    }
+  }
+} else if (STEG === "steg") {
+  skriv(`${tekst.length} tegn, toppminne ${mb(topp())}, nå ${mb(minne())}`);
+  steg("tekst laget");
+  settPassvakt(steg);
+  let funn: Funn[] | null = finnFunn(tekst, "utklipp");
+  settPassvakt(null);
+  steg(`finnFunn (${funn.length} funn)`);
+  const valgt = funn.filter((f) => f.accepted !== false);
+  const egne = leggPåEgneMerkinger(valgt, [], tekst, "utklipp");
+  const tokens = tildelPseudonymer(egne, "nivra", new Map());
+  steg("pseudonymer");
+  const liste = lagErstatningsliste(egne.map((f) => ({ ...f, fileId: "utklipp" })));
+  steg(`erstatningsliste (${liste.length})`);
+  for (const e of liste) if (!tokens.has(e.entityKey)) tokens.set(e.entityKey, "[PERSON_1]");
+  let spenn: unknown[] | null = finnForekomster(tekst, liste, tokens);
+  steg(`finnForekomster (${spenn.length})`);
+  spenn = null;
+  const r = rensTekst(tekst, tomTekstrensbok(), undefined, undefined, undefined, { tekst, funn });
+  funn = null;
+  steg(`rensTekst (${r.steder.length} steder)`);
+} else {
+  t = naa();
+  const funn = finnFunn(tekst, "utklipp");
+  const tf = naa() - t;
+  skriv(
+    `finnFunn, ${tekst.length} tegn: ${Math.round(tekst.length / (tf / 1000))} tegn/s (${(tf / 1000).toFixed(1)} s), ${funn.length} funn, toppminne ${mb(topp())}`,
+  );
+  if (typeof __skrivRegex === "function") {
+    __skrivRegex();
+    __regextid?.clear();
+  }
+  t = naa();
+  const r = rensTekst(tekst, tomTekstrensbok(), undefined, undefined, undefined, { tekst, funn });
+  const tr = naa() - t;
+  skriv(
+    `rensTekst etter funnene: ${Math.round(tekst.length / (tr / 1000))} tegn/s (${(tr / 1000).toFixed(1)} s), ${r.steder.length} steder, toppminne ${mb(topp())}`,
+  );
+  if (typeof __skrivRegex === "function") __skrivRegex();
 }
-t = naa();
-const r = rensTekst(tekst, tomTekstrensbok(), undefined, undefined, undefined, { tekst, funn });
-const tr = naa() - t;
-skriv(
-  `rensTekst etter funnene: ${Math.round(tekst.length / (tr / 1000))} tegn/s (${(tr / 1000).toFixed(1)} s), ${r.steder.length} steder, toppminne ${mb(topp())}`,
-);
-if (typeof __skrivRegex === "function") __skrivRegex();

@@ -354,13 +354,30 @@ function iKjede<G extends Pass['gruppe']>(passer: readonly Pass[], gruppe: G, re
     p.gruppe === gruppe && (p.kjede === 'begge' || p.kjede === (rent ? 'rent' : 'full')));
 }
 
+/**
+ * Benchmarks watch the chain step by step (the time and the memory after each pass); the
+ * program never sets a watcher.
+ */
+let passvakt: ((steg: string) => void) | null = null;
+export function settPassvakt(vakt: ((steg: string) => void) | null): void {
+  passvakt = vakt;
+}
+
 function kjør(passer: readonly Pass[], d: Dokumentinndata, rent: boolean): Funn[] {
   const f = flatTekst(d.tekst);
   const inn = lagInndata(d, f);
+  passvakt?.('inndata');
   const rå: RåttFunn[] = [];
-  for (const k of iKjede(passer, 'kilde', rent)) for (const r of k.kjør(inn)) rå.push(r);
+  for (const k of iKjede(passer, 'kilde', rent)) {
+    for (const r of k.kjør(inn)) rå.push(r);
+    passvakt?.(k.navn);
+  }
   let funn = byggFunn(rå, d.fileId);
-  for (const p of iKjede(passer, 'funnpass', rent)) funn = p.kjør(funn, inn);
+  passvakt?.('byggFunn');
+  for (const p of iKjede(passer, 'funnpass', rent)) {
+    funn = p.kjør(funn, inn);
+    passvakt?.(p.navn);
+  }
   if (!f.kart) return funn;
   const { kart, kartSlutt } = f;
   return funn.map((x) => {
@@ -378,6 +395,7 @@ function medEtterpass(passer: readonly Pass[], d: Dokumentinndata, rent: boolean
     if (p.bareMaskinlest && !maskinlest) continue;
     if (p.trengerBlokker && !inn.harLayout) continue;
     funn = p.kjør(funn, d.tekst, inn);
+    passvakt?.(p.navn);
   }
   return funn;
 }

@@ -257,6 +257,28 @@ describe('the pool under a memory budget', () => {
     }
   });
 
+  it('cuts a long text into shares within the limit, and ends the other workers before the chain', async () => {
+    const p = tellende();
+    let vedKjeden: { laget: number; endt: number } | undefined;
+    const lag = () => {
+      const t = p.lag();
+      const post = t.postMessage.bind(t);
+      t.postMessage = (m) => {
+        if (!m.blokktekster) vedKjeden = p.tall();
+        post(m);
+      };
+      return t;
+    };
+    settTrådfabrikk(lag, 3, TRÅDGRENSE, { frigi: TRÅDGRENSE, andel: 30_000 });
+    const tekst = langTekst(TRÅDGRENSE);
+    assert.deepEqual((await finnFunnITråd(tekst, 'd')).map(utenId), finnFunn(tekst, 'd').map(utenId));
+    const andeler = p.meldinger.filter((m) => m.blokktekster).map((m) => m.blokktekster!.reduce((n, t) => n + t.length, 0));
+    assert.ok(andeler.length >= 6, `${andeler.length} shares`);
+    // A share stops at the first block that reaches the limit's even cut.
+    for (const n of andeler) assert.ok(n <= 30_000 + 200, `${n}`);
+    assert.deepEqual(vedKjeden, { laget: 3, endt: 2 }, 'only the chain\'s worker left');
+  });
+
   it('ends the idle workers after a long text, and the next workers\' ids never meet the earlier ones', async () => {
     const p = tellende();
     settTrådfabrikk(p.lag, 3, TRÅDGRENSE, { frigi: TRÅDGRENSE });

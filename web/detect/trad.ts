@@ -83,11 +83,20 @@ const MINNE_PER_TEGN = 20;
  */
 export const FRIGIGRENSE = 2_000_000;
 
+/**
+ * The most block text one share carries. A worker's heap grows with the share it detects
+ * (in the web view by tens of bytes a character while the rules run), so a text of 50 MB in
+ * four shares grew four heaps with 13 million characters each at once; in shares of this size
+ * each worker takes its next share when it is done with the last, whose growth is garbage.
+ */
+export const ANDELSGRENSE = 1_000_000;
+
 let fabrikk: Trådfabrikk = standardFabrikk;
 let antall: number | null = null;
 let delFra = DELEGRENSE;
 let motorminne: number | null = MOTORMINNE;
 let frigiFra = FRIGIGRENSE;
+let andelsgrense = ANDELSGRENSE;
 /** Workers made so far; each one's ids get a prefix of its own, also after others ended. */
 let laget = 0;
 const plasser: Arbeiderplass[] = [];
@@ -244,15 +253,19 @@ function melding(
   return m;
 }
 
-/** The distinct block texts cut into `n` runs of about the same length, in their order. */
+/**
+ * The distinct block texts cut into `n` runs of about the same length, in their order, or
+ * into more where `n` runs would exceed the share limit.
+ */
 function iAndeler(tekster: readonly string[], n: number): string[][] {
   let sum = 0;
   for (const t of tekster) sum += t.length;
-  const mål = sum / n;
+  const antall = Math.max(n, Math.ceil(sum / andelsgrense));
+  const mål = sum / antall;
   const ut: string[][] = [[]];
   let her = 0;
   for (const t of tekster) {
-    if (her >= mål && ut.length < n) {
+    if (her >= mål && ut.length < antall) {
       ut.push([]);
       her = 0;
     }
@@ -289,6 +302,8 @@ async function overPoolen(
   for (const navn of Object.keys(svar[0]) as (keyof Blokksvar)[]) forhånd[navn] = svar.flatMap((s) => s[navn]);
   const plass = hentPlass();
   if (!plass) throw new Error('ingen tråd');
+  // The other workers' heaps grew with their shares; the chain runs beside them otherwise.
+  if (tekst.length >= frigiFra) frigiLedige(plass);
   return funnFra(await send(plass, { ...melding(tekst, fileId, blokker, rader, valg), forhånd }));
 }
 
@@ -298,10 +313,10 @@ function delAntall(lengde: number): number {
   return Math.max(1, Math.min(poolstørrelse(), 1 + Math.floor((MINNE_PER_TEGN * lengde) / motorminne)));
 }
 
-/** Ends the workers that have nothing to do, so the heaps they grew go back. */
-function frigiLedige(): void {
+/** Ends the workers that have nothing to do (but `behold`), so the heaps they grew go back. */
+function frigiLedige(behold?: Arbeiderplass): void {
   for (let i = plasser.length - 1; i >= 0; i--) {
-    if (plasser[i].underveis > 0) continue;
+    if (plasser[i].underveis > 0 || plasser[i] === behold) continue;
     const [p] = plasser.splice(i, 1);
     try {
       p.tråd.terminate();
@@ -383,14 +398,15 @@ export function trådstatus(): Trådstatus {
 /**
  * Tests and benchmarks put their own worker maker in place, with the pool's size (one worker
  * when a maker is given without it), the length from which a text is shared over it, the
- * memory an engine is counted at (`motor`; none: a text is shared over the whole pool) and
- * the length after which idle workers are ended, and start from a fresh driver.
+ * memory an engine is counted at (`motor`; none: a text is shared over the whole pool), the
+ * length after which idle workers are ended and the most block text of one share, and start
+ * from a fresh driver.
  */
 export function settTrådfabrikk(
   ny: Trådfabrikk | null,
   størrelse?: number,
   deleFra: number = TRÅDGRENSE,
-  { motor = null, frigi = FRIGIGRENSE }: { motor?: number | null; frigi?: number } = {},
+  { motor = null, frigi = FRIGIGRENSE, andel = ANDELSGRENSE }: { motor?: number | null; frigi?: number; andel?: number } = {},
 ): void {
   for (const p of plasser.splice(0)) p.tråd.terminate();
   fabrikk = ny ?? standardFabrikk;
@@ -398,6 +414,7 @@ export function settTrådfabrikk(
   delFra = ny ? deleFra : DELEGRENSE;
   motorminne = ny ? motor : MOTORMINNE;
   frigiFra = ny ? frigi : FRIGIGRENSE;
+  andelsgrense = ny ? andel : ANDELSGRENSE;
   laget = 0;
   utilgjengelig = false;
   sisteFeil = undefined;

@@ -4,7 +4,7 @@ import type { Tokenkart } from '../detect/tokens';
 import { lagErstatningsliste, type Listefunn } from './erstatningsliste';
 import { finnFunn, tildelPseudonymer } from '../detect';
 import {
-  byttUt, byttUtMedBase64, erBeløp, erMånedOgÅrIDato, finnForekomster, finnForekomsterIBiter, iStiEllerNettadresse, stårAlene, tallmønster,
+  byttUt, byttUtMedBase64, erBeløp, Trigramtabell, erMånedOgÅrIDato, finnForekomster, finnForekomsterIBiter, iStiEllerNettadresse, stårAlene, tallmønster,
 } from './forekomster';
 
 const funn = (type: Listefunn['type'], text: string, entityKey: string, ekstra: Partial<Listefunn> = {}): Listefunn => ({
@@ -173,6 +173,29 @@ test('the candidate index and the trigram table give the same spans as a plain s
     assert.deepEqual(medIndeks, finnForekomster(tekst, l, k, 'd1', { utenIndeks: true }));
     if (tekst.startsWith('Fnr')) assert.equal(medIndeks.filter((s) => s.token.startsWith('[FØDSELSNUMMER')).length, 2, 'both national numbers, the misread one too');
     if (tekst === lang) assert.ok(medIndeks.length > 100);
+  }
+});
+
+test('the trigram table holds every position of every trigram in order, and knows which trigrams stand', () => {
+  let frø = 7;
+  const tilfeldig = (n: number): number => ((frø = (Math.imul(frø, 1103515245) + 12345) >>> 0) >>> 8) % n;
+  const alfabet = ['a', 'b', 'ø', 'å', ' ', '1', '2', 'é', '😀'];
+  let lang = '';
+  while (lang.length < 20_000) lang += alfabet[tilfeldig(alfabet.length)];
+  // Many distinct trigrams over few groups: groups hold other trigrams' positions too.
+  let mange = '';
+  for (let i = 0; mange.length < 30_000; i++) mange += String.fromCharCode(0x4e00 + ((i * 7919) % 5000));
+  for (const flat of ['', 'ab', 'abc', 'aaaa', lang, mange]) {
+    const tabell = new Trigramtabell(flat);
+    const ventet = new Map<string, number[]>();
+    for (let i = 0; i + 3 <= flat.length; i++) ventet.set(flat.slice(i, i + 3), [...(ventet.get(flat.slice(i, i + 3)) ?? []), i]);
+    for (const [k, steder] of ventet) {
+      const kandidater = [...tabell.kandidater(k)];
+      assert.deepEqual(kandidater, [...kandidater].sort((a, b) => a - b));
+      assert.deepEqual(kandidater.filter((p) => flat.startsWith(k, p)), steder, k);
+      assert.ok(tabell.has(k));
+    }
+    for (const k of ['zzz', 'øøz', '\u4e00\u4e00\u4e00', 'ab']) assert.equal(tabell.has(k), ventet.has(k), k);
   }
 });
 

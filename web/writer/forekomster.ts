@@ -26,7 +26,9 @@ const TABELL_MAKS = 8_000_000;
 
 interface Kandidatindeks {
   lengde: number;
+  /** Each entry's needle and, where it has one, its tight form, made once for every window. */
   nål: string[];
+  tett: (string | undefined)[];
   alltid: number[];
   /** Eleven-digit numbers: found where their digits stand, or in a run of look-alike letters. */
   siffer: number[];
@@ -42,7 +44,7 @@ const harTettForm = (e: Erstatning, nål: string): boolean =>
 function kandidatindeks(liste: Erstatningsliste): Kandidatindeks {
   const kjent = indekser.get(liste);
   if (kjent && kjent.lengde === liste.length) return kjent;
-  const ix: Kandidatindeks = { lengde: liste.length, nål: [], alltid: [], siffer: [], ocr: [], tre: new Map(), tettTre: new Map() };
+  const ix: Kandidatindeks = { lengde: liste.length, nål: [], tett: [], alltid: [], siffer: [], ocr: [], tre: new Map(), tettTre: new Map() };
   const legg = (m: Map<string, number[]>, k: string, i: number): void => {
     const l = m.get(k);
     if (l) l.push(i);
@@ -77,6 +79,7 @@ function kandidatindeks(liste: Erstatningsliste): Kandidatindeks {
     const nål = nåler[i];
     ix.nål.push(nål);
     const tett = tette[i];
+    ix.tett.push(tett);
     if ((e.type === 'fnr' || e.type === 'dnr' || e.type === 'kontonr') && /^\d{11}$/u.test(nål)) {
       ix.siffer.push(i);
       legg(ix.tre, sjeldnest(nål), i);
@@ -105,14 +108,9 @@ function personordFor(liste: Erstatningsliste): Set<string> {
   return ord;
 }
 
-/** The entries of `tre` under the keys the text holds, walking whichever side is smaller. */
-function iTeksten(tre: Map<string, number[]>, tekstensTre: { has(k: string): boolean; keys(): Iterable<string>; size: number }, valgt: Set<number>): void {
-  if (tekstensTre.size < tre.size) {
-    for (const k of tekstensTre.keys()) {
-      const l = tre.get(k);
-      if (l) for (const i of l) valgt.add(i);
-    }
-  } else for (const [k, l] of tre) if (tekstensTre.has(k)) for (const i of l) valgt.add(i);
+/** The entries of `tre` under the keys the text holds. */
+function iTeksten(tre: Map<string, number[]>, tekstensTre: { has(k: string): boolean }, valgt: Set<number>): void {
+  for (const [k, l] of tre) if (tekstensTre.has(k)) for (const i of l) valgt.add(i);
 }
 
 function trigrammer(flat: string): Set<string> {
@@ -121,16 +119,65 @@ function trigrammer(flat: string): Set<string> {
   return ut;
 }
 
-/** Positions per trigram of a long normalised text, so a needle is checked only where its rarest trigram stands. */
-function trigramtabell(flat: string): Map<string, number[]> {
-  const ut = new Map<string, number[]>();
-  for (let i = 0; i + 3 <= flat.length; i++) {
-    const k = flat.slice(i, i + 3);
-    const l = ut.get(k);
-    if (l) l.push(i);
-    else ut.set(k, [i]);
+/**
+ * Positions per trigram of a long normalised text, so a needle is checked only where its
+ * rarest trigram stands. The positions are grouped by a hash of the trigram's three units in
+ * two typed lists (each group's start, and the positions group after group, ascending within
+ * a group): about five bytes a character, where a map of strings to lists of numbers cost
+ * tens. A group may hold the positions of other trigrams with the same hash, so a caller
+ * checks the text at each position, as it does anyway.
+ */
+export class Trigramtabell {
+  private readonly maske: number;
+  private readonly fra: Uint32Array;
+  private readonly pos: Uint32Array;
+  constructor(private readonly flat: string) {
+    const n = Math.max(0, flat.length - 2);
+    let grupper = 1024;
+    while (grupper < n >> 2) grupper <<= 1;
+    this.maske = grupper - 1;
+    const fra = new Uint32Array(grupper + 1);
+    for (let i = 0; i < n; i++) fra[this.hashVed(i)]++;
+    // Each group's end, then filled from the back so each group's positions ascend.
+    for (let h = 1; h <= grupper; h++) fra[h] += fra[h - 1];
+    const pos = new Uint32Array(n);
+    for (let i = n - 1; i >= 0; i--) pos[--fra[this.hashVed(i)]] = i;
+    this.fra = fra;
+    this.pos = pos;
   }
-  return ut;
+  private hash(a: number, b: number, c: number): number {
+    let h = Math.imul(a, 0x9e3779b1) ^ Math.imul(b, 0x85ebca77) ^ Math.imul(c, 0xc2b2ae3d);
+    h ^= h >>> 15;
+    return h & this.maske;
+  }
+  private hashVed(i: number): number {
+    return this.hash(this.flat.charCodeAt(i), this.flat.charCodeAt(i + 1), this.flat.charCodeAt(i + 2));
+  }
+  /** The group of the trigram at `j` in `s`: the positions `posisjon(i)` for `start(g) <= i < slutt(g)`. */
+  gruppe(s: string, j = 0): number {
+    return this.hash(s.charCodeAt(j), s.charCodeAt(j + 1), s.charCodeAt(j + 2));
+  }
+  start(g: number): number {
+    return this.fra[g];
+  }
+  slutt(g: number): number {
+    return this.fra[g + 1];
+  }
+  posisjon(i: number): number {
+    return this.pos[i];
+  }
+  /** The positions whose trigram has the hash of `k` (among them every position of `k`), ascending. */
+  kandidater(k: string): Uint32Array {
+    const g = this.gruppe(k);
+    return this.pos.subarray(this.fra[g], this.fra[g + 1]);
+  }
+  /** Whether the trigram `k` stands anywhere in the text. */
+  has(k: string): boolean {
+    if (k.length !== 3) return false;
+    const g = this.gruppe(k);
+    for (let i = this.fra[g]; i < this.fra[g + 1]; i++) if (this.flat.startsWith(k, this.pos[i])) return true;
+    return false;
+  }
 }
 
 const erBokstav = (c: string | undefined): boolean => c !== undefined && /\p{L}/u.test(c);
@@ -374,8 +421,11 @@ const ETTER_INITIAL = /^(?:$|[\s,;:)!?»"'’])/u;
  * `KANT` characters of the text on either side, so the search's own tables (normal forms,
  * trigram positions, taken marks) stay the size of a window however long the text is, and a
  * needle is looked up through a window's trigram table instead of scanning the whole text.
+ * A window's tables cost about 80 bytes a character in JavaScriptCore while it is searched
+ * (two normal forms with their maps, two trigram tables), so a quarter of a million
+ * characters keeps them near 20 MB; smaller windows cost no measurable time beside larger ones.
  */
-export const BIT = 1 << 20;
+export const BIT = 1 << 18;
 /**
  * Context on either side of a window: more than any test looks (400 characters before a
  * label value, 300 each way around a path) and any place is long, so a place near a window's
@@ -442,7 +492,10 @@ export function finnForekomsterIBiter(
     for (const s of iEttStykke(tekst.slice(fra, til), liste, tokens, dokument, valg)) {
       const start = s.start + fra;
       if (start < a || start >= b) continue;
-      ut.push({ ...s, start, end: s.end + fra });
+      // The window's spans are its own fresh records: moved to the text's offsets, not copied.
+      s.start = start;
+      s.end += fra;
+      ut.push(s);
     }
   }
   return ut;
@@ -468,10 +521,14 @@ function iEttStykke(
   const spenn: Tokenspenn[] = [];
 
   let kandidater: Erstatning[] = liste;
-  let tabell: Map<string, number[]> | undefined;
+  let tabell: Trigramtabell | undefined;
+  // With the index, the needles it made for the list (the normal-form cache holds fewer
+  // texts than a long list has entries, so asking it again in every window would miss).
+  let nummer: number[] | undefined;
+  let ix: Kandidatindeks | undefined;
   if (liste.length >= INDEKS_GRENSE && !valg.utenIndeks) {
-    const ix = kandidatindeks(liste);
-    if (norm.flat.length >= TABELL_MIN && norm.flat.length <= TABELL_MAKS) tabell = trigramtabell(norm.flat);
+    ix = kandidatindeks(liste);
+    if (norm.flat.length >= TABELL_MIN && norm.flat.length <= TABELL_MAKS) tabell = new Trigramtabell(norm.flat);
     const valgt = new Set<number>(ix.alltid);
     if (valg.ocr) for (const i of ix.ocr) valgt.add(i);
     iTeksten(ix.tre, tabell ?? trigrammer(norm.flat), valgt);
@@ -481,44 +538,48 @@ function iEttStykke(
     }
     if (ix.tettTre.size) {
       tett = normaliserMedPosisjoner(tekst, true);
-      iTeksten(ix.tettTre, trigrammer(tett.flat), valgt);
+      iTeksten(ix.tettTre, tett.flat.length >= TABELL_MIN ? new Trigramtabell(tett.flat) : trigrammer(tett.flat), valgt);
     }
-    kandidater = [...valgt].sort((a, b) => a - b).map((i) => liste[i]);
+    nummer = [...valgt].sort((a, b) => a - b);
+    kandidater = nummer.map((i) => liste[i]);
   }
 
-  for (const e of kandidater) {
+  for (let ki = 0; ki < kandidater.length; ki++) {
+    const e = kandidater[ki];
     const token = tokens.get(e.entityKey) ?? (e.reserve !== undefined ? tokens.get(e.reserve) : undefined);
     if (!token || !e.text) continue;
     if (e.kunIFilene && (dokument === undefined || !e.kunIFilene.includes(dokument))) continue;
     if (e.type === 'health' && dokument !== undefined && liste.generelleFiler?.has(dokument)) continue;
-    const nål = normalform(e.text);
+    const nål = ix && nummer ? ix.nål[nummer[ki]] : normalform(e.text);
     if (!nål) continue;
     const steder: Array<[number, number]> = [];
     const søk = (n: Normalisert, s: string): void => {
       for (let i = n.flat.indexOf(s); i >= 0; i = n.flat.indexOf(s, i + 1)) steder.push([n.kart[i], n.kartSlutt[i + s.length - 1]]);
     };
     if (tabell && nål.length >= 3) {
-      let sjeldnest: number[] | undefined;
+      // The needle's trigram with the smallest group; none at all where a group is empty.
+      let fra = 0;
+      let til = -1;
       let forskyvning = 0;
       for (let j = 0; j + 3 <= nål.length; j++) {
-        const p = tabell.get(nål.slice(j, j + 3));
-        if (!p) {
-          sjeldnest = [];
-          break;
-        }
-        if (!sjeldnest || p.length < sjeldnest.length) {
-          sjeldnest = p;
+        const g = tabell.gruppe(nål, j);
+        const a = tabell.start(g);
+        const b = tabell.slutt(g);
+        if (til < 0 || b - a < til - fra) {
+          fra = a;
+          til = b;
           forskyvning = j;
         }
+        if (a === b) break;
       }
-      for (const p of sjeldnest ?? []) {
-        const i = p - forskyvning;
+      for (let x = fra; x < til; x++) {
+        const i = tabell.posisjon(x) - forskyvning;
         if (i >= 0 && norm.flat.startsWith(nål, i)) steder.push([norm.kart[i], norm.kartSlutt[i + nål.length - 1]]);
       }
     } else søk(norm, nål);
     if (harTettForm(e, nål)) {
       tett ??= normaliserMedPosisjoner(tekst, true);
-      const t = normalform(e.text, true);
+      const t = (ix && nummer ? ix.tett[nummer[ki]] : undefined) ?? normalform(e.text, true);
       if (t !== nål) søk(tett, t);
     }
     if (valg.ocr && e.type === 'person' && nål.replace(/ /g, '').length >= 6) {

@@ -1,5 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import type { Funn } from '../detect';
 import { lagNøkkelobjekt, tilBase64 } from '../keys/nokkelobjekt';
 import {
   lesKodelisteFraTekst,
@@ -126,4 +127,35 @@ test('kodeliste: en renset tekst føres tilbake med nøkkelen uten boken, en ann
   assert.equal(await lesKodelisteFraTekst(r.tekst, [nøkkel]), null);
   // Nothing hidden: no rows, and the text stands without a list.
   assert.deepEqual(await tekstMedKoder('Ingenting her.', rensTekst('Ingenting her.', tomTekstrensbok()), nøkkel), []);
+});
+
+test('flere ulike verdier enn et kall tar argumenter, renses', () => {
+  // 140,000 distinct telephone numbers read ahead (as from a long register), too many tokens
+  // to spread into one call; the text here holds the first hundred of them.
+  const linjer: string[] = [];
+  const funn: Funn[] = [];
+  let pos = 0;
+  for (let i = 0; i < 140_000; i++) {
+    const nummer = String(90_000_000 + i * 7);
+    const linje = `Ring ${nummer}.`;
+    funn.push({
+      id: `f${i}`,
+      fileId: 'utklipp',
+      type: 'phone',
+      text: nummer,
+      start: pos + 5,
+      end: pos + 5 + nummer.length,
+      confidence: 0.9,
+      source: 'regel',
+      entityKey: `phone:${nummer}`,
+      accepted: true,
+    } as Funn);
+    if (i < 100) linjer.push(linje);
+    pos += linje.length + 1;
+  }
+  const tekst = linjer.join('\n');
+  const r = rensTekst(tekst, tomTekstrensbok(), undefined, undefined, undefined, { tekst, funn });
+  assert.equal(r.steder.length, 100);
+  assert.equal(r.tekst.split('\n')[99], `Ring ${r.steder[99].lapp}.`);
+  assert.ok(!/\d{8}/u.test(r.tekst));
 });

@@ -164,10 +164,13 @@ export function rensTekst(
   const typeAv = new Map(funn.map((f) => [f.entityKey, f.type as string]));
   const egneNøkler = new Set(funn.filter((f) => f.source === 'liste').map((f) => f.entityKey));
 
-  const liste = lagErstatningsliste(funn.map((f) => ({ ...f, fileId: FIL_ID })));
+  // Findings of this text already carry its pseudo file id; only others are copied to it.
+  const liste = lagErstatningsliste(funn.map((f) => (f.fileId === FIL_ID ? f : { ...f, fileId: FIL_ID })));
   // Surname families reach the text through the list; each gets a person token of its own.
   const personnummer = (t: string) => Number(/^\[PERSON_(\d+)\]$/u.exec(t)?.[1] ?? 0);
-  let personer = Math.max(maks.get('PERSON') ?? 0, ...[...tokens.values()].map(personnummer));
+  // A loop, not a spread into Math.max: a long text can hold more tokens than a call takes arguments.
+  let personer = maks.get('PERSON') ?? 0;
+  for (const t of tokens.values()) personer = Math.max(personer, personnummer(t));
   for (const e of liste) {
     if (tokens.has(e.entityKey)) continue;
     const kjent = nummer ? undefined : bok.nøkler[e.entityKey];
