@@ -64,8 +64,9 @@ void registrer_kommandoer(Kommandotabell& t) {
     return som_svar(vern::skriv(path, bytes));
   });
   // The same write without Base64: a one-time link the page posts the bytes to, made only
-  // for a path the guard would write now; the guard looks again when the bytes arrive.
-  t.legg_til("fil_skrivelenke", Modus::S, [](const Kall& k) -> Svar {
+  // for a path the guard would write now; the guard looks again when the bytes arrive. On a
+  // worker: the look reads a copy Nivra wrote before to compare its digest, and it can be large.
+  t.legg_til("fil_skrivelenke", Modus::A, [](const Kall& k) -> Svar {
     Argumenter a(k);
     auto path = a.tekst("path");
     auto lengde = a.hent<std::uint64_t>("size");
