@@ -7,7 +7,8 @@
 # peak memory of the program and of its web process, and a digest over the copies' names and
 # sizes.
 # Usage: bash bench/korpusrens.sh [runs]   (after a build in build/ and npm ci in web/)
-# NIVRA_PROGRAM=path measures another build; NIVRA_KORPUS=folder another corpus.
+# NIVRA_PROGRAM=path measures another build; NIVRA_KORPUS=folder another corpus; NIVRA_STEGTID=1
+# prints the steps' times inside the last run.
 set -uo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 n="${1:-1}"
@@ -86,4 +87,6 @@ awk -v r="$mr" -v s="$ms" -v l="$ml" 'BEGIN {
   printf "  utover motorstarten %d ms, %.0f ms per fil; lesere alene %d ms, %.0f ms per fil\n", r - s, (r - s) / 200, l, l / 200
   printf "  forhold til leserne alene: %.1f (uten motorstarten), %.1f (hele kjøringen); mål: høyst 5\n", (r - s) / l, r / l
 }'
+# NIVRA_STEGTID=1: where the last run spent its time, step by step (the program prints it on standard error).
+if [ -n "${NIVRA_STEGTID:-}" ]; then sed -n 's/^Nivra stegtid: /  steg: /p' "$HOME/feil.txt"; fi
 [ "$kode" -eq 0 ] || [ "$kode" -eq 1 ] || { echo "kjøringen feilet:"; head -c 2000 "$HOME/feil.txt"; head -c 2000 "$HOME/svar.json"; }

@@ -410,7 +410,8 @@ async function rensKjøring(
   const skrevet = (await skrivKopier(skriververden, lest, valg, {
     ...(ur ? { tid: ur.legg } : {}),
     // The writer counts from 0 as it starts each copy; the line counts copies as people do.
-    fil: (i: number, n: number) => void meldFremdrift(`kontrollerer kopi ${i + 1} av ${n}`),
+    // A quiet run prints no progress, so it does not send a line for every copy either.
+    ...(jobb.stille ? {} : { fil: (i: number, n: number) => void meldFremdrift(`kontrollerer kopi ${i + 1} av ${n}`) }),
     // The JSON report goes into the folder with the copies, before the folder is finished.
     førSkriving: (s) => {
       rapport = rapportFor(s);

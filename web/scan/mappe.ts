@@ -466,18 +466,30 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
   sjekkAvbrudd(signal);
   h.fase?.(MAPPETEKST.faseHele);
   let alle: Funn[] = [];
+  let tSteg = nå();
+  const delsteg = (navn: string): void => {
+    const t = nå();
+    tid?.(`lesing: hele mappen, ${navn}`, t - tSteg);
+    tSteg = t;
+  };
   for (const dok of res.filer) alle.push(...leggPåEgneMerkinger(perDokument.get(dok.id) ?? [], egne, dok.text, dok.id, 'liste', valg.prosjektkilde));
+  delsteg('egne merkinger');
   alle = fjernLesningsdubletter(alle, res.filer);
+  delsteg('lesningsdubletter');
   res.stier = [...(res.kildenavn ? [res.kildenavn] : []), ...filer.map((f) => f.relative)];
   if (utvalg.som !== 'dokument') {
     const ukjente = await listUkjente(utvalg.sti).catch(() => [] as string[]);
     for (const u of ukjente) res.stier.push(utenGrunn(u));
   }
+  delsteg('ukjente filer');
   // Across the run: birth dates and case-number schemes found in one file mark the others,
   // and office contact data is judged on every mention before anything is ticked.
   const medStier = [...alle, ...stifunn(res.stier)];
+  delsteg('funn i stiene');
   const samlet = flettStifunn(medStier, finnStifunn(res.filer, medStier, res.stier));
+  delsteg('funn på tvers av filene');
   res.funn = godta(merkEgenVirksomhet(samlet, new Map(res.filer.map((d) => [d.id, d.text]))), valg.typer);
+  delsteg('egen virksomhet');
   if (bok) {
     const pf = res.funn;
     res.rorTreff = tidligereUtlevert(pf, bok, await avtrykkPerEntitet(await lokalNøkkel(), pf));

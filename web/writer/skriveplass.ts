@@ -39,18 +39,39 @@ export async function erUferdig(verden: Pick<Mapper, 'erUferdig'>, sti: string):
   return (await verden.erUferdig(sti).catch(() => false)) === true;
 }
 
-/** Writes the files in order; the first that fails stops the writing and is named. */
-export async function skrivFiler(verden: Pick<Filer, 'skrivTekst' | 'skrivBytes'>, mappe: string, filer: readonly Planfil[]): Promise<void> {
-  for (const f of filer) {
+/**
+ * Writes the files in order; the first that fails stops the writing and is named. With
+ * `samtidig` above 1 that many writes are under way at once (a folder that is thrown away
+ * whole on a failure): the back end writes one while the page sends the next, and a failure
+ * is named only once the writes under way beside it have ended.
+ */
+export async function skrivFiler(verden: Pick<Filer, 'skrivTekst' | 'skrivBytes'>, mappe: string, filer: readonly Planfil[], samtidig = 1): Promise<void> {
+  const skrivEn = async (f: Planfil): Promise<{ feil: Error } | null> => {
     const path = `${mappe}/${f.sti}`;
     try {
       if ('bytes' in f) await verden.skrivBytes(path, f.bytes);
       else await verden.skrivTekst(path, f.tekst);
+      return null;
     } catch (e) {
-      throw new Error(SKRIVEPLASSTEKST.ikkeSkrevet(f.sti, feiltekst(e)));
+      return { feil: new Error(SKRIVEPLASSTEKST.ikkeSkrevet(f.sti, feiltekst(e))) };
     }
+  };
+  const underveis: Promise<{ feil: Error } | null>[] = [];
+  const neste = async (): Promise<void> => {
+    const r = await underveis.shift()!;
+    if (!r) return;
+    await Promise.all(underveis);
+    throw r.feil;
+  };
+  for (const f of filer) {
+    if (underveis.length >= Math.max(1, samtidig)) await neste();
+    underveis.push(skrivEn(f));
   }
+  while (underveis.length) await neste();
 }
+
+/** Writes under way at once into a new folder, which is removed whole when one fails. */
+const SAMTIDIGE_SKRIVINGER = 4;
 
 /**
  * Runs `fyll` on an unfinished folder and then gives it its final name; when anything
@@ -89,7 +110,7 @@ export async function skrivPlan(verden: Skriveplass, plan: Plan, mappe?: string,
     return mappe;
   }
   const u = uferdig ?? (await lagUferdigMappe(verden, plan.kilde, plan.endelse || 'klar', plan.mappenavn));
-  const ferdig = await iUferdigMappe(verden, u, (sti) => skrivFiler(verden, sti, rapportMed(u.navn)));
+  const ferdig = await iUferdigMappe(verden, u, (sti) => skrivFiler(verden, sti, rapportMed(u.navn), SAMTIDIGE_SKRIVINGER));
   const ekte = sisteDel(ferdig);
   if (ekte !== u.navn) {
     // Another folder took the planned name meanwhile: the report names the one it is in.
