@@ -17,17 +17,8 @@ korpus="${NIVRA_KORPUS:-$here/../shared/corpus}"
 [ -x "$nivra" ] || { echo "bygg først: cmake --build build" >&2; exit 1; }
 [ -d "$korpus/pdf" ] || { echo "fant ikke korpuset: $korpus" >&2; exit 1; }
 
-if [ -z "${NIVRA_BENK_INDRE:-}" ]; then
-  hjem="$(mktemp -d)"
-  trap 'rm -rf "$hjem"' EXIT
-  mkdir -p "$hjem/data" "$hjem/cache" "$hjem/config" "$hjem/run"
-  chmod 700 "$hjem/run"
-  export HOME="$hjem" XDG_DATA_HOME="$hjem/data" XDG_CACHE_HOME="$hjem/cache" XDG_CONFIG_HOME="$hjem/config" \
-         XDG_RUNTIME_DIR="$hjem/run" NO_AT_BRIDGE=1 NIVRA_BENK_INDRE=1 NIVRA_KILDE="$here" NIVRA_KORPUS="$korpus"
-  if [ -n "${DISPLAY:-}" ]; then dbus-run-session -- bash "$0" "$@"
-  else xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" dbus-run-session -- bash "$0" "$@"; fi 2> >(grep -v "fd limit" >&2)
-  exit $?
-fi
+export NIVRA_KILDE="$here" NIVRA_KORPUS="$korpus"
+source "$here/bench/privathjem.sh"
 eval "$(printf 'nivra-benk' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
 eval "$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)" || true
 cd "$HOME"
