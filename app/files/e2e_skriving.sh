@@ -52,7 +52,7 @@ assert.deepEqual(s.refusals, {
 console.log(`skrevet gjennom lenken ${s.ms.lenke} ms, som Base64 ${s.ms.b64} ms`);
 NODE
 [ $? -eq 0 ] || exit 1
-mappe="$(node -e 'console.log(JSON.parse(process.argv[1]).mappe)' "$svar")"
+mappe="$(node -e 'console.log(JSON.parse(process.argv[1]).ferdig)' "$svar")"
 cd "$mappe" || feil "ingen kopimappe"
 # The same bytes by both roads, and what the mark says Nivra wrote.
 cmp stor.bin stor-b64.bin || feil "stor.bin skiller seg fra Base64-kopien"

@@ -60,8 +60,11 @@ export async function kjor(kilde: string, utenfor: string, mb: number): Promise<
       await feilAv(() => kall('write_file_b64', { path: sti, data: tilBase64(alle) })),
     ];
   }
+  // The mark lists the copies once the folder is finished, so the folder gets its name last.
+  const ferdig = await kall('fullfor_eksportmappe', { sti: mappe });
   return {
     mappe,
+    ferdig,
     skjema: location.protocol,
     hent,
     første,
