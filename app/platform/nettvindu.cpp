@@ -676,10 +676,7 @@ gboolean ramme_frist(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 void siden_tegnet(GObject* kilde, GAsyncResult* res, gpointer data) {
-  GError* f = nullptr;
-  if (JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(kilde), res, &f))
-    g_object_unref(v);
-  g_clear_error(&f);
+  intern::slutt_skriptkall(kilde, res);
   auto* j = static_cast<Rammejobb*>(data);
   GtkWidget* topp = gtk_widget_get_toplevel(GTK_WIDGET(kilde));
   GdkWindow* w = topp ? gtk_widget_get_window(topp) : nullptr;
@@ -761,6 +758,12 @@ GtkOverlay* overlegg(const std::string& etikett) {
 }
 void lever_slipp(const std::string& etikett, const Slipp& s) {
   if (T && T->valg.slipp) T->valg.slipp(etikett, s);
+}
+void slutt_skriptkall(GObject* kilde, GAsyncResult* res) {
+  GError* f = nullptr;
+  if (JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(kilde), res, &f))
+    g_object_unref(v);
+  g_clear_error(&f);
 }
 }  // namespace intern
 

@@ -37,10 +37,7 @@ void fjern(Deksel* d) {
 }
 
 void tegnet(GObject* kilde, GAsyncResult* res, gpointer data) {
-  GError* f = nullptr;
-  if (JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(kilde), res, &f))
-    g_object_unref(v);
-  g_clear_error(&f);
+  intern::slutt_skriptkall(kilde, res);
   fjern(static_cast<Deksel*>(data));
 }
 

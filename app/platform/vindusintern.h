@@ -20,5 +20,7 @@ GtkOverlay* overlegg(const std::string& etikett);
 void folg_slipp(WebKitWebView* visning, const std::string& etikett);
 // Hands what the drag did to the shell's receiver, when there is one (nettvindu.cpp).
 void lever_slipp(const std::string& etikett, const Slipp& s);
+// Ends an asynchronous script call whose answer is not used: frees the answer and the error.
+void slutt_skriptkall(GObject* kilde, GAsyncResult* res);
 
 }  // namespace nivra::plattform::intern
