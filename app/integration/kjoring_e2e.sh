@@ -845,7 +845,11 @@ SHA
       kjor "$nivra" rens Skriv --uten-prosjekt --kodeform lapp --ut liten
       umount liten
       kode 1; ett_svar
-      har "$ut" '"feil":"Kopien «brev.txt» kunne ikke skrives: Kunne ikke skrive brev.txt: No space left on device (os error 28). Det ble ikke laget noen kopimappe."'
+      # Four copies are written at once, so which of them meets the full disk first varies;
+      # the first in order among those that failed is named, in the same words.
+      navn=$(grep -oP '"feil":"Kopien «\K[^»]+(?=» kunne ikke skrives)' <<< "$ut") || feil "ingen kopi er nevnt i: $ut"
+      har "$ut" "\"feil\":\"Kopien «$navn» kunne ikke skrives: Kunne ikke skrive $navn: No space left on device (os error 28). Det ble ikke laget noen kopimappe.\""
+      [ -e "Skriv/$navn" ] || feil "$navn er ingen fil i mappen"
       [ -z "$(ls -A liten)" ] || feil "noe ble liggende igjen på den fulle disken: $(ls -A liten)"
     else
       echo "hoppet over: full disk (tmpfs kan ikke monteres her)"

@@ -12,18 +12,20 @@ let antall = 0;
 addEventListener('nivra-bakside', async (e) => {
   if (e.detail.navn !== 'avslutter') return;
   antall++;
-  await kall('test_logg', { tekst: 'avslutter ' + antall });
+  // The answer goes out with the log line, not a round trip after it: on a busy machine that
+  // round trip alone could eat the 2 s the back end waits for the page.
+  const logget = kall('test_logg', { tekst: 'avslutter ' + antall });
+  if (modus !== 'lagret') await kall('avslutning_spor', { venter: true });
+  await logget;
   if (modus === 'lagret') {
     await kall('klar_til_avslutning');
   } else if (modus === 'spor') {
-    await kall('avslutning_spor', { venter: true });
     await pause(3000);
     await kall('test_logg', { tekst: 'svarte' });
     await kall('avslutning_spor', { venter: false });
     await pause(200);
     await kall('klar_til_avslutning');
   } else {
-    await kall('avslutning_spor', { venter: true });
     await pause(300);
     await kall('avslutning_avbrutt');
   }
