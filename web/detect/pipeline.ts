@@ -4,6 +4,7 @@
 import type { Funn, RåttFunn } from './kategorier';
 import { dekodEscapes, erRenTekst } from './normalform';
 import { byggFunn, entitetsnøkkel } from './overlapp';
+import { etterStart } from './spenn';
 import { finnRoller, personkontekst } from './person';
 import { regelfunn } from './regler';
 import { postbokserEtterPerson } from './adresse';
@@ -451,9 +452,7 @@ function medEmnelinjer(passer: readonly Pass[], d: Dokumentinndata, rent: boolea
   return ut;
 }
 
-function sortert(funn: Funn[]): Funn[] {
-  return funn.map((f, i) => ({ f, i })).sort((a, b) => a.f.start - b.f.start || a.i - b.i).map((x) => x.f);
-}
+const sortert = etterStart;
 
 function kjede(passer: readonly Pass[], d: Dokumentinndata, rent: boolean): Funn[] {
   let funn = medEmnelinjer(passer, d, rent);
