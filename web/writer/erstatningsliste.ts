@@ -171,6 +171,13 @@ const PRONOMEN_OG_ROLLER = new RegExp(
 export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: readonly Listedokument[], stidommer?: Stidommer): Erstatningsliste {
   const godtatt = funn.filter((f) => f.accepted);
   const hel = (f: Listefunn): string => f.helhet ?? f.text;
+  // A long text names one person thousands of times: each name's parts are found once.
+  const delerAv = new Map<string, string[]>();
+  const navnedelerAv = (t: string): string[] => {
+    let d = delerAv.get(t);
+    if (d === undefined) delerAv.set(t, (d = navnedeler(t)));
+    return d;
+  };
   const ensomtOrd = (f: Listefunn): boolean =>
     f.type === 'person' && !!f.alene && !f.helhet && !f.text.split(/[\s-]+/u).some((o) => o && erKjentNavn(o));
 
@@ -181,15 +188,16 @@ export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: rea
   for (const f of godtatt) {
     if (f.type !== 'person' || ensomtOrd(f)) continue;
     const n = antall.get(f.entityKey) ?? 0;
-    for (const d of [hel(f), ...(f.skrivemåter ?? [])].flatMap(navnedeler)) {
+    for (const d of [hel(f), ...(f.skrivemåter ?? [])].flatMap(navnedelerAv)) {
       if (!eier.has(d) || n > eierAntall.get(d)!) {
         eier.set(d, f.entityKey);
         eierAntall.set(d, n);
       }
     }
   }
+  // The families read a finding's type, texts and key alone; only person findings count.
   const familier = etternavnFamilier(
-    godtatt.map((f) => ({ type: f.type, text: f.text, entityKey: f.entityKey, accepted: true, helhet: f.helhet, start: f.start ?? 0, end: f.end ?? f.text.length })),
+    godtatt.filter((f) => f.type === 'person').map((f) => ({ type: f.type, text: f.text, entityKey: f.entityKey, accepted: true, helhet: f.helhet, start: f.start ?? 0, end: f.end ?? f.text.length })),
   );
 
   const liste: Erstatning[] = [];
@@ -289,7 +297,7 @@ export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: rea
     if (f.helhet) {
       const egen = f.text.trim();
       if (egen.length >= 2) {
-        const erDel = person && navnedeler(helTekst).includes(egen);
+        const erDel = person && navnedelerAv(helTekst).includes(egen);
         const kortFornavn = person && egen.length <= 3 && erVanligFornavnOrd(egen);
         if (!erDel || kortFornavn) legg(egen, f.entityKey, f.type, { alene: true, iCelle: kortFornavn });
       }
@@ -300,7 +308,7 @@ export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: rea
     }
     if (person && !ensomtOrd(f)) {
       const ord = helTekst.trim().split(/\s+/u);
-      const deler = navnedeler(helTekst).filter((d) => eier.has(d));
+      const deler = navnedelerAv(helTekst).filter((d) => eier.has(d));
       for (const d of deler) {
         const ownerKey = eier.get(d)!;
         const fam = familier.get(lower(d));
