@@ -389,7 +389,20 @@ interface Enhetsrekke {
   antall: number;
 }
 
+// The occurrence search writes both forms of each window of a long text: the last long text's
+// units are kept (its lists are fresh, never the short texts' shared buffers), so the second
+// form does not decode the window again. Callers only read them.
+let sisteRekke: { tekst: string; rekke: Enhetsrekke } | null = null;
+
 function enhetsrekke(tekst: string): Enhetsrekke {
+  if (tekst.length < KORT) return enhetsrekkeAv(tekst);
+  if (sisteRekke && sisteRekke.tekst === tekst) return sisteRekke.rekke;
+  const rekke = enhetsrekkeAv(tekst);
+  sisteRekke = { tekst, rekke };
+  return rekke;
+}
+
+function enhetsrekkeAv(tekst: string): Enhetsrekke {
   if (erRenTekst(tekst) || !HAR_MER.test(tekst)) {
     // Nothing to decode: every character is its own unit.
     const kort = tekst.length < KORT;
