@@ -14,6 +14,7 @@ import {
   kanVæreFornavn,
   tittel,
 } from './navn';
+import * as navn from './navn';
 import { entitetsnøkkel, lagFunn } from './overlapp';
 import { raskt } from './raskmonster';
 import { etterStart, fritest, medNye, overlappende } from './spenn';
@@ -285,6 +286,16 @@ export function fødselsdatoerITabellinjer(
 
 // ---- Name chains and lone first names -------------------------------------------------------------------
 
+/** A word test that answers each word once (the lexicon and the name lists do not change within a pass). */
+function husket(test: (ord: string) => boolean): (ord: string) => boolean {
+  const svar = new Map<string, boolean>();
+  return (ord) => {
+    let v = svar.get(ord);
+    if (v === undefined) svar.set(ord, (v = test(ord)));
+    return v;
+  };
+}
+
 const ORD = raskt(/(?<![\p{L}\p{N}@._-])\p{Lu}\p{Ll}{2,}(?![\p{L}\p{N}@_-])/gu);
 const KONGELIG_STED =
   /(?:kong|kongen|dronning|dronningen|prins|prinsesse|kronprins|kronprinsesse|hurtigruten|ms|mf|st\.|sankt|saint|san|santa|new|los|las|fort|port|mount|nordre|søndre|østre|vestre|øvre|nedre|indre|ytre|store|lille|gamle|nye)[ \u00a0]$/i;
@@ -303,6 +314,13 @@ function iSetning(tekst: string, a: number): boolean {
  * sentence, never at a sentence start where any word is capitalised.
  */
 export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata): Funn[] {
+  // A long document repeats its words: each word is looked up in the lexicon once for the pass.
+  const erFornavn = husket(navn.erFornavn);
+  const erEtternavn = husket(navn.erEtternavn);
+  const erOrdform = husket(navn.erOrdform);
+  const erStedsnavn = husket(navn.erStedsnavn);
+  const erIkkeNavnOrd = husket(navn.erIkkeNavnOrd);
+  const erVanligOrd = husket(navn.erVanligOrd);
   const fri = fritest(tekst.length, funn);
   const delAv = new Map<string, Set<string>>();
   for (const f of funn) {
@@ -328,10 +346,11 @@ export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata):
     const [a, b] = [o.index, o.index + ord.length];
     if (!fri(a, b)) continue;
     const etter = tekst.slice(b, b + 12);
-    // "May 3rd", "3. Mai": a month or weekday beside a day number is a date.
-    if (/^,?[ \u00a0]\d/u.test(etter) || /\d\.?[ \u00a0]$/u.test(tekst.slice(Math.max(0, a - 4), a))) continue;
-    if (/^\.\p{L}/u.test(etter) || /^[ \u00a0]\p{Lu}\p{Ll}/u.test(etter) || GATE_ETTER.test(etter)) continue;
+    // The 16 characters before the word; what ends them ends the last four too.
     const før = tekst.slice(Math.max(0, a - 16), a);
+    // "May 3rd", "3. Mai": a month or weekday beside a day number is a date.
+    if (/^,?[ \u00a0]\d/u.test(etter) || /\d\.?[ \u00a0]$/u.test(før)) continue;
+    if (/^\.\p{L}/u.test(etter) || /^[ \u00a0]\p{Lu}\p{Ll}/u.test(etter) || GATE_ETTER.test(etter)) continue;
     if (KONGELIG_STED.test(før)) continue;
     const forrigeOrd = /(\p{Lu}\p{Ll}+)[ \u00a0]$/u.exec(før);
     if (forrigeOrd && !erOrdform(forrigeOrd[1])) continue;
