@@ -374,6 +374,8 @@ function kjør(passer: readonly Pass[], d: Dokumentinndata, rent: boolean): Funn
     passvakt?.(k.navn);
   }
   let funn = byggFunn(rå, d.fileId);
+  // The raw findings are read: let them go before the record passes run over a long text.
+  rå.length = 0;
   passvakt?.('byggFunn');
   for (const p of iKjede(passer, 'funnpass', rent)) {
     funn = p.kjør(funn, inn);
