@@ -5,7 +5,8 @@
 // web/.test-build/jscmotor.js MB steg`) it prints the time, the peak and the resident memory
 // after every step of detection and of the cleaning instead, steps in growing order:
 // "steg" all of them, "normalform" / "trigram" a window of the occurrence search alone (a
-// fresh process, so its peak is its own).
+// fresh process, so its peak is its own), "rens" the cleaning alone three times after one
+// detection (for the sampling profiler).
 import { finnFunn, leggPåEgneMerkinger, normaliserMedPosisjoner, tildelPseudonymer, type Funn } from "../web/detect";
 import { settPassvakt } from "../web/detect/pipeline";
 import { lagErstatningsliste } from "../web/writer/erstatningsliste";
@@ -51,6 +52,15 @@ if (STEG === "normalform" || STEG === "trigram") {
   steg(`tekst, vindu ${vindu.length} tegn`);
   const norm = normaliserMedPosisjoner(vindu);
   steg("normalform");
+  if (STEG === "normalform") {
+    // Warm: the next windows of the text (the last long texts keep their result, so a window
+    // is never asked twice), in both forms.
+    for (let runde = 0; runde < 6; runde++) {
+      const a = ((runde >> 1) + 1) * BIT;
+      normaliserMedPosisjoner(tekst.slice(a, a + BIT), runde % 2 === 1);
+      steg(runde % 2 === 1 ? "tett normalform, varm" : "normalform, varm");
+    }
+  }
   if (STEG === "trigram") {
     const tabell = new Trigramtabell(norm.flat);
     steg("trigramtabell");
@@ -76,6 +86,15 @@ if (STEG === "normalform" || STEG === "trigram") {
       if (svar.size && ![...svar.values()].includes(k)) skriv("  ULIKE STEDER");
       svar.set(bit, k);
     }
+  }
+} else if (STEG === "rens") {
+  // The single-text cleaning alone, three times over the same findings, for the profiler.
+  const funn = finnFunn(tekst, "utklipp");
+  skriv(`finnFunn: ${funn.length} funn, toppminne ${mb(topp())}`);
+  for (let runde = 0; runde < 3; runde++) {
+    const t0 = naa();
+    const r = rensTekst(tekst, tomTekstrensbok(), undefined, undefined, undefined, { tekst, funn });
+    skriv(`  rensTekst: ${Math.round(naa() - t0)} ms, ${r.steder.length} steder, toppminne ${mb(topp())}, nå ${mb(minne())}`);
   }
 } else if (STEG === "steg") {
   skriv(`${tekst.length} tegn, toppminne ${mb(topp())}, nå ${mb(minne())}`);

@@ -4,7 +4,7 @@
 import type { Funn, KategoriId } from './kategorier';
 import { lagFunn } from './overlapp';
 import { treff } from './monster';
-import { Dekning, overlappstest } from './spenn';
+import { Dekning, medNye, overlappstest } from './spenn';
 import { erDagMåned } from './validering';
 
 const R = 'regel' as const;
@@ -54,7 +54,7 @@ export function aldre(funn: Funn[], tekst: string, fileId: string): Funn[] {
       legg(a, a + m[1].length);
     }
   }
-  return nye.length ? [...funn, ...nye].sort((a, b) => a.start - b.start) : funn;
+  return nye.length ? medNye(funn, nye) : funn;
 }
 
 // ---- Dates written with words and numbers -----------------------------------------------------
@@ -106,5 +106,5 @@ export function datoerMedOrd(funn: Funn[], tekst: string, fileId: string): Funn[
       legg(a, m.index + m[0].length);
     }
   }
-  return nye.length ? [...funn, ...nye].sort((a, b) => a.start - b.start) : funn;
+  return nye.length ? medNye(funn, nye) : funn;
 }

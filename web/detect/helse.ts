@@ -8,7 +8,7 @@ import { HELSE } from './data/saerligeord';
 import { lagFunn } from './overlapp';
 import { treff } from './monster';
 import { raskt } from './raskmonster';
-import { førsteFra, overlappstest } from './spenn';
+import { etterStart, førsteFra, medNye, overlappende, overlappstest } from './spenn';
 import { erFornavn, erVanligOrd } from './navn';
 import { harSærligUttrykk, stårSomOverskrift } from './saerlige';
 import { erKontonr, sjekkFødselsnummer } from './validering';
@@ -158,6 +158,7 @@ function diagnoseseksjoner(funn: Funn[], tekst: string, fileId: string, tett: bo
     pos += l.length + 1;
   }
   const nye: Funn[] = [];
+  let iFunn: ((a: number, b: number) => Funn[]) | undefined;
   for (let i = 0; i < linjer.length; i++) {
     if (!DIAGNOSELINJE.test(linjer[i].tekst)) continue;
     let j = i + 1;
@@ -179,7 +180,8 @@ function diagnoseseksjoner(funn: Funn[], tekst: string, fileId: string, tett: bo
       if (/^(?:ingen|ingen andre|ingen kjente|nei|[-–—]+)$/i.test(t)) continue;
       const s = linjer[n].start + rå.indexOf(t);
       const e = s + t.length;
-      const over = [...funn, ...nye].filter((f) => f.start < e && s < f.end);
+      iFunn ??= overlappende(funn);
+      const over = [...iFunn(s, e), ...nye.filter((f) => f.start < e && s < f.end)];
       if (over.some((f) => f.type !== 'health' || f.start < s || f.end > e)) continue;
       if (over.some((f) => f.start === s && f.end === e)) continue;
       for (const f of over) fjern.add(f);
@@ -264,7 +266,7 @@ function kliniskeVerdier(funn: Funn[], tekst: string, fileId: string): Funn[] {
   return nye;
 }
 
-const sortert = (funn: Funn[]): Funn[] => [...funn].sort((a, b) => a.start - b.start);
+const sortert = etterStart;
 
 // ---- Sentence expansion and code widening ------------------------------------------------------
 
@@ -360,7 +362,7 @@ export function helsepass(funn: Funn[], tekst: string, fileId: string, rader: Ra
   if (ut !== funn) ut = sortert(ut);
   if (helsetett(ut, tekst)) {
     const setninger = setningsutvidelser(ut, tekst, fileId, rader);
-    if (setninger.length) ut = sortert([...ut, ...setninger]);
+    if (setninger.length) ut = medNye(ut, setninger);
   }
   return medKodeFør(ut, tekst, fileId);
 }
@@ -392,7 +394,7 @@ export function fødselsnummerpass(funn: Funn[], tekst: string, fileId: string):
     if (!iPerson(la, linjeSlutt)) continue;
     nye.push(lagFunn({ type: d ? 'dnr' : 'fnr', text: m[0], start: a, end: b, confidence: 0.8, source: R }, fileId));
   }
-  return nye.length ? sortert([...funn, ...nye]) : funn;
+  return nye.length ? medNye(funn, nye) : funn;
 }
 
 // ---- Immigration case numbers ------------------------------------------------------------------
@@ -409,5 +411,5 @@ export function dufpass(funn: Funn[], tekst: string, fileId: string): Funn[] {
     if (iFunn(a, b)) continue;
     nye.push(lagFunn({ type: 'idnr', text: m[0], start: a, end: b, confidence: 0.85, source: R }, fileId));
   }
-  return nye.length ? sortert([...funn, ...nye]) : funn;
+  return nye.length ? medNye(funn, nye) : funn;
 }

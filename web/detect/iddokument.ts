@@ -5,7 +5,7 @@
 import type { Funn, RåttFunn } from './kategorier';
 import { lagFunn } from './overlapp';
 import { treff } from './monster';
-import { overlappstest } from './spenn';
+import { medNye, overlappstest } from './spenn';
 
 interface Linje {
   start: number;
@@ -350,5 +350,5 @@ export function idDokumentpass(
   const iFunn = overlappstest(funn);
   const nye: Funn[] = [];
   for (const r of rå) if (!iFunn(r.start, r.end)) nye.push(lagFunn(r, fileId));
-  return nye.length ? [...funn, ...nye].sort((a, b) => a.start - b.start) : funn;
+  return nye.length ? medNye(funn, nye) : funn;
 }

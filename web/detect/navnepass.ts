@@ -14,23 +14,15 @@ import {
   kanVæreFornavn,
   tittel,
 } from './navn';
+import * as navn from './navn';
 import { entitetsnøkkel, lagFunn } from './overlapp';
 import { raskt } from './raskmonster';
+import { etterStart, fritest, medNye, overlappende } from './spenn';
 import type { Kjerneinndata } from './pipeline';
 
-const sortert = (funn: Funn[]): Funn[] =>
-  funn
-    .map((f, i) => ({ f, i }))
-    .sort((a, b) => a.f.start - b.f.start || a.i - b.i)
-    .map((x) => x.f);
-
-/** A mask of the characters that some finding covers. */
-function dekning(tekst: string, funn: readonly Funn[]): Uint8Array {
-  const m = new Uint8Array(tekst.length + 1);
-  for (const f of funn) m.fill(1, Math.max(0, f.start), Math.min(tekst.length, f.end));
-  return m;
-}
-const fri = (m: Uint8Array, a: number, b: number): boolean => m.subarray(a, b).every((x) => x === 0);
+// In order of start, equal starts in their order. A pass's findings are in order already, so
+// neither this nor `medNye` copies and sorts a long document's findings again.
+const sortert = etterStart;
 
 const ny = (
   tekst: string,
@@ -104,6 +96,7 @@ export function navnOverToLinjer(funn: Funn[], tekst: string, inn: Kjerneinndata
   const nye: Funn[] = [];
   const påStart = new Map<number, Funn>();
   for (const f of funn) påStart.set(f.start, f);
+  const overlapper = overlappende(funn);
   TO_LINJER.lastIndex = 0;
   let m: RegExpExecArray | null;
   while ((m = TO_LINJER.exec(tekst)) !== null) {
@@ -120,7 +113,7 @@ export function navnOverToLinjer(funn: Funn[], tekst: string, inn: Kjerneinndata
     if (erVanligOrd(første) && !erFornavn(første)) continue;
     const ae = a + første.length;
     const be = b + andre.length;
-    const over = funn.filter((f) => f.start < be && a < f.end);
+    const over = overlapper(a, be);
     if (!over.every((f) => f.type === 'person' && ((f.start === a && f.end === ae) || (f.start === b && f.end === be))))
       continue;
     for (const f of over) fjern.add(f);
@@ -130,7 +123,10 @@ export function navnOverToLinjer(funn: Funn[], tekst: string, inn: Kjerneinndata
     nye.push(ny(tekst, inn.fileId, 'person', a, ae, konf, hel), ny(tekst, inn.fileId, 'person', b, be, konf, hel));
   }
   if (nye.length === 0) return funn;
-  return sortert([...funn.filter((f) => !fjern.has(f)), ...nye]);
+  return medNye(
+    funn.filter((f) => !fjern.has(f)),
+    nye,
+  );
 }
 
 // ---- Person edges -------------------------------------------------------------------------------------
@@ -158,7 +154,7 @@ const erIkkeNavnFørst = (o: string): boolean =>
 export function personkant(funn: Funn[], tekst: string): Funn[] {
   let endret = false;
   const ut: Funn[] = [];
-  const m = dekning(tekst, funn);
+  const fri = fritest(tekst.length, funn);
   for (const f of funn) {
     if (f.type !== 'person' || f.helhet || f.source !== 'regel') {
       ut.push(f);
@@ -181,7 +177,7 @@ export function personkant(funn: Funn[], tekst: string): Funn[] {
     // "Carl I. Hagen": the initial alone was taken, the first name before it was left.
     if (/^\p{Lu}\.[ \u00a0]/u.test(f.text)) {
       const før = /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+)[ \u00a0]$/u.exec(tekst.slice(Math.max(0, f.start - 30), f.start));
-      if (før && erFornavn(før[1]) && fri(m, f.start - før[0].length, f.start)) {
+      if (før && erFornavn(før[1]) && fri(f.start - før[0].length, f.start)) {
         endret = true;
         ut.push(medTekst(f, tekst, f.start - før[0].length, f.end));
         continue;
@@ -201,7 +197,7 @@ const SNUDD =
 
 /** "KARI NORDMANN" and "Nordmann, Ola": a known first name and a surname in these forms are a person. */
 export function navneformer(funn: Funn[], tekst: string, inn: Kjerneinndata): Funn[] {
-  const m = dekning(tekst, funn);
+  const fri = fritest(tekst.length, funn);
   const nye: Funn[] = [];
   if (/\p{Lu}{2,}[ \u00a0]\p{Lu}{2,}/u.test(tekst)) {
     VERSALNAVN.lastIndex = 0;
@@ -213,7 +209,7 @@ export function navneformer(funn: Funn[], tekst: string, inn: Kjerneinndata): Fu
       if (!erFornavn(første) || !likerEtternavn(siste) || ord.some((o) => erIkkeNavnOrd(o))) continue;
       if (ord.every((o) => erOrdform(o) && !erFornavn(o))) continue;
       const [a, b] = [v.index, v.index + v[0].length];
-      if (!fri(m, a, b)) continue;
+      if (!fri(a, b)) continue;
       nye.push(ny(tekst, inn.fileId, 'person', a, b, 0.8, ord.join(' ')));
     }
   }
@@ -232,11 +228,11 @@ export function navneformer(funn: Funn[], tekst: string, inn: Kjerneinndata): Fu
       if (erIkkeNavnOrd(etter) || erStedsnavn(etter)) continue;
       const fornavnene = mellom && erFornavn(mellom) ? `${fornavn} ${mellom}` : fornavn;
       const b = s.index + hel.length - (mellom && !erFornavn(mellom) ? mellom.length + 1 : 0);
-      if (!fri(m, s.index, b)) continue;
+      if (!fri(s.index, b)) continue;
       nye.push(ny(tekst, inn.fileId, 'person', s.index, b, 0.8, `${fornavnene} ${etter}`));
     }
   }
-  return nye.length ? sortert([...funn, ...nye]) : funn;
+  return nye.length ? medNye(funn, nye) : funn;
 }
 
 // ---- Birth dates in table lines --------------------------------------------------------------------------
@@ -254,7 +250,7 @@ export function fødselsdatoerITabellinjer(
 ): Funn[] {
   if (!/\d{1,2}[./]\d{1,2}[./]\d{2}/.test(tekst) || !funn.some((f) => f.type === 'person')) return funn;
   if (/^(?=.*dato)(?!.*\d).*$/im.test(tekst)) return funn;
-  const m = dekning(tekst, funn);
+  const fri = fritest(tekst.length, funn);
   const nye: Funn[] = [];
   const personer = funn.filter((f) => f.type === 'person');
   let p = 0;
@@ -276,7 +272,7 @@ export function fødselsdatoerITabellinjer(
         if (dag < 1 || dag > 31 || måned < 1 || måned > 12 || alder < 16 || alder > 110) continue;
         if (FORMÅL.test(linje.slice(Math.max(0, d.index - 24), d.index))) continue;
         const [a, b] = [start + d.index, start + d.index + d[0].length];
-        if (!fri(m, a, b)) continue;
+        if (!fri(a, b)) continue;
         const f = ny(tekst, inn.fileId, 'date', a, b, 0.75);
         f.medPerson = true;
         f.fødselsdato = true;
@@ -285,10 +281,20 @@ export function fødselsdatoerITabellinjer(
     }
     start = slutt + 1;
   }
-  return nye.length ? sortert([...funn, ...nye]) : funn;
+  return nye.length ? medNye(funn, nye) : funn;
 }
 
 // ---- Name chains and lone first names -------------------------------------------------------------------
+
+/** A word test that answers each word once (the lexicon and the name lists do not change within a pass). */
+function husket(test: (ord: string) => boolean): (ord: string) => boolean {
+  const svar = new Map<string, boolean>();
+  return (ord) => {
+    let v = svar.get(ord);
+    if (v === undefined) svar.set(ord, (v = test(ord)));
+    return v;
+  };
+}
 
 const ORD = raskt(/(?<![\p{L}\p{N}@._-])\p{Lu}\p{Ll}{2,}(?![\p{L}\p{N}@_-])/gu);
 const KONGELIG_STED =
@@ -308,7 +314,14 @@ function iSetning(tekst: string, a: number): boolean {
  * sentence, never at a sentence start where any word is capitalised.
  */
 export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata): Funn[] {
-  const m = dekning(tekst, funn);
+  // A long document repeats its words: each word is looked up in the lexicon once for the pass.
+  const erFornavn = husket(navn.erFornavn);
+  const erEtternavn = husket(navn.erEtternavn);
+  const erOrdform = husket(navn.erOrdform);
+  const erStedsnavn = husket(navn.erStedsnavn);
+  const erIkkeNavnOrd = husket(navn.erIkkeNavnOrd);
+  const erVanligOrd = husket(navn.erVanligOrd);
+  const fri = fritest(tekst.length, funn);
   const delAv = new Map<string, Set<string>>();
   for (const f of funn) {
     if (f.type !== 'person') continue;
@@ -331,12 +344,13 @@ export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata):
   while ((o = ORD.exec(tekst)) !== null) {
     let ord = o[0];
     const [a, b] = [o.index, o.index + ord.length];
-    if (!fri(m, a, b)) continue;
+    if (!fri(a, b)) continue;
     const etter = tekst.slice(b, b + 12);
-    // "May 3rd", "3. Mai": a month or weekday beside a day number is a date.
-    if (/^,?[ \u00a0]\d/u.test(etter) || /\d\.?[ \u00a0]$/u.test(tekst.slice(Math.max(0, a - 4), a))) continue;
-    if (/^\.\p{L}/u.test(etter) || /^[ \u00a0]\p{Lu}\p{Ll}/u.test(etter) || GATE_ETTER.test(etter)) continue;
+    // The 16 characters before the word; what ends them ends the last four too.
     const før = tekst.slice(Math.max(0, a - 16), a);
+    // "May 3rd", "3. Mai": a month or weekday beside a day number is a date.
+    if (/^,?[ \u00a0]\d/u.test(etter) || /\d\.?[ \u00a0]$/u.test(før)) continue;
+    if (/^\.\p{L}/u.test(etter) || /^[ \u00a0]\p{Lu}\p{Ll}/u.test(etter) || GATE_ETTER.test(etter)) continue;
     if (KONGELIG_STED.test(før)) continue;
     const forrigeOrd = /(\p{Lu}\p{Ll}+)[ \u00a0]$/u.exec(før);
     if (forrigeOrd && !erOrdform(forrigeOrd[1])) continue;
@@ -381,5 +395,5 @@ export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata):
     nye.push(f);
     personslutt.add(b);
   }
-  return nye.length ? sortert([...funn, ...nye]) : funn;
+  return nye.length ? medNye(funn, nye) : funn;
 }

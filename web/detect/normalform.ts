@@ -389,7 +389,20 @@ interface Enhetsrekke {
   antall: number;
 }
 
+// The occurrence search writes both forms of each window of a long text: the last long text's
+// units are kept (its lists are fresh, never the short texts' shared buffers), so the second
+// form does not decode the window again. Callers only read them.
+let sisteRekke: { tekst: string; rekke: Enhetsrekke } | null = null;
+
 function enhetsrekke(tekst: string): Enhetsrekke {
+  if (tekst.length < KORT) return enhetsrekkeAv(tekst);
+  if (sisteRekke && sisteRekke.tekst === tekst) return sisteRekke.rekke;
+  const rekke = enhetsrekkeAv(tekst);
+  sisteRekke = { tekst, rekke };
+  return rekke;
+}
+
+function enhetsrekkeAv(tekst: string): Enhetsrekke {
   if (erRenTekst(tekst) || !HAR_MER.test(tekst)) {
     // Nothing to decode: every character is its own unit.
     const kort = tekst.length < KORT;
@@ -594,6 +607,22 @@ function omskrivKp(k: number): string {
   return v;
 }
 
+// The normal form's one unit for a code point of the first plane when it has exactly one
+// (lower case and transliteration), 0 while not yet asked, -1 when it has none or several:
+// the writer asks for every letter of a long text, and a typed table answers without a map.
+const enEnhet = new Int32Array(0x10000);
+function enEnhetFor(k: number): number {
+  let v = enEnhet[k];
+  if (v === 0) {
+    const s = omskrivKp(k);
+    v = s.length === 1 ? s.charCodeAt(0) : -1;
+    // The unit 0 itself (NUL) has no table entry: it is written through the string road.
+    if (v === 0) v = -1;
+    enEnhet[k] = v;
+  }
+  return v;
+}
+
 // Short texts (names, values, the many small strings detection compares) are normalised
 // in buffers kept between calls: a fresh typed array costs more than such a text's whole pass.
 const KORT = 1 << 16;
@@ -699,7 +728,16 @@ function normalskriv(tekst: string, tett: boolean): Normalskriver {
     if (c < 128 && (c < 65 || c > 90)) {
       ut.skriv(c, pos[i], slutt[i]);
       sist = c;
-    } else skriv(omskrivKp(c), i);
+    } else if (c >= 65 && c <= 90) {
+      ut.skriv(c + 32, pos[i], slutt[i]);
+      sist = c + 32;
+    } else {
+      const e = c <= 0xffff ? enEnhetFor(c) : -1;
+      if (e > 0) {
+        ut.skriv(e, pos[i], slutt[i]);
+        sist = e;
+      } else skriv(omskrivKp(c), i);
+    }
   }
   return ut;
 }

@@ -95,9 +95,11 @@ class Register {
   overlapper(start: number, end: number): RåttFunn[] {
     const treff = (k: RåttFunn): boolean => k.start < end && start < k.end;
     if (!this.indeksert) return this.alle.filter(treff);
-    const ut = new Set<RåttFunn>();
     const fra = Math.floor(start / BØTTE);
     const til = Math.floor((Math.max(start + 1, end) - 1) / BØTTE);
+    // Most findings lie in one bucket, which holds each kept finding once: no set is needed.
+    if (fra === til) return this.bøtter.get(fra)?.filter(treff) ?? [];
+    const ut = new Set<RåttFunn>();
     for (let b = fra; b <= til; b++) for (const k of this.bøtter.get(b) ?? []) if (treff(k)) ut.add(k);
     return [...ut];
   }

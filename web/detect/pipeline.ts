@@ -4,6 +4,7 @@
 import type { Funn, RåttFunn } from './kategorier';
 import { dekodEscapes, erRenTekst } from './normalform';
 import { byggFunn, entitetsnøkkel } from './overlapp';
+import { etterStart } from './spenn';
 import { finnRoller, personkontekst } from './person';
 import { regelfunn } from './regler';
 import { postbokserEtterPerson } from './adresse';
@@ -373,6 +374,8 @@ function kjør(passer: readonly Pass[], d: Dokumentinndata, rent: boolean): Funn
     passvakt?.(k.navn);
   }
   let funn = byggFunn(rå, d.fileId);
+  // The raw findings are read: let them go before the record passes run over a long text.
+  rå.length = 0;
   passvakt?.('byggFunn');
   for (const p of iKjede(passer, 'funnpass', rent)) {
     funn = p.kjør(funn, inn);
@@ -451,9 +454,7 @@ function medEmnelinjer(passer: readonly Pass[], d: Dokumentinndata, rent: boolea
   return ut;
 }
 
-function sortert(funn: Funn[]): Funn[] {
-  return funn.map((f, i) => ({ f, i })).sort((a, b) => a.f.start - b.f.start || a.i - b.i).map((x) => x.f);
-}
+const sortert = etterStart;
 
 function kjede(passer: readonly Pass[], d: Dokumentinndata, rent: boolean): Funn[] {
   let funn = medEmnelinjer(passer, d, rent);

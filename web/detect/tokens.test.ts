@@ -186,3 +186,12 @@ test('the "rent" mode keeps generic tokens and numbers the rest', () => {
   const kart = tildelPseudonymer([f('alder', '42 år'), f('date', 'født 1987'), f('address', 'Trondheim'), f('address', 'Storgata 5'), f('date', '3. mai 2020')], 'rent');
   assert.deepEqual([...kart.values()], ['[ALDER]', '[ÅR]', '[BY]', '[ADRESSE_1]', '[DATO_1]']);
 });
+
+test('a long text that names the same people again and again gets the tokens and families of one mention each', () => {
+  const én = [f('person', 'Kari Hansen'), f('person', 'Ola Hansen'), f('person', 'Kari', { helhet: 'Kari Berg' }), f('person', 'Kari Berg'), f('phone', '22 33 44 55')];
+  // Each mention again, later and interleaved; the lone "Kari" of another whole name too.
+  const mange = [...én, ...én.map((x) => ({ ...x, start: x.start + 1000, end: x.end + 1000 })), f('person', 'Kari', { helhet: 'Kari Hansen' })];
+  assert.deepEqual([...tildelPseudonymer(mange, 'nivra', null, navn)], [...tildelPseudonymer([...én, mange[mange.length - 1]], 'nivra', null, navn)]);
+  assert.deepEqual([...etternavnFamilier(mange)], [...etternavnFamilier([...én, mange[mange.length - 1]])]);
+  assert.deepEqual([...etternavnFamilier(mange)], [['hansen', 'person:hansen'], ['kari', 'person:kari']]);
+});

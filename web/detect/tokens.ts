@@ -2,6 +2,7 @@
 // numbered per stem, shown to the user in a readable form (the formats: tokentabell.ts).
 import { erEtternavn, erFornavn } from './navn';
 import { entitetsnøkkel as detekteringensNøkkel } from './overlapp';
+import { etterStart } from './spenn';
 import { stammeFor, tokenSpenn, type Tokenkart, type Tokenspenn } from './tokentabell';
 
 export * from './tokentabell';
@@ -47,6 +48,21 @@ function fold(ord: string): string {
 }
 
 const hel = (f: Tokenfunn) => f.helhet ?? f.text;
+
+/**
+ * A test that is true the first time it sees a person finding's name, whole name and key:
+ * the passes below only gather sets from those, so a long document's thousands of mentions
+ * of one person need to be read once.
+ */
+function førsteGang(): (f: Tokenfunn) => boolean {
+  const sett = new Set<string>();
+  return (f) => {
+    const k = `${f.entityKey}\u0000${f.helhet === undefined ? '\u0001' : f.helhet}\u0000${f.text}`;
+    if (sett.has(k)) return false;
+    sett.add(k);
+    return true;
+  };
+}
 
 /** Keys that name one person ("Ola K. Hansen", "Ola Hansen", "HANSEN OLA") mapped to the fullest. */
 export function slåSammenPersonnøkler(funn: readonly Tokenfunn[]): Map<string, string> {
@@ -117,8 +133,9 @@ export function etternavnFamilier(funn: readonly Tokenfunn[], valg: Tokenvalg = 
   const A = slåSammenPersonnøkler(funn);
   const fornavn = new Map<string, Set<string>>();
   const etternavn = new Map<string, { navn: Set<string>; nøkler: Set<string> }>();
+  const ny = førsteGang();
   for (const f of funn) {
-    if (f.type !== 'person') continue;
+    if (f.type !== 'person' || !ny(f)) continue;
     let t = hel(f).trim();
     let merke = '';
     const g = /,?\s*(jr|junior|sr|senior|d\.y|d\.e)\.?$/iu.exec(t);
@@ -179,7 +196,8 @@ export function tildelPseudonymer(
   const samlet = (k: string) => A.get(k) ?? k;
   const ordAv = (f: Tokenfunn) => hel(f).split(/\s+/u).filter((o) => o !== '');
   const slutterMedInitial = (ord: string[]) => /^\p{Lu}\.$/u.test(ord[ord.length - 1] ?? '');
-  const personer = funn.filter((f) => f.type === 'person');
+  const nyPerson = førsteGang();
+  const personer = funn.filter((f) => f.type === 'person' && nyPerson(f));
   const fornavnet = valg.erFornavn ?? erFornavn;
   const etternavnet = valg.erEtternavn ?? erEtternavn;
 
@@ -216,8 +234,7 @@ export function tildelPseudonymer(
     teller.set(stamme, n);
     return `[${stamme}_${n}]`;
   };
-  const ordnet = funn.map((f, i) => [f, i] as const).sort((a, b) => a[0].start - b[0].start || a[1] - b[1]);
-  for (const [f] of ordnet) {
+  for (const f of etterStart(funn as Tokenfunn[])) {
     const k = samlet(f.entityKey);
     if (ut.has(k) || kortform.has(k) || kortform.has(f.entityKey)) continue;
     const generisk = modus === 'rent' ? generiskToken(f) : undefined;

@@ -167,29 +167,51 @@ const PRONOMEN_OG_ROLLER = new RegExp(
   'iu',
 );
 
+/** A word test that answers each text once for a list (the lexicon does not change while one is built). */
+function husket<T>(test: (t: string) => T): (t: string) => T {
+  const svar = new Map<string, T>();
+  return (t) => {
+    let v = svar.get(t);
+    if (v === undefined) svar.set(t, (v = test(t)));
+    return v;
+  };
+}
+
 /** Builds the run's list from all its findings; longest texts first. */
 export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: readonly Listedokument[], stidommer?: Stidommer): Erstatningsliste {
   const godtatt = funn.filter((f) => f.accepted);
   const hel = (f: Listefunn): string => f.helhet ?? f.text;
-  const ensomtOrd = (f: Listefunn): boolean =>
-    f.type === 'person' && !!f.alene && !f.helhet && !f.text.split(/[\s-]+/u).some((o) => o && erKjentNavn(o));
+  // A long text names one person thousands of times: each name's parts are found once.
+  // The other word tests of a name are asked once a text as well.
+  const navnedelerAv = husket(navnedeler);
+  const harKjentNavn = husket((t: string): boolean => t.split(/[\s-]+/u).some((o) => o && erKjentNavn(o)));
+  const storForm = husket((t: string): boolean => (/^\p{Lu}\p{Ll}{1,2}$/u.test(t) ? !erKjentNavn(t) : erKortVanligOrd(t)));
+  const kortFornavnsord = husket((t: string): boolean => t.length <= 3 && erVanligFornavnOrd(t));
+  const ensomtOrd = (f: Listefunn): boolean => f.type === 'person' && !!f.alene && !f.helhet && !harKjentNavn(f.text);
 
   const antall = new Map<string, number>();
   for (const f of godtatt) if (f.type === 'person') antall.set(f.entityKey, (antall.get(f.entityKey) ?? 0) + 1);
   const eier = new Map<string, string>();
   const eierAntall = new Map<string, number>();
+  // A mention with the same key and texts as one before changes no owner: the first key with
+  // the most mentions keeps a part.
+  const eierSett = new Set<string>();
   for (const f of godtatt) {
     if (f.type !== 'person' || ensomtOrd(f)) continue;
+    const sett = `${f.entityKey}\u0000${hel(f)}\u0000${(f.skrivemåter ?? []).join('\u0000')}`;
+    if (eierSett.has(sett)) continue;
+    eierSett.add(sett);
     const n = antall.get(f.entityKey) ?? 0;
-    for (const d of [hel(f), ...(f.skrivemåter ?? [])].flatMap(navnedeler)) {
+    for (const d of [hel(f), ...(f.skrivemåter ?? [])].flatMap(navnedelerAv)) {
       if (!eier.has(d) || n > eierAntall.get(d)!) {
         eier.set(d, f.entityKey);
         eierAntall.set(d, n);
       }
     }
   }
+  // The families read a finding's type, texts and key alone; only person findings count.
   const familier = etternavnFamilier(
-    godtatt.map((f) => ({ type: f.type, text: f.text, entityKey: f.entityKey, accepted: true, helhet: f.helhet, start: f.start ?? 0, end: f.end ?? f.text.length })),
+    godtatt.filter((f) => f.type === 'person').map((f) => ({ type: f.type, text: f.text, entityKey: f.entityKey, accepted: true, helhet: f.helhet, start: f.start ?? 0, end: f.end ?? f.text.length })),
   );
 
   const liste: Erstatning[] = [];
@@ -258,8 +280,8 @@ export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: rea
       }
     }
     const person = f.type === 'person';
-    const kortTvetydig = person && helTekst.length <= 3 && erVanligFornavnOrd(helTekst);
-    const stor = !!f.stor || (person && (/^\p{Lu}\p{Ll}{1,2}$/u.test(helTekst) ? !erKjentNavn(helTekst) : erKortVanligOrd(helTekst)));
+    const kortTvetydig = person && kortFornavnsord(helTekst);
+    const stor = !!f.stor || (person && storForm(helTekst));
     const grunn = { alene: !!f.alene, medPerson: !!f.medPerson, bakMerkelapp: !!f.bakMerkelapp, iRad: !!f.iRad, stor, storEnHolder: kortTvetydig };
     legg(helTekst, f.entityKey, f.type, { ...grunn, celle: f.celle });
     for (const c of f.andreCeller ?? []) legg(helTekst, f.entityKey, f.type, { ...grunn, celle: c });
@@ -289,7 +311,7 @@ export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: rea
     if (f.helhet) {
       const egen = f.text.trim();
       if (egen.length >= 2) {
-        const erDel = person && navnedeler(helTekst).includes(egen);
+        const erDel = person && navnedelerAv(helTekst).includes(egen);
         const kortFornavn = person && egen.length <= 3 && erVanligFornavnOrd(egen);
         if (!erDel || kortFornavn) legg(egen, f.entityKey, f.type, { alene: true, iCelle: kortFornavn });
       }
@@ -300,7 +322,7 @@ export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: rea
     }
     if (person && !ensomtOrd(f)) {
       const ord = helTekst.trim().split(/\s+/u);
-      const deler = navnedeler(helTekst).filter((d) => eier.has(d));
+      const deler = navnedelerAv(helTekst).filter((d) => eier.has(d));
       for (const d of deler) {
         const ownerKey = eier.get(d)!;
         const fam = familier.get(lower(d));

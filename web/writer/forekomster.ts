@@ -241,6 +241,21 @@ export function erBeløp(tekst: string, start: number, end: number): boolean {
   return !/[\p{L}\p{N}]/u.test(tekst[i - 1] ?? '');
 }
 
+// The person texts a sentence is searched for, in lower case, made once for a list: a long
+// text asks for every date or value that needs a person beside it.
+const personteksterAv = new WeakMap<object, { lengde: number; tekster: string[] }>();
+function persontekster(liste: readonly Erstatning[]): string[] {
+  const kjent = personteksterAv.get(liste);
+  if (kjent && kjent.lengde === liste.length) return kjent.tekster;
+  const tekster: string[] = [];
+  for (const e of liste) {
+    if (e.type !== 'person' || e.alene || e.text.length < 3 || (e.stor && e.text.length <= 3)) continue;
+    tekster.push(lower(e.text));
+  }
+  personteksterAv.set(liste, { lengde: liste.length, tekster });
+  return tekster;
+}
+
 /** The sentence around the place names a person: a person token, or a person entry's text. */
 export function nærPerson(tekst: string, start: number, end: number, liste: readonly Erstatning[]): boolean {
   let a = start;
@@ -250,9 +265,7 @@ export function nærPerson(tekst: string, start: number, end: number, liste: rea
   const del = tekst.slice(a, b);
   if (del.includes('[PERSON_')) return true;
   const l = lower(del);
-  for (const e of liste) {
-    if (e.type !== 'person' || e.alene || e.text.length < 3 || (e.stor && e.text.length <= 3)) continue;
-    const t = lower(e.text);
+  for (const t of persontekster(liste)) {
     for (let i = l.indexOf(t); i >= 0; i = l.indexOf(t, i + 1)) {
       const før = l[i - 1];
       let s = i + t.length;
