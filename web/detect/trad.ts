@@ -79,9 +79,12 @@ const MINNE_PER_TEGN = 20;
 /**
  * After a text of this length the idle workers are ended: each keeps the heap that text grew
  * in it, which the cleaning that follows would otherwise have to fit beside. A new worker
- * costs its engine's start, which is small beside detecting such a text.
+ * costs its engine's start (well under a second), which is small beside detecting such a text
+ * (some 6 s a million characters in the web view). Measured in the program, `tekst rens` of
+ * a million characters: the web process peaked at 456-493 MB with the worker kept, 391-398 MB
+ * with it ended, and the cleaning on the page ran faster beside no idle heap.
  */
-export const FRIGIGRENSE = 2_000_000;
+export const FRIGIGRENSE = 1_000_000;
 
 /**
  * The most block text one share carries. A worker's heap grows with the share it detects
@@ -302,8 +305,9 @@ async function overPoolen(
   for (const navn of Object.keys(svar[0]) as (keyof Blokksvar)[]) forhånd[navn] = svar.flatMap((s) => s[navn]);
   const plass = hentPlass();
   if (!plass) throw new Error('ingen tråd');
-  // The other workers' heaps grew with their shares; the chain runs beside them otherwise.
-  if (tekst.length >= frigiFra) frigiLedige(plass);
+  // The other workers' heaps grew with their shares, and the chain and the cleaning after it
+  // would run beside them: a worker that only computed a share is ended, whatever the length.
+  frigiLedige(plass);
   return funnFra(await send(plass, { ...melding(tekst, fileId, blokker, rader, valg), forhånd }));
 }
 
