@@ -68,12 +68,17 @@ type Ventende = { ok: (s: Arbeidersvar) => void; feil: (e: Error) => void; plass
 export const DELEGRENSE = 1_000_000;
 
 /**
- * What one more copy of the engine costs in the web process (measured there: the worker's
- * engine with its word tables, about 150 MB). A long text is shared over as many workers as
- * its own memory allowance (20 bytes a character) pays for, so a larger pool never costs
- * more than the text is allowed; below 7.5 million characters that is one worker.
+ * What one more worker costs in the web process: its engine after its first text with the
+ * heap of the share it detects. Measured there, one more worker's engine was 44-54 MB in the
+ * peak where it outlived its share and 47-49 MB where the shares' phase was the peak (a
+ * million characters over four workers against three), and the JavaScriptCore host gives the
+ * worker's bundle 47-53 MB after its first text. A long text is shared over as many workers
+ * as its own memory allowance (20 bytes a character) pays for, so a larger pool never costs
+ * more than the text is allowed: two from 2.6 million characters, three from 5.2, four from
+ * 7.9. The workers that only computed shares are ended before the chain, so the peak of the
+ * chain and the cleaning after it is that of one worker.
  */
-export const MOTORMINNE = 150 * 1024 * 1024;
+export const MOTORMINNE = 50 * 1024 * 1024;
 const MINNE_PER_TEGN = 20;
 
 /**
