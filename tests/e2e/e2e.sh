@@ -72,7 +72,9 @@ variant_svar() {
 case "$tilfelle" in
   start)
     # The real program, no arguments: it stays up with its window until it is ended.
-    xegen bash -c '"$0" & p=$!; sleep 4; kill -0 $p || exit 3; kill $p; wait $p; exit 0' "$nivra" 2> "$hjem/feil"
+    # A busy machine can take longer than those 4 s to give the page its storage; it is waited for.
+    xegen bash -c '"$0" & p=$!; sleep 4; for _ in $(seq 100); do [ -d "$1/webkit" ] && break; sleep 0.2; done
+      kill -0 $p || exit 3; kill $p; wait $p; exit 0' "$nivra" "$data" 2> "$hjem/feil"
     rc=$?
     cat "$hjem/feil" >&2
     [ "$rc" -eq 0 ] || feil "programmet stoppet av seg selv ($rc)"

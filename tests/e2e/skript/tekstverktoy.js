@@ -202,7 +202,9 @@ skriv(svarfelt, svar.utklipp ?? '');
 await vent(() => document.querySelectorAll('.rt-panel .rt-rad').length > 0);
 await pause(300);
 knapp('Med navnene').click();
-await vent(() => document.querySelector('.rt-lest'));
+// The list is read with the keys from the back end, so it is cut off a moment after the
+// answer is shown; on a busy machine that moment can be long.
+await vent(() => document.querySelector('.rt-lest') && !tekst('.rt-lest').includes('Kodeliste fra Nivra'), 20000);
 svar.medKodeliste = tekst('.rt-lest').replace(/\u200b$/, '').replace(/\n+$/, '');
 knapp('Med merkelapper').click();
 skriv(await vent(() => document.querySelector('.rt-felt')), 'Takk. ' + svar.renset + ' Hilsen [Person 9876].');
