@@ -279,6 +279,27 @@ describe('the pool under a memory budget', () => {
     assert.deepEqual(vedKjeden, { laget: 3, endt: 2 }, 'only the chain\'s worker left');
   });
 
+  it('ends the workers that only computed shares before the chain at every length, the chain\'s own after it only from the freeing length', async () => {
+    const tekst = langTekst(TRÅDGRENSE);
+    for (const [frigi, etter] of [[TRÅDGRENSE, 3], [10 * tekst.length, 2]] as const) {
+      const p = tellende();
+      let vedKjeden: { laget: number; endt: number } | undefined;
+      const lag = () => {
+        const t = p.lag();
+        const post = t.postMessage.bind(t);
+        t.postMessage = (m) => {
+          if (!m.blokktekster) vedKjeden = p.tall();
+          post(m);
+        };
+        return t;
+      };
+      settTrådfabrikk(lag, 3, TRÅDGRENSE, { frigi, andel: 60_000 });
+      assert.deepEqual((await finnFunnITråd(tekst, 'd')).map(utenId), finnFunn(tekst, 'd').map(utenId));
+      assert.deepEqual(vedKjeden, { laget: 3, endt: 2 }, `frigi ${frigi}: only the chain's worker left`);
+      assert.deepEqual(p.tall(), { laget: 3, endt: etter }, `frigi ${frigi}`);
+    }
+  });
+
   it('ends the idle workers after a long text, and the next workers\' ids never meet the earlier ones', async () => {
     const p = tellende();
     settTrådfabrikk(p.lag, 3, TRÅDGRENSE, { frigi: TRÅDGRENSE });

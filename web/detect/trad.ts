@@ -68,20 +68,28 @@ type Ventende = { ok: (s: Arbeidersvar) => void; feil: (e: Error) => void; plass
 export const DELEGRENSE = 1_000_000;
 
 /**
- * What one more copy of the engine costs in the web process (measured there: the worker's
- * engine with its word tables, about 150 MB). A long text is shared over as many workers as
- * its own memory allowance (20 bytes a character) pays for, so a larger pool never costs
- * more than the text is allowed; below 7.5 million characters that is one worker.
+ * What one more worker costs in the web process: its engine after its first text with the
+ * heap of the share it detects. Measured there, one more worker's engine was 44-54 MB in the
+ * peak where it outlived its share and 47-49 MB where the shares' phase was the peak (a
+ * million characters over four workers against three), and the JavaScriptCore host gives the
+ * worker's bundle 47-53 MB after its first text. A long text is shared over as many workers
+ * as its own memory allowance (20 bytes a character) pays for, so a larger pool never costs
+ * more than the text is allowed: two from 2.6 million characters, three from 5.2, four from
+ * 7.9. The workers that only computed shares are ended before the chain, so the peak of the
+ * chain and the cleaning after it is that of one worker.
  */
-export const MOTORMINNE = 150 * 1024 * 1024;
+export const MOTORMINNE = 50 * 1024 * 1024;
 const MINNE_PER_TEGN = 20;
 
 /**
  * After a text of this length the idle workers are ended: each keeps the heap that text grew
  * in it, which the cleaning that follows would otherwise have to fit beside. A new worker
- * costs its engine's start, which is small beside detecting such a text.
+ * costs its engine's start (well under a second), which is small beside detecting such a text
+ * (some 6 s a million characters in the web view). Measured in the program, `tekst rens` of
+ * a million characters: the web process peaked at 456-493 MB with the worker kept, 391-398 MB
+ * with it ended, and the cleaning on the page ran faster beside no idle heap.
  */
-export const FRIGIGRENSE = 2_000_000;
+export const FRIGIGRENSE = 1_000_000;
 
 /**
  * The most block text one share carries. A worker's heap grows with the share it detects
@@ -302,8 +310,9 @@ async function overPoolen(
   for (const navn of Object.keys(svar[0]) as (keyof Blokksvar)[]) forhånd[navn] = svar.flatMap((s) => s[navn]);
   const plass = hentPlass();
   if (!plass) throw new Error('ingen tråd');
-  // The other workers' heaps grew with their shares; the chain runs beside them otherwise.
-  if (tekst.length >= frigiFra) frigiLedige(plass);
+  // The other workers' heaps grew with their shares, and the chain and the cleaning after it
+  // would run beside them: a worker that only computed a share is ended, whatever the length.
+  frigiLedige(plass);
   return funnFra(await send(plass, { ...melding(tekst, fileId, blokker, rader, valg), forhånd }));
 }
 

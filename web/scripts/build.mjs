@@ -9,6 +9,7 @@ import { createHash } from 'node:crypto';
 import { cpSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { join, relative, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { somAscii } from './asciikilde.mjs';
 
 const web = fileURLToPath(new URL('..', import.meta.url));
 const arg = process.argv.indexOf('--ut');
@@ -91,6 +92,10 @@ for (const [navn, kilde] of Object.entries(arbeidere)) {
     logLevel: 'warning',
   });
 }
+// Each detection worker holds its script's source for as long as it lives: in ASCII it is
+// held at one byte a character instead of two.
+const lesetraad = join(side, 'assets', 'lesetraad.worker.js');
+if (existsSync(lesetraad)) writeFileSync(lesetraad, somAscii(readFileSync(lesetraad, 'utf8')));
 
 const sidesti = (fil) => '/' + relative(side, resolve(web, fil)).split(sep).join('/');
 let inngang = null;
