@@ -30,6 +30,7 @@ const m = await buntWeb([
   ['{ lesArbeidsbok, xlsTilXlsx }', 'documents/regneark-kjerne.ts'],
   ['{ finnFunn }', 'detect/pipeline.ts'],
   ['{ skrivKopier }', 'writer/kopiskriver.ts'],
+  ['{ skriververden }', 'runs/skriververden.ts'],
   ['{ testbakside }', 'writer/testbakside.ts'],
   ['{ mappelesingAv }', 'writer/testlesing.ts'],
 ], { iWeb: true });
@@ -73,7 +74,7 @@ const dokumenter = listet.map((f, i) => ({ ...f, id: `doc-${i}`, ...lest[i] }));
 const [funn, tFinn] = await tid(async () => dokumenter.flatMap((d) => m.finnFunn(d.text, d.id, d.blocks)));
 const lesing = m.mappelesingAv(kilde, dokumenter, funn);
 const b = await m.testbakside(filer);
-const [res, t] = await tid(() => m.skrivKopier(lesing, { funn, kodeform }));
+const [res, t] = await tid(() => m.skrivKopier(m.skriververden, lesing, { funn, kodeform }));
 const h = createHash('sha256');
 for (const [sti, bytes] of [...b.filer.entries()].filter(([s]) => !(s in filer) && !/\/rapport[^/]*$/u.test(s)).sort(([a], [c]) => (a < c ? -1 : 1))) {
   h.update(sti.slice(sti.lastIndexOf('-klar') + 1));

@@ -80,4 +80,5 @@ awk -v r="$mr" -v s="$ms" -v l="$ml" 'BEGIN {
 }'
 # NIVRA_STEGTID=1: where the last run spent its time, step by step (the program prints it on standard error).
 if [ -n "${NIVRA_STEGTID:-}" ]; then sed -n 's/^Nivra stegtid: /  steg: /p' "$HOME/feil.txt"; fi
-[ "$kode" -eq 0 ] || [ "$kode" -eq 1 ] || { echo "kjøringen feilet:"; head -c 2000 "$HOME/feil.txt"; head -c 2000 "$HOME/svar.json"; }
+# 2: the run ended and held copies back (the corpus has files no reader opens and copies with remnants).
+[ "$kode" -le 2 ] || { echo "kjøringen feilet:"; grep -v '^Nivra stegtid: ' "$HOME/feil.txt" | head -c 2000; head -c 2000 "$HOME/svar.json"; }

@@ -1,6 +1,6 @@
-// Worker entry of the PDF reader: one document per worker. The page ends the worker when the
-// document is read, fails, or runs out of time, so a PDF whose parsing never ends or keeps
-// growing stops with its worker and does not take the page with it.
+// Worker entry of the PDF reader: one document at a time. The page ends the worker when a
+// document fails or runs out of time, so a PDF whose parsing never ends or keeps growing stops
+// with its worker and does not take the page with it; a worker that answered reads the next.
 import { settPdfressurser } from './pdfjs';
 import { lesPdfHer } from './pdfleser';
 

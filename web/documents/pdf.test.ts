@@ -202,8 +202,15 @@ test('a page bomb of a few kilobytes is ended with its worker at the time limit,
   await assert.rejects(tolk(bombe, 3000), { message: PDFTEKST.forLenge(3) });
   assert.ok(performance.now() - t0 < 6000, 'ended at its limit');
   assert.equal(endt, 1);
-  // The same shape, small enough to draw, is read in full by the same worker path.
+  // The same shape, small enough to draw, is read in full by the same worker path, in a fresh
+  // worker; that one answered, so it is kept and reads the next PDF too.
   const liten = await tolk(sidebombe(2, 3), 60_000);
   assert.equal(liten.text.match(/Kari Nordmann/g)?.length, 9);
+  assert.equal(endt, 1);
+  const neste = await tolk(sidebombe(1, 2), 60_000);
+  assert.equal(neste.text.match(/Kari Nordmann/g)?.length, 2);
+  assert.equal(endt, 1);
+  // A bomb after them still ends at its limit, with the kept worker it was given.
+  await assert.rejects(tolk(bombe, 3000), { message: PDFTEKST.forLenge(3) });
   assert.equal(endt, 2);
 });

@@ -5,6 +5,7 @@ import type { Leseresultat } from './leseresultat';
 import { lesPdfTekst, pdfTekstMedBlokker } from './pdftekst';
 import { erMaskinlestPdf } from './pdfinnhold';
 import { ADVARSEL, SKANNET_PDF_UTEN_TEKST } from './tekster';
+import { Arbeiderlager } from './arbeiderlager';
 
 /** How long one PDF may take to read in its worker before the worker is ended. */
 export const PDF_TIDSGRENSE_MS = 120_000;
@@ -24,46 +25,63 @@ interface Arbeider {
 }
 
 /**
- * Reads each PDF in a fresh worker and ends it when done, failed or out of time. A worker
- * that cannot start at all (no worker support) leaves the reading to the page itself.
+ * Reads each PDF in a worker, ended when the read fails or runs out of time; a worker that
+ * answered is kept for the next PDF, since starting one loads pdf.js anew. A worker that cannot
+ * start at all (no worker support) leaves the reading to the page itself.
  */
 export function arbeiderPdfTolker(lagArbeider: () => Arbeider): PdfTolker {
+  const lager = new Arbeiderlager(lagArbeider);
+  // Workers that have said they are ready: a kept one is handed the next PDF at once.
+  const klare = new WeakSet<Arbeider>();
   return (bytes, tidsgrense) =>
     new Promise((ok, feil) => {
       let w: Arbeider;
       try {
-        w = lagArbeider();
+        w = lager.ta().w;
       } catch {
         lesPdfHer(bytes).then(ok, feil);
         return;
       }
       let startet = false;
       let ferdig = false;
-      const slutt = (f: () => void) => {
+      const slutt = (f: () => void, frisk = false) => {
         if (ferdig) return;
         ferdig = true;
         clearTimeout(klokke);
         clearTimeout(oppstart);
-        w.terminate();
+        w.onmessage = null;
+        w.onerror = null;
+        if (frisk) lager.gi(w);
+        else w.terminate();
         f();
       };
-      const klokke = setTimeout(() => slutt(() => feil(new Error(PDFTEKST.forLenge(Math.round(tidsgrense / 1000))))), tidsgrense);
+      const send = () => {
+        startet = true;
+        clearTimeout(oppstart);
+        const kopi = bytes.slice();
+        w.postMessage({ bytes: kopi }, [kopi.buffer]);
+      };
+      const klokke = setTimeout(
+        () => slutt(() => feil(new Error(PDFTEKST.forLenge(Math.round(tidsgrense / 1000))))),
+        tidsgrense,
+      );
       // A worker that never starts (a web view without nested workers) must not cost each PDF its whole limit.
-      const oppstart = setTimeout(() => {
-        if (!startet) slutt(() => lesPdfHer(bytes).then(ok, feil));
-      }, Math.min(10_000, tidsgrense));
+      const oppstart = setTimeout(
+        () => {
+          if (!startet) slutt(() => lesPdfHer(bytes).then(ok, feil));
+        },
+        Math.min(10_000, tidsgrense),
+      );
       w.onmessage = (e) => {
         const d = e.data as { klar?: boolean; ok?: Leseresultat; feil?: unknown; targetName?: unknown } | null;
         // Where a worker cannot start a worker of its own, pdf.js runs its parser inside ours, and
         // that parser announces itself on the worker's own port; its messages are not answers.
         if (d && typeof d === 'object' && 'targetName' in d) return;
         if (d?.klar) {
-          startet = true;
-          clearTimeout(oppstart);
-          const kopi = bytes.slice();
-          w.postMessage({ bytes: kopi }, [kopi.buffer]);
+          klare.add(w);
+          if (!startet) send();
         } else if (d && typeof d.feil === 'string') slutt(() => feil(new Error(d.feil as string)));
-        else if (d?.ok && typeof d.ok.text === 'string') slutt(() => ok(d.ok!));
+        else if (d?.ok && typeof d.ok.text === 'string') slutt(() => ok(d.ok!), true);
         else slutt(() => feil(new Error(PDFTEKST.stoppet('ugyldig svar fra leseren'))));
       };
       w.onerror = (e) => {
@@ -71,6 +89,7 @@ export function arbeiderPdfTolker(lagArbeider: () => Arbeider): PdfTolker {
         if (!startet) slutt(() => lesPdfHer(bytes).then(ok, feil));
         else slutt(() => feil(new Error(PDFTEKST.stoppet(e?.message ?? 'ukjent feil'))));
       };
+      if (klare.has(w)) send();
     });
 }
 

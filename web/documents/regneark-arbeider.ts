@@ -1,4 +1,5 @@
-// Worker entry of the spreadsheet reader: one workbook per worker, then the worker is ended.
+// Worker entry of the spreadsheet reader: one workbook at a time; the page ends the worker when a
+// read fails or runs out of time, and keeps it for the next workbook when it answered.
 import { lesArbeidsbok, xlsTilXlsx } from './regneark-kjerne';
 
 type Oppdrag = { slag: 'les' | 'xls'; bytes: Uint8Array };

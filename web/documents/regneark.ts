@@ -1,10 +1,11 @@
 // Spreadsheet reader (xlsx family, and legacy xls after conversion). SheetJS runs in a worker
-// made for the one workbook and ended afterwards, under a time limit; what comes back is
+// under a time limit, kept for the next workbook only when it answered; what comes back is
 // checked and copied into fresh objects before anything else sees it.
 import type { Leseresultat, Tekstblokk } from './leseresultat';
 import type { Arbeidsboksvar } from './regneark-kjerne';
 import { erZip, pakkeFor } from './pakke';
 import { Lesegrunn } from './lesegrunn';
+import { Arbeiderlager } from './arbeiderlager';
 
 export { tallkandidater, eksterneTallkandidater, isoDatoKandidater, erDatoformat, datoTekst, tallformatMedNummer, tallformater, formatkodeFor } from './tall';
 export { formelliteraler, arkreferanser, byttFormel } from './formel';
@@ -22,27 +23,37 @@ interface Arbeider {
   terminate(): void;
 }
 
-/** Runs each task in a fresh worker and ends it when done, failed or out of time. */
+/**
+ * Runs each task in a worker under its time limit. A worker that answered is kept for the next
+ * task (starting one loads SheetJS anew); one that fails or runs out of time is ended.
+ */
 export function arbeiderTolker(lagArbeider: () => Arbeider): Tolker {
+  const lager = new Arbeiderlager(lagArbeider);
   return (oppdrag, tidsgrense) =>
     new Promise((ok, feil) => {
-      const w = lagArbeider();
+      const { w } = lager.ta();
       let ferdig = false;
-      const slutt = (f: () => void) => {
+      const slutt = (f: () => void, frisk = false) => {
         if (ferdig) return;
         ferdig = true;
         clearTimeout(klokke);
-        w.terminate();
+        w.onmessage = null;
+        w.onerror = null;
+        if (frisk) lager.gi(w);
+        else w.terminate();
         f();
       };
       const klokke = setTimeout(
-        () => slutt(() => feil(new Error(`regnearket tok for lang tid å lese (over ${Math.round(tidsgrense / 1000)} sekunder)`))),
+        () =>
+          slutt(() =>
+            feil(new Error(`regnearket tok for lang tid å lese (over ${Math.round(tidsgrense / 1000)} sekunder)`)),
+          ),
         tidsgrense,
       );
       w.onmessage = (e) => {
         const d = e.data as { ok?: unknown; feil?: unknown } | null;
         if (d && typeof d.feil === 'string') slutt(() => feil(new Error(d.feil as string)));
-        else slutt(() => ok(d?.ok));
+        else slutt(() => ok(d?.ok), d !== null && typeof d === 'object' && 'ok' in d);
       };
       w.onerror = (e) => slutt(() => feil(new Error(`regnearket lot seg ikke lese (${e?.message ?? 'ukjent feil'})`)));
       const kopi = oppdrag.bytes.slice();

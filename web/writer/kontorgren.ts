@@ -7,7 +7,7 @@ import type { Kodetildeling } from '../keys/koder';
 import type { Erstatningsliste } from './erstatningsliste';
 import { finnForekomster } from './forekomster';
 import { PPTX_TEXT_PARTS, pptxDelRekkefølge, wordDelrekkefølge } from '../documents';
-import { Kontordeler, pakketype, rensKontor } from './kontorpakke';
+import { Kontordeler, pakketype, rensKontordeler, type Kontorvalg } from './kontorpakke';
 import { gjenopprettBeholdte, leggTilKodeliste, settNokkelEgenskap } from './kontorinnhold';
 import type { Kontorfinner } from './kontorxml';
 import { BEHOLD, beholdSomRettelser, beholdtMarkør, lappOversetter, type Lapprettelse } from './lapper';
@@ -48,7 +48,13 @@ const PRØVE = /^\uE000(.*)\uE001$/su;
  * the code list placed inside the document and the key named in its properties.
  */
 export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
-  const delnavn = [...(await Kontordeler.les(o.kilde)).deler.keys()];
+  // The source is unpacked once: every pass below scrubs its own set of the same parts, and the
+  // scrubbed parts go on to the code list and the key without being packed and unpacked between.
+  const lest = { brukt: 0 };
+  const kilde = await Kontordeler.les(o.kilde, lest);
+  const rens = (finn: Kontorfinner, notater: string[], valg: Omit<Kontorvalg, 'budsjett'>): Promise<Kontordeler> =>
+    rensKontordeler(kilde.kopi(), finn, notater, { ...valg, budsjett: { brukt: lest.brukt } });
+  const delnavn = [...kilde.deler.keys()];
   const type = pakketype(delnavn);
   // A stand-in map that names the entity of every place, so each place can be judged (kept or
   // replaced) before it gets the text the copy shows.
@@ -64,7 +70,7 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
   const ordnet =
     lappOversetter(rettelser, o.fileId) &&
     rettelser.some((r) => r.nr > 0 && (r.fileId === undefined || r.fileId === o.fileId))
-      ? await iLeserekkefølge(o, prøve, plass, rettelser)
+      ? await iLeserekkefølge(o, prøve, plass, rettelser, rens)
       : null;
 
   // A package repeats its texts (attribute values, style names, the same run in every reading of
@@ -135,7 +141,7 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
         ? (etikett: string, verdi: string) =>
             o.resolver!.kodeForVerdi(etikett === 'Company' ? 'virksomhet' : 'person', verdi)
         : undefined;
-    const renset = await rensKontor(o.kilde, finn, notater, {
+    const renset = await rens(finn, notater, {
       ...(personfelt ? { personfelt } : {}),
       vedDel: (n) => void (del = n),
     });
@@ -143,7 +149,7 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
   };
   const r = o.resolver ? await o.resolver.kjør(pass) : await pass();
 
-  const p = await Kontordeler.les(r.renset);
+  const p = r.renset.sortert();
   gjenopprettBeholdte(p, r.beholdte);
   if (r.rader.length)
     leggTilKodeliste(p, type, {
@@ -194,6 +200,7 @@ async function iLeserekkefølge(
   prøve: Tokenkart,
   plass: (del: string) => number | null,
   rettelser: readonly Lapprettelse[],
+  rens: (finn: Kontorfinner, notater: string[], valg: Omit<Kontorvalg, 'budsjett'>) => Promise<Kontordeler>,
 ): Promise<Map<string, string>> {
   const steder: { nøkkel: string; egen: string; rang: number | null; i: number }[] = [];
   let del = '';
@@ -211,7 +218,7 @@ async function iLeserekkefølge(
     }
     return ut;
   };
-  await rensKontor(o.kilde, finn, [], { vedDel: (n) => void (del = n) });
+  await rens(finn, [], { vedDel: (n) => void (del = n) });
   const oversett = lappOversetter(rettelser, o.fileId)!;
   const ut = new Map<string, string>();
   const talte = steder.filter((s) => s.rang !== null).sort((a, b) => a.rang! - b.rang! || a.i - b.i);

@@ -30,13 +30,15 @@ export async function skrivMedier(
   endre: (m: Medie) => Promise<Uint8Array | null | undefined>,
 ): Promise<Uint8Array> {
   const medier = await mediefiler(bytes);
-  const zip = await JSZip.loadAsync(bytes, { checkCRC32: false });
+  // Opened for writing only once a picture changes: most packages have none to paint.
+  let zip: JSZip | null = null;
   let endret = false;
   let nyPng = false;
   for (const m of medier) {
     const ny = await endre(m);
     if (!ny) continue;
     endret = true;
+    zip ??= await JSZip.loadAsync(bytes, { checkCRC32: false });
     if (m.nyttNavn && m.nyttNavn !== m.navn) {
       const mål = ledigNavn(zip, m.nyttNavn);
       zip.remove(m.navn);
@@ -55,7 +57,7 @@ export async function skrivMedier(
       }
     } else zip.file(m.navn, ny);
   }
-  if (!endret) return bytes;
+  if (!endret || !zip) return bytes;
   if (nyPng && zip.files['[Content_Types].xml']) {
     const typer = await zip.files['[Content_Types].xml'].async('string');
     if (!/<Default\b[^>]*Extension\s*=\s*["']png["']/iu.test(typer) && typer.includes('</Types>')) {

@@ -254,6 +254,18 @@ export class Kontordeler {
     }
     return k;
   }
+  /** Another set of the same parts, to be changed without touching these (the bytes are shared, never changed in place). */
+  kopi(): Kontordeler {
+    const k = new Kontordeler();
+    for (const [n, d] of this.deler) k.deler.set(n, d);
+    return k;
+  }
+  /** The parts in name order, as reading the packed package back gives them. */
+  sortert(): Kontordeler {
+    const k = new Kontordeler();
+    for (const n of [...this.deler.keys()].sort()) k.deler.set(n, this.deler.get(n)!);
+    return k;
+  }
   tekst(n: string): string | undefined {
     const d = this.deler.get(n);
     return d && xmlTekst(d);
@@ -367,9 +379,24 @@ export async function rensKontor(
   notater: string[],
   valg: Kontorvalg = {},
 ): Promise<Uint8Array> {
-  const dybde = valg.dybde ?? 0;
   const budsjett = valg.budsjett ?? { brukt: 0 };
   const p = await Kontordeler.les(bytes, budsjett);
+  return (await rensKontordeler(p, finn, notater, { ...valg, budsjett })).bytes();
+}
+
+/**
+ * The same scrub over the parts of a package already unpacked (they are changed in place and
+ * handed back), for a writer that goes on with the parts instead of packing and unpacking them.
+ * `valg.budsjett` holds what unpacking these parts counted already.
+ */
+export async function rensKontordeler(
+  p: Kontordeler,
+  finn: Kontorfinner,
+  notater: string[],
+  valg: Kontorvalg = {},
+): Promise<Kontordeler> {
+  const dybde = valg.dybde ?? 0;
+  const budsjett = valg.budsjett ?? { brukt: 0 };
   const type = pakketype([...p.deler.keys()]);
   const merk = (del: string, t: string) => notater.push(`${del}: ${t}`);
   const tall = { vektor: 0, metadata: 0, ukjenteBilder: 0, tømte: 0 };
@@ -603,5 +630,5 @@ export async function rensKontor(
   if (tall.metadata) notater.push(KONTORTEKST.metadata(tall.metadata));
   if (tall.ukjenteBilder) notater.push(KONTORTEKST.ukjenteBilder(tall.ukjenteBilder));
   if (tall.tømte) notater.push(KONTORTEKST.tømte(tall.tømte));
-  return p.bytes();
+  return p;
 }

@@ -437,7 +437,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     notat(SKRIVETEKST.kontrollerer(fil.relative));
     const tKontroll = nå();
     const r = await kontrollerKopi(bytes, navn, finnerFor(fil.id), tillatt.size ? { ...kroker, tillatt } : kroker);
-    tid?.('skriving: kontrollen av kopien', nå() - tKontroll);
+    tid?.(`skriving: kontrollen av kopien (${grenFor(fil)})`, nå() - tKontroll);
     const renNavn = relRen.get(fil.id)!;
     const ulest = new Set(r.ulest);
     for (const m of r.merknader) (ulest.has(m) ? L.uleste : L.merknader).push(`${renNavn}: ${m}`);
@@ -677,7 +677,9 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   };
   /** The copy read back by recognition: what the machine reads in it is searched like any text. */
   const lesBilde = async (b: Uint8Array): Promise<Ocrsvar | null> => {
+    const t0 = nå();
     const a = await verden.analyserBilde(tilBase64(b));
+    tid?.('skriving: kontrollen, bilder lest av maskinen', nå() - t0);
     return erBildeanalyse(a) ? ocrsvar(a) : null;
   };
   // Black boxes say which provision they rest on; the token's category picks it.
@@ -691,9 +693,13 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   const pdfkontroll: Kontrollkroker = {
     ocr: lesBilde,
     pdf: async (d) => {
+      const t0 = nå();
       const deler = await pdfdeler(d);
+      tid?.('skriving: kontrollen, pdf-ens deler', nå() - t0);
       if (!deler) return null;
+      const t1 = nå();
       const r = await lesPdf(d);
+      tid?.('skriving: kontrollen, pdf-ens tekstlag lest', nå() - t1);
       return { tekster: [r.warning ? '' : r.text, ...deler.vedlegg], bilder: deler.bilder };
     },
   };

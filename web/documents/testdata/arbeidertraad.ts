@@ -27,6 +27,8 @@ async function nodeArbeidere(navn: string, kode: string, ended?: () => void): Pr
   });
   return () => {
     const w = new Worker(ut);
+    // The reader keeps a worker that answered for the next document; a kept one must not hold the test's process.
+    w.unref();
     const a: Nodearbeider = {
       onmessage: null,
       onerror: null,
