@@ -12,7 +12,7 @@
 # Each run of `rens` has an engine start of its own beside it (measured just before it), so the
 # run's fixed part and the engine start are compared at the same load: the fixed part is the
 # smallest folder's run less its documents' own cost (the slope between the two smallest sizes;
-# with one size, nothing), beside the engine starts of the same minutes, and their ratio.
+# with one size of at most 10 documents, nothing), beside the engine starts of the same minutes, and their ratio.
 # With NIVRA_STEGTID the last run of each size also prints its timeline from the process's
 # start (the page's start, its marks, the answer, the process's end) beside an engine start's.
 set -uo pipefail
@@ -115,6 +115,10 @@ if [ "${#fast_ms[@]}" -gt 1 ]; then
   IFS=: read -r n2 t2 <<< "${fast_ms[1]}"
   [ "$n2" -ne "$n1" ] && per=$(awk -v a="$t1" -v b="$t2" -v x="$n1" -v y="$n2" 'BEGIN {p = (b - a) / (y - x); print (p > 0 ? p : 0)}')
 fi
-fast=$(awk -v t="$t1" -v n="$n1" -v p="$per" 'BEGIN {printf "%d", t - n * p}')
 vs=$(printf '%s\n' "${fast_start[@]}" | median)
+if [ "${#fast_ms[@]}" -lt 2 ] && [ "$n1" -gt 10 ]; then
+  echo "kjøringens faste del: gi to mappestørrelser (f.eks. 1,10) eller en liten mappe; motorstarten ved siden av: ${vs} ms"
+  exit 0
+fi
+fast=$(awk -v t="$t1" -v n="$n1" -v p="$per" 'BEGIN {printf "%d", t - n * p}')
 echo "kjøringens faste del: ${fast} ms (rens av $n1 dokument(er), ${t1} ms, less ${per} ms per dokument); motorstarten ved siden av: ${vs} ms; forhold $(awk -v a="$fast" -v b="$vs" 'BEGIN {printf "%.2f", a / b}') (mål ≤ 1.2); last $(cut -d' ' -f1 /proc/loadavg)"
