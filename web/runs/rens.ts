@@ -352,7 +352,8 @@ async function rensKjøring(
   const tLes = performance.now();
   const lesing = await lesMedFremdrift({ sti: kilde.sti, som: kilde.som, filer: kilde.filer }, buffer, ur);
   ur?.legg('kjøring: lesingen i alt', performance.now() - tLes);
-  // Nothing is stored in the project and nothing is written before the key is there.
+  // Only the scan buffer's readings (which «skann» stores without any key) are kept before the
+  // key is there: the project's record, the copies and the audit line wait for it.
   const tNøkkel = performance.now();
   await nøkkelKlar();
   ur?.legg('kjøring: venter på nøkkelringen etter lesingen', performance.now() - tNøkkel);
