@@ -9,6 +9,12 @@
 # NIVRA_PROGRAM=path measures another build; NIVRA_AVSNITT=n gives each file n more paragraphs;
 # NIVRA_STEGTID=1 prints where the last run of each size spent its time, step by step;
 # NIVRA_KODEFORM=lapp writes labels instead of short codes, whose digest does not depend on the key.
+# Each run of `rens` has an engine start of its own beside it (measured just before it), so the
+# run's fixed part and the engine start are compared at the same load: the fixed part is the
+# smallest folder's run less its documents' own cost (the slope between the two smallest sizes;
+# with one size of at most 10 documents, nothing), beside the engine starts of the same minutes, and their ratio.
+# With NIVRA_STEGTID the last run of each size also prints its timeline from the process's
+# start (the page's start, its marks, the answer, the process's end) beside an engine start's.
 set -uo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 antall="${1:-500}" n="${2:-3}"
@@ -33,7 +39,21 @@ echo "mål: kostnaden per dokument den samme i alle mappestørrelser, høyst 1/1
 # Letters with a name, a date and a telephone number, some with none: what a case folder holds.
 fornavn=(Kari Ola Ingrid Per Anne Lars Nora Jonas Sara Emil)
 etternavn=(Nordmann Hansen Johansen Olsen Larsen Berg Haugen Bakken Dahl Lie)
+# One timed run with the page's timeline: each mark ("veggur" ms since 1970) from the exec.
+tidslinje() {
+  local t0 t1 navn
+  navn=$1; shift
+  t0=$(date +%s%3N)
+  NIVRA_STEGTID=1 "$@" >/dev/null 2>"$HOME/linje.txt"
+  t1=$(date +%s%3N)
+  echo "  tidslinje ($navn), ms fra prosessens start:"
+  sed -n 's/^Nivra stegtid: tidslinje: \(.*\): [0-9.]* ms (veggur \([0-9]*\))$/\2 \1/p' "$HOME/linje.txt" |
+    awk -v t0="$t0" '{ v = $1; $1 = ""; printf "    %6d%s\n", v - t0, $0 }'
+  printf '    %6d prosessen er ute\n' $((t1 - t0))
+}
+
 IFS=',' read -r -a storrelser <<< "$antall"
+fast_ms=() fast_start=()
 for antall in "${storrelser[@]}"; do
   rm -rf Saker && mkdir -p Saker
   for i in $(seq 1 "$antall"); do
@@ -52,8 +72,9 @@ for antall in "${storrelser[@]}"; do
   done
   echo "mappe: $antall filer, $(du -sb Saker | cut -f1) byte"
   read -r mc _ < <(tid sh -c 'cat Saker/* > /dev/null')
-  rens=(); minne=(); webminne=(); kode=0
+  rens=(); minne=(); webminne=(); kode=0; ved=()
   for r in $(seq "$n"); do
+    read -r gms _ < <(tid "$nivra" grupper); ved+=("$gms")
     # Every run without a project, so each one reads the whole folder anew.
     t0=$(date +%s%N)
     maal_start rens
@@ -73,8 +94,31 @@ for antall in "${storrelser[@]}"; do
   mr=$(printf '%s\n' "${rens[@]}" | median)
   mm=$(printf '%s\n' "${minne[@]}" | median)
   mw=$(printf '%s\n' "${webminne[@]}" | median)
+  mg=$(printf '%s\n' "${ved[@]}" | median)
+  fast_ms+=("$antall:$mr") fast_start+=("$mg")
   echo "nivra rens av $antall tekstdokumenter: median ${mr} ms (siste kode $kode); cat av de samme filene ${mc} ms; toppminne $((mm / 1024)) MB (nivra), $((mw / 1024)) MB (nettprosessen); kopiene ($kopier filer) $sum"
   echo "  arbeid utover motorstarten: $((mr - ms)) ms, $(awk -v a="$mr" -v b="$ms" -v n="$antall" 'BEGIN {printf "%.1f", (a - b) / n}') ms per dokument"
   # NIVRA_STEGTID=1: the steps' times inside the last run (the program prints them on standard error).
-  if [ -n "${NIVRA_STEGTID:-}" ]; then sed -n 's/^Nivra stegtid: /  steg: /p' "$HOME/feil.txt"; fi
+  if [ -n "${NIVRA_STEGTID:-}" ]; then
+    grep -v '^Nivra stegtid: tidslinje: ' "$HOME/feil.txt" | sed -n 's/^Nivra stegtid: /  steg: /p'
+    tidslinje "nivra grupper" "$nivra" grupper
+    tidslinje "nivra rens av $antall" "$nivra" rens Saker --uten-prosjekt --godta-vilkar --kodeform "${NIVRA_KODEFORM:-kort}" --ut "$HOME" --stille
+    rm -rf "$HOME"/Saker-klar*
+  fi
 done
+
+# The run's fixed part: the smallest folder's run less its documents' cost, beside the engine
+# starts measured between the runs, and their ratio (aim: at most 1.2).
+IFS=: read -r n1 t1 <<< "${fast_ms[0]}"
+per=0
+if [ "${#fast_ms[@]}" -gt 1 ]; then
+  IFS=: read -r n2 t2 <<< "${fast_ms[1]}"
+  [ "$n2" -ne "$n1" ] && per=$(awk -v a="$t1" -v b="$t2" -v x="$n1" -v y="$n2" 'BEGIN {p = (b - a) / (y - x); print (p > 0 ? p : 0)}')
+fi
+vs=$(printf '%s\n' "${fast_start[@]}" | median)
+if [ "${#fast_ms[@]}" -lt 2 ] && [ "$n1" -gt 10 ]; then
+  echo "kjøringens faste del: gi to mappestørrelser (f.eks. 1,10) eller en liten mappe; motorstarten ved siden av: ${vs} ms"
+  exit 0
+fi
+fast=$(awk -v t="$t1" -v n="$n1" -v p="$per" 'BEGIN {printf "%d", t - n * p}')
+echo "kjøringens faste del: ${fast} ms (rens av $n1 dokument(er), ${t1} ms, less ${per} ms per dokument); motorstarten ved siden av: ${vs} ms; forhold $(awk -v a="$fast" -v b="$vs" 'BEGIN {printf "%.2f", a / b}') (mål ≤ 1.2); last $(cut -d' ' -f1 /proc/loadavg)"

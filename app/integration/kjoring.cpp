@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/filer.h"
+#include "core/stegtid.h"
 #include "integration/finder.h"
 #include "integration/kommandolinje.h"
 #include "integration/tekster.h"
@@ -184,6 +185,7 @@ int levert_kode(int kode, bool levert) {
 }
 
 void ferdig(int k, std::string_view svar) {
+  merk_tid("prosessen: svaret kom fra siden");
   k = levert_kode(k, skriv_svar(svar));
   varsle_svar(svar);
   rydd_ved_siden();
@@ -191,6 +193,7 @@ void ferdig(int k, std::string_view svar) {
     rydd();
   else
     projects::prosjekt::slipp_alle();
+  merk_tid("prosessen: ryddet, avslutter");
   slutt(k);
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 
+#include "core/stegtid.h"
 #include "platform/vindusintern.h"
 
 namespace nivra::plattform {
@@ -398,6 +399,7 @@ void lever_apnet(GFile** filer, gint n) {
 
 void start_vindu() {
   T->startet = true;
+  merk_tid("prosessen: vinduet lages");
   Vindu* hoved = lag_vindu(T->valg.hovedvindu);
   if (T->valg.oppsett) T->valg.oppsett();
   if (!T->valg.hovedvindu.skjult) gtk_widget_show(hoved->vindu);
@@ -832,6 +834,7 @@ int kjor_skrivebord(Skrivebordsvalg valg) {
   }
   char navn[] = "nivra";
   char* argv[] = {navn, nullptr};
+  merk_tid("prosessen: GTK og nettmotoren satt opp");
   int status = g_application_run(G_APPLICATION(T->app), 1, argv);
   return status != 0 ? status : T->kode;
 }

@@ -17,6 +17,7 @@
 
 #include "core/filer.h"
 #include "core/kommando.h"
+#include "core/stegtid.h"
 #include "files/fillenker.h"
 #if __has_include("copies/kommandoer.h")
 #include "copies/kommandoer.h"
@@ -261,6 +262,7 @@ void registrer_testkommandoer(Kommandotabell& t) {
 }  // namespace
 
 int kjor_program(int argc, char** argv) {
+  merk_tid("prosessen: programmet begynner");
   // Everything this process and its web processes create is private to the user unless a
   // writer sets another mode explicitly (the data folder, the web storage, temporary files).
   ::umask(077);
@@ -398,7 +400,9 @@ int kjor_program(int argc, char** argv) {
   valg.oppsett = [skjult]() {
     // Before the menu button, so the button stays above the cover.
     if (!skjult) plattform::vis_startdeksel("main");
+    merk_tid("prosessen: oppsettet begynner");
     kjor_oppsett(skjult, &skall);
+    merk_tid("prosessen: oppsettet ferdig, siden lastes");
   };
   valg.vindushendelse = hendelser::vindushendelse;
   valg.slutt = hendelser::slutt;

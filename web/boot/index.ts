@@ -3,7 +3,10 @@
 import { createElement, StrictMode, type ComponentType } from 'react';
 import { createRoot } from 'react-dom/client';
 import { gammelApp, installerSide, oppstart, visOppstartsfeil, type Tjenester } from './oppstart';
+import { merk } from './side';
 import Tomrot from './tomrot';
+
+merk('siden: startskriptet kjører');
 
 type Modul = Record<string, unknown> & { fraværende?: true; default?: unknown };
 const finnes = (m: Modul) => m.fraværende !== true;

@@ -4,7 +4,7 @@ import type { ComponentType } from 'react';
 import { harBakside, installerMottak, kall } from './bro';
 import { spillIntro } from './intro';
 import { diskret, settDiskret, settOppInnstillinger } from './lagret';
-import { installerDraomrader, installerTaster, installerTopp, sikreWithResolvers } from './side';
+import { installerDraomrader, installerTaster, installerTopp, merk, sikreWithResolvers } from './side';
 import { installerStilbruker } from './stil';
 
 /**
@@ -121,6 +121,7 @@ export async function oppstart(vindu: Window, dok: Document, t: Tjenester): Prom
   if (harBakside() && t.hentJobb) {
     const jobb = await t.hentJobb();
     if (jobb !== null && jobb !== undefined) {
+      merk('siden: jobben hentet');
       // No screen comes in a job's window: its empty mount point is no waiting cover.
       dok.getElementById('root')?.classList.add('stille');
       await t.kjørJobb?.(jobb);

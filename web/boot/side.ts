@@ -139,3 +139,17 @@ export function sikreWithResolvers(): void {
     return { promise, resolve, reject };
   };
 }
+
+// The page's own timeline: a mark for each step of the start road, read by a run that was
+// asked for its step times. Times are from the page's start (performance.now()).
+const merkeliste: [string, number][] = [];
+
+/** Marks that the page has come to a step of its start (or of a run). */
+export function merk(steg: string): void {
+  merkeliste.push([steg, performance.now()]);
+}
+
+/** The marks so far, in order, and the page's start on the wall clock (ms since 1970). */
+export function merker(): { opphav: number; merker: readonly (readonly [string, number])[] } {
+  return { opphav: performance.timeOrigin, merker: merkeliste };
+}

@@ -15,10 +15,12 @@
 interface Plan {
   /** X alone, sticky: a match at position 0. */
   vedStart: RegExp;
-  /** [^C]X searching from a position. */
-  søk: RegExp;
-  /** [^C]X sticky: the character before lastIndex, then X from lastIndex. */
-  festet: RegExp;
+  /**
+   * From a position: [^C]X searching when the pattern is not sticky, else [^C]X sticky (the
+   * character before lastIndex, then X from lastIndex). Only the one the flags use is made:
+   * each costs a parse of the whole pattern, and an engine makes some hundred on its first text.
+   */
+  fraPosisjon: RegExp;
   unicode: boolean;
   global: boolean;
   sticky: boolean;
@@ -120,8 +122,7 @@ function lagPlan(kilde: string, flagg: string): Plan | null {
     try {
       plan = {
         vedStart: new RegExp(deler.rest, felles + 'y'),
-        søk: new RegExp(deler.motsatt + deler.rest, felles + 'g'),
-        festet: new RegExp(deler.motsatt + deler.rest, felles + 'y'),
+        fraPosisjon: new RegExp(deler.motsatt + deler.rest, felles + (flagg.includes('y') ? 'y' : 'g')),
         unicode: flagg.includes('u'),
         global: flagg.includes('g'),
         sticky: flagg.includes('y'),
@@ -174,7 +175,7 @@ export class RasktMønster extends RegExp {
       if (plan.unicode && erHøy(før) && erLav(s.charCodeAt(start))) return super.exec(s);
       fra = plan.unicode && erLav(før) && start >= 2 && erHøy(s.charCodeAt(start - 2)) ? start - 2 : start - 1;
     }
-    const re = plan.sticky ? plan.festet : plan.søk;
+    const re = plan.fraPosisjon;
     re.lastIndex = fra;
     const m = re.exec(s);
     if (m === null) {

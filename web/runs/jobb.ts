@@ -2,12 +2,14 @@
 // policy, runs the verb with the desktop application's own code, wraps the answer and ends
 // the process through the back end. Nothing is shown on any screen.
 import { kall } from '../boot/bro';
+import { merk } from '../boot/side';
 import { gruppetabell } from '../detect';
 import { lastRetningslinjer, låsteGrupper, standardGrupper } from '../organisation/retningslinjer';
 import { prosjektIdFor, prosjektlager, type Som } from '../projects/prosjektlager';
 import { skrivRevisjon } from '../organisation/revisjon';
 import { egneForTekst, lesForRens, lesTekstrensbok, rensTekst, skrivTekstrensbok, tekstrensGrupper, tilbakeførTekst } from '../writer';
 import { installerBildeklokke } from './bildeklokke';
+import { skrivTidslinje } from './stegtid';
 import { skriververden } from './skriververden';
 import { rensKilde, svarFra } from './rens';
 import { tilbakeJobb } from './tilbake';
@@ -22,11 +24,13 @@ export type { Jobb };
 
 /** Runs the job and ends the process; in the application it never returns. */
 export async function kjørJobb(jobb: Jobb): Promise<void> {
+  merk('kjøring: jobbens skript lastet');
   installerBildeklokke();
   const start = Date.now();
   let svar: Svar;
   try {
     await lastRetningslinjer();
+    merk('kjøring: retningslinjene lest');
     try {
       svar = jobb.kommando === 'vakt' ? await vaktløkke(jobb) : await utførJobb(jobb, 'kommandolinjen');
     } catch (e) {
@@ -37,6 +41,8 @@ export async function kjørJobb(jobb: Jobb): Promise<void> {
     svar = feilsvar(new Jobbfeil(`Virksomhetens retningslinjer for Nivra kan ikke brukes: ${m}`, KODE.retningslinjer));
   }
   const kode = typeof svar.kode === 'number' ? svar.kode : 0;
+  merk('kjøring: svaret sendes');
+  await skrivTidslinje();
   try {
     await kall('integrasjon_ferdig', { kode, svar: JSON.stringify(svarKonvolutt(svar, jobb.kommando, start)) });
   } catch (e) {

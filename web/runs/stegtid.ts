@@ -2,6 +2,7 @@
 // printed on standard error at the run's end. Only when the program was started with
 // NIVRA_STEGTID set; a line names a step and its count, never a file or what it holds.
 import { kall } from '../boot/bro';
+import { merker } from '../boot/side';
 
 export class Stegur {
   private readonly sum = new Map<string, { ms: number; n: number }>();
@@ -47,8 +48,37 @@ export class Stegur {
   }
 }
 
+// Whether the program was asked for step times: asked of the back end once a page.
+let bedt: Promise<boolean> | null = null;
+const stegtidBedt = (): Promise<boolean> =>
+  (bedt ??= kall('integrasjon_stegtid', {}).then(
+    (på) => på === true,
+    () => false,
+  ));
+
 /** A step clock for this run when the program was asked for one, else null. */
 export async function stegurForKjøring(): Promise<Stegur | null> {
-  const på = await kall('integrasjon_stegtid', {}).catch(() => false);
-  return på === true ? new Stegur() : null;
+  return (await stegtidBedt()) ? new Stegur() : null;
+}
+
+/**
+ * The page's timeline of this job, when the program was asked for step times: one line a
+ * mark, its time from the page's start and on the wall clock (ms since 1970), so a bench can
+ * place the page's steps between the process's start and its end.
+ */
+export async function skrivTidslinje(): Promise<void> {
+  if (!(await stegtidBedt())) return;
+  const { opphav, merker: egne } = merker();
+  // The browser's own marks of the page's load: when the page was asked for, when its HTML came.
+  const nett: (readonly [string, number])[] = [];
+  const side = performance.getEntriesByType?.('navigation')[0] as PerformanceNavigationTiming | undefined;
+  if (side) {
+    nett.push(['siden: henting begynner', side.fetchStart], ['siden: html mottatt', side.responseEnd]);
+    nett.push(['siden: html lest', side.domInteractive], ['siden: DOMContentLoaded', side.domContentLoadedEventEnd]);
+  }
+  const liste = [...egne, ...nett].sort((a, b) => a[1] - b[1]);
+  for (const [steg, ms] of liste) {
+    const linje = `tidslinje: ${steg}: ${ms.toFixed(1)} ms (veggur ${Math.round(opphav + ms)})`;
+    await kall('integrasjon_stegtid', { linje: `Nivra stegtid: ${linje}` }).catch(() => undefined);
+  }
 }
