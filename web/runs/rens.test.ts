@@ -278,30 +278,3 @@ test('navn på filer og mapper renses som innholdet: kopiene, rapportene og merk
   const alt = kopier.join('\n') + kopier.map((k) => b.tekst(k)).join('\n');
   for (const verdi of ['Kari', 'Nordmann', 'Ola', '15058512181']) assert.ok(!alt.includes(verdi), verdi);
 });
-
-test('nøkkelringen spørres mens mappen leses, ingenting skrives før nøkkelen er der, og feilen dens kommer først', async () => {
-  const b = await bakside(SAKER);
-  const id = b.ekstra.kodenokkel_id;
-  let svarNøkkel!: () => void;
-  const holdt = new Promise<void>((r) => (svarNøkkel = r));
-  b.ekstra.kodenokkel_id = async (a) => (await holdt, id(a));
-  const kjøring = rensKilde(jobb({ kodeform: 'lapp', utenProsjekt: true }), 'kommandolinjen');
-  for (let i = 0; i < 200 && !b.logg.includes('Nivra: lest 2 av 2'); i++) await new Promise((r) => setTimeout(r, 5));
-  assert.ok(b.logg.includes('Nivra: lest 2 av 2'), `the folder is read while the keyring answers: ${b.logg.join(' | ')}`);
-  assert.ok(![...b.disk.keys()].some((k) => k.startsWith('/hjem/Saker-klar')), 'nothing is written before the key');
-  svarNøkkel();
-  const svar = await kjøring;
-  assert.equal(svar.kode, 0, JSON.stringify(svar));
-  assert.ok(!b.tekst('/hjem/Saker-klar/brev.txt').includes('Kari Nordmann'));
-
-  // A keyring that fails wins over what the run met meanwhile: a missing folder, a busy project.
-  b.ekstra.kodenokkel_id = async () => {
-    await new Promise((r) => setTimeout(r, 20));
-    throw new Error('Nøkkelringen er låst.');
-  };
-  for (const kilde of ['/hjem/Borte', '/hjem/Saker']) {
-    glemPseudonymnøkkel();
-    await assert.rejects(rensKilde(jobb({ kilde }), 'kommandolinjen'), { message: 'Nøkkelringen er låst.' });
-  }
-  assert.equal(b.låser.size, 0, 'the lock is released');
-});

@@ -246,16 +246,13 @@ async function lesMedFremdrift(
   utvalg: { sti: string; som: Som; filer: ListedFile[] }, buffer: Mappebuffer | undefined, ur: Stegur | null,
 ): Promise<Mappelesing> {
   const n = utvalg.filer.length;
-  // The files this run's page was reading when it died: the page was loaded again and the
-  // run starts over, so each such file is listed and not read a second time. Asked together
-  // with the first progress line: one wait for both.
-  const [, stoppet] = await Promise.all([
-    meldFremdrift(`leser ${n} ${n === 1 ? 'fil' : 'filer'}${buffer ? ' (med skannebuffer)' : ''}`),
-    kall('integrasjon_stoppet').catch(() => [] as string[]),
-  ]);
+  await meldFremdrift(`leser ${n} ${n === 1 ? 'fil' : 'filer'}${buffer ? ' (med skannebuffer)' : ''}`);
   let sist = Date.now();
   let ferdige = 0;
   const linjer: Promise<void>[] = [];
+  // The files this run's page was reading when it died: the page was loaded again and the
+  // run starts over, so each such file is listed and not read a second time.
+  const stoppet = await kall('integrasjon_stoppet').catch(() => [] as string[]);
   const hoppOver = new Map(stoppet.map((f) => [f, RENSTEKST.motorenStoppet]));
   for (const f of stoppet) await meldFremdrift(`nettmotoren stoppet under ${f}; går videre uten den`);
   const lesing = await lesMappe(utvalg, { typer: alleTyper(), buffer, hoppOver }, {
@@ -287,42 +284,14 @@ export async function rensKilde(jobb: Jobb, via: string): Promise<Svar> {
   }
 }
 
-/**
- * The key is needed only once the folder is read: the keyring is asked first, and the folder
- * is listed and read while it answers (or while it asks the user to unlock it). Whatever the
- * run meets meanwhile, the keyring's failure is told first, as when it was waited for first.
- */
-function nøkkelUnderveis(jobb: Jobb): () => Promise<void> {
-  if (jobb.kommando !== 'rens') return async () => undefined;
-  const svar = ventPåNøkkelring().then(
-    () => null,
-    (e: unknown) => ({ feil: e }),
-  );
-  return async () => {
-    const r = await svar;
-    if (r) throw r.feil;
-  };
-}
-
 async function rensKildeMed(jobb: Jobb, via: string, ur: Stegur | null): Promise<Svar> {
   sjekkPolicy(jobb);
   const tFør = performance.now();
   await sjekkVilkår(jobb);
-  const nøkkelKlar = nøkkelUnderveis(jobb);
-  try {
-    return await rensKildeUnderveis(jobb, via, ur, tFør, nøkkelKlar);
-  } catch (e) {
-    await nøkkelKlar();
-    throw e;
-  }
-}
-
-async function rensKildeUnderveis(
-  jobb: Jobb, via: string, ur: Stegur | null, tFør: number, nøkkelKlar: () => Promise<void>,
-): Promise<Svar> {
+  if (jobb.kommando === 'rens') await ventPåNøkkelring();
   const sti = jobb.kilde ?? '';
   const kilde = await finnKilde(sti);
-  ur?.legg('kjøring: vilkår og mappens liste (nøkkelringen underveis)', performance.now() - tFør);
+  ur?.legg('kjøring: vilkår, nøkkelring og mappens liste', performance.now() - tFør);
   const kildeSti = kilde.som === 'mappe' ? kilde.mappe : sti;
   const medProsjekt = !jobb.utenProsjekt && prosjekterTillatt();
   // The keyed id names the project, and the source in the audit trail; nothing else needs it.
@@ -336,7 +305,7 @@ async function rensKildeUnderveis(
     const alle = prosjektId !== null ? await prosjektlager.iKilden(prosjektId).catch(() => [] as Prosjektrad[]) : [];
     const valgt = prosjektId !== null ? velgProsjekt(alle.length ? alle : [], jobb.navn) : null;
     if (valgt) valgt.ref.kilde = prosjektId!;
-    return await rensKjøring(jobb, via, { ...kilde, sti: kildeSti, tittel: tittelAv(kildeSti) }, kildeId, valgt, ur, nøkkelKlar);
+    return await rensKjøring(jobb, via, { ...kilde, sti: kildeSti, tittel: tittelAv(kildeSti) }, kildeId, valgt, ur);
   } catch (e) {
     throw tilJobbfeil(e);
   } finally {
@@ -346,17 +315,12 @@ async function rensKildeUnderveis(
 
 async function rensKjøring(
   jobb: Jobb, via: string, kilde: { som: Som; sti: string; filer: ListedFile[]; tittel: string }, kildeId: string,
-  valgt: { ref: Prosjektref; ny: boolean; rad?: Prosjektrad } | null, ur: Stegur | null, nøkkelKlar: () => Promise<void>,
+  valgt: { ref: Prosjektref; ny: boolean; rad?: Prosjektrad } | null, ur: Stegur | null,
 ): Promise<Svar> {
   const buffer = valgt ? skannebufferFor<never>(valgt.ref.kilde, await bufferNøkkel(alleTyper())) : undefined;
   const tLes = performance.now();
   const lesing = await lesMedFremdrift({ sti: kilde.sti, som: kilde.som, filer: kilde.filer }, buffer, ur);
   ur?.legg('kjøring: lesingen i alt', performance.now() - tLes);
-  // Only the scan buffer's readings (which «skann» stores without any key) are kept before the
-  // key is there: the project's record, the copies and the audit line wait for it.
-  const tNøkkel = performance.now();
-  await nøkkelKlar();
-  ur?.legg('kjøring: venter på nøkkelringen etter lesingen', performance.now() - tNøkkel);
   const tMellom = performance.now();
   const tall = telling(lesing.rader);
   const prosjektnavn = valgt ? valgt.rad?.navn ?? jobb.navn?.trim() ?? valgt.rad?.tittel ?? kilde.tittel : null;
