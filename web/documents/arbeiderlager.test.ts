@@ -67,4 +67,12 @@ test('a spreadsheet worker is kept after an answer and ended after a failure or 
     [true, true],
     'the failed one and the silent one are ended; the next starts fresh',
   );
+  // A legacy xls conversion leaves its number formats in SheetJS's table: that worker is ended.
+  assert.equal(await tolk({ slag: 'xls', bytes: Uint8Array.of(1) }, 1000), 'lest');
+  assert.equal(await les(1), 'lest');
+  assert.deepEqual(
+    laget.map((w) => w.endt),
+    [true, true, true, false],
+    'the conversion had a worker of its own, ended after it',
+  );
 });

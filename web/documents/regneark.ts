@@ -24,8 +24,9 @@ interface Arbeider {
 }
 
 /**
- * Runs each task in a worker under its time limit. A worker that answered is kept for the next
- * task (starting one loads SheetJS anew); one that fails or runs out of time is ended.
+ * Runs each task in a worker under its time limit. A worker that answered a workbook's reading
+ * is kept for the next task (starting one loads SheetJS anew); one that fails, runs out of time
+ * or converted a legacy xls is ended.
  */
 export function arbeiderTolker(lagArbeider: () => Arbeider): Tolker {
   const lager = new Arbeiderlager(lagArbeider);
@@ -53,7 +54,10 @@ export function arbeiderTolker(lagArbeider: () => Arbeider): Tolker {
       w.onmessage = (e) => {
         const d = e.data as { ok?: unknown; feil?: unknown } | null;
         if (d && typeof d.feil === 'string') slutt(() => feil(new Error(d.feil as string)));
-        else slutt(() => ok(d?.ok), d !== null && typeof d === 'object' && 'ok' in d);
+        // Only a workbook read from its package leaves the worker as it found it: SheetJS starts
+        // its table of number formats afresh there, while a legacy xls conversion adds its
+        // formats to the table, where the next xls's unknown format numbers would find them.
+        else slutt(() => ok(d?.ok), oppdrag.slag === 'les' && d !== null && typeof d === 'object' && 'ok' in d);
       };
       w.onerror = (e) => slutt(() => feil(new Error(`regnearket lot seg ikke lese (${e?.message ?? 'ukjent feil'})`)));
       const kopi = oppdrag.bytes.slice();
