@@ -7,7 +7,7 @@ export interface Spenn {
 }
 
 /** The first index of a sorted list whose value is not below x (the list's length when none). */
-export function førsteFra(sortert: readonly number[], x: number): number {
+export function førsteFra(sortert: ArrayLike<number>, x: number): number {
   let lo = 0;
   let hi = sortert.length;
   while (lo < hi) {
@@ -96,23 +96,11 @@ function startindeks(
   };
 }
 
-/** The first index of a sorted typed list whose value is not below x. */
-function førsteIkkeUnder(sortert: Float64Array, x: number): number {
-  let lo = 0;
-  let hi = sortert.length;
-  while (lo < hi) {
-    const mid = (lo + hi) >> 1;
-    if (sortert[mid] < x) lo = mid + 1;
-    else hi = mid;
-  }
-  return lo;
-}
-
 /** A test whether [a, b) overlaps any span of the list (the list is not changed). */
 export function overlappstest(spenn: readonly Spenn[]): (a: number, b: number) => boolean {
   const { starter, maksSlutt } = startindeks(spenn, false);
   return (a, b) => {
-    const lo = førsteIkkeUnder(starter, b);
+    const lo = førsteFra(starter, b);
     return lo > 0 && maksSlutt[lo - 1] > a;
   };
 }
@@ -125,7 +113,7 @@ export function fritest(lengde: number, spenn: readonly Spenn[]): (a: number, b:
   const { starter, maksSlutt } = startindeks(spenn, true, lengde);
   return (a, b) => {
     if (!(a < b)) return true;
-    const lo = førsteIkkeUnder(starter, b);
+    const lo = førsteFra(starter, b);
     return !(lo > 0 && maksSlutt[lo - 1] > a);
   };
 }
@@ -135,7 +123,7 @@ export function overlappende<T extends Spenn>(spenn: readonly T[]): (a: number, 
   const { starter, maksSlutt, orden } = startindeks(spenn, false);
   return (a, b) => {
     const ut: T[] = [];
-    for (let i = førsteIkkeUnder(starter, b) - 1; i >= 0 && maksSlutt[i] > a; i--) {
+    for (let i = førsteFra(starter, b) - 1; i >= 0 && maksSlutt[i] > a; i--) {
       const s = spenn[orden[i]];
       if (s.end > a) ut.push(s);
     }

@@ -237,13 +237,20 @@ describe('the pool under a memory budget', () => {
       meldinger.push(m);
       return behandleMelding(m);
     });
+    // The pool's counts when the chain's request (one without shares) went out.
+    let vedKjeden: { laget: number; endt: number } | undefined;
     const lag = () => {
       laget += 1;
       const t = w.lag();
       t.terminate = () => void (endt += 1);
+      const post = t.postMessage.bind(t);
+      t.postMessage = (m) => {
+        if (!m.blokktekster) vedKjeden = { laget, endt };
+        post(m);
+      };
       return t;
     };
-    return { lag, meldinger, tall: () => ({ laget, endt }) };
+    return { lag, meldinger, tall: () => ({ laget, endt }), vedKjeden: () => vedKjeden };
   }
 
   it('shares a long text over only as many workers as its allowance pays engines for', async () => {
@@ -259,43 +266,23 @@ describe('the pool under a memory budget', () => {
 
   it('cuts a long text into shares within the limit, and ends the other workers before the chain', async () => {
     const p = tellende();
-    let vedKjeden: { laget: number; endt: number } | undefined;
-    const lag = () => {
-      const t = p.lag();
-      const post = t.postMessage.bind(t);
-      t.postMessage = (m) => {
-        if (!m.blokktekster) vedKjeden = p.tall();
-        post(m);
-      };
-      return t;
-    };
-    settTrådfabrikk(lag, 3, TRÅDGRENSE, { frigi: TRÅDGRENSE, andel: 30_000 });
+    settTrådfabrikk(p.lag, 3, TRÅDGRENSE, { frigi: TRÅDGRENSE, andel: 30_000 });
     const tekst = langTekst(TRÅDGRENSE);
     assert.deepEqual((await finnFunnITråd(tekst, 'd')).map(utenId), finnFunn(tekst, 'd').map(utenId));
     const andeler = p.meldinger.filter((m) => m.blokktekster).map((m) => m.blokktekster!.reduce((n, t) => n + t.length, 0));
     assert.ok(andeler.length >= 6, `${andeler.length} shares`);
     // A share stops at the first block that reaches the limit's even cut.
     for (const n of andeler) assert.ok(n <= 30_000 + 200, `${n}`);
-    assert.deepEqual(vedKjeden, { laget: 3, endt: 2 }, 'only the chain\'s worker left');
+    assert.deepEqual(p.vedKjeden(), { laget: 3, endt: 2 }, 'only the chain\'s worker left');
   });
 
   it('ends the workers that only computed shares before the chain at every length, the chain\'s own after it only from the freeing length', async () => {
     const tekst = langTekst(TRÅDGRENSE);
     for (const [frigi, etter] of [[TRÅDGRENSE, 3], [10 * tekst.length, 2]] as const) {
       const p = tellende();
-      let vedKjeden: { laget: number; endt: number } | undefined;
-      const lag = () => {
-        const t = p.lag();
-        const post = t.postMessage.bind(t);
-        t.postMessage = (m) => {
-          if (!m.blokktekster) vedKjeden = p.tall();
-          post(m);
-        };
-        return t;
-      };
-      settTrådfabrikk(lag, 3, TRÅDGRENSE, { frigi, andel: 60_000 });
+      settTrådfabrikk(p.lag, 3, TRÅDGRENSE, { frigi, andel: 60_000 });
       assert.deepEqual((await finnFunnITråd(tekst, 'd')).map(utenId), finnFunn(tekst, 'd').map(utenId));
-      assert.deepEqual(vedKjeden, { laget: 3, endt: 2 }, `frigi ${frigi}: only the chain's worker left`);
+      assert.deepEqual(p.vedKjeden(), { laget: 3, endt: 2 }, `frigi ${frigi}: only the chain's worker left`);
       assert.deepEqual(p.tall(), { laget: 3, endt: etter }, `frigi ${frigi}`);
     }
   });
