@@ -6,13 +6,9 @@
 set -uo pipefail
 testprog="$1" rot="$2"
 web="$rot/web"
-hjem="$(mktemp -d "${TMPDIR:-/tmp}/nivra-e2e-lesing.XXXXXX")"
-trap 'rm -rf "$hjem"' EXIT
-mkdir -p "$hjem/data" "$hjem/config" "$hjem/cache" "$hjem/run" "$hjem/valgt/under" "$hjem/utenfor"
-chmod 700 "$hjem/run"
-export HOME="$hjem" XDG_DATA_HOME="$hjem/data" XDG_CONFIG_HOME="$hjem/config" \
-       XDG_CACHE_HOME="$hjem/cache" XDG_RUNTIME_DIR="$hjem/run" NO_AT_BRIDGE=1
-feil() { echo "FEIL: $*" >&2; exit 1; }
+. "$rot/tests/e2e/privathjem.sh"
+privat_hjem lesing "$testprog"
+mkdir -p "$hjem/valgt/under" "$hjem/utenfor"
 
 # The folder: a windows-1252 CSV, a UTF-16 text with CRLF, a link out of the folder,
 # a file type that is not read, and a FIFO beside it that must not hang the back end.
@@ -41,12 +37,7 @@ build({ entryPoints: [web + '/documents/e2e/lesing-side.ts'], bundle: true, form
   .then((r) => fs.writeFileSync(ut, r.outputFiles[0].text + `\nreturn await nivraLesing.kjor(${JSON.stringify(valgt)});\n`));
 NODE
 
-x() { if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"; fi; }
-x timeout 60 "$testprog" --test-skript "$hjem/side.js" > "$hjem/ut" 2> "$hjem/feil"
-rc=$?
-cat "$hjem/feil" >&2
-[ "$rc" -eq 0 ] || { cat "$hjem/ut"; feil "programmet endte med $rc"; }
-svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+svar="$(sidesvar 60 "$testprog" "$hjem/side.js")" || exit 1
 echo "$svar"
 node - "$svar" "$hjem" <<'NODE' || feil "svaret stemmer ikke"
 const assert = require('node:assert/strict');

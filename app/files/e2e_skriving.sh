@@ -8,13 +8,9 @@
 set -uo pipefail
 testprog="$1" rot="$2" mb="${3:-8}"
 web="$rot/web"
-hjem="$(mktemp -d "${TMPDIR:-/tmp}/nivra-e2e-skriving.XXXXXX")"
-trap 'rm -rf "$hjem"' EXIT
-mkdir -p "$hjem/data" "$hjem/config" "$hjem/cache" "$hjem/run" "$hjem/Kilde"
-chmod 700 "$hjem/run"
-export HOME="$hjem" XDG_DATA_HOME="$hjem/data" XDG_CONFIG_HOME="$hjem/config" \
-       XDG_CACHE_HOME="$hjem/cache" XDG_RUNTIME_DIR="$hjem/run" NO_AT_BRIDGE=1
-feil() { echo "FEIL: $*" >&2; exit 1; }
+. "$rot/tests/e2e/privathjem.sh"
+privat_hjem skriving "$testprog"
+mkdir -p "$hjem/Kilde"
 printf 'brev' > "$hjem/Kilde/brev.txt"
 
 node - "$web" "$hjem/side.js" "$hjem/Kilde" "$hjem/utenfor.bin" "$mb" <<'NODE' || feil "kunne ikke bygge sideskriptet"
@@ -28,12 +24,7 @@ build({ entryPoints: [web + '/scan/e2e/skriving-side.ts'], bundle: true, format:
     `\nreturn await nivraSkriving.kjor(${JSON.stringify(kilde)}, ${JSON.stringify(utenfor)}, ${Number(mb)});\n`));
 NODE
 
-x() { if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"; fi; }
-x timeout 120 "$testprog" --test-skript "$hjem/side.js" > "$hjem/ut" 2> "$hjem/feil"
-rc=$?
-cat "$hjem/feil" >&2
-[ "$rc" -eq 0 ] || { cat "$hjem/ut"; feil "programmet endte med $rc"; }
-svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+svar="$(sidesvar 120 "$testprog" "$hjem/side.js")" || exit 1
 echo "$svar"
 node - "$svar" "$hjem" <<'NODE' || feil "svaret stemmer ikke"
 const assert = require('node:assert/strict');
