@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import type { Funn } from './kategorier';
-import { finnFunn, finnFunnRent, lagDetektor, PASSER, rettMaskinlest, type Pass } from './pipeline';
+import { finnFunn, finnFunnRent, lagDetektor, medForhåndsfunn, PASSER, rettMaskinlest, type Pass } from './pipeline';
 
 const BREV = `Hei Kari,
 Ola Hansen (fødselsnummer 15038523462) har konto 8601 11 17947 og e-post ola.hansen@eksempel.no.
@@ -119,4 +119,25 @@ test('block views: lines of blocks, and neighbour pairs that keep tracked readin
   assert.deepEqual(par, ['før>slettet', 'før>satt inn', 'slettet>etter', 'satt inn>etter']);
   assert.ok(!par.includes('slettet>satt inn'));
   assert.deepEqual(naboPar([b('x'), b('y'), b('z')]).map(([x, y]) => x.navn + y.navn), ['xy', 'yz']);
+});
+
+test('a block text that comes back is searched once and gives the same findings at every place', () => {
+  // Repeated letters, a repeated signature line and a line that differs by one digit: each
+  // repetition's findings must be its own spans, not the first copy's.
+  const brev = `${BREV}\n\n${BREV.replace('15038523462', '15038523463')}\n\n${BREV}\n\nPer Johansen\nPer Johansen`;
+  const tomt = { regelfunn: new Map(), personkontekst: new Map() };
+  // With the pool's (here empty) lookup every block is searched on its own: the plain road.
+  const hverBlokk = medForhåndsfunn(tomt, () => finnFunn(brev, 'doc-1'));
+  const funn = finnFunn(brev, 'doc-1');
+  const utenId = (l: readonly Funn[]) => l.map(({ id: _id, ...f }) => f);
+  assert.deepEqual(utenId(funn), utenId(hverBlokk));
+  for (const f of funn) assert.equal(brev.slice(f.start, f.end), f.text);
+  assert.equal(funn.filter((f) => f.text === 'Ola Hansen').length, 3);
+  assert.equal(funn.filter((f) => f.text === 'Per Johansen').length, 5);
+  assert.deepEqual(
+    funn.filter((f) => f.type === 'fnr').map((f) => [f.text, f.confidence]),
+    [['15038523462', 0.99], ['15038523463', 0.8], ['15038523462', 0.99]],
+  );
+  // Nothing of one call is kept for the next.
+  assert.deepEqual(utenId(finnFunn(brev, 'doc-1')), utenId(funn));
 });

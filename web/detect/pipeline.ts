@@ -124,13 +124,36 @@ export function blokktekster(d: Dokumentinndata): string[] {
   return [...sett];
 }
 
+/** The block texts that occur more than once among the blocks. */
+function gjentatteTekster(inn: Kjerneinndata): Set<string> {
+  const sett = new Set<string>();
+  const gjentatt = new Set<string>();
+  for (const b of inn.blokker) {
+    const tekst = inn.tekst.slice(b.start, b.end);
+    if (sett.has(tekst)) gjentatt.add(tekst);
+    else sett.add(tekst);
+  }
+  return gjentatt;
+}
+
 const perBlokk = (f: (tekst: string) => RåttFunn[], navn?: Blokkilde): Kildefunksjon => (inn) => {
   const ut: RåttFunn[] = [];
   const kart = navn ? forhånd?.[navn] : undefined;
+  // A block source's findings depend on the block's text alone, so a text that comes back (a
+  // letterhead, a signature, a repeated cell or paragraph) is searched once; only the texts
+  // that repeat are kept, so a text of distinct lines holds nothing more than before. The
+  // pool's findings (`kart`) are already one per distinct text.
+  const gjentatt = navn && !kart && inn.blokker.length > 1 ? gjentatteTekster(inn) : undefined;
+  const lest = new Map<string, readonly RåttFunn[]>();
   for (const b of inn.blokker) {
     const tekst = inn.tekst.slice(b.start, b.end);
     if (tekst.trim() === '') continue;
-    for (const r of kart?.get(tekst) ?? f(tekst)) ut.push({ ...r, start: r.start + b.start, end: r.end + b.start });
+    let funn = kart?.get(tekst) ?? lest.get(tekst);
+    if (funn === undefined) {
+      funn = f(tekst);
+      if (gjentatt?.has(tekst)) lest.set(tekst, funn);
+    }
+    for (const r of funn) ut.push({ ...r, start: r.start + b.start, end: r.end + b.start });
   }
   return ut;
 };
