@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { RasktMønster, kanVæreTom, kjenteMønstre, raskt } from './raskmonster';
+import { RasktMønster, kanVæreTom, kjenteMønstre, raskt, utskrevet } from './raskmonster';
 import { finnFunn } from './pipeline';
 
 // What one exec gives and leaves behind, for comparing the original with the fast form.
@@ -74,6 +74,12 @@ const mønstre: Array<[kilde: string, flagg: string[]]> = [
   ['(?<![\\p{L}\\p{N}])(?:[\\p{L}]{2,8}sykdom|kreft)(?![\\p{L}\\p{N}])', ['u', 'iu']],
   ['(?<!\\d)(?:)', ['', 'u']],
   ['(?<![\\p{L}])\\s', ['u', 'su']],
+  // Counted groups, written out in the fast form: fixed, at least twice, lazy, nested.
+  ['(?<![\\p{L}\\p{N}])(?:[0-9od][ .\\-]{0,2}){4}[0-9](?!\\d)', ['', 'i', 'iu']],
+  ['(?<!\\d)(?:1|12|a){2,3}(?:b|2)', ['', 'u']],
+  ['(?<!\\d)(?:1|12|a){2,}?(?:b|2)', ['', 'u']],
+  ['(?<![\\p{L}])(?:(?:k|ku){2}l?){2}', ['u', 'iu']],
+  ['(?<![\\p{L}])(?:(k)|u){2}', ['u']],
 ];
 
 const tekster = [
@@ -97,11 +103,38 @@ const tekster = [
   // Characters whose case folding reaches beyond their own upper and lower case.
   'KULDE \u212aU \u017fyk S\u0345ku \u0345ku \u212b\u1e9e ÅSS µ\u03bc\u039c Ÿÿ',
   'SYKDOM Hjerte\u017fykdom \u212areft KREFT Kreft',
+  '1o 2 d.3-4 x1212b 1a1b 12122 a12 kukul kkkul ukkkku 0d-0 o1.2 -3',
 ];
 
 test('the fast form gives every exec, lastIndex and string method result the original gives', () => {
   for (const [kilde, flaggliste] of mønstre)
     for (const flagg of flaggliste) for (const t of tekster) likt(kilde, flagg, t);
+});
+
+test('a counted group is written out only where no capture or escape can change its meaning', () => {
+  const tilfeller: Array<[string, string]> = [
+    ['(?:a|bc){3}d', '(?:a|bc)(?:a|bc)(?:a|bc)d'],
+    ['(?:a|bc){3}?d', '(?:a|bc)(?:a|bc)(?:a|bc)d'],
+    ['(?:a|bc){2,5}?d', '(?:a|bc)(?:a|bc){1,4}?d'],
+    ['(?:a|bc){3,}d', '(?:a|bc)(?:a|bc)(?:a|bc)+d'],
+    ['(?:(?:a|b){2}c){2}', '(?:(?:a|b)(?:a|b)c)(?:(?:a|b)(?:a|b)c)'],
+    ['(?<n>(?:a|b){2})', '(?<n>(?:a|b)(?:a|b))'],
+    ['(?:x(?<=y)){2}', '(?:x(?<=y))(?:x(?<=y))'],
+    // Left: a capture inside (its number and its last value), a count that needs no copy,
+    // escaped and bracketed parentheses, quantified atoms that are no group.
+    ['(?:(a)|b){3}', '(?:(a)|b){3}'],
+    ['(?:a(?<m>b)){2}', '(?:a(?<m>b)){2}'],
+    ['(?:ab){1,3}', '(?:ab){1,3}'],
+    ['(?:ab){0,3}', '(?:ab){0,3}'],
+    ['\\(?:a\\){2}', '\\(?:a\\){2}'],
+    ['[(?:a)]{2}', '[(?:a)]{2}'],
+    ['\\p{L}{2}\\d{11}', '\\p{L}{2}\\d{11}'],
+    ['(?=ab){2}', '(?=ab){2}'],
+  ];
+  for (const [inn, ut] of tilfeller) assert.equal(utskrevet(inn), ut, inn);
+  // A count that would make a page of copies stays a count.
+  const lang = `(?:${'a|'.repeat(300)}b){40}`;
+  assert.equal(utskrevet(lang), lang);
 });
 
 test('patterns the fast form cannot keep equal are returned as they are', () => {

@@ -108,6 +108,57 @@ export function delOpp(kilde: string): { motsatt: string; rest: string } | null 
   return { motsatt, rest };
 }
 
+/** Longest written-out repetition: a pattern stays a pattern, not a page of copies. */
+const MAKS_UTSKREVET = 4000;
+
+/**
+ * A non-capturing group repeated a fixed number of times, `(?:X){3}`, or at least twice,
+ * `(?:X){2,5}` and `(?:X){2,}`, written out as `(?:X)(?:X)(?:X)`, `(?:X)(?:X){1,4}` and
+ * `(?:X)(?:X)+` (a lazy quantifier stays lazy). Both forms match the same at every place: the
+ * group holds no capture, so no iteration leaves anything behind, and the copies are tried in
+ * the order the count would try them. JavaScriptCore compiles such a count only for its
+ * interpreter, and then the whole pattern runs there: the national-number label pattern over a
+ * megabyte of text took 150 ms against 5 ms.
+ */
+export function utskrevet(kilde: string): string {
+  let ut = '';
+  // Each open group: where it began in `ut`, whether it is `(?:`, whether it holds a capture.
+  const åpne: { fra: number; enkel: boolean; fanger: boolean }[] = [];
+  for (let i = 0; i < kilde.length; i++) {
+    const c = kilde[i];
+    if (c === '\\') {
+      ut += c + (kilde[i + 1] ?? '');
+      i++;
+    } else if (c === '[') {
+      let j = i + 1;
+      while (j < kilde.length && kilde[j] !== ']') j += kilde[j] === '\\' ? 2 : 1;
+      ut += kilde.slice(i, j + 1);
+      i = j;
+    } else if (c === '(') {
+      const fanger = kilde[i + 1] !== '?' || (kilde[i + 2] === '<' && kilde[i + 3] !== '=' && kilde[i + 3] !== '!');
+      if (fanger) for (const g of åpne) g.fanger = true;
+      åpne.push({ fra: ut.length, enkel: kilde.startsWith('(?:', i), fanger: false });
+      ut += c;
+    } else if (c === ')') {
+      ut += c;
+      const g = åpne.pop();
+      const q = /\{(\d+)(?:(,)(\d*))?\}(\??)/y;
+      q.lastIndex = i + 1;
+      const m = g && g.enkel && !g.fanger ? q.exec(kilde) : null;
+      if (!g || !m) continue;
+      const n = Number(m[1]);
+      const maks = m[2] === undefined ? n : m[3] === '' ? Infinity : Number(m[3]);
+      const gruppe = ut.slice(g.fra);
+      if (n < 2 || maks < n || gruppe.length * n > MAKS_UTSKREVET) continue;
+      const hale =
+        maks === n ? gruppe : gruppe + (maks === Infinity ? '+' : `{1,${maks - n + 1}}`) + (maks === n ? '' : m[4]);
+      ut = ut.slice(0, g.fra) + gruppe.repeat(n - 1) + hale;
+      i += m[0].length;
+    } else ut += c;
+  }
+  return ut;
+}
+
 const planer = new Map<string, Plan | null>();
 
 function lagPlan(kilde: string, flagg: string): Plan | null {
@@ -120,9 +171,10 @@ function lagPlan(kilde: string, flagg: string): Plan | null {
   if (deler && !(flagg.includes('u') && kanVæreTom(deler.rest))) {
     const felles = [...flagg].filter((f) => 'ius'.includes(f)).join('');
     try {
+      const rest = utskrevet(deler.rest);
       plan = {
-        vedStart: new RegExp(deler.rest, felles + 'y'),
-        fraPosisjon: new RegExp(deler.motsatt + deler.rest, felles + (flagg.includes('y') ? 'y' : 'g')),
+        vedStart: new RegExp(rest, felles + 'y'),
+        fraPosisjon: new RegExp(deler.motsatt + rest, felles + (flagg.includes('y') ? 'y' : 'g')),
         unicode: flagg.includes('u'),
         global: flagg.includes('g'),
         sticky: flagg.includes('y'),
