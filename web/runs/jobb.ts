@@ -118,8 +118,12 @@ export async function tekstJobb(jobb: Jobb): Promise<Svar> {
   // The same cleaning as the text tool's: its groups and the own markings that apply everywhere.
   // Detection first, in the worker pool; the cleaning takes its findings as read ahead.
   const typer = tekstrensGrupper(skriververden);
+  merk('tekst: vilkårene og boka lest');
   const lest = await lesForRens(tekst, typer);
+  merk('tekst: funnene lest');
   const r = rensTekst(tekst, bok, typer, new Set(), await egneForTekst(skriververden), lest);
+  merk('tekst: renset');
   if (r.steder.length > 0) await skrivTekstrensbok(skriververden, r.bok);
+  merk('tekst: boka skrevet');
   return { ok: true, kode: KODE.ok, tekst: r.tekst, byttet: r.steder.length, typer: r.perType };
 }
