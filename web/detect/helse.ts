@@ -401,8 +401,10 @@ export function fødselsnummerpass(funn: Funn[], tekst: string, fileId: string):
 
 const DUF_NUMMER = /(?<!\d)(?:19|20)\d{2}[ \u00a0]\d{6}[ \u00a0]\d{2}(?!\d)/g;
 
+const DUF_ORD = raskt(/(?<![\p{L}])(?:DUF|UDI)(?![\p{L}])/u);
+
 export function dufpass(funn: Funn[], tekst: string, fileId: string): Funn[] {
-  if (!/(?<![\p{L}])(?:DUF|UDI)(?![\p{L}])/u.test(tekst)) return funn;
+  if (!DUF_ORD.test(tekst)) return funn;
   const nye: Funn[] = [];
   const iFunn = overlappstest(funn);
   for (const m of treff(DUF_NUMMER, tekst)) {

@@ -86,8 +86,9 @@ export function utenBlankeLinjer(funn: Funn[], tekst: string): Funn[] {
 
 // ---- Names over a line break --------------------------------------------------------------------------
 
-const TO_LINJER =
-  /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+)[ \t]*\r?\n[ \t]*(\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?)(?![\p{L}\p{N}])/gu;
+const TO_LINJER = raskt(
+  /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+)[ \t]*\r?\n[ \t]*(\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?)(?![\p{L}\p{N}])/gu,
+);
 
 /** A first name ending one line and a surname beginning the next are one name: two findings, one whole name. */
 export function navnOverToLinjer(funn: Funn[], tekst: string, inn: Kjerneinndata): Funn[] {
@@ -190,10 +191,12 @@ export function personkant(funn: Funn[], tekst: string): Funn[] {
 
 // ---- Names in capitals and turned names -------------------------------------------------------------------
 
-const VERSALNAVN =
-  /(?<![\p{L}\p{N}])(\p{Lu}{2,}(?:-\p{Lu}{2,})?)((?:[ \u00a0]\p{Lu}{2,}(?:-\p{Lu}{2,})?){1,2})(?![\p{L}\p{N}])/gu;
-const SNUDD =
-  /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?), (\p{Lu}\p{Ll}+)(?: (\p{Lu}\p{Ll}+))?(?![\p{L}\p{N}])/gu;
+const VERSALNAVN = raskt(
+  /(?<![\p{L}\p{N}])(\p{Lu}{2,}(?:-\p{Lu}{2,})?)((?:[ \u00a0]\p{Lu}{2,}(?:-\p{Lu}{2,})?){1,2})(?![\p{L}\p{N}])/gu,
+);
+const SNUDD = raskt(
+  /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?), (\p{Lu}\p{Ll}+)(?: (\p{Lu}\p{Ll}+))?(?![\p{L}\p{N}])/gu,
+);
 
 /** "KARI NORDMANN" and "Nordmann, Ola": a known first name and a surname in these forms are a person. */
 export function navneformer(funn: Funn[], tekst: string, inn: Kjerneinndata): Funn[] {
