@@ -24,6 +24,7 @@ export {
 } from './tokens';
 export { STIDOKUMENT, fjernLesningsdubletter, flettFunn, modellsvarTilFunn, stifunn, type Modellvalg } from './stier';
 export { finnFunnIPool, finnFunnITråd, samtidigeTekster, TRÅDGRENSE } from './trad';
+export { raskt } from './raskmonster';
 export { erTvetydigForkortelse, msFørNavn, stårSomOverskrift } from './saerlige';
 export { merkEgenVirksomhet } from './kontor';
 export { finnStifunn, flettStifunn, type Kryssdokument } from './kryss';

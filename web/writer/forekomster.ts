@@ -5,7 +5,7 @@ import { normaliserMedPosisjoner, normalform, ocrFolding, ocrForm, type Normalis
 import { tokenMønster, tokenSpenn, type Tokenkart, type Tokenspenn } from '../detect';
 import { erOrdform, erVanligFornavnOrd } from '../detect';
 import { iAdresseKontekst, lagNavnekontekst, type Navnekontekst } from '../detect';
-import { erTvetydigForkortelse, msFørNavn, stårSomOverskrift } from '../detect';
+import { erTvetydigForkortelse, msFørNavn, raskt, stårSomOverskrift } from '../detect';
 import type { Erstatning, Erstatningsliste } from './erstatningsliste';
 import { csvKolonne, finnSkrivemåter } from './tekststeder';
 
@@ -415,7 +415,8 @@ interface Sifferløp {
 /** Runs of 11 digits in which one or two characters are look-alike letters. */
 function likSifferløp(tekst: string, ocr: boolean): Sifferløp[] {
   const klasse = `[0-9${LIKNER}${ocr ? '|' : ''}]`;
-  const re = new RegExp(`(?<![\\p{L}\\p{N}|])(?:${klasse}[ .\\-\u00a0]?){10}${klasse}(?![\\p{L}\\p{N}|])`, 'gu');
+  // In its fast form: JavaScriptCore interprets a look-behind-led pattern and a counted group.
+  const re = raskt(new RegExp(`(?<![\\p{L}\\p{N}|])(?:${klasse}[ .\\-\u00a0]?){10}${klasse}(?![\\p{L}\\p{N}|])`, 'gu'));
   const ut: Sifferløp[] = [];
   for (const m of tekst.matchAll(re)) {
     const tegn = [...m[0].replace(/[ .\-\u00a0]/gu, '')];
