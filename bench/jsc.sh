@@ -2,7 +2,8 @@
 # The engine in JavaScriptCore, the web view's own JavaScript engine, without a window
 # (bench/jscmotor.ts through the small host bench/jsc.c): detection and the single-text
 # cleaning of one generated text of MB megabytes (0.2 by default), with the peak memory.
-# NIVRA_REGEXTID=1 also times every regular expression by its source (the slowest 25).
+# NIVRA_REGEXTID=1 also times every regular expression by its source (the slowest 25), and
+# names those of them that JavaScriptCore runs in its interpreter instead of compiling them.
 # Compare `node bench/kjor.mjs tekstrens MB`: the same code in Node.
 # Usage: bash bench/jsc.sh [MB]
 set -euo pipefail
@@ -17,5 +18,23 @@ forspill="$here/bench/jsc-forspill.js"
   const banner = process.argv.slice(1).map((f) => fs.readFileSync(f, 'utf8')).join('\n');
   require('esbuild').buildSync({ entryPoints: ['../bench/jscmotor.ts'], bundle: true, format: 'iife',
     platform: 'browser', outfile: '$ut/jscmotor.js', logLevel: 'error', banner: { js: banner } });" $forspill)
-"$ut/jsc-vert" "$ut/jscmotor.js" "${1:-0.2}"
+if [ -z "${NIVRA_REGEXTID:-}" ]; then
+  "$ut/jsc-vert" "$ut/jscmotor.js" "${1:-0.2}"
+else
+  # Which of the slowest patterns JavaScriptCore compiles: each is compiled alone with its
+  # disassembly dump on, which names every pattern it compiled; the others run in its
+  # interpreter (a look-behind anywhere, a counted group of alternatives or variable length).
+  "$ut/jsc-vert" "$ut/jscmotor.js" "${1:-0.2}" 2> "$ut/regextid.txt" || true
+  grep -v '^RXHEL ' "$ut/regextid.txt" >&2
+  grep '^RXHEL ' "$ut/regextid.txt" | sed 's/^RXHEL //' | node -e "
+    const l = require('fs').readFileSync(0, 'utf8').trim().split('\\n').filter(Boolean).map(JSON.parse);
+    let s = '';
+    for (const [kilde, flagg, ms] of l)
+      s += 'skriv(' + JSON.stringify('MØNSTER ' + ms + ' ms /' + kilde.slice(0, 100) + '/' + flagg) + '); new RegExp(' +
+        JSON.stringify(kilde) + ', ' + JSON.stringify(flagg) + ').exec(\"a\");\\n';
+    require('fs').writeFileSync('$ut/regexjit.js', s + 'skriv(\"MØNSTER slutt\");\\n');"
+  echo "tolket (i JavaScriptCores tolk) av de tregeste mønstrene:"
+  JSC_dumpRegExpDisassembly=1 "$ut/jsc-vert" "$ut/regexjit.js" 1 2>&1 |
+    awk '/^Generated JIT code for/ { ok = 1; next } /^MØNSTER / { if (forrige != "" && !ok) print "  " substr(forrige, 9); forrige = $0; ok = 0 }'
+fi
 echo "last $(cut -d' ' -f1 /proc/loadavg)"
