@@ -9,6 +9,7 @@ import { erVanligFornavnOrd } from '../detect';
 import { stifunn } from '../detect';
 import { tokenMønster } from '../detect';
 import type { Søkevalg } from './forekomster';
+import { iFlukt } from '../documents';
 import { dekodQuotedPrintable, dekodUtf7, dekodUuencode, ocrTilTekst, rtfTilTekst, type Bildeanalyse, type Bildeboks } from '../documents';
 
 export interface Finnspenn {
@@ -71,6 +72,10 @@ export interface Kontrollresultat {
 }
 
 export const BASE64_GRENSE = 40;
+/** Page pictures of one PDF copy recognised at once; the back end's pool has a thread to spare beside them. */
+const SAMTIDIGE_BILDER = 3;
+const UTEN_OCR = Symbol('uten OCR');
+type Bildesvar = string | Ocrsvar | null | typeof UTEN_OCR;
 const MAKS_DYBDE = 3;
 
 const KORTNAVNORD = new Set(['jan', 'tor', 'ole']);
@@ -498,7 +503,9 @@ class Kontrollør {
         return this.søkBinært(data, sted);
       }
       for (const t of deler.tekster) this.søk(t, `${sted} (tekstlaget)`);
-      for (let i = 0; i < deler.bilder.length; i++) await this.bilde(deler.bilder[i], `${sted} (sidebilde ${i + 1})`);
+      // The page pictures are recognised several at a time and their answers read in page order.
+      const svar = iFlukt(deler.bilder, SAMTIDIGE_BILDER, (b) => this.ocrSvar(b));
+      for (let i = 0; i < deler.bilder.length; i++) await this.bilde(deler.bilder[i], `${sted} (sidebilde ${i + 1})`, svar[i]);
       return this.søkBinært(data, sted);
     }
     if (erPdf(data)) {
@@ -602,16 +609,21 @@ class Kontrollør {
     }
   }
 
-  private async bilde(data: Uint8Array, sted: string): Promise<void> {
+  /** The picture's recognition, null when it failed. */
+  private async ocrSvar(data: Uint8Array): Promise<Bildesvar> {
     const ocr = this.kroker.ocr;
-    if (!ocr) this.merk(sted, 'bilde ikke lest (ingen OCR)');
+    if (!ocr) return UTEN_OCR;
+    try {
+      return await ocr(data);
+    } catch {
+      return null;
+    }
+  }
+
+  private async bilde(data: Uint8Array, sted: string, lest?: Promise<Bildesvar>): Promise<void> {
+    const svar = await (lest ?? this.ocrSvar(data));
+    if (svar === UTEN_OCR) this.merk(sted, 'bilde ikke lest (ingen OCR)');
     else {
-      let svar: string | Ocrsvar | null;
-      try {
-        svar = await ocr(data);
-      } catch {
-        svar = null;
-      }
       if (svar === null) this.uleselig(sted, 'bildet kunne ikke leses av maskinen');
       else {
         const tekst = typeof svar === 'string' ? svar : svar.tekst;
