@@ -38,11 +38,16 @@ export class Forutlesing<A> {
     if (i < 0) return this.lesNå(bytes);
     const [s] = this.startet.splice(i, 1);
     try {
-      return await s.svar;
+      const svar = await s.svar;
+      this.tatt++;
+      return svar;
     } catch {
       return this.lesNå(bytes);
     }
   }
+
+  /** Readings taken as started ahead. */
+  tatt = 0;
 
   /** How many readings wait to be taken. */
   get ventende(): number {

@@ -686,8 +686,9 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   const forut = new Forutlesing((b: Uint8Array) => verden.analyserBilde(tilBase64(b)), SAMTIDIGE_LESINGER);
   const lesBilde = async (b: Uint8Array): Promise<Ocrsvar | null> => {
     const t0 = nå();
+    const før = forut.tatt;
     const a = await forut.les(b);
-    tid?.('skriving: kontrollen, bilder lest av maskinen', nå() - t0);
+    tid?.(`skriving: kontrollen, bilder lest av maskinen${forut.tatt > før ? ' (startet før)' : ''}`, nå() - t0);
     return erBildeanalyse(a) ? ocrsvar(a) : null;
   };
   // Black boxes say which provision they rest on; the token's category picks it.
