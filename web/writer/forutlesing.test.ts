@@ -38,3 +38,33 @@ test('no more readings are started ahead than there is room for', async () => {
   assert.deepEqual([...lest].sort(), ['a', 'b', 'c'], 'the one left out is read when asked for, each once');
   assert.equal(f.ventende, 1);
 });
+
+test('a finished reading nobody took gives way to a new one; one under way does not', async () => {
+  let slipp = (): void => undefined;
+  const lest: string[] = [];
+  const f = new Forutlesing(
+    async (b: Uint8Array) => {
+      const t = new TextDecoder().decode(b);
+      lest.push(t);
+      if (t === 'treg') await new Promise<void>((ok) => (slipp = ok));
+      return t;
+    },
+    2,
+    2,
+  );
+  const b = (t: string) => new TextEncoder().encode(t);
+  f.start(b('treg'));
+  f.start(b('glemt'));
+  await new Promise((ok) => setTimeout(ok, 0));
+  f.start(b('ny'));
+  f.start(b('for mange'));
+  assert.equal(f.ventende, 2);
+  slipp();
+  assert.equal(await f.les(b('treg')), 'treg');
+  assert.equal(await f.les(b('ny')), 'ny');
+  assert.deepEqual(
+    lest,
+    ['treg', 'glemt', 'ny'],
+    'the forgotten one gave way, and nothing was started while both were under way',
+  );
+});

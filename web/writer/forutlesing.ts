@@ -13,10 +13,11 @@ const like = (a: Uint8Array, b: Uint8Array): boolean => {
  * Readings of pictures started before they are asked for (a copy's page pictures as soon as
  * they are painted). `les` of the same bytes takes the started reading, once; of other bytes,
  * or when the started one failed, it reads them then, as if nothing had been started. At
- * most `plass` readings wait to be taken; beyond that nothing more is started ahead.
+ * most `plass` readings wait to be taken: beyond that the oldest finished one nobody took
+ * gives way, and while all are under way nothing more is started ahead.
  */
 export class Forutlesing<A> {
-  private readonly startet: { bytes: Uint8Array; svar: Promise<A> }[] = [];
+  private readonly startet: { bytes: Uint8Array; svar: Promise<A>; ferdig: boolean }[] = [];
   private readonly kø: <R>(jobb: () => Promise<R>) => Promise<R>;
 
   constructor(
@@ -29,8 +30,19 @@ export class Forutlesing<A> {
 
   /** Starts reading the bytes now (within the bound), unless the same bytes are already started. */
   start(bytes: Uint8Array): void {
-    if (this.startet.length >= this.plass || this.startet.some((s) => like(s.bytes, bytes))) return;
-    this.startet.push({ bytes, svar: this.kø(() => this.lesNå(bytes)) });
+    if (this.startet.some((s) => like(s.bytes, bytes))) return;
+    if (this.startet.length >= this.plass) {
+      // A reading nobody took (its copy was never verified) gives way; one still under way does not.
+      const gammel = this.startet.findIndex((s) => s.ferdig);
+      if (gammel < 0) return;
+      this.startet.splice(gammel, 1);
+    }
+    const s = { bytes, svar: this.kø(() => this.lesNå(bytes)), ferdig: false };
+    s.svar.then(
+      () => (s.ferdig = true),
+      () => (s.ferdig = true),
+    );
+    this.startet.push(s);
   }
 
   async les(bytes: Uint8Array): Promise<A> {

@@ -658,7 +658,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     for (const v of k.beholdte) for (const s of finnerFor(fil.id)(v)) tillatt.set(s.token, (tillatt.get(s.token) ?? 0) + 1);
     // Pictures the folder reader could read are read back in the copy as well.
     const medOcr = Object.keys(lesing.medieanalyser ?? {}).some((n) => n.startsWith(`${fil.path}::`));
-    await lever(fil, hoved, k.bytes, tillatt, () => skrivBytes(hoved, k.bytes), medOcr ? { ocr: lesBilde } : {});
+    await lever(fil, hoved, k.bytes, tillatt, () => skrivBytes(hoved, k.bytes), medOcr ? { ocr: lesBilde, forut: (b) => forut.start(b) } : {});
     // A copy whose only change is a painted picture (a face) is still a changed copy.
     return { skrevet: true, rørt: k.byttet > 0 || malt > 0, beholdt: k.beholdte.length };
   };

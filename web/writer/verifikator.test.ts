@@ -208,3 +208,33 @@ test('a PDF copy’s page pictures are recognised side by side and judged in pag
   );
   assert.deepEqual(r.ulest, ['kopi.pdf (sidebilde 2): bildet kunne ikke leses av maskinen']);
 });
+
+test('the pictures of a package are unpacked ahead and offered for recognition, and judged as without it', async () => {
+  const z = new JSZip();
+  z.file('word/document.xml', '<w:t>Til [Person 1]</w:t>');
+  for (const [n, t] of [
+    ['word/media/a.png', 'Kari Nordmann'],
+    ['word/media/b.png', 'ingenting'],
+    ['word/media/c.jpg', 'Fnr 15038512363'],
+    ['word/media/d.png', 'ingenting'],
+    ['word/media/e.png', 'Bjørn Åsen'],
+  ])
+    z.file(n, enc(t));
+  const kopi = await z.generateAsync({ type: 'uint8array' });
+  const ocr = (b: Uint8Array) => new TextDecoder().decode(b);
+  const uten = await kontrollerKopi(kopi, 'kopi.docx', finn, { ocr });
+  const tilbudt: string[] = [];
+  let lest = 0;
+  const med = await kontrollerKopi(kopi, 'kopi.docx', finn, {
+    ocr: (b) => {
+      lest++;
+      return ocr(b);
+    },
+    forut: (b) => tilbudt.push(`${ocr(b)} (${lest} lest)`),
+  });
+  assert.deepEqual(med, uten);
+  assert.equal(uten.rester.length, 6, JSON.stringify(uten.rester));
+  // Three ahead at first, then one more as each is read.
+  assert.deepEqual(tilbudt.slice(0, 3), ['Kari Nordmann (0 lest)', 'ingenting (0 lest)', 'Fnr 15038512363 (0 lest)']);
+  assert.equal(tilbudt.length, 5);
+});
