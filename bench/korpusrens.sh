@@ -8,7 +8,8 @@
 # sizes.
 # Usage: bash bench/korpusrens.sh [runs]   (after a build in build/ and npm ci in web/)
 # NIVRA_PROGRAM=path measures another build; NIVRA_KORPUS=folder another corpus; NIVRA_STEGTID=1
-# prints the steps' times inside the last run.
+# prints the steps' times inside the last run; NIVRA_KORPUS_UTVALG="pdf:66" (or "docx:50 xlsx:10")
+# takes only those kinds and counts, chosen the same way, to measure one file type at a time.
 set -uo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 n="${1:-1}"
@@ -27,7 +28,9 @@ source "$here/bench/felles.sh"
 
 # The same 200 files every run: n of each kind, every (total/n)-th of the sorted folder.
 rm -rf Korpus && mkdir -p Korpus
-for par in docx:50 xlsx:50 pptx:34 pdf:66; do
+utvalg="${NIVRA_KORPUS_UTVALG:-docx:50 xlsx:50 pptx:34 pdf:66}"
+filer=0; for par in $utvalg; do filer=$((filer + ${par##*:})); done
+for par in $utvalg; do
   art=${par%%:*} antall=${par##*:}
   mkdir -p "Korpus/$art"
   mapfile -t alle < <(ls "$korpus/$art" | LC_ALL=C sort)
@@ -73,9 +76,9 @@ kopier=$( [ -n "$ut" ] && find "$ut" -type f ! -name 'rapport*' | wc -l || echo 
 # bytes differ from run to run; names and sizes do not. bench/korpuskopi.mjs, with the clock
 # stopped, gives the digest of the bytes.
 digest=$( [ -n "$ut" ] && (cd "$ut" && find . -type f ! -name 'rapport*' -printf '%P %s\n' | LC_ALL=C sort | sha256sum | cut -c1-16) || echo -)
-echo "nivra rens av 200 korpusfiler: median ${mr} ms (siste kode $kode, ${kopier} filer skrevet, digest $digest); toppminne $((mm / 1024)) MB (nivra), $((mw / 1024)) MB (nettprosessen)"
-awk -v r="$mr" -v s="$ms" -v l="$ml" 'BEGIN {
-  printf "  utover motorstarten %d ms, %.0f ms per fil; lesere alene %d ms, %.0f ms per fil\n", r - s, (r - s) / 200, l, l / 200
+echo "nivra rens av $filer korpusfiler: median ${mr} ms (siste kode $kode, ${kopier} filer skrevet, digest $digest); toppminne $((mm / 1024)) MB (nivra), $((mw / 1024)) MB (nettprosessen)"
+awk -v r="$mr" -v s="$ms" -v l="$ml" -v f="$filer" 'BEGIN {
+  printf "  utover motorstarten %d ms, %.0f ms per fil; lesere alene %d ms, %.0f ms per fil\n", r - s, (r - s) / f, l, l / f
   printf "  forhold til leserne alene: %.1f (uten motorstarten), %.1f (hele kjøringen); mål: høyst 5\n", (r - s) / l, r / l
 }'
 # NIVRA_STEGTID=1: where the last run spent its time, step by step (the program prints it on standard error).

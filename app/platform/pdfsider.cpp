@@ -134,7 +134,9 @@ Result<std::vector<Sidemaal>> pdf_sidemaal(const std::filesystem::path& fil) {
 }
 
 Result<Pdfbilde> pdf_tegn_side(const std::filesystem::path& fil, int side, float skala, bool merknader) {
-  std::lock_guard<std::mutex> las(POPPLER);
+  // Poppler is held only while it draws and lists the characters; the PNG of a large page takes
+  // as long again to encode, and pages of other files are drawn meanwhile.
+  std::unique_lock<std::mutex> las(POPPLER);
   NIVRA_PROV(dok, apne(fil));
   if (side < 0 || side >= poppler_document_get_n_pages(dok.d)) return feil("");
   PopplerPage* s = poppler_document_get_page(dok.d, side);
@@ -156,16 +158,15 @@ Result<Pdfbilde> pdf_tegn_side(const std::filesystem::path& fil, int side, float
   cairo_destroy(cr);
   cairo_surface_flush(flate);
   cairo_status_t st = cairo_surface_status(flate);
+  if (st == CAIRO_STATUS_SUCCESS) ut.tegn = tegn_pa(s);
+  g_object_unref(s);
+  g_object_unref(std::exchange(dok.d, nullptr));
+  las.unlock();
   if (st == CAIRO_STATUS_SUCCESS) st = cairo_surface_write_to_png_stream(flate, skriv_png, &ut.png);
   ut.px_bredde = static_cast<uint32_t>(cairo_image_surface_get_width(flate));
   ut.px_hoyde = static_cast<uint32_t>(cairo_image_surface_get_height(flate));
   cairo_surface_destroy(flate);
-  if (st != CAIRO_STATUS_SUCCESS) {
-    g_object_unref(s);
-    return feil(cairo_status_to_string(st));
-  }
-  ut.tegn = tegn_pa(s);
-  g_object_unref(s);
+  if (st != CAIRO_STATUS_SUCCESS) return feil(cairo_status_to_string(st));
   return ut;
 }
 

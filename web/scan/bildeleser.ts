@@ -1,10 +1,11 @@
 // Text recognition for the folder reader: pictures and scanned PDF pages go to the back
-// end's image analysis one at a time, each within its time limit.
+// end's image analysis, a few at a time, each within its time limit.
 import { kall } from '../boot/bro';
 import type { Funn } from '../detect';
 import {
   Bildeleserfeil,
   erBildeanalyse,
+  iKø,
   kanTegneSider,
   linjerSomMangler,
   medBildeforsøk,
@@ -51,11 +52,21 @@ export function utenBildeanalyse(e: unknown): boolean {
   return /^Command analyser_bilde not found/.test(melding(e));
 }
 
+/**
+ * Pictures analysed at once: the folder reader recognises a file's pictures while it reads the
+ * next files, and the back end's pool keeps a thread for the other commands. A request's time
+ * limit runs from when it is sent.
+ */
+const SAMTIDIGE_ANALYSER = 3;
+const analysekø = iKø(SAMTIDIGE_ANALYSER);
+
 /** One picture's analysis, through the retry rule of the scan's failure counter. */
 export async function analyserBilde(bytes: Uint8Array | string, tilstand: Bildeforsøk): Promise<Bildeanalyse> {
   const data = typeof bytes === 'string' ? bytes : tilBase64(bytes);
   const ett = async () => {
-    const svar = await innen(kall('analyser_bilde', { data }), BILDEFRIST.analyse, BILDELESERTEKST.svarteIkke);
+    const svar = await analysekø(() =>
+      innen(kall('analyser_bilde', { data }), BILDEFRIST.analyse, BILDELESERTEKST.svarteIkke),
+    );
     if (!erBildeanalyse(svar)) throw new Error(BILDELESERTEKST.ugyldigSvar);
     return svar;
   };

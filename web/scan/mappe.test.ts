@@ -381,6 +381,68 @@ describe('lesMappe', () => {
     }
   });
 
+  it('gives the same scan with its pictures recognised side by side while the next files are read', async () => {
+    const boks = { x: 0.1, y: 0.8, bredde: 0.5, hoyde: 0.05 };
+    const filer = new Map<string, Uint8Array>([['notat.txt', tekst('Saksbehandler Per Olsen ringte.\n')]]);
+    for (let i = 0; i < 6; i++) filer.set(`skann-${i}.png`, new Uint8Array([0x89, 0x50, 0x4e, 0x47, i]));
+    filer.set('brev.docx', fil('documents/testdata/spor.docx'));
+    let iGang = 0;
+    let flest = 0;
+    fakeBakside(filer, {
+      analyser_bilde: async (a) => {
+        const i = Buffer.from(String(a.data), 'base64').at(-1)!;
+        flest = Math.max(flest, ++iGang);
+        // The later pictures answer first, as a busy back end would.
+        await new Promise((ok) => setTimeout(ok, 30 - 4 * i));
+        iGang--;
+        if (i === 2) throw new Error('Bildet lar seg ikke åpne: formatet er ukjent eller filen er skadet.');
+        return { tekst: [{ tekst: `Til Kari Nordmann${i}, fnr 15076510013`, boks, tillit: 0.9 }], ansikter: [], stottet: true, sprak: null };
+      },
+    });
+    const kjør = async () => {
+      const ferdig: number[] = [];
+      const r = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() }, { filFerdig: (i) => ferdig.push(i) });
+      return { r, ferdig };
+    };
+    const her = await kjør();
+    assert.equal(flest, 1, 'one at a time without a pool');
+    settTrådfabrikk(() => {
+      const t: Tråd = {
+        onmessage: null,
+        onerror: null,
+        terminate() {},
+        postMessage(m) {
+          const kopi = structuredClone(m);
+          setTimeout(() => {
+            startArbeider();
+            const svar = behandleMelding(kopi);
+            settIdPrefiks('');
+            t.onmessage?.({ data: structuredClone(svar) });
+          }, 1);
+        },
+      };
+      return t;
+    }, 3);
+    try {
+      flest = 0;
+      const pool = await kjør();
+      assert.ok(flest > 1 && flest <= 3, `pictures recognised at once: ${flest}`);
+      const bort = (f: { id: string }) => ({ ...f, id: '' });
+      assert.deepEqual(pool.r.funn.map(bort), her.r.funn.map(bort));
+      assert.deepEqual(pool.r.filer.map((d) => [d.id, d.text]), her.r.filer.map((d) => [d.id, d.text]));
+      assert.deepEqual(pool.r.rader.map((r) => [r.relative, r.steg, r.treff, r.grunn]), her.r.rader.map((r) => [r.relative, r.steg, r.treff, r.grunn]));
+      assert.deepEqual(pool.ferdig, her.ferdig);
+      assert.deepEqual(Object.keys(pool.r.bildeanalyser), Object.keys(her.r.bildeanalyser), 'the analyses in the folder’s order');
+      assert.deepEqual(pool.r.bildeanalyser, her.r.bildeanalyser);
+      assert.deepEqual(pool.r.medieanalyser, her.r.medieanalyser);
+      assert.deepEqual([...pool.r.bildeleserFeil], [...her.r.bildeleserFeil]);
+      assert.deepEqual(pool.r.lesefeil, her.r.lesefeil);
+      assert.equal(her.r.rader.find((r) => r.relative === 'skann-2.png')?.steg, 'hoppet', 'the failed picture is not taken for read');
+    } finally {
+      settTrådfabrikk(null);
+    }
+  });
+
   it('stops before the next file when aborted, with no last pass', async () => {
     const filer = new Map([['a.txt', tekst('a')], ['b.txt', tekst('b')], ['c.txt', tekst('c')]]);
     fakeBakside(filer);

@@ -152,9 +152,24 @@ function utenBildeleser(fil: ListedFile, r: Leseresultat): Leseresultat {
   return r;
 }
 
+/** What reading the pictures of one file adds to the folder's reading. */
+type Bildedel = Pick<Mappelesing, 'bildeanalyser' | 'skannede' | 'tiffsider' | 'medieanalyser' | 'medieFeil' | 'bildeleserFeil'>;
+
+const tomBildedel = (): Bildedel => ({ bildeanalyser: {}, skannede: {}, tiffsider: {}, medieanalyser: {}, medieFeil: {}, bildeleserFeil: new Set() });
+
+/** A file's picture readings into the folder's, in the order they were made. */
+function leggTilBildedel(res: Mappelesing, d: Bildedel): void {
+  Object.assign(res.bildeanalyser, d.bildeanalyser);
+  Object.assign(res.skannede, d.skannede);
+  Object.assign(res.tiffsider, d.tiffsider);
+  Object.assign(res.medieanalyser, d.medieanalyser);
+  Object.assign(res.medieFeil, d.medieFeil);
+  for (const f of d.bildeleserFeil) res.bildeleserFeil.add(f);
+}
+
 /** A picture file or a scanned PDF read by recognition; other files as their reader gave them. */
 async function medBilder(
-  fil: ListedFile, bytes: Uint8Array, r: Leseresultat, tilstand: Bildeforsøk, res: Mappelesing,
+  fil: ListedFile, bytes: Uint8Array, r: Leseresultat, tilstand: Bildeforsøk, res: Bildedel,
 ): Promise<{ r: Leseresultat; feilet: boolean }> {
   const bilde = BILDETYPER.has(fil.ext);
   const skannet = fil.ext === 'pdf' && !!r.warning && r.text.trim().length < 200;
@@ -423,34 +438,50 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
       } else {
         h.filLeses?.(i);
         const tLeser = nå();
-        const lestBilder = await medBilder(fil, bytes, await lesDokument({ ext: fil.ext }, bytes), bildeforsøk, res);
-        tid?.(`lesing: leseren og bildene (${fil.ext})`, nå() - tLeser);
-        let { r } = lestBilder;
-        let bildeFeilet = lestBilder.feilet;
-        // The pictures inside an Office file are read too: a scan pasted into a letter is text.
-        const medier: Record<string, unknown> = {};
-        if (filtypeFor(fil.ext)) {
-          const tMedier = nå();
-          const m = await lesKontormedier(bytes, r, bildeforsøk);
-          tid?.('lesing: bildene i kontorfilen', nå() - tMedier);
-          r = m.resultat;
-          for (const [navn, a] of Object.entries(m.analyser)) res.medieanalyser[`${fil.path}::${navn}`] = medier[navn] = a;
-          if (m.gaOpp) res.bildeleserFeil.add(fil.relative);
-          if (m.feil) {
-            res.medieFeil[fil.relative] = m.feil;
-            bildeFeilet = true;
+        const lestTekst = await lesDokument({ ext: fil.ext }, bytes);
+        tid?.(`lesing: leseren (${fil.ext})`, nå() - tLeser);
+        // The pictures of a file are recognised while the next files are read: the back end
+        // recognises on threads of its own. What they add to the folder's reading joins it in
+        // the folder's order, after the files before it, as if read one after another.
+        const bildedel = tomBildedel();
+        const lestOgSendt = (async () => {
+          const tBilder = nå();
+          const lestBilder = await medBilder(fil, bytes, lestTekst, bildeforsøk, bildedel);
+          tid?.(`lesing: bildene (${fil.ext})`, nå() - tBilder);
+          let { r } = lestBilder;
+          let bildeFeilet = lestBilder.feilet;
+          // The pictures inside an Office file are read too: a scan pasted into a letter is text.
+          const medier: Record<string, unknown> = {};
+          if (filtypeFor(fil.ext)) {
+            const tMedier = nå();
+            const m = await lesKontormedier(bytes, r, bildeforsøk);
+            tid?.('lesing: bildene i kontorfilen', nå() - tMedier);
+            r = m.resultat;
+            for (const [navn, a] of Object.entries(m.analyser)) bildedel.medieanalyser[`${fil.path}::${navn}`] = medier[navn] = a;
+            if (m.gaOpp) bildedel.bildeleserFeil.add(fil.relative);
+            if (m.feil) {
+              bildedel.medieFeil[fil.relative] = m.feil;
+              bildeFeilet = true;
+            }
           }
-        }
-        const dok = lestDokument(fil, i, bytes.length, r);
-        settRad(i, { ...res.rader[i], steg: 'regler' });
-        const valgDet = { maskinlest: erMaskinlest(dok), foto: fil.ext === 'jpg' || fil.ext === 'jpeg' };
-        const tSendt = nå();
-        const funnet = finnFunnIPool(dok.text, dok.id, dok.blocks, dok.rader, valgDet);
-        if (tid) void funnet.then(() => tid('lesing: deteksjonen, fra sendt til svar', nå() - tSendt), () => undefined);
+          const dok = lestDokument(fil, i, bytes.length, r);
+          settRad(i, { ...res.rader[i], steg: 'regler' });
+          const valgDet = { maskinlest: erMaskinlest(dok), foto: fil.ext === 'jpg' || fil.ext === 'jpeg' };
+          const tSendt = nå();
+          const funnet = finnFunnIPool(dok.text, dok.id, dok.blocks, dok.rader, valgDet);
+          if (tid) void funnet.then(() => tid('lesing: deteksjonen, fra sendt til svar', nå() - tSendt), () => undefined);
+          // Its failure is the file's own, met in its turn.
+          funnet.catch(() => undefined);
+          return { dok, funnet, bildeFeilet, medier };
+        })();
+        lestOgSendt.catch(() => undefined);
         etter.push(async () => {
           try {
+            const { dok, funnet, bildeFeilet, medier } = await lestOgSendt;
+            leggTilBildedel(res, bildedel);
             await etterDeteksjon(i, fil, lest, dok, await funnet, bildeFeilet, medier, t0);
           } catch (e) {
+            leggTilBildedel(res, bildedel);
             feilRad(i, fil, lest, t0, e);
           }
         });

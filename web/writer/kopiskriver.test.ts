@@ -310,3 +310,52 @@ test('labels already standing in a text are never given to a new value', async (
   await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
   assert.equal(b.tekst('/h/Saker-klar/brev.txt'), 'Fra [Person 1] og [PERSON_2]: [Person 3] ringte.\n');
 });
+
+test('PDF copies made ahead and recognised side by side: each copy is read back once, as its own page, and judged as alone', async () => {
+  const NAVN = 'Kari Nordmann';
+  const JPEG = Buffer.from(
+    '/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDABALDA4MChAODQ4SERATGCgaGBYWGDEjJR0oOjM9PDkzODdASFxOQERXRTc4UG1RV19iZ2hnPk1xeXBkeFxlZ2P/wAALCAAIAAgBAREA/8QAFAABAAAAAAAAAAAAAAAAAAAAB//EABQQAQAAAAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AQH//2Q==',
+    'base64',
+  );
+  const linje = `Til ${NAVN}`;
+  const tegn = [...linje].map((t, k) => ({ t, x0: 50 + 6 * k, y0: 90, x1: 56 + 6 * k, y1: 100, gx: 50 + 6 * k, gy: 100, str: 12 }));
+  const filer = ['a.pdf', 'b.pdf', 'c.pdf', 'd.pdf'];
+  let iGang = 0;
+  let flest = 0;
+  const lest: string[] = [];
+  const b = await testbakside(Object.fromEntries(filer.map((f) => [`/h/Saker/${f}`, 'PDF'])), undefined, {
+    pdf_info: () => ({ sider: [{ bredde: 600, hoyde: 800 }] }),
+    // Each file's page picture names its file, through the painting and into the copy.
+    pdf_side: (a) => ({
+      bredde: 600,
+      hoyde: 800,
+      px_bredde: 1667,
+      px_hoyde: 2222,
+      bilde: `data:image/png;base64,${Buffer.from(String(a.path)).toString('base64')}`,
+      tegn,
+    }),
+    sladd_bilde: (a) => ({ data: Buffer.concat([JPEG, Buffer.from(String(a.data), 'base64')]).toString('base64') }),
+    analyser_bilde: async (a) => {
+      const fil = Buffer.from(String(a.data), 'base64').subarray(JPEG.length).toString().split('/').pop()!;
+      lest.push(fil);
+      flest = Math.max(flest, ++iGang);
+      // The later files answer first.
+      await new Promise((ok) => setTimeout(ok, 60 - 15 * filer.indexOf(fil)));
+      iGang--;
+      // The painting missed the name on b's page only.
+      const tekst = fil === 'b.pdf' ? linje : 'Til [Person 1]';
+      return { tekst: [{ tekst, boks: { x: 0.08, y: 0.87, bredde: 0.2, hoyde: 0.02 }, tillit: 0.9 }], ansikter: [], stottet: true, sprak: null };
+    },
+  });
+  const { lesing, funn } = lesingAv('/h/Saker', filer.map((relative) => ({ relative, text: linje })));
+  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
+  assert.deepEqual(res.skrevne, ['doc-0', 'doc-1', 'doc-2', 'doc-3']);
+  assert.deepEqual(
+    res.medMangler.map((m) => m.navn),
+    ['b.pdf'],
+    'the remnant is found in the copy it stands in',
+  );
+  assert.deepEqual([...lest].sort(), filer, 'every page picture recognised once');
+  assert.ok(flest >= 2 && flest <= 3, `recognitions in flight at once: ${flest}`);
+  assert.ok(b.filer.has('/h/Saker-klar/d.pdf'));
+});

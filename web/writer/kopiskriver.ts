@@ -43,6 +43,7 @@ import { beholdteDirekte, identifikatorer, ikkeVurdert, restrisiko, somIkkeVurde
 import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
 import { rensYaml, yamlnotater } from './yaml';
 import { BEHOLD, beholdSomRettelser, beholdteSpenn, byttLapper, finnerFor as lappfinnerFor, harBehold, lappOversetter, merkSidelag, oversettLapper, rettelsesmål, type Lapprettelse, type Sidemerking } from './lapper';
+import { Forutlesing } from './forutlesing';
 import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, ocrsvar, type Finner, type Kontrollkroker, type Kontrollresultat, type Ocrsvar } from './verifikator';
 import type { Mottakerbok, Skriververden } from './verden';
 
@@ -182,6 +183,10 @@ const EPOST = new Set(['eml', 'emlx', 'mbox', 'msg']);
 const BILDER = new Set(['png', 'jpg', 'jpeg', 'tif', 'tiff']);
 /** Pixels per point of the page pictures in a PDF copy: 200 dots per inch. */
 const PDFSKALA = 200 / 72;
+/** PDF copies made ahead of the one being verified. */
+const PDF_FORUT = 2;
+/** Recognitions started ahead at once: the back end's pool keeps a thread for the other commands. */
+const SAMTIDIGE_LESINGER = 3;
 const BEHOLDT_MERKE = (n: number): string => `[NIVRA-BEHOLDT_${n}]`;
 const BEHOLDT_IGJEN = /\[NIVRA-BEHOLDT_(\d+)\]/gu;
 const MARKDOWN = new Set(['md', 'markdown']);
@@ -653,7 +658,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     for (const v of k.beholdte) for (const s of finnerFor(fil.id)(v)) tillatt.set(s.token, (tillatt.get(s.token) ?? 0) + 1);
     // Pictures the folder reader could read are read back in the copy as well.
     const medOcr = Object.keys(lesing.medieanalyser ?? {}).some((n) => n.startsWith(`${fil.path}::`));
-    await lever(fil, hoved, k.bytes, tillatt, () => skrivBytes(hoved, k.bytes), medOcr ? { ocr: lesBilde } : {});
+    await lever(fil, hoved, k.bytes, tillatt, () => skrivBytes(hoved, k.bytes), medOcr ? { ocr: lesBilde, forut: (b) => forut.start(b) } : {});
     // A copy whose only change is a painted picture (a face) is still a changed copy.
     return { skrevet: true, rørt: k.byttet > 0 || malt > 0, beholdt: k.beholdte.length };
   };
@@ -676,10 +681,14 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     return samleSpenn(spenn);
   };
   /** The copy read back by recognition: what the machine reads in it is searched like any text. */
+  // A PDF copy's page pictures are recognised from the moment they are painted, beside the
+  // rest of the copy and the files before it; the verifier then takes the answer for the same bytes.
+  const forut = new Forutlesing((b: Uint8Array) => verden.analyserBilde(tilBase64(b)), SAMTIDIGE_LESINGER);
   const lesBilde = async (b: Uint8Array): Promise<Ocrsvar | null> => {
     const t0 = nå();
-    const a = await verden.analyserBilde(tilBase64(b));
-    tid?.('skriving: kontrollen, bilder lest av maskinen', nå() - t0);
+    const før = forut.tatt;
+    const a = await forut.les(b);
+    tid?.(`skriving: kontrollen, bilder lest av maskinen${forut.tatt > før ? ' (startet før)' : ''}`, nå() - t0);
     return erBildeanalyse(a) ? ocrsvar(a) : null;
   };
   // Black boxes say which provision they rest on; the token's category picks it.
@@ -815,17 +824,19 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     }
     return funnet.sort((a, b) => a[0] - b[0]).map(([, r]) => r);
   };
-  /** PDFs: page pictures drawn by the back end, painted over, with the cleaned text as an invisible layer. */
-  const pdfgren = async (fil: LestDokument, svart: boolean): Promise<Grenutfall> => {
-    const navn = navneplan.navn.get(fil.id)!;
+  /** A PDF's copy made, not yet verified: the copy and the originals its pages keep, or why there is none. */
+  type Pdfutkast = { k: Awaited<ReturnType<typeof lagPdfkopi>>; pdfBeholdt: string[] } | { grunn: string };
+  const lagPdf = async (fil: LestDokument, svart: boolean): Promise<Pdfutkast> => {
     const analyser = (lesing.skannede?.[fil.path] ?? []) as unknown[];
-    if (!fil.text.trim() && !analyser.some(erBildeanalyse)) return { skrevet: false, grunn: fil.warning ?? SKRIVETEKST.ikkeLest };
+    if (!fil.text.trim() && !analyser.some(erBildeanalyse)) return { grunn: fil.warning ?? SKRIVETEKST.ikkeLest };
     const port: Pdfport = {
       antallSider: () => verden.pdfSider(fil.path),
       side: (i) => verden.pdfSide(fil.path, i, PDFSKALA),
       sladd: async (png, ordre) => {
         const svar = await verden.sladdBilde(png, ordre);
         const bytes = fraBase64(svar.data);
+        // The copy carries these bytes as its page picture, and the verifier reads that picture.
+        forut.start(bytes);
         if (!svar.utsnitt) return bytes;
         const utsnitt = svar.utsnitt.map((u) => ({ x: u.x, y: u.y, bredde: u.bredde, høyde: u.hoyde, bilde: fraBase64(u.data) }));
         return { bytes, utsnitt, bredde: svar.bredde, høyde: svar.hoyde };
@@ -903,6 +914,35 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
         : {}),
     });
     tid?.('skriving: pdf-kopien laget', nå() - tPdf);
+    return { k, pdfBeholdt };
+  };
+  // A PDF's copy depends on nothing the files before it change, so the next ones are made
+  // while this one is verified: their pages are drawn, painted and recognised meanwhile. Not
+  // where a label is given per spelling as it is met: there the order of the files counts.
+  const framover = !tekstkart.forekomst && !tokens.forekomst;
+  const pdfForut = new Map<string, Promise<Pdfutkast>>();
+  const lagPdfForut = (fra: number): void => {
+    if (!framover) return;
+    let ventende = 0;
+    for (let j = fra; j < valgte.length && ventende < PDF_FORUT; j++) {
+      const f = valgte[j];
+      if (grenFor(f) !== 'pdf' || !gyldigSti(navneplan.navn.get(f.id)!.hoved)) continue;
+      ventende++;
+      if (pdfForut.has(f.id)) continue;
+      const p = lagPdf(f, kodeform === 'svart');
+      // Its failure is the file's own, met when its turn comes.
+      p.catch(() => undefined);
+      pdfForut.set(f.id, p);
+    }
+  };
+  /** PDFs: page pictures drawn by the back end, painted over, with the cleaned text as an invisible layer. */
+  const pdfgren = async (fil: LestDokument, svart: boolean): Promise<Grenutfall> => {
+    const navn = navneplan.navn.get(fil.id)!;
+    const forutLaget = pdfForut.get(fil.id);
+    pdfForut.delete(fil.id);
+    const utkast = await (forutLaget ?? lagPdf(fil, svart));
+    if ('grunn' in utkast) return { skrevet: false, grunn: utkast.grunn };
+    const { k, pdfBeholdt } = utkast;
     const tillatt = new Map<string, number>();
     for (const v of pdfBeholdt) for (const x of finnerFor(fil.id)(v)) tillatt.set(x.token, (tillatt.get(x.token) ?? 0) + 1);
     await kontroller(fil, navn.hoved, k.bytes, tillatt, pdfkontroll);
@@ -928,6 +968,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     const tFil = nå();
     const renNavn = relRen.get(fil.id)!;
     kroker.fil?.(i, valgte.length);
+    lagPdfForut(i + 1);
     notat(SKRIVETEKST.skriver(fil.relative));
     const merke = ut.merke();
     const antallMangler = res.medMangler.length;

@@ -183,3 +183,58 @@ test('the one-pass look for a Base64 block says yes exactly where the block patt
   ];
   for (const t of tilfeller) assert.equal(kanHaBase64Blokk(t), blokk.test(t), JSON.stringify(t.slice(0, 40)));
 });
+
+test('a PDF copy’s page pictures are recognised side by side and judged in page order, a failed one unread', async () => {
+  const sider = ['Til Kari Nordmann', 'FEIL', 'Ingenting her', 'Fnr 15038512363'].map(enc);
+  let iGang = 0;
+  let flest = 0;
+  const r = await kontrollerKopi(enc('%PDF-1.7 kopi'), 'kopi.pdf', finn, {
+    pdf: async () => ({ tekster: ['[Person 1]'], bilder: sider }),
+    ocr: async (b) => {
+      const t = new TextDecoder().decode(b);
+      flest = Math.max(flest, ++iGang);
+      // The later pages answer first.
+      await new Promise((ok) => setTimeout(ok, 40 - 10 * sider.findIndex((s) => s === b)));
+      iGang--;
+      if (t === 'FEIL') throw new Error('bildeleseren svarte ikke');
+      return t;
+    },
+  });
+  assert.ok(flest > 1 && flest <= 3, `in flight at once: ${flest}`);
+  assert.deepEqual(
+    r.rester.map((x) => `${x.token} ${x.sted}`),
+    // Plain text as a picture: its bytes are searched as its metadata too.
+    ['person:kari kopi.pdf (sidebilde 1)', 'person:kari kopi.pdf (sidebilde 1) (metadata)', 'fnr:1 kopi.pdf (sidebilde 4)', 'fnr:1 kopi.pdf (sidebilde 4) (metadata)'],
+  );
+  assert.deepEqual(r.ulest, ['kopi.pdf (sidebilde 2): bildet kunne ikke leses av maskinen']);
+});
+
+test('the pictures of a package are unpacked ahead and offered for recognition, and judged as without it', async () => {
+  const z = new JSZip();
+  z.file('word/document.xml', '<w:t>Til [Person 1]</w:t>');
+  for (const [n, t] of [
+    ['word/media/a.png', 'Kari Nordmann'],
+    ['word/media/b.png', 'ingenting'],
+    ['word/media/c.jpg', 'Fnr 15038512363'],
+    ['word/media/d.png', 'ingenting'],
+    ['word/media/e.png', 'Bjørn Åsen'],
+  ])
+    z.file(n, enc(t));
+  const kopi = await z.generateAsync({ type: 'uint8array' });
+  const ocr = (b: Uint8Array) => new TextDecoder().decode(b);
+  const uten = await kontrollerKopi(kopi, 'kopi.docx', finn, { ocr });
+  const tilbudt: string[] = [];
+  let lest = 0;
+  const med = await kontrollerKopi(kopi, 'kopi.docx', finn, {
+    ocr: (b) => {
+      lest++;
+      return ocr(b);
+    },
+    forut: (b) => tilbudt.push(`${ocr(b)} (${lest} lest)`),
+  });
+  assert.deepEqual(med, uten);
+  assert.equal(uten.rester.length, 6, JSON.stringify(uten.rester));
+  // Three ahead at first, then one more as each is read.
+  assert.deepEqual(tilbudt.slice(0, 3), ['Kari Nordmann (0 lest)', 'ingenting (0 lest)', 'Fnr 15038512363 (0 lest)']);
+  assert.equal(tilbudt.length, 5);
+});

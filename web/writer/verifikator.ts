@@ -9,6 +9,7 @@ import { erVanligFornavnOrd } from '../detect';
 import { stifunn } from '../detect';
 import { tokenMønster } from '../detect';
 import type { Søkevalg } from './forekomster';
+import { iFlukt } from '../documents';
 import { dekodQuotedPrintable, dekodUtf7, dekodUuencode, ocrTilTekst, rtfTilTekst, type Bildeanalyse, type Bildeboks } from '../documents';
 
 export interface Finnspenn {
@@ -50,6 +51,8 @@ export interface Regeltreff {
 
 export interface Kontrollkroker {
   ocr?(bytes: Uint8Array): Promise<string | Ocrsvar | null> | string | Ocrsvar | null;
+  /** A picture the verifier will read by `ocr` soon: its recognition may start now. */
+  forut?(bytes: Uint8Array): void;
   finnOcr?: Finner;
   regler?(tekst: string): readonly Regeltreff[];
   beholdte?: ReadonlySet<string>;
@@ -71,6 +74,12 @@ export interface Kontrollresultat {
 }
 
 export const BASE64_GRENSE = 40;
+/** Page pictures of one PDF copy recognised at once; the back end's pool has a thread to spare beside them. */
+const SAMTIDIGE_BILDER = 3;
+/** Pictures of a package unpacked ahead of the part being searched. */
+const BILDER_FORUT = 3;
+const UTEN_OCR = Symbol('uten OCR');
+type Bildesvar = string | Ocrsvar | null | typeof UTEN_OCR;
 const MAKS_DYBDE = 3;
 
 const KORTNAVNORD = new Set(['jan', 'tor', 'ole']);
@@ -498,7 +507,9 @@ class Kontrollør {
         return this.søkBinært(data, sted);
       }
       for (const t of deler.tekster) this.søk(t, `${sted} (tekstlaget)`);
-      for (let i = 0; i < deler.bilder.length; i++) await this.bilde(deler.bilder[i], `${sted} (sidebilde ${i + 1})`);
+      // The page pictures are recognised several at a time and their answers read in page order.
+      const svar = iFlukt(deler.bilder, SAMTIDIGE_BILDER, (b) => this.ocrSvar(b));
+      for (let i = 0; i < deler.bilder.length; i++) await this.bilde(deler.bilder[i], `${sted} (sidebilde ${i + 1})`, svar[i]);
       return this.søkBinært(data, sted);
     }
     if (erPdf(data)) {
@@ -585,15 +596,33 @@ class Kontrollør {
     const kommentar = (zip as unknown as { comment?: string }).comment;
     if (kommentar) this.søk(kommentar, `${sted} (zip-kommentar)`);
     const navn = Object.keys(zip.files).sort();
+    // The next pictures of the package are unpacked ahead and their recognition started, so
+    // the back end reads them while the parts before them are searched.
+    const bilder = this.kroker.ocr && this.kroker.forut ? navn.filter((n) => !zip.files[n].dir && BILDEENDELSER.has(endelse(n))) : [];
+    const tidlig = new Map<string, Promise<Uint8Array>>();
+    let nesteBilde = 0;
+    const bilderForut = (fra: string): void => {
+      // The names are sorted: a picture before this part was read in its turn.
+      while (nesteBilde < bilder.length && bilder[nesteBilde] < fra) nesteBilde++;
+      while (nesteBilde < bilder.length && tidlig.size < BILDER_FORUT) {
+        const n = bilder[nesteBilde++];
+        const p = zip.files[n].async('uint8array');
+        p.then((d) => this.kroker.forut?.(d), () => undefined);
+        tidlig.set(n, p);
+      }
+    };
     for (const n of navn) {
       const oppføring = zip.files[n];
       const indre = sted ? `${sted} › ${n}` : n;
+      if (bilder.length) bilderForut(n);
       this.søk(n.replace(/\/+$/u, '').split('/').pop() ?? n, `${sted} (filnavn i zip)`, { sti: true });
       if (oppføring.comment) this.søk(oppføring.comment, `${sted} (kommentar på ${n})`);
       if (oppføring.dir) continue;
       let innhold: Uint8Array;
+      const forut = tidlig.get(n);
+      tidlig.delete(n);
       try {
-        innhold = await oppføring.async('uint8array');
+        innhold = await (forut ?? oppføring.async('uint8array'));
       } catch {
         this.uleselig(indre, 'oppføringen lot seg ikke lese (kryptert eller ødelagt)');
         continue;
@@ -602,16 +631,21 @@ class Kontrollør {
     }
   }
 
-  private async bilde(data: Uint8Array, sted: string): Promise<void> {
+  /** The picture's recognition, null when it failed. */
+  private async ocrSvar(data: Uint8Array): Promise<Bildesvar> {
     const ocr = this.kroker.ocr;
-    if (!ocr) this.merk(sted, 'bilde ikke lest (ingen OCR)');
+    if (!ocr) return UTEN_OCR;
+    try {
+      return await ocr(data);
+    } catch {
+      return null;
+    }
+  }
+
+  private async bilde(data: Uint8Array, sted: string, lest?: Promise<Bildesvar>): Promise<void> {
+    const svar = await (lest ?? this.ocrSvar(data));
+    if (svar === UTEN_OCR) this.merk(sted, 'bilde ikke lest (ingen OCR)');
     else {
-      let svar: string | Ocrsvar | null;
-      try {
-        svar = await ocr(data);
-      } catch {
-        svar = null;
-      }
       if (svar === null) this.uleselig(sted, 'bildet kunne ikke leses av maskinen');
       else {
         const tekst = typeof svar === 'string' ? svar : svar.tekst;
