@@ -256,6 +256,19 @@ test('en nøkkelring som svarer med feil stopper kjøringen før mappen listes',
   assert.equal(b.låser.size, 0);
 });
 
+test('fremdriftslinjene går i rekkefølge uten at kjøringen venter på at baksiden har skrevet dem', { timeout: 20_000 }, async () => {
+  const b = await bakside(SAKER);
+  // A back end that never confirms a line.
+  b.ekstra.integrasjon_logg = (a) => (b.logg.push(String(a.linje)), new Promise(() => undefined));
+  const svar = await rensKilde(jobb({ kodeform: 'lapp' }), 'kommandolinjen');
+  assert.equal(svar.kode, 0, JSON.stringify(svar));
+  assert.deepEqual(
+    b.logg.filter((l) => !l.includes('vilkårene')),
+    ['Nivra: leser 2 filer (med skannebuffer)', 'Nivra: lest 1 av 2', 'Nivra: lest 2 av 2', 'Nivra: lager kopiene',
+      'Nivra: kontrollerer kopi 1 av 2', 'Nivra: kontrollerer kopi 2 av 2'],
+  );
+});
+
 test('nyeEllerEndrede tar med nye filer og endrede avtrykk', () => {
   assert.deepEqual([...nyeEllerEndrede({ filer: { 'a.txt': '1', 'b.txt': '2' } }, { 'a.txt': '1', 'b.txt': '3', 'c.txt': '4' })], ['b.txt', 'c.txt']);
 });
