@@ -72,9 +72,16 @@ for antall in "${storrelser[@]}"; do
   done
   echo "mappe: $antall filer, $(du -sb Saker | cut -f1) byte"
   read -r mc _ < <(tid sh -c 'cat Saker/* > /dev/null')
-  rens=(); minne=(); webminne=(); kode=0; ved=()
+  rens=(); minne=(); webminne=(); kode=0; ved=(); vedweb=()
   for r in $(seq "$n"); do
-    read -r gms _ < <(tid "$nivra" grupper); ved+=("$gms")
+    # The engine start beside the run is timed the same way as the run (under /usr/bin/time,
+    # with the web process's peak read meanwhile), so the poller's own work weighs on both.
+    t0=$(date +%s%N)
+    maal_start grupper
+    /usr/bin/time -f '%M' -o "$HOME/minne-grupper" "$nivra" grupper >/dev/null 2>&1
+    t1=$(date +%s%N)
+    vedweb+=("$(maal_stopp)")
+    ved+=("$(((t1 - t0) / 1000000))")
     # Every run without a project, so each one reads the whole folder anew.
     t0=$(date +%s%N)
     maal_start rens
@@ -95,9 +102,11 @@ for antall in "${storrelser[@]}"; do
   mm=$(printf '%s\n' "${minne[@]}" | median)
   mw=$(printf '%s\n' "${webminne[@]}" | median)
   mg=$(printf '%s\n' "${ved[@]}" | median)
+  mgw=$(printf '%s\n' "${vedweb[@]}" | median)
   fast_ms+=("$antall:$mr") fast_start+=("$mg")
   echo "nivra rens av $antall tekstdokumenter: median ${mr} ms (siste kode $kode); cat av de samme filene ${mc} ms; toppminne $((mm / 1024)) MB (nivra), $((mw / 1024)) MB (nettprosessen); kopiene ($kopier filer) $sum"
   echo "  arbeid utover motorstarten: $((mr - ms)) ms, $(awk -v a="$mr" -v b="$ms" -v n="$antall" 'BEGIN {printf "%.1f", (a - b) / n}') ms per dokument"
+  echo "  motorstartene ved siden av (målt som kjøringen): median ${mg} ms, nettprosessen $((mgw / 1024)) MB"
   # NIVRA_STEGTID=1: the steps' times inside the last run (the program prints them on standard error).
   if [ -n "${NIVRA_STEGTID:-}" ]; then
     grep -v '^Nivra stegtid: tidslinje: ' "$HOME/feil.txt" | sed -n 's/^Nivra stegtid: /  steg: /p'

@@ -242,6 +242,33 @@ test('portene: vilkår 3, låst 4, ukjent gruppe 64, retningslinjer 5', async ()
   await assert.rejects(rensKilde(jobb({}), 'kommandolinjen'), { kode: 4, message: 'Saker er i bruk av en annen jobb.' });
 });
 
+test('en nøkkelring som svarer med feil stopper kjøringen før mappen listes', async () => {
+  const b = await bakside(SAKER);
+  const spurt: string[] = [];
+  const list = b.ekstra.list_documents;
+  b.ekstra.list_documents = (a) => (spurt.push('list_documents'), list(a));
+  b.ekstra.kodenokkel_id = () => {
+    spurt.push('kodenokkel_id');
+    throw new Error('Nøkkelringen er låst.');
+  };
+  await assert.rejects(rensKilde(jobb({}), 'kommandolinjen'), { message: /Nøkkelringen er låst\./u });
+  assert.deepEqual(spurt, ['kodenokkel_id']);
+  assert.equal(b.låser.size, 0);
+});
+
+test('fremdriftslinjene går i rekkefølge uten at kjøringen venter på at baksiden har skrevet dem', { timeout: 20_000 }, async () => {
+  const b = await bakside(SAKER);
+  // A back end that never confirms a line.
+  b.ekstra.integrasjon_logg = (a) => (b.logg.push(String(a.linje)), new Promise(() => undefined));
+  const svar = await rensKilde(jobb({ kodeform: 'lapp' }), 'kommandolinjen');
+  assert.equal(svar.kode, 0, JSON.stringify(svar));
+  assert.deepEqual(
+    b.logg.filter((l) => !l.includes('vilkårene')),
+    ['Nivra: leser 2 filer (med skannebuffer)', 'Nivra: lest 1 av 2', 'Nivra: lest 2 av 2', 'Nivra: lager kopiene',
+      'Nivra: kontrollerer kopi 1 av 2', 'Nivra: kontrollerer kopi 2 av 2'],
+  );
+});
+
 test('nyeEllerEndrede tar med nye filer og endrede avtrykk', () => {
   assert.deepEqual([...nyeEllerEndrede({ filer: { 'a.txt': '1', 'b.txt': '2' } }, { 'a.txt': '1', 'b.txt': '3', 'c.txt': '4' })], ['b.txt', 'c.txt']);
 });

@@ -21,6 +21,7 @@ import type { Merking } from '../writer';
 import { installerRegistertjenester } from './registertjenester';
 import { skriververden } from './skriververden';
 import { stegurForKjøring, type Stegur } from './stegtid';
+import { mensBaksidenSvarer } from './varmstart';
 import {
   finderValg, Jobbfeil, KODE, meldFremdrift, MOTOR, KJØRING_VERSJON, rensHendelse, sjekkVilkår, skannHendelse, tilJobbfeil,
   ventPåNøkkelring, type Finderval, type Jobb, type Rapportsum, type Svar,
@@ -288,9 +289,12 @@ async function rensKildeMed(jobb: Jobb, via: string, ur: Stegur | null): Promise
   sjekkPolicy(jobb);
   const tFør = performance.now();
   await sjekkVilkår(jobb);
-  if (jobb.kommando === 'rens') await ventPåNøkkelring();
+  // The engine is warmed while the keyring answers (for `skann`, while the folder is listed):
+  // the requests are sent first and awaited in the same order, so a keyring that fails is
+  // still reported before anything of the folder is read.
+  if (jobb.kommando === 'rens') await mensBaksidenSvarer(ventPåNøkkelring(), ur?.legg);
   const sti = jobb.kilde ?? '';
-  const kilde = await finnKilde(sti);
+  const kilde = await mensBaksidenSvarer(finnKilde(sti), ur?.legg);
   ur?.legg('kjøring: vilkår, nøkkelring og mappens liste', performance.now() - tFør);
   const kildeSti = kilde.som === 'mappe' ? kilde.mappe : sti;
   const medProsjekt = !jobb.utenProsjekt && prosjekterTillatt();

@@ -89,12 +89,14 @@ export function svarKonvolutt(svar: Record<string, unknown>, kommando: string, s
   return ut;
 }
 
-export async function meldFremdrift(tekst: string): Promise<void> {
-  try {
-    await kall('integrasjon_logg', { linje: `Nivra: ${tekst}` });
-  } catch {
-    // Progress is a courtesy; the run goes on without it.
-  }
+/**
+ * Sends a progress line. The run does not wait for the back end to have written it: the
+ * command channel keeps the lines in the order they were sent, and before the answer.
+ */
+export function meldFremdrift(tekst: string): Promise<void> {
+  // Progress is a courtesy; the run goes on without it.
+  kall('integrasjon_logg', { linje: `Nivra: ${tekst}` }).catch(() => undefined);
+  return Promise.resolve();
 }
 
 export async function sjekkVilkår(jobb: Pick<Jobb, 'godtaVilkar'>): Promise<void> {
