@@ -47,22 +47,63 @@ gulv() {
 rate() { awk -v n="$1" -v ms="$2" 'BEGIN { printf "%d", (ms > 0 ? n * 1000 / ms : 0) }'; }
 aim_mb() { awk -v n="$1" 'BEGIN { printf "%d", (200 * 1048576 + 20 * n) / 1048576 }'; }
 
+# The web process's parts at the highest resident size the samples saw, in MB: anonymous memory (the page's
+# heaps, what the program can change) and file-backed memory (WebKit's, JavaScriptCore's and the
+# GL driver's libraries, the same for any page), into $HOME/webdeler; started with the peak.
+deler_start() {
+  echo "- -" > "$HOME/webdeler"
+  (
+    t=0
+    while :; do
+      for w in $(pgrep -f WebKitWebProcess); do
+        pp=$(ps -o ppid= -p "$w" | tr -d ' ')
+        [ -n "$pp" ] && tr '\0' '\n' 2>/dev/null < "/proc/$pp/environ" | grep -qx "HOME=$HOME" || continue
+        read -r r a f < <(awk '/^VmRSS/{r=$2} /^RssAnon/{a=$2} /^RssFile/{f=$2} END {print r+0, a+0, f+0}' "/proc/$w/status" 2>/dev/null)
+        if [ "${r:-0}" -gt "$t" ]; then t=$r; echo "$((a / 1024)) $((f / 1024))" > "$HOME/webdeler"; fi
+      done
+      sleep 0.5
+    done
+  ) &
+  delmaaler=$!
+}
+deler_stopp() { kill "$delmaaler" 2>/dev/null; wait "$delmaaler" 2>/dev/null; read -r a f < "$HOME/webdeler"; echo "anonymt $a MB, filer $f MB"; }
+
 "$nivra" grupper >/dev/null 2>&1  # warm-up: libraries and fonts in the page cache
+maal_start "grupper"; deler_start
 t0=$(ms_naa); "$nivra" grupper >/dev/null 2>&1; start=$(($(ms_naa) - t0))
-echo "motorstart (nivra grupper): ${start} ms; last $(last)"
+topp=$(maal_stopp); deler=$(deler_stopp)
+echo "motorstart (nivra grupper): ${start} ms; toppminne nettprosessen $((topp / 1024)) MB ($deler); last $(last)"
+# The floor of any page: a bare WebKitGTK window (bench/naken.c, `cmake --build build --target
+# nivra-bench-naken`) showing one line of text.
+naken="$(dirname "$nivra")/nivra-bench-naken"
+if [ -x "$naken" ]; then
+  mkdir -p blank && echo '<!doctype html><p>Nivra</p>' > blank/index.html
+  echo "await new Promise((r) => setTimeout(r, 1500)); return 'ferdig';" > blank.js
+  deler_start
+  "$naken" blank blank.js >/dev/null 2>&1 &
+  np=$!; t=0
+  while kill -0 "$np" 2>/dev/null; do
+    for w in $(pgrep -P "$np" -f WebKitWebProcess); do
+      r=$(awk '/VmHWM/{print $2}' "/proc/$w/status" 2>/dev/null); [ -n "$r" ] && [ "$r" -gt "$t" ] && t=$r
+    done
+    sleep 0.2
+  done
+  deler=$(deler_stopp)
+  echo "  en bar WebKitGTK-side (nivra-bench-naken): toppminne nettprosessen $((t / 1024)) MB ($deler)"
+fi
 
 for mb in "${mbs[@]}"; do
   lag_tekst "$mb" "tekst-$mb.txt"
   read -r tegn tg _ < <(gulv "tekst-$mb.txt")
   t0=$(ms_naa); cat "tekst-$mb.txt" > /dev/null; tc=$(($(ms_naa) - t0))
-  maal_start "tekst"
+  maal_start "tekst"; deler_start
   t0=$(ms_naa)
   "$nivra" tekst rens --godta-vilkar < "tekst-$mb.txt" > "svar-$mb.json" 2> "feil-$mb.txt"
   kode=$?
   tr=$(($(ms_naa) - t0))
-  topp=$(maal_stopp)
+  topp=$(maal_stopp); deler=$(deler_stopp)
   sum=$(python3 -c "import json,hashlib,sys; s=json.load(open('svar-$mb.json')); t=s.get('tekst',''); print(hashlib.sha256(t.encode()).hexdigest()[:12], s.get('byttet'))" 2>/dev/null || echo "ingen-svar -")
-  echo "tekst rens $mb MB: $tegn tegn, kode $kode, ${tr} ms, $(rate "$tegn" "$tr") tegn/s (mål 500000; utover motorstarten $(rate "$tegn" $((tr - start))) tegn/s); toppminne nettprosessen $((topp / 1024)) MB (mål høyst $(aim_mb "$tegn") MB); kopien $sum; last $(last)"
+  echo "tekst rens $mb MB: $tegn tegn, kode $kode, ${tr} ms, $(rate "$tegn" "$tr") tegn/s (mål 500000; utover motorstarten $(rate "$tegn" $((tr - start))) tegn/s); toppminne nettprosessen $((topp / 1024)) MB (mål høyst $(aim_mb "$tegn") MB; $deler); kopien $sum; last $(last)"
   echo "  lesing alene (cat) ${tc} ms; ett regex-pass ${tg} ms, $(rate "$tegn" "$tg") tegn/s (gulvet)"
   [ "$kode" -eq 0 ] || head -c 400 "feil-$mb.txt"
 done
@@ -73,14 +114,14 @@ rm -rf Stor && mkdir -p Stor
 cp "tekst-$mappemb.txt" Stor/stor.txt
 read -r tegn tg _ < <(gulv Stor/stor.txt)
 t0=$(ms_naa); cat Stor/stor.txt > /dev/null; tc=$(($(ms_naa) - t0))
-maal_start "rens"
+maal_start "rens"; deler_start
 t0=$(ms_naa)
 "$nivra" rens Stor --uten-prosjekt --godta-vilkar --kodeform lapp --ut "$HOME" --stille > mappesvar.json 2> mappefeil.txt
 kode=$?
 tr=$(($(ms_naa) - t0))
-topp=$(maal_stopp)
+topp=$(maal_stopp); deler=$(deler_stopp)
 kopi=$(find "$HOME"/Stor-klar* -name 'stor*.txt' 2>/dev/null | head -1)
 sum=$([ -n "$kopi" ] && sha256sum "$kopi" | cut -c1-12 || echo "ingen-kopi")
-echo "rens av en mappe med én tekstfil på $mappemb MB: $tegn tegn, kode $kode, ${tr} ms, $(rate "$tegn" "$tr") tegn/s; toppminne nettprosessen $((topp / 1024)) MB (mål høyst $(aim_mb "$tegn") MB); kopien $sum; last $(last)"
+echo "rens av en mappe med én tekstfil på $mappemb MB: $tegn tegn, kode $kode, ${tr} ms, $(rate "$tegn" "$tr") tegn/s; toppminne nettprosessen $((topp / 1024)) MB (mål høyst $(aim_mb "$tegn") MB; $deler); kopien $sum; last $(last)"
 echo "  lesing alene (cat) ${tc} ms; ett regex-pass ${tg} ms (gulvet)"
 [ "$kode" -eq 0 ] || head -c 400 mappefeil.txt

@@ -119,6 +119,8 @@ case "$tilfelle" in
     har "$svar" '"sendt":{"ok":"main"}'
     har "$svar" '"navn":"prøve"'
     har "$svar" '"a":[1,"ø"]'
+    har "$svar" '"arbeider":"funn"'
+    har "$svar" '"ordbok":"200 3 latin1"'
     ;;
   navigasjon)
     svar="$(kjor navigasjon)"

@@ -3,7 +3,8 @@
 // worker holds one lexicon, so the index is a few typed arrays rather than a quarter of a
 // million strings in a Map: the base forms' characters side by side, their starts, their
 // classes, an open-addressing hash table over them, and each class's rules as a bit set.
-import { GRUNNFORMER, KLASSER, REGLER } from './data/ordbok.generert';
+// The packed texts themselves are fetched on that first lookup too (`lastOrdbokdata`).
+import { lastOrdbokdata } from './data/ordbokdata';
 
 const ALFABET = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ!"#%&\'()*+,-./:;<=>?@[]^_{|}';
 
@@ -33,7 +34,7 @@ interface Ordbok {
 }
 
 let ordbok: Ordbok | undefined;
-let data: Ordbokdata = { regler: REGLER, klasser: KLASSER, grunnformer: GRUNNFORMER };
+let data: Ordbokdata | undefined;
 
 /** Swaps in another packed lexicon (tests of the format use small ones). */
 export function brukOrdbokdata(ny: Ordbokdata): void {
@@ -276,6 +277,7 @@ export function dekodGrunnformer(tekst: string): Grunnformer {
 
 export function byggOrdbok(): Ordbok {
   if (ordbok) return ordbok;
+  data ??= lastOrdbokdata();
   const etterForm = new Map<string, Array<[string, number]>>();
   let lengsteForm = 0;
   const regler = data.regler.split(' ');

@@ -10,6 +10,7 @@ import { cpSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statS
 import { join, relative, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { somAscii } from './asciikilde.mjs';
+import { ORDBOKFIL, ordbokfilbygg, ordbokfilFra } from './ordbokfil.mjs';
 
 const web = fileURLToPath(new URL('..', import.meta.url));
 const arg = process.argv.indexOf('--ut');
@@ -47,6 +48,14 @@ if (!existsSync(ordbok)) {
 rmSync(ut, { recursive: true, force: true });
 mkdirSync(side, { recursive: true });
 
+// The lexicon reaches the engine as a file beside the scripts, not as a literal in them: an
+// engine (the page's and every detection worker's) keeps its script's source and what was
+// parsed from it for as long as it lives.
+mkdirSync(join(side, 'assets'), { recursive: true });
+writeFileSync(join(side, ORDBOKFIL), ordbokfilFra(ordbok));
+const { plugin: ordbokdata, define: ordbokdefinisjon } = ordbokfilbygg(web);
+const definer = { 'process.env.NODE_ENV': '"production"', ...ordbokdefinisjon };
+
 const r = await build({
   absWorkingDir: web,
   // The style sheet is an entry of its own: tokens, themes, fonts (from the @fontsource
@@ -62,12 +71,12 @@ const r = await build({
   entryNames: 'assets/[name]-[hash]',
   chunkNames: 'assets/[name]-[hash]',
   assetNames: 'assets/[name]-[hash]',
-  define: { 'process.env.NODE_ENV': '"production"' },
+  define: definer,
   metafile: true,
   loader: { '.woff2': 'file', '.woff': 'file', '.ttf': 'file', '.png': 'file', '.jpg': 'file', '.svg': 'file', '.mp4': 'file' },
   // The winter picture is a public file when the build carries one; the sheet has a fallback.
   external: ['/vinter.jpg'],
-  plugins: [valgfri],
+  plugins: [valgfri, ordbokdata],
   logLevel: 'warning',
 });
 
@@ -88,7 +97,8 @@ for (const [navn, kilde] of Object.entries(arbeidere)) {
     format: 'esm',
     target: ['safari16'],
     minify: true,
-    define: { 'process.env.NODE_ENV': '"production"' },
+    define: definer,
+    plugins: [ordbokdata],
     logLevel: 'warning',
   });
 }

@@ -17,6 +17,21 @@ try {
 } catch (e) {
   hentet = 'stanset';
 }
+// The engine reads its lexicon from a file of the page scheme on its first lookup, in the
+// detection worker as on the page: a worker that could not read it answers with an error.
+const arbeider = await new Promise((ok) => {
+  const w = new Worker('/assets/lesetraad.worker.js', { type: 'module', name: 'lesetraad' });
+  w.onmessage = (e) => ok(Array.isArray(e.data.funn) && e.data.funn.length > 0 ? 'funn' : `feil: ${e.data.feil}`);
+  w.onerror = (e) => ok(`feil: ${e.message}`);
+  const tekst = 'Kari Nordmann bor i Storgata 5, 0155 Oslo. Kari ringte i går.\n\nPer kom hjem. Stein lå i veien, og Rose sto i vasen.';
+  w.postMessage({ nr: 1, text: tekst, fileId: 'a' });
+  setTimeout(() => ok('ingen svar'), 20000);
+});
+const x = new XMLHttpRequest();
+x.open('GET', '/assets/ordbok.bin', false);
+x.overrideMimeType('text/plain; charset=iso-8859-1');
+x.send();
+const ordbok = `${x.status} ${x.responseText.split('\0').length} ${/[^\x00-\xff]/.test(x.responseText) ? 'bred' : 'latin1'}`;
 const hendelse = new Promise((r) => addEventListener('nivra-bakside', (e) => r(e.detail), { once: true }));
 const sendt = await kall('test_hendelse', { navn: 'prøve', data: { a: [1, 'ø'] } });
 const mottatt = await Promise.race([hendelse, pause(3000).then(() => 'ingen')]);
@@ -36,4 +51,6 @@ return {
   manglerArg: await kall('innstillinger_skriv', {}),
   sendt,
   mottatt,
+  arbeider,
+  ordbok,
 };

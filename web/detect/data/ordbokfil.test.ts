@@ -1,0 +1,94 @@
+// The lexicon as the built program carries it: a file beside the scripts that the engine reads
+// on its first lookup, in the page and in every detection worker.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { Worker } from 'node:worker_threads';
+import { ORDBOKFIL, ordbokfil, ordbokfilbygg, ordbokfilFra } from '../../scripts/ordbokfil.mjs';
+import { GRUNNFORMER, KLASSER, REGLER } from './ordbok.generert';
+
+const web = process.cwd();
+const generert = join(web, 'detect', 'data', 'ordbok.generert.ts');
+const modul = (deler: string[]): string =>
+  ['REGLER', 'KLASSER', 'GRUNNFORMER'].map((n, i) => `export const ${n} = ${JSON.stringify(deler[i])};`).join('\n');
+
+test('the lexicon file reads back as the generated texts when decoded as the page decodes it', () => {
+  const tekst = new TextDecoder('iso-8859-1').decode(ordbokfilFra(generert));
+  assert.deepEqual(tekst.split('\0'), [REGLER, KLASSER, GRUNNFORMER]);
+  // Only the letters the page's decoding keeps: the rest would turn into other letters there.
+  for (const [tegn, godtatt] of [
+    ['é', true],
+    ['ÿ', true],
+    ['\u00a0', true],
+    ['\x85', false],
+    ['€', false],
+    ['ő', false],
+    ['\0', false],
+  ] as const) {
+    const k = modul(['> >en', '0.1', `0bil${tegn}A`]);
+    if (godtatt) assert.equal(new TextDecoder('iso-8859-1').decode(ordbokfil(k)).split('\0')[2], `0bil${tegn}A`);
+    else assert.throws(() => ordbokfil(k), /GRUNNFORMER/, JSON.stringify(tegn));
+  }
+  assert.throws(() => ordbokfil(modul(['a', 'b', 'c']).replace(/^export const KLASSER.*$/m, '')), /KLASSER/);
+});
+
+test('the worker built with the lexicon as a file finds exactly what it finds with the lexicon inside', async () => {
+  const { build } = createRequire(join(web, 'package.json'))('esbuild');
+  const bygg = async (medFil: boolean): Promise<string> => {
+    const { plugin, define } = ordbokfilbygg(web);
+    const b = await build({
+      entryPoints: [join(web, 'detect/lesetraad.worker.ts')],
+      bundle: true,
+      write: false,
+      format: 'esm',
+      target: ['safari16'],
+      minify: true,
+      logLevel: 'error',
+      ...(medFil ? { plugins: [plugin], define } : {}),
+    });
+    return b.outputFiles[0].text;
+  };
+  const [inni, somFil] = await Promise.all([bygg(false), bygg(true)]);
+  assert.ok(somFil.length < inni.length / 3, `${somFil.length} against ${inni.length}`);
+  assert.ok(!somFil.includes(GRUNNFORMER.slice(0, 200)));
+  // Words a name pass asks the lexicon about: first names that are also common words.
+  const tekst = [
+    'Kari Nordmann (f. 15.03.1985) bor i Storgata 5, 0155 Oslo. Kari ringte i går.',
+    'Per kom hjem. Stein lå i veien, og Rose sto i vasen. Liv og Håp var ord i talen.',
+    'Sol skinte. Vår kom tidlig. Ola Hansen har diabetes; Ola er medlem av Fagforbundet.',
+    'Navn: Sigrid Bakken\nTelefon: 98765432\n',
+  ].join('\n\n');
+  const fil = ordbokfilFra(generert);
+  // A synchronous request as the page's engine makes it, answered from the file's bytes.
+  const kjør = (k: string): Promise<{ funn: unknown[]; hentet: string[] }> =>
+    new Promise((ok, feil) => {
+      const w = new Worker(
+        `const { parentPort, workerData } = require('node:worker_threads');
+        const hentet = [];
+        globalThis.XMLHttpRequest = class {
+          open(metode, sti, asynk) { hentet.push(metode + ' ' + sti + ' ' + asynk); this.sti = sti; }
+          overrideMimeType(type) { this.type = type; }
+          send() {
+            this.status = this.sti === ${JSON.stringify(ORDBOKFIL)} && /charset=iso-8859-1$/.test(this.type) ? 200 : 404;
+            this.responseText = this.status === 200 ? new TextDecoder(this.type.split('charset=')[1]).decode(workerData) : '';
+          }
+        };
+        globalThis.postMessage = (m) => parentPort.postMessage({ funn: m.funn, hentet });
+        parentPort.on('message', (data) => globalThis.onmessage({ data }));
+        ${k}`,
+        { eval: true, workerData: fil },
+      );
+      w.on('message', (m) => {
+        ok(m);
+        void w.terminate();
+      });
+      w.on('error', feil);
+      w.postMessage({ nr: 1, text: tekst, fileId: 'a' });
+    });
+  const [før, etter] = await Promise.all([kjør(inni), kjør(somFil)]);
+  assert.deepEqual(før.hentet, []);
+  assert.deepEqual(etter.hentet, [`GET ${ORDBOKFIL} false`]);
+  assert.ok(før.funn.length >= 5, `findings: ${før.funn.length}`);
+  assert.deepEqual(etter.funn, før.funn);
+});
