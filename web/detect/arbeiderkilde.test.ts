@@ -2,11 +2,9 @@
 // bundle esbuild gives, and escapes that keep every kind of literal's meaning.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
-import { join } from 'node:path';
 import { runInNewContext } from 'node:vm';
-import { Worker } from 'node:worker_threads';
 import { somAscii } from '../scripts/asciikilde.mjs';
+import { byggLesetråd, kjørLesetråd } from './testlesetraad';
 
 test('somAscii keeps what each regular expression matches, with and without u', () => {
   const prøver = ['’', '«x»', '\\’', '😀', '\ud83d', 'a😀b', 'x–y', 'æøå', '\\\\–'];
@@ -39,17 +37,7 @@ test('somAscii keeps what each regular expression matches, with and without u', 
 });
 
 test('the worker built in ASCII finds exactly what the bundle finds', async () => {
-  const { buildSync } = createRequire(join(process.cwd(), 'package.json'))('esbuild');
-  const b = buildSync({
-    entryPoints: [join(process.cwd(), 'detect/lesetraad.worker.ts')],
-    bundle: true,
-    write: false,
-    format: 'esm',
-    target: ['safari16'],
-    minify: true,
-    logLevel: 'error',
-  });
-  const kilde: string = b.outputFiles[0].text;
+  const kilde = await byggLesetråd();
   const ascii = somAscii(kilde);
   assert.ok(/[^\x00-\x7f]/.test(kilde), 'the bundle has characters outside ASCII to escape');
   assert.match(ascii, /^[\x00-\x7f]*$/);
@@ -60,23 +48,7 @@ test('the worker built in ASCII finds exactly what the bundle finds', async () =
     'Navn: Sigrid Bakken\nFødselsdato: 01.02.1990\nTelefon: 98765432\n',
     'Bjørn Haugen, født 3. mai 1961, ble innlagt på sykehus etter et hjerteinfarkt. Bjørn ringte i går.',
   ].join('\n\n');
-  // Each build in a worker thread of its own, as the page runs it in a worker.
-  const funn = (k: string): Promise<{ funn: unknown[] }> =>
-    new Promise((ok, feil) => {
-      const w = new Worker(
-        `const { parentPort } = require('node:worker_threads');
-        globalThis.postMessage = (m) => parentPort.postMessage(m);
-        parentPort.on('message', (data) => globalThis.onmessage({ data }));
-        ${k}`,
-        { eval: true },
-      );
-      w.on('message', (m) => {
-        ok(m);
-        void w.terminate();
-      });
-      w.on('error', feil);
-      w.postMessage({ nr: 1, text: tekst, fileId: 'a' });
-    });
+  const funn = (k: string) => kjørLesetråd(k, tekst) as Promise<{ funn: unknown[] }>;
   const [før, etter] = await Promise.all([funn(kilde), funn(ascii)]);
   assert.ok(før.funn.length >= 8, `findings: ${før.funn.length}`);
   assert.deepEqual(etter, før);

@@ -42,6 +42,30 @@ function mappe(): Map<string, Uint8Array> {
   ]);
 }
 
+/**
+ * A worker factory whose workers run the real detection worker's answer on this thread, each
+ * answer after `vent()` milliseconds: a wait that falls as more are sent answers later texts first.
+ */
+function trådIEgenTakt(vent: () => number): () => Tråd {
+  return () => {
+    const t: Tråd = {
+      onmessage: null,
+      onerror: null,
+      terminate() {},
+      postMessage(m) {
+        const kopi = structuredClone(m);
+        setTimeout(() => {
+          startArbeider();
+          const svar = behandleMelding(kopi);
+          settIdPrefiks('');
+          t.onmessage?.({ data: structuredClone(svar) });
+        }, vent());
+      },
+    };
+    return t;
+  };
+}
+
 function listing(filer: Map<string, Uint8Array>): ListedFile[] {
   return [...filer.keys()].map((n) => ({
     path: `${ROT}/${n}`, name: n, ext: n.slice(n.lastIndexOf('.') + 1).toLowerCase(), size: filer.get(n)!.length, relative: n,
@@ -348,25 +372,8 @@ describe('lesMappe', () => {
     };
     const her = await kjør();
     let sendt = 0;
-    settTrådfabrikk(() => {
-      const t: Tråd = {
-        onmessage: null,
-        onerror: null,
-        terminate() {},
-        postMessage(m) {
-          sendt++;
-          const kopi = structuredClone(m);
-          // Answered out of turn, later texts first, as busy workers would.
-          setTimeout(() => {
-            startArbeider();
-            const svar = behandleMelding(kopi);
-            settIdPrefiks('');
-            t.onmessage?.({ data: structuredClone(svar) });
-          }, 40 - Math.min(39, sendt * 7));
-        },
-      };
-      return t;
-    }, 3);
+    // Answered out of turn, later texts first, as busy workers would.
+    settTrådfabrikk(trådIEgenTakt(() => 40 - Math.min(39, ++sendt * 7)), 3);
     try {
       const pool = await kjør();
       assert.equal(sendt, 5);
@@ -406,23 +413,7 @@ describe('lesMappe', () => {
     };
     const her = await kjør();
     assert.equal(flest, 1, 'one at a time without a pool');
-    settTrådfabrikk(() => {
-      const t: Tråd = {
-        onmessage: null,
-        onerror: null,
-        terminate() {},
-        postMessage(m) {
-          const kopi = structuredClone(m);
-          setTimeout(() => {
-            startArbeider();
-            const svar = behandleMelding(kopi);
-            settIdPrefiks('');
-            t.onmessage?.({ data: structuredClone(svar) });
-          }, 1);
-        },
-      };
-      return t;
-    }, 3);
+    settTrådfabrikk(trådIEgenTakt(() => 1), 3);
     try {
       flest = 0;
       const pool = await kjør();

@@ -2,11 +2,10 @@
 // on its first lookup, in the page and in every detection worker.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { join } from 'node:path';
-import { Worker } from 'node:worker_threads';
 import { ORDBOKFIL, ordbokfil, ordbokfilbygg, ordbokfilFra } from '../../scripts/ordbokfil.mjs';
 import { GRUNNFORMER, KLASSER, REGLER } from './ordbok.generert';
+import { byggLesetråd, kjørLesetråd } from '../testlesetraad';
 
 const web = process.cwd();
 const generert = join(web, 'detect', 'data', 'ordbok.generert.ts');
@@ -34,20 +33,9 @@ test('the lexicon file reads back as the generated texts when decoded as the pag
 });
 
 test('the worker built with the lexicon as a file finds exactly what it finds with the lexicon inside', async () => {
-  const { build } = createRequire(join(web, 'package.json'))('esbuild');
-  const bygg = async (medFil: boolean): Promise<string> => {
+  const bygg = (medFil: boolean): Promise<string> => {
     const { plugin, define } = ordbokfilbygg(web);
-    const b = await build({
-      entryPoints: [join(web, 'detect/lesetraad.worker.ts')],
-      bundle: true,
-      write: false,
-      format: 'esm',
-      target: ['safari16'],
-      minify: true,
-      logLevel: 'error',
-      ...(medFil ? { plugins: [plugin], define } : {}),
-    });
-    return b.outputFiles[0].text;
+    return byggLesetråd(medFil ? { plugins: [plugin], define } : {});
   };
   const [inni, somFil] = await Promise.all([bygg(false), bygg(true)]);
   assert.ok(somFil.length < inni.length / 3, `${somFil.length} against ${inni.length}`);
@@ -61,11 +49,11 @@ test('the worker built with the lexicon as a file finds exactly what it finds wi
   ].join('\n\n');
   const fil = ordbokfilFra(generert);
   // A synchronous request as the page's engine makes it, answered from the file's bytes.
-  const kjør = (k: string): Promise<{ funn: unknown[]; hentet: string[] }> =>
-    new Promise((ok, feil) => {
-      const w = new Worker(
-        `const { parentPort, workerData } = require('node:worker_threads');
-        const hentet = [];
+  const kjør = (k: string) =>
+    kjørLesetråd(k, tekst, {
+      workerData: fil,
+      svar: '({ funn: m.funn, hentet })',
+      forspill: `const hentet = [];
         globalThis.XMLHttpRequest = class {
           open(metode, sti, asynk) { hentet.push(metode + ' ' + sti + ' ' + asynk); this.sti = sti; }
           overrideMimeType(type) { this.type = type; }
@@ -73,19 +61,8 @@ test('the worker built with the lexicon as a file finds exactly what it finds wi
             this.status = this.sti === ${JSON.stringify(ORDBOKFIL)} && /charset=iso-8859-1$/.test(this.type) ? 200 : 404;
             this.responseText = this.status === 200 ? new TextDecoder(this.type.split('charset=')[1]).decode(workerData) : '';
           }
-        };
-        globalThis.postMessage = (m) => parentPort.postMessage({ funn: m.funn, hentet });
-        parentPort.on('message', (data) => globalThis.onmessage({ data }));
-        ${k}`,
-        { eval: true, workerData: fil },
-      );
-      w.on('message', (m) => {
-        ok(m);
-        void w.terminate();
-      });
-      w.on('error', feil);
-      w.postMessage({ nr: 1, text: tekst, fileId: 'a' });
-    });
+        };`,
+    }) as Promise<{ funn: unknown[]; hentet: string[] }>;
   const [før, etter] = await Promise.all([kjør(inni), kjør(somFil)]);
   assert.deepEqual(før.hentet, []);
   assert.deepEqual(etter.hentet, [`GET ${ORDBOKFIL} false`]);
