@@ -15,7 +15,10 @@ function kilder(dir: string, ut: string[] = []): string[] {
     const sti = join(dir, navn);
     if (statSync(sti).isDirectory()) {
       if (navn !== 'regresjon') kilder(sti, ut);
-    } else if (/\.(?:ts|mjs)$/.test(navn) && !/\.test\.ts$/.test(navn) && navn !== 'ordbok.generert.ts') ut.push(sti);
+    } else if (/\.(?:ts|mjs)$/.test(navn) && !/\.test\.ts$/.test(navn) && !/^(?:test|falsk-)/.test(navn) && navn !== 'ordbok.generert.ts') {
+      // Tests and their helpers are not the engine: changing them must not make every scan stale.
+      ut.push(sti);
+    }
   }
   return ut;
 }
