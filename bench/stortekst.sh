@@ -5,7 +5,9 @@
 # (the floor), with the peak memory of the web process (read from its own status while it
 # runs) beside the aim of 200 MB plus 20 bytes per character, characters per second beside the
 # aim of 500,000, the load average, and a digest of every cleaned text and copy (the same
-# digest before and after a change shows the change kept its results).
+# digest before and after a change shows the change kept its results; the label book `tekst
+# rens` keeps between runs makes a size's digest depend on the sizes run before it, so compare
+# runs of the same size list).
 # Usage: bash bench/stortekst.sh [MB[,MB…]] [folder MB]   (after a build in build/)
 # NIVRA_PROGRAM=path measures another build (an earlier commit's); NIVRA_UTEN_MAPPE=1 skips
 # the folder run.
