@@ -57,5 +57,5 @@ export {
 export { pdfSiderSomBilder, kanTegneSider } from './sidebilder';
 export { skrivTiff, tiffSideantall, tiffSider } from './tiff';
 export { siderMedBilder } from './sidemedbilder';
-export { iFlukt, iKø } from './samtidig';
+export { iFlukt, iKø, SAMTIDIGE_BILDEANALYSER } from './samtidig';
 export { linjerSomMangler } from './ocrlinjer';

@@ -2,6 +2,12 @@
 // waits: several calls in flight at once, started in order, each answer kept to its own item.
 
 /**
+ * Picture analyses one caller keeps in flight at once: the back end's pool of four threads
+ * keeps one for the other commands (drawing pages above all) beside them.
+ */
+export const SAMTIDIGE_BILDEANALYSER = 3;
+
+/**
  * `f` over the items with at most `n` calls in flight, started in the items' order; each
  * item's answer as a promise, in order. A call that fails fails only its own promise.
  */

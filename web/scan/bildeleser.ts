@@ -6,6 +6,7 @@ import {
   Bildeleserfeil,
   erBildeanalyse,
   iKø,
+  SAMTIDIGE_BILDEANALYSER,
   kanTegneSider,
   linjerSomMangler,
   medBildeforsøk,
@@ -52,13 +53,9 @@ export function utenBildeanalyse(e: unknown): boolean {
   return /^Command analyser_bilde not found/.test(melding(e));
 }
 
-/**
- * Pictures analysed at once: the folder reader recognises a file's pictures while it reads the
- * next files, and the back end's pool keeps a thread for the other commands. A request's time
- * limit runs from when it is sent.
- */
-const SAMTIDIGE_ANALYSER = 3;
-const analysekø = iKø(SAMTIDIGE_ANALYSER);
+// The folder reader recognises a file's pictures while it reads the next files, a few at once.
+// A request's time limit runs from when it is sent.
+const analysekø = iKø(SAMTIDIGE_BILDEANALYSER);
 
 /** One picture's analysis, through the retry rule of the scan's failure counter. */
 export async function analyserBilde(bytes: Uint8Array | string, tilstand: Bildeforsøk): Promise<Bildeanalyse> {

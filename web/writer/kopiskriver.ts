@@ -9,7 +9,7 @@ import {
   type Stavemåteregister, type Tokenkart, type Tokenspenn,
 } from '../detect';
 import { leggKodelisteIEpost, linjeskiftFor, linjeskiftMed, rensVedleggsnavn } from '../documents';
-import { fraBase64, tilBase64 } from '../documents';
+import { fraBase64, SAMTIDIGE_BILDEANALYSER, tilBase64 } from '../documents';
 import { lesefeiltekst } from '../documents';
 import { xlsTilXlsx } from '../documents';
 import { lagKontorkopi } from './kontorgren';
@@ -185,8 +185,6 @@ const BILDER = new Set(['png', 'jpg', 'jpeg', 'tif', 'tiff']);
 const PDFSKALA = 200 / 72;
 /** PDF copies made ahead of the one being verified. */
 const PDF_FORUT = 2;
-/** Recognitions started ahead at once: the back end's pool keeps a thread for the other commands. */
-const SAMTIDIGE_LESINGER = 3;
 const BEHOLDT_MERKE = (n: number): string => `[NIVRA-BEHOLDT_${n}]`;
 const BEHOLDT_IGJEN = /\[NIVRA-BEHOLDT_(\d+)\]/gu;
 const MARKDOWN = new Set(['md', 'markdown']);
@@ -683,7 +681,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   /** The copy read back by recognition: what the machine reads in it is searched like any text. */
   // A PDF copy's page pictures are recognised from the moment they are painted, beside the
   // rest of the copy and the files before it; the verifier then takes the answer for the same bytes.
-  const forut = new Forutlesing((b: Uint8Array) => verden.analyserBilde(tilBase64(b)), SAMTIDIGE_LESINGER);
+  const forut = new Forutlesing((b: Uint8Array) => verden.analyserBilde(tilBase64(b)), SAMTIDIGE_BILDEANALYSER);
   const lesBilde = async (b: Uint8Array): Promise<Ocrsvar | null> => {
     const t0 = nå();
     const før = forut.tatt;

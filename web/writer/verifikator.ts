@@ -9,7 +9,7 @@ import { erVanligFornavnOrd } from '../detect';
 import { stifunn } from '../detect';
 import { tokenMønster } from '../detect';
 import type { Søkevalg } from './forekomster';
-import { iFlukt } from '../documents';
+import { iFlukt, SAMTIDIGE_BILDEANALYSER } from '../documents';
 import { dekodQuotedPrintable, dekodUtf7, dekodUuencode, ocrTilTekst, rtfTilTekst, type Bildeanalyse, type Bildeboks } from '../documents';
 
 export interface Finnspenn {
@@ -74,8 +74,6 @@ export interface Kontrollresultat {
 }
 
 export const BASE64_GRENSE = 40;
-/** Page pictures of one PDF copy recognised at once; the back end's pool has a thread to spare beside them. */
-const SAMTIDIGE_BILDER = 3;
 /** Pictures of a package unpacked ahead of the part being searched. */
 const BILDER_FORUT = 3;
 const UTEN_OCR = Symbol('uten OCR');
@@ -508,7 +506,7 @@ class Kontrollør {
       }
       for (const t of deler.tekster) this.søk(t, `${sted} (tekstlaget)`);
       // The page pictures are recognised several at a time and their answers read in page order.
-      const svar = iFlukt(deler.bilder, SAMTIDIGE_BILDER, (b) => this.ocrSvar(b));
+      const svar = iFlukt(deler.bilder, SAMTIDIGE_BILDEANALYSER, (b) => this.ocrSvar(b));
       for (let i = 0; i < deler.bilder.length; i++) await this.bilde(deler.bilder[i], `${sted} (sidebilde ${i + 1})`, svar[i]);
       return this.søkBinært(data, sted);
     }
