@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   dekodEnheter, dekodEscape, dekodEscapes, dekodetAdresse, enheterEtter, enheterFør, finnAlle, normalform,
-  normalformCacheStørrelse, NORMALFORM_CACHE_GRENSE, normaliserMedPosisjoner, ocrFolding, ocrForm,
+  normalformCacheStørrelse, NORMALFORM_CACHE_GRENSE, normaliserIVindu, normaliserMedPosisjoner, ocrFolding, ocrForm,
   tekstFør, erMaskinlest, personnøkkel,
 } from './normalform';
 import { normaliserGammel } from './testnormalform';
@@ -133,5 +133,39 @@ test('the normal form and its maps are those of the first, per-character form', 
       assert.deepEqual(Array.from(ny.kart), gammel.kart, hva);
       assert.deepEqual(Array.from(ny.kartSlutt), gammel.kartSlutt, hva);
     }
+  }
+});
+
+test('long texts one after another, and windows in lent places, keep the forms of the first, per-character form', () => {
+  // Long texts write their units into the lists the last one left, and a window's forms into
+  // its place's lists: a longer text after a shorter one, a shorter after a longer, one that
+  // grows in its form (æ to "ae"), one with escapes and a short one must each read as alone,
+  // and a window's forms must hold while short texts are normalised.
+  const lag = (n: number, del: string): string => del.repeat(Math.ceil(n / del.length)).slice(0, n);
+  const tekster = [
+    // First, while the places are empty: a window below the length of the short texts' buffers.
+    lag(3_000, 'Åse Ås, 0150 Oslo. '),
+    lag(90_000, 'Kari Nordmann, tlf. +47 912 34 567. '),
+    lag(70_000, 'Ærlige Æsa Øvre-Ås bor på Åsen, 0150  Oslo. '),
+    lag(120_000, 'Per  Hansen 150385 23462\n'),
+    lag(66_000, 'Bjørn &oslash; %C3%B8 Dæhli, kto. 1234.56.78903\t'),
+    lag(80_000, 'Ola Olsen. '),
+  ];
+  const lik = (n: { flat: string; kart: Int32Array; kartSlutt: Int32Array }, t: string, tett: boolean, hva: string): void => {
+    const gammel = normaliserGammel(t, tett);
+    assert.equal(n.flat, gammel.flat, hva);
+    assert.deepEqual(Array.from(n.kart), gammel.kart, hva);
+    assert.deepEqual(Array.from(n.kartSlutt), gammel.kartSlutt, hva);
+  };
+  for (const [i, t] of tekster.entries()) {
+    for (const tett of [false, true]) lik(normaliserMedPosisjoner(t, tett), t, tett, `tekst ${i} ${tett ? 'tett' : 'løs'}`);
+    // Both places of one window are read together, as the occurrence search reads them.
+    const løs = normaliserIVindu(t, false, 0);
+    const tett = normaliserIVindu(t, true, 1);
+    // The search normalises its needles between (the short texts' shared buffers).
+    normalform('Kari  Nordmann');
+    normaliserMedPosisjoner('Per Hansen 150385 23462', true);
+    lik(løs, t, false, `vindu ${i} løs`);
+    lik(tett, t, true, `vindu ${i} tett`);
   }
 });

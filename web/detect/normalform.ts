@@ -391,24 +391,32 @@ interface Enhetsrekke {
 
 // The occurrence search writes both forms of each window of a long text: the last long text's
 // units are kept (its lists are fresh, never the short texts' shared buffers), so the second
-// form does not decode the window again. Callers only read them.
+// form does not decode the window again. Callers only read them. Nothing but this holds the
+// units once a form is written, so the next long text of about the same length writes its
+// units into the same lists: a long text's windows would otherwise leave twelve bytes a
+// character for the collector at every window, which JavaScriptCore lets pile up for tens of
+// megabytes before it takes them.
 let sisteRekke: { tekst: string; rekke: Enhetsrekke } | null = null;
 
 function enhetsrekke(tekst: string): Enhetsrekke {
   if (tekst.length < KORT) return enhetsrekkeAv(tekst);
   if (sisteRekke && sisteRekke.tekst === tekst) return sisteRekke.rekke;
-  const rekke = enhetsrekkeAv(tekst);
+  const gammel = sisteRekke?.rekke;
+  const plass = gammel && gammel.kp.length >= tekst.length && gammel.kp.length <= 2 * tekst.length ? gammel : undefined;
+  sisteRekke = null;
+  const rekke = enhetsrekkeAv(tekst, plass);
   sisteRekke = { tekst, rekke };
   return rekke;
 }
 
-function enhetsrekkeAv(tekst: string): Enhetsrekke {
+/** The units of a text; those of a long text without escapes go into `plass`'s lists when given. */
+function enhetsrekkeAv(tekst: string, plass?: Enhetsrekke): Enhetsrekke {
   if (erRenTekst(tekst) || !HAR_MER.test(tekst)) {
     // Nothing to decode: every character is its own unit.
     const kort = tekst.length < KORT;
-    const kp = kort ? kladd.kp : new Int32Array(tekst.length);
-    const pos = kort ? kladd.pos : new Int32Array(tekst.length);
-    const slutt = kort ? kladd.slutt : new Int32Array(tekst.length);
+    const kp = kort ? kladd.kp : plass?.kp ?? new Int32Array(tekst.length);
+    const pos = kort ? kladd.pos : plass?.pos ?? new Int32Array(tekst.length);
+    const slutt = kort ? kladd.slutt : plass?.slutt ?? new Int32Array(tekst.length);
     let n = 0;
     for (let i = 0; i < tekst.length; ) {
       let k = tekst.charCodeAt(i);
@@ -628,6 +636,13 @@ function enEnhetFor(k: number): number {
 const KORT = 1 << 16;
 const kladd = { enheter: new Uint16Array(KORT), kart: new Int32Array(KORT), kartSlutt: new Int32Array(KORT), kp: new Int32Array(KORT), pos: new Int32Array(KORT), slutt: new Int32Array(KORT) };
 
+/** Lists a writer may write a long text into instead of fresh ones (grown where too short). */
+interface Skriveplass {
+  enheter: Uint16Array;
+  kart: Int32Array;
+  kartSlutt: Int32Array;
+}
+
 /** A growing text of UTF-16 units with the source range of each unit. */
 class Normalskriver {
   enheter: Uint16Array;
@@ -635,11 +650,13 @@ class Normalskriver {
   kartSlutt: Int32Array;
   lengde = 0;
   private readonly kort: boolean;
-  constructor(plass: number) {
-    this.kort = plass < KORT;
-    this.enheter = this.kort ? kladd.enheter : new Uint16Array(plass);
-    this.kart = this.kort ? kladd.kart : new Int32Array(plass);
-    this.kartSlutt = this.kort ? kladd.kartSlutt : new Int32Array(plass);
+  /** With `lånt` (null: none yet) the lists are never the short texts' shared buffers. */
+  constructor(plass: number, lånt?: Skriveplass | null) {
+    this.kort = plass < KORT && lånt === undefined;
+    const egne = lånt && lånt.enheter.length >= plass ? lånt : undefined;
+    this.enheter = this.kort ? kladd.enheter : egne?.enheter ?? new Uint16Array(plass);
+    this.kart = this.kort ? kladd.kart : egne?.kart ?? new Int32Array(plass);
+    this.kartSlutt = this.kort ? kladd.kartSlutt : egne?.kartSlutt ?? new Int32Array(plass);
   }
   private vokse(): void {
     const plass = Math.ceil(this.enheter.length * 1.5) + 16;
@@ -691,9 +708,28 @@ function normaliser(tekst: string, tett: boolean): Normalisert {
   return normalskriv(tekst, tett).avslutt(tekst.length);
 }
 
-function normalskriv(tekst: string, tett: boolean): Normalskriver {
+// Two places a caller can lend for one window of a long text at a time (the plain form and the
+// tight one): a window's forms are dead once it is searched, and writing the next window's
+// into the same lists leaves the collector nothing of them.
+const vindusplasser: (Skriveplass | undefined)[] = [undefined, undefined];
+
+/**
+ * As `normaliserMedPosisjoner`, but the maps are written into the lists of place `plass` (0 or
+ * 1) and hold only until the next call with that place; nothing is kept in the cache. For a
+ * caller that searches a long text one window after another and keeps nothing of a window.
+ */
+export function normaliserIVindu(tekst: string, tett: boolean, plass: 0 | 1): Normalisert {
+  const ut = normalskriv(tekst, tett, vindusplasser[plass] ?? null);
+  const n = ut.lengde;
+  ut.kart[n] = tekst.length;
+  ut.kartSlutt[n] = tekst.length;
+  vindusplasser[plass] = { enheter: ut.enheter, kart: ut.kart, kartSlutt: ut.kartSlutt };
+  return { flat: tekstAvEnheter(ut.enheter, n), kart: ut.kart.subarray(0, n + 1), kartSlutt: ut.kartSlutt.subarray(0, n + 1) };
+}
+
+function normalskriv(tekst: string, tett: boolean, lånt?: Skriveplass | null): Normalskriver {
   const { kp, pos, slutt, antall } = enhetsrekke(tekst);
-  const ut = new Normalskriver(antall + 16);
+  const ut = new Normalskriver(antall + 16, lånt);
   // The last UTF-16 unit written, or -1 before the first.
   let sist = -1;
   const skriv = (s: string, i: number): void => {

@@ -1,7 +1,7 @@
 // The occurrence search: every place in a text where an entry of the replacement list
 // occurs, compared in normal form and mapped back to source offsets, each place judged by
 // the context tests before its characters are taken for the entity's token.
-import { normaliserMedPosisjoner, normalform, ocrFolding, ocrForm, type Normalisert } from '../detect';
+import { normaliserIVindu, normaliserMedPosisjoner, normalform, ocrFolding, ocrForm, type Normalisert } from '../detect';
 import { tokenMønster, tokenSpenn, type Tokenkart, type Tokenspenn } from '../detect';
 import { erOrdform, erVanligFornavnOrd } from '../detect';
 import { iAdresseKontekst, lagNavnekontekst, type Navnekontekst } from '../detect';
@@ -503,7 +503,7 @@ export function finnForekomsterIBiter(
     const b = Math.min(tekst.length, a + bit);
     const fra = vindusstart(tekst, a - kant, kant);
     const til = vindusslutt(tekst, b + kant, kant);
-    for (const s of iEttStykke(tekst.slice(fra, til), liste, tokens, dokument, valg)) {
+    for (const s of iEttStykke(tekst.slice(fra, til), liste, tokens, dokument, valg, true)) {
       const start = s.start + fra;
       if (start < a || start >= b) continue;
       // The window's spans are its own fresh records: moved to the text's offsets, not copied.
@@ -521,10 +521,14 @@ function iEttStykke(
   tokens: Tokenkart,
   dokument?: string,
   valg: Søkevalg = {},
+  vindu = false,
 ): Tokenspenn[] {
   const tatt = new Uint8Array(tekst.length);
   for (const m of tekst.matchAll(new RegExp(tokenMønster.source, 'gu'))) tatt.fill(1, m.index, m.index + m[0].length);
-  const norm = normaliserMedPosisjoner(tekst);
+  // A window's forms are dead once it is searched: they are written into the same lists window
+  // after window, where a long text's windows would leave every window's for the collector.
+  const tettForm = (): Normalisert => (vindu ? normaliserIVindu(tekst, true, 1) : normaliserMedPosisjoner(tekst, true));
+  const norm = vindu ? normaliserIVindu(tekst, false, 0) : normaliserMedPosisjoner(tekst);
   let tett: Normalisert | undefined;
   let beholdtSteder: Array<[number, number, string, boolean]> | undefined;
   let sifferløp: Sifferløp[] | undefined;
@@ -551,7 +555,7 @@ function iEttStykke(
       if (sifferløp.length) for (const i of ix.siffer) valgt.add(i);
     }
     if (ix.tettTre.size) {
-      tett = normaliserMedPosisjoner(tekst, true);
+      tett = tettForm();
       iTeksten(ix.tettTre, tett.flat.length >= TABELL_MIN ? new Trigramtabell(tett.flat) : trigrammer(tett.flat), valgt);
     }
     nummer = [...valgt].sort((a, b) => a - b);
@@ -592,7 +596,7 @@ function iEttStykke(
       }
     } else søk(norm, nål);
     if (harTettForm(e, nål)) {
-      tett ??= normaliserMedPosisjoner(tekst, true);
+      tett ??= tettForm();
       const t = (ix && nummer ? ix.tett[nummer[ki]] : undefined) ?? normalform(e.text, true);
       if (t !== nål) søk(tett, t);
     }
