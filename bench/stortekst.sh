@@ -10,7 +10,8 @@
 # runs of the same size list).
 # Usage: bash bench/stortekst.sh [MB[,MB…]] [folder MB]   (after a build in build/)
 # NIVRA_PROGRAM=path measures another build (an earlier commit's); NIVRA_UTEN_MAPPE=1 skips
-# the folder run.
+# the folder run; NIVRA_STEGTID=1 also names the step of the run's timeline the web process's
+# peak came in (the last mark of the program or the page before it).
 set -uo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 storrelser="${1:-1,5,50}"
@@ -51,9 +52,10 @@ aim_mb() { awk -v n="$1" 'BEGIN { printf "%d", (200 * 1048576 + 20 * n) / 104857
 
 # The web process's parts at the highest resident size the samples saw, in MB: anonymous memory (the page's
 # heaps, what the program can change) and file-backed memory (WebKit's, JavaScriptCore's and the
-# GL driver's libraries, the same for any page), into $HOME/webdeler; started with the peak.
+# GL driver's libraries, the same for any page), with the wall clock of that sample in ms, into
+# $HOME/webdeler; started with the peak.
 deler_start() {
-  echo "- -" > "$HOME/webdeler"
+  echo "- - 0" > "$HOME/webdeler"
   (
     t=0
     while :; do
@@ -61,14 +63,22 @@ deler_start() {
         pp=$(ps -o ppid= -p "$w" | tr -d ' ')
         [ -n "$pp" ] && tr '\0' '\n' 2>/dev/null < "/proc/$pp/environ" | grep -qx "HOME=$HOME" || continue
         read -r r a f < <(awk '/^VmRSS/{r=$2} /^RssAnon/{a=$2} /^RssFile/{f=$2} END {print r+0, a+0, f+0}' "/proc/$w/status" 2>/dev/null)
-        if [ "${r:-0}" -gt "$t" ]; then t=$r; echo "$((a / 1024)) $((f / 1024))" > "$HOME/webdeler"; fi
+        if [ "${r:-0}" -gt "$t" ]; then t=$r; echo "$((a / 1024)) $((f / 1024)) $(($(date +%s%N) / 1000000))" > "$HOME/webdeler"; fi
       done
       sleep 0.5
     done
   ) &
   delmaaler=$!
 }
-deler_stopp() { kill "$delmaaler" 2>/dev/null; wait "$delmaaler" 2>/dev/null; read -r a f < "$HOME/webdeler"; echo "anonymt $a MB, filer $f MB"; }
+deler_stopp() { kill "$delmaaler" 2>/dev/null; wait "$delmaaler" 2>/dev/null; read -r a f _ < "$HOME/webdeler"; echo "anonymt $a MB, filer $f MB"; }
+# With NIVRA_STEGTID: the step of the timeline in FILE (the run's standard error) that the last
+# peak came in, and how long after its mark.
+toppsteg() {
+  [ -n "${NIVRA_STEGTID:-}" ] || return 0
+  read -r _ _ naar < "$HOME/webdeler"
+  sed -n 's/^Nivra stegtid: tidslinje: \(.*\): [0-9.]* m\?s (veggur \([0-9]*\))$/\2 \1/p' "$1" | sort -n |
+    awk -v t="$naar" '$1 <= t { m = $0 } END { if (m != "") { split(m, d, " "); sub(/^[0-9]+ /, "", m); printf "  toppen kom i steget etter «%s», %.1f s etter merket\n", m, (t - d[1]) / 1000 } }'
+}
 
 "$nivra" grupper >/dev/null 2>&1  # warm-up: libraries and fonts in the page cache
 maal_start "grupper"; deler_start
@@ -107,6 +117,7 @@ for mb in "${mbs[@]}"; do
   sum=$(python3 -c "import json,hashlib,sys; s=json.load(open('svar-$mb.json')); t=s.get('tekst',''); print(hashlib.sha256(t.encode()).hexdigest()[:12], s.get('byttet'))" 2>/dev/null || echo "ingen-svar -")
   echo "tekst rens $mb MB: $tegn tegn, kode $kode, ${tr} ms, $(rate "$tegn" "$tr") tegn/s (mål 500000; utover motorstarten $(rate "$tegn" $((tr - start))) tegn/s); toppminne nettprosessen $((topp / 1024)) MB (mål høyst $(aim_mb "$tegn") MB; $deler); kopien $sum; last $(last)"
   echo "  lesing alene (cat) ${tc} ms; ett regex-pass ${tg} ms, $(rate "$tegn" "$tg") tegn/s (gulvet)"
+  toppsteg "feil-$mb.txt"
   [ "$kode" -eq 0 ] || head -c 400 "feil-$mb.txt"
 done
 
@@ -126,4 +137,5 @@ kopi=$(find "$HOME"/Stor-klar* -name 'stor*.txt' 2>/dev/null | head -1)
 sum=$([ -n "$kopi" ] && sha256sum "$kopi" | cut -c1-12 || echo "ingen-kopi")
 echo "rens av en mappe med én tekstfil på $mappemb MB: $tegn tegn, kode $kode, ${tr} ms, $(rate "$tegn" "$tr") tegn/s; toppminne nettprosessen $((topp / 1024)) MB (mål høyst $(aim_mb "$tegn") MB; $deler); kopien $sum; last $(last)"
 echo "  lesing alene (cat) ${tc} ms; ett regex-pass ${tg} ms (gulvet)"
+toppsteg mappefeil.txt
 [ "$kode" -eq 0 ] || head -c 400 mappefeil.txt
