@@ -343,6 +343,12 @@ export class Vilkårsmønster extends RegExp {
     if (flytter) form.lastIndex = this.lastIndex;
     const m = form.exec(s);
     if (flytter) this.lastIndex = form.lastIndex;
+    // The text is remembered only while a search through it goes on: a block is often a
+    // slice that keeps the whole document alive.
+    if (m === null || !flytter) {
+      this.#sistTekst = undefined;
+      this.#sistForm = undefined;
+    }
     return m;
   }
 }
