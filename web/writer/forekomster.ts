@@ -515,32 +515,6 @@ export function finnForekomsterIBiter(
   return ut;
 }
 
-/**
- * Every place of a needle of at least three units in a normal form, through its trigram
- * table, ascending: only the positions of the needle's trigram with the smallest group are
- * checked, and none at all where a group is empty.
- */
-function iTabellen(tabell: Trigramtabell, n: Normalisert, nål: string, steder: Array<[number, number]>): void {
-  let fra = 0;
-  let til = -1;
-  let forskyvning = 0;
-  for (let j = 0; j + 3 <= nål.length; j++) {
-    const g = tabell.gruppe(nål, j);
-    const a = tabell.start(g);
-    const b = tabell.slutt(g);
-    if (til < 0 || b - a < til - fra) {
-      fra = a;
-      til = b;
-      forskyvning = j;
-    }
-    if (a === b) break;
-  }
-  for (let x = fra; x < til; x++) {
-    const i = tabell.posisjon(x) - forskyvning;
-    if (i >= 0 && n.flat.startsWith(nål, i)) steder.push([n.kart[i], n.kartSlutt[i + nål.length - 1]]);
-  }
-}
-
 function iEttStykke(
   tekst: string,
   liste: Erstatningsliste,
@@ -562,7 +536,6 @@ function iEttStykke(
 
   let kandidater: Erstatning[] = liste;
   let tabell: Trigramtabell | undefined;
-  let tettTabell: Trigramtabell | undefined;
   // With the index, the needles it made for the list (the normal-form cache holds fewer
   // texts than a long list has entries, so asking it again in every window would miss).
   let nummer: number[] | undefined;
@@ -579,9 +552,7 @@ function iEttStykke(
     }
     if (ix.tettTre.size) {
       tett = normaliserMedPosisjoner(tekst, true);
-      const t = tett.flat.length >= TABELL_MIN ? new Trigramtabell(tett.flat) : undefined;
-      iTeksten(ix.tettTre, t ?? trigrammer(tett.flat), valgt);
-      if (t && tett.flat.length <= TABELL_MAKS) tettTabell = t;
+      iTeksten(ix.tettTre, tett.flat.length >= TABELL_MIN ? new Trigramtabell(tett.flat) : trigrammer(tett.flat), valgt);
     }
     nummer = [...valgt].sort((a, b) => a - b);
     kandidater = nummer.map((i) => liste[i]);
@@ -599,17 +570,31 @@ function iEttStykke(
     const søk = (n: Normalisert, s: string): void => {
       for (let i = n.flat.indexOf(s); i >= 0; i = n.flat.indexOf(s, i + 1)) steder.push([n.kart[i], n.kartSlutt[i + s.length - 1]]);
     };
-    if (tabell && nål.length >= 3) iTabellen(tabell, norm, nål, steder);
-    else søk(norm, nål);
+    if (tabell && nål.length >= 3) {
+      // The needle's trigram with the smallest group; none at all where a group is empty.
+      let fra = 0;
+      let til = -1;
+      let forskyvning = 0;
+      for (let j = 0; j + 3 <= nål.length; j++) {
+        const g = tabell.gruppe(nål, j);
+        const a = tabell.start(g);
+        const b = tabell.slutt(g);
+        if (til < 0 || b - a < til - fra) {
+          fra = a;
+          til = b;
+          forskyvning = j;
+        }
+        if (a === b) break;
+      }
+      for (let x = fra; x < til; x++) {
+        const i = tabell.posisjon(x) - forskyvning;
+        if (i >= 0 && norm.flat.startsWith(nål, i)) steder.push([norm.kart[i], norm.kartSlutt[i + nål.length - 1]]);
+      }
+    } else søk(norm, nål);
     if (harTettForm(e, nål)) {
       tett ??= normaliserMedPosisjoner(tekst, true);
       const t = (ix && nummer ? ix.tett[nummer[ki]] : undefined) ?? normalform(e.text, true);
-      // The tight form's table was made to choose the candidates; it finds the same places
-      // as a scan of the whole window, in the same order, without reading the window again.
-      if (t !== nål) {
-        if (tettTabell && t.length >= 3) iTabellen(tettTabell, tett, t, steder);
-        else søk(tett, t);
-      }
+      if (t !== nål) søk(tett, t);
     }
     if (valg.ocr && e.type === 'person' && nål.replace(/ /g, '').length >= 6) {
       foldet ??= ocrFolding(norm);
