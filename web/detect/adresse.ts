@@ -6,6 +6,7 @@
 import { leggTil, type Funn, type KategoriId } from './kategorier';
 import type { Regelkontekst } from './regler';
 import { treff } from './monster';
+import { Vilkårsmønster } from './raskmonster';
 import { erFornavn, erLangtFellesord, erStedsnavn, erVanligOrd } from './navn';
 import { lagFunn } from './overlapp';
 
@@ -42,8 +43,11 @@ const GATENAVN =
   `|(?<li>[\\p{L}-]{0,30}(?:${hale('lia|lien|haugen|åsen|dalen|lunden|veg|vei')}))` +
   `|(?<flere>(?:${NAVNEORD}[ ]{1,2}){1,3}${GATEORD}))`;
 
-const GATEADRESSE = new RegExp(
+// The look-behind before "gt" matters only where "stengt" stands; elsewhere it is left out,
+// so JavaScriptCore compiles the pattern instead of interpreting it.
+const GATEADRESSE = new Vilkårsmønster(
   `${IKKE_FØR}(?<gate>${PREFIKSORD}${GATENAVN})[ ]{1,3}${HUSNUMMER}${LEILIGHET}(?<post>${POSTHALE})${IKKE_ETTER}`,
+  [['(?<!sten)', /stengt/]],
   'gu',
 );
 

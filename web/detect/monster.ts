@@ -3,7 +3,7 @@
 // caller that wants the search to go on from another place sets lastIndex on the pattern it
 // passed, and the next step starts there.
 
-import { lagRaskt } from './raskmonster';
+import { kopiMedFlagg } from './raskmonster';
 
 const kopier = new WeakMap<RegExp, RegExp>();
 const iBruk = new WeakSet<RegExp>();
@@ -11,9 +11,9 @@ const iBruk = new WeakSet<RegExp>();
 function kopi(re: RegExp): RegExp {
   let k = kopier.get(re);
   // A search of the same pattern inside another gets a copy of its own.
-  if (k && iBruk.has(k)) return lagRaskt(re.source, k.flags);
+  if (k && iBruk.has(k)) return kopiMedFlagg(re, k.flags);
   if (!k) {
-    k = lagRaskt(re.source, re.flags.includes('g') ? re.flags : re.flags + 'g');
+    k = kopiMedFlagg(re, re.flags.includes('g') ? re.flags : re.flags + 'g');
     kopier.set(re, k);
   }
   return k;

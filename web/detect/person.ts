@@ -2,6 +2,7 @@
 // streets, institutions and firms that look like names kept out by their context.
 import { leggTil, type KategoriId, type RåttFunn } from './kategorier';
 import { treff } from './monster';
+import { Vilkårsmønster } from './raskmonster';
 import {
   erEtternavn, erFornavn, erIkkeNavnOrd, erLangtFellesord, erNavnOgOrd, erReserveetternavn, erReservefornavn,
   erStedsnavn, erTittelord, erVanligEllerSted, erVanligFornavnOrd, erVanligOrd, erYrkesord, erØstasiatiskNavn,
@@ -299,7 +300,14 @@ const KOMMANAVN = /(?<![\p{L}\p{N}])(\p{Lu}[\p{L}'’-]+),[ \u00a0]{1,2}(\p{Lu}[
 const INITIALER_ETTERNAVN = /(?<![\p{L}\p{N}.])((?:\p{Lu}\.[ \u00a0]?){1,2})(\p{Lu}\p{Ll}+)(?![\p{L}\p{N}])/gu;
 const STORE_NAVN = /(?<![\p{L}\p{N}])(\p{Lu}{2,}(?:-\p{Lu}{2,})?)([ \u00a0]{1,2})(\p{Lu}{2,})(?:[ \u00a0]{1,2}(\p{Lu}{2,}))?(?![\p{L}\p{N}])/gu;
 const TO_FORNAVN_OG = /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+)[ \u00a0]og[ \u00a0](\p{Lu}\p{Ll}+)[ \u00a0](\p{Lu}\p{Ll}+)(?![\p{L}\p{N}])/gu;
-const HILSEN_NAVN = /(?:(?:med vennlig hilsen|vennlig hilsen|beste hilsen|mvh|hilsen)[ \u00a0]*[,.!]?[ \u00a0]*\n[ \u00a0]*(\p{Lu}\p{Ll}+)[ \u00a0]*(?=\n|$)|(?<![\p{L}])(?:hei|hallo|kjære|takk)[ \u00a0]+(\p{Lu}\p{Ll}+)(?=[ \u00a0]*[,!\n]))/giu;
+// The greeting before a name carries a look-behind, which JavaScriptCore only interprets: it
+// is left out of the search of a text that holds none of its words.
+const HILSEN_ETTER = '|(?<![\\p{L}])(?:hei|hallo|kjære|takk)[ \\u00a0]+(\\p{Lu}\\p{Ll}+)(?=[ \\u00a0]*[,!\\n])';
+const HILSEN_NAVN = new Vilkårsmønster(
+  `(?:(?:med vennlig hilsen|vennlig hilsen|beste hilsen|mvh|hilsen)[ \\u00a0]*[,.!]?[ \\u00a0]*\\n[ \\u00a0]*(\\p{Lu}\\p{Ll}+)[ \\u00a0]*(?=\\n|$)${HILSEN_ETTER})`,
+  [[HILSEN_ETTER, /hei|hallo|kjære|takk/iu]],
+  'giu',
+);
 const NAVNEMERKE = new RegExp(
   `(?<![\\p{L}])(?:[Nn]avn|[Ff]ullt navn|[Aa]rbeidstaker|[Aa]nsatt|[Kk]ontaktperson|[Pp]asient|[Ss]øker|[Ee]lev|[Bb]ruker|[Kk]lient|[Dd]eltaker|[Mm]ottaker|[Aa]vsender|[Vv]erge|[Pp]årørende|[Nn]ærmeste leder|[Ss]aksbehandler|[Ff]adder)[ \\u00a0]*:[ \\u00a0]*(\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?(?:[ \\u00a0]{1,2}\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?){1,3})`,
   'gu',

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { RasktMønster, kanVæreTom, kjenteMønstre, raskt, utskrevet } from './raskmonster';
+import { RasktMønster, kanVæreTom, kjenteMønstre, kjenteVilkårsmønstre, raskt, utskrevet } from './raskmonster';
 import { finnFunn } from './pipeline';
 
 // What one exec gives and leaves behind, for comparing the original with the fast form.
@@ -295,4 +295,122 @@ test('every look-behind-led pattern of the engine finds the same in generated te
       }
     }
   }
+});
+
+// Pieces around the parts the conditional patterns leave out: the literals their conditions
+// look for, near misses of them, and what stands before and after an address or a greeting.
+const vilkårsbiter = [
+  'Storgt',
+  'Storgt.',
+  'stengt',
+  'Stengt',
+  'sten',
+  'gt',
+  'gt.',
+  'Gamle ',
+  'Kirkeveien',
+  ' 5',
+  ' 12B',
+  ', 0150 Oslo',
+  'Hei',
+  'hei',
+  'HEI',
+  'hallo',
+  'Kjære',
+  'takk',
+  'ta\u212a\u212a',
+  'Kari',
+  'Ola',
+  'med vennlig hilsen',
+  'Mvh',
+  '(Delta)',
+  '(Parat)',
+  '(Lederne)',
+  'Delta',
+  ' er same',
+  ' er samisktalende',
+  'er sam',
+  'Det',
+  'Hun',
+  'A:',
+  'A :',
+  'Vurdering:',
+  'Vurdering :',
+  ' F32',
+  ' K29.1',
+  'ICD-10:',
+  'ICPC-2: ',
+  'Diagnosekode: ',
+  'diagnosekode:',
+  ' ',
+  '  ',
+  ',',
+  '!',
+  '\n',
+  '\t',
+  '-',
+  'x',
+  '7',
+  '\u00a0',
+  '𝐀',
+  'é',
+  // Whole near-matches, so that each part's condition decides.
+  'Karistengt 5',
+  'Storgt. 5, 0150 Oslo',
+  'Hei Kari,',
+  'HEI Ola!',
+  'ta\u212a\u212a Kari\n',
+  'Kjære Ola\n',
+  'Kari er same',
+  'Det er same',
+  'Hun er samisktalende',
+  'Lars (Delta)',
+  'Kari (Parat)',
+  '\nA: F32',
+  '\n A : K29 Diabetes',
+  '\nVurdering: F32 Depresjon',
+  'ICD-10: F20',
+  'ICPC-2: P76',
+  'diagnosekode: T90',
+];
+
+test('the conditional patterns find what their whole source finds, with and without what their conditions look for', () => {
+  const mønstre = kjenteVilkårsmønstre();
+  assert.deepEqual(
+    mønstre.map(
+      (v) =>
+        v.source.includes('(?<!sten)gt') ||
+        v.source.includes('hallo|kjære') ||
+        v.source.includes('(?:Delta|Parat|Lederne)\\)'),
+    ),
+    [true, true, true],
+  );
+  // Each piece alone and between blanks, then pieces strung together at random.
+  const tekster = vilkårsbiter.flatMap((b) => [b, ` ${b} `, `${b}. ${b}`]);
+  for (let n = 0; n < 400; n++) {
+    let s = '';
+    for (let i = 0, k = 3 + tilf(12); i < k; i++) s += vilkårsbiter[tilf(vilkårsbiter.length)];
+    tekster.push(s);
+  }
+  for (const v of mønstre) {
+    assert.ok(v.global);
+    const o = new RegExp(v.source, v.flags);
+    const bare = v.flags.replace(/[gy]/g, '');
+    const vy = v.medFlagg(bare + 'y');
+    const oy = new RegExp(v.source, bare + 'y');
+    for (const t of tekster) {
+      assert.deepEqual(alle(v, t), alle(o, t), `/${v.source}/ i ${JSON.stringify(t)}`);
+      for (let fra = 0; fra <= t.length; fra++)
+        assert.deepEqual(steg(vy, t, fra), steg(oy, t, fra), `${JSON.stringify(t)} fra ${fra}`);
+    }
+  }
+  // A text without the literals is searched by a form without look-behinds beyond the leading one.
+  for (const v of mønstre)
+    assert.ok(!/.\(\?<[=!]/su.test(v.formFor('Storgt 5, 0150 Oslo. Mvh\nKari').source), v.source);
+  assert.ok(
+    mønstre
+      .find((v) => v.source.includes('(?<!sten)gt'))!
+      .formFor('stengt Storgt 5')
+      .source.includes('(?<!sten)'),
+  );
 });

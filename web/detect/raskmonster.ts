@@ -255,11 +255,105 @@ export function kjenteMønstre(): Array<[kilde: string, flagg: string]> {
 
 /** The fast form of a pattern led by a one-class look-behind; any other pattern as it is. */
 export function raskt(mønster: RegExp): RegExp {
-  if (mønster instanceof RasktMønster || lagPlan(mønster.source, mønster.flags) === null) return mønster;
+  if (
+    mønster instanceof RasktMønster ||
+    mønster instanceof Vilkårsmønster ||
+    lagPlan(mønster.source, mønster.flags) === null
+  )
+    return mønster;
   return new RasktMønster(mønster.source, mønster.flags);
 }
 
 /** A pattern made from source and flags, in its fast form where it has one. */
 export function lagRaskt(kilde: string, flagg: string): RegExp {
   return lagPlan(kilde, flagg) === null ? new RegExp(kilde, flagg) : new RasktMønster(kilde, flagg);
+}
+
+/**
+ * A part of a pattern that can change its matches only where the searched text holds what
+ * `finnes` finds: a look-behind of literal text (`(?<!sten)` before "gt" differs from no
+ * look-behind only where "stengt" stands), or an alternative that consumes a literal
+ * ("(Delta)") or looks back at one ("Vurdering:"). Where the text holds nothing of the kind,
+ * the part is left out (JavaScriptCore compiles no pattern with a look-behind anywhere, and
+ * runs it in its interpreter) and the pattern finds the same matches.
+ */
+export type Vilkår = readonly [del: string, finnes: RegExp];
+
+const vilkårsmønstre = new Map<string, Vilkårsmønster>();
+
+/** The engine's conditional patterns, one of each source and flags (for the differential tests). */
+export function kjenteVilkårsmønstre(): Vilkårsmønster[] {
+  return [...vilkårsmønstre.values()];
+}
+
+export class Vilkårsmønster extends RegExp {
+  readonly #kilde: string;
+  readonly #vilkår: readonly Vilkår[];
+  readonly #former = new Map<number, RegExp>();
+  #sistTekst: string | undefined;
+  #sistForm: RegExp | undefined;
+
+  // matchAll, split and replace's copies are plain patterns of the whole source: the same matches.
+  static override get [Symbol.species](): RegExpConstructor {
+    return RegExp;
+  }
+
+  constructor(kilde: string, vilkår: readonly Vilkår[], flagg: string) {
+    super(kilde, flagg);
+    for (const [del, finnes] of vilkår) {
+      if (!kilde.includes(del)) throw new Error(`Delen ${del} står ikke i mønsteret`);
+      if (finnes.global || finnes.sticky) throw new Error(`Vilkåret ${finnes} må være uten g og y`);
+    }
+    this.#kilde = kilde;
+    this.#vilkår = vilkår;
+    const nøkkel = this.flags + '/' + kilde;
+    if (!vilkårsmønstre.has(nøkkel)) vilkårsmønstre.set(nøkkel, this);
+  }
+
+  /** The same pattern with other flags. */
+  medFlagg(flagg: string): Vilkårsmønster {
+    return new Vilkårsmønster(this.#kilde, this.#vilkår, flagg);
+  }
+
+  /** The form that searches this text: without every part whose condition the text lacks. */
+  formFor(tekst: string): RegExp {
+    if (this.#sistForm !== undefined && this.#sistTekst === tekst) return this.#sistForm;
+    let nøkkel = 0;
+    this.#vilkår.forEach(([, finnes], i) => {
+      if (finnes.test(tekst)) nøkkel |= 1 << i;
+    });
+    let form = this.#former.get(nøkkel);
+    if (form === undefined) {
+      let kilde = this.#kilde;
+      this.#vilkår.forEach(([del], i) => {
+        if ((nøkkel & (1 << i)) === 0) kilde = kilde.split(del).join('');
+      });
+      form = lagRaskt(kilde, this.flags);
+      this.#former.set(nøkkel, form);
+    }
+    this.#sistTekst = tekst;
+    this.#sistForm = form;
+    return form;
+  }
+
+  override exec(tekst: string): RegExpExecArray | null {
+    const s = String(tekst);
+    const form = this.formFor(s);
+    const flytter = this.global || this.sticky;
+    if (flytter) form.lastIndex = this.lastIndex;
+    const m = form.exec(s);
+    if (flytter) this.lastIndex = form.lastIndex;
+    // The text is remembered only while a search through it goes on: a block is often a
+    // slice that keeps the whole document alive.
+    if (m === null || !flytter) {
+      this.#sistTekst = undefined;
+      this.#sistForm = undefined;
+    }
+    return m;
+  }
+}
+
+/** A fresh copy of a pattern with these flags, in its fast form where it has one. */
+export function kopiMedFlagg(mønster: RegExp, flagg: string): RegExp {
+  return mønster instanceof Vilkårsmønster ? mønster.medFlagg(flagg) : lagRaskt(mønster.source, flagg);
 }

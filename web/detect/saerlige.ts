@@ -5,7 +5,7 @@ import { ANDRE, ANDRE_KORT, EKSAKTE, HELSE, SÆRLIGE_ORD } from './data/saerlige
 import { leggTil } from './kategorier';
 import type { Regelkontekst } from './regler';
 import { treff } from './monster';
-import { raskt } from './raskmonster';
+import { raskt, Vilkårsmønster, type Vilkår } from './raskmonster';
 
 const FØR = '(?<![\\p{L}\\p{N}])';
 const ETTER = '(?![\\p{L}\\p{N}])';
@@ -13,7 +13,25 @@ const ETTER = '(?![\\p{L}\\p{N}])';
 const alternasjon = (liste: readonly string[]): string => liste.map((p) => `(?:${p})`).join('|');
 
 const HOVED = new RegExp(`${FØR}(?:${alternasjon([...HELSE, ...ANDRE])})${ETTER}`, 'giu');
-const EKSAKT = new RegExp(`${FØR}(?:${alternasjon(EKSAKTE)})${ETTER}`, 'gu');
+// What each alternative with a look-behind needs in the text to match at all: the literal it
+// consumes or looks back at. A text without it is searched without the alternative, so that
+// JavaScriptCore compiles the pattern (it interprets any pattern with a look-behind).
+const EKSAKT_VILKÅR: ReadonlyArray<readonly [kjennetegn: string, finnes: RegExp]> = [
+  ['\\((?:Delta|Parat|Lederne)\\)', /\((?:Delta|Parat|Lederne)\)/],
+  ['er[ ](?:same|samisktalende)', /er sam/],
+  ['A[ ]?:[ ]?)', /A ?:/],
+  ['Vurdering[ ]?:[ ]?)', /Vurdering/],
+  ['(?:ICPC|ICD|[Dd]iagnosekode)', /ICPC|ICD|[Dd]iagnosekode/],
+];
+function eksaktVilkår(): Vilkår[] {
+  return EKSAKTE.flatMap((p, i): Vilkår[] => {
+    if (!p.includes('(?<')) return [];
+    const v = EKSAKT_VILKÅR.find(([kjennetegn]) => p.includes(kjennetegn));
+    if (!v || i === 0) throw new Error(`Et uttrykk med tilbakeblikk mangler vilkår: ${p}`);
+    return [[`|(?:${p})`, v[1]]];
+  });
+}
+const EKSAKT = new Vilkårsmønster(`${FØR}(?:${alternasjon(EKSAKTE)})${ETTER}`, eksaktVilkår(), 'gu');
 const HELSELISTE = raskt(new RegExp(`${FØR}(?:${alternasjon(HELSE)})${ETTER}`, 'iu'));
 const ANDRELISTE = raskt(new RegExp(`${FØR}(?:${alternasjon(ANDRE)})${ETTER}`, 'iu'));
 

@@ -168,9 +168,12 @@ test('the candidate index and the trigram table give the same spans as a plain s
   let lang = '';
   for (let i = 0; lang.length < 10_000; i++) lang += `Møte ${i}: ${alle[(i * 7) % alle.length].text} skrev til ${alle[(i * 13) % alle.length].text}, sak 2024/${100 + (i % 120)}.\n`;
   const fnr = `Fnr ${String(10101012345 + 20000)}, misforstått: ${String(10101012345 + 30000).replace(/^(\d{5})0/, '$1O')}.\n`;
-  for (const tekst of [lang, lang.slice(0, 3000), 'Ingen treff her i det hele tatt.', fnr, lang.slice(0, 2000) + fnr]) {
+  // Names written tight ("Ola_Hansen") are found only through the tight form and its table.
+  const tett = lang.replace(/([a-zæøå]) ([A-ZÆØÅ])/gu, '$1_$2');
+  for (const tekst of [lang, lang.slice(0, 3000), 'Ingen treff her i det hele tatt.', fnr, lang.slice(0, 2000) + fnr, tett]) {
     const medIndeks = finnForekomster(tekst, l, k, 'd1');
     assert.deepEqual(medIndeks, finnForekomster(tekst, l, k, 'd1', { utenIndeks: true }));
+    if (tekst === tett) assert.ok(medIndeks.filter((s) => s.token.startsWith('[PERSON')).length > 100, 'the tight names');
     if (tekst.startsWith('Fnr')) assert.equal(medIndeks.filter((s) => s.token.startsWith('[FØDSELSNUMMER')).length, 2, 'both national numbers, the misread one too');
     if (tekst === lang) assert.ok(medIndeks.length > 100);
   }

@@ -4,6 +4,18 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { gruppetabell, iValgteTyper, type GruppeId } from '../kategorier';
 import { finnFunn } from '../pipeline';
+import { kjenteVilkårsmønstre } from '../raskmonster';
+
+/** Every match of a global pattern, with its groups and where the search went on. */
+function alleTreff(re: RegExp, tekst: string): unknown[] {
+  const ut: unknown[] = [];
+  re.lastIndex = 0;
+  for (let m = re.exec(tekst); m !== null; m = re.exec(tekst)) {
+    ut.push([m.index, ...m, m.groups && { ...m.groups }, re.lastIndex]);
+    if (m[0] === '') re.lastIndex++;
+  }
+  return ut;
+}
 
 /** A text and the found texts expected in it (in order), for one group. */
 export type Tilfelle = [tekst: string, funnet: string[]];
@@ -21,6 +33,12 @@ export function regresjon(gruppe: GruppeId, tilfeller: Tilfelle[], kjenteBom: Ar
   }
   test(`regression of the group ${gruppe}`, () => {
     for (const [tekst, funnet] of tilfeller) assert.deepEqual(funnFor(gruppe, tekst), funnet, tekst);
+  });
+  test(`the conditional patterns find what their whole source finds in the cases of ${gruppe}`, () => {
+    const mønstre = kjenteVilkårsmønstre();
+    assert.ok(mønstre.length >= 3 && mønstre.every((v) => v.global));
+    for (const [tekst] of [...tilfeller, ...kjenteBom])
+      for (const v of mønstre) assert.deepEqual(alleTreff(v, tekst), alleTreff(new RegExp(v.source, v.flags), tekst), `/${v.source}/ i ${tekst}`);
   });
   for (const [tekst, funnet, hvorfor] of kjenteBom) {
     test(`known miss in ${gruppe}: ${hvorfor}`, { todo: true }, () => {
