@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -91,23 +92,32 @@ class Bildeallokator final : public cv::MatAllocator {
 };
 
 // Leptonica's pixel blocks (the recognition's copies of the page): freed without their
-// size, so each carries it in a header of 64 bytes; 0 there means malloc's block.
+// size, so each carries it in a header of 64 bytes (0 there: malloc's block) beside a mark.
+// A block without the mark was made before these functions were set, by malloc alone.
 constexpr size_t HODE = 64;
+constexpr uint64_t PIXMERKE = 0x6e697672612d7078;  // "nivra-px"
+
+struct Pixhode {
+  size_t lengde;
+  uint64_t merke;
+};
 
 void* pix_alloker(size_t n) {
   size_t lengde = 0;
   unsigned char* b = n + HODE >= STOR_GRENSE ? static_cast<unsigned char*>(kartlegg_stor(n + HODE, lengde))
                                               : static_cast<unsigned char*>(std::malloc(n + HODE));
   if (!b) return nullptr;
-  *reinterpret_cast<size_t*>(b) = lengde;
+  *reinterpret_cast<Pixhode*>(b) = {lengde, PIXMERKE};
   return b + HODE;
 }
 
 void pix_frigjor(void* p) {
   if (!p) return;
   unsigned char* b = static_cast<unsigned char*>(p) - HODE;
-  const size_t lengde = *reinterpret_cast<size_t*>(b);
-  if (lengde) munmap(b, lengde);
+  auto* h = reinterpret_cast<Pixhode*>(b);
+  if (h->merke != PIXMERKE) return std::free(p);
+  h->merke = 0;
+  if (h->lengde) munmap(b, h->lengde);
   else std::free(b);
 }
 
