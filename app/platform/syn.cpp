@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+
+#include <sys/mman.h>
 
 #include <leptonica/allheaders.h>
 #include <omp.h>
@@ -18,6 +21,113 @@
 namespace nivra::plattform::syn {
 
 namespace {
+
+// Large picture buffers on huge pages. A page picture's face search builds a pyramid of
+// integral images (some 70 MB at 200 dpi) and the recognition several copies of the page;
+// each buffer is new for every picture of another size, and faulting it in 4 KB pages cost
+// more than the search itself, the more so with several analyses in one process at once (the
+// faults of all threads meet in the process's page tables). Whole 2 MB pages make that
+// about five hundred times fewer faults; the pixels and every result stay the same. Where
+// the system gives no huge pages the advice is ignored and the buffer is an ordinary mapping.
+constexpr size_t STOR_SIDE = size_t{2} << 20;
+constexpr size_t STOR_GRENSE = STOR_SIDE;  // smaller blocks go to malloc as before
+
+size_t rund_opp(size_t n, size_t til) { return (n + til - 1) / til * til; }
+
+// A mapping of at least `n` bytes starting on a huge-page boundary; its length in `lengde`.
+void* kartlegg_stor(size_t n, size_t& lengde) {
+  lengde = rund_opp(n, STOR_SIDE);
+  const size_t reservert = lengde + STOR_SIDE;
+  void* r = mmap(nullptr, reservert, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (r == MAP_FAILED) return nullptr;
+  auto* rå = static_cast<unsigned char*>(r);
+  auto* start = reinterpret_cast<unsigned char*>(rund_opp(reinterpret_cast<uintptr_t>(rå), STOR_SIDE));
+  if (start > rå) munmap(rå, static_cast<size_t>(start - rå));
+  if (rå + reservert > start + lengde) munmap(start + lengde, static_cast<size_t>(rå + reservert - (start + lengde)));
+  madvise(start, lengde, MADV_HUGEPAGE);
+  return start;
+}
+
+// OpenCV's matrices: as its own allocator (64-byte aligned blocks from fastMalloc), with the
+// large ones mapped as above. The block's size is known again when it is freed.
+class Bildeallokator final : public cv::MatAllocator {
+ public:
+  cv::UMatData* allocate(int dims, const int* sizes, int type, void* data0, size_t* step, cv::AccessFlag,
+                         cv::UMatUsageFlags) const override {
+    size_t total = CV_ELEM_SIZE(type);
+    for (int i = dims - 1; i >= 0; i--) {
+      if (step) {
+        if (data0 && step[i] != 0x7fffffff && step[i] != 0) {  // 0x7fffffff: OpenCV's CV_AUTOSTEP
+          CV_Assert(total <= step[i]);
+          total = step[i];
+        } else {
+          step[i] = total;
+        }
+      }
+      total *= static_cast<size_t>(sizes[i]);
+    }
+    unsigned char* data = static_cast<unsigned char*>(data0);
+    if (!data) {
+      size_t lengde = 0;
+      data = static_cast<unsigned char*>(total >= STOR_GRENSE ? kartlegg_stor(total, lengde) : cv::fastMalloc(total));
+      if (!data) CV_Error(cv::Error::StsNoMem, "Ikke nok minne til bildet.");
+    }
+    auto* u = new cv::UMatData(this);
+    u->data = u->origdata = data;
+    u->size = total;
+    if (data0) u->flags |= cv::UMatData::USER_ALLOCATED;
+    return u;
+  }
+  bool allocate(cv::UMatData* u, cv::AccessFlag, cv::UMatUsageFlags) const override { return u != nullptr; }
+  void deallocate(cv::UMatData* u) const override {
+    if (!u) return;
+    CV_Assert(u->urefcount == 0 && u->refcount == 0);
+    if (!(u->flags & cv::UMatData::USER_ALLOCATED)) {
+      if (u->size >= STOR_GRENSE) munmap(u->origdata, rund_opp(u->size, STOR_SIDE));
+      else cv::fastFree(u->origdata);
+      u->origdata = nullptr;
+    }
+    delete u;
+  }
+};
+
+// Leptonica's pixel blocks (the recognition's copies of the page): freed without their
+// size, so each carries it in a header of 64 bytes (0 there: malloc's block) beside a mark.
+// A block without the mark was made before these functions were set, by malloc alone.
+constexpr size_t HODE = 64;
+constexpr uint64_t PIXMERKE = 0x6e697672612d7078;  // "nivra-px"
+
+struct Pixhode {
+  size_t lengde;
+  uint64_t merke;
+};
+
+void* pix_alloker(size_t n) {
+  size_t lengde = 0;
+  unsigned char* b = n + HODE >= STOR_GRENSE ? static_cast<unsigned char*>(kartlegg_stor(n + HODE, lengde))
+                                              : static_cast<unsigned char*>(std::malloc(n + HODE));
+  if (!b) return nullptr;
+  *reinterpret_cast<Pixhode*>(b) = {lengde, PIXMERKE};
+  return b + HODE;
+}
+
+void pix_frigjor(void* p) {
+  if (!p) return;
+  unsigned char* b = static_cast<unsigned char*>(p) - HODE;
+  auto* h = reinterpret_cast<Pixhode*>(b);
+  if (h->merke != PIXMERKE) return std::free(p);
+  h->merke = 0;
+  if (h->lengde) munmap(b, h->lengde);
+  else std::free(b);
+}
+
+// Before any matrix or pix exists: at load time, so no block is freed by the other side.
+const bool bildeminne_satt = [] {
+  static Bildeallokator allokator;
+  cv::Mat::setDefaultAllocator(&allokator);
+  setPixMemoryManager(pix_alloker, pix_frigjor);
+  return true;
+}();
 
 class CvBilde final : public Bilde {
  public:

@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import JSZip from 'jszip';
 import { gzipSync } from 'node:zlib';
-import { erRenKopi, funnoppsummering, kanHaBase64Blokk, kontrollerKopi, kontrolltekst, ocrsvar, type Finner } from './verifikator';
+import { binærstrenger, erRenKopi, funnoppsummering, kanHaBase64Blokk, kontrollerKopi, kontrolltekst, ocrsvar, type Finner } from './verifikator';
 import type { Bildeanalyse } from '../documents';
 
 // A finder for two values, as the writer builds it from the run's replacement list.
@@ -237,4 +237,65 @@ test('the pictures of a package are unpacked ahead and offered for recognition, 
   // Three ahead at first, then one more as each is read.
   assert.deepEqual(tilbudt.slice(0, 3), ['Kari Nordmann (0 lest)', 'ingenting (0 lest)', 'Fnr 15038512363 (0 lest)']);
   assert.equal(tilbudt.length, 5);
+});
+
+// The plain reading of binary data, one character at a time: the faster scan must give exactly
+// these strings, since the verifier searches each of them.
+function binærstrengerEnkelt(d: Uint8Array): string[] {
+  const ut: string[] = [];
+  const bitene = (tekst: string): void => {
+    for (const del of tekst.split(/[^\u0020-\u007e\u00a0-\u00ff]+/u)) {
+      if (del.length < 4) continue;
+      let gode = 0;
+      for (const c of del) if (/[A-Za-z0-9 .,:;@_\-/()+'"]/u.test(c)) gode++;
+      if (gode / del.length >= 0.75) ut.push(del);
+    }
+  };
+  const bred = (bredde: 2 | 4, le: boolean): string => {
+    let t = '';
+    for (let i = 0; i + bredde <= d.length; i += bredde) {
+      const b = [...d.subarray(i, i + bredde)];
+      if (le) b.reverse();
+      const k = b.reduce((s, x) => s * 256 + x, 0);
+      t += k <= 0x10ffff && !(k >= 0xd800 && k <= 0xdfff) ? String.fromCodePoint(k) : '\n';
+    }
+    return t.replace(/[^\p{L}\p{N}\p{P}\p{Z}\n]+/gu, '\n');
+  };
+  bitene([...d].map((b) => String.fromCharCode(b)).join(''));
+  const u8 = new TextDecoder('utf-8').decode(d);
+  if (/[\ufffd]|[^\x00-\x7f]/u.test(u8)) bitene(u8);
+  const brede = [bred(2, true), bred(2, false)];
+  if (d.length >= 16) brede.push(bred(4, true), bred(4, false));
+  for (const t of brede) if (t.replace(/\s+/gu, '').length > 8) ut.push(t);
+  return ut;
+}
+
+test('the strings of binary data are the plain one-character-at-a-time reading, at every edge', () => {
+  const u32 = (le: boolean, ...k: number[]): Uint8Array => {
+    const d = new DataView(new ArrayBuffer(4 * k.length));
+    k.forEach((x, i) => d.setUint32(4 * i, x, le));
+    return new Uint8Array(d.buffer);
+  };
+  const u16 = (le: boolean, t: string): Uint8Array => {
+    const d = new DataView(new ArrayBuffer(2 * t.length));
+    for (let i = 0; i < t.length; i++) d.setUint16(2 * i, t.charCodeAt(i), le);
+    return new Uint8Array(d.buffer);
+  };
+  const ledd = (...deler: Uint8Array[]): Uint8Array => new Uint8Array(deler.flatMap((x) => [...x]));
+  let frø = 7;
+  const støy = new Uint8Array(20000).map(() => ((frø = (frø * 1103515245 + 12345) >>> 0) >>> 16) & 255);
+  const tilfeller: Array<[string, Uint8Array]> = [
+    ['tomt', new Uint8Array()],
+    ['Latin-1 with C1 bytes and runs at both ends', ledd(enc('Kari Nordmann'), new Uint8Array([0x80, 0x9f, 0x00, 0xe6, 0xf8]), enc('Fnr 15038512363'))],
+    ['UTF-8 beside binary bytes', ledd(new Uint8Array([1, 2, 0xff]), enc('Bjørn Åsen bor på Ås'), new Uint8Array([0xc3]))],
+    ['UTF-16 with a byte-order mark first, both orders', ledd(new Uint8Array([0xff, 0xfe]), u16(true, 'Kari Nordmann 15038512363'))],
+    ['UTF-16 big-endian with a mark', ledd(new Uint8Array([0xfe, 0xff]), u16(false, 'Kari Nordmann 15038512363'))],
+    ['UTF-16 with lone and paired surrogates', u16(true, 'Kari \ud800 Nordmann \udfff x \ud83d\ude00 15038512363')],
+    ['UTF-32 astral, surrogate, past-Unicode and mark code points', u32(true, 0xfeff, 0x4b, 0x61, 0x1f600, 0xd800, 0x10ffff, 0x110000, 0x72, 0x69, 0xffffffff, 0x10000, 0x41, 0x42, 0x43)],
+    ['UTF-32 big-endian', u32(false, 0x4b, 0x61, 0x72, 0x69, 0x20, 0x4e, 0x6f, 0x72, 0x64, 0x1d11e, 0xdfff, 0x6d, 0x61)],
+    ['an odd length', ledd(u16(true, 'Kari Nordmann'), new Uint8Array([0x41]))],
+    ['noise', støy],
+    ['noise shifted by a byte', støy.subarray(1, 9999)],
+  ];
+  for (const [navn, d] of tilfeller) assert.deepEqual(binærstrenger(d), binærstrengerEnkelt(d), navn);
 });

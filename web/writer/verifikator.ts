@@ -136,10 +136,15 @@ function serUtSomTekst(d: Uint8Array): boolean {
   return n === 0 || styring / n < 0.02;
 }
 
+// UTF-16 code units made a string by the platform's decoder, in the machine's own byte order
+// and with a leading U+FEFF kept: the same string as String.fromCharCode over the units
+// (none is a lone surrogate), without the cost of spreading a large array into arguments.
+const UTF16 = new TextDecoder(new Uint8Array(new Uint16Array([1]).buffer)[0] === 1 ? 'utf-16le' : 'utf-16be', { ignoreBOM: true });
+
 function latin1(d: Uint8Array): string {
-  let ut = '';
-  for (let i = 0; i < d.length; i += 8192) ut += String.fromCharCode(...d.subarray(i, i + 8192));
-  return ut;
+  const enheter = new Uint16Array(d.length);
+  enheter.set(d);
+  return UTF16.decode(enheter);
 }
 
 function utf8EllerLatin1(d: Uint8Array): string {
@@ -177,27 +182,61 @@ function avMojibake(tekst: string): string | null {
   }
 }
 
-const BINÆRTEGN = /[A-Za-z0-9 .,:;@_\-/()+'"]/u;
+// The characters that make a run of binary data look like text, by code: A–Z, a–z, 0–9 and
+// the space and .,:;@_-/()+'" (a run holds only U+0020–U+007E and U+00A0–U+00FF).
+const BINÆRTEGN = (() => {
+  const t = new Uint8Array(256);
+  for (const c of 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:;@_-/()+\'"') t[c.charCodeAt(0)] = 1;
+  return t;
+})();
 
+const iLøp = (k: number): boolean => (k >= 0x20 && k <= 0x7e) || (k >= 0xa0 && k <= 0xff);
+
+/**
+ * The runs of printable Latin-1 of at least 4 characters, three quarters of them letters,
+ * digits or the signs above, in order. Scanned by code unit: a character outside the runs'
+ * range (an astral one too, both its halves) ends a run, as a split on them would.
+ */
 function bitene(tekst: string, ut: string[]): void {
-  for (const del of tekst.split(/[^\u0020-\u007e\u00a0-\u00ff]+/u)) {
-    if (del.length < 4) continue;
+  const n = tekst.length;
+  let i = 0;
+  while (i < n) {
+    if (!iLøp(tekst.charCodeAt(i))) {
+      i++;
+      continue;
+    }
+    const start = i;
     let gode = 0;
-    for (const c of del) if (BINÆRTEGN.test(c)) gode++;
-    if (gode / del.length >= 0.75) ut.push(del);
+    for (; i < n; i++) {
+      const k = tekst.charCodeAt(i);
+      if (!iLøp(k)) break;
+      gode += BINÆRTEGN[k];
+    }
+    const lengde = i - start;
+    if (lengde >= 4 && gode / lengde >= 0.75) ut.push(tekst.slice(start, i));
   }
 }
 
+/**
+ * The data read as UTF-16 or UTF-32 code units, a unit that is no character a line break,
+ * and every run of what is not a letter, digit, punctuation or space one line break.
+ */
 function breddetekst(d: Uint8Array, bredde: 2 | 4, le: boolean): string {
-  let ut = '';
   const n = d.length - (d.length % bredde);
+  // From every 2 or 4 bytes one code point, at most two UTF-16 units.
+  const enheter = new Uint16Array(n / 2);
+  let j = 0;
   for (let i = 0; i < n; i += bredde) {
     let k: number;
     if (bredde === 2) k = le ? d[i] | (d[i + 1] << 8) : (d[i] << 8) | d[i + 1];
     else k = le ? (d[i] | (d[i + 1] << 8) | (d[i + 2] << 16) | (d[i + 3] << 24)) >>> 0 : ((d[i] << 24) | (d[i + 1] << 16) | (d[i + 2] << 8) | d[i + 3]) >>> 0;
-    ut += k <= 0x10ffff && !(k >= 0xd800 && k <= 0xdfff) ? String.fromCodePoint(k) : '\n';
+    if (k > 0x10ffff || (k >= 0xd800 && k <= 0xdfff)) enheter[j++] = 0x0a;
+    else if (k > 0xffff) {
+      enheter[j++] = 0xd800 + ((k - 0x10000) >> 10);
+      enheter[j++] = 0xdc00 + ((k - 0x10000) & 0x3ff);
+    } else enheter[j++] = k;
   }
-  return ut.replace(/[^\p{L}\p{N}\p{P}\p{Z}\n]+/gu, '\n');
+  return UTF16.decode(enheter.subarray(0, j)).replace(/[^\p{L}\p{N}\p{P}\p{Z}\n]+/gu, '\n');
 }
 
 const u32be = (d: Uint8Array, i: number): number => ((d[i] << 24) | (d[i + 1] << 16) | (d[i + 2] << 8) | d[i + 3]) >>> 0;
