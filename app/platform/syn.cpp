@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include <sys/mman.h>
 
@@ -91,40 +92,51 @@ class Bildeallokator final : public cv::MatAllocator {
   }
 };
 
-// Leptonica's pixel blocks (the recognition's copies of the page): freed without their
-// size, so each carries it in a header of 64 bytes (0 there: malloc's block) beside a mark.
-// A block without the mark was made before these functions were set, by malloc alone.
-constexpr size_t HODE = 64;
-constexpr uint64_t PIXMERKE = 0x6e697672612d7078;  // "nivra-px"
-
-struct Pixhode {
-  size_t lengde;
-  uint64_t merke;
+// Leptonica's pixel blocks (the recognition's copies of the page) are freed without their
+// size. The large ones are remembered by address; every other block is malloc's, as before,
+// and so is one made before these functions were set. Nothing is read outside a block, so a
+// block Leptonica got elsewhere is freed as it always was.
+struct StoreBlokker {
+  std::mutex lås;
+  std::unordered_map<void*, size_t> lengder;
 };
 
+// Never destroyed: a pix freed by another object's destructor at exit still finds it.
+StoreBlokker& store_blokker() {
+  static auto* b = new StoreBlokker;
+  return *b;
+}
+
 void* pix_alloker(size_t n) {
+  if (n < STOR_GRENSE) return std::malloc(n);
   size_t lengde = 0;
-  unsigned char* b = n + HODE >= STOR_GRENSE ? static_cast<unsigned char*>(kartlegg_stor(n + HODE, lengde))
-                                              : static_cast<unsigned char*>(std::malloc(n + HODE));
+  void* b = kartlegg_stor(n, lengde);
   if (!b) return nullptr;
-  *reinterpret_cast<Pixhode*>(b) = {lengde, PIXMERKE};
-  return b + HODE;
+  auto& alle = store_blokker();
+  std::lock_guard<std::mutex> l(alle.lås);
+  alle.lengder.emplace(b, lengde);
+  return b;
 }
 
 void pix_frigjor(void* p) {
   if (!p) return;
-  unsigned char* b = static_cast<unsigned char*>(p) - HODE;
-  auto* h = reinterpret_cast<Pixhode*>(b);
-  if (h->merke != PIXMERKE) return std::free(p);
-  h->merke = 0;
-  if (h->lengde) munmap(b, h->lengde);
-  else std::free(b);
+  size_t lengde = 0;
+  {
+    auto& alle = store_blokker();
+    std::lock_guard<std::mutex> l(alle.lås);
+    if (auto it = alle.lengder.find(p); it != alle.lengder.end()) {
+      lengde = it->second;
+      alle.lengder.erase(it);
+    }
+  }
+  if (lengde) munmap(p, lengde);
+  else std::free(p);
 }
 
-// Before any matrix or pix exists: at load time, so no block is freed by the other side.
+// Set at load time, before the analyses make any matrix or pix. A matrix keeps the allocator
+// that made it, so this one is never destroyed: one freed at exit still finds it.
 const bool bildeminne_satt = [] {
-  static Bildeallokator allokator;
-  cv::Mat::setDefaultAllocator(&allokator);
+  cv::Mat::setDefaultAllocator(new Bildeallokator);
   setPixMemoryManager(pix_alloker, pix_frigjor);
   return true;
 }();
