@@ -5,3 +5,5 @@
 export * from './kategorier';
 export * from './tokentabell';
 export { ordliste2048 } from './ordliste';
+// Read ahead by a page that knows it will detect, before the engine's script has even loaded.
+export { forutlesOrdbok } from './data/ordbokdata.fil';
