@@ -5,3 +5,5 @@
 export * from './kategorier';
 export * from './tokentabell';
 export { ordliste2048 } from './ordliste';
+// Read ahead by a run that will detect, before the engine's first lookup needs it.
+export { forutlesOrdbok } from './data/ordbokdata.fil';

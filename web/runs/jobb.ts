@@ -4,6 +4,7 @@
 import { kall } from '../boot/bro';
 import { merk } from '../boot/side';
 import { gruppetabell } from '../detect';
+import { forutlesOrdbok } from '../detect/lett';
 import { lastRetningslinjer, låsteGrupper, standardGrupper } from '../organisation/retningslinjer';
 import { prosjektIdFor, prosjektlager, type Som } from '../projects/prosjektlager';
 import { skrivRevisjon } from '../organisation/revisjon';
@@ -22,9 +23,16 @@ export { KODE, finderValg, svarFra };
 export { hentJobb } from './jobbsjekk';
 export type { Jobb };
 
+/** The verbs whose run detects on this page (the folder's texts, the names of its files). */
+const DETEKTERER = new Set(['rens', 'skann', 'vakt']);
+
 /** Runs the job and ends the process; in the application it never returns. */
 export async function kjørJobb(jobb: Jobb): Promise<void> {
   merk('kjøring: jobbens skript lastet');
+  // The lexicon comes from the back end while the policy, the terms and the keyring are read,
+  // not on the road of the first text (runs/varmstart.ts). Not while the script loads: the back
+  // end serves the script's parts and the lexicon by the same road.
+  if (DETEKTERER.has(jobb.kommando)) void forutlesOrdbok();
   installerBildeklokke();
   const start = Date.now();
   let svar: Svar;

@@ -3,8 +3,12 @@
 // them on a word of its own while the back end answers for the keyring (or the folder's
 // listing), which the run waits for anyway. A word and no more: beyond what every text pays,
 // its own look-ups are the run's loss when the back end answers first. Once a page: a watch
-// loop's later entries find the engine warm.
+// loop's later entries find the engine warm. The lexicon the engine's first lookup needs is read
+// ahead beside the keyring's answer and awaited before the word: read by the engine itself it
+// holds the page's thread until the back end has served 1.5 MB (125 ms of a warm-up of 295 ms
+// at load 10).
 import { finnFunn } from '../detect';
+import { forutlesOrdbok } from '../detect/lett';
 
 const ORD = 'Hei.';
 
@@ -25,8 +29,22 @@ export function varmOppMotoren(tid?: Tid): void {
   tid?.('kjøring: motoren varmet mens baksiden svarte', performance.now() - t0);
 }
 
+/** The longest the warm-up waits for the lexicon read ahead; then the engine reads it itself. */
+export const ORDBOKVENT_MS = 1000;
+
+async function ordbokaInne(): Promise<void> {
+  let frist: ReturnType<typeof setTimeout> | undefined;
+  await Promise.race([forutlesOrdbok(), new Promise<void>((ok) => (frist = setTimeout(ok, ORDBOKVENT_MS)))]);
+  clearTimeout(frist);
+}
+
 /** The engine is warmed while a request already sent is under way; answers the request. */
-export function mensBaksidenSvarer<T>(løfte: Promise<T>, tid?: Tid): Promise<T> {
+export async function mensBaksidenSvarer<T>(løfte: Promise<T>, tid?: Tid): Promise<T> {
+  if (!varm) {
+    // A request that fails meanwhile is met where it is awaited, in its turn.
+    løfte.catch(() => undefined);
+    await ordbokaInne();
+  }
   varmOppMotoren(tid);
   return løfte;
 }

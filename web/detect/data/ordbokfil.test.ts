@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { ORDBOKFIL, ordbokfil, ordbokfilbygg, ordbokfilFra } from '../../scripts/ordbokfil.mjs';
 import { GRUNNFORMER, KLASSER, REGLER } from './ordbok.generert';
+import { lagOrdbokkilde } from './ordbokdata.fil';
 import { byggLesetråd, kjørLesetråd } from '../testlesetraad';
 
 const web = process.cwd();
@@ -68,4 +69,73 @@ test('the worker built with the lexicon as a file finds exactly what it finds wi
   assert.deepEqual(etter.hentet, [`GET ${ORDBOKFIL} false`]);
   assert.ok(før.funn.length >= 5, `findings: ${før.funn.length}`);
   assert.deepEqual(etter.funn, før.funn);
+});
+
+test('the lexicon read ahead is used when it is in, and never waited for or kept when it is not', async () => {
+  const fil = ordbokfilFra(generert);
+  const generertTekst = { regler: REGLER, klasser: KLASSER, grunnformer: GRUNNFORMER };
+  const g = globalThis as { fetch?: unknown };
+  const egenFetch = g.fetch;
+  // The back end's answers to the read ahead: the file, a refusal, a failed request, or one
+  // that comes only when the test lets it.
+  let slipp: (() => void) | null = null;
+  const svar: Record<string, () => Promise<unknown>> = {
+    fila: async () => ({ ok: true, status: 200, arrayBuffer: async () => fil }),
+    mangler: async () => ({ ok: false, status: 404, arrayBuffer: async () => new ArrayBuffer(0) }),
+    feiler: async () => {
+      throw new TypeError('Load failed');
+    },
+    sen: () =>
+      new Promise((ok) => {
+        slipp = () => ok({ ok: true, status: 200, arrayBuffer: async () => fil });
+      }),
+    ødelagt: async () => ({ ok: true, status: 200, arrayBuffer: async () => new TextEncoder().encode('bare én del') }),
+  };
+  try {
+    for (const [navn, synkroneVentet] of [
+      ['fila', 0],
+      ['mangler', 1],
+      ['feiler', 1],
+      ['ødelagt', 1],
+      ['sen', 1],
+    ] as const) {
+      const hentet: string[] = [];
+      g.fetch = (sti: string) => {
+        hentet.push(sti);
+        return svar[navn]();
+      };
+      let synkrone = 0;
+      const kilde = lagOrdbokkilde(ORDBOKFIL, () => {
+        synkrone++;
+        return { status: 200, tekst: new TextDecoder('iso-8859-1').decode(fil) };
+      });
+      const forut = kilde.forutles();
+      assert.equal(kilde.forutles(), forut, 'one read ahead a page');
+      if (navn !== 'sen') await forut;
+      assert.deepEqual(kilde.last(), generertTekst, navn);
+      assert.equal(synkrone, synkroneVentet, navn);
+      assert.deepEqual(hentet, [ORDBOKFIL], navn);
+      if (navn === 'sen') {
+        // In after the engine read the file itself: dropped, not held beside the engine's copy.
+        slipp!();
+        await forut;
+        kilde.last();
+        assert.equal(synkrone, 2);
+      }
+    }
+    // Once the engine has its lexicon, nothing is read ahead any more.
+    const hentet: string[] = [];
+    g.fetch = (sti: string) => (hentet.push(sti), svar.fila());
+    const kilde = lagOrdbokkilde(ORDBOKFIL, () => ({ status: 200, tekst: new TextDecoder('iso-8859-1').decode(fil) }));
+    kilde.last();
+    await kilde.forutles();
+    assert.deepEqual(hentet, []);
+    // A file that cannot be read either way names itself and the back end's status.
+    g.fetch = () => svar.mangler();
+    const borte = lagOrdbokkilde(ORDBOKFIL, () => ({ status: 404, tekst: '' }));
+    await borte.forutles();
+    assert.throws(() => borte.last(), new RegExp(`Ordboka kunne ikke leses \\(${ORDBOKFIL}, status 404\\)`));
+  } finally {
+    g.fetch = egenFetch;
+  }
 });
