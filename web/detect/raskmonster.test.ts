@@ -2,6 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { RasktMønster, kanVæreTom, kjenteMønstre, kjenteVilkårsmønstre, raskt, utskrevet } from './raskmonster';
 import { finnFunn } from './pipeline';
+import { alleTreff as alle } from './testtreff';
 
 // What one exec gives and leaves behind, for comparing the original with the fast form.
 function steg(re: RegExp, tekst: string, fra: number): unknown {
@@ -10,19 +11,6 @@ function steg(re: RegExp, tekst: string, fra: number): unknown {
   return m === null
     ? { m: null, lastIndex: re.lastIndex }
     : { m: [...m], index: m.index, groups: m.groups && { ...m.groups }, lastIndex: re.lastIndex };
-}
-
-// Every match of a global search, stepping over empty matches as the string methods do.
-function alle(re: RegExp, tekst: string, fra = 0): unknown[] {
-  const ut: unknown[] = [];
-  re.lastIndex = fra;
-  for (let n = 0; n < 10_000; n++) {
-    const m = re.exec(tekst);
-    ut.push(m === null ? null : [m.index, ...m, m.groups && { ...m.groups }, re.lastIndex]);
-    if (m === null) break;
-    if (m[0] === '') re.lastIndex++;
-  }
-  return ut;
 }
 
 function likt(kilde: string, flagg: string, tekst: string): void {

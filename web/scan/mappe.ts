@@ -477,11 +477,10 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
         lestOgSendt.catch(() => undefined);
         etter.push(async () => {
           try {
-            const { dok, funnet, bildeFeilet, medier } = await lestOgSendt;
-            leggTilBildedel(res, bildedel);
+            // What the pictures added joins once they are done, whether the file then fails or not.
+            const { dok, funnet, bildeFeilet, medier } = await lestOgSendt.finally(() => leggTilBildedel(res, bildedel));
             await etterDeteksjon(i, fil, lest, dok, await funnet, bildeFeilet, medier, t0);
           } catch (e) {
-            leggTilBildedel(res, bildedel);
             feilRad(i, fil, lest, t0, e);
           }
         });

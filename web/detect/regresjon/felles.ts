@@ -5,17 +5,7 @@ import assert from 'node:assert/strict';
 import { gruppetabell, iValgteTyper, type GruppeId } from '../kategorier';
 import { finnFunn } from '../pipeline';
 import { kjenteVilkårsmønstre } from '../raskmonster';
-
-/** Every match of a global pattern, with its groups and where the search went on. */
-function alleTreff(re: RegExp, tekst: string): unknown[] {
-  const ut: unknown[] = [];
-  re.lastIndex = 0;
-  for (let m = re.exec(tekst); m !== null; m = re.exec(tekst)) {
-    ut.push([m.index, ...m, m.groups && { ...m.groups }, re.lastIndex]);
-    if (m[0] === '') re.lastIndex++;
-  }
-  return ut;
-}
+import { alleTreff } from '../testtreff';
 
 /** A text and the found texts expected in it (in order), for one group. */
 export type Tilfelle = [tekst: string, funnet: string[]];
