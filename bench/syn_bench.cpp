@@ -5,6 +5,8 @@
 //        syn_bench --samtidig WARM-UP PICTURE... : the pictures analysed one after another on
 //        one thread, then all at once on a thread each (the way the page asks for them), with
 //        the wall time of both and each thread's own processor time.
+//        syn_bench --uten-ansikter --svar|--samtidig ...: the same without the face search, as the
+//        copy verifier asks for its pictures.
 #include <barrier>
 #include <semaphore>
 #include <chrono>
@@ -22,6 +24,11 @@
 #include "imaging/syn.h"
 
 namespace {
+
+// --uten-ansikter: every analysis leaves the face search out.
+bool med_ansikter = true;
+
+nivra::Result<nivra::json> analyser(const std::string& bilde) { return nivra::imaging::analyser(bilde, {}, med_ansikter); }
 
 std::string les(const std::string& sti) {
   std::ifstream f(sti, std::ios::binary);
@@ -65,12 +72,12 @@ Runde runde(const std::string& oppvarming, const std::vector<std::string>& bilde
   std::vector<std::thread> tr;
   for (size_t i = 0; i < n; i++)
     tr.emplace_back([&, i] {
-      (void)nivra::imaging::analyser(oppvarming);
+      (void)analyser(oppvarming);
       klar.arrive_and_wait();
       if (!samtidig && i > 0) tur[i]->acquire();
       const double c = tradtid();
       auto t = std::chrono::steady_clock::now();
-      if (!nivra::imaging::analyser(bilder[i])) std::fprintf(stderr, "analysen feilet\n");
+      if (!analyser(bilder[i])) std::fprintf(stderr, "analysen feilet\n");
       r.tradvegg[i] = sekunder_siden(t);
       r.tradcpu[i] = tradtid() - c;
       if (!samtidig) tur[i + 1]->release();
@@ -107,11 +114,16 @@ int samtidig(const std::vector<std::string>& stier) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--uten-ansikter") {
+    med_ansikter = false;
+    argv++;
+    argc--;
+  }
   // --svar PICTURE...: each picture's whole analysis as one JSON line, to hold two builds'
   // answers against each other.
   if (argc > 2 && std::string(argv[1]) == "--svar") {
     for (int i = 2; i < argc; i++) {
-      auto a = nivra::imaging::analyser(les(argv[i]));
+      auto a = analyser(les(argv[i]));
       std::printf("%s %s\n", argv[i], a ? a->dump().c_str() : a.feiltekst().c_str());
     }
     return 0;

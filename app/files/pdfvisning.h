@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/kommando.h"
@@ -20,7 +21,23 @@ float virkelig_skala(float skala, float bredde, float hoyde);
 bool gyldig_skala(double skala);
 
 Svar info(const std::string& sti);
-Svar side(const std::string& sti, int64_t side, double skala, bool merknader);
+// With `behold` the picture stays in the back end for the picture commands, and `bilde` is its
+// reference ("nivra-side:" and a number) instead of the PNG: a page the back end paints or
+// reads itself never travels to the page and back. Without `med_tegn` the list is empty.
+Svar side(const std::string& sti, int64_t side, double skala, bool merknader, bool behold = false, bool med_tegn = true);
+
+// The page pictures kept for the picture commands, each a PNG by its reference. A picture is
+// let go once a command used it with success; beyond a bound the oldest give way.
+inline constexpr size_t BEHOLDTE_SIDER = 24;
+inline constexpr size_t BEHOLDTE_BYTE = 768u * 1024 * 1024;
+std::string behold_sidebilde(std::string png);
+// The picture of a reference, or null when none is kept under it.
+std::shared_ptr<const std::string> beholdt_sidebilde(const std::string& referanse);
+void slipp_sidebilde(const std::string& referanse);
+// Whether a picture command's argument names a kept page picture rather than holding one.
+bool er_sidereferanse(const std::string& tekst);
+// The answer to a reference that names no kept picture.
+inline constexpr const char* SIDEBILDET_BORTE = "Sidebildet er ikke lenger i Nivra. Les filen på nytt.";
 
 void registrer_kommandoer(Kommandotabell& t);
 

@@ -651,7 +651,7 @@ void les_rutefelt(const syn::Bilde& bilde, const syn::Grenser& g, json& svar) {
 
 }  // namespace
 
-Result<json> analyser(std::string_view bytes, const syn::Grenser& g) {
+Result<json> analyser(std::string_view bytes, const syn::Grenser& g, bool med_ansikter) {
   if (auto s = sjekk_for_dekoding(bytes, g); !s.ok()) return s.feil();
   Plass plass;
   NIVRA_PROV(bilde, syn::dekod(bytes, g));
@@ -661,7 +661,15 @@ Result<json> analyser(std::string_view bytes, const syn::Grenser& g) {
   if (bilde->bredde() < 3 || bilde->hoyde() < 3) return svar;
 
   NIVRA_PROV(linjer, syn::les_tekst(*bilde, g));
-  NIVRA_PROV(ansikter, syn::finn_ansikter(*bilde));
+  // The face search costs about as much as the text; a reader of text alone is spared it, and
+  // fails where the whole analysis would.
+  std::vector<syn::Funnet> ansikter;
+  if (med_ansikter) {
+    NIVRA_PROV(a, syn::finn_ansikter(*bilde));
+    ansikter = std::move(a);
+  } else if (auto s = syn::kan_finne_ansikter(); !s.ok()) {
+    return s.feil();
+  }
   std::vector<std::string> kjent;
   for (const auto& l : linjer) {
     svar["tekst"].push_back(tekstboks_json(l));

@@ -14,8 +14,11 @@
 
 namespace nivra::imaging {
 
-// The whole analysis of one picture's bytes (`Bildeanalyse`), or a Norwegian reason.
-Result<json> analyser(std::string_view bytes, const plattform::syn::Grenser& g = {});
+// The whole analysis of one picture's bytes (`Bildeanalyse`), or a Norwegian reason. Without
+// `ansikter` the face search is left out and the answer lists no faces: everything else (text,
+// plates, comb fields, size, failures) is the same as the whole analysis gives. For a reader
+// that looks only at the text, such as the copy verifier.
+Result<json> analyser(std::string_view bytes, const plattform::syn::Grenser& g = {}, bool ansikter = true);
 
 // A cleaned copy of one picture (`sladd_bilde`): the order's boxes painted, faces
 // pixelated, the picture encoded anew without metadata. The order is the command's JSON:

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "core/base64.h"
+#include "files/pdfvisning.h"
+#include "imaging/kommandoer.h"
 #include "imaging/rutefelt.h"
 
 namespace nivra::imaging {
@@ -162,6 +164,27 @@ TEST(Analyse, FinnerAnsiktetIFotoet) {
   EXPECT_TRUE((*brev)["ansikter"].empty());
 }
 
+// The verifier's reading leaves the face search out: every other key of the answer, comb fields
+// and plates among them, is what the whole analysis gives.
+TEST(Analyse, UtenAnsikterGirDetSammeSvaretUtenAnsiktene) {
+  size_t ansikter = 0;
+  for (const char* navn : {"ansikt.jpg", "foto.jpg", "brev.png", "skilt.png", "skjema.png", "skann.jpg", "skraa.png"}) {
+    const std::string bilde = les(navn);
+    if (bilde.empty()) continue;
+    auto hel = analyser(bilde);
+    auto uten = analyser(bilde, {}, false);
+    ASSERT_TRUE(hel.ok() && uten.ok()) << navn;
+    ansikter += (*hel)["ansikter"].size();
+    json forventet = *hel;
+    forventet["ansikter"] = json::array();
+    EXPECT_EQ(*uten, forventet) << navn;
+  }
+  // Some picture had faces to leave out.
+  EXPECT_GT(ansikter, 0u);
+  // A picture that cannot be read fails the same way.
+  EXPECT_EQ(analyser("ikke et bilde", {}, false).feiltekst(), analyser("ikke et bilde").feiltekst());
+}
+
 TEST(Analyse, SkiltetLesesEnGang) {
   auto svar = analyser(les("skilt.png"));
   ASSERT_TRUE(svar.ok()) << svar.feiltekst();
@@ -172,6 +195,83 @@ TEST(Analyse, SkiltetLesesEnGang) {
 }
 
 json boks_av(const json& l) { return l["boks"]; }
+
+namespace sider = files::pdfvisning;
+
+Svar kommando(const char* navn, json args) {
+  static const Kommandotabell t = [] {
+    Kommandotabell k;
+    registrer_kommandoer(k);
+    return k;
+  }();
+  Kall k;
+  k.navn = navn;
+  k.args = std::move(args);
+  return kjor_trygt(*t.finn(navn), k);
+}
+
+std::string png_av(const json& side) {
+  auto b = base64_dekod(side["bilde"].get<std::string>().substr(22));
+  return b ? *b : std::string();
+}
+
+// A page the back end keeps instead of sending it to the page is read and painted from the
+// same pixels: the answers are those of the PNG the page would have sent back.
+TEST(Sidebilde, EnBeholdtSideLesesOgMalesSomPngenSidenVilleSendt) {
+  const char* korpus = std::getenv("NIVRA_KORPUS");
+  const fs::path korpuspdf = fs::path(korpus ? korpus : NIVRA_KILDE "/../shared/corpus") / "pdf" / "issue6931_reduced.pdf";
+  std::vector<std::string> filer = {(bilder() / "skannet.pdf").string()};
+  if (fs::exists(korpuspdf)) filer.push_back(korpuspdf.string());
+  for (const auto& fil : filer) {
+    for (double skala : {150.0 / 72, 200.0 / 72}) {
+      auto vanlig = sider::side(fil, 0, skala, true);
+      auto beholdt = sider::side(fil, 0, skala, true, true, false);
+      ASSERT_TRUE(vanlig.ok() && beholdt.ok()) << fil;
+      const std::string ref = (*beholdt)["bilde"];
+      ASSERT_TRUE(sider::er_sidereferanse(ref)) << ref;
+      EXPECT_TRUE((*beholdt)["tegn"].empty());
+      EXPECT_EQ((*beholdt)["px_bredde"], (*vanlig)["px_bredde"]);
+      EXPECT_EQ((*beholdt)["px_hoyde"], (*vanlig)["px_hoyde"]);
+      const std::string png = png_av(*vanlig);
+      // The kept PNG is uncompressed, and decodes to the very grey values the analysis reads.
+      auto kept = sider::beholdt_sidebilde(ref);
+      ASSERT_TRUE(kept);
+      EXPECT_GT(kept->size(), png.size());
+      auto a = plattform::syn::dekod(png, {}), b = plattform::syn::dekod(*kept, {});
+      ASSERT_TRUE(a.ok() && b.ok());
+      EXPECT_TRUE(plattform::syn::grapiksler(**a) == plattform::syn::grapiksler(**b)) << fil;
+
+      auto lest = kommando("analyser_bilde", {{"side", ref}});
+      ASSERT_TRUE(lest.ok()) << lest.feiltekst();
+      EXPECT_EQ(*lest, *analyser(png)) << fil;
+      // Used with success, the picture is let go.
+      EXPECT_EQ(kommando("analyser_bilde", {{"side", ref}}).feiltekst(), sider::SIDEBILDET_BORTE);
+
+      const std::string ref2 = (*sider::side(fil, 0, skala, true, true, false))["bilde"];
+      const json ordre = json::parse(R"({"fyll": [{"x": 0.1, "y": 0.5, "bredde": 0.3, "hoyde": 0.1, "merke": "[Person 1]"}],
+        "pikseler": [{"boks": {"x": 0.6, "y": 0.2, "bredde": 0.2, "hoyde": 0.2}, "ruter": 8}],
+        "format": "jpeg", "kvalitet": 82, "utsnitt": [{"x": 16, "y": 16, "bredde": 64, "hoyde": 32}], "utsnittformat": "jpeg"})");
+      auto malt = kommando("sladd_bilde", {{"side", ref2}, {"ordre", ordre}});
+      ASSERT_TRUE(malt.ok()) << malt.feiltekst();
+      EXPECT_EQ(*malt, *sladd(png, ordre)) << fil;
+      EXPECT_EQ(kommando("sladd_bilde", {{"side", ref2}, {"ordre", ordre}}).feiltekst(), sider::SIDEBILDET_BORTE);
+    }
+  }
+}
+
+TEST(Sidebilde, DeEldsteGirPlassOgUkjenteReferanserSierFra) {
+  std::vector<std::string> refer;
+  for (size_t i = 0; i <= sider::BEHOLDTE_SIDER; i++) refer.push_back(sider::behold_sidebilde(les("brev.png")));
+  EXPECT_FALSE(sider::beholdt_sidebilde(refer.front()));
+  EXPECT_TRUE(sider::beholdt_sidebilde(refer.back()));
+  // Once one is let go, the next picture takes its place without pushing an older one out.
+  sider::slipp_sidebilde(refer.back());
+  refer.push_back(sider::behold_sidebilde(les("brev.png")));
+  EXPECT_TRUE(sider::beholdt_sidebilde(refer[1]));
+  for (const auto& r : refer) sider::slipp_sidebilde(r);
+  EXPECT_EQ(kommando("analyser_bilde", {{"side", "nivra-side:0"}}).feiltekst(), sider::SIDEBILDET_BORTE);
+  EXPECT_EQ(kommando("sladd_bilde", {{"side", "nivra-side:0"}, {"ordre", json::object()}}).feiltekst(), sider::SIDEBILDET_BORTE);
+}
 
 TEST(Sladd, BoksOverNummeretTarDetUtAvBildet) {
   const std::string brev = les("brev.png");

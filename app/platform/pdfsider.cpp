@@ -1,5 +1,7 @@
 #include "platform/pdfsider.h"
 
+#include "platform/syn.h"
+
 #include <cairo.h>
 #include <glib.h>
 #include <poppler.h>
@@ -133,7 +135,8 @@ Result<std::vector<Sidemaal>> pdf_sidemaal(const std::filesystem::path& fil) {
   return ut;
 }
 
-Result<Pdfbilde> pdf_tegn_side(const std::filesystem::path& fil, int side, float skala, bool merknader) {
+Result<Pdfbilde> pdf_tegn_side(const std::filesystem::path& fil, int side, float skala, bool merknader, Pngform form,
+                               bool med_tegn) {
   // Poppler is held only while it draws and lists the characters; the PNG of a large page takes
   // as long again to encode, and pages of other files are drawn meanwhile.
   std::unique_lock<std::mutex> las(POPPLER);
@@ -158,11 +161,18 @@ Result<Pdfbilde> pdf_tegn_side(const std::filesystem::path& fil, int side, float
   cairo_destroy(cr);
   cairo_surface_flush(flate);
   cairo_status_t st = cairo_surface_status(flate);
-  if (st == CAIRO_STATUS_SUCCESS) ut.tegn = tegn_pa(s);
+  if (st == CAIRO_STATUS_SUCCESS && med_tegn) ut.tegn = tegn_pa(s);
   g_object_unref(s);
   g_object_unref(std::exchange(dok.d, nullptr));
   las.unlock();
-  if (st == CAIRO_STATUS_SUCCESS) st = cairo_surface_write_to_png_stream(flate, skriv_png, &ut.png);
+  if (st == CAIRO_STATUS_SUCCESS && form == Pngform::ukomprimert) {
+    ut.png = syn::png_uten_komprimering(cairo_image_surface_get_data(flate), cairo_image_surface_get_width(flate),
+                                        cairo_image_surface_get_height(flate),
+                                        static_cast<size_t>(cairo_image_surface_get_stride(flate)));
+    if (ut.png.empty()) st = CAIRO_STATUS_WRITE_ERROR;
+  } else if (st == CAIRO_STATUS_SUCCESS) {
+    st = cairo_surface_write_to_png_stream(flate, skriv_png, &ut.png);
+  }
   ut.px_bredde = static_cast<uint32_t>(cairo_image_surface_get_width(flate));
   ut.px_hoyde = static_cast<uint32_t>(cairo_image_surface_get_height(flate));
   cairo_surface_destroy(flate);

@@ -40,9 +40,15 @@ inline constexpr const char* PDF_PASSORD = "passord";
 // cannot be opened.
 Result<std::vector<Sidemaal>> pdf_sidemaal(const std::filesystem::path& fil);
 
+// How a page picture is encoded: compressed to travel to the page, or uncompressed for the
+// back end's own use of it (the same pixels, at a tenth of the time).
+enum class Pngform { komprimert, ukomprimert };
+
 // Whether a page with this index exists is told by the empty error text "" (no such page).
 // `skala` is pixels per point, already checked and limited by the caller. Without
-// `merknader`, annotations and form fields are left out of the picture.
-Result<Pdfbilde> pdf_tegn_side(const std::filesystem::path& fil, int side, float skala, bool merknader);
+// `merknader`, annotations and form fields are left out of the picture. Without `med_tegn`
+// the characters are not listed.
+Result<Pdfbilde> pdf_tegn_side(const std::filesystem::path& fil, int side, float skala, bool merknader,
+                               Pngform form = Pngform::komprimert, bool med_tegn = true);
 
 }  // namespace nivra::plattform

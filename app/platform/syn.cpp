@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
+#include <zlib.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 
@@ -160,10 +162,13 @@ void en_tråd_per_lesing() {
   static std::once_flag en;
   std::call_once(en, [] { setenv("OMP_THREAD_LIMIT", "1", 0); });
   // The variable only counts when it is set before the OpenMP runtime starts, and the
-  // engine asks for its own number of threads; with dynamic adjustment the runtime gives
-  // it no more threads than there are idle processors.
+  // engine asks for its own number of threads in its inner loops. No active levels makes
+  // every such region this thread's alone. (Dynamic adjustment did that too, but asked the
+  // kernel for the load and the memory at the start of every region, thousands of times a
+  // page: a quarter of a page's recognition went to those questions.)
   omp_set_num_threads(1);
-  omp_set_dynamic(1);
+  omp_set_dynamic(0);
+  omp_set_max_active_levels(0);
 }
 
 // One recognition engine per thread: starting one costs about 140 ms, and an engine may not
@@ -384,6 +389,84 @@ Result<std::unique_ptr<Bilde>> dekod(std::string_view bytes, const Grenser& g) {
   return std::unique_ptr<Bilde>(std::make_unique<CvBilde>(std::move(*grå)));
 }
 
+std::string png_uten_komprimering(const unsigned char* bgrx, int bredde, int hoyde, size_t rad) {
+  if (bredde <= 0 || hoyde <= 0) return {};
+  const size_t linje = 1 + 3 * static_cast<size_t>(bredde);
+  const size_t rå = linje * static_cast<size_t>(hoyde);
+  const size_t blokker = (rå + 65534) / 65535;
+  const size_t zlib = 2 + 5 * blokker + rå + 4;
+  std::string ut;
+  ut.resize(8 + 25 + 12 + zlib + 12);
+  char* q = ut.data();
+  auto be32 = [&](uint32_t v) {
+    for (int k = 3; k >= 0; k--) *q++ = static_cast<char>((v >> (8 * k)) & 0xff);
+  };
+  auto crc = [&](const char* fra) { be32(static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(fra), static_cast<uInt>(q - fra)))); };
+  std::memcpy(q, "\x89PNG\r\n\x1a\n", 8);
+  q += 8;
+  be32(13);
+  const char* fra = q;
+  std::memcpy(q, "IHDR", 4);
+  q += 4;
+  be32(static_cast<uint32_t>(bredde));
+  be32(static_cast<uint32_t>(hoyde));
+  std::memcpy(q, "\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, adaptive filters, no interlace
+  q += 5;
+  crc(fra);
+  // One data chunk: a zlib stream of stored blocks over the rows, each a filter byte (none)
+  // and the pixels' red, green and blue.
+  be32(static_cast<uint32_t>(zlib));
+  fra = q;
+  std::memcpy(q, "IDAT\x78\x01", 6);
+  q += 6;
+  uLong a = adler32(0L, Z_NULL, 0);
+  size_t i_blokk = 65535;  // bytes left in the current block; a new block starts at once
+  size_t igjen = rå;
+  auto legg = [&](const char* data, size_t n) {
+    while (n) {
+      if (i_blokk == 65535 || i_blokk == 0) {
+        const size_t b = std::min<size_t>(65535, igjen);
+        *q++ = static_cast<char>(b == igjen ? 1 : 0);
+        *q++ = static_cast<char>(b & 0xff);
+        *q++ = static_cast<char>(b >> 8);
+        *q++ = static_cast<char>(~b & 0xff);
+        *q++ = static_cast<char>((~b >> 8) & 0xff);
+        i_blokk = b;
+      }
+      const size_t k = std::min(n, i_blokk);
+      std::memcpy(q, data, k);
+      a = adler32(a, reinterpret_cast<const Bytef*>(q), static_cast<uInt>(k));
+      q += k;
+      data += k;
+      n -= k;
+      igjen -= k;
+      i_blokk -= k;
+      if (i_blokk == 0 && igjen) i_blokk = 65535;
+    }
+  };
+  std::vector<char> rad_ut(linje);
+  for (int y = 0; y < hoyde; y++) {
+    const unsigned char* p = bgrx + static_cast<size_t>(y) * rad;
+    char* r = rad_ut.data();
+    *r++ = 0;
+    for (int x = 0; x < bredde; x++, p += 4) {
+      *r++ = static_cast<char>(p[2]);
+      *r++ = static_cast<char>(p[1]);
+      *r++ = static_cast<char>(p[0]);
+    }
+    legg(rad_ut.data(), linje);
+  }
+  be32(static_cast<uint32_t>(a));
+  crc(fra);
+  be32(0);
+  fra = q;
+  std::memcpy(q, "IEND", 4);
+  q += 4;
+  crc(fra);
+  ut.resize(static_cast<size_t>(q - ut.data()));
+  return ut;
+}
+
 std::vector<unsigned char> grapiksler(const Bilde& b) {
   const cv::Mat& grå = som_cv(b).grå();
   std::vector<unsigned char> ut(static_cast<size_t>(grå.cols) * grå.rows);
@@ -456,6 +539,11 @@ Result<std::vector<Linje>> les_tekst(const Bilde& b, const Grenser& g, std::opti
     return min_hoyde > 0 && l.boks.hoyde * H < min_hoyde * r.height;
   });
   return linjer;
+}
+
+Status kan_finne_ansikter() {
+  if (!ansiktsleter()) return feil("Ansiktssøket kunne ikke starte: OpenCVs ansiktsdata mangler.");
+  return ok();
 }
 
 Result<std::vector<Funnet>> finn_ansikter(const Bilde& b) {

@@ -58,6 +58,13 @@ std::optional<std::pair<long long, long long>> mal_fra_hode(std::string_view byt
 // Decodes the bytes (EXIF orientation applied) within the limits; an error text in Norwegian.
 Result<std::unique_ptr<Bilde>> dekod(std::string_view bytes, const Grenser& g);
 
+// Pixels of 4 bytes (blue, green, red, unused: cairo's RGB24 in memory) as an RGB PNG without
+// compression or filters, for a picture that stays in the process: a copy and two checksums
+// to make, and a copy to read, where a compressed one takes a tenth of a second a page; it
+// decodes to the very same pixels. `rad` is the distance between rows in bytes. Empty for a
+// picture without pixels.
+std::string png_uten_komprimering(const unsigned char* bgrx, int bredde, int hoyde, size_t rad);
+
 // The decoded picture's grey values, row by row (W × H bytes, 0 black, 255 white).
 std::vector<unsigned char> grapiksler(const Bilde& b);
 
@@ -73,6 +80,10 @@ Result<std::vector<Linje>> les_tekst(const Bilde& b, const Grenser& g, std::opti
 
 // Frontal faces in the whole picture.
 Result<std::vector<Funnet>> finn_ansikter(const Bilde& b);
+
+// Whether the face search can start on this thread (its data is installed); the reason when not,
+// the same that `finn_ansikter` fails with.
+Status kan_finne_ansikter();
 
 struct Rektangelvalg {
   double min_forhold = 0.12, maks_forhold = 0.45;  // height / width

@@ -51,9 +51,14 @@ export interface PdfTegn {
 export interface PdfSide extends Sidemål {
   px_bredde: number;
   px_hoyde: number;
+  /** A data URL of the PNG; with `behold`, the reference ("nivra-side:…") of the picture the back end keeps. */
   bilde: string;
   tegn: PdfTegn[];
 }
+/** A picture for the picture commands: its bytes in Base64, or a page picture the back end keeps. */
+export type Bildekilde = { data: string } | { side: string };
+/** Whether a page's `bilde` is the reference of a picture the back end keeps (never Base64, never a data URL). */
+export const erSidereferanse = (bilde: string): boolean => bilde.startsWith('nivra-side:');
 export interface Filfilter {
   name: string;
   extensions: string[];
@@ -208,16 +213,19 @@ export const KOMMANDOER = {
   velg_mappe_eller_dokumenter: k<{ tittel: string; knapp?: string }, string[]>(),
   // PDF pages drawn by the back end, and the print window that turns page rectangles into PDF
   pdf_info: k<{ path: string }, PdfInfo>(),
-  pdf_side: k<{ path: string; side: number; skala: number; merknader?: boolean }, PdfSide>(),
+  pdf_side: k<
+    { path: string; side: number; skala: number; merknader?: boolean; behold?: boolean; tegn?: boolean },
+    PdfSide
+  >(),
   utskrift_apne: k<Ingen, boolean>(),
   utskrift_pdf: k<{ sider: number[][] }, string[]>(),
   utskrift_send: k<{ hendelse: string; data: unknown; til?: string }>(),
   finder_status: k<Ingen, Finderstatus>(),
   // One picture's text lines with word boxes, its faces and plates.
-  analyser_bilde: k<{ data: string }, Bildeanalyse>(),
+  analyser_bilde: k<Bildekilde & { ansikter?: boolean }, Bildeanalyse>(),
   // A picture's cleaned copy: boxes painted, faces pixelated, encoded anew without metadata.
   sladd_bilde: k<
-    { data: string; ordre: Bildeordre },
+    Bildekilde & { ordre: Bildeordre },
     {
       data: string;
       bredde: number;

@@ -114,8 +114,13 @@ test('PDF pages reach the writer as bare Base64 pictures, whatever prefix the pa
     ['iVBORw0K', 'iVBORw0K'],
   ]) {
     // The stand-in draws the page's path as its picture.
-    const side = await skriververden.pdfSide(bilde, 0, 1);
+    const side = await skriververden.pdfSide(bilde, 0, 1, { behold: true });
     assert.equal(side.png, png, bilde);
+    assert.equal(side.beholdt, undefined, bilde);
     assert.deepEqual(side.tegn, []);
   }
+  // A picture the back end keeps comes as its reference, for the painter.
+  const beholdt = await skriververden.pdfSide('nivra-side:4', 0, 1, { behold: true });
+  assert.equal(beholdt.png, '');
+  assert.equal(beholdt.beholdt, 'nivra-side:4');
 });

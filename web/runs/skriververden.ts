@@ -3,6 +3,7 @@
 // black copies. Built once here and handed to the writer by every caller (the desk, the
 // text tool, the reversal screen, the older interface and the command-line runs).
 import { kall } from '../boot/bro';
+import { erSidereferanse } from '../boot/kommandoer';
 import { lagret } from '../boot/lagret';
 import { forsegl, åpneForseglet } from '../projects/forsegling';
 import { lokalNøkkel } from '../projects/lokalnokkel';
@@ -42,12 +43,14 @@ export const skriververden: Skriververden = {
   },
   leggVedSiden: (kopi, original, merke, stamme) => kall('legg_ved_siden', { kopi, original, merke, stamme }),
 
-  analyserBilde: (data) => kall('analyser_bilde', { data }),
-  sladdBilde: (data, ordre) => kall('sladd_bilde', { data, ordre }),
+  analyserBilde: (data, valg) => kall('analyser_bilde', { data, ...valg }),
+  sladdBilde: (bilde, ordre) =>
+    kall('sladd_bilde', typeof bilde === 'string' ? { data: bilde, ordre } : { side: bilde.side, ordre }),
   limUtsnitt: (oppdrag) => kall('lim_utsnitt', oppdrag),
   pdfSider: async (path) => (await kall('pdf_info', { path })).sider.length,
-  pdfSide: async (path, side, skala) => {
-    const s = await kall('pdf_side', { path, side, skala });
+  pdfSide: async (path, side, skala, valg) => {
+    const s = await kall('pdf_side', { path, side, skala, ...(valg?.behold ? { behold: true } : {}) });
+    if (erSidereferanse(s.bilde)) return { ...s, png: '', beholdt: s.bilde };
     return { ...s, png: s.bilde.replace(/^data:[^,]*,/u, '') };
   },
 

@@ -1,6 +1,7 @@
 // Text recognition for the folder reader: pictures and scanned PDF pages go to the back
 // end's image analysis, a few at a time, each within its time limit.
 import { kall } from '../boot/bro';
+import { erSidereferanse } from '../boot/kommandoer';
 import type { Funn } from '../detect';
 import {
   Bildeleserfeil,
@@ -57,12 +58,19 @@ export function utenBildeanalyse(e: unknown): boolean {
 // A request's time limit runs from when it is sent.
 const analysekø = iKø(SAMTIDIGE_BILDEANALYSER);
 
-/** One picture's analysis, through the retry rule of the scan's failure counter. */
-export async function analyserBilde(bytes: Uint8Array | string, tilstand: Bildeforsøk): Promise<Bildeanalyse> {
-  const data = typeof bytes === 'string' ? bytes : tilBase64(bytes);
+/**
+ * One picture's analysis, through the retry rule of the scan's failure counter: the picture's
+ * bytes, their Base64, or a page picture the back end keeps (`sidebilde`).
+ */
+export async function analyserBilde(
+  bytes: Uint8Array | string | { side: string },
+  tilstand: Bildeforsøk,
+): Promise<Bildeanalyse> {
+  const kilde =
+    typeof bytes === 'string' ? { data: bytes } : bytes instanceof Uint8Array ? { data: tilBase64(bytes) } : bytes;
   const ett = async () => {
     const svar = await analysekø(() =>
-      innen(kall('analyser_bilde', { data }), BILDEFRIST.analyse, BILDELESERTEKST.svarteIkke),
+      innen(kall('analyser_bilde', kilde), BILDEFRIST.analyse, BILDELESERTEKST.svarteIkke),
     );
     if (!erBildeanalyse(svar)) throw new Error(BILDELESERTEKST.ugyldigSvar);
     return svar;
@@ -119,6 +127,20 @@ const utenSidetjeneste = (e: unknown): boolean => /^Command pdf_(info|side) not 
 export const utenDataprefiks = (url: string): string => url.replace(/^data:[^,]*,/u, '');
 
 /**
+ * A page drawn to be recognised: the back end keeps the picture and answers its reference, so
+ * the picture never travels to the page and back (a back end that sends it, as tests' do, is
+ * read the old way).
+ */
+async function sidebilde(sti: string, side: number): Promise<string | { side: string }> {
+  const s = await innen(
+    kall('pdf_side', { path: sti, side, skala: SKANNESKALA, behold: true, tegn: false }),
+    BILDEFRIST.sider,
+    BILDELESERTEKST.ikkeTegnet,
+  );
+  return erSidereferanse(s.bilde) ? { side: s.bilde } : utenDataprefiks(s.bilde);
+}
+
+/**
  * The pages drawn by the back end's page service, each analysed as soon as it is drawn, so
  * only one page picture is held at a time. Null when this back end has no page service.
  */
@@ -131,14 +153,7 @@ async function analyserSiderFraBakside(sti: string, tilstand: Bildeforsøk): Pro
     throw e;
   }
   const analyser: Bildeanalyse[] = [];
-  for (let i = 0; i < antall; i++) {
-    const side = await innen(
-      kall('pdf_side', { path: sti, side: i, skala: SKANNESKALA }),
-      BILDEFRIST.sider,
-      BILDELESERTEKST.ikkeTegnet,
-    );
-    analyser.push(await analyserBilde(utenDataprefiks(side.bilde), tilstand));
-  }
+  for (let i = 0; i < antall; i++) analyser.push(await analyserBilde(await sidebilde(sti, i), tilstand));
   return analyser;
 }
 
@@ -206,12 +221,7 @@ export async function lesSkannIPdf(
   try {
     for (let i = 0; i < bilder.length; i++) {
       if (!bilder[i]) continue;
-      const side = await innen(
-        kall('pdf_side', { path: sti, side: i, skala: SKANNESKALA }),
-        BILDEFRIST.sider,
-        BILDELESERTEKST.ikkeTegnet,
-      );
-      analyser[i] = await analyserBilde(utenDataprefiks(side.bilde), tilstand);
+      analyser[i] = await analyserBilde(await sidebilde(sti, i), tilstand);
     }
   } catch (e) {
     if (utenBildeanalyse(e) || utenSidetjeneste(e)) return null;

@@ -68,12 +68,19 @@ function trådIEgenTakt(vent: () => number): () => Tråd {
 
 function listing(filer: Map<string, Uint8Array>): ListedFile[] {
   return [...filer.keys()].map((n) => ({
-    path: `${ROT}/${n}`, name: n, ext: n.slice(n.lastIndexOf('.') + 1).toLowerCase(), size: filer.get(n)!.length, relative: n,
+    path: `${ROT}/${n}`,
+    name: n,
+    ext: n.slice(n.lastIndexOf('.') + 1).toLowerCase(),
+    size: filer.get(n)!.length,
+    relative: n,
   }));
 }
 
 let lagret: Map<string, string>;
-function fakeBakside(filer: Map<string, Uint8Array>, ekstra: Record<string, (a: Record<string, unknown>) => unknown> = {}) {
+function fakeBakside(
+  filer: Map<string, Uint8Array>,
+  ekstra: Record<string, (a: Record<string, unknown>) => unknown> = {},
+) {
   settBro(async (navn, args) => {
     if (ekstra[navn]) return ekstra[navn](args);
     switch (navn) {
@@ -110,23 +117,39 @@ afterEach(() => settBro(null));
 
 describe('lesMappe', () => {
   it('refuses a file too large to clean, and one whose name cannot be opened, at once and with the reason', async () => {
-    const filer = new Map<string, Uint8Array>([['a.txt', tekst('Hei.\n')], ['stor.log', tekst('x')], ['bl\uFFFD.txt', tekst('y')]]);
+    const filer = new Map<string, Uint8Array>([
+      ['a.txt', tekst('Hei.\n')],
+      ['stor.log', tekst('x')],
+      ['bl\uFFFD.txt', tekst('y')],
+    ]);
     fakeBakside(filer, {
       list_documents: () => listing(filer).map((f) => (f.name === 'stor.log' ? { ...f, size: 300 * 1048576 } : f)),
     });
     const lest: string[] = [];
-    const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() }, { filLeses: (i) => lest.push(String(i)) });
+    const res = await lesMappe(
+      { sti: ROT, som: 'mappe' },
+      { typer: standardTyper() },
+      { filLeses: (i) => lest.push(String(i)) },
+    );
     assert.deepEqual(lest, ['0'], 'neither is read');
     assert.equal(res.lesefeil['stor.log'], LESEGRENSETEKST.forStor(300, 32));
     assert.match(res.lesefeil['stor.log'], /^Filen er for stor til å renses her \(300 MB; grensen er 32 MB\)/u);
     assert.equal(res.lesefeil['bl\uFFFD.txt'], LESEGRENSETEKST.ugyldigNavn);
-    assert.deepEqual(res.rader.map((r) => r.steg), ['ferdig', 'feilet', 'feilet']);
-    assert.equal(avvistFør({ ext: 'pdf', size: 100 * 1048576, path: '/a.pdf' }), null, 'packages and PDFs have room for their compression');
+    assert.deepEqual(
+      res.rader.map((r) => r.steg),
+      ['ferdig', 'feilet', 'feilet'],
+    );
+    assert.equal(
+      avvistFør({ ext: 'pdf', size: 100 * 1048576, path: '/a.pdf' }),
+      null,
+      'packages and PDFs have room for their compression',
+    );
   });
 
-  it('asks for the next small files while one is read, at most eight ahead, each failure its own file\'s', async () => {
+  it("asks for the next small files while one is read, at most eight ahead, each failure its own file's", async () => {
     const filer = new Map<string, Uint8Array>();
-    for (let i = 0; i < 20; i++) filer.set(`brev-${String(i).padStart(2, '0')}.txt`, tekst(`Brev ${i} fra Per Olsen.\n`));
+    for (let i = 0; i < 20; i++)
+      filer.set(`brev-${String(i).padStart(2, '0')}.txt`, tekst(`Brev ${i} fra Per Olsen.\n`));
     const navn = [...filer.keys()];
     // Listed but gone before its turn: the back end's own text, on its own row.
     const borte = navn[5];
@@ -149,10 +172,19 @@ describe('lesMappe', () => {
     const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() });
     assert.ok(flest > 1 && flest <= 9, `reads under way at once: ${flest}`);
     assert.equal(lest.filter((n) => n === stor).length, 1, 'a large file is read once, in its turn');
-    assert.deepEqual(res.rader.map((r) => r.relative), navn);
-    assert.deepEqual(res.rader.map((r) => r.steg), navn.map((n) => (n === borte ? 'feilet' : 'ferdig')));
+    assert.deepEqual(
+      res.rader.map((r) => r.relative),
+      navn,
+    );
+    assert.deepEqual(
+      res.rader.map((r) => r.steg),
+      navn.map((n) => (n === borte ? 'feilet' : 'ferdig')),
+    );
     assert.match(res.lesefeil[borte], /No such file or directory|finnes ikke|Kunne ikke lese/u);
-    assert.deepEqual(res.filer.map((d) => d.relative), navn.filter((n) => n !== borte));
+    assert.deepEqual(
+      res.filer.map((d) => d.relative),
+      navn.filter((n) => n !== borte),
+    );
     assert.ok(res.funn.filter((f) => f.type === 'person').length >= 19);
   });
 
@@ -162,17 +194,24 @@ describe('lesMappe', () => {
     const faser: string[] = [];
     const steg = new Map<number, string[]>();
     const ferdig: number[] = [];
-    const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() }, {
-      fase: (t) => faser.push(t),
-      fil: (i, antall, rad: Filrad) => {
-        assert.equal(antall, filer.size);
-        steg.set(i, [...(steg.get(i) ?? []), rad.steg]);
+    const res = await lesMappe(
+      { sti: ROT, som: 'mappe' },
+      { typer: standardTyper() },
+      {
+        fase: (t) => faser.push(t),
+        fil: (i, antall, rad: Filrad) => {
+          assert.equal(antall, filer.size);
+          steg.set(i, [...(steg.get(i) ?? []), rad.steg]);
+        },
+        filFerdig: (i) => ferdig.push(i),
       },
-      filFerdig: (i) => ferdig.push(i),
-    });
+    );
     assert.deepEqual(faser, [MAPPETEKST.faseLeser, MAPPETEKST.faseHele]);
     const navn = [...filer.keys()];
-    assert.deepEqual(res.rader.map((r) => r.relative), navn);
+    assert.deepEqual(
+      res.rader.map((r) => r.relative),
+      navn,
+    );
     const utfall = Object.fromEntries(res.rader.map((r) => [r.relative, r.steg]));
     assert.equal(utfall['skadet.docx'], 'feilet');
     assert.match(res.rader[navn.indexOf('skadet.docx')].feil ?? '', /Office/);
@@ -180,19 +219,35 @@ describe('lesMappe', () => {
     // No image reader on this machine: the picture is skipped with the reason, never guessed at.
     assert.equal(utfall['bilde.png'], 'hoppet');
     assert.match(res.rader[navn.indexOf('bilde.png')].grunn ?? '', /tekstgjenkjenning/);
-    for (const n of navn.filter((n) => n !== 'skadet.docx' && n !== 'bilde.png')) assert.equal(utfall[n], 'ferdig', n + ': ' + res.rader[navn.indexOf(n)].feil);
+    for (const n of navn.filter((n) => n !== 'skadet.docx' && n !== 'bilde.png'))
+      assert.equal(utfall[n], 'ferdig', n + ': ' + res.rader[navn.indexOf(n)].feil);
     assert.deepEqual(steg.get(0), ['leser', 'regler', 'ferdig']);
     assert.deepEqual(steg.get(navn.indexOf('skadet.docx')), ['leser', 'feilet']);
     // One read document per file that was read, ids by listing index, in listing order.
-    assert.deepEqual(res.filer.map((d) => d.relative), navn.filter((n) => n !== 'skadet.docx'));
-    assert.deepEqual(res.filer.map((d) => d.id), res.filer.map((d) => `doc-${navn.indexOf(d.relative)}`));
-    assert.deepEqual(ferdig, res.filer.map((d) => navn.indexOf(d.relative)));
+    assert.deepEqual(
+      res.filer.map((d) => d.relative),
+      navn.filter((n) => n !== 'skadet.docx'),
+    );
+    assert.deepEqual(
+      res.filer.map((d) => d.id),
+      res.filer.map((d) => `doc-${navn.indexOf(d.relative)}`),
+    );
+    assert.deepEqual(
+      ferdig,
+      res.filer.map((d) => navn.indexOf(d.relative)),
+    );
     const txt = res.funn.filter((f) => f.fileId === 'doc-0').map((f) => [f.type, f.text]);
-    assert.ok(txt.some(([t, v]) => t === 'person' && v === 'Per Olsen'), JSON.stringify(txt));
+    assert.ok(
+      txt.some(([t, v]) => t === 'person' && v === 'Per Olsen'),
+      JSON.stringify(txt),
+    );
     assert.ok(res.funn.some((f) => f.fileId === 'doc-1' && f.type === 'email'));
     // The path pass: the person in the file name, once, with no place in any text.
     const sti = res.funn.filter((f) => f.fileId === '__stier__');
-    assert.deepEqual(sti.filter((f) => f.type === 'person').map((f) => f.text), ['Ola Hansen']);
+    assert.deepEqual(
+      sti.filter((f) => f.type === 'person').map((f) => f.text),
+      ['Ola Hansen'],
+    );
     assert.equal(res.stier[0], 'Saker/');
     assert.equal(res.kildenavn, 'Saker/');
   });
@@ -205,7 +260,15 @@ describe('lesMappe', () => {
     ]);
     const boks = { x: 0.1, y: 0.8, bredde: 0.5, hoyde: 0.05 };
     const analyser: Record<number, unknown> = {
-      1: { tekst: [{ tekst: 'Til Kari Nordmann', boks, tillit: 0.9 }, { tekst: 'Fødselsnummer: 15076510013', boks, tillit: 0.9 }], ansikter: [], stottet: true, sprak: null },
+      1: {
+        tekst: [
+          { tekst: 'Til Kari Nordmann', boks, tillit: 0.9 },
+          { tekst: 'Fødselsnummer: 15076510013', boks, tillit: 0.9 },
+        ],
+        ansikter: [],
+        stottet: true,
+        sprak: null,
+      },
       2: { tekst: [], ansikter: [boks, boks], stottet: true, sprak: null },
     };
     let kall = 0;
@@ -241,7 +304,10 @@ describe('lesMappe', () => {
     // an entry kept without them is read again.
     const før = kall;
     const fraBuffer: Mappebuffer = {
-      hent: async (f) => (f.relative === 'brev.png' ? { ...(lager.get(f.relative) as object), bilder: undefined } : lager.get(f.relative) ?? null),
+      hent: async (f) =>
+        f.relative === 'brev.png'
+          ? { ...(lager.get(f.relative) as object), bilder: undefined }
+          : (lager.get(f.relative) ?? null),
       lagre: async () => undefined,
     };
     const igjen = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper(), buffer: fraBuffer });
@@ -250,59 +316,80 @@ describe('lesMappe', () => {
     assert.equal(kall - før, 2, 'the letter without its analysis and the broken picture are read again');
   });
 
-  it('reads a TIFF page by page, and the pictures on the pages of a PDF with a text layer beside it', async () => {
-    const JPEG = Buffer.from(
-      '/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDABALDA4MChAODQ4SERATGCgaGBYWGDEjJR0oOjM9PDkzODdASFxOQERXRTc4UG1RV19iZ2hnPk1xeXBkeFxlZ2P/wAALCAAIAAgBAREA/8QAFAABAAAAAAAAAAAAAAAAAAAAB//EABQQAQAAAAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AQH//2Q==',
-      'base64',
-    );
-    const doc = await PDFDocument.create();
-    const font = await doc.embedFont(StandardFonts.Helvetica);
-    const side = doc.addPage([400, 400]);
-    side.drawText('Vedtak om tilskudd til barnehageplass', { x: 20, y: 360, size: 12, font });
-    side.drawImage(await doc.embedJpg(new Uint8Array(JPEG)), { x: 20, y: 20, width: 100, height: 100 });
-    doc.addPage([400, 400]).drawText('Ingen bilder her.', { x: 20, y: 360, size: 12, font });
-    const filer = new Map([
-      ['vedtak.pdf', await doc.save()],
-      ['skann.tif', lagTiff([tiffside(4, 4, 0), tiffside(4, 4, 9)])],
-    ]);
-    const boks = { x: 0.1, y: 0.8, bredde: 0.5, hoyde: 0.05 };
-    const linjer = (...t: string[]) => ({ tekst: t.map((tekst) => ({ tekst, boks, tillit: 0.9 })), ansikter: [], stottet: true, sprak: null });
-    const sider: number[] = [];
-    const lest: string[] = [];
-    fakeBakside(filer, {
-      pdf_side: (a) => {
-        sider.push(Number(a.side));
-        return { bilde: 'data:image/png;base64,UEFHRQ==' };
-      },
-      analyser_bilde: (a) => {
-        const b = Buffer.from(String(a.data), 'base64');
-        if (b.toString() === 'PAGE') return linjer('Vedtak om tilskudd til barnehageplass', 'Underskrift: Kari Nordmann');
-        // Each TIFF page comes as a TIFF of its own.
-        assert.equal(tiffSideantall(b), 1);
-        lest.push('tiff');
-        return lest.length === 1 ? linjer('Side én') : linjer('Fødselsnummer: 15076510013');
-      },
-    });
-    const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() });
-    assert.deepEqual(sider, [0], 'only the page with a picture is pictured');
-    const vedtak = res.filer.find((f) => f.relative === 'vedtak.pdf')!;
-    assert.match(vedtak.text, /Vedtak om tilskudd[^]*\n\nUnderskrift: Kari Nordmann$/u);
-    assert.equal(vedtak.text.slice(vedtak.maskinlestFra), 'Underskrift: Kari Nordmann');
-    assert.equal(res.skannede[`${ROT}/vedtak.pdf`].length, 2);
-    assert.equal(res.skannede[`${ROT}/vedtak.pdf`][1], null);
-    assert.ok(res.funn.some((f) => f.fileId === vedtak.id && f.type === 'person' && f.text.includes('Nordmann')));
+  // A back end that keeps the page's picture answers its reference, and reads it by that; one that
+  // sends the picture is read the old way.
+  for (const beholder of [false, true])
+    it(`reads a TIFF page by page, and the pictures on the pages of a PDF with a text layer beside it${beholder ? ', the page kept in the back end' : ''}`, async () => {
+      const JPEG = Buffer.from(
+        '/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDABALDA4MChAODQ4SERATGCgaGBYWGDEjJR0oOjM9PDkzODdASFxOQERXRTc4UG1RV19iZ2hnPk1xeXBkeFxlZ2P/wAALCAAIAAgBAREA/8QAFAABAAAAAAAAAAAAAAAAAAAAB//EABQQAQAAAAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AQH//2Q==',
+        'base64',
+      );
+      const doc = await PDFDocument.create();
+      const font = await doc.embedFont(StandardFonts.Helvetica);
+      const side = doc.addPage([400, 400]);
+      side.drawText('Vedtak om tilskudd til barnehageplass', { x: 20, y: 360, size: 12, font });
+      side.drawImage(await doc.embedJpg(new Uint8Array(JPEG)), { x: 20, y: 20, width: 100, height: 100 });
+      doc.addPage([400, 400]).drawText('Ingen bilder her.', { x: 20, y: 360, size: 12, font });
+      const filer = new Map([
+        ['vedtak.pdf', await doc.save()],
+        ['skann.tif', lagTiff([tiffside(4, 4, 0), tiffside(4, 4, 9)])],
+      ]);
+      const boks = { x: 0.1, y: 0.8, bredde: 0.5, hoyde: 0.05 };
+      const linjer = (...t: string[]) => ({
+        tekst: t.map((tekst) => ({ tekst, boks, tillit: 0.9 })),
+        ansikter: [],
+        stottet: true,
+        sprak: null,
+      });
+      const sider: number[] = [];
+      const lest: string[] = [];
+      fakeBakside(filer, {
+        pdf_side: (a) => {
+          sider.push(Number(a.side));
+          // Only the picture is wanted, never the characters.
+          assert.equal(a.behold, true);
+          assert.equal(a.tegn, false);
+          return { bilde: beholder ? `nivra-side:${a.side}` : 'data:image/png;base64,UEFHRQ==' };
+        },
+        analyser_bilde: (a) => {
+          if (beholder && a.side !== undefined) {
+            assert.equal(a.data, undefined);
+            if (a.side === 'nivra-side:0')
+              return linjer('Vedtak om tilskudd til barnehageplass', 'Underskrift: Kari Nordmann');
+          }
+          const b = Buffer.from(String(a.data), 'base64');
+          if (b.toString() === 'PAGE')
+            return linjer('Vedtak om tilskudd til barnehageplass', 'Underskrift: Kari Nordmann');
+          // Each TIFF page comes as a TIFF of its own.
+          assert.equal(tiffSideantall(b), 1);
+          lest.push('tiff');
+          return lest.length === 1 ? linjer('Side én') : linjer('Fødselsnummer: 15076510013');
+        },
+      });
+      const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() });
+      assert.deepEqual(sider, [0], 'only the page with a picture is pictured');
+      const vedtak = res.filer.find((f) => f.relative === 'vedtak.pdf')!;
+      assert.match(vedtak.text, /Vedtak om tilskudd[^]*\n\nUnderskrift: Kari Nordmann$/u);
+      assert.equal(vedtak.text.slice(vedtak.maskinlestFra), 'Underskrift: Kari Nordmann');
+      assert.equal(res.skannede[`${ROT}/vedtak.pdf`].length, 2);
+      assert.equal(res.skannede[`${ROT}/vedtak.pdf`][1], null);
+      assert.ok(res.funn.some((f) => f.fileId === vedtak.id && f.type === 'person' && f.text.includes('Nordmann')));
 
-    const skann = res.filer.find((f) => f.relative === 'skann.tif')!;
-    assert.equal(skann.text, 'Side én\n\nFødselsnummer: 15076510013');
-    assert.equal(res.tiffsider[`${ROT}/skann.tif`].length, 2);
-    assert.ok(res.funn.some((f) => f.fileId === skann.id && f.type === 'fnr'));
-  });
+      const skann = res.filer.find((f) => f.relative === 'skann.tif')!;
+      assert.equal(skann.text, 'Side én\n\nFødselsnummer: 15076510013');
+      assert.equal(res.tiffsider[`${ROT}/skann.tif`].length, 2);
+      assert.ok(res.funn.some((f) => f.fileId === skann.id && f.type === 'fnr'));
+    });
 
   it('fails on an empty folder after the first phase and before any file event', async () => {
     fakeBakside(new Map());
     const hendt: string[] = [];
     await assert.rejects(
-      lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() }, { fase: (t) => hendt.push(t), fil: () => hendt.push('fil') }),
+      lesMappe(
+        { sti: ROT, som: 'mappe' },
+        { typer: standardTyper() },
+        { fase: (t) => hendt.push(t), fil: () => hendt.push('fil') },
+      ),
       { message: MAPPETEKST.ingenDokumenter },
     );
     assert.deepEqual(hendt, [MAPPETEKST.faseLeser]);
@@ -319,10 +406,13 @@ describe('lesMappe', () => {
     glemSkjulesAlltid(); // the scan must load the sealed file itself
     const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() });
     const liste = res.funn.filter((f) => f.source === 'liste');
-    assert.deepEqual(liste.map((f) => [f.fileId, f.text, f.accepted, f.confidence]), [
-      ['doc-0', 'BLÅBÆR   7', true, 1],
-      ['doc-1', 'blåbær 7', true, 1],
-    ]);
+    assert.deepEqual(
+      liste.map((f) => [f.fileId, f.text, f.accepted, f.confidence]),
+      [
+        ['doc-0', 'BLÅBÆR   7', true, 1],
+        ['doc-1', 'blåbær 7', true, 1],
+      ],
+    );
     assert.deepEqual(res.varsler, []);
   });
 
@@ -331,7 +421,11 @@ describe('lesMappe', () => {
     fakeBakside(filer);
     lagret.set('/ror/skjules-alltid.liste', 'NIVRA-RAVIZ-1\nAAAA\nAAAA\n');
     const varsler: string[] = [];
-    const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() }, { varsel: (v) => varsler.push(v) });
+    const res = await lesMappe(
+      { sti: ROT, som: 'mappe' },
+      { typer: standardTyper() },
+      { varsel: (v) => varsler.push(v) },
+    );
     assert.equal(varsler.length, 1);
     assert.match(varsler[0], /Skjules alltid.*kunne ikke låses opp/);
     assert.deepEqual(res.varsler, varsler);
@@ -348,7 +442,11 @@ describe('lesMappe', () => {
     };
     const først = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper(), buffer });
     const leses: number[] = [];
-    const andre = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper(), buffer }, { filLeses: (i) => leses.push(i) });
+    const andre = await lesMappe(
+      { sti: ROT, som: 'mappe' },
+      { typer: standardTyper(), buffer },
+      { filLeses: (i) => leses.push(i) },
+    );
     assert.deepEqual(leses, []);
     assert.equal(andre.rader[0].fraBuffer, true);
     assert.equal(andre.rader[0].steg, 'ferdig');
@@ -362,25 +460,45 @@ describe('lesMappe', () => {
     const filer = mappe();
     for (let i = 0; i < 5; i++) {
       const avsnitt = `Saksbehandler Per Olsen ringte Kari Nordmann${i} på 912 34 56${i} om sak ${i}. Ellers intet nytt.`;
-      filer.set(`brev-${i}.txt`, tekst(Array(Math.ceil(POOLGRENSE / avsnitt.length) + i).fill(avsnitt).join('\n\n')));
+      filer.set(
+        `brev-${i}.txt`,
+        tekst(
+          Array(Math.ceil(POOLGRENSE / avsnitt.length) + i)
+            .fill(avsnitt)
+            .join('\n\n'),
+        ),
+      );
     }
     fakeBakside(filer);
     const kjør = async () => {
       const ferdig: number[] = [];
-      const r = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() }, { filFerdig: (i) => ferdig.push(i) });
+      const r = await lesMappe(
+        { sti: ROT, som: 'mappe' },
+        { typer: standardTyper() },
+        { filFerdig: (i) => ferdig.push(i) },
+      );
       return { r, ferdig };
     };
     const her = await kjør();
     let sendt = 0;
     // Answered out of turn, later texts first, as busy workers would.
-    settTrådfabrikk(trådIEgenTakt(() => 40 - Math.min(39, ++sendt * 7)), 3);
+    settTrådfabrikk(
+      trådIEgenTakt(() => 40 - Math.min(39, ++sendt * 7)),
+      3,
+    );
     try {
       const pool = await kjør();
       assert.equal(sendt, 5);
       const bort = (f: { id: string }) => ({ ...f, id: '' });
       assert.deepEqual(pool.r.funn.map(bort), her.r.funn.map(bort));
-      assert.deepEqual(pool.r.filer.map((d) => d.id), her.r.filer.map((d) => d.id));
-      assert.deepEqual(pool.r.rader.map((r) => [r.relative, r.steg, r.treff]), her.r.rader.map((r) => [r.relative, r.steg, r.treff]));
+      assert.deepEqual(
+        pool.r.filer.map((d) => d.id),
+        her.r.filer.map((d) => d.id),
+      );
+      assert.deepEqual(
+        pool.r.rader.map((r) => [r.relative, r.steg, r.treff]),
+        her.r.rader.map((r) => [r.relative, r.steg, r.treff]),
+      );
       assert.deepEqual(pool.ferdig, her.ferdig);
       assert.deepEqual(pool.r.lesefeil, her.r.lesefeil);
     } finally {
@@ -403,58 +521,96 @@ describe('lesMappe', () => {
         await new Promise((ok) => setTimeout(ok, 30 - 4 * i));
         iGang--;
         if (i === 2) throw new Error('Bildet lar seg ikke åpne: formatet er ukjent eller filen er skadet.');
-        return { tekst: [{ tekst: `Til Kari Nordmann${i}, fnr 15076510013`, boks, tillit: 0.9 }], ansikter: [], stottet: true, sprak: null };
+        return {
+          tekst: [{ tekst: `Til Kari Nordmann${i}, fnr 15076510013`, boks, tillit: 0.9 }],
+          ansikter: [],
+          stottet: true,
+          sprak: null,
+        };
       },
     });
     const kjør = async () => {
       const ferdig: number[] = [];
-      const r = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() }, { filFerdig: (i) => ferdig.push(i) });
+      const r = await lesMappe(
+        { sti: ROT, som: 'mappe' },
+        { typer: standardTyper() },
+        { filFerdig: (i) => ferdig.push(i) },
+      );
       return { r, ferdig };
     };
     const her = await kjør();
     assert.equal(flest, 1, 'one at a time without a pool');
-    settTrådfabrikk(trådIEgenTakt(() => 1), 3);
+    settTrådfabrikk(
+      trådIEgenTakt(() => 1),
+      3,
+    );
     try {
       flest = 0;
       const pool = await kjør();
       assert.ok(flest > 1 && flest <= 3, `pictures recognised at once: ${flest}`);
       const bort = (f: { id: string }) => ({ ...f, id: '' });
       assert.deepEqual(pool.r.funn.map(bort), her.r.funn.map(bort));
-      assert.deepEqual(pool.r.filer.map((d) => [d.id, d.text]), her.r.filer.map((d) => [d.id, d.text]));
-      assert.deepEqual(pool.r.rader.map((r) => [r.relative, r.steg, r.treff, r.grunn]), her.r.rader.map((r) => [r.relative, r.steg, r.treff, r.grunn]));
+      assert.deepEqual(
+        pool.r.filer.map((d) => [d.id, d.text]),
+        her.r.filer.map((d) => [d.id, d.text]),
+      );
+      assert.deepEqual(
+        pool.r.rader.map((r) => [r.relative, r.steg, r.treff, r.grunn]),
+        her.r.rader.map((r) => [r.relative, r.steg, r.treff, r.grunn]),
+      );
       assert.deepEqual(pool.ferdig, her.ferdig);
-      assert.deepEqual(Object.keys(pool.r.bildeanalyser), Object.keys(her.r.bildeanalyser), 'the analyses in the folder’s order');
+      assert.deepEqual(
+        Object.keys(pool.r.bildeanalyser),
+        Object.keys(her.r.bildeanalyser),
+        'the analyses in the folder’s order',
+      );
       assert.deepEqual(pool.r.bildeanalyser, her.r.bildeanalyser);
       assert.deepEqual(pool.r.medieanalyser, her.r.medieanalyser);
       assert.deepEqual([...pool.r.bildeleserFeil], [...her.r.bildeleserFeil]);
       assert.deepEqual(pool.r.lesefeil, her.r.lesefeil);
-      assert.equal(her.r.rader.find((r) => r.relative === 'skann-2.png')?.steg, 'hoppet', 'the failed picture is not taken for read');
+      assert.equal(
+        her.r.rader.find((r) => r.relative === 'skann-2.png')?.steg,
+        'hoppet',
+        'the failed picture is not taken for read',
+      );
     } finally {
       settTrådfabrikk(null);
     }
   });
 
   it('stops before the next file when aborted, with no last pass', async () => {
-    const filer = new Map([['a.txt', tekst('a')], ['b.txt', tekst('b')], ['c.txt', tekst('c')]]);
+    const filer = new Map([
+      ['a.txt', tekst('a')],
+      ['b.txt', tekst('b')],
+      ['c.txt', tekst('c')],
+    ]);
     fakeBakside(filer);
     const ac = new AbortController();
     const faser: string[] = [];
     const lest: number[] = [];
     await assert.rejects(
-      lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() }, {
-        fase: (t) => faser.push(t),
-        filLeses: (i) => {
-          lest.push(i);
-          if (i === 1) ac.abort();
+      lesMappe(
+        { sti: ROT, som: 'mappe' },
+        { typer: standardTyper() },
+        {
+          fase: (t) => faser.push(t),
+          filLeses: (i) => {
+            lest.push(i);
+            if (i === 1) ac.abort();
+          },
         },
-      }, ac.signal),
+        ac.signal,
+      ),
     );
     assert.deepEqual(lest, [0, 1]);
     assert.deepEqual(faser, [MAPPETEKST.faseLeser]);
   });
 
   it('tells which persons went to the same recipient before', async () => {
-    const filer = new Map([['a.txt', tekst('Saksbehandler Per Olsen ringte.')], ['b.txt', tekst('Saksbehandler Kari Nordmann ringte.')]]);
+    const filer = new Map([
+      ['a.txt', tekst('Saksbehandler Per Olsen ringte.')],
+      ['b.txt', tekst('Saksbehandler Kari Nordmann ringte.')],
+    ]);
     fakeBakside(filer);
     const først = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() });
     const per = først.funn.filter((f) => f.text === 'Per Olsen') as unknown as Prosjektfunn[];

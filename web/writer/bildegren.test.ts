@@ -325,7 +325,14 @@ test('a picture copy covers the values, pixelates the face, is read back by reco
     JSON.stringify(o.ordre.fyll),
   );
   assert.equal(o.ordre.pikseler.length, 1);
-  assert.ok(b.kall.some((k) => k.navn === 'analyser_bilde' && k.args.data === Buffer.from('MALT').toString('base64')));
+  // The face check after pixelation asks for the faces; the verifier reads the text alone.
+  const avKopien = b.kall.filter(
+    (k) => k.navn === 'analyser_bilde' && k.args.data === Buffer.from('MALT').toString('base64'),
+  );
+  assert.deepEqual(
+    avKopien.map((k) => k.args.ansikter ?? true),
+    [true, false],
+  );
   assert.deepEqual(res.medMangler, []);
 
   // When recognition still reads the number in the copy, the copy is named as not clean.

@@ -30,6 +30,8 @@ export interface Kontoroppdrag {
   brutt?: Set<string>;
   /** Pictures of the package carry sealed cut-outs: the copy names its key even without a code. */
   utsnitt?: boolean;
+  /** The time of one step (a run's step clock). */
+  tid?(steg: string, ms: number): void;
 }
 
 export interface Kontorkopi {
@@ -159,7 +161,10 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
     });
   if (o.nøkkelId && o.kodeform !== 'svart' && o.resolver && (r.byttet > 0 || o.utsnitt))
     settNokkelEgenskap(p, o.nøkkelId);
-  return { bytes: await p.bytes(), notater: r.notater, beholdte: r.beholdte, byttet: r.byttet, rader: r.rader };
+  const tPakk = performance.now();
+  const bytes = await p.bytes();
+  o.tid?.('pakket', performance.now() - tPakk);
+  return { bytes, notater: r.notater, beholdte: r.beholdte, byttet: r.byttet, rader: r.rader };
 }
 
 /** A place of a part: its label and text, and how often the same stood before it in that part. */

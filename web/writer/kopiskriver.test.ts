@@ -64,7 +64,9 @@ test('"lapp", "full" and a BOM: labels or codes in place, the byte-order mark ke
   assert.ok(lapp.startsWith('\ufeffHei [Person 1],'));
   assert.ok(!lapp.includes(KODELISTE_TITTEL));
   // The report's example label is one the copy really holds.
-  const eksempel = /Merking: merkelapper med faste numre \(«(\[[^\]]+\])»\)/u.exec(b.tekst('/h/Saker-klar/rapport.txt')!)?.[1];
+  const eksempel = /Merking: merkelapper med faste numre \(«(\[[^\]]+\])»\)/u.exec(
+    b.tekst('/h/Saker-klar/rapport.txt')!,
+  )?.[1];
   assert.equal(eksempel, '[Person 1]');
   assert.ok(lapp.includes(eksempel));
   await skrivKopier(skriververden, lesing, { funn, kodeform: 'full' });
@@ -79,9 +81,15 @@ test('the dry run plans the same files and calls no command that writes', async 
   const { lesing, funn } = saker();
   const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort', prøve: true });
   assert.equal(res.mappe, '/h/Saker-klar');
-  assert.deepEqual(b.kall.filter((k) => /^(?:write_|lag_eksportmappe)/u.test(k.navn)), []);
+  assert.deepEqual(
+    b.kall.filter((k) => /^(?:write_|lag_eksportmappe)/u.test(k.navn)),
+    [],
+  );
   assert.deepEqual([...b.filer.keys()], ['/h/Saker-klar/gammel.txt']);
-  assert.deepEqual(res.plan?.filer.map((f) => f.sti), ['brev.txt', 'rapport.txt', 'rapport fra Nivra.txt']);
+  assert.deepEqual(
+    res.plan?.filer.map((f) => f.sti),
+    ['brev.txt', 'rapport.txt', 'rapport fra Nivra.txt'],
+  );
   assert.equal(res.plan?.kopimappe, 'Saker-klar');
   assert.equal(res.plan?.endelse, 'klar');
 });
@@ -89,7 +97,10 @@ test('the dry run plans the same files and calls no command that writes', async 
 test('nothing chosen and nothing accepted stops before any folder is made', async () => {
   const b = await testbakside();
   const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'brev.txt', text: BREV }], new Set());
-  await assert.rejects(skrivKopier(skriververden, lesing, { funn: funn.map((f) => ({ ...f, accepted: false })), kodeform: 'lapp' }), { message: INGEN_GRUPPER });
+  await assert.rejects(
+    skrivKopier(skriververden, lesing, { funn: funn.map((f) => ({ ...f, accepted: false })), kodeform: 'lapp' }),
+    { message: INGEN_GRUPPER },
+  );
   assert.equal(b.mapper.size, 0);
 });
 
@@ -117,9 +128,13 @@ test('a new copy folder is written whole or not at all: a copy that cannot be wr
   const { lesing, funn } = saker();
   b.feilVed.add('/h/Saker-klar (ikke ferdig)/brev.txt');
   await assert.rejects(skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' }), {
-    message: 'Kopien «brev.txt» kunne ikke skrives: Kunne ikke skrive brev.txt: No space left on device (os error 28). Det ble ikke laget noen kopimappe.',
+    message:
+      'Kopien «brev.txt» kunne ikke skrives: Kunne ikke skrive brev.txt: No space left on device (os error 28). Det ble ikke laget noen kopimappe.',
   });
-  assert.deepEqual([...b.filer.keys()].filter((k) => k.startsWith('/h/Saker-klar')), []);
+  assert.deepEqual(
+    [...b.filer.keys()].filter((k) => k.startsWith('/h/Saker-klar')),
+    [],
+  );
   assert.deepEqual([...b.mapper], []);
   // Until it is finished the folder's name says so; the final name comes last.
   b.feilVed.clear();
@@ -128,7 +143,11 @@ test('a new copy folder is written whole or not at all: a copy that cannot be wr
   const navn = b.kall.map((k) => k.navn);
   assert.equal(navn.filter((n) => n === 'fullfor_eksportmappe').length, 1);
   assert.ok(navn.lastIndexOf('write_text_file') < navn.lastIndexOf('fullfor_eksportmappe'));
-  assert.ok(b.kall.filter((k) => k.navn === 'write_text_file').every((k) => String(k.args.path).startsWith('/h/Saker-klar (ikke ferdig)/')));
+  assert.ok(
+    b.kall
+      .filter((k) => k.navn === 'write_text_file')
+      .every((k) => String(k.args.path).startsWith('/h/Saker-klar (ikke ferdig)/')),
+  );
   assert.match(b.tekst(`/h/Saker-klar/${res.rapportNavn}`) ?? '', /Skrevet: Saker-klar \(ved siden av kilden\)/u);
 });
 
@@ -138,7 +157,9 @@ test('a folder left unfinished by an earlier run is named in the next one', asyn
   const { lesing, funn } = saker();
   const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
   assert.equal(res.mappe, '/h/Saker-klar');
-  assert.deepEqual(res.uferdigeFør, ['«Saker-klar (ikke ferdig)» ble ikke ferdig i en tidligere kjøring og er ikke en hel kopimappe. Den kan slettes.']);
+  assert.deepEqual(res.uferdigeFør, [
+    '«Saker-klar (ikke ferdig)» ble ikke ferdig i en tidligere kjøring og er ikke en hel kopimappe. Den kan slettes.',
+  ]);
   assert.ok(res.notater.includes(res.uferdigeFør![0]));
 });
 
@@ -166,14 +187,21 @@ test('files of kinds not written yet, and Office files that do not open, are ref
     { relative: 'skann.tif', text: 'Kari Nordmann' },
     { relative: '../utenfor.txt', text: 'Kari Nordmann' },
   ]);
-  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort', filer: ['doc-0', 'doc-1', 'doc-2', 'doc-3'] });
+  const res = await skrivKopier(skriververden, lesing, {
+    funn,
+    kodeform: 'kort',
+    filer: ['doc-0', 'doc-1', 'doc-2', 'doc-3'],
+  });
   assert.deepEqual(res.skrevne, ['doc-0']);
-  assert.deepEqual(res.nektet.map((n) => [n.navn, n.grunn]), [
-    ['avtale.docx', 'skadet eller avkuttet (zipen lot seg ikke åpne)'],
-    // A picture without its analysis has nothing the copy could be painted from.
-    ['skann.tif', SKRIVETEKST.ikkeEnnå],
-    ['../utenfor.txt', SKRIVETEKST.ugyldigNavn],
-  ]);
+  assert.deepEqual(
+    res.nektet.map((n) => [n.navn, n.grunn]),
+    [
+      ['avtale.docx', 'skadet eller avkuttet (zipen lot seg ikke åpne)'],
+      // A picture without its analysis has nothing the copy could be painted from.
+      ['skann.tif', SKRIVETEKST.ikkeEnnå],
+      ['../utenfor.txt', SKRIVETEKST.ugyldigNavn],
+    ],
+  );
   assert.ok(![...b.filer.keys()].some((k) => k.startsWith('/h/Saker-klar') && /docx|tif|png|utenfor/u.test(k)));
   assert.match(res.rapport, /Filer: 1 av 4 — 3 ligger ikke i kopimappen/u);
 });
@@ -183,7 +211,12 @@ test('a kept single occurrence stays, the other places of the same value go', as
   const tekst = 'Kari Nordmann ringte. Senere skrev Kari Nordmann igjen.\n';
   const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'notat.txt', text: tekst }]);
   const tokens = { 'person:kari nordmann': '[PERSON_1]' };
-  const res = await skrivKopier(skriververden, lesing, { funn, tokens, kodeform: 'lapp', behold: [{ fileId: 'doc-0', token: '[PERSON_1]', nr: 2 }] } as Skrivevalg);
+  const res = await skrivKopier(skriververden, lesing, {
+    funn,
+    tokens,
+    kodeform: 'lapp',
+    behold: [{ fileId: 'doc-0', token: '[PERSON_1]', nr: 2 }],
+  } as Skrivevalg);
   assert.equal(b.tekst('/h/Saker-klar/notat.txt'), '[Person 1] ringte. Senere skrev Kari Nordmann igjen.\n');
   assert.deepEqual(res.medMangler, []);
   assert.match(res.rapport, /La stå på ett sted: 1 forekomst står som i originalen\./u);
@@ -207,7 +240,8 @@ test('JSON gets quoted codes and no code list; CSV with commas gets a comma-sepa
 
 test('a JSON copy is patched in its source: escapes outside the findings keep their bytes, and the reversal gives the source back', async () => {
   const b = await testbakside();
-  const kilde = '{"navn": "Bj\\u00f8rn Nordmann", "by": "Troms\\u00f8", "notat": "Bj\\u00f8rn Nordmann ringte fra 912 34 567", "\\u00e6": "ok"}\n';
+  const kilde =
+    '{"navn": "Bj\\u00f8rn Nordmann", "by": "Troms\\u00f8", "notat": "Bj\\u00f8rn Nordmann ringte fra 912 34 567", "\\u00e6": "ok"}\n';
   const lest = await lesDokument({ ext: 'json' }, new TextEncoder().encode(kilde));
   assert.ok(lest.kildetekst === kilde && lest.text.includes('Bjørn Nordmann'));
   const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'data.json', text: lest.text }]);
@@ -224,7 +258,8 @@ test('a JSON copy is patched in its source: escapes outside the findings keep th
 
 test('an e-mail keeps its line ends and gets attachment names cleaned and the code list after the text', async () => {
   const b = await testbakside();
-  const melding = 'From: Kari Nordmann <kari.nordmann@eksempel.no>\r\nSubject: Saken\r\n\r\nHei, se vedlegget.\r\n[Nivra: vedlegget «Kari Nordmann CV.pdf» er tatt ut]\r\n';
+  const melding =
+    'From: Kari Nordmann <kari.nordmann@eksempel.no>\r\nSubject: Saken\r\n\r\nHei, se vedlegget.\r\n[Nivra: vedlegget «Kari Nordmann CV.pdf» er tatt ut]\r\n';
   const { lesing, funn } = lesingAv('/h/Post', [{ relative: 'melding.eml', text: melding }]);
   lesing.filer[0].linjeskift = 'crlf';
   const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort' });
@@ -238,10 +273,21 @@ test('an e-mail keeps its line ends and gets attachment names cleaned and the co
 test('a multipart message gets the code list in its text and HTML parts, and goes back to its source', async () => {
   const b = await testbakside();
   const melding = [
-    'From: Kari Nordmann <kari.nordmann@eksempel.no>', 'Subject: Saken', 'MIME-Version: 1.0',
-    'Content-Type: multipart/alternative; boundary="g"', '', '--g', 'Content-Type: text/plain; charset=utf-8', '',
-    'Hei, Kari Nordmann ringte.', '--g', 'Content-Type: text/html; charset=utf-8', '',
-    '<html><body><p>Hei, Kari Nordmann ringte.</p></body></html>', '--g--', '',
+    'From: Kari Nordmann <kari.nordmann@eksempel.no>',
+    'Subject: Saken',
+    'MIME-Version: 1.0',
+    'Content-Type: multipart/alternative; boundary="g"',
+    '',
+    '--g',
+    'Content-Type: text/plain; charset=utf-8',
+    '',
+    'Hei, Kari Nordmann ringte.',
+    '--g',
+    'Content-Type: text/html; charset=utf-8',
+    '',
+    '<html><body><p>Hei, Kari Nordmann ringte.</p></body></html>',
+    '--g--',
+    '',
   ].join('\n');
   const { lesing, funn } = lesingAv('/h/Post', [{ relative: 'melding.eml', text: melding }]);
   await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort' });
@@ -263,7 +309,10 @@ test('"kort" copies of text, Markdown and CSV go back to their sources with the 
     'notat.md': `# Notat\n\nSamtale med Kari Nordmann (${FNR}).\n\n- Kari ringer igjen.\n`,
     'liste.csv': `navn;epost\nKari Nordmann;kari.nordmann@eksempel.no\n`,
   };
-  const { lesing, funn } = lesingAv('/h/Saker', Object.entries(kilder).map(([relative, text]) => ({ relative, text })));
+  const { lesing, funn } = lesingAv(
+    '/h/Saker',
+    Object.entries(kilder).map(([relative, text]) => ({ relative, text })),
+  );
   await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort' });
   for (const [navn, kilde] of Object.entries(kilder)) {
     const kopi = b.tekst(`/h/Saker-klar/${navn}`)!;
@@ -286,7 +335,10 @@ test('a named recipient: the first run says so and is logged, the next weighs wh
   assert.match(første.rapport, /\nRør: Etaten\nFørste utlevering til «Etaten»\. Neste runde/u);
   assert.ok(b.filer.get('/data/ror/etaten.bok'));
   const andre = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
-  assert.match(andre.rapport, /\nRør: Etaten\n3 identitet\(er\) var kjent fra tidligere utleveringer til «Etaten»\. Quasi i 1 fil\(er\) ble tatt hardere\./u);
+  assert.match(
+    andre.rapport,
+    /\nRør: Etaten\n3 identitet\(er\) var kjent fra tidligere utleveringer til «Etaten»\. Quasi i 1 fil\(er\) ble tatt hardere\./u,
+  );
 });
 
 test('with one file of three selected only that one is written; the others keep their would-be names', async () => {
@@ -306,56 +358,88 @@ test('with one file of three selected only that one is written; the others keep 
 
 test('labels already standing in a text are never given to a new value', async () => {
   const b = await testbakside();
-  const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'brev.txt', text: 'Fra [Person 1] og [PERSON_2]: Kari Nordmann ringte.\n' }]);
+  const { lesing, funn } = lesingAv('/h/Saker', [
+    { relative: 'brev.txt', text: 'Fra [Person 1] og [PERSON_2]: Kari Nordmann ringte.\n' },
+  ]);
   await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
   assert.equal(b.tekst('/h/Saker-klar/brev.txt'), 'Fra [Person 1] og [PERSON_2]: [Person 3] ringte.\n');
 });
 
-test('PDF copies made ahead and recognised side by side: each copy is read back once, as its own page, and judged as alone', async () => {
-  const NAVN = 'Kari Nordmann';
-  const JPEG = Buffer.from(
-    '/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDABALDA4MChAODQ4SERATGCgaGBYWGDEjJR0oOjM9PDkzODdASFxOQERXRTc4UG1RV19iZ2hnPk1xeXBkeFxlZ2P/wAALCAAIAAgBAREA/8QAFAABAAAAAAAAAAAAAAAAAAAAB//EABQQAQAAAAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AQH//2Q==',
-    'base64',
-  );
-  const linje = `Til ${NAVN}`;
-  const tegn = [...linje].map((t, k) => ({ t, x0: 50 + 6 * k, y0: 90, x1: 56 + 6 * k, y1: 100, gx: 50 + 6 * k, gy: 100, str: 12 }));
-  const filer = ['a.pdf', 'b.pdf', 'c.pdf', 'd.pdf'];
-  let iGang = 0;
-  let flest = 0;
-  const lest: string[] = [];
-  const b = await testbakside(Object.fromEntries(filer.map((f) => [`/h/Saker/${f}`, 'PDF'])), undefined, {
-    pdf_info: () => ({ sider: [{ bredde: 600, hoyde: 800 }] }),
-    // Each file's page picture names its file, through the painting and into the copy.
-    pdf_side: (a) => ({
-      bredde: 600,
-      hoyde: 800,
-      px_bredde: 1667,
-      px_hoyde: 2222,
-      bilde: `data:image/png;base64,${Buffer.from(String(a.path)).toString('base64')}`,
-      tegn,
-    }),
-    sladd_bilde: (a) => ({ data: Buffer.concat([JPEG, Buffer.from(String(a.data), 'base64')]).toString('base64') }),
-    analyser_bilde: async (a) => {
-      const fil = Buffer.from(String(a.data), 'base64').subarray(JPEG.length).toString().split('/').pop()!;
-      lest.push(fil);
-      flest = Math.max(flest, ++iGang);
-      // The later files answer first.
-      await new Promise((ok) => setTimeout(ok, 60 - 15 * filer.indexOf(fil)));
-      iGang--;
-      // The painting missed the name on b's page only.
-      const tekst = fil === 'b.pdf' ? linje : 'Til [Person 1]';
-      return { tekst: [{ tekst, boks: { x: 0.08, y: 0.87, bredde: 0.2, hoyde: 0.02 }, tillit: 0.9 }], ansikter: [], stottet: true, sprak: null };
-    },
+// The same with a back end that keeps each page's picture for its painter: the page then gets
+// only the reference, and the painter the picture it kept.
+for (const beholder of [false, true])
+  test(`PDF copies made ahead and recognised side by side: each copy is read back once, as its own page, and judged as alone${beholder ? ' (the pages kept in the back end)' : ''}`, async () => {
+    const NAVN = 'Kari Nordmann';
+    const JPEG = Buffer.from(
+      '/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDABALDA4MChAODQ4SERATGCgaGBYWGDEjJR0oOjM9PDkzODdASFxOQERXRTc4UG1RV19iZ2hnPk1xeXBkeFxlZ2P/wAALCAAIAAgBAREA/8QAFAABAAAAAAAAAAAAAAAAAAAAB//EABQQAQAAAAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AQH//2Q==',
+      'base64',
+    );
+    const linje = `Til ${NAVN}`;
+    const tegn = [...linje].map((t, k) => ({
+      t,
+      x0: 50 + 6 * k,
+      y0: 90,
+      x1: 56 + 6 * k,
+      y1: 100,
+      gx: 50 + 6 * k,
+      gy: 100,
+      str: 12,
+    }));
+    const filer = ['a.pdf', 'b.pdf', 'c.pdf', 'd.pdf'];
+    let iGang = 0;
+    let flest = 0;
+    const lest: string[] = [];
+    const b = await testbakside(Object.fromEntries(filer.map((f) => [`/h/Saker/${f}`, 'PDF'])), undefined, {
+      pdf_info: () => ({ sider: [{ bredde: 600, hoyde: 800 }] }),
+      // Each file's page picture names its file, through the painting and into the copy.
+      pdf_side: (a) => ({
+        bredde: 600,
+        hoyde: 800,
+        px_bredde: 1667,
+        px_hoyde: 2222,
+        bilde:
+          beholder && a.behold
+            ? `nivra-side:${a.path}`
+            : `data:image/png;base64,${Buffer.from(String(a.path)).toString('base64')}`,
+        tegn,
+      }),
+      sladd_bilde: (a) => {
+        assert.equal(a.side === undefined, !beholder);
+        const side =
+          a.side !== undefined
+            ? Buffer.from(String(a.side).replace(/^nivra-side:/u, ''))
+            : Buffer.from(String(a.data), 'base64');
+        return { data: Buffer.concat([JPEG, side]).toString('base64') };
+      },
+      analyser_bilde: async (a) => {
+        const fil = Buffer.from(String(a.data), 'base64').subarray(JPEG.length).toString().split('/').pop()!;
+        lest.push(fil);
+        flest = Math.max(flest, ++iGang);
+        // The later files answer first.
+        await new Promise((ok) => setTimeout(ok, 60 - 15 * filer.indexOf(fil)));
+        iGang--;
+        // The painting missed the name on b's page only.
+        const tekst = fil === 'b.pdf' ? linje : 'Til [Person 1]';
+        return {
+          tekst: [{ tekst, boks: { x: 0.08, y: 0.87, bredde: 0.2, hoyde: 0.02 }, tillit: 0.9 }],
+          ansikter: [],
+          stottet: true,
+          sprak: null,
+        };
+      },
+    });
+    const { lesing, funn } = lesingAv(
+      '/h/Saker',
+      filer.map((relative) => ({ relative, text: linje })),
+    );
+    const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
+    assert.deepEqual(res.skrevne, ['doc-0', 'doc-1', 'doc-2', 'doc-3']);
+    assert.deepEqual(
+      res.medMangler.map((m) => m.navn),
+      ['b.pdf'],
+      'the remnant is found in the copy it stands in',
+    );
+    assert.deepEqual([...lest].sort(), filer, 'every page picture recognised once');
+    assert.ok(flest >= 2 && flest <= 3, `recognitions in flight at once: ${flest}`);
+    assert.ok(b.filer.has('/h/Saker-klar/d.pdf'));
   });
-  const { lesing, funn } = lesingAv('/h/Saker', filer.map((relative) => ({ relative, text: linje })));
-  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
-  assert.deepEqual(res.skrevne, ['doc-0', 'doc-1', 'doc-2', 'doc-3']);
-  assert.deepEqual(
-    res.medMangler.map((m) => m.navn),
-    ['b.pdf'],
-    'the remnant is found in the copy it stands in',
-  );
-  assert.deepEqual([...lest].sort(), filer, 'every page picture recognised once');
-  assert.ok(flest >= 2 && flest <= 3, `recognitions in flight at once: ${flest}`);
-  assert.ok(b.filer.has('/h/Saker-klar/d.pdf'));
-});

@@ -183,8 +183,15 @@ const EPOST = new Set(['eml', 'emlx', 'mbox', 'msg']);
 const BILDER = new Set(['png', 'jpg', 'jpeg', 'tif', 'tiff']);
 /** Pixels per point of the page pictures in a PDF copy: 200 dots per inch. */
 const PDFSKALA = 200 / 72;
-/** PDF copies made ahead of the one being verified. */
-const PDF_FORUT = 2;
+/**
+ * PDF copies made ahead of the one being verified: up to this many files, and no more while
+ * those ahead hold this many pages (each page a painted picture, and its recognition started).
+ * A few pages take seconds to recognise where most take tens of milliseconds; deep enough,
+ * such a page is read while the copies after it are made and verified, not alone.
+ */
+const PDF_FORUT = { filer: 12, sider: 24 } as const;
+/** Texts up to this length are searched once a file (the verifier's strings of binary data are shorter). */
+const KORT_SØK = 512;
 const BEHOLDT_MERKE = (n: number): string => `[NIVRA-BEHOLDT_${n}]`;
 const BEHOLDT_IGJEN = /\[NIVRA-BEHOLDT_(\d+)\]/gu;
 const MARKDOWN = new Set(['md', 'markdown']);
@@ -373,11 +380,22 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
       if (!verdiAv.has(k)) verdiAv.set(k, { verdi: e.text, type: e.type });
     }
   }
-  const finnerFor = (fileId: string): Finner => (tekst, v?: Søkevalg) => {
-    const spenn = finnForekomster(tekst, liste, kontrollkart, fileId, v ?? {});
-    const rest = kontrollvakt.rest;
-    if (rest) for (const s of spenn) rest(fileId, `${s.token}: ${JSON.stringify(tekst.slice(Math.max(0, s.start - 50), s.end + 50))}`);
-    return spenn;
+  // A copy read back repeats many short texts (the strings of binary data above all); within one
+  // file the search is a function of the text and its options, so each is searched once.
+  const finnerFor = (fileId: string): Finner => {
+    const søkt = new Map<string, Tokenspenn[]>();
+    return (tekst, v?: Søkevalg) => {
+      // A search that collects broken places into a set has an effect beyond its answer: never kept.
+      const nøkkel = tekst.length <= KORT_SØK && !v?.brutt ? `${v ? JSON.stringify(v) : ''}\u0000${tekst}` : undefined;
+      let spenn = nøkkel === undefined ? undefined : søkt.get(nøkkel);
+      if (!spenn) {
+        spenn = finnForekomster(tekst, liste, kontrollkart, fileId, v ?? {});
+        if (nøkkel !== undefined) søkt.set(nøkkel, spenn);
+      }
+      const rest = kontrollvakt.rest;
+      if (rest) for (const s of spenn) rest(fileId, `${s.token}: ${JSON.stringify(tekst.slice(Math.max(0, s.start - 50), s.end + 50))}`);
+      return spenn;
+    };
   };
 
   // Folder name and folder.
@@ -639,6 +657,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
       k = await lagKontorkopi({
         fileId: fil.id, kilde, liste, tokens, kart: tekstkart, kodeform, resolver, nøkkelId, behold, rettelser: egneRettelser, brutt,
         utsnitt: konvolutter.length > 0,
+        ...(tid ? { tid: (steg: string, ms: number) => tid(`skriving: kontorkopien, ${steg}`, ms) } : {}),
       });
       tid?.('skriving: kontorkopien laget', nå() - tKopi);
       // The sealed cut-outs go into the painted pictures once the scrub has rewritten them.
@@ -656,7 +675,11 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     for (const v of k.beholdte) for (const s of finnerFor(fil.id)(v)) tillatt.set(s.token, (tillatt.get(s.token) ?? 0) + 1);
     // Pictures the folder reader could read are read back in the copy as well.
     const medOcr = Object.keys(lesing.medieanalyser ?? {}).some((n) => n.startsWith(`${fil.path}::`));
-    await lever(fil, hoved, k.bytes, tillatt, () => skrivBytes(hoved, k.bytes), medOcr ? { ocr: lesBilde, forut: (b) => forut.start(b) } : {});
+    const kk: Kontrollkroker = {
+      ...(medOcr ? { ocr: lesBildeI('kontor'), forut: (b: Uint8Array) => forut.start(b) } : {}),
+      ...(tid ? { tid: kontrolltid('kontor') } : {}),
+    };
+    await lever(fil, hoved, k.bytes, tillatt, () => skrivBytes(hoved, k.bytes), kk);
     // A copy whose only change is a painted picture (a face) is still a changed copy.
     return { skrevet: true, rørt: k.byttet > 0 || malt > 0, beholdt: k.beholdte.length };
   };
@@ -681,14 +704,17 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   /** The copy read back by recognition: what the machine reads in it is searched like any text. */
   // A PDF copy's page pictures are recognised from the moment they are painted, beside the
   // rest of the copy and the files before it; the verifier then takes the answer for the same bytes.
-  const forut = new Forutlesing((b: Uint8Array) => verden.analyserBilde(tilBase64(b)), SAMTIDIGE_BILDEANALYSER);
-  const lesBilde = async (b: Uint8Array): Promise<Ocrsvar | null> => {
+  // The verifier reads a picture's text, never its faces: the back end is spared the face search.
+  const forut = new Forutlesing((b: Uint8Array) => verden.analyserBilde(tilBase64(b), { ansikter: false }), SAMTIDIGE_BILDEANALYSER);
+  const lesBildeI = (gren: string) => async (b: Uint8Array): Promise<Ocrsvar | null> => {
     const t0 = nå();
     const før = forut.tatt;
     const a = await forut.les(b);
-    tid?.(`skriving: kontrollen, bilder lest av maskinen${forut.tatt > før ? ' (startet før)' : ''}`, nå() - t0);
+    tid?.(`skriving: kontrollen, bilder lest av maskinen (${gren}${forut.tatt > før ? ', startet før' : ''})`, nå() - t0);
     return erBildeanalyse(a) ? ocrsvar(a) : null;
   };
+  /** The verifier's own steps, on the step clock under the branch they belong to. */
+  const kontrolltid = (gren: string) => (steg: string, ms: number) => tid?.(`skriving: kontrollen (${gren}), ${steg}`, ms);
   // Black boxes say which provision they rest on; the token's category picks it.
   const typeAvToken = new Map<string, string>();
   for (const f of godtatte) {
@@ -698,7 +724,8 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   const svartTekst = (token: string): string => (valg.hjemmel ? finnHjemmel(hjemmelFor(valg.hjemmel, typeAvToken.get(token))) : '');
   /** A PDF copy read back: its text layer and attached text as text, its page pictures by recognition. */
   const pdfkontroll: Kontrollkroker = {
-    ocr: lesBilde,
+    ocr: lesBildeI('pdf'),
+    ...(tid ? { tid: kontrolltid('pdf') } : {}),
     pdf: async (d) => {
       const t0 = nå();
       const deler = await pdfdeler(d);
@@ -788,13 +815,13 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
       await skrivBytes(hoved, pdf);
       return { skrevet: true, rørt, beholdt: 0 };
     }
-    await kontroller(fil, hoved, ferdige[0], new Map(), { ocr: lesBilde });
+    await kontroller(fil, hoved, ferdige[0], new Map(), { ocr: lesBildeI('bilde') });
     await skrivBytes(hoved, ferdige[0]);
     // A later page that fails leaves the pages before it written; the report names what is missing.
     for (let k = 1; k < ferdige.length; k++) {
       const sti = navn.flereSider?.[k - 1] ?? `${hoved.replace(/\.png$/iu, '')} side ${k + 1}.png`;
       try {
-        await kontroller(fil, sti, ferdige[k], new Map(), { ocr: lesBilde });
+        await kontroller(fil, sti, ferdige[k], new Map(), { ocr: lesBildeI('bilde') });
         await skrivBytes(sti, ferdige[k]);
       } catch (e) {
         L.delvis.push(SKRIVETEKST.tiffSideFeilet(renNavn, k + 1, ferdige.length, e instanceof Error ? e.message : String(e)));
@@ -828,10 +855,22 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     const analyser = (lesing.skannede?.[fil.path] ?? []) as unknown[];
     if (!fil.text.trim() && !analyser.some(erBildeanalyse)) return { grunn: fil.warning ?? SKRIVETEKST.ikkeLest };
     const port: Pdfport = {
-      antallSider: () => verden.pdfSider(fil.path),
-      side: (i) => verden.pdfSide(fil.path, i, PDFSKALA),
-      sladd: async (png, ordre) => {
-        const svar = await verden.sladdBilde(png, ordre);
+      antallSider: async () => {
+        const n = await verden.pdfSider(fil.path);
+        siderForut.set(fil.id, n);
+        return n;
+      },
+      side: async (i) => {
+        const t0 = nå();
+        // The back end keeps the picture for its painter: it never travels to the page and back.
+        const s = await verden.pdfSide(fil.path, i, PDFSKALA, { behold: true });
+        tid?.('skriving: pdf-kopien, siden tegnet', nå() - t0);
+        return s;
+      },
+      sladd: async (bilde, ordre) => {
+        const t0 = nå();
+        const svar = await verden.sladdBilde(bilde, ordre);
+        tid?.('skriving: pdf-kopien, siden malt', nå() - t0);
         const bytes = fraBase64(svar.data);
         // The copy carries these bytes as its page picture, and the verifier reads that picture.
         forut.start(bytes);
@@ -919,14 +958,21 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   // where a label is given per spelling as it is met: there the order of the files counts.
   const framover = !tekstkart.forekomst && !tokens.forekomst;
   const pdfForut = new Map<string, Promise<Pdfutkast>>();
+  /** The pages of the copies under way, once their files say. */
+  const siderForut = new Map<string, number>();
   const lagPdfForut = (fra: number): void => {
     if (!framover) return;
     let ventende = 0;
-    for (let j = fra; j < valgte.length && ventende < PDF_FORUT; j++) {
+    // A copy under way counts a page until its file says how many it has.
+    let sider = 0;
+    for (const id of pdfForut.keys()) sider += siderForut.get(id) ?? 1;
+    for (let j = fra; j < valgte.length && ventende < PDF_FORUT.filer; j++) {
       const f = valgte[j];
       if (grenFor(f) !== 'pdf' || !gyldigSti(navneplan.navn.get(f.id)!.hoved)) continue;
       ventende++;
       if (pdfForut.has(f.id)) continue;
+      if (sider >= PDF_FORUT.sider) break;
+      sider++;
       const p = lagPdf(f, kodeform === 'svart');
       // Its failure is the file's own, met when its turn comes.
       p.catch(() => undefined);
@@ -938,6 +984,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     const navn = navneplan.navn.get(fil.id)!;
     const forutLaget = pdfForut.get(fil.id);
     pdfForut.delete(fil.id);
+    siderForut.delete(fil.id);
     const utkast = await (forutLaget ?? lagPdf(fil, svart));
     if ('grunn' in utkast) return { skrevet: false, grunn: utkast.grunn };
     const { k, pdfBeholdt } = utkast;

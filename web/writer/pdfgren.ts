@@ -55,8 +55,10 @@ export interface TegnetSide {
   hoyde: number;
   px_bredde: number;
   px_hoyde: number;
-  /** The PNG picture of the page as Base64. */
+  /** The PNG picture of the page as Base64; empty when the back end keeps it (`beholdt`). */
   png: string;
+  /** The reference of the page picture the back end keeps for its painter, instead of `png`. */
+  beholdt?: string;
   tegn: Sidetegn[];
 }
 
@@ -65,11 +67,12 @@ export interface Pdfport {
   antallSider(): Promise<number>;
   side(i: number): Promise<TegnetSide>;
   /**
-   * The page picture painted by the order, as JPEG bytes; with the order's `utsnitt` areas
-   * also the pixels under them before painting.
+   * The page picture (Base64, or the back end's reference to the picture it keeps) painted by
+   * the order, as JPEG bytes; with the order's `utsnitt` areas also the pixels under them
+   * before painting.
    */
   sladd(
-    png: string,
+    bilde: string | { side: string },
     ordre: Bildeordre,
   ): Promise<Uint8Array | { bytes: Uint8Array; utsnitt: Utsnittbit[]; bredde?: number; høyde?: number }>;
 }
@@ -441,7 +444,7 @@ export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
       ordre.utsnitt = områder.map((o) => ({ x: o.x, y: o.y, bredde: o.bredde, hoyde: o.høyde }));
       ordre.utsnittformat = 'jpeg';
     }
-    const malt = await port.sladd(s.png, { ...ordre, kvalitet: 82 });
+    const malt = await port.sladd(s.beholdt ? { side: s.beholdt } : s.png, { ...ordre, kvalitet: 82 });
     const jpeg = malt instanceof Uint8Array ? malt : malt.bytes;
     if (v.utsnitt) {
       const biter = malt instanceof Uint8Array ? [] : malt.utsnitt;

@@ -46,8 +46,10 @@ export interface Maltbilde {
 
 /** The back end's drawing: pictures read and painted, cut-outs pasted back, PDF pages drawn. */
 export interface Tegning {
-  analyserBilde(b64: string): Promise<Bildeanalyse>;
-  sladdBilde(b64: string, ordre: Bildeordre): Promise<Maltbilde>;
+  /** With `ansikter` false the back end leaves out the face search (a reader of the text alone). */
+  analyserBilde(b64: string, valg?: { ansikter?: boolean }): Promise<Bildeanalyse>;
+  /** The picture as Base64, or a page picture the back end keeps (`TegnetSide.beholdt`). */
+  sladdBilde(bilde: string | { side: string }, ordre: Bildeordre): Promise<Maltbilde>;
   limUtsnitt(oppdrag: {
     data: string;
     biter: { x: number; y: number; bredde: number; hoyde: number; data: string }[];
@@ -55,8 +57,11 @@ export interface Tegning {
     kvalitet?: number;
   }): Promise<{ data: string; bredde: number; hoyde: number }>;
   pdfSider(sti: string): Promise<number>;
-  /** One page drawn at `skala`: its picture (`png`, Base64) and its characters. */
-  pdfSide(sti: string, side: number, skala: number): Promise<TegnetSide>;
+  /**
+   * One page drawn at `skala`: its picture (`png`, Base64) and its characters. With `behold` a
+   * back end that can keeps the picture for `sladdBilde` and answers its reference instead.
+   */
+  pdfSide(sti: string, side: number, skala: number, valg?: { behold?: boolean }): Promise<TegnetSide>;
 }
 
 /** The pseudonym keys: the one new copies are made with, and every one a copy may open with. */

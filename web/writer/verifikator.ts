@@ -60,6 +60,8 @@ export interface Kontrollkroker {
   pngFraPiksler?(p: { bredde: number; hoyde: number; kanaler: number; data: Uint8Array }): Uint8Array | null;
   /** A PDF's readable parts: its text layer and attached texts, and its page pictures; null when it cannot be opened. */
   pdf?(data: Uint8Array): Promise<{ tekster: string[]; bilder: Uint8Array[] } | null>;
+  /** The time of one of the verifier's steps (a run's step clock). */
+  tid?(steg: string, ms: number): void;
 }
 
 export interface Rest {
@@ -529,7 +531,9 @@ class Kontrollør {
   }
 
   søkBinært(d: Uint8Array, sted: string): void {
+    const t0 = this.kroker.tid ? performance.now() : 0;
     for (const t of binærstrenger(d)) this.søk(t, sted);
+    this.kroker.tid?.('strenger i binære data', performance.now() - t0);
   }
 
   async bytes(data: Uint8Array, navn: string, sted: string, dybde: number, fraBase64 = false): Promise<void> {
@@ -624,7 +628,9 @@ class Kontrollør {
   private async zip(data: Uint8Array, sted: string, dybde: number): Promise<void> {
     let zip: JSZip;
     try {
+      const t0 = this.kroker.tid ? performance.now() : 0;
       zip = await JSZip.loadAsync(data);
+      this.kroker.tid?.('pakken åpnet', performance.now() - t0);
     } catch {
       this.uleselig(sted, 'ser ut som zip, men lot seg ikke åpne');
       return this.søkBinært(data, sted);
@@ -659,7 +665,9 @@ class Kontrollør {
       const forut = tidlig.get(n);
       tidlig.delete(n);
       try {
+        const t0 = this.kroker.tid ? performance.now() : 0;
         innhold = await (forut ?? oppføring.async('uint8array'));
+        this.kroker.tid?.('del pakket ut', performance.now() - t0);
       } catch {
         this.uleselig(indre, 'oppføringen lot seg ikke lese (kryptert eller ødelagt)');
         continue;
