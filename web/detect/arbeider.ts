@@ -1,6 +1,7 @@
 // The detection worker's side: a text to detect, answered with its findings, or a share of a
 // long text's blocks, answered with what the block sources find in each; an error becomes a
 // text. Kept apart from the worker entry so that tests can run it through any transport.
+import { pakkUtBlokksvar, type Blokkpakke, type Funnpakke } from './funnpakke';
 import { settIdPrefiks, type Funn, type RåttFunn } from './kategorier';
 import { lastLærteNavn } from './navn';
 import {
@@ -31,12 +32,20 @@ export interface Arbeidermelding {
   prefiks?: string;
   /** Only these block texts' source findings are wanted (the text itself is then empty). */
   blokktekster?: string[];
-  /** The block sources' findings for `blokktekster` of this text, made by the pool beforehand. */
-  forhånd?: Blokksvar;
+  /**
+   * The block sources' findings for `blokktekster` of this text, made by the pool beforehand;
+   * from the page, the shares' answers packed as they came.
+   */
+  forhånd?: Blokksvar | Blokkpakke[];
 }
 
 export type Arbeidersvar =
-  { nr: number; funn: Funn[] } | { nr: number; blokkfunn: Blokksvar } | { nr: number; feil: string };
+  | { nr: number; funn: Funn[] }
+  | { nr: number; blokkfunn: Blokksvar }
+  | { nr: number; feil: string }
+  // The worker entry's answers, packed for the way back (./funnpakke).
+  | { nr: number; funnpakke: Funnpakke }
+  | { nr: number; blokkpakke: Blokkpakke };
 
 /** Findings made in the worker carry its own id prefix, so they never meet the page's ids. */
 export function startArbeider(prefiks = 't'): void {
@@ -72,7 +81,8 @@ export function behandleMelding(m: Arbeidermelding): Arbeidersvar {
     if (m.forhånd) {
       // The block list is made again here from the same text, so only the findings travel.
       const d = { tekst: m.text, fileId: m.fileId, blokker: m.blocks, rader: m.rader, valg: m.bilde };
-      const f = forhåndFra(blokktekster(d), m.forhånd);
+      const forhånd = Array.isArray(m.forhånd) ? pakkUtBlokksvar(m.forhånd) : m.forhånd;
+      const f = forhåndFra(blokktekster(d), forhånd);
       return { nr: m.nr, funn: medForhåndsfunn(f, () => finnFunn(m.text, m.fileId, m.blocks, m.rader, m.bilde)) };
     }
     return { nr: m.nr, funn: finnFunn(m.text, m.fileId, m.blocks, m.rader, m.bilde) };

@@ -3,6 +3,7 @@
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { Worker } from 'node:worker_threads';
+import { pakkUt, type Funnpakke } from './funnpakke';
 
 const web = process.cwd();
 
@@ -25,7 +26,8 @@ export async function byggLesetråd(ekstra: Record<string, unknown> = {}): Promi
 /**
  * One request to a bundle run in a worker thread of its own, as the page runs it in a worker;
  * `forspill` is script run before the bundle (stand-ins for what the page gives a worker), and
- * `svar` turns what the worker posts into what the thread sends back.
+ * `svar` turns what the worker posts into what the thread sends back (its packed findings,
+ * `funnpakke`, come back unpacked as `funn`).
  */
 export function kjørLesetråd(
   kilde: string,
@@ -41,8 +43,10 @@ export function kjørLesetråd(
       ${kilde}`,
       { eval: true, workerData: valg.workerData },
     );
-    w.on('message', (m) => {
-      ok(m);
+    w.on('message', (m: Record<string, unknown>) => {
+      // The worker packs its findings for the way back; the page reads them unpacked.
+      const { funnpakke, ...resten } = m;
+      ok(funnpakke === undefined ? m : { ...resten, funn: pakkUt(funnpakke as Funnpakke) });
       void w.terminate();
     });
     w.on('error', feil);

@@ -5,13 +5,14 @@
 import type { Funn } from './kategorier';
 import { lærteNavn } from './navn';
 import { blokktekster, finnFunn, type Blokk, type Celleområde, type Deteksjonsvalg } from './pipeline';
-import type { Arbeidermelding, Arbeidersvar, Blokksvar } from './arbeider';
+import type { Arbeidermelding, Arbeidersvar } from './arbeider';
+import { overførbare, pakkBlokksvar, pakkUt, type Blokkpakke } from './funnpakke';
 
 export const TRÅDGRENSE = 200_000;
 
 /** The part of a web worker the driver uses; tests hand in their own. */
 export interface Tråd {
-  postMessage(m: Arbeidermelding): void;
+  postMessage(m: Arbeidermelding, overfør?: Transferable[]): void;
   onmessage: ((e: { data: Arbeidersvar }) => void) | null;
   onerror: ((e: unknown) => void) | null;
   terminate(): void;
@@ -181,7 +182,7 @@ function hentPlass(): Arbeiderplass | null {
 }
 
 /** Sends one request to a worker of the pool and waits for its answer. */
-function send(plass: Arbeiderplass, m: Omit<Arbeidermelding, 'nr'>): Promise<Arbeidersvar> {
+function send(plass: Arbeiderplass, m: Omit<Arbeidermelding, 'nr'>, overfør: Transferable[] = []): Promise<Arbeidersvar> {
   teller += 1;
   const nr = teller;
   const lærte = lærteNavn();
@@ -195,7 +196,7 @@ function send(plass: Arbeiderplass, m: Omit<Arbeidermelding, 'nr'>): Promise<Arb
     ventende.set(nr, { ok, feil, plass });
     plass.underveis += 1;
     try {
-      plass.tråd.postMessage(melding);
+      plass.tråd.postMessage(melding, overfør);
       plass.lærte = nøkkel;
     } catch (e) {
       ventende.delete(nr);
@@ -206,6 +207,7 @@ function send(plass: Arbeiderplass, m: Omit<Arbeidermelding, 'nr'>): Promise<Arb
 }
 
 function funnFra(s: Arbeidersvar): Funn[] {
+  if ('funnpakke' in s) return pakkUt<Funn>(s.funnpakke);
   if ('funn' in s) return s.funn;
   throw new Error('feil' in s ? s.feil : 'uventet svar');
 }
@@ -302,18 +304,22 @@ async function overPoolen(
       const plass = hentPlass();
       if (!plass) throw new Error('ingen tråd');
       const s = await send(plass, { text: '', fileId, blokktekster: a });
+      if ('blokkpakke' in s) return s.blokkpakke;
       if (!('blokkfunn' in s)) throw new Error('feil' in s ? s.feil : 'uventet svar');
-      return s.blokkfunn;
+      return pakkBlokksvar(s.blokkfunn);
     }),
   );
-  const forhånd = {} as Blokksvar;
-  for (const navn of Object.keys(svar[0]) as (keyof Blokksvar)[]) forhånd[navn] = svar.flatMap((s) => s[navn]);
   const plass = hentPlass();
   if (!plass) throw new Error('ingen tråd');
   // The other workers' heaps grew with their shares, and the chain and the cleaning after it
   // would run beside them: a worker that only computed a share is ended, whatever the length.
   frigiLedige(plass);
-  return funnFra(await send(plass, { ...melding(tekst, fileId, blokker, rader, valg), forhånd }));
+  // The shares' findings go on to the chain packed as they came, never unpacked here.
+  const forhånd: Blokkpakke[] = svar;
+  const s = await send(plass, { ...melding(tekst, fileId, blokker, rader, valg), forhånd }, forhånd.flatMap((p) => overførbare(p.pakke)));
+  // The chain's worker holds the text's whole heap: it goes before its findings are unpacked.
+  if (tekst.length >= frigiFra) frigiLedige();
+  return funnFra(s);
 }
 
 /** How many workers share a long text: as many as its memory allowance pays engines for. */
@@ -348,7 +354,9 @@ export async function finnFunnITråd(
   if (!plass) return iSkiver(tekst, fileId, blokker, rader, valg);
   try {
     if (delAntall(tekst.length) > 1 && tekst.length >= delFra) return await overPoolen(tekst, fileId, blokker, rader, valg);
-    return funnFra(await send(plass, melding(tekst, fileId, blokker, rader, valg)));
+    const s = await send(plass, melding(tekst, fileId, blokker, rader, valg));
+    if (tekst.length >= frigiFra) frigiLedige();
+    return funnFra(s);
   } catch {
     return utilgjengelig ? iSkiver(tekst, fileId, blokker, rader, valg) : finnFunn(tekst, fileId, blokker, rader, valg);
   } finally {

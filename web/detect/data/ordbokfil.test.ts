@@ -53,7 +53,7 @@ test('the worker built with the lexicon as a file finds exactly what it finds wi
   const kjør = (k: string) =>
     kjørLesetråd(k, tekst, {
       workerData: fil,
-      svar: '({ funn: m.funn, hentet })',
+      svar: '({ funnpakke: m.funnpakke, hentet })',
       forspill: `const hentet = [];
         globalThis.XMLHttpRequest = class {
           open(metode, sti, asynk) { hentet.push(metode + ' ' + sti + ' ' + asynk); this.sti = sti; }
