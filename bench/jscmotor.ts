@@ -6,9 +6,13 @@
 // after every step of detection and of the cleaning instead, steps in growing order:
 // "steg" all of them, "normalform" / "trigram" a window of the occurrence search alone (a
 // fresh process, so its peak is its own), "rens" the cleaning alone three times after one
-// detection (for the sampling profiler).
+// detection (for the sampling profiler), "kjede" what the chain's worker of a long text does
+// (the block sources' findings made first, as the pool makes them, then the chain with them,
+// its passes as steps).
 import { finnFunn, leggPåEgneMerkinger, normaliserMedPosisjoner, tildelPseudonymer, type Funn } from "../web/detect";
-import { settPassvakt } from "../web/detect/pipeline";
+import { blokktekster, medForhåndsfunn, settPassvakt } from "../web/detect/pipeline";
+import { finnBlokkfunn, forhåndFra } from "../web/detect/arbeider";
+import { pakk, pakkBlokksvar, pakkUtBlokksvar } from "../web/detect/funnpakke";
 import { lagErstatningsliste } from "../web/writer/erstatningsliste";
 import { BIT, KANT, finnForekomster, finnForekomsterIBiter, Trigramtabell } from "../web/writer/forekomster";
 import { rensTekst, tomTekstrensbok } from "../web/writer/tekstrens";
@@ -96,6 +100,31 @@ if (STEG === "normalform" || STEG === "trigram") {
     const r = rensTekst(tekst, tomTekstrensbok(), undefined, undefined, undefined, { tekst, funn });
     skriv(`  rensTekst: ${Math.round(naa() - t0)} ms, ${r.steder.length} steder, toppminne ${mb(topp())}, nå ${mb(minne())}`);
   }
+} else if (STEG === "kjede") {
+  const d = { tekst, fileId: "utklipp" };
+  const tekster = blokktekster(d);
+  // The pool's shares of a million characters each, packed as their workers answer.
+  const andeler: string[][] = [[]];
+  let her = 0;
+  for (const b of tekster) {
+    if (her >= 1_000_000) {
+      andeler.push([]);
+      her = 0;
+    }
+    andeler[andeler.length - 1].push(b);
+    her += b.length;
+  }
+  const pakker = andeler.map((a) => pakkBlokksvar(finnBlokkfunn(a)));
+  skriv(`${tekst.length} tegn, ${tekster.length} blokktekster i ${andeler.length} andeler, toppminne ${mb(topp())}, nå ${mb(minne())}`);
+  steg("andelene funnet og pakket");
+  const forhånd = forhåndFra(blokktekster(d), pakkUtBlokksvar(pakker));
+  steg("kjedens forhåndsfunn");
+  settPassvakt(steg);
+  const funn = medForhåndsfunn(forhånd, () => finnFunn(tekst, "utklipp"));
+  settPassvakt(null);
+  steg(`finnFunn (${funn.length} funn)`);
+  const p = pakk(funn);
+  steg(`pakket (${p.slutt.length} tekster)`);
 } else if (STEG === "steg") {
   skriv(`${tekst.length} tegn, toppminne ${mb(topp())}, nå ${mb(minne())}`);
   steg("tekst laget");

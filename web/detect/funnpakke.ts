@@ -39,12 +39,33 @@ const MERKE = { heltall: 0, tall: 1, tekst: 2, sann: 3, usann: 4, annet: 5, udef
 
 const erHeltall = (v: number): boolean => (v | 0) === v && !Object.is(v, -0);
 
+// A key whose values are nearly all different (a finding's id) is not looked up for repeats:
+// after this many values, a key with more than nine in ten distinct stops being looked up.
+const PRØVE = 1024;
+
+/** The shape of a record among those met so far, without making a list of its keys. */
+function formAv(o: object, former: string[][], sist: number): number {
+  const passer = (f: string[]): boolean => {
+    let i = 0;
+    for (const k in o) {
+      if (!Object.prototype.hasOwnProperty.call(o, k)) continue;
+      if (f[i] !== k) return false;
+      i++;
+    }
+    return i === f.length;
+  };
+  if (sist >= 0 && passer(former[sist])) return sist;
+  for (let f = 0; f < former.length; f++) if (f !== sist && passer(former[f])) return f;
+  if (former.length > 0xffff) throw new Error('for mange former å pakke');
+  former.push(Object.keys(o));
+  return former.length - 1;
+}
+
 /** Packs lists of records; `pakkUtLister` gives them back, equal key for key. */
 export function pakkLister(lister: readonly (readonly object[])[]): Funnpakke {
   let antall = 0;
   for (const l of lister) antall += l.length;
   const former: string[][] = [];
-  const formAv = new Map<string, number>();
   const form = new Uint16Array(antall);
   const grupper = new Uint32Array(lister.length);
   // First pass: every record's shape, and how many values of each kind there are.
@@ -53,19 +74,13 @@ export function pakkLister(lister: readonly (readonly object[])[]): Funnpakke {
   let tall = 0;
   let tekster = 0;
   let i = 0;
+  let sist = -1;
   for (let g = 0; g < lister.length; g++) {
     grupper[g] = lister[g].length;
     for (const o of lister[g]) {
-      const nøkler = Object.keys(o);
-      const navn = nøkler.join('\u0000');
-      let f = formAv.get(navn);
-      if (f === undefined) {
-        f = former.length;
-        if (f > 0xffff) throw new Error('for mange former å pakke');
-        former.push(nøkler);
-        formAv.set(navn, f);
-      }
-      form[i++] = f;
+      sist = formAv(o, former, sist);
+      form[i++] = sist;
+      const nøkler = former[sist];
       verdier += nøkler.length;
       for (const k of nøkler) {
         const v = (o as Record<string, unknown>)[k];
@@ -80,10 +95,12 @@ export function pakkLister(lister: readonly (readonly object[])[]): Funnpakke {
   const hel = new Int32Array(heltall);
   const flyt = new Float64Array(tall);
   const ref = new Uint32Array(tekster);
+  const slutt = new Uint32Array(tekster);
   const andre: unknown[] = [];
-  const nr = new Map<string, number>();
+  // Repeated texts (categories, sources, names) are stored once, per key.
+  const kjente = new Map<string, Map<string, number> | null>();
+  const antallSett = new Map<string, number>();
   const deler: string[] = [];
-  const slutter: number[] = [];
   let lengde = 0;
   let m = 0;
   let h = 0;
@@ -104,13 +121,20 @@ export function pakkLister(lister: readonly (readonly object[])[]): Funnpakke {
           }
         } else if (typeof v === 'string') {
           merker[m++] = MERKE.tekst;
-          let n = nr.get(v);
+          let kart = kjente.get(k);
+          if (kart === undefined) kjente.set(k, (kart = new Map()));
+          let n = kart?.get(v);
           if (n === undefined) {
             n = deler.length;
-            nr.set(v, n);
             deler.push(v);
             lengde += v.length;
-            slutter.push(lengde);
+            slutt[n] = lengde;
+            kart?.set(v, n);
+          }
+          if (kart) {
+            const sett = (antallSett.get(k) ?? 0) + 1;
+            antallSett.set(k, sett);
+            if (sett === PRØVE && kart.size > PRØVE * 0.9) kjente.set(k, null);
           }
           ref[r++] = n;
         } else if (v === true) merker[m++] = MERKE.sann;
@@ -126,7 +150,7 @@ export function pakkLister(lister: readonly (readonly object[])[]): Funnpakke {
   }
   return {
     former, form, grupper, merker, heltall: hel, tall: flyt, ref,
-    strenger: deler.join(''), slutt: Uint32Array.from(slutter), andre,
+    strenger: deler.join(''), slutt: slutt.slice(0, deler.length), andre,
   };
 }
 
