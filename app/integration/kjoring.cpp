@@ -14,6 +14,7 @@
 
 #include "core/filer.h"
 #include "core/stegtid.h"
+#include "core/tilfeldig.h"
 #include "integration/finder.h"
 #include "integration/kommandolinje.h"
 #include "integration/tekster.h"
@@ -71,6 +72,75 @@ std::optional<Vaktdom> vaktdom(std::uint64_t sekunder, bool hentet, std::uint64_
   if (!hentet && sekunder >= 121) return Vaktdom{kode::feil, std::string(tekster::motoren_startet_ikke), false};
   if (frist != 0 && sekunder > frist) return Vaktdom{kode::feil, tekster::fristen_gikk_ut(frist), true};
   return std::nullopt;
+}
+
+namespace {
+std::mutex SVAR_LAAS;
+std::optional<std::pair<std::string, std::uint64_t>> SVARLENKE;
+std::optional<std::string> SVARTEKST;
+}  // namespace
+
+std::string lag_svarlenke(std::uint64_t lengde) {
+  auto token = tilfeldig_hex(16);
+  if (!token) return {};
+  std::lock_guard l(SVAR_LAAS);
+  SVARLENKE = {std::string(SVARROT) + *token, lengde};
+  return SVARLENKE->first;
+}
+
+std::optional<std::uint64_t> ta_svarlenke(const std::string& sidesti) {
+  std::lock_guard l(SVAR_LAAS);
+  if (!SVARLENKE || SVARLENKE->first != sidesti) return std::nullopt;
+  auto lengde = SVARLENKE->second;
+  SVARLENKE.reset();
+  return lengde;
+}
+
+void sett_svartekst(std::string tekst) {
+  std::lock_guard l(SVAR_LAAS);
+  SVARTEKST = std::move(tekst);
+}
+
+std::string json_streng(std::string_view utf8) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string ut;
+  ut.reserve(utf8.size() + utf8.size() / 16 + 2);
+  ut += '"';
+  for (char c : utf8) {
+    auto b = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"': ut += "\\\""; break;
+      case '\\': ut += "\\\\"; break;
+      case '\b': ut += "\\b"; break;
+      case '\f': ut += "\\f"; break;
+      case '\n': ut += "\\n"; break;
+      case '\r': ut += "\\r"; break;
+      case '\t': ut += "\\t"; break;
+      default:
+        if (b < 0x20) {
+          ut += "\\u00";
+          ut += hex[b >> 4];
+          ut += hex[b & 15];
+        } else {
+          ut += c;
+        }
+    }
+  }
+  ut += '"';
+  return ut;
+}
+
+std::string med_svartekst(std::string svar) {
+  std::optional<std::string> tekst;
+  {
+    std::lock_guard l(SVAR_LAAS);
+    tekst.swap(SVARTEKST);
+  }
+  if (!tekst) return svar;
+  const std::string merke = json_streng(SVARMERKE);
+  auto i = svar.find(merke);
+  if (i == std::string::npos) return svar;
+  return svar.replace(i, merke.size(), json_streng(*tekst));
 }
 
 void merk_hentet() { HENTET.store(true); }

@@ -46,6 +46,28 @@ void rydd_ved_siden();
 // shell sets it, the run releases the project locks itself.
 void sett_rydding(void (*rydd)());
 
+// The long text of an answer travels apart from it: the page posts it as UTF-8 to a one-time
+// link of the page scheme and puts SVARMERKE (as JSON) where the text goes in the answer; the
+// answer line is written with the text put in there, escaped as JSON.stringify escapes it.
+// So the page never builds the whole text into one JSON string, and again into the message.
+// The path below the page root of the link ("/.svar/<token>").
+inline constexpr const char* SVARROT = "/.svar/";
+// What the page writes in place of the text: a NUL, the name, a NUL.
+inline constexpr std::string_view SVARMERKE{"\0nivra-svartekst\0", 17};
+// A new link for a text of `lengde` UTF-8 bytes; it replaces any link made before.
+std::string lag_svarlenke(std::uint64_t lengde);
+// The length the link at the page-root path was made for, forgetting the link; nothing when
+// the path is no live link.
+std::optional<std::uint64_t> ta_svarlenke(const std::string& sidesti);
+// Keeps the posted text for the answer.
+void sett_svartekst(std::string tekst);
+// The answer with the posted text in place of the first SVARMERKE in JSON; unchanged when no
+// text was posted or the answer holds no mark.
+std::string med_svartekst(std::string svar);
+// A text as JSON.stringify writes a well-formed string: quoted, with ", \ and the control
+// characters escaped (\b \f \n \r \t, the others \u00xx) and everything else as it is.
+std::string json_streng(std::string_view utf8);
+
 // The engine has fetched the job.
 void merk_hentet();
 bool er_hentet();

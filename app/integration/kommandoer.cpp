@@ -102,8 +102,18 @@ Svar integrasjon_ferdig(const Kall& k) {
   Argumenter a(k);
   auto kode = a.hent<std::int32_t>("kode");
   auto svar = a.tekst("svar");
-  if (gjeldende_jobb()) ferdig(kode, svar);
+  if (gjeldende_jobb()) ferdig(kode, med_svartekst(std::move(svar)));
   return json(nullptr);
+}
+
+// A link for the answer's long text (see kjoring.h), for a text of `lengde` UTF-8 bytes.
+Svar integrasjon_svarlenke(const Kall& k) {
+  Argumenter a(k);
+  auto lengde = a.hent<std::uint64_t>("lengde");
+  if (!gjeldende_jobb()) return feil("Ingen jobb å svare på.");
+  auto sti = lag_svarlenke(lengde);
+  if (sti.empty()) return feil("Nivra fikk ikke laget en lenke for svaret.");
+  return json(sti);
 }
 
 Svar lesing_pagar(const Kall& k) {
@@ -146,6 +156,7 @@ void registrer_kommandoer(Kommandotabell& t) {
   t.legg_til("integrasjon_stegtid", Modus::S, integrasjon_stegtid);
   t.legg_til("integrasjon_vent", Modus::AB, integrasjon_vent);
   t.legg_til("integrasjon_ferdig", Modus::S, integrasjon_ferdig);
+  t.legg_til("integrasjon_svarlenke", Modus::S, integrasjon_svarlenke);
   t.legg_til("lesing_pagar", Modus::S, lesing_pagar);
   t.legg_til("vakt_liste", Modus::AB, vakt_liste_kommando);
   t.legg_til("finder_status", Modus::S, finder_status);

@@ -359,6 +359,24 @@ int kjor_program(int argc, char** argv) {
       return true;
     }
 #endif
+#if __has_include("integration/kjoring.h")
+    if (f.sti.rfind(integration::SVARROT, 0) == 0) {
+      // The long text of a run's answer (integration/kjoring.h), posted once.
+      auto lengde = f.metode == "POST" ? integration::ta_svarlenke(f.sti) : std::nullopt;
+      if (!lengde) ferdig(files::skrivesvar(files::ukjent_fillenke().kropp));
+      else
+        arbeid([lengde = *lengde, les = f.les_kropp, ferdig]() {
+          auto kropp = les(lengde + 1);
+          if (!kropp.ok() || kropp->size() != lengde) {
+            ferdig(files::skrivesvar(std::string("Svaret kom ikke fram helt.")));
+            return;
+          }
+          integration::sett_svartekst(std::move(*kropp));
+          ferdig(files::skrivesvar(std::nullopt));
+        });
+      return true;
+    }
+#endif
     if (f.sti.rfind(files::LENKEROT, 0) != 0) return false;
     auto fil = files::ta_fillenke(f.sti);
     if (!fil) ferdig(files::ukjent_fillenke());

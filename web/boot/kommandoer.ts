@@ -315,6 +315,7 @@ export const KOMMANDOER = {
   integrasjon_jobb: k<Ingen, Jobb | null>(),
   integrasjon_logg: k<{ linje: string }>(),
   integrasjon_ferdig: k<{ kode: number; svar: string }>(),
+  integrasjon_svarlenke: k<{ lengde: number }, string>(),
   // The file a run is reading now (null when it is done), and the files the run stopped at.
   integrasjon_leser: k<{ fil: string | null }>(),
   integrasjon_stoppet: k<Ingen, string[]>(),

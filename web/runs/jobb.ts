@@ -11,6 +11,7 @@ import { skrivRevisjon } from '../organisation/revisjon';
 import { egneForTekst, lesForRens, lesTekstrensbok, rensTekst, skrivTekstrensbok, tekstrensGrupper, tilbakeførTekst } from '../writer';
 import { installerBildeklokke } from './bildeklokke';
 import { skrivTidslinje } from './stegtid';
+import { svarUtenTekst } from './svartekst';
 import { skriververden } from './skriververden';
 import { rensKilde, svarFra } from './rens';
 import { tilbakeJobb } from './tilbake';
@@ -49,10 +50,12 @@ export async function kjørJobb(jobb: Jobb): Promise<void> {
     svar = feilsvar(new Jobbfeil(`Virksomhetens retningslinjer for Nivra kan ikke brukes: ${m}`, KODE.retningslinjer));
   }
   const kode = typeof svar.kode === 'number' ? svar.kode : 0;
+  // The job's own text (`tekst`) is done with; the answer may be as long, and is built next.
+  jobb.tekst = null;
   merk('kjøring: svaret sendes');
   await skrivTidslinje();
   try {
-    await kall('integrasjon_ferdig', { kode, svar: JSON.stringify(svarKonvolutt(svar, jobb.kommando, start)) });
+    await kall('integrasjon_ferdig', { kode, svar: await svarUtenTekst(svarKonvolutt(svar, jobb.kommando, start)) });
   } catch (e) {
     // An answer the back end would not take must not leave the run waiting for ever.
     const feil = feilsvar(new Error(`Svaret kunne ikke leveres: ${e instanceof Error ? e.message : String(e)}`));

@@ -44,6 +44,11 @@ export function settBytevei(ny: Bytevei | null): void {
   vei = ny ?? sidensVei;
 }
 
+/** The byte road in use, for others that post to a link of the page scheme. */
+export function bytevei(): Bytevei {
+  return vei;
+}
+
 /**
  * A file's bytes; fails with the back end's text ("Kunne ikke lese …: … (os error n)").
  * Under the program's scheme the bytes come as one ArrayBuffer through a one-time link, read
