@@ -105,21 +105,32 @@ class Register {
   }
 }
 
+/** The numbers 0 to n - 1 in a typed list, to sort findings by without a record each. */
+function indekser(n: number): Uint32Array {
+  const ut = new Uint32Array(n);
+  for (let i = 0; i < n; i++) ut[i] = i;
+  return ut;
+}
+
 export function løsOverlapp(funn: readonly RåttFunn[]): RåttFunn[] {
-  const rekke = funn.map((f, i) => ({ f, i }));
-  rekke.sort(
-    (a, b) =>
-      rangAv(b.f.type) - rangAv(a.f.type) ||
-      (b.f.end - b.f.start) - (a.f.end - a.f.start) ||
-      b.f.confidence - a.f.confidence ||
-      a.i - b.i,
-  );
+  // The order is sorted as positions in the list, so a long text's findings get no wrapper each.
+  const rekke = indekser(funn.length).sort((i, j) => {
+    const a = funn[i];
+    const b = funn[j];
+    return (
+      rangAv(b.type) - rangAv(a.type) ||
+      (b.end - b.start) - (a.end - a.start) ||
+      b.confidence - a.confidence ||
+      i - j
+    );
+  });
   const indeksert = funn.every((f) => Number.isFinite(f.start) && Number.isFinite(f.end) && f.start <= f.end);
   const beholdt = new Register(indeksert);
   const helhet = new Map<RåttFunn, string>();
   const flagg = new Map<RåttFunn, Funnflagg>();
   const ut: RåttFunn[] = [];
-  for (const { f } of rekke) {
+  for (const i of rekke) {
+    const f = funn[i];
     const over = beholdt.overlapper(f.start, f.end);
     if (over.length === 0) {
       beholdt.legg(f);
@@ -165,10 +176,10 @@ export function løsOverlapp(funn: readonly RåttFunn[]): RåttFunn[] {
     const g = helhet.has(f) ? { ...f, helhet: helhet.get(f)! } : f;
     return flagg.has(f) ? { ...g, ...flagg.get(f) } : g;
   });
-  return resultat
-    .map((f, i) => ({ f, i }))
-    .sort((a, b) => a.f.start - b.f.start || a.i - b.i)
-    .map((x) => x.f);
+  const etterStart = indekser(resultat.length).sort((i, j) => resultat[i].start - resultat[j].start || i - j);
+  const sortert: RåttFunn[] = new Array(resultat.length);
+  for (let k = 0; k < etterStart.length; k++) sortert[k] = resultat[etterStart[k]];
+  return sortert;
 }
 
 // ---- Record building ------------------------------------------------------------------------
