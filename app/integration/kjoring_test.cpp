@@ -40,6 +40,51 @@ TEST(Vakthund, DomEtterSekunder) {
   }
 }
 
+// The texts JSON.stringify gives for the same strings (taken from Node), byte for byte.
+TEST(Svartekst, JsonStrengSomJsonStringify) {
+  std::string kontroll;
+  for (int i = 0; i < 32; i++) kontroll += static_cast<char>(i);
+  kontroll += '\x7f';
+  struct {
+    std::string inn;
+    std::string ut;
+  } tilfeller[] = {
+      {"Kari Nordmann", R"("Kari Nordmann")"},
+      {R"(si "hei" \ tilbake/fram)", R"("si \"hei\" \\ tilbake/fram")"},
+      {kontroll,
+       R"("\u0000\u0001\u0002\u0003\u0004\u0005\u0006\u0007\b\t\n\u000b\f\r\u000e\u000f\u0010\u0011\u0012\u0013\u0014\u0015\u0016\u0017\u0018\u0019\u001a\u001b\u001c\u001d\u001e\u001f)" "\x7f\""},
+      {"blåbær – «sitat» \u2028\u2029 😀", "\"blåbær – «sitat» \u2028\u2029 😀\""},
+      {"", R"("")"},
+  };
+  for (const auto& t : tilfeller) EXPECT_EQ(json_streng(t.inn), t.ut) << t.inn;
+}
+
+// The posted text goes in at the mark, once; without a text the answer stays as it came.
+TEST(Svartekst, TekstenSettesInnVedMerket) {
+  const std::string merke = json_streng(SVARMERKE);
+  EXPECT_EQ(merke, R"("\u0000nivra-svartekst\u0000")");
+  const std::string svar = R"({"format":1,"ok":true,"tekst":)" + merke + R"(,"byttet":2})";
+  EXPECT_EQ(med_svartekst(svar), svar);
+  sett_svartekst("[Person 1] bor i \"[By 1]\"\n");
+  EXPECT_EQ(med_svartekst(svar), R"({"format":1,"ok":true,"tekst":"[Person 1] bor i \"[By 1]\"\n","byttet":2})");
+  // Taken once: the next answer is left as it is.
+  EXPECT_EQ(med_svartekst(svar), svar);
+  sett_svartekst("x");
+  EXPECT_EQ(med_svartekst(R"({"ok":true})"), R"({"ok":true})");
+}
+
+TEST(Svartekst, LenkenGjelderEnGangOgBareDenSisteLaget) {
+  auto gammel = lag_svarlenke(5);
+  auto ny = lag_svarlenke(7);
+  ASSERT_EQ(ny.rfind(SVARROT, 0), 0u);
+  EXPECT_EQ(ny.size(), std::string(SVARROT).size() + 32);
+  EXPECT_NE(gammel, ny);
+  EXPECT_EQ(ta_svarlenke(gammel), std::nullopt);
+  EXPECT_EQ(ta_svarlenke(std::string(SVARROT) + "0"), std::nullopt);
+  EXPECT_EQ(ta_svarlenke(ny), std::optional<std::uint64_t>(7));
+  EXPECT_EQ(ta_svarlenke(ny), std::nullopt);
+}
+
 TEST(Kjoring, FeilsvaretsNoklerIRekkefolge) {
   EXPECT_EQ(feilsvar(5, "Nei «nå»."), R"({"feil":"Nei «nå».","format":1,"nivra":"0.1.0","kode":5,"kommando":"","ok":false})");
 }
