@@ -52,6 +52,9 @@
 
 namespace nivra::shell {
 
+// What a run tells JavaScriptCore the machine's memory is (see main).
+constexpr const char* JSC_RAM_FOR_KJORING = "1000000000";
+
 namespace {
 
 // Events from commands go to the page through the window, from whichever thread.
@@ -300,6 +303,15 @@ int kjor_program(int argc, char** argv) {
   }
 #endif
 #endif
+
+  // The engine of a run may be handed a text of tens of megabytes. JavaScriptCore lets each of
+  // its heaps grow to twice what survived the last collection while the heap is below a
+  // quarter of the machine's memory, so on a machine of many gigabytes the page's and the
+  // detection worker's heaps held as much garbage as live data (a 50 MB text: 2.1-2.3 GB in
+  // the web process). Told the machine has 1 GB, it collects a heap beyond 250 MB at 1.5 times
+  // and beyond 500 MB at 1.24 times its live size: 1.3 GB for the same text, and no slower
+  // (less memory to touch). The web process inherits the setting; one set already is kept.
+  if (skjult) ::setenv("JSC_forceRAMSize", JSC_RAM_FOR_KJORING, 0);
 
   auto kontekst = lag_kontekst();
   if (!kontekst) return 101;

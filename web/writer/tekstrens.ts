@@ -196,7 +196,10 @@ export function rensTekst(
   const nøklerAv = new Map<string, string[]>();
   for (const [k, t] of tokens) nøklerAv.set(t, [...(nøklerAv.get(t) ?? []), k]);
 
-  let ut = '';
+  // The cleaned text is joined once from its pieces: adding them one by one would build a
+  // chain of joined strings as long as the places, which a long text holds by the hundred thousand.
+  const deler: string[] = [];
+  let lengde = 0;
   let forrige = 0;
   const steder: Tekststed[] = [];
   const iOriginalen: Originalsted[] = [];
@@ -208,14 +211,18 @@ export function rensTekst(
     let skrevet = lapp;
     for (let i = 1; ny.lapper[skrevet] !== undefined && ny.lapper[skrevet] !== original; i++) skrevet = medBokstavsuffiks(lapp, i);
     ny.lapper[skrevet] = original;
-    ut += tekst.slice(forrige, s.start);
-    steder.push({ start: ut.length, end: ut.length + skrevet.length, lapp });
+    deler.push(tekst.slice(forrige, s.start));
+    lengde += s.start - forrige;
+    steder.push({ start: lengde, end: lengde + skrevet.length, lapp });
     iOriginalen.push({ start: s.start, end: s.end, lapp, merke: skrevet, står: false });
-    ut += skrevet;
+    deler.push(skrevet);
+    lengde += skrevet.length;
     forrige = s.end;
     perToken.set(s.token, typeAv.get(nøklerAv.get(s.token)?.[0] ?? '') ?? 'annet');
   }
-  ut += tekst.slice(forrige);
+  deler.push(tekst.slice(forrige));
+  const ut = deler.join('');
+  deler.length = 0;
   for (const s of stående) {
     if (iOriginalen.some((o) => o.start < s.end && s.start < o.end)) continue;
     const lapp = lesbarToken(s.token);
