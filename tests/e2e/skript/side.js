@@ -21,7 +21,8 @@ try {
 // detection worker as on the page: a worker that could not read it answers with an error.
 const arbeider = await new Promise((ok) => {
   const w = new Worker('/assets/lesetraad.worker.js', { type: 'module', name: 'lesetraad' });
-  w.onmessage = (e) => ok(Array.isArray(e.data.funn) && e.data.funn.length > 0 ? 'funn' : `feil: ${e.data.feil}`);
+  // The worker answers with its findings packed: one shape number per record.
+  w.onmessage = (e) => ok(e.data.funnpakke?.form?.length > 0 ? 'funn' : `feil: ${e.data.feil}`);
   w.onerror = (e) => ok(`feil: ${e.message}`);
   const tekst = 'Kari Nordmann bor i Storgata 5, 0155 Oslo. Kari ringte i går.\n\nPer kom hjem. Stein lå i veien, og Rose sto i vasen.';
   w.postMessage({ nr: 1, text: tekst, fileId: 'a' });
