@@ -4,8 +4,8 @@
 # folder, so every run takes the same files) beside the readers alone on the same files
 # (bench/korpuslesing.ts in Node) and the engine start (`nivra grupper`), in one run. Prints
 # the ratio of the run beyond the engine start to the readers alone (aim: at most 5), the
-# peak memory of the program and of its web process, and a digest over the copies' names and
-# sizes. Beside that reference, the reading the program itself must do for these files: the
+# peak memory of the program and of its web process, and a digest over the copies' names.
+# Beside that reference, the reading the program itself must do for these files: the
 # folder reader of the same run (bytes, readers, the pictures of pages and Office files
 # recognised, detection, the pass over the whole folder), from the run's own step clock, with
 # the run's ratio to it and the writing of the copies beside it.
@@ -85,9 +85,10 @@ mskr=$(printf '%s\n' "${skriving[@]}" | grep . | median)
 ut=$(ls -d "$HOME"/Korpus-klar* 2>/dev/null | head -1)
 kopier=$( [ -n "$ut" ] && find "$ut" -type f ! -name 'rapport*' | wc -l || echo 0)
 # The copies carry the time they were made (ZIP entry dates, document properties), so their
-# bytes differ from run to run; names and sizes do not. bench/korpuskopi.mjs, with the clock
+# bytes differ from run to run, and so, by a byte or two where a stamped part is compressed,
+# do some sizes: the digest is of the copies' names. bench/korpuskopi.mjs, with the clock
 # stopped, gives the digest of the bytes.
-digest=$( [ -n "$ut" ] && (cd "$ut" && find . -type f ! -name 'rapport*' -printf '%P %s\n' | LC_ALL=C sort | sha256sum | cut -c1-16) || echo -)
+digest=$( [ -n "$ut" ] && (cd "$ut" && find . -type f ! -name 'rapport*' -printf '%P\n' | LC_ALL=C sort | sha256sum | cut -c1-16) || echo -)
 echo "nivra rens av $filer korpusfiler: median ${mr} ms (siste kode $kode, ${kopier} filer skrevet, digest $digest); toppminne $((mm / 1024)) MB (nivra), $((mw / 1024)) MB (nettprosessen)"
 awk -v r="$mr" -v s="$ms" -v l="$ml" -v f="$filer" 'BEGIN {
   printf "  utover motorstarten %d ms, %.0f ms per fil; lesere alene %d ms, %.0f ms per fil\n", r - s, (r - s) / f, l, l / f
