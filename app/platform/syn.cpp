@@ -393,10 +393,12 @@ std::string png_uten_komprimering(const unsigned char* bgrx, int bredde, int hoy
   if (bredde <= 0 || hoyde <= 0) return {};
   const size_t linje = 1 + 3 * static_cast<size_t>(bredde);
   const size_t rå = linje * static_cast<size_t>(hoyde);
-  const size_t blokker = (rå + 65534) / 65535;
-  const size_t zlib = 2 + 5 * blokker + rå + 4;
+  // zlib at level 0 frames the rows as stored blocks and copies them straight to the output.
+  z_stream z{};
+  if (deflateInit(&z, Z_NO_COMPRESSION) != Z_OK) return {};
+  const size_t grense = deflateBound(&z, static_cast<uLong>(rå));
   std::string ut;
-  ut.resize(8 + 25 + 12 + zlib + 12);
+  ut.resize(8 + 25 + 12 + grense + 12);
   char* q = ut.data();
   auto be32 = [&](uint32_t v) {
     for (int k = 3; k >= 0; k--) *q++ = static_cast<char>((v >> (8 * k)) & 0xff);
@@ -413,50 +415,38 @@ std::string png_uten_komprimering(const unsigned char* bgrx, int bredde, int hoy
   std::memcpy(q, "\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, adaptive filters, no interlace
   q += 5;
   crc(fra);
-  // One data chunk: a zlib stream of stored blocks over the rows, each a filter byte (none)
-  // and the pixels' red, green and blue.
-  be32(static_cast<uint32_t>(zlib));
+  // One data chunk over the rows, each a filter byte (none) and the pixels' red, green and
+  // blue; its length is known once the stream is written.
+  char* lengde = q;
+  q += 4;
   fra = q;
-  std::memcpy(q, "IDAT\x78\x01", 6);
-  q += 6;
-  uLong a = adler32(0L, Z_NULL, 0);
-  size_t i_blokk = 65535;  // bytes left in the current block; a new block starts at once
-  size_t igjen = rå;
-  auto legg = [&](const char* data, size_t n) {
-    while (n) {
-      if (i_blokk == 65535 || i_blokk == 0) {
-        const size_t b = std::min<size_t>(65535, igjen);
-        *q++ = static_cast<char>(b == igjen ? 1 : 0);
-        *q++ = static_cast<char>(b & 0xff);
-        *q++ = static_cast<char>(b >> 8);
-        *q++ = static_cast<char>(~b & 0xff);
-        *q++ = static_cast<char>((~b >> 8) & 0xff);
-        i_blokk = b;
-      }
-      const size_t k = std::min(n, i_blokk);
-      std::memcpy(q, data, k);
-      a = adler32(a, reinterpret_cast<const Bytef*>(q), static_cast<uInt>(k));
-      q += k;
-      data += k;
-      n -= k;
-      igjen -= k;
-      i_blokk -= k;
-      if (i_blokk == 0 && igjen) i_blokk = 65535;
-    }
-  };
-  std::vector<char> rad_ut(linje);
-  for (int y = 0; y < hoyde; y++) {
+  std::memcpy(q, "IDAT", 4);
+  q += 4;
+  z.next_out = reinterpret_cast<Bytef*>(q);
+  z.avail_out = static_cast<uInt>(grense);
+  std::vector<unsigned char> rad_ut(linje);
+  int svar = Z_OK;
+  for (int y = 0; y < hoyde && svar == Z_OK; y++) {
     const unsigned char* p = bgrx + static_cast<size_t>(y) * rad;
-    char* r = rad_ut.data();
+    unsigned char* r = rad_ut.data();
     *r++ = 0;
     for (int x = 0; x < bredde; x++, p += 4) {
-      *r++ = static_cast<char>(p[2]);
-      *r++ = static_cast<char>(p[1]);
-      *r++ = static_cast<char>(p[0]);
+      *r++ = p[2];
+      *r++ = p[1];
+      *r++ = p[0];
     }
-    legg(rad_ut.data(), linje);
+    z.next_in = rad_ut.data();
+    z.avail_in = static_cast<uInt>(linje);
+    svar = deflate(&z, y + 1 == hoyde ? Z_FINISH : Z_NO_FLUSH);
   }
-  be32(static_cast<uint32_t>(a));
+  const size_t skrevet = z.total_out;
+  deflateEnd(&z);
+  if (svar != Z_STREAM_END) return {};
+  q += skrevet;
+  char* slutt = q;
+  q = lengde;
+  be32(static_cast<uint32_t>(skrevet));
+  q = slutt;
   crc(fra);
   be32(0);
   fra = q;
