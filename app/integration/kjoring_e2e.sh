@@ -469,6 +469,23 @@ case "$tilfelle" in
     lest="$(tesseract svart-000.jpg - -l nor 2>/dev/null)"
     harIkke "$lest" "15076510013"; harIkke "$lest" "Nordmann"
     ;;
+  utenbildemodul)
+    # A program whose picture and PDF module is missing still starts and cleans the texts;
+    # each picture is left out of the copies with the reason, and the run says it is not whole.
+    mkdir -p Program/bin Blandet
+    cp "$nivra" Program/bin/nivra
+    lag_saker; cp Saker/brev.txt Blandet/
+    bash "$skriptmappe/../../tests/bilder/lag_bilder.sh" "$HOME/Bilder" >/dev/null
+    cp Bilder/brev.png Blandet/
+    kjor Program/bin/nivra grupper
+    kode 0; ett_svar
+    kjor Program/bin/nivra rens Blandet --godta-vilkar --uten-prosjekt --kodeform lapp
+    kode 2; ett_svar
+    har "$ut" '"skrevet":[{"kilde":"brev.txt","kopi":"brev.txt"}]'
+    har "$ut" '"kilde":"brev.png","kopi":"brev.png","grunn":"Bildet kunne ikke leses: Bilde- og PDF-behandlingen kunne ikke lastes: fant ikke libnivra-syn.so."'
+    harIkke "$(cat Blandet-klar/brev.txt)" "Nordmann"
+    [ ! -e Blandet-klar/brev.png ] || feil "bildet ble kopiert uten å være lest"
+    ;;
   bildertilbake)
     # Pseudonymised copies keep what they cover, sealed with the key: the reversal gives the
     # source's pixels back exactly, and the scanned PDF its pages and text layer.
