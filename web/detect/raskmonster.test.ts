@@ -402,3 +402,145 @@ test('the conditional patterns find what their whole source finds, with and with
       .source.includes('(?<!sten)'),
   );
 });
+
+// The reading by one sticky pattern per token, which the character scanner replaced: the two
+// must agree on every pattern the engine makes and on every edge of the grammar.
+function kanVæreTomEnkelt(kilde: string): boolean {
+  let i = 0;
+  const les = (re: RegExp): RegExpExecArray | null => {
+    re.lastIndex = i;
+    const m = re.exec(kilde);
+    if (m !== null) i += m[0].length;
+    return m;
+  };
+  const kvantor = (tom: boolean): boolean => {
+    const k = les(/[*?+]|\{(\d+)(?:,\d*)?\}/y);
+    if (k === null) return tom;
+    les(/\?/y);
+    return tom || (k[0] !== '+' && (k[1] === undefined || Number(k[1]) === 0));
+  };
+  const alternativer = (): boolean => {
+    let tom = følge();
+    while (les(/\|/y) !== null) if (følge()) tom = true;
+    return tom;
+  };
+  const følge = (): boolean => {
+    let tom = true;
+    while (i < kilde.length && kilde[i] !== '|' && kilde[i] !== ')') if (!kvantor(ledd())) tom = false;
+    return tom;
+  };
+  const ledd = (): boolean => {
+    if (les(/[$^]|\\[bB]|\\k<[^>]*>|\\[1-9]\d*/y) !== null) return true;
+    const atom = les(/\[(?:[^\]\\]|\\.)*\]|\\(?:[pPu]\{[^}]*\}|u[0-9a-fA-F]{4}|x[0-9a-fA-F]{2}|c[a-zA-Z]|.)|./suy);
+    if (atom === null) return true;
+    if (atom[0] !== '(') return false;
+    const hode = les(/\?(?:[:=!]|<[=!]|<[^>]*>|[a-z-]+:)|/y)![0];
+    const innhold = alternativer();
+    i++;
+    return /^\?(?:[=!]|<[=!])/.test(hode) || innhold;
+  };
+  const tom = alternativer();
+  return tom || i < kilde.length;
+}
+
+test('the character scanner tells empty-capable patterns as the token reading did', () => {
+  finnFunn('Kari Nordmann, fnr. 150385 23462, bor i Storgata 12B, 0150 Oslo, og er sykemeldt.', 'f');
+  // The tests above ran the engine over generated text, so this lists what it made there too.
+  // What the scanner is asked: the rest of each pattern the engine made fast, and the whole.
+  const mønstre = kjenteMønstre().flatMap(([kilde]) => [
+    kilde,
+    kilde.replace(/^\(\?<!(?:\\d|\[(?:[^\]\\]|\\.)*\])\)/u, ''),
+  ]);
+  assert.ok(mønstre.length > 100, 'the engine made its patterns');
+  const kanter = [
+    '',
+    '\\',
+    'a\\',
+    '[',
+    '[a',
+    '[a\\',
+    '[a\\]',
+    '[a\\]b]',
+    '\\p{L',
+    '\\u{1F600}?',
+    '\\u{12',
+    '\\u00e6*',
+    '\\u00g',
+    '\\x4',
+    '\\x41?',
+    '\\c',
+    '\\cA*',
+    '\\k<a',
+    '\\k<a>',
+    '\\k',
+    '\\1',
+    '\\12?',
+    '\\0?',
+    'a{',
+    'a{,2}',
+    'a{00}',
+    'a{3,}?',
+    'a{2,3',
+    '(?',
+    '(?<a',
+    '(?<a>b)',
+    '(?<=a)',
+    '(?<!a)b',
+    '(?i:a)',
+    '(?-i:a?)',
+    '(?x',
+    '(a',
+    'a)b',
+    '\ud835\udc00',
+    '\ud835',
+    'a|',
+    '|',
+    '(|a)b',
+    '\\b*',
+    '$?',
+    '\n?',
+    '[\ud835\udc00]+',
+    '\\\ud835\udc00',
+    '[\\\ud835\udc00]',
+  ];
+  let frø = 11;
+  const neste = (n: number): number => (frø = (frø * 1103515245 + 12345) >>> 0) % n;
+  const alfabet = [
+    'a',
+    '(',
+    ')',
+    '[',
+    ']',
+    '\\',
+    '|',
+    '?',
+    '*',
+    '+',
+    '{',
+    '}',
+    '1',
+    '0',
+    ',',
+    ':',
+    '=',
+    '!',
+    '<',
+    '>',
+    'k',
+    'p',
+    'u',
+    'x',
+    'c',
+    'b',
+    '^',
+    '$',
+    '-',
+    '\ud835',
+    '\udc00',
+  ];
+  const tilfeldige = Array.from({ length: 5000 }, () =>
+    Array.from({ length: neste(12) }, () => alfabet[neste(alfabet.length)]).join(''),
+  );
+  for (const kilde of [...mønstre, ...kanter, ...tilfeldige])
+    assert.equal(kanVæreTom(kilde), kanVæreTomEnkelt(kilde), JSON.stringify(kilde));
+});

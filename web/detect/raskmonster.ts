@@ -48,44 +48,129 @@ function harToppnivåEller(kilde: string): boolean {
  * Whether a pattern can match the empty string somewhere (true where unsure). Both engines
  * let an empty match start inside a surrogate pair in unicode mode, where the consumed
  * character cannot stand; a pattern that consumes a character never starts there.
+ * Read character by character: an engine asks this of some hundred patterns, the largest
+ * of 13,000 characters, on its first text, and a sticky pattern per token took 90 ms of it.
  */
 export function kanVæreTom(kilde: string): boolean {
+  const n = kilde.length;
   let i = 0;
-  const les = (re: RegExp): RegExpExecArray | null => {
-    re.lastIndex = i;
-    const m = re.exec(kilde);
-    if (m !== null) i += m[0].length;
-    return m;
+  const c = (j: number): number => (j < n ? kilde.charCodeAt(j) : -1);
+  const siffer = (k: number): boolean => k >= 0x30 && k <= 0x39;
+  const heks = (k: number): boolean => siffer(k) || (k >= 0x41 && k <= 0x46) || (k >= 0x61 && k <= 0x66);
+  const bokstav = (k: number): boolean => (k >= 0x41 && k <= 0x5a) || (k >= 0x61 && k <= 0x7a);
+  // One code point from j: a surrogate pair is one.
+  const tegnlengde = (j: number): number => (erHøy(c(j)) && erLav(c(j + 1)) ? 2 : 1);
+  // From j, the index just past the first `slutt`, or -1.
+  const forbi = (j: number, slutt: number): number => {
+    for (; j < n; j++) if (kilde.charCodeAt(j) === slutt) return j + 1;
+    return -1;
   };
+  // `*`, `?`, `+` or `{n}`, `{n,}`, `{n,m}` (then a lazy `?`): whether the term may be empty.
   const kvantor = (tom: boolean): boolean => {
-    const k = les(/[*?+]|\{(\d+)(?:,\d*)?\}/y);
-    if (k === null) return tom;
-    les(/\?/y);
-    return tom || (k[0] !== '+' && (k[1] === undefined || Number(k[1]) === 0));
+    const k = c(i);
+    let null_ = true;
+    if (k === 0x2a || k === 0x3f || k === 0x2b) {
+      i++;
+      null_ = k !== 0x2b;
+    } else if (k === 0x7b && siffer(c(i + 1))) {
+      let j = i + 1;
+      let tall = 0;
+      while (siffer(c(j))) tall = tall * 10 + (c(j++) - 0x30);
+      if (c(j) === 0x2c) for (j++; siffer(c(j)); j++);
+      if (c(j) !== 0x7d) return tom;
+      i = j + 1;
+      null_ = tall === 0;
+    } else return tom;
+    if (c(i) === 0x3f) i++;
+    return tom || null_;
   };
   const alternativer = (): boolean => {
     let tom = følge();
-    while (les(/\|/y) !== null) if (følge()) tom = true;
+    while (c(i) === 0x7c) {
+      i++;
+      if (følge()) tom = true;
+    }
     return tom;
   };
   // A sequence is empty-capable when each of its terms is.
   const følge = (): boolean => {
     let tom = true;
-    while (i < kilde.length && kilde[i] !== '|' && kilde[i] !== ')') if (!kvantor(ledd())) tom = false;
+    while (i < n && kilde[i] !== '|' && kilde[i] !== ')') if (!kvantor(ledd())) tom = false;
     return tom;
   };
   const ledd = (): boolean => {
-    if (les(/[$^]|\\[bB]|\\k<[^>]*>|\\[1-9]\d*/y) !== null) return true; // assertions, back-references
-    const atom = les(/\[(?:[^\]\\]|\\.)*\]|\\(?:[pPu]\{[^}]*\}|u[0-9a-fA-F]{4}|x[0-9a-fA-F]{2}|c[a-zA-Z]|.)|./suy);
-    if (atom === null) return true;
-    if (atom[0] !== '(') return false;
-    const hode = les(/\?(?:[:=!]|<[=!]|<[^>]*>|[a-z-]+:)|/y)![0];
+    const k = c(i);
+    const neste = c(i + 1);
+    // Assertions and back-references match without consuming.
+    if (k === 0x24 || k === 0x5e) {
+      i++;
+      return true;
+    }
+    if (k === 0x5c) {
+      if (neste === 0x62 || neste === 0x42) {
+        i += 2;
+        return true;
+      }
+      if (neste === 0x6b && c(i + 2) === 0x3c) {
+        const j = forbi(i + 3, 0x3e);
+        if (j >= 0) {
+          i = j;
+          return true;
+        }
+      }
+      if (neste >= 0x31 && neste <= 0x39) {
+        for (i += 2; siffer(c(i)); i++);
+        return true;
+      }
+    }
+    // One atom: a class, an escape, or one character.
+    if (k === 0x5b) {
+      let j = i + 1;
+      while (j < n && kilde.charCodeAt(j) !== 0x5d) j += kilde.charCodeAt(j) === 0x5c ? 2 : 1;
+      if (j < n) {
+        i = j + 1;
+        return false;
+      }
+      i += tegnlengde(i);
+      return false;
+    }
+    if (k === 0x5c && i + 1 < n) {
+      const lukk = (neste === 0x70 || neste === 0x50 || neste === 0x75) && c(i + 2) === 0x7b ? forbi(i + 3, 0x7d) : -1;
+      if (lukk >= 0) i = lukk;
+      else if (neste === 0x75 && heks(c(i + 2)) && heks(c(i + 3)) && heks(c(i + 4)) && heks(c(i + 5))) i += 6;
+      else if (neste === 0x78 && heks(c(i + 2)) && heks(c(i + 3))) i += 4;
+      else if (neste === 0x63 && bokstav(c(i + 2))) i += 3;
+      else i += 1 + tegnlengde(i + 1);
+      return false;
+    }
+    if (k !== 0x28) {
+      i += tegnlengde(i);
+      return false;
+    }
+    i++;
+    // The group's head: `?:`, `?=`, `?!`, `?<=`, `?<!`, `?<name>`, `?flags:`, or none.
+    let blikk = false;
+    if (c(i) === 0x3f) {
+      const h = c(i + 1);
+      if (h === 0x3a || h === 0x3d || h === 0x21) {
+        blikk = h !== 0x3a;
+        i += 2;
+      } else if (h === 0x3c && (c(i + 2) === 0x3d || c(i + 2) === 0x21)) {
+        blikk = true;
+        i += 3;
+      } else if (h === 0x3c && forbi(i + 2, 0x3e) >= 0) i = forbi(i + 2, 0x3e);
+      else {
+        let j = i + 1;
+        while ((c(j) >= 0x61 && c(j) <= 0x7a) || c(j) === 0x2d) j++;
+        if (j > i + 1 && c(j) === 0x3a) i = j + 1;
+      }
+    }
     const innhold = alternativer();
     i++;
-    return /^\?(?:[=!]|<[=!])/.test(hode) || innhold;
+    return blikk || innhold;
   };
   const tom = alternativer();
-  return tom || i < kilde.length;
+  return tom || i < n;
 }
 
 /** The complement of the leading look-behind's class and the rest of the pattern, or null. */
