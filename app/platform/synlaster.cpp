@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "platform/synmodul.h"
 
@@ -58,6 +59,16 @@ const Lastet& modulen() {
 
 std::string feiltekst() { return "Bilde- og PDF-behandlingen kunne ikke lastes: " + modulen().feil + "."; }
 
+// The module's function `felt` called with the arguments, or for a module that did not load
+// the reason as the call's failure.
+template <auto felt, class... A>
+auto videre(A&&... a) {
+  const auto* t = modulen().tabell;
+  using Svar = decltype((t->*felt)(std::forward<A>(a)...));
+  if (!t) return Svar(feil(feiltekst()));
+  return (t->*felt)(std::forward<A>(a)...);
+}
+
 // For the calls that have no way to fail: they come after a picture was decoded, which only
 // the loaded module does.
 const synmodul::Tabell& tabellen() {
@@ -75,9 +86,7 @@ std::optional<std::pair<long long, long long>> mal_fra_hode(std::string_view byt
 }
 
 Result<std::unique_ptr<Bilde>> dekod(std::string_view bytes, const Grenser& g) {
-  const auto* t = modulen().tabell;
-  if (!t) return feil(feiltekst());
-  return t->dekod(bytes, g);
+  return videre<&synmodul::Tabell::dekod>(bytes, g);
 }
 
 std::vector<unsigned char> grapiksler(const Bilde& b) { return tabellen().grapiksler(b); }
@@ -93,40 +102,28 @@ Result<std::vector<Linje>> les_tekst(const Bilde& b, const Grenser& g, std::opti
 
 Result<std::vector<Funnet>> finn_ansikter(const Bilde& b) { return tabellen().finn_ansikter(b); }
 
-Status kan_finne_ansikter() {
-  const auto* t = modulen().tabell;
-  if (!t) return feil(feiltekst());
-  return t->kan_finne_ansikter();
-}
+Status kan_finne_ansikter() { return videre<&synmodul::Tabell::kan_finne_ansikter>(); }
 
 std::vector<Funnet> finn_rektangler(const Bilde& b, const Rektangelvalg& v) { return tabellen().finn_rektangler(b, v); }
 
 Result<Sladdet> sladd(std::string_view bytes, const Grenser& g, const Sladdeordre& o) {
-  const auto* t = modulen().tabell;
-  if (!t) return feil(feiltekst());
-  return t->sladd(bytes, g, o);
+  return videre<&synmodul::Tabell::sladd>(bytes, g, o);
 }
 
 Result<Sladdet> lim_inn(std::string_view bytes, const Grenser& g, const std::vector<Utsnitt>& biter, bool jpeg,
                         int kvalitet) {
-  const auto* t = modulen().tabell;
-  if (!t) return feil(feiltekst());
-  return t->lim_inn(bytes, g, biter, jpeg, kvalitet);
+  return videre<&synmodul::Tabell::lim_inn>(bytes, g, biter, jpeg, kvalitet);
 }
 
 }  // namespace syn
 
 Result<std::vector<Sidemaal>> pdf_sidemaal(const std::filesystem::path& fil) {
-  const auto* t = modulen().tabell;
-  if (!t) return feil(feiltekst());
-  return t->pdf_sidemaal(fil);
+  return videre<&synmodul::Tabell::pdf_sidemaal>(fil);
 }
 
 Result<Pdfbilde> pdf_tegn_side(const std::filesystem::path& fil, int side, float skala, bool merknader, Pngform form,
                                bool med_tegn) {
-  const auto* t = modulen().tabell;
-  if (!t) return feil(feiltekst());
-  return t->pdf_tegn_side(fil, side, skala, merknader, form, med_tegn);
+  return videre<&synmodul::Tabell::pdf_tegn_side>(fil, side, skala, merknader, form, med_tegn);
 }
 
 }  // namespace nivra::plattform

@@ -62,13 +62,13 @@ namespace {
 // and so every string parsed out of it; parsed from escapes, a text whose letters all fit in
 // one byte (Norwegian without typographic dashes and quotes) is kept in one byte a letter,
 // which halves its memory, and the detection's Unicode patterns run over it twice as fast.
-std::string sidetekst(const json& v) { return v.dump(-1, ' ', true, json::error_handler_t::replace); }
+std::string svartekst(const json& v) { return v.dump(-1, ' ', true, json::error_handler_t::replace); }
 
 // Events from commands go to the page through the window, from whichever thread.
 class Vindusskall : public Skall {
  public:
   void send_hendelse(const std::string& navn, const json& data, const std::string& vindu) override {
-    plattform::send_hendelse(vindu.empty() ? "main" : vindu, navn, sidetekst(data));
+    plattform::send_hendelse(vindu.empty() ? "main" : vindu, navn, svartekst(data));
   }
 };
 
@@ -113,7 +113,6 @@ fs::path bufferrot() {
   return fs::path(home && *home ? home : "/tmp") / ".cache";
 }
 
-std::string svartekst(const json& v) { return sidetekst(v); }
 
 #ifdef NIVRA_TESTKROK
 // Only the end-to-end test program carries this: a script file given on its command line
