@@ -158,9 +158,8 @@ export function kanVæreTom(kilde: string): boolean {
       } else if (h === 0x3c && (c(i + 2) === 0x3d || c(i + 2) === 0x21)) {
         blikk = true;
         i += 3;
-      } else if (h === 0x3c && forbi(i + 2, 0x3e) >= 0) {
-        i = forbi(i + 2, 0x3e);
-      } else {
+      } else if (h === 0x3c && forbi(i + 2, 0x3e) >= 0) i = forbi(i + 2, 0x3e);
+      else {
         let j = i + 1;
         while ((c(j) >= 0x61 && c(j) <= 0x7a) || c(j) === 0x2d) j++;
         if (j > i + 1 && c(j) === 0x3a) i = j + 1;
