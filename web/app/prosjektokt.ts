@@ -30,6 +30,7 @@ import { bufferNøkkel, skannebufferFor, type Skannebuffer } from '../projects/s
 import { prosjekterTillatt } from '../organisation/retningslinjer';
 import { valgteTyper } from '../scan/bord';
 import { glemHendelse, type Utvalg } from './rotlogikk';
+import { NIVRA_VERSJON } from '../boot/bro';
 import type { Lagrestatus } from './desk/typer';
 import { omdøpIHistorikk, utenEndredeFiler, type Endringspost } from './desk/historikk';
 
@@ -43,7 +44,6 @@ export const ØKTTEKST = {
 const UTSETT_MS = 400;
 const LAGRER_MS = 350;
 const HISTORIKK_GRENSE = 500;
-const NIVRA_VERSJON = '0.1.0';
 
 type Tilstand = Prosjekttilstand;
 type Utkastpost = Utkast<Tilstand>;

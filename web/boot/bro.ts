@@ -11,6 +11,9 @@ export type { Argumenter, Kommandonavn, Svar } from './kommandoer';
 /** The wire: what the shell, or a test's fake back end, answers for one call. */
 export type Bro = (navn: string, args: Record<string, unknown>) => Promise<unknown>;
 
+/** The program's version, as the web side writes it into answers, review files and history. */
+export const NIVRA_VERSJON = '0.1.0';
+
 /** The busy project's marker, which the back end puts before the text a user sees. */
 export const OPPTATT = 'OPPTATT: ';
 

@@ -59,6 +59,23 @@ test('oppstart: en ventende jobb kjøres uten skjerm, innstillinger og regler', 
   assert.deepEqual(montert, []);
 });
 
+test('oppstart: en jobb hvis kjører ikke lar seg laste, ender med et feilsvar i stedet for å vente for alltid', async () => {
+  const dom = lagSide();
+  const ferdig: Record<string, unknown>[] = [];
+  const { t } = oppsett({ integrasjon_ferdig: (a) => void ferdig.push(a) });
+  t.hentJobb = async () => ({ kommando: 'rens' });
+  t.kjørJobb = async () => {
+    throw new TypeError('Importing a module script failed.');
+  };
+  assert.equal(await oppstart(dom.window as unknown as Window, dom.window.document, t), 'jobb');
+  assert.equal(ferdig.length, 1);
+  assert.equal(ferdig[0].kode, 1);
+  assert.equal(
+    ferdig[0].svar,
+    '{"feil":"Motoren i vinduet kunne ikke kjøre jobben: Importing a module script failed.","format":1,"nivra":"0.1.0","kode":1,"kommando":"rens","ok":false}',
+  );
+});
+
 test('oppstart: regler som ikke kan brukes stopper på feilpanelet', async () => {
   const dom = lagSide();
   const { kalt, montert, t } = oppsett({ innstillinger_les: () => '{}' });

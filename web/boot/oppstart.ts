@@ -1,7 +1,7 @@
 // The boot: decides what the window becomes (print page, command-line job, policy failure
 // panel, or the interface) and installs the page-wide behaviours.
 import type { ComponentType } from 'react';
-import { harBakside, installerMottak, kall } from './bro';
+import { harBakside, installerMottak, kall, NIVRA_VERSJON } from './bro';
 import { spillIntro } from './intro';
 import { diskret, settDiskret, settOppInnstillinger } from './lagret';
 import { installerDraomrader, installerTaster, installerTopp, merk, sikreWithResolvers } from './side';
@@ -109,6 +109,28 @@ export function installerSide(vindu: Window, dok: Document): void {
   }
 }
 
+/**
+ * A run that never answers waits for ever (a command-line run has no time limit of its own
+ * once the job is fetched): when the job runner could not be loaded, or failed before it
+ * answered, the boot ends the run with the back end's own form of an error answer.
+ */
+async function jobbenStanset(jobb: unknown, e: unknown): Promise<void> {
+  const kommando =
+    jobb && typeof jobb === 'object' && typeof (jobb as { kommando?: unknown }).kommando === 'string'
+      ? (jobb as { kommando: string }).kommando
+      : '';
+  const melding = e instanceof Error ? e.message : String(e);
+  const svar = {
+    feil: `Motoren i vinduet kunne ikke kjøre jobben: ${melding}`,
+    format: 1,
+    nivra: NIVRA_VERSJON,
+    kode: 1,
+    kommando,
+    ok: false,
+  };
+  await kall('integrasjon_ferdig', { kode: 1, svar: JSON.stringify(svar) }).catch(() => undefined);
+}
+
 export async function oppstart(vindu: Window, dok: Document, t: Tjenester): Promise<Utfall> {
   const erUtskrift = (vindu as Window & { __NIVRA_UTSKRIFT__?: boolean }).__NIVRA_UTSKRIFT__ === true;
   if (erUtskrift) {
@@ -124,7 +146,11 @@ export async function oppstart(vindu: Window, dok: Document, t: Tjenester): Prom
       merk('siden: jobben hentet');
       // No screen comes in a job's window: its empty mount point is no waiting cover.
       dok.getElementById('root')?.classList.add('stille');
-      await t.kjørJobb?.(jobb);
+      try {
+        await t.kjørJobb?.(jobb);
+      } catch (e) {
+        await jobbenStanset(jobb, e);
+      }
       return 'jobb';
     }
   }

@@ -1,7 +1,7 @@
 // What every verb of a command-line run shares: exit codes, the answer envelope and the
 // error answer, thrown errors mapped to codes, progress lines, the terms and key gates, the
 // choices of a file-manager run and the audit events runs append.
-import { feilart, feiltekst, kall, Kommandofeil } from '../boot/bro';
+import { feilart, feiltekst, kall, Kommandofeil, NIVRA_VERSJON } from '../boot/bro';
 import { godtaVilkår, godtatteVilkår, VILKÅR_VERSJON } from '../organisation/vilkar';
 import { gruppetabell } from '../detect/lett';
 import { nøkkelIBruk } from '../projects/nokkelbro';
@@ -17,7 +17,7 @@ export const KODE = Object.freeze({
   bruk: 64,
 });
 
-export const KJØRING_VERSJON = '0.1.0';
+export const KJØRING_VERSJON = NIVRA_VERSJON;
 export { MOTOR };
 export const NØKKELRING_FRIST = 90_000;
 

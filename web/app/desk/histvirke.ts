@@ -5,6 +5,7 @@
 import type { Arbeidsbord } from './arbeidsbord';
 import type { Gjennomgangstilstand } from '../../projects/typer';
 import { gjelderKilde, type Egenmerking } from '../../detect';
+import { NIVRA_VERSJON } from '../../boot/bro';
 import { antall, esc } from './hjelpere';
 import {
   HIST_MAKS,
@@ -45,7 +46,6 @@ interface Ventende {
   tekst?: string;
 }
 
-const NIVRA = '0.1.0';
 const TURVAKT = 'Avslutt gjennomgangen først (Esc).';
 
 export class Deskhistorikk {
@@ -278,7 +278,7 @@ export class Deskhistorikk {
         prosjekt: this.b.prosj?.navn || this.b.o.tittel,
         mappe: this.info.mappe,
         prosjektId: this.info.prosjektId,
-        nivra: this.info.nivra ?? NIVRA,
+        nivra: this.info.nivra ?? NIVRA_VERSJON,
         eksportert: new Date(),
         av: this.info.bruker ?? { navn: 'ukjent', bruker: '', maskin: '' },
       };
