@@ -197,6 +197,31 @@ case "$tilfelle" in
       for (const [f, t] of Object.entries(telling)) console.log(`${f}: ${t.ok} av ${t.alle} (${(t.ok / t.alle).toFixed(2)})`);
       if (feil.length) { console.error(feil.join("\n")); process.exit(1); }' || feil "plantede tilfeller"
     ;;
+  motorstopp)
+    # A page that dies each time it cleans a text (killed here, as the kernel kills a process
+    # out of memory) is loaded once more; then the run ends with an error answer instead of
+    # loading it for ever.
+    yes 'Kari Nordmann ringte 41234567 om saken og ba om svar før fredag.' | head -c 2000000 > inn.txt
+    "$nivra" tekst rens --godta-vilkar < inn.txt > "$HOME/ut" 2> "$HOME/feilut" &
+    pid=$!
+    slutt=$(( $(date +%s) + 150 )) drept=0
+    # A web process is killed once the job is under way in it: its page holds the text by then.
+    while kill -0 "$pid" 2>/dev/null; do
+      [ "$(date +%s)" -lt "$slutt" ] || { kill -9 "$pid"; feil "kjøringen sluttet ikke av seg selv ($drept ganger stoppet)"; }
+      for w in $(pgrep -P "$pid" -f WebKitWebProcess); do
+        r=$(awk '/VmRSS/{print $2}' "/proc/$w/status" 2>/dev/null)
+        if [ -n "$r" ] && [ "$r" -gt 260000 ]; then kill -9 "$w" && drept=$((drept + 1)); fi
+      done
+      sleep 0.2
+    done
+    wait "$pid"; rc=$?
+    ut="$(cat "$HOME/ut")" feilut="$(cat "$HOME/feilut")"
+    kode 1
+    [ "$drept" -eq 2 ] || feil "siden ble stoppet $drept ganger, ventet 2"
+    har "$ut" '"feil":"Motoren i vinduet stoppet to ganger mens jobben kjørte, og jobben ble avbrutt."'
+    har "$ut" '"kommando":"tekst"'
+    har "$feilut" "Nivra: Motoren i vinduet stoppet to ganger mens jobben kjørte, og jobben ble avbrutt."
+    ;;
   glem)
     lag_saker
     kjor "$nivra" glem Saker

@@ -15,8 +15,10 @@
 #include "integration/jobb.h"
 #include "integration/kjoring.h"
 #include "integration/kommandolinje.h"
+#include "integration/tekster.h"
 #include "integration/vaktliste.h"
 #include "organisation/retningslinjer.h"
+#include "projects/prosjekt.h"
 
 namespace nivra::integration {
 
@@ -27,6 +29,11 @@ namespace {
 std::mutex LESER_LAAS;
 std::optional<std::string> LESER;
 std::vector<std::string> STOPPET;
+// The page's deaths with no file being read. The first may be passing and the job is run
+// again; at the second the run ends, since nothing can be left out to get past it and a page
+// that dies at the same place each time (a text too large for it) would be loaded for ever.
+// A watch loop, which runs for days and reads a file only now and then, is always loaded again.
+int STOPP_UTEN_FIL = 0;
 
 // The job for the engine; null in the desktop application.
 Svar integrasjon_jobb(const Kall&) {
@@ -35,7 +42,12 @@ Svar integrasjon_jobb(const Kall&) {
   if (er_hentet()) {
     // Fetched again: the page was loaded anew, so the file it was on stopped it.
     std::lock_guard l(LESER_LAAS);
-    if (LESER) STOPPET.push_back(*LESER);
+    if (LESER) {
+      STOPPET.push_back(*LESER);
+    } else if (j->kommando != "vakt" && ++STOPP_UTEN_FIL >= 2) {
+      projects::prosjekt::slipp_alle();
+      avslutt(kode::feil, tekster::motoren_stoppet_igjen);
+    }
     LESER.reset();
   }
   merk_hentet();

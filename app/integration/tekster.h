@@ -96,6 +96,7 @@ inline string kommandolinje_forbudt(string_view navn) {
   return s(navn) + " tillater ikke at Nivra kjøres fra kommandolinjen på denne maskinen.";
 }
 inline constexpr string_view motoren_startet_ikke = "Motoren i vinduet startet ikke.";
+inline constexpr string_view motoren_stoppet_igjen = "Motoren i vinduet stoppet to ganger mens jobben kjørte, og jobben ble avbrutt.";
 inline string fristen_gikk_ut(unsigned long long frist) {
   return "Fristen på " + std::to_string(frist) + " sekunder gikk ut.";
 }
