@@ -16,23 +16,28 @@ const BESKYTTET = raskt(
   /(?<![\p{L}])(?:ENK|enkeltpersonforetak|krisesenter(?:et)?|skjermet|hemmelig adresse|sperret adresse|fortrolig adresse|kode [67])(?![\p{L}\p{N}])/iu,
 );
 const OFFENTLIGE = 'NAV|Bufetat|HELFO|Helfo|Helsedirektoratet|Statsforvalteren|Skatteetaten|Husbanken|Lånekassen';
-const ORGNAVN = new RegExp(
-  `(?:\\p{Lu}[\\p{L}&.'-]*[ \\u00a0]){0,4}(?:AS|ASA|SA|DA|ANS|HF|IKS|KF)(?![\\p{L}])|\\p{Lu}\\p{L}+[ \\u00a0](?:fylkes)?kommune(?![\\p{L}])|(?<![\\p{L}])(?:${OFFENTLIGE})(?![\\p{L}])`,
-  'u',
-);
+// The organisation and institution patterns are only asked whether a line holds one, so the
+// capitalised words a match could take in before the company form or the institution word are
+// left out: they change no answer, and trying them from every capital letter of a long line
+// was most of this pass's time in the web view. The public bodies' names are a pattern of their
+// own: led by a look-behind, which the web view's engine cannot compile in a larger pattern.
 const ORG_UTEN_OFFENTLIGE =
-  /(?:\p{Lu}[\p{L}&.'-]*[ \u00a0]){0,4}(?:AS|ASA|SA|DA|ANS|HF|IKS|KF)(?![\p{L}])|\p{Lu}\p{L}+[ \u00a0](?:fylkes)?kommune(?![\p{L}])/u;
+  /(?:AS|ASA|SA|DA|ANS|HF|IKS|KF)(?![\p{L}])|\p{Lu}\p{L}+[ \u00a0](?:fylkes)?kommune(?![\p{L}])/u;
+const OFFENTLIG_ORGAN = raskt(new RegExp(`(?<![\\p{L}])(?:${OFFENTLIGE})(?![\\p{L}])`, 'u'));
+const ORGNAVN = { test: (s: string): boolean => ORG_UTEN_OFFENTLIGE.test(s) || OFFENTLIG_ORGAN.test(s) };
 const INSTITUSJON =
-  /(?:\p{Lu}\p{L}*[ \u00a0]){0,4}(?:legesenter|legekontor|helsesenter|helsestasjon(?:en)?|tannklinikk|tannlegekontor|tannlegesenter|klinikk|sykehus|sykehjem|omsorgssenter|apotek|skole|barnehage|sfo|bibliotek|familievern|barneverntjeneste|regnskapsbyrå|advokatfirma|advokatkontor|eiendomsmegling|meglerkontor|kirke|menighet|borettslag|sameie|idrettslag|universitet|høgskole|museum|hotell|verksted)(?![\p{L}])|(?<![\p{L}])\p{Lu}\p{L}*(?:senter|klinikk|kontor|byrå)(?![\p{L}])/u;
-const HJEMLIG =
-  /(?<![\p{L}])(?:hjemmebesøk|hjemme|hjemmet|familien|familiens|fosterhjem|fosterforeldre|fosterfamilie|mor|far|moren|faren|foreldrene|foresatte|bopel)(?![\p{L}])/iu;
+  /(?:legesenter|legekontor|helsesenter|helsestasjon(?:en)?|tannklinikk|tannlegekontor|tannlegesenter|klinikk|sykehus|sykehjem|omsorgssenter|apotek|skole|barnehage|sfo|bibliotek|familievern|barneverntjeneste|regnskapsbyrå|advokatfirma|advokatkontor|eiendomsmegling|meglerkontor|kirke|menighet|borettslag|sameie|idrettslag|universitet|høgskole|museum|hotell|verksted)(?![\p{L}])|(?<![\p{L}])\p{Lu}\p{L}*(?:senter|klinikk|kontor|byrå)(?![\p{L}])/u;
+const HJEMLIG = raskt(
+  /(?<![\p{L}])(?:hjemmebesøk|hjemme|hjemmet|familien|familiens|fosterhjem|fosterforeldre|fosterfamilie|mor|far|moren|faren|foreldrene|foresatte|bopel)(?![\p{L}])/iu,
+);
 const BOORD =
   /(?<![\p{L}])(?:bor|bur|budde|bodde|bosatt|hybel(?:en)?|leilighet(?:en)?|hjemme|hjemmeadresse|bostedsadresse|flyttet|flytta|flytter|hjem hos|hjemme hos)(?![\p{L}])[^.!?]*$/iu;
 const PERSONLIG_TELEFON =
   /(?:mobil|mob|direkte|dir|privat|hjemme|meg treffer dere på|min egen telefon er)\.?(?:[ \t]*(?:er|nr\.?))?[ \t]*:?[ \t]*$/iu;
-const LØNN =
-  /(?<![\p{L}])(?:lønn(?:a|en)?|lønnsutbetaling(?:a|en|er)?|utbetales|utbetalt|utbetaling(?:a|en|er|ar)?|feriepenger|sykepenger|trygd(?:a|en)?|stønad(?:en)?|pensjon(?:en)?|ytelse(?:n|r)?)(?![\p{L}])/iu;
-const IKKE_LØNN = /(?<![\p{L}])(?:gebyr|klient|drift|faktura|leverandør|kreditor)/iu;
+const LØNN = raskt(
+  /(?<![\p{L}])(?:lønn(?:a|en)?|lønnsutbetaling(?:a|en|er)?|utbetales|utbetalt|utbetaling(?:a|en|er|ar)?|feriepenger|sykepenger|trygd(?:a|en)?|stønad(?:en)?|pensjon(?:en)?|ytelse(?:n|r)?)(?![\p{L}])/iu,
+);
+const IKKE_LØNN = raskt(/(?<![\p{L}])(?:gebyr|klient|drift|faktura|leverandør|kreditor)/iu);
 const KONTORETIKETT =
   /(?:sentralbord(?:et)?|hovednummer|(?:telefon|tlf\.?)[ \t]+(?:foretak|firma|bedrift|kontor|resepsjon|ekspedisjon)|foretak|fellespost|felles e-post|postmottak|driftskonto(?:en)?|klientkonto(?:en)?|gebyrkonto(?:en)?|adresse arbeidsgiver(?:en)?|arbeidsgivers adresse|arbeidsgiveradresse|org\.?[ \t]?nr\.?|organisasjonsnummer|virksomhetsnummer|foretaksnummer)(?:[ \t]+er)?[ \t]*[:,;\t]?[ \t]*$/iu;
 const FORRETNINGSADRESSE =
@@ -187,13 +192,15 @@ function kontorEllerPerson(f: Funn, d: Dokument): Dom {
   const nab = nabolag(d, n);
   const rentNabolag = !harPersonEllerFnr(d, nab.start, nab.end) && !BESKYTTET.test(d.tekst.slice(nab.start, nab.end));
   const forrige = n > 0 ? linje(d.linjer, n - 1) : undefined;
-  const etikett =
+  // Every test here is pure: the cheap ones go first, and the patterns over whole lines (in
+  // the web view's engine they run without its compiler) only where the answer hangs on them.
+  const etikett = (): boolean =>
     KONTORETIKETT.test(før) ||
-    (forrige &&
+    (!!forrige &&
       FORRETNINGSADRESSE.test(forrige.tekst) &&
       forrige.tekst.replace(FORRETNINGSADRESSE, '').trim() === '') ||
     FORRETNINGSADRESSE.test(l.tekst.slice(0, f.start - l.start));
-  if (etikett && rentNabolag) return 'kontor';
+  if (rentNabolag && etikett()) return 'kontor';
   if (
     adresseaktig &&
     forrige &&
@@ -227,16 +234,21 @@ function kontorEllerPerson(f: Funn, d: Dokument): Dom {
   }
   if (!rentNabolag) return null;
   const nabolinjer = nab.linjer.map((k) => linje(d.linjer, k));
-  if (nabolinjer.some((x) => ORGNAVN.test(x.tekst) && iSpenn(d.orgnr, x.start, x.end))) return 'kontor';
-  if (forrige && ORGNAVN.test(forrige.tekst) && TELEFON_ELLER_KONTO.test(før)) return 'kontor';
+  if (nabolinjer.some((x) => iSpenn(d.orgnr, x.start, x.end) && ORGNAVN.test(x.tekst))) return 'kontor';
+  if (forrige && TELEFON_ELLER_KONTO.test(før) && ORGNAVN.test(forrige.tekst)) return 'kontor';
   return null;
 }
 
 /** The eleven account digits of an account or a Norwegian IBAN. */
 function kontosifre(f: Funn): string | null {
-  const s = bareSifre(f.text);
-  if (f.type === 'kontonr') return s.length === 11 ? s : null;
-  if (f.type === 'iban' && /^NO/i.test(f.text.replace(/\s+/g, ''))) return s.length === 13 ? s.slice(2) : null;
+  if (f.type === 'kontonr') {
+    const s = bareSifre(f.text);
+    return s.length === 11 ? s : null;
+  }
+  if (f.type === 'iban' && /^NO/i.test(f.text.replace(/\s+/g, ''))) {
+    const s = bareSifre(f.text);
+    return s.length === 13 ? s.slice(2) : null;
+  }
   return null;
 }
 
