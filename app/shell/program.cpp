@@ -113,7 +113,6 @@ fs::path bufferrot() {
   return fs::path(home && *home ? home : "/tmp") / ".cache";
 }
 
-
 #ifdef NIVRA_TESTKROK
 // Only the end-to-end test program carries this: a script file given on its command line
 // runs in the main window's page once it has loaded, and its result ends the run.

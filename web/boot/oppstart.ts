@@ -115,10 +115,8 @@ export function installerSide(vindu: Window, dok: Document): void {
  * answered, the boot ends the run with the back end's own form of an error answer.
  */
 async function jobbenStanset(jobb: unknown, e: unknown): Promise<void> {
-  const kommando =
-    jobb && typeof jobb === 'object' && typeof (jobb as { kommando?: unknown }).kommando === 'string'
-      ? (jobb as { kommando: string }).kommando
-      : '';
+  const verb = (jobb as { kommando?: unknown } | null)?.kommando;
+  const kommando = typeof verb === 'string' ? verb : '';
   const melding = e instanceof Error ? e.message : String(e);
   const svar = {
     feil: `Motoren i vinduet kunne ikke kjøre jobben: ${melding}`,

@@ -241,14 +241,10 @@ function kontorEllerPerson(f: Funn, d: Dokument): Dom {
 
 /** The eleven account digits of an account or a Norwegian IBAN. */
 function kontosifre(f: Funn): string | null {
-  if (f.type === 'kontonr') {
-    const s = bareSifre(f.text);
-    return s.length === 11 ? s : null;
-  }
-  if (f.type === 'iban' && /^NO/i.test(f.text.replace(/\s+/g, ''))) {
-    const s = bareSifre(f.text);
-    return s.length === 13 ? s.slice(2) : null;
-  }
+  if (f.type !== 'kontonr' && f.type !== 'iban') return null;
+  const s = bareSifre(f.text);
+  if (f.type === 'kontonr') return s.length === 11 ? s : null;
+  if (/^NO/i.test(f.text.replace(/\s+/g, ''))) return s.length === 13 ? s.slice(2) : null;
   return null;
 }
 

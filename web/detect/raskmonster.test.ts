@@ -172,10 +172,14 @@ test('a pattern that can match nothing is told from one that always consumes a c
   assert.ok(raskt(/(?<![a-z])x*/g) instanceof RasktMønster);
 });
 
+// A seeded generator: from `frø`, a whole number below n at each call.
+function seedet(frø: number): (n: number) => number {
+  return (n) => (frø = (frø * 1103515245 + 12345) >>> 0) % n;
+}
+
 // A seeded generator of Norwegian text with what the rules look for, glued with the
 // characters that sit before and after a match: letters, digits, signs, pairs, lone halves.
-let frø = 36;
-const tilf = (n: number): number => (frø = (frø * 1103515245 + 12345) >>> 0) % n;
+const tilf = seedet(36);
 const biter = [
   'Kari Nordmann',
   'Ola',
@@ -503,8 +507,7 @@ test('the character scanner tells empty-capable patterns as the token reading di
     '\\\ud835\udc00',
     '[\\\ud835\udc00]',
   ];
-  let frø = 11;
-  const neste = (n: number): number => (frø = (frø * 1103515245 + 12345) >>> 0) % n;
+  const neste = seedet(11);
   const alfabet = [
     'a',
     '(',

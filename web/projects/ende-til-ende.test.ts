@@ -97,8 +97,8 @@ test('a project round trip through the real back end', { skip: !existsSync(VERT)
   for (const n of navn.filter((n) => n.endsWith('.bok'))) {
     const tekst = readFileSync(join(rot, id, n), 'utf8');
     assert.match(tekst, /^NIVRA-RAVIZ-1\n[A-Za-z0-9+/]{16}\n[A-Za-z0-9+/]+=*\n$/, n);
-    // Whole words of seven letters or more: four letters in any case turn up in about one
-    // sealed file of a thousand by chance (the Base64 held "GKAri").
+    // Words of seven letters or more: four letters in any case turn up in about one sealed
+    // file of a thousand by chance (the Base64 held "GKAri").
     assert.doesNotMatch(tekst, /Nordmann|Barnevern|referat/i, n);
   }
 

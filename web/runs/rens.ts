@@ -1,7 +1,7 @@
 // «nivra rens» and «nivra skann» of one source: policy, terms and key; the project locked;
 // the whole source read as the window reads it; the user's review applied; groups, code form
 // and faces chosen; copies written and verified; the JSON report; deliveries and the audit line.
-import { kall } from '../boot/bro';
+import { kall, NIVRA_VERSJON } from '../boot/bro';
 import type { LestDokument, ListedFile } from '../documents';
 import { lesMappe, type Filrad, type Mappelesing, type Mappebuffer } from '../scan';
 import { alleTyper, gruppetabell } from '../detect';
@@ -23,7 +23,7 @@ import { skriververden } from './skriververden';
 import { stegurForKjøring, type Stegur } from './stegtid';
 import { mensBaksidenSvarer } from './varmstart';
 import {
-  finderValg, Jobbfeil, KODE, meldFremdrift, MOTOR, KJØRING_VERSJON, rensHendelse, sjekkVilkår, skannHendelse, tilJobbfeil,
+  finderValg, Jobbfeil, KODE, meldFremdrift, MOTOR, rensHendelse, sjekkVilkår, skannHendelse, tilJobbfeil,
   ventPåNøkkelring, type Finderval, type Jobb, type Rapportsum, type Svar,
 } from './svar';
 
@@ -192,7 +192,7 @@ export function byggRapportJson(k: Kjøring, tid: Date): Record<string, unknown>
   const rapport: Record<string, unknown> = {
     format: 'nivra-rapport',
     versjon: 1,
-    nivra: KJØRING_VERSJON,
+    nivra: NIVRA_VERSJON,
     motor: MOTOR,
     laget: tid.toISOString(),
     kodeform: k.kodeform,

@@ -17,7 +17,6 @@ export const KODE = Object.freeze({
   bruk: 64,
 });
 
-export const KJØRING_VERSJON = NIVRA_VERSJON;
 export { MOTOR };
 export const NØKKELRING_FRIST = 90_000;
 
@@ -85,7 +84,7 @@ export function svarKonvolutt(svar: Record<string, unknown>, kommando: string, s
   ut.kommando = kommando;
   ut.sekunder = Math.round((nå - start) / 100) / 10;
   ut.motor = MOTOR;
-  ut.nivra = KJØRING_VERSJON;
+  ut.nivra = NIVRA_VERSJON;
   return ut;
 }
 
