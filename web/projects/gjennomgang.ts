@@ -353,6 +353,23 @@ export function byggRegister(
 
   // 8. Tokens.
   for (const e of Object.values(opplysninger)) if (e.nr !== null) e.token = `[${tokenord(e)}_${e.nr}]`;
+  // An entity without a number keeps its default token, which was counted before the kept
+  // places were left out of the count: a replaced entity can now hold the same one, and one
+  // token is one entity to the writer, so the replaced value would stand with the kept one.
+  // Such an entity takes the first free token of its word instead; it is never shown.
+  const nummerert = new Set<string>();
+  const brukt = new Set<string>();
+  for (const e of Object.values(opplysninger)) {
+    if (e.nr !== null) nummerert.add(e.token);
+    brukt.add(e.token);
+  }
+  for (const e of Object.values(opplysninger)) {
+    if (e.nr !== null || !nummerert.has(e.token)) continue;
+    let n = 1;
+    while (brukt.has(`[${tokenord(e)}_${n}]`)) n++;
+    e.token = `[${tokenord(e)}_${n}]`;
+    brukt.add(e.token);
+  }
 
   // 9. An entity without places reads as the one whose places cover its findings most.
   for (const e of Object.values(opplysninger)) {

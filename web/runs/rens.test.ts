@@ -143,6 +143,21 @@ test('rens lager kopimappe og rapport, og neste kjøring leser fra skannebuffere
   assert.ok(b.logg.some((l) => l.endsWith('(fra buffer)')));
 });
 
+test('et kontornummer som står, tar ikke plassen til en persons nummer: mobilnummeret byttes i kopien', async () => {
+  // The office's switchboard stands as it is and gets no number; the person's mobile after it
+  // is the first number replaced. Both once held the same token, and the mobile stood too.
+  const b = await bakside({
+    '/hjem/Saker/vedtak.txt':
+      'Bergen kommune\nPostboks 7700, 5020 Bergen\nSentralbord: 55 56 55 56\n\nTil Kari Nordmann\n\nDu kan nå henne på mobil 41234567.\n',
+  });
+  const svar = await rensKilde(jobb({ kodeform: 'lapp' }), 'kommandolinjen');
+  assert.equal(svar.kode, 0, JSON.stringify(svar));
+  const kopi = b.tekst('/hjem/Saker-klar/vedtak.txt');
+  assert.ok(kopi.includes('Sentralbord: 55 56 55 56'), kopi);
+  assert.ok(!kopi.includes('41234567'), kopi);
+  assert.ok(kopi.includes('mobil [Telefon 1].'), kopi);
+});
+
 test('--bare-endrede: uendret gir ingenting-svaret, en endret fil kopieres alene', async () => {
   const b = await bakside(SAKER);
   assert.equal((await rensKilde(jobb({}), 'kommandolinjen')).kode, 0);
