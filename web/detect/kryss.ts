@@ -56,7 +56,7 @@ function fødselsdatoer(dokumenter: readonly Kryssdokument[], funn: readonly Fun
         nye.push(f);
       }
     }
-    ut.push(...nye);
+    for (const f of nye) ut.push(f);
   }
   return ut;
 }
@@ -89,7 +89,7 @@ function saksfamilier(dokumenter: readonly Kryssdokument[], per: Map<string, Fun
       if (overlapper(egne, a, b) || overlapper(nye, a, b)) continue;
       nye.push(lagFunn({ type: 'saksnr', text: m[0], start: a, end: b, confidence: 0.8, source: 'regel' }, d.id));
     }
-    ut.push(...nye);
+    for (const f of nye) ut.push(f);
   }
   return ut;
 }

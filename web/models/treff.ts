@@ -104,9 +104,9 @@ export function flettModelltreff(
         ut.push(beholdt.get(f.id)!);
         beholdt.delete(f.id);
       }
-      if (i === siste) ut.push(...nye);
+      if (i === siste) for (const f of nye) ut.push(f);
     });
-    if (siste < 0) ut.push(...nye);
+    if (siste < 0) for (const f of nye) ut.push(f);
     liste = ut;
   }
   const ferdig = fjernLesningsdubletter(liste, dokumenter);

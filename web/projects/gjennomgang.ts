@@ -179,7 +179,7 @@ export function byggRegister(
   );
   const ikkeGodtatt = new Set(beholdt.filter((f) => !f.accepted).map((f) => f.entityKey));
   const arbeid: Funn[] = beholdt.map((f) => ({ ...f, accepted: true }));
-  arbeid.push(...navnevarianter(arbeid, dokumenter));
+  for (const f of navnevarianter(arbeid, dokumenter)) arbeid.push(f);
 
   // 3. Replacement list and default tokens; keys sharing a token are one entity.
   const liste = t.lagErstatningsliste(arbeid, dokumenter);

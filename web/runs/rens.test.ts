@@ -2,16 +2,11 @@ import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { settBro } from '../boot/bro';
 import { VILKÅR_NØKKEL, VILKÅR_VERSJON } from '../organisation/vilkar';
-import { TOKENTABELL } from '../detect/tokens';
-import { glemPseudonymnøkkel } from '../projects/nokkelbro';
-import { lagNøkkelobjekt } from '../keys/nokkelobjekt';
 import { brukRetningslinjer } from '../organisation/retningslinjer';
-import { falskBakside } from '../projects/falsk-bakside';
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
 import { byggRapportJson, nyeEllerEndrede, rensKilde } from './rens';
 import type { Jobb } from './svar';
-import { lagJobb, åpneRetningslinjer } from './testjobb';
-import { uferdigeMapper } from '../writer/testbakside';
+import { lagJobb, rensbakside, åpneRetningslinjer } from './testjobb';
 
 const grunn = åpneRetningslinjer;
 
@@ -24,84 +19,6 @@ const lager = new Map<string, string>();
   setItem: (k: string, v: string) => void lager.set(k, v),
   removeItem: (k: string) => void lager.delete(k),
 };
-
-/** The project store stand-in with the file, export-folder and key commands beside it. */
-async function bakside(filer: Record<string, string>) {
-  const b = falskBakside();
-  const disk = new Map(Object.entries(filer).map(([k, v]) => [k, new TextEncoder().encode(v)]));
-  const mapper = new Set<string>();
-  const logg: string[] = [];
-  const låser = new Set<string>();
-  const nøkkel = await lagNøkkelobjekt(Buffer.alloc(32, 9).toString('base64'));
-  glemPseudonymnøkkel();
-  const e = b.ekstra;
-  e.list_documents = (a) => {
-    const root = String(a.root).replace(/\/+$/u, '');
-    const liste = [...disk].filter(([k]) => k.startsWith(root + '/') && ![...mapper].some((m) => k.startsWith(m + '/')));
-    if (liste.length === 0) throw new Error('Mappen finnes ikke.');
-    return liste.map(([k, v]) => {
-      const name = k.split('/').pop()!;
-      return { path: k, name, ext: name.split('.').pop()!, size: v.length, relative: k.slice(root.length + 1) };
-    });
-  };
-  e.read_file_b64 = (a) => {
-    const d = disk.get(String(a.path));
-    if (!d) throw new Error('finnes ikke');
-    return Buffer.from(d).toString('base64');
-  };
-  e.lag_eksportmappe = (a) => {
-    const root = String(a.root);
-    for (let n = 1; ; n++) {
-      const m = `${root}-${a.suffix ?? 'klar'}${n === 1 ? '' : ` ${n}`}`;
-      if (!mapper.has(m)) return mapper.add(m), m;
-    }
-  };
-  const uferdige = uferdigeMapper({
-    opptatt: (m) => mapper.has(m),
-    mapper: () => [...mapper],
-    lag: (m) => void mapper.add(m),
-    flytt: (fra, til) => {
-      for (const [k, v] of [...disk]) {
-        if (!k.startsWith(`${fra}/`)) continue;
-        disk.delete(k);
-        disk.set(til + k.slice(fra.length), v);
-      }
-      mapper.delete(fra);
-      mapper.add(til);
-    },
-    slett: (m) => {
-      for (const k of [...disk.keys()]) if (k.startsWith(`${m}/`)) disk.delete(k);
-      mapper.delete(m);
-    },
-  });
-  Object.assign(e, uferdige);
-  e.write_text_file = (a) => {
-    disk.set(String(a.path), new TextEncoder().encode(String(a.text)));
-    return null;
-  };
-  e.write_file_b64 = (a) => {
-    disk.set(String(a.path), Uint8Array.from(Buffer.from(String(a.data), 'base64')));
-    return null;
-  };
-  e.merk_kopimappe = () => null;
-  e.list_ukjente = () => [];
-  e.setning_status = () => false;
-  e.integrasjon_logg = (a) => {
-    logg.push(String(a.linje));
-    return null;
-  };
-  e.prosjekt_laas = (a) => (låser.has(String(a.id)) ? 'Saker er i bruk av en annen jobb.' : (låser.add(String(a.id)), null));
-  e.prosjekt_slipp = (a) => {
-    låser.delete(String(a.id));
-    return null;
-  };
-  e.kodenokkel_id = () => nøkkel.id;
-  e.kodenokkel_koder = (a) => nøkkel.koder(a.sporsmal as never);
-  const typeAv = new Map(Object.entries(TOKENTABELL).map(([type, r]) => [r.stamme, type]));
-  e.kodenokkel_krypter = (a) =>
-    nøkkel.krypter((a.sporsmal as { token: string; kode: string; tekst: string }[]).map((q) => ({ type: typeAv.get(q.token) ?? q.token, kode: q.kode, tekst: q.tekst })));
-  return { disk, mapper, logg, låser, ekstra: e, tekst: (s: string) => new TextDecoder().decode(disk.get(s)) };
-}
 
 afterEach(() => {
   settBro(null);
@@ -116,7 +33,7 @@ const SAKER = {
 };
 
 test('rens lager kopimappe og rapport, og neste kjøring leser fra skannebufferen', async () => {
-  const b = await bakside(SAKER);
+  const b = await rensbakside(SAKER);
   const svar = await rensKilde(jobb({ kodeform: 'lapp' }), 'kommandolinjen');
   assert.equal(svar.kode, 0, JSON.stringify(svar));
   assert.deepEqual(Object.keys(svar), [
@@ -146,7 +63,7 @@ test('rens lager kopimappe og rapport, og neste kjøring leser fra skannebuffere
 test('et kontornummer som står, tar ikke plassen til en persons nummer: mobilnummeret byttes i kopien', async () => {
   // The office's switchboard stands as it is and gets no number; the person's mobile after it
   // is the first number replaced. Both once held the same token, and the mobile stood too.
-  const b = await bakside({
+  const b = await rensbakside({
     '/hjem/Saker/vedtak.txt':
       'Bergen kommune\nPostboks 7700, 5020 Bergen\nSentralbord: 55 56 55 56\n\nTil Kari Nordmann\n\nDu kan nå henne på mobil 41234567.\n',
   });
@@ -159,7 +76,7 @@ test('et kontornummer som står, tar ikke plassen til en persons nummer: mobilnu
 });
 
 test('--bare-endrede: uendret gir ingenting-svaret, en endret fil kopieres alene', async () => {
-  const b = await bakside(SAKER);
+  const b = await rensbakside(SAKER);
   assert.equal((await rensKilde(jobb({}), 'kommandolinjen')).kode, 0);
   const uendret = await rensKilde(jobb({ bareEndrede: true }), 'kommandolinjen');
   assert.equal(uendret.merknad, 'Ingenting er endret siden forrige levering.');
@@ -173,7 +90,7 @@ test('--bare-endrede: uendret gir ingenting-svaret, en endret fil kopieres alene
 });
 
 test('ett dokument fra filbehandleren: kopien ved siden av, ingen kopimappe i svaret', async () => {
-  const b = await bakside(SAKER);
+  const b = await rensbakside(SAKER);
   let flyttet: Record<string, unknown> | null = null;
   b.ekstra.legg_ved_siden = (a) => {
     flyttet = a;
@@ -189,7 +106,7 @@ test('ett dokument fra filbehandleren: kopien ved siden av, ingen kopimappe i sv
 });
 
 test('skann fyller skannebufferen og svarer bare med tellingen', async () => {
-  await bakside(SAKER);
+  await rensbakside(SAKER);
   const svar = await rensKilde(jobb({ kommando: 'skann' }), 'kommandolinjen');
   assert.deepEqual(svar, {
     ok: true, kode: 0, kilde: '/hjem/Saker', filer: { totalt: 2, lest: 2, fraBuffer: 0, hoppetOver: 0, feilet: 0 }, prosjekt: 'Saker',
@@ -199,7 +116,7 @@ test('skann fyller skannebufferen og svarer bare med tellingen', async () => {
 });
 
 test('med revisjonslogg får kjøringen én revisjonslinje med summene fra rapporten', async () => {
-  const b = await bakside(SAKER);
+  const b = await rensbakside(SAKER);
   const hendelser: Record<string, unknown>[] = [];
   b.ekstra.revisjon_skriv = (a) => {
     hendelser.push(a.hendelse as Record<string, unknown>);
@@ -222,7 +139,7 @@ test('med revisjonslogg får kjøringen én revisjonslinje med summene fra rappo
 });
 
 test('prøvekjøring skriver ingenting', async () => {
-  const b = await bakside(SAKER);
+  const b = await rensbakside(SAKER);
   const svar = await rensKilde(jobb({ prove: true }), 'kommandolinjen');
   assert.equal(svar.prove, true);
   assert.equal(svar.kopimappe, null);
@@ -232,7 +149,7 @@ test('prøvekjøring skriver ingenting', async () => {
 });
 
 test('portene: vilkår 3, låst 4, ukjent gruppe 64, retningslinjer 5', async () => {
-  const b = await bakside(SAKER);
+  const b = await rensbakside(SAKER);
   await assert.rejects(rensKilde(jobb({ godtaVilkar: false }), 'kommandolinjen'), { kode: 3 });
   lager.set(VILKÅR_NØKKEL, JSON.stringify({ versjon: VILKÅR_VERSJON, dato: '2026-12-01T00:00:00Z' }));
   await assert.rejects(rensKilde(jobb({ grupper: ['navn', 'sko'] }), 'kommandolinjen'), {
@@ -258,7 +175,7 @@ test('portene: vilkår 3, låst 4, ukjent gruppe 64, retningslinjer 5', async ()
 });
 
 test('en nøkkelring som svarer med feil stopper kjøringen før mappen listes', async () => {
-  const b = await bakside(SAKER);
+  const b = await rensbakside(SAKER);
   const spurt: string[] = [];
   const list = b.ekstra.list_documents;
   b.ekstra.list_documents = (a) => (spurt.push('list_documents'), list(a));
@@ -272,7 +189,7 @@ test('en nøkkelring som svarer med feil stopper kjøringen før mappen listes',
 });
 
 test('fremdriftslinjene går i rekkefølge uten at kjøringen venter på at baksiden har skrevet dem', { timeout: 20_000 }, async () => {
-  const b = await bakside(SAKER);
+  const b = await rensbakside(SAKER);
   // A back end that never confirms a line.
   b.ekstra.integrasjon_logg = (a) => (b.logg.push(String(a.linje)), new Promise(() => undefined));
   const svar = await rensKilde(jobb({ kodeform: 'lapp' }), 'kommandolinjen');
@@ -309,7 +226,7 @@ test('rapporten holder navnene tilbake når skriveren gjør det', () => {
 });
 
 test('navn på filer og mapper renses som innholdet: kopiene, rapportene og merket viser ingen verdi', async () => {
-  const b = await bakside({ '/hjem/Saker/Kari Nordmann 15058512181.txt': 'Brev til Kari Nordmann.\n', '/hjem/Saker/Ola Nordmann/notat.txt': 'Hei.\n' });
+  const b = await rensbakside({ '/hjem/Saker/Kari Nordmann 15058512181.txt': 'Brev til Kari Nordmann.\n', '/hjem/Saker/Ola Nordmann/notat.txt': 'Hei.\n' });
   const svar = await rensKilde(jobb({ kodeform: 'lapp', utenProsjekt: true }), 'kommandolinjen');
   assert.deepEqual(svar.skrevet, [
     { kilde: 'Kari Nordmann 15058512181.txt', kopi: '[Person 1] [Fødselsnummer 1].txt' },

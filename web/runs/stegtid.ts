@@ -2,7 +2,13 @@
 // printed on standard error at the run's end. Only when the program was started with
 // NIVRA_STEGTID set; a line names a step and its count, never a file or what it holds.
 import { kall } from '../boot/bro';
-import { merker } from '../boot/side';
+import { merk, merker } from '../boot/side';
+
+// A benchmark's look at each step as it ends (the live heap, say); none in the program.
+let stegvakt: ((steg: string, ms: number) => void) | null = null;
+export function settStegvakt(f: typeof stegvakt): void {
+  stegvakt = f;
+}
 
 export class Stegur {
   private readonly sum = new Map<string, { ms: number; n: number }>();
@@ -15,11 +21,16 @@ export class Stegur {
 
   /** Adds one run of a step. */
   readonly legg = (steg: string, ms: number): void => {
+    stegvakt?.(steg, ms);
     const s = this.sum.get(steg);
     if (s) {
       s.ms += ms;
       s.n++;
-    } else this.sum.set(steg, { ms, n: 1 });
+    } else {
+      this.sum.set(steg, { ms, n: 1 });
+      // The first end of each step on the timeline, so a bench can name the step memory peaked in.
+      merk(`${steg} (ferdig)`);
+    }
   };
 
   /** Times one step. */

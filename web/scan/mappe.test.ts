@@ -188,6 +188,17 @@ describe('lesMappe', () => {
     assert.ok(res.funn.filter((f) => f.type === 'person').length >= 19);
   });
 
+  it('keeps every finding of a file with more findings than a call may take arguments', async () => {
+    // 140,000 addresses in one file: handing them on as one call's arguments overflowed the stack.
+    const n = 140_000;
+    const linjer: string[] = [];
+    for (let i = 0; i < n; i++) linjer.push(`skriv til p${i}@eksempel.no`);
+    fakeBakside(new Map([['adresser.txt', tekst(linjer.join('\n'))]]));
+    const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() });
+    assert.equal(res.rader[0]?.steg, 'ferdig');
+    assert.equal(res.funn.filter((f) => f.type === 'email').length, n);
+  });
+
   it('reads every file in order with one row each, marks the broken one and goes on', async () => {
     const filer = mappe();
     fakeBakside(filer);

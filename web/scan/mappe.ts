@@ -502,7 +502,9 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
     tid?.(`lesing: hele mappen, ${navn}`, t - tSteg);
     tSteg = t;
   };
-  for (const dok of res.filer) alle.push(...leggPåEgneMerkinger(perDokument.get(dok.id) ?? [], egne, dok.text, dok.id, 'liste', valg.prosjektkilde));
+  // One push a finding: a long file's findings are more than a call's arguments may be.
+  for (const dok of res.filer)
+    for (const f of leggPåEgneMerkinger(perDokument.get(dok.id) ?? [], egne, dok.text, dok.id, 'liste', valg.prosjektkilde)) alle.push(f);
   delsteg('egne merkinger');
   alle = fjernLesningsdubletter(alle, res.filer);
   delsteg('lesningsdubletter');

@@ -605,8 +605,9 @@ function iEttStykke(
       const før = steder.length;
       søk(foldet, ocrForm(e.text));
       if (erStor(e.text.trim()[0])) {
-        const beholdes = steder.slice(før).filter(([a]) => erStor(tekst[a]));
-        steder.splice(før, steder.length - før, ...beholdes);
+        let n = før;
+        for (let i = før; i < steder.length; i++) if (erStor(tekst[steder[i][0]])) steder[n++] = steder[i];
+        steder.length = n;
       }
     }
     if ((e.type === 'fnr' || e.type === 'dnr' || e.type === 'kontonr') && /^\d{11}$/u.test(nål)) {

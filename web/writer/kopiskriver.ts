@@ -575,7 +575,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
       }
       const rader: Kodelisterad[] = [];
       // Each label in the finished text, with the spelling it stands for, gets its full code.
-      if (kodeform === 'kort' && resolver && !json) rader.push(...kortRader(t));
+      if (kodeform === 'kort' && resolver && !json) for (const r of kortRader(t)) rader.push(r);
       return { tekst: t, rader };
     };
     const yamlnotat: string[] = [];

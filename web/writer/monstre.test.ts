@@ -2,7 +2,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import type { Tokenkart } from '../detect/tokens';
 import {
-  byttMedMønstre, foreldermappe, hjemmeStier, holdtTilbakeNavn, kildelinje, lagMønstre, medBeholdt, rensFilnavn, rensNavn, rensSti, type Mønsterfunn,
+  byttMedMønstre, foreldermappe, hjemmeStier, holdtTilbakeNavn, kildelinje, lagMønstre, medBeholdt, ordstarter, rensFilnavn, rensNavn, rensSti,
+  type Mønsterfunn,
 } from './monstre';
 
 const f = (type: string, text: string, entityKey: string, ekstra: Partial<Mønsterfunn> = {}): Mønsterfunn => ({ type, text, entityKey, ...ekstra });
@@ -154,4 +155,23 @@ test('patterns are tried by the word starts the text holds: names that begin ali
     ['Karianne', 'Karianne'],
   ];
   for (const [inn, ut] of tilfeller) assert.equal(byttMedMønstre(inn, l), ut, inn);
+});
+
+test('ordstartene leses tegn for tegn som mønsteret ville funnet dem: ord, tall, par utenfor BMP, løse halvdeler', () => {
+  // What the word starts stand for: every prefix of the first six letters and digits after no letter or digit.
+  const fasit = (t: string): Set<string> => {
+    const ut = new Set<string>();
+    for (const m of t.matchAll(/(?<![\p{L}\p{N}])[\p{L}\p{N}]{1,6}/gu)) for (let i = 1; i <= m[0].length; i++) ut.add(m[0].slice(0, i));
+    return ut;
+  };
+  let frø = 7;
+  const neste = (n: number): number => (frø = (frø * 1103515245 + 12345) >>> 0) % n;
+  const biter = ['kari', 'nordmann', 'ø', 'åse', '12', '150385', ' ', '.', '-', '\n', '𝐀', '𝐀b', '\ud835', '\udc00', 'e\u0301', '²', 'ا', 'Ω'];
+  for (let runde = 0; runde < 300; runde++) {
+    let t = '';
+    for (let i = neste(40); i > 0; i--) t += biter[neste(biter.length)];
+    assert.deepEqual([...ordstarter(t)].sort(), [...fasit(t)].sort(), JSON.stringify(t));
+  }
+  // A run seen again is taken from the first sighting; one as long but different is its own.
+  assert.deepEqual([...ordstarter('abcdefgh abcdefxy abcdeg')].sort(), [...fasit('abcdefgh abcdefxy abcdeg')].sort());
 });

@@ -5,7 +5,7 @@
 import { kategoritabell } from '../detect';
 import { erOrdform, kanVæreFornavn } from '../detect';
 import { iAdresseKontekst, lagNavnekontekst, type Navnekontekst } from '../detect';
-import { normaliserMedPosisjoner, normalform } from '../detect';
+import { normaliserMedPosisjoner, normalform, raskt } from '../detect';
 import type { Tokenkart } from '../detect';
 import { finnSkrivemåter } from './erstatningsliste';
 import { erTvetydigForkortelse, msFørNavn } from '../detect';
@@ -144,25 +144,87 @@ function mønsterindeks(mønstre: Mønsterliste): Mønsterindeks {
 
 const ORDNØKKEL = 6;
 
+// Whether a code point is a letter or a digit, kept per UTF-16 unit once asked (0: not yet).
+const ORDTEGN = /[\p{L}\p{N}]/u;
+const ordtegnkjent = new Uint8Array(0x10000);
+function erOrdtegn(kp: number): boolean {
+  if (kp > 0xffff) return ORDTEGN.test(String.fromCodePoint(kp));
+  let v = ordtegnkjent[kp];
+  if (v === 0) ordtegnkjent[kp] = v = ORDTEGN.test(String.fromCharCode(kp)) ? 1 : 2;
+  return v === 1;
+}
+
+/**
+ * Every prefix of the first six letters and digits of each word of the text (a run no letter or
+ * digit stands before). Read code point by code point, and each distinct run taken out once: a
+ * pattern over a long text made a match and six strings a word, which the web view's engine
+ * ran in its interpreter and left for its collector by the hundred megabytes.
+ */
+export function ordstarter(flat: string): Set<string> {
+  const løp = new Set<string>();
+  const sett = new Map<number, string>();
+  const n = flat.length;
+  let iOrd = false;
+  for (let i = 0; i < n; ) {
+    const kp = flat.codePointAt(i)!;
+    const bredde = kp > 0xffff ? 2 : 1;
+    if (!erOrdtegn(kp)) {
+      iOrd = false;
+      i += bredde;
+      continue;
+    }
+    if (iOrd) {
+      i += bredde;
+      continue;
+    }
+    let j = i + bredde;
+    let h = Math.imul(kp, 0x9e3779b1);
+    for (let antall = 1; antall < ORDNØKKEL && j < n; antall++) {
+      const k = flat.codePointAt(j)!;
+      if (!erOrdtegn(k)) break;
+      h = Math.imul(h ^ k, 0x01000193);
+      j += k > 0xffff ? 2 : 1;
+    }
+    const kjent = sett.get(h);
+    if (kjent === undefined || kjent.length !== j - i || !flat.startsWith(kjent, i)) {
+      const ord = flat.slice(i, j);
+      løp.add(ord);
+      if (kjent === undefined) sett.set(h, ord);
+    }
+    iOrd = true;
+    i = j;
+  }
+  const ut = new Set<string>();
+  for (const ord of løp) for (let i = 1; i <= ord.length; i++) ut.add(ord.slice(0, i));
+  return ut;
+}
+
 /** Which patterns can match at all, in the list's order: digit runs and word starts of the text, looked up once. */
 function kandidater(flat: string, mønstre: Mønsterliste): Mønster[] {
   const ix = mønsterindeks(mønstre);
-  const løp = flat.match(/\d+/gu) ?? [];
+  const løp = new Set(flat.match(/\d+/gu) ?? []);
   const valgt: number[] = [...ix.alltid];
   const ta = (l: number[] | undefined): void => {
     if (l) for (const i of l) valgt.push(i);
   };
-  for (const t of new Set(løp)) ta(ix.tall.get(t));
-  const ordstart = new Set<string>();
-  for (const m of flat.matchAll(/(?<![\p{L}\p{N}])[\p{L}\p{N}]{1,6}/gu)) {
-    for (let i = 1; i <= m[0].length; i++) ordstart.add(m[0].slice(0, i));
-  }
-  for (const o of ordstart) ta(ix.ord.get(o));
+  for (const t of løp) ta(ix.tall.get(t));
+  if (ix.ord.size) for (const o of ordstarter(flat)) ta(ix.ord.get(o));
   const biter = new Set<string>();
   for (const l of løp) for (const n of ix.lengder) for (let i = 0; i + n <= l.length; i++) biter.add(l.slice(i, i + n));
   for (const b of biter) ta(ix.biter.get(b));
   valgt.sort((x, y) => x - y);
   return valgt.map((i) => mønstre[i]);
+}
+
+// A value's pattern in the form led by a consumed character instead of a look-behind, made the
+// first time a text can match it: the web view's engine runs a look-behind in its interpreter,
+// some 190 ms over ten million characters against 4, and a long text asks a pattern for each
+// of its values. Both forms find the same matches.
+const raske = new WeakMap<RegExp, RegExp>();
+function rasktFor(re: RegExp): RegExp {
+  let r = raske.get(re);
+  if (r === undefined) raske.set(re, (r = raskt(re)));
+  return r;
 }
 
 function typeVakt(f: Mønsterfunn): Vakt | undefined {
@@ -274,7 +336,7 @@ export function byttMedMønstre(tekst: string, mønstre: Mønsterliste, filnavnm
   const bruktK = new Uint8Array(tekst.length);
   const bytter: Array<{ start: number; end: number; token: string }> = [];
   for (const [re, token, vakt] of kandidater(norm.flat, mønstre)) {
-    for (const m of norm.flat.matchAll(re)) {
+    for (const m of norm.flat.matchAll(rasktFor(re))) {
       if (!m[0].length) continue;
       const ns = m.index;
       const ne = ns + m[0].length;

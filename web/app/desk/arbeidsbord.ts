@@ -1223,10 +1223,10 @@ export class Arbeidsbord {
     const ut: Funn[] = [];
     for (const fil of this.filer) {
       const her = utenListe.filter((f) => f.fileId === fil.id);
-      ut.push(...(leggPåEgneMerkinger(her, this.egneListe, fil.text, fil.id, 'liste', this.o.kilde)));
+      for (const f of leggPåEgneMerkinger(her, this.egneListe, fil.text, fil.id, 'liste', this.o.kilde)) ut.push(f);
     }
     const lest = new Set(this.filer.map((f) => f.id));
-    ut.push(...utenListe.filter((f) => !lest.has(f.fileId)));
+    for (const f of utenListe) if (!lest.has(f.fileId)) ut.push(f);
     return ut;
   }
 
