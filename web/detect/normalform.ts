@@ -643,6 +643,8 @@ interface Skriveplass {
   kartSlutt: Int32Array;
 }
 
+const UTEN_KART = new Int32Array(0);
+
 /** A growing text of UTF-16 units with the source range of each unit. */
 class Normalskriver {
   enheter: Uint16Array;
@@ -650,31 +652,41 @@ class Normalskriver {
   kartSlutt: Int32Array;
   lengde = 0;
   private readonly kort: boolean;
-  /** With `lånt` (null: none yet) the lists are never the short texts' shared buffers. */
-  constructor(plass: number, lånt?: Skriveplass | null) {
+  /**
+   * With `lånt` (null: none yet) the lists are never the short texts' shared buffers. Without
+   * `medKart` only the text is written, and `avslutt` may not be asked.
+   */
+  constructor(
+    plass: number,
+    lånt?: Skriveplass | null,
+    private readonly medKart = true,
+  ) {
     this.kort = plass < KORT && lånt === undefined;
     const egne = lånt && lånt.enheter.length >= plass ? lånt : undefined;
     this.enheter = this.kort ? kladd.enheter : egne?.enheter ?? new Uint16Array(plass);
-    this.kart = this.kort ? kladd.kart : egne?.kart ?? new Int32Array(plass);
-    this.kartSlutt = this.kort ? kladd.kartSlutt : egne?.kartSlutt ?? new Int32Array(plass);
+    this.kart = !medKart ? UTEN_KART : this.kort ? kladd.kart : egne?.kart ?? new Int32Array(plass);
+    this.kartSlutt = !medKart ? UTEN_KART : this.kort ? kladd.kartSlutt : egne?.kartSlutt ?? new Int32Array(plass);
   }
   private vokse(): void {
     const plass = Math.ceil(this.enheter.length * 1.5) + 16;
     const e = new Uint16Array(plass);
     e.set(this.enheter);
+    this.enheter = e;
+    if (!this.medKart) return;
     const k = new Int32Array(plass);
     k.set(this.kart);
     const ks = new Int32Array(plass);
     ks.set(this.kartSlutt);
-    this.enheter = e;
     this.kart = k;
     this.kartSlutt = ks;
   }
   skriv(enhet: number, pos: number, slutt: number): void {
     if (this.lengde >= this.enheter.length - 1) this.vokse();
     this.enheter[this.lengde] = enhet;
-    this.kart[this.lengde] = pos;
-    this.kartSlutt[this.lengde] = slutt;
+    if (this.medKart) {
+      this.kart[this.lengde] = pos;
+      this.kartSlutt[this.lengde] = slutt;
+    }
     this.lengde++;
   }
   /** The text and its maps, each map one entry longer than the text (its end). */
@@ -704,6 +716,16 @@ function tekstAvEnheter(enheter: Uint16Array, n: number): string {
   return deler.join('');
 }
 
+/**
+ * The normal form of a text without its maps (`normaliserMedPosisjoner(tekst, tett).flat`):
+ * for a long text searched before it is known that anything in it matches, where the maps
+ * would cost eight bytes a character for nothing.
+ */
+export function normalTekst(tekst: string, tett = false): string {
+  const kjent = sisteNormaliserte.find((s) => s.tett === tett && s.tekst === tekst);
+  return kjent ? kjent.svar.flat : normalskriv(tekst, tett, undefined, false).tekst();
+}
+
 function normaliser(tekst: string, tett: boolean): Normalisert {
   return normalskriv(tekst, tett).avslutt(tekst.length);
 }
@@ -727,9 +749,9 @@ export function normaliserIVindu(tekst: string, tett: boolean, plass: 0 | 1): No
   return { flat: tekstAvEnheter(ut.enheter, n), kart: ut.kart.subarray(0, n + 1), kartSlutt: ut.kartSlutt.subarray(0, n + 1) };
 }
 
-function normalskriv(tekst: string, tett: boolean, lånt?: Skriveplass | null): Normalskriver {
+function normalskriv(tekst: string, tett: boolean, lånt?: Skriveplass | null, medKart = true): Normalskriver {
   const { kp, pos, slutt, antall } = enhetsrekke(tekst);
-  const ut = new Normalskriver(antall + 16, lånt);
+  const ut = new Normalskriver(antall + 16, lånt, medKart);
   // The last UTF-16 unit written, or -1 before the first.
   let sist = -1;
   const skriv = (s: string, i: number): void => {

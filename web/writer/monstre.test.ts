@@ -43,6 +43,10 @@ test('replacement in running text', () => {
   for (const [inn, ut] of tilfeller) assert.equal(byttMedMønstre(inn, mønstre), ut, inn);
   const uendret = 'ingenting her';
   assert.equal(byttMedMønstre(uendret, mønstre), uendret);
+  // A long text is first searched without its maps: the same replacements, far into it too.
+  const fyll = 'Møtet i rådet tok opp saken om skolen. '.repeat(2000);
+  for (const [inn, ut] of tilfeller) assert.equal(byttMedMønstre(fyll + inn, mønstre), fyll + ut, inn);
+  assert.equal(byttMedMønstre(fyll + uendret, mønstre), fyll + uendret);
 });
 
 test('a five-digit number found without a label gives no pattern', () => {

@@ -5,7 +5,7 @@
 import { kategoritabell } from '../detect';
 import { erOrdform, kanVæreFornavn } from '../detect';
 import { iAdresseKontekst, lagNavnekontekst, type Navnekontekst } from '../detect';
-import { normaliserMedPosisjoner, normalform, raskt } from '../detect';
+import { normaliserMedPosisjoner, normalform, normalTekst, raskt } from '../detect';
 import type { Tokenkart } from '../detect';
 import { finnSkrivemåter } from './erstatningsliste';
 import { erTvetydigForkortelse, msFørNavn } from '../detect';
@@ -325,10 +325,26 @@ export function medBeholdt(mønstre: Mønsterliste, beholdt: readonly string[]):
 }
 
 const OVER_BLANK_LINJE = /\n[ \t\r\u00a0]*\n/;
+const LANG_TEKST = 1 << 16;
+
+/** Whether a pattern matches anywhere in a text; the pattern is left as it was found. */
+function harTreff(tekst: string, re: RegExp): boolean {
+  const før = re.lastIndex;
+  re.lastIndex = 0;
+  const ja = re.test(tekst);
+  re.lastIndex = før;
+  return ja;
+}
 
 /** The text with every pattern's occurrences replaced; the same text when nothing matched. */
 export function byttMedMønstre(tekst: string, mønstre: Mønsterliste, filnavnmodus = false, g = filnavnmodus): string {
   if (!tekst || mønstre.length === 0) return tekst;
+  // A long text's maps cost eight bytes a character: they are made only when a pattern matches
+  // its normal form at all, which in a copy already cleaned is seldom.
+  if (tekst.length >= LANG_TEKST) {
+    const flat = normalTekst(tekst);
+    if (!kandidater(flat, mønstre).some(([re]) => harTreff(flat, rasktFor(re)))) return tekst;
+  }
   const norm = normaliserMedPosisjoner(tekst);
   const beskyttet = [...tekst.matchAll(PROTEKSJON)].map((m) => [m.index, m.index + m[0].length] as const);
   const beholdt = mønstre.beholdt?.length ? finnSkrivemåter(tekst, mønstre.beholdt) : [];
