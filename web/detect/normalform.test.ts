@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import {
   dekodEnheter, dekodEscape, dekodEscapes, dekodetAdresse, enheterEtter, enheterFør, finnAlle, normalform,
   normalformCacheStørrelse, NORMALFORM_CACHE_GRENSE, normaliserIVindu, normaliserMedPosisjoner, ocrFolding, ocrForm,
-  tekstFør, erMaskinlest, personnøkkel,
+  tekstFør, erMaskinlest, normalTekst, personnøkkel,
 } from './normalform';
 import { normaliserGammel } from './testnormalform';
 
@@ -168,4 +168,20 @@ test('long texts one after another, and windows in lent places, keep the forms o
     lik(løs, t, false, `vindu ${i} løs`);
     lik(tett, t, true, `vindu ${i} tett`);
   }
+});
+
+test('the normal form written without maps is the text of the one written with them, long or short', () => {
+  const biter = ['Kari Nordmann ', 'fnr. 150385 23462 ', 'Ærlig talt, Øystein! ', '𝐀b ', 'R&amp;D ', 'e\u0301 ', '12 34 56 ', '\u00ad', 'ﬁn ', '\n\n'];
+  let frø = 5;
+  const neste = (n: number): number => (frø = (frø * 1103515245 + 12345) >>> 0) % n;
+  const lag = (n: number, utenEscapes: boolean): string => {
+    let t = '';
+    while (t.length < n) {
+      const b = biter[neste(biter.length)];
+      if (!utenEscapes || !/[&\u00ad\u0301ﬁ]/u.test(b)) t += b;
+    }
+    return t;
+  };
+  for (const t of [lag(300, false), lag(70_000, true), lag(70_000, false)])
+    for (const tett of [false, true]) assert.equal(normalTekst(t, tett), normaliserMedPosisjoner(t, tett).flat, `${t.length} ${tett}`);
 });

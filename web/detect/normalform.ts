@@ -409,6 +409,40 @@ function enhetsrekke(tekst: string): Enhetsrekke {
   return rekke;
 }
 
+/** The code points of a text with nothing to decode, and each one's source range when asked; their number. */
+function lesKodepunkter(tekst: string, kp: Int32Array, pos: Int32Array | null, slutt: Int32Array | null): number {
+  let n = 0;
+  for (let i = 0; i < tekst.length; ) {
+    let k = tekst.charCodeAt(i);
+    let l = 1;
+    if (k >= 0xd800 && k <= 0xdbff && i + 1 < tekst.length) {
+      const lav = tekst.charCodeAt(i + 1);
+      if (lav >= 0xdc00 && lav <= 0xdfff) {
+        k = (k - 0xd800) * 0x400 + (lav - 0xdc00) + 0x10000;
+        l = 2;
+      }
+    }
+    kp[n] = k;
+    if (pos !== null && slutt !== null) {
+      pos[n] = i;
+      slutt[n] = i + l;
+    }
+    n++;
+    i += l;
+  }
+  return n;
+}
+
+/**
+ * The units of a text written without maps: a long text with nothing to decode needs its code
+ * points only, a third of its units' lists (the source ranges are never read).
+ */
+function enheterUtenKart(tekst: string): Enhetsrekke {
+  if (tekst.length < KORT || sisteRekke?.tekst === tekst || !(erRenTekst(tekst) || !HAR_MER.test(tekst))) return enhetsrekke(tekst);
+  const kp = new Int32Array(tekst.length);
+  return { kp, pos: kp, slutt: kp, antall: lesKodepunkter(tekst, kp, null, null) };
+}
+
 /** The units of a text; those of a long text without escapes go into `plass`'s lists when given. */
 function enhetsrekkeAv(tekst: string, plass?: Enhetsrekke): Enhetsrekke {
   if (erRenTekst(tekst) || !HAR_MER.test(tekst)) {
@@ -417,24 +451,7 @@ function enhetsrekkeAv(tekst: string, plass?: Enhetsrekke): Enhetsrekke {
     const kp = kort ? kladd.kp : plass?.kp ?? new Int32Array(tekst.length);
     const pos = kort ? kladd.pos : plass?.pos ?? new Int32Array(tekst.length);
     const slutt = kort ? kladd.slutt : plass?.slutt ?? new Int32Array(tekst.length);
-    let n = 0;
-    for (let i = 0; i < tekst.length; ) {
-      let k = tekst.charCodeAt(i);
-      let l = 1;
-      if (k >= 0xd800 && k <= 0xdbff && i + 1 < tekst.length) {
-        const lav = tekst.charCodeAt(i + 1);
-        if (lav >= 0xdc00 && lav <= 0xdfff) {
-          k = (k - 0xd800) * 0x400 + (lav - 0xdc00) + 0x10000;
-          l = 2;
-        }
-      }
-      kp[n] = k;
-      pos[n] = i;
-      slutt[n] = i + l;
-      n++;
-      i += l;
-    }
-    return { kp, pos, slutt, antall: n };
+    return { kp, pos, slutt, antall: lesKodepunkter(tekst, kp, pos, slutt) };
   }
   if (tekst.length >= 4096) return dekodRekke(tekst);
   // A short text is decoded with the unit records, which cost less than fresh lists here.
@@ -750,7 +767,7 @@ export function normaliserIVindu(tekst: string, tett: boolean, plass: 0 | 1): No
 }
 
 function normalskriv(tekst: string, tett: boolean, lånt?: Skriveplass | null, medKart = true): Normalskriver {
-  const { kp, pos, slutt, antall } = enhetsrekke(tekst);
+  const { kp, pos, slutt, antall } = medKart ? enhetsrekke(tekst) : enheterUtenKart(tekst);
   const ut = new Normalskriver(antall + 16, lånt, medKart);
   // The last UTF-16 unit written, or -1 before the first.
   let sist = -1;
