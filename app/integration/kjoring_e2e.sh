@@ -776,7 +776,7 @@ case "$tilfelle" in
     # A sub-folder nested deeper than a path may be long: it cannot be listed, not even by root.
     ( cd Vanskelig && for _ in $(seq 1 24); do d=$(printf 'd%.0s' $(seq 1 200)); mkdir "$d" && cd "$d" || exit 1; done )
     # A text file too large to clean in minutes, made here.
-    yes 'Møtereferat uten personopplysninger, linje for linje.' | head -c 40000000 > Vanskelig/stor.txt
+    yes 'Møtereferat uten personopplysninger, linje for linje.' | head -c 70000000 > Vanskelig/stor.txt
     sha256sum Vanskelig/"Kari Nordmann 15058512181.txt" Vanskelig/referat.txt Vanskelig/"Ola Nordmann"/notat.txt > kilder.sha
     start=$(date +%s)
     kjor "$nivra" rens Vanskelig --godta-vilkar --uten-prosjekt --frist 240
@@ -786,7 +786,7 @@ case "$tilfelle" in
       const s = JSON.parse(process.argv[1]);
       const ikke = new Map(s.ikkeLevert.map((e) => [e.kilde, e.grunn]));
       const grunn = (k, m) => { if (!(ikke.get(k) ?? "").includes(m)) throw new Error(k + ": " + JSON.stringify(ikke.get(k))); };
-      grunn("stor.txt", "Filen er for stor til å renses her (39 MB; grensen er 32 MB)");
+      grunn("stor.txt", "Filen er for stor til å renses her (67 MB; grensen er 64 MB)");
       grunn("bl�b�r.txt", "Navnet på filen er ikke gyldig UTF-8");
       const merknader = s.merknader.join("\n");
       for (const m of ["ror.txt (ikke en vanlig fil)", "kan ikke leses: File name too long (os error 36))"])

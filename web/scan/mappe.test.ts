@@ -132,8 +132,8 @@ describe('lesMappe', () => {
       { filLeses: (i) => lest.push(String(i)) },
     );
     assert.deepEqual(lest, ['0'], 'neither is read');
-    assert.equal(res.lesefeil['stor.log'], LESEGRENSETEKST.forStor(300, 32));
-    assert.match(res.lesefeil['stor.log'], /^Filen er for stor til å renses her \(300 MB; grensen er 32 MB\)/u);
+    assert.equal(res.lesefeil['stor.log'], LESEGRENSETEKST.forStor(300, 64));
+    assert.match(res.lesefeil['stor.log'], /^Filen er for stor til å renses her \(300 MB; grensen er 64 MB\)/u);
     assert.equal(res.lesefeil['bl\uFFFD.txt'], LESEGRENSETEKST.ugyldigNavn);
     assert.deepEqual(
       res.rader.map((r) => r.steg),

@@ -37,12 +37,12 @@ export const MAPPETEKST = {
 } as const;
 
 /**
- * The largest file the reader takes on. Text is cleaned at roughly a megabyte a second or
- * less, and every copy of it is held in memory a few times over, so a larger file would run
- * for an hour and swell the page; it is listed with the reason at once instead, and the rest
- * of the folder goes on.
+ * The largest file the reader takes on. A text file of 50 MB is cleaned in about two minutes
+ * with the page at some 1.8 GB, and its copies are held in memory a few times over, so a much
+ * larger file would run for long and swell the page past what a desktop has; it is listed
+ * with the reason at once instead, and the rest of the folder goes on.
  */
-export const STØRSTE_FIL = { tekst: 32 * 1024 * 1024, annet: 128 * 1024 * 1024 } as const;
+export const STØRSTE_FIL = { tekst: 64 * 1024 * 1024, annet: 128 * 1024 * 1024 } as const;
 /** From this size a file is read and detected with no other file under way beside it. */
 const STOR_FIL = 1024 * 1024;
 /** How many of the next files, and how many of their bytes, are asked for ahead of their turn. */
