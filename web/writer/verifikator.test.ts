@@ -4,6 +4,7 @@ import JSZip from 'jszip';
 import { gzipSync } from 'node:zlib';
 import { binærstrenger, erRenKopi, funnoppsummering, kanHaBase64Blokk, kontrollerKopi, kontrolltekst, ocrsvar, type Finner } from './verifikator';
 import type { Bildeanalyse } from '../documents';
+import { tokenMønster } from '../detect';
 
 // A finder for two values, as the writer builds it from the run's replacement list.
 const VERDIER: Array<[string, string]> = [
@@ -298,4 +299,30 @@ test('the strings of binary data are the plain one-character-at-a-time reading, 
     ['noise shifted by a byte', støy.subarray(1, 9999)],
   ];
   for (const [navn, d] of tilfeller) assert.deepEqual(binærstrenger(d), binærstrengerEnkelt(d), navn);
+});
+
+test('a copy is read with its label-only lines blanked and its changed lines flattened, line by line as split would', async () => {
+  // What the two readings are: every line of the copy, as split at "\n".
+  const TOKEN = new RegExp(tokenMønster.source, 'gu');
+  const blanket = (t: string): string =>
+    t.includes('[') ? t.split('\n').map((l) => (l.includes('[') && l.replace(TOKEN, '').trim() === '' && l.trim() !== '' ? '#' : l)).join('\n') : t;
+  const flatet = (t: string): string[] =>
+    t.split('\n').flatMap((l) => {
+      const f = l.replace(/&amp;/gu, '&').replace(/[ \t\u00a0]+/gu, ' ');
+      return f !== l ? [f] : [];
+    });
+  const kopier = [
+    '[Person 1]\nTil [Person 1] i dag.\n[Person 1] [E-post 2]\r\n   \n[x]',
+    'Ingen lapper her.\nTo  mellomrom\tog tab\n\nR&amp;D\u00a0as',
+    '[Person 1]',
+    'a\n[Person 2]\n',
+    'slutt uten linjeskift [Person 1]  og  mer',
+  ];
+  for (const kopi of kopier) {
+    const søkt: string[] = [];
+    await kontrollerKopi(enc(kopi), 'kopi.txt', (t) => (søkt.push(t), []));
+    assert.equal(søkt[0], blanket(kopi), kopi);
+    const f = flatet(blanket(kopi));
+    assert.equal(søkt[1], f.length ? f.join('\n') : undefined, kopi);
+  }
 });

@@ -457,12 +457,36 @@ const TOKEN = new RegExp(tokenMønster.source, 'gu');
  * passes over labels. It is searched as "#", which keeps the lines around it apart, so the
  * long code lists of a copy cost nothing to read back.
  */
+/**
+ * Each line (the text split at "\n") that holds a match of `tegn`, a global pattern that never
+ * matches a line break, once and in order, with where it starts. A long copy's lines are
+ * taken out only where they can matter, not all of them.
+ */
+function* linjerMed(tekst: string, tegn: RegExp): Generator<readonly [linje: string, start: number]> {
+  const re = new RegExp(tegn.source, tegn.flags);
+  for (let m = re.exec(tekst); m !== null; m = re.exec(tekst)) {
+    const start = tekst.lastIndexOf('\n', m.index) + 1;
+    const slutt = tekst.indexOf('\n', m.index);
+    const end = slutt < 0 ? tekst.length : slutt;
+    yield [tekst.slice(start, end), start];
+    if (slutt < 0) break;
+    re.lastIndex = slutt + 1;
+  }
+}
+
+const HAKE = /\[/g;
+const FLATES = /[&\t\u00a0]| {2}/gu;
+
 function utenTokenlinjer(tekst: string): string {
   if (!tekst.includes('[')) return tekst;
-  return tekst
-    .split('\n')
-    .map((l) => (l.includes('[') && l.replace(TOKEN, '').trim() === '' && l.trim() !== '' ? '#' : l))
-    .join('\n');
+  let ut = '';
+  let pos = 0;
+  for (const [l, start] of linjerMed(tekst, HAKE)) {
+    if (l.replace(TOKEN, '').trim() !== '' || l.trim() === '') continue;
+    ut += tekst.slice(pos, start) + '#';
+    pos = start + l.length;
+  }
+  return pos === 0 ? tekst : ut + tekst.slice(pos);
 }
 
 /** One read-back of one copy; discarded with its counters after the call. */
@@ -741,12 +765,11 @@ class Kontrollør {
       this.søk(lest, sted, { linjekant: true });
       // Only the lines that flattening changes can show a value the main reading did not:
       // lines with an entity, a tab, a no-break space or two blanks in a row.
+      // A line with none of them reads the same flattened.
       const endret: string[] = [];
-      if (/[&\t\u00a0]| {2}/u.test(lest)) {
-        for (const l of lest.split('\n')) {
-          const f = dekodEntiteter(l).replace(/[ \t\u00a0]+/gu, ' ');
-          if (f !== l) endret.push(f);
-        }
+      for (const [l] of linjerMed(lest, FLATES)) {
+        const f = dekodEntiteter(l).replace(/[ \t\u00a0]+/gu, ' ');
+        if (f !== l) endret.push(f);
       }
       if (endret.length) this.søk(endret.join('\n'), `${sted} (sammenhengende)`);
     }
