@@ -182,6 +182,10 @@ test('the normal form written without maps is the text of the one written with t
     }
     return t;
   };
-  for (const t of [lag(300, false), lag(70_000, true), lag(70_000, false)])
+  // Over two million characters the text is written a piece at a time, cut between two letters
+  // a–z; where no such cut is near, the rest is written whole.
+  const lang = lag(2_200_000, true);
+  const utenSnitt = lag(1_040_000, true) + '12 34 5 '.repeat(25_000) + lag(1_100_000, true);
+  for (const t of [lag(300, false), lag(70_000, true), lag(70_000, false), lang, utenSnitt])
     for (const tett of [false, true]) assert.equal(normalTekst(t, tett), normaliserMedPosisjoner(t, tett).flat, `${t.length} ${tett}`);
 });

@@ -437,9 +437,9 @@ function lesKodepunkter(tekst: string, kp: Int32Array, pos: Int32Array | null, s
  * The units of a text written without maps: a long text with nothing to decode needs its code
  * points only, a third of its units' lists (the source ranges are never read).
  */
-function enheterUtenKart(tekst: string): Enhetsrekke {
+function enheterUtenKart(tekst: string, plass?: Int32Array): Enhetsrekke {
   if (tekst.length < KORT || sisteRekke?.tekst === tekst || !(erRenTekst(tekst) || !HAR_MER.test(tekst))) return enhetsrekke(tekst);
-  const kp = new Int32Array(tekst.length);
+  const kp = plass && plass.length >= tekst.length ? plass : new Int32Array(tekst.length);
   return { kp, pos: kp, slutt: kp, antall: lesKodepunkter(tekst, kp, null, null) };
 }
 
@@ -740,7 +740,33 @@ function tekstAvEnheter(enheter: Uint16Array, n: number): string {
  */
 export function normalTekst(tekst: string, tett = false): string {
   const kjent = sisteNormaliserte.find((s) => s.tett === tett && s.tekst === tekst);
-  return kjent ? kjent.svar.flat : normalskriv(tekst, tett, undefined, false).tekst();
+  if (kjent) return kjent.svar.flat;
+  if (tekst.length < 2 * TEKSTBIT || !(erRenTekst(tekst) || !HAR_MER.test(tekst))) return normalskriv(tekst, tett, undefined, false).tekst();
+  // A long text with nothing to decode is written a piece at a time into the same two lists,
+  // each piece cut between two letters a–z. No rule of the normal form looks past a letter
+  // (the blank and digit rules look at the units on either side of a blank, a separator or
+  // a run of them), so the pieces' forms joined are the whole text's form.
+  const kp = new Int32Array(TEKSTBIT + BITSLINGRING);
+  const plass: Skriveplass = { enheter: new Uint16Array(2 * (TEKSTBIT + BITSLINGRING)), kart: UTEN_KART, kartSlutt: UTEN_KART };
+  const deler: string[] = [];
+  for (let a = 0; a < tekst.length; ) {
+    const b = bitslutt(tekst, a + TEKSTBIT);
+    deler.push(normalskriv(tekst.slice(a, b), tett, plass, false, kp).tekst());
+    a = b;
+  }
+  return deler.join('');
+}
+
+const TEKSTBIT = 1 << 20;
+const BITSLINGRING = 1 << 16;
+const erAz = (k: number): boolean => k >= 0x61 && k <= 0x7a;
+
+/** Where a piece from about `fra` ends: between two letters a–z, else at the text's end. */
+function bitslutt(tekst: string, fra: number): number {
+  if (fra >= tekst.length) return tekst.length;
+  const grense = Math.min(tekst.length, fra + BITSLINGRING);
+  for (let p = Math.max(1, fra); p < grense; p++) if (erAz(tekst.charCodeAt(p)) && erAz(tekst.charCodeAt(p - 1))) return p;
+  return tekst.length;
 }
 
 function normaliser(tekst: string, tett: boolean): Normalisert {
@@ -766,8 +792,8 @@ export function normaliserIVindu(tekst: string, tett: boolean, plass: 0 | 1): No
   return { flat: tekstAvEnheter(ut.enheter, n), kart: ut.kart.subarray(0, n + 1), kartSlutt: ut.kartSlutt.subarray(0, n + 1) };
 }
 
-function normalskriv(tekst: string, tett: boolean, lånt?: Skriveplass | null, medKart = true): Normalskriver {
-  const { kp, pos, slutt, antall } = medKart ? enhetsrekke(tekst) : enheterUtenKart(tekst);
+function normalskriv(tekst: string, tett: boolean, lånt?: Skriveplass | null, medKart = true, kpPlass?: Int32Array): Normalskriver {
+  const { kp, pos, slutt, antall } = medKart ? enhetsrekke(tekst) : enheterUtenKart(tekst, kpPlass);
   const ut = new Normalskriver(antall + 16, lånt, medKart);
   // The last UTF-16 unit written, or -1 before the first.
   let sist = -1;
