@@ -7,7 +7,7 @@ import { erEtternavn, erFornavn, erOrdform, erVanligEllerSted, erVanligFornavnOr
 import { ordliste2048 } from '../detect';
 import { finnForekomster } from './forekomster';
 import { csvKolonne, finnSkrivemåter } from './tekststeder';
-import { normalform } from '../detect';
+import { normalform, raskt } from '../detect';
 import { normalFnr } from '../detect';
 import { etternavnFamilier } from '../detect';
 
@@ -178,6 +178,18 @@ function husket<T>(test: (t: string) => T): (t: string) => T {
 }
 
 /** Builds the run's list from all its findings; longest texts first. */
+// A capitalised word of six letters or more. In the fast form: the web view's engine runs a
+// look-behind in its interpreter, and this one is asked of every document of a run.
+const STORT_ORD = raskt(/(?<![\p{L}\p{N}])\p{Lu}\p{Ll}{5,}(?![\p{L}\p{N}])/gu);
+
+/** Whether a text holds at least `n` words (runs of letters and digits), counted only that far. */
+function minstOrd(tekst: string, n: number): boolean {
+  const ord = /[\p{L}\p{N}]+/gu;
+  let antall = 0;
+  while (antall < n && ord.exec(tekst) !== null) antall++;
+  return antall >= n;
+}
+
 export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: readonly Listedokument[], stidommer?: Stidommer): Erstatningsliste {
   const godtatt = funn.filter((f) => f.accepted);
   const hel = (f: Listefunn): string => f.helhet ?? f.text;
@@ -349,13 +361,13 @@ export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: rea
   }
 
   // Near misses: a typo of a long owned name part in some document is the same person.
-  if (dokumenter && eier.size <= 5000) {
-    const deler = [...eier.keys()].filter((d) => d.length >= 7);
+  const langeDeler = dokumenter && eier.size <= 5000 ? [...eier.keys()].filter((d) => d.length >= 7) : [];
+  if (dokumenter && langeDeler.length) {
     const ord = new Set<string>();
-    for (const d of dokumenter) for (const m of d.text.matchAll(/(?<![\p{L}\p{N}])\p{Lu}\p{Ll}{5,}(?![\p{L}\p{N}])/gu)) ord.add(m[0]);
+    for (const d of dokumenter) for (const m of d.text.matchAll(STORT_ORD)) ord.add(m[0]);
     for (const o of ord) {
       if (eier.has(o) || erKjentNavn(o) || erVanligEllerSted(o) || ORDLISTE.has(lower(o))) continue;
-      const del = deler.find((d) => d[0] === o[0] && o !== d + 's' && ettFeilsteg(d, o));
+      const del = langeDeler.find((d) => d[0] === o[0] && o !== d + 's' && ettFeilsteg(d, o));
       if (del) legg(o, eier.get(del)!, 'person', { stor: true });
     }
   }
@@ -408,7 +420,7 @@ export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: rea
     const stinavn = funn.filter((f) => f.accepted && f.type === 'person' && f.fileId === STIDOKUMENT).map((f) => lower(f.text));
     for (const d of dokumenter) {
       if (d.id === STIDOKUMENT || medPerson.has(d.id)) continue;
-      if ((d.text.match(/[\p{L}\p{N}]+/gu)?.length ?? 0) < 40 || PRONOMEN_OG_ROLLER.test(d.text)) continue;
+      if (!minstOrd(d.text, 40) || PRONOMEN_OG_ROLLER.test(d.text)) continue;
       const sti = lower(d.relative ?? d.name ?? d.id);
       if (stinavn.some((n) => n && sti.includes(n))) continue;
       generelle.add(d.id);
