@@ -226,8 +226,37 @@ export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: rea
     godtatt.filter((f) => f.type === 'person').map((f) => ({ type: f.type, text: f.text, entityKey: f.entityKey, accepted: true, helhet: f.helhet, start: f.start ?? 0, end: f.end ?? f.text.length })),
   );
 
+  // What a person finding's text adds, asked once a text: the owners and families are known by now.
+  const fornavnsnøkler = husket((t: string): string[] =>
+    t
+      .split(/[\s-]+/u)
+      .filter((o) => o && kanVæreFornavn(o.trim()))
+      .map((o) => lower(o.trim())),
+  );
+  const fornavnsnøkkel = husket((t: string): string | null => (t && kanVæreFornavn(t.trim()) ? lower(t.trim()) : null));
+  type Ledd = [tekst: string, nøkkel: string, flagg: { stor: boolean; reserve: string | undefined }];
+  const navneledd = husket((t: string): { deler: Ledd[]; ini: string | undefined; utenAksent: Ledd[] } => {
+    const ord = t.trim().split(/\s+/u);
+    const deler: Ledd[] = [];
+    const utenAksent: Ledd[] = [];
+    for (const d of navnedelerAv(t)) {
+      if (!eier.has(d)) continue;
+      const ownerKey = eier.get(d)!;
+      const fam = familier.get(lower(d));
+      // A part that is also a word of the lexicon ("Ring", "Berg") stands for the person only
+      // where it is capitalised: "ring meg" and "berg" keep their meaning.
+      const storDel =
+        d.length <= 3 || erKortVanligOrd(d) || erOrdform(d) || (ord.length >= 3 && ord[0] === d && d.length < 7 && erVanligOrd(d));
+      deler.push([d, fam ?? ownerKey, { stor: storDel, reserve: fam ? ownerKey : undefined }]);
+      const a = utenAksenter(d);
+      if (a !== d) utenAksent.push([a, fam ?? ownerKey, { stor: true, reserve: fam ? ownerKey : undefined }]);
+    }
+    return { deler, ini: initialer(t), utenAksent };
+  });
+
   const liste: Erstatning[] = [];
-  const finn = new Map<string, Erstatning>();
+  // Entries by key, then by text: a long text's findings repeat their values by the thousand.
+  const finn = new Map<string, Map<string, Erstatning>>();
   const legg = (
     text: string,
     entityKey: string,
@@ -235,8 +264,9 @@ export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: rea
     flagg: { alene?: boolean; medPerson?: boolean; bakMerkelapp?: boolean; iRad?: boolean; stor?: boolean; celle?: unknown; reserve?: string; iCelle?: boolean; storEnHolder?: boolean } = {},
   ): void => {
     if (!text) return;
-    const k = `${entityKey}\u0000${text}`;
-    const e = finn.get(k);
+    let avNøkkel = finn.get(entityKey);
+    if (!avNøkkel) finn.set(entityKey, (avNøkkel = new Map()));
+    const e = avNøkkel.get(text);
     if (!e) {
       const ny: Erstatning = { text, entityKey, type };
       if (flagg.alene) ny.alene = true;
@@ -247,7 +277,7 @@ export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: rea
       if (flagg.reserve) ny.reserve = flagg.reserve;
       if (flagg.iCelle) ny.iCelle = true;
       if (flagg.celle !== undefined) ny.celler = [flagg.celle];
-      finn.set(k, ny);
+      avNøkkel.set(text, ny);
       liste.push(ny);
       return;
     }
@@ -285,11 +315,9 @@ export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: rea
       else if (perDok.get(f.fileId) !== null) perDok.set(f.fileId, (perDok.get(f.fileId) ?? new Set()).add(k));
     }
     if (f.type === 'person') {
-      for (const o of [...helTekst.split(/[\s-]+/u), ...(f.helhet ? [f.text] : [])]) {
-        if (!o || !kanVæreFornavn(o.trim())) continue;
-        const k = lower(o.trim());
-        tvetydigeFiler.set(k, (tvetydigeFiler.get(k) ?? new Set()).add(f.fileId));
-      }
+      for (const k of fornavnsnøkler(helTekst)) tvetydigeFiler.set(k, (tvetydigeFiler.get(k) ?? new Set()).add(f.fileId));
+      const k = f.helhet ? fornavnsnøkkel(f.text) : null;
+      if (k !== null) tvetydigeFiler.set(k, (tvetydigeFiler.get(k) ?? new Set()).add(f.fileId));
     }
     const person = f.type === 'person';
     const kortTvetydig = person && kortFornavnsord(helTekst);
@@ -333,26 +361,10 @@ export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: rea
       if (m && m[1].length >= 6) legg(m[1], f.entityKey, f.type);
     }
     if (person && !ensomtOrd(f)) {
-      const ord = helTekst.trim().split(/\s+/u);
-      const deler = navnedelerAv(helTekst).filter((d) => eier.has(d));
-      for (const d of deler) {
-        const ownerKey = eier.get(d)!;
-        const fam = familier.get(lower(d));
-        // A part that is also a word of the lexicon ("Ring", "Berg") stands for the person only
-        // where it is capitalised: "ring meg" and "berg" keep their meaning.
-        const storDel =
-          d.length <= 3 || erKortVanligOrd(d) || erOrdform(d) || (ord.length >= 3 && ord[0] === d && d.length < 7 && erVanligOrd(d));
-        legg(d, fam ?? ownerKey, 'person', { stor: storDel, reserve: fam ? ownerKey : undefined });
-      }
-      const ini = initialer(helTekst);
+      const { deler, ini, utenAksent } = navneledd(helTekst);
+      for (const [d, nøkkel, flagg] of deler) legg(d, nøkkel, 'person', flagg);
       if (ini) legg(ini, f.entityKey, 'person', { stor: true });
-      for (const d of deler) {
-        const a = utenAksenter(d);
-        if (a === d) continue;
-        const ownerKey = eier.get(d)!;
-        const fam = familier.get(lower(d));
-        legg(a, fam ?? ownerKey, 'person', { stor: true, reserve: fam ? ownerKey : undefined });
-      }
+      for (const [a, nøkkel, flagg] of utenAksent) legg(a, nøkkel, 'person', flagg);
     }
     if (f.type === 'date') {
       const m = DATO_HALE.exec(helTekst.trim());
