@@ -178,7 +178,9 @@ export function byggRegister(
     (f) => f.fileId !== STIFIL && (alltidSkjult.has(f.type) || (!fjernet.has(f.entityKey) && !erAv(f, av))),
   );
   const ikkeGodtatt = new Set(beholdt.filter((f) => !f.accepted).map((f) => f.entityKey));
-  const arbeid: Funn[] = beholdt.map((f) => ({ ...f, accepted: true }));
+  // A finding already accepted is taken as it is: a long text has hundreds of thousands, and a
+  // copy of each only to say what it already says doubled them while the register was built.
+  const arbeid: Funn[] = beholdt.map((f) => (f.accepted === true ? f : { ...f, accepted: true }));
   for (const f of navnevarianter(arbeid, dokumenter)) arbeid.push(f);
 
   // 3. Replacement list and default tokens; keys sharing a token are one entity.
