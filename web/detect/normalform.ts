@@ -409,6 +409,9 @@ function enhetsrekke(tekst: string): Enhetsrekke {
   return rekke;
 }
 
+/** Whether a text has nothing to decode: every character is its own unit. */
+const utenEscapes = (tekst: string): boolean => erRenTekst(tekst) || !HAR_MER.test(tekst);
+
 /** The code points of a text with nothing to decode, and each one's source range when asked; their number. */
 function lesKodepunkter(tekst: string, kp: Int32Array, pos: Int32Array | null, slutt: Int32Array | null): number {
   let n = 0;
@@ -438,14 +441,14 @@ function lesKodepunkter(tekst: string, kp: Int32Array, pos: Int32Array | null, s
  * points only, a third of its units' lists (the source ranges are never read).
  */
 function enheterUtenKart(tekst: string, plass?: Int32Array): Enhetsrekke {
-  if (tekst.length < KORT || sisteRekke?.tekst === tekst || !(erRenTekst(tekst) || !HAR_MER.test(tekst))) return enhetsrekke(tekst);
+  if (tekst.length < KORT || sisteRekke?.tekst === tekst || !utenEscapes(tekst)) return enhetsrekke(tekst);
   const kp = plass && plass.length >= tekst.length ? plass : new Int32Array(tekst.length);
   return { kp, pos: kp, slutt: kp, antall: lesKodepunkter(tekst, kp, null, null) };
 }
 
 /** The units of a text; those of a long text without escapes go into `plass`'s lists when given. */
 function enhetsrekkeAv(tekst: string, plass?: Enhetsrekke): Enhetsrekke {
-  if (erRenTekst(tekst) || !HAR_MER.test(tekst)) {
+  if (utenEscapes(tekst)) {
     // Nothing to decode: every character is its own unit.
     const kort = tekst.length < KORT;
     const kp = kort ? kladd.kp : plass?.kp ?? new Int32Array(tekst.length);
@@ -733,6 +736,10 @@ function tekstAvEnheter(enheter: Uint16Array, n: number): string {
   return deler.join('');
 }
 
+const TEKSTBIT = 1 << 20;
+const BITSLINGRING = 1 << 16;
+const erAz = (k: number): boolean => k >= 0x61 && k <= 0x7a;
+
 /**
  * The normal form of a text without its maps (`normaliserMedPosisjoner(tekst, tett).flat`):
  * for a long text searched before it is known that anything in it matches, where the maps
@@ -741,7 +748,7 @@ function tekstAvEnheter(enheter: Uint16Array, n: number): string {
 export function normalTekst(tekst: string, tett = false): string {
   const kjent = sisteNormaliserte.find((s) => s.tett === tett && s.tekst === tekst);
   if (kjent) return kjent.svar.flat;
-  if (tekst.length < 2 * TEKSTBIT || !(erRenTekst(tekst) || !HAR_MER.test(tekst))) return normalskriv(tekst, tett, undefined, false).tekst();
+  if (tekst.length < 2 * TEKSTBIT || !utenEscapes(tekst)) return normalskriv(tekst, tett, undefined, false).tekst();
   // A long text with nothing to decode is written a piece at a time into the same two lists,
   // each piece cut between two letters a–z. No rule of the normal form looks past a letter
   // (the blank and digit rules look at the units on either side of a blank, a separator or
@@ -756,10 +763,6 @@ export function normalTekst(tekst: string, tett = false): string {
   }
   return deler.join('');
 }
-
-const TEKSTBIT = 1 << 20;
-const BITSLINGRING = 1 << 16;
-const erAz = (k: number): boolean => k >= 0x61 && k <= 0x7a;
 
 /** Where a piece from about `fra` ends: between two letters a–z, else at the text's end. */
 function bitslutt(tekst: string, fra: number): number {

@@ -177,7 +177,6 @@ function husket<T>(test: (t: string) => T): (t: string) => T {
   };
 }
 
-/** Builds the run's list from all its findings; longest texts first. */
 // A capitalised word of six letters or more. In the fast form: the web view's engine runs a
 // look-behind in its interpreter, and this one is asked of every document of a run.
 const STORT_ORD = raskt(/(?<![\p{L}\p{N}])\p{Lu}\p{Ll}{5,}(?![\p{L}\p{N}])/gu);
@@ -190,6 +189,7 @@ function minstOrd(tekst: string, n: number): boolean {
   return antall >= n;
 }
 
+/** Builds the run's list from all its findings; longest texts first. */
 export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: readonly Listedokument[], stidommer?: Stidommer): Erstatningsliste {
   const godtatt = funn.filter((f) => f.accepted);
   const hel = (f: Listefunn): string => f.helhet ?? f.text;
@@ -227,13 +227,13 @@ export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: rea
   );
 
   // What a person finding's text adds, asked once a text: the owners and families are known by now.
+  const fornavnsnøkkel = husket((t: string): string | null => (t && kanVæreFornavn(t.trim()) ? lower(t.trim()) : null));
   const fornavnsnøkler = husket((t: string): string[] =>
     t
       .split(/[\s-]+/u)
-      .filter((o) => o && kanVæreFornavn(o.trim()))
-      .map((o) => lower(o.trim())),
+      .map(fornavnsnøkkel)
+      .filter((k) => k !== null),
   );
-  const fornavnsnøkkel = husket((t: string): string | null => (t && kanVæreFornavn(t.trim()) ? lower(t.trim()) : null));
   type Ledd = [tekst: string, nøkkel: string, flagg: { stor: boolean; reserve: string | undefined }];
   const navneledd = husket((t: string): { deler: Ledd[]; ini: string | undefined; utenAksent: Ledd[] } => {
     const ord = t.trim().split(/\s+/u);
