@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/filer.h"
@@ -52,8 +53,15 @@
 
 namespace nivra::shell {
 
-// What a run tells JavaScriptCore the machine's memory is (see main).
-constexpr const char* JSC_RAM_FOR_KJORING = "1000000000";
+// How a run's JavaScriptCore collects (see main): the machine's memory it is told of, and how
+// far a heap may grow past what survived the last collection, below a quarter of that memory,
+// below a half, and beyond. Each is JavaScriptCore's own option, read from the environment.
+constexpr std::pair<const char*, const char*> JSC_FOR_KJORING[] = {
+    {"JSC_forceRAMSize", "536870912"},
+    {"JSC_smallHeapGrowthFactor", "1.2"},
+    {"JSC_mediumHeapGrowthFactor", "1.1"},
+    {"JSC_largeHeapGrowthFactor", "1.05"},
+};
 
 namespace {
 
@@ -312,10 +320,13 @@ int kjor_program(int argc, char** argv) {
   // its heaps grow to twice what survived the last collection while the heap is below a
   // quarter of the machine's memory, so on a machine of many gigabytes the page's and the
   // detection worker's heaps held as much garbage as live data (a 50 MB text: 2.1-2.3 GB in
-  // the web process). Told the machine has 1 GB, it collects a heap beyond 250 MB at 1.5 times
-  // and beyond 500 MB at 1.24 times its live size: 1.3 GB for the same text, and no slower
-  // (less memory to touch). The web process inherits the setting; one set already is kept.
-  if (skjult) ::setenv("JSC_forceRAMSize", JSC_RAM_FOR_KJORING, 0);
+  // the web process). Told the machine has 512 MB, and to let a heap grow by 20, 10 and 5 per
+  // cent in the three ranges, it collects sooner: a 50 MB text 1.0 GB instead of 1.1-1.3 GB at
+  // 1 GB and its own factors, a folder holding a 10 MB file some 520 MB instead of 630-720,
+  // and no slower (less memory to touch). The web process inherits the settings; one set
+  // already is kept, so a benchmark can measure others.
+  if (skjult)
+    for (const auto& [navn, verdi] : JSC_FOR_KJORING) ::setenv(navn, verdi, 0);
 
   auto kontekst = lag_kontekst();
   if (!kontekst) return 101;

@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  dekodTekstfil, erUtf16, blandetDekoding, kodingsnotat, tekstrader, csvSkilletegn, fraBase64, tilBase64, somLatin1,
+  dekodTekstfil, erUtf16, blandetDekoding, kodingsnotat, tekstrader, csvSkilletegn, fraBase64, tilBase64, somLatin1, somUtf8,
 } from './tekstdekoding';
 
 const utf8 = (s: string) => new TextEncoder().encode(s);
@@ -105,4 +105,24 @@ test('Base64 and Latin-1 over more than one slice', () => {
   assert.equal(tilBase64(utf8('Bjørn')), Buffer.from('Bjørn').toString('base64'));
   assert.equal(somLatin1(stor).length, stor.length);
   assert.equal(somLatin1(Uint8Array.from([0xf8])), 'ø');
+});
+
+test('a long text is encoded to the same UTF-8 as TextEncoder gives, pairs and lone halves at every edge', () => {
+  // Each piece is repeated past the length from which the text is measured first; the last
+  // character of the piece and the first of the next meet at every offset mod its length.
+  const stykker = ['ascii ', 'blåbær ', '€ – ', '😀', '\ud83d', '\ude00', 'x\ud83d', '\ud83dy', 'ÆØÅ😀\ude00\ud83d'];
+  const lengde = (1 << 20) + 7;
+  for (const a of stykker) {
+    for (const b of stykker) {
+      let t = '';
+      while (t.length < lengde) t += a + b;
+      for (const tekst of [t, t.slice(1), `${t}\ud83d`]) {
+        const ventet = new TextEncoder().encode(tekst);
+        const fått = somUtf8(tekst);
+        assert.equal(fått.length, ventet.length, JSON.stringify([a, b]));
+        assert.ok(Buffer.from(fått).equals(Buffer.from(ventet)), JSON.stringify([a, b]));
+      }
+    }
+  }
+  assert.deepEqual([...somUtf8('kort ø')], [...new TextEncoder().encode('kort ø')]);
 });

@@ -50,6 +50,35 @@ export function somLatin1(bytes: Uint8Array): string {
   return deler.join('');
 }
 
+const UTF8 = new TextEncoder();
+/** From here a text is encoded into a buffer of its exact size. */
+const LANG_UTF8 = 1 << 20;
+
+/**
+ * A text as UTF-8, as `TextEncoder.encode` gives it (a lone surrogate half becomes U+FFFD).
+ * The web view's `encode` writes a text of two-byte characters into a buffer three bytes a
+ * character long, copies that out and copies it once more into the array: a copy of tens of
+ * megabytes passed through some four times its size. A long text is therefore measured first
+ * and written straight into an array of its size.
+ */
+export function somUtf8(tekst: string): Uint8Array {
+  if (tekst.length < LANG_UTF8) return UTF8.encode(tekst);
+  let n = tekst.length;
+  for (let i = 0; i < tekst.length; i++) {
+    const c = tekst.charCodeAt(i);
+    if (c < 0x80) continue;
+    if (c < 0x800) n += 1;
+    else if (c >= 0xd800 && c < 0xdc00 && (tekst.charCodeAt(i + 1) & 0xfc00) === 0xdc00) {
+      // A pair: two units, four bytes.
+      n += 2;
+      i++;
+    } else n += 2;
+  }
+  const ut = new Uint8Array(n);
+  UTF8.encodeInto(tekst, ut);
+  return ut;
+}
+
 export function tilBase64(bytes: Uint8Array): string {
   return btoa(somLatin1(bytes));
 }

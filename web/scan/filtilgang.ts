@@ -2,7 +2,7 @@
 // file's bytes, and a copy's bytes written back.
 import { Kommandofeil, feiltekst, kall } from '../boot/bro';
 import type { ListedFile } from '../documents';
-import { fraBase64, tilBase64 } from '../documents';
+import { fraBase64, somUtf8, tilBase64 } from '../documents';
 
 export function listDokumenter(root: string): Promise<ListedFile[]> {
   return kall('list_documents', { root });
@@ -99,5 +99,5 @@ export async function skrivTekstfil(sti: string, tekst: string): Promise<void> {
     await kall('write_text_file', { path: sti, text: tekst });
     return;
   }
-  await skrivFil(sti, new TextEncoder().encode(tekst));
+  await skrivFil(sti, somUtf8(tekst));
 }

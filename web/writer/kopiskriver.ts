@@ -9,7 +9,7 @@ import {
   type Stavemåteregister, type Tokenkart, type Tokenspenn,
 } from '../detect';
 import { leggKodelisteIEpost, linjeskiftFor, linjeskiftMed, rensVedleggsnavn } from '../documents';
-import { fraBase64, SAMTIDIGE_BILDEANALYSER, tilBase64 } from '../documents';
+import { fraBase64, SAMTIDIGE_BILDEANALYSER, somUtf8, tilBase64 } from '../documents';
 import { lesefeiltekst } from '../documents';
 import { xlsTilXlsx } from '../documents';
 import { lagKontorkopi } from './kontorgren';
@@ -451,6 +451,8 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     else await verden.skrivBytes(`${mappe}/${sti}`, bytes);
     res.skrevneStier.push(sti);
   };
+  // Made outside the branch that calls it, so the text it holds is not held by that branch's scope.
+  const somTekst = (sti: string, tekst: string) => () => skriv(sti, tekst);
 
   const kontroller = async (
     fil: LestDokument, navn: string, bytes: Uint8Array, tillatt: Map<string, number>, kroker: Kontrollkroker = {},
@@ -602,8 +604,13 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
 
     const tillatt = new Map<string, number>();
     for (const v of beholdte) for (const s of finnerFor(fil.id)(v)) tillatt.set(s.token, (tillatt.get(s.token) ?? 0) + 1);
-    await lever(fil, hoved, new TextEncoder().encode(medMerke), tillatt, () => skriv(hoved, medMerke));
-    return { skrevet: true, rørt: renset !== kilde, beholdt: beholdte.length };
+    const rørt = renset !== kilde;
+    const bytes = somUtf8(medMerke);
+    // A folder written whole at the end gets the very bytes the check read, so the copy's text
+    // need not be kept (two bytes a character in the engine) and encoded again while the check
+    // decodes its own: a long file's text stands once fewer at the run's peak.
+    await lever(fil, hoved, bytes, tillatt, uferdig ? () => skrivBytes(hoved, bytes) : somTekst(hoved, medMerke));
+    return { skrevet: true, rørt, beholdt: beholdte.length };
   };
   /** The pictures inside an Office file that show a value, a face or an area: painted anew by the back end. */
   const kontorbilder = async (
