@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { finnFunn } from './pipeline';
-import { merkEgenVirksomhet } from './kontor';
+import { dekning, iSpenn, merkEgenVirksomhet } from './kontor';
 import { finnStifunn, flettStifunn } from './kryss';
 import type { Funn } from './kategorier';
 
@@ -100,4 +100,31 @@ test('the birth date inside a national number found in one file is a birth date 
     .map((f) => `${f.start}:${f.fødselsdato ? 'født' : 'dato'}`);
   assert.deepEqual(datoer.sort(), ['5:født', `${filer.b.lastIndexOf('15.05')}:dato`].sort());
   assert.equal(new Set(samlet.map((f) => f.id)).size, samlet.length);
+});
+
+test('what findings cover is answered from their merged stretches as from a count a character', () => {
+  // Seeded, so a failure repeats: overlapping, touching, empty findings and findings past the
+  // text's end, and ranges before, across and past its ends.
+  let frø = 7;
+  const tall = (n: number): number => {
+    frø = (frø * 1103515245 + 12345) % 2147483648;
+    return frø % n;
+  };
+  for (let runde = 0; runde < 300; runde++) {
+    const lengde = tall(60);
+    const funn = Array.from({ length: tall(8) }, () => {
+      const start = tall(lengde + 5);
+      return { type: tall(3) === 0 ? 'email' : 'person', start, end: start + tall(12) } as Funn;
+    });
+    const merke = new Uint8Array(lengde + 1);
+    for (const f of funn) if (f.type === 'person') merke.fill(1, Math.max(0, f.start), Math.min(lengde, f.end));
+    const p = new Int32Array(lengde + 1);
+    for (let i = 0; i < lengde; i++) p[i + 1] = p[i] + merke[i];
+    const d = dekning(lengde, funn, new Set(['person']));
+    for (let a = -3; a <= lengde + 3; a++)
+      for (let b = a - 2; b <= lengde + 3; b++) {
+        const ventet = p[Math.min(b, p.length - 1)] - p[Math.max(0, Math.min(a, p.length - 1))] > 0;
+        assert.equal(iSpenn(d, a, b), ventet, JSON.stringify({ lengde, funn, a, b }));
+      }
+  }
 });

@@ -94,19 +94,38 @@ interface Dokument {
   tekst: string;
   linjer: Linjer;
   funn: Funn[];
-  /** Prefix counts of the characters covered by persons and national numbers, and by organisation numbers. */
-  personer: Int32Array;
-  orgnr: Int32Array;
+  /** What persons and national numbers cover, and what organisation numbers cover. */
+  personer: Dekning;
+  orgnr: Dekning;
   /** Address and postcode findings, sorted by start. */
   adresser: Funn[];
 }
 
-function prefiks(tekst: string, funn: readonly Funn[], typer: ReadonlySet<string>): Int32Array {
-  const merke = new Uint8Array(tekst.length + 1);
-  for (const f of funn) if (typer.has(f.type)) merke.fill(1, Math.max(0, f.start), Math.min(tekst.length, f.end));
-  const p = new Int32Array(tekst.length + 1);
-  for (let i = 0; i < tekst.length; i++) p[i + 1] = p[i] + merke[i];
-  return p;
+/**
+ * The stretches of a text that findings of the given types cover, merged and in order, as
+ * starts and ends by turns. A count a character (four bytes each, twice over) cost a 50 MB
+ * text 500 MB for the whole pass; the stretches cost eight bytes a finding.
+ */
+export interface Dekning {
+  lengde: number;
+  spenn: Int32Array;
+}
+
+export function dekning(lengde: number, funn: readonly Funn[], typer: ReadonlySet<string>): Dekning {
+  const spenn: [number, number][] = [];
+  for (const f of funn) {
+    if (!typer.has(f.type)) continue;
+    const a = Math.max(0, f.start);
+    const b = Math.min(lengde, f.end);
+    if (a < b) spenn.push([a, b]);
+  }
+  spenn.sort((x, y) => x[0] - y[0]);
+  const ut: number[] = [];
+  for (const [a, b] of spenn) {
+    if (ut.length && a <= ut[ut.length - 1]) ut[ut.length - 1] = Math.max(ut[ut.length - 1], b);
+    else ut.push(a, b);
+  }
+  return { lengde, spenn: Int32Array.from(ut) };
 }
 
 function lagDokument(tekst: string, funn: Funn[]): Dokument {
@@ -114,14 +133,28 @@ function lagDokument(tekst: string, funn: Funn[]): Dokument {
     tekst,
     linjer: linjer(tekst),
     funn,
-    personer: prefiks(tekst, funn, new Set(['person', 'fnr', 'dnr'])),
-    orgnr: prefiks(tekst, funn, new Set(['orgnr'])),
+    personer: dekning(tekst.length, funn, new Set(['person', 'fnr', 'dnr'])),
+    orgnr: dekning(tekst.length, funn, new Set(['orgnr'])),
     adresser: funn.filter((f) => f.type === 'address' || f.type === 'postnr').sort((a, b) => a.start - b.start),
   };
 }
 
-const iSpenn = (p: Int32Array, a: number, b: number): boolean =>
-  p[Math.min(b, p.length - 1)] - p[Math.max(0, Math.min(a, p.length - 1))] > 0;
+/** Whether a character from `a` up to `b` (both kept within the text) is covered. */
+export function iSpenn(d: Dekning, a: number, b: number): boolean {
+  const fra = Math.max(0, Math.min(a, d.lengde));
+  const til = Math.min(b, d.lengde);
+  if (til <= fra) return false;
+  // The first stretch that ends after `fra`; it is the only one that can begin before `til`.
+  const antall = d.spenn.length >> 1;
+  let lo = 0;
+  let hi = antall;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (d.spenn[2 * mid + 1] > fra) hi = mid;
+    else lo = mid + 1;
+  }
+  return lo < antall && d.spenn[2 * lo] < til;
+}
 const harPersonEllerFnr = (d: Dokument, a: number, b: number): boolean => iSpenn(d.personer, a, b);
 
 /** The finding's line and up to three lines either side, stopping at a blank line. */
