@@ -70,9 +70,10 @@ void registrer_kommandoer(Kommandotabell& t) {
     Argumenter a(k);
     auto path = a.tekst("path");
     auto lengde = a.hent<std::uint64_t>("size");
+    auto del = a.valgfri<std::uint64_t>("del").value_or(0);
     if (lengde > files::SKRIVEGRENSE) return feil(tekst::fyll(tekst::for_stor, path));
     if (auto s = vern::kan_skrive(path); !s.ok()) return s.feil();
-    return json(files::lag_skrivelenke(path, lengde));
+    return json(files::lag_skrivelenke(path, lengde, del));
   });
   t.legg_til("write_text_file", Modus::A,
              tekstkommando([](const std::string& path, const std::string& text) { return vern::skriv(path, text); },
@@ -108,6 +109,24 @@ plattform::Nettsvar skriv_fra_lenke(const files::Skrivelenke& lenke, const Resul
   auto s = vern::skriv(lenke.sti, *kropp);
   if (!s.ok()) return files::skrivesvar(s.feiltekst());
   return files::skrivesvar(std::nullopt);
+}
+
+plattform::Nettsvar ta_imot_fra_lenke(const std::string& sidesti, files::Skrivelenke lenke, Result<std::string> kropp) {
+  if (!kropp.ok()) return skriv_fra_lenke(lenke, kropp);
+  if (kropp->size() != lenke.neste())
+    return files::skrivesvar(tekst::fyll(tekst::kropp_brutt, lenke.sti, tekst::kropp_lengde));
+  // A copy in one post is written from its body as it came.
+  if (lenke.mottatt.empty() && kropp->size() == lenke.lengde) return skriv_fra_lenke(lenke, kropp);
+  if (lenke.mottatt.empty()) lenke.mottatt.reserve(lenke.lengde);
+  lenke.mottatt += *kropp;
+  if (lenke.mottatt.size() < lenke.lengde) {
+    auto mottatt = lenke.mottatt.size();
+    files::legg_tilbake_skrivelenke(sidesti, std::move(lenke));
+    return files::delsvar(mottatt);
+  }
+  Result<std::string> hele(std::move(lenke.mottatt));
+  lenke.mottatt.clear();
+  return skriv_fra_lenke(lenke, hele);
 }
 
 }  // namespace nivra::copies

@@ -18,4 +18,10 @@ void registrer_kommandoer(Kommandotabell& t);
 // Call it off the main thread: the body can be large.
 plattform::Nettsvar skriv_fra_lenke(const files::Skrivelenke& lenke, const Result<std::string>& kropp);
 
+// One post to a write link taken by its page-root path: a piece before the last is kept and
+// the link put back for the next (answered {"mottatt":n}); the last, or a whole copy, is
+// written as skriv_fra_lenke writes it. A piece of another length than the next one due,
+// or one that failed to arrive, writes nothing and ends the link. Off the main thread.
+plattform::Nettsvar ta_imot_fra_lenke(const std::string& sidesti, files::Skrivelenke lenke, Result<std::string> kropp);
+
 }  // namespace nivra::copies

@@ -14,11 +14,11 @@ namespace {
 
 using Skrivelenke = Kopimappe;
 
-// What the shell does with a post: the link taken by its page path, the body written.
+// What the shell does with a post: the link taken by its page path, the body taken in.
 plattform::Nettsvar post(const std::string& lenke, const Result<std::string>& kropp) {
   auto l = files::ta_skrivelenke(lenke);
   if (!l) return {404, "ingen lenke", {}};
-  return skriv_fra_lenke(*l, kropp);
+  return ta_imot_fra_lenke(lenke, std::move(*l), kropp);
 }
 
 std::string feil_i(const plattform::Nettsvar& s) {
@@ -145,6 +145,47 @@ TEST_F(Skrivelenke, EnKroppSomIkkeKomHelFramSkriverIngenting) {
   EXPECT_EQ(les(b), "hel");
   EXPECT_EQ(innhold(mappe), (std::set<std::string>{".nivra", "b.txt"}));
   EXPECT_EQ(les_kopimerke(les(mappe / ".nivra"))->filer.count("a.txt"), 0u);
+}
+
+TEST_F(Skrivelenke, EnKopiIBiterSkrivesHelNarDenSisteKommerOgIkkeFor) {
+  fs::path mappe = eksportmappe();
+  auto a = (mappe / "a.txt").string();
+  auto lenke = verdi("fil_skrivelenke", {{"path", a}, {"size", 10}, {"del", 4}}).get<std::string>();
+  auto svar = post(lenke, std::string("0123"));
+  EXPECT_EQ(svar.status, 200);
+  EXPECT_EQ(json::parse(svar.kropp), (json{{"mottatt", 4}}));
+  EXPECT_EQ(json::parse(post(lenke, std::string("4567")).kropp), (json{{"mottatt", 8}}));
+  EXPECT_FALSE(fs::exists(a)) << "nothing is written before the last piece";
+  EXPECT_EQ(json::parse(post(lenke, std::string("89")).kropp), (json{{"ok", true}}));
+  EXPECT_EQ(les(a), "0123456789");
+  EXPECT_EQ(les_kopimerke(les(mappe / ".nivra"))->filer.at("a.txt"), sha256_hex("0123456789"));
+  EXPECT_EQ(post(lenke, std::string("x")).status, 404) << "the link ends with its last piece";
+
+  // A piece of another length than the one due ends the link and writes nothing.
+  auto b = (mappe / "b.txt").string();
+  for (const char* feil_bit : {"01", "012345", ""}) {
+    auto l = verdi("fil_skrivelenke", {{"path", b}, {"size", 10}, {"del", 4}}).get<std::string>();
+    ASSERT_EQ(json::parse(post(l, std::string("0123")).kropp), (json{{"mottatt", 4}}));
+    auto s = post(l, std::string(feil_bit));
+    EXPECT_EQ(s.status, 409) << feil_bit;
+    EXPECT_EQ(feil_i(s), "Kopien " + b + " kom ikke hel fram til Nivra (lengden stemmer ikke), og ingenting er skrevet.");
+    EXPECT_EQ(post(l, std::string("4567")).status, 404) << feil_bit;
+  }
+  // One that failed to arrive halfway does the same.
+  auto l = verdi("fil_skrivelenke", {{"path", b}, {"size", 10}, {"del", 4}}).get<std::string>();
+  ASSERT_EQ(post(l, std::string("0123")).status, 200);
+  EXPECT_EQ(feil_i(post(l, feil("Forbindelsen ble brutt"))),
+            "Kopien " + b + " kom ikke hel fram til Nivra (Forbindelsen ble brutt), og ingenting er skrevet.");
+  EXPECT_FALSE(fs::exists(b));
+  // A copy no longer than a piece, and an empty one, come in one post.
+  auto c = (mappe / "c.txt").string();
+  EXPECT_EQ(json::parse(post(verdi("fil_skrivelenke", {{"path", c}, {"size", 3}, {"del", 4}}).get<std::string>(), std::string("abc")).kropp),
+            (json{{"ok", true}}));
+  auto d = (mappe / "d.txt").string();
+  EXPECT_EQ(json::parse(post(verdi("fil_skrivelenke", {{"path", d}, {"size", 0}, {"del", 4}}).get<std::string>(), std::string()).kropp),
+            (json{{"ok", true}}));
+  EXPECT_EQ(les(c), "abc");
+  EXPECT_EQ(les(d), "");
 }
 
 TEST_F(Skrivelenke, UbrukteLenkerGlemmesUtoverGrensenEldstForst) {

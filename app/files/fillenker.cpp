@@ -34,6 +34,14 @@ class Lenkebok {
     return rot_ + token;
   }
 
+  // Puts a value taken back under its token, as the newest.
+  void legg_tilbake(const std::string& sidesti, Verdi v) {
+    if (sidesti.rfind(rot_, 0) != 0) return;
+    std::lock_guard las(las_);
+    lenker_.emplace_back(sidesti.substr(rot_.size()), std::move(v));
+    while (lenker_.size() > MAKS_LENKER) lenker_.pop_front();
+  }
+
   std::optional<Verdi> ta(const std::string& sidesti) {
     if (sidesti.rfind(rot_, 0) != 0) return std::nullopt;
     auto token = sidesti.substr(rot_.size());
@@ -70,17 +78,25 @@ std::string lag_fillenke(const std::string& sti) { return leselenker().lag(sti);
 
 std::optional<std::string> ta_fillenke(const std::string& sidesti) { return leselenker().ta(sidesti); }
 
-std::string lag_skrivelenke(const std::string& sti, std::uint64_t lengde) {
-  return skrivelenker().lag(Skrivelenke{sti, lengde});
+std::string lag_skrivelenke(const std::string& sti, std::uint64_t lengde, std::uint64_t del) {
+  return skrivelenker().lag(Skrivelenke{sti, lengde, del, {}});
 }
 
 std::optional<Skrivelenke> ta_skrivelenke(const std::string& sidesti) { return skrivelenker().ta(sidesti); }
+
+void legg_tilbake_skrivelenke(const std::string& sidesti, Skrivelenke lenke) {
+  skrivelenker().legg_tilbake(sidesti, std::move(lenke));
+}
 
 plattform::Nettsvar skrivesvar(const std::optional<std::string>& feiltekst) {
   json svar = feiltekst ? json{{"feil", *feiltekst}} : json{{"ok", true}};
   return {feiltekst ? 409 : 200,
           svar.dump(-1, ' ', false, json::error_handler_t::replace),
           {{"Content-Type", "application/json; charset=utf-8"}, {"Cache-Control", "no-store"}}};
+}
+
+plattform::Nettsvar delsvar(std::uint64_t mottatt) {
+  return {200, json{{"mottatt", mottatt}}.dump(), {{"Content-Type", "application/json; charset=utf-8"}, {"Cache-Control", "no-store"}}};
 }
 
 namespace {

@@ -7,6 +7,7 @@
 // (`fil_skrivelenke`, the same checks as `write_file_b64`), and posts the bytes to it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -41,22 +42,40 @@ inline constexpr const char* SKRIVEROT = "/.skriv/";
 inline constexpr std::uint64_t SKRIVEGRENSE = std::uint64_t(1) << 30;
 
 // What a write link stands for: the path, and the number of bytes the page said it sends
-// (a body of another length was cut on the way and is not written).
+// (a body of another length was cut on the way and is not written). A long copy may come in
+// pieces of `del` bytes each, the last one shorter, posted one after the other to the same
+// link: the page then never holds more than a piece twice over while it is sent.
 struct Skrivelenke {
   std::string sti;
   std::uint64_t lengde = 0;
+  // 0: the whole copy in one post.
+  std::uint64_t del = 0;
+  // The pieces so far.
+  std::string mottatt;
+
+  // The length the next post must have.
+  std::uint64_t neste() const {
+    auto rest = lengde - mottatt.size();
+    return del == 0 ? rest : std::min(del, rest);
+  }
 };
 
 // A new write link to the path: the page-root path to post to. Unused ones are forgotten
 // beyond MAKS_LENKER, oldest first, as the read links are.
-std::string lag_skrivelenke(const std::string& sti, std::uint64_t lengde);
+std::string lag_skrivelenke(const std::string& sti, std::uint64_t lengde, std::uint64_t del = 0);
 
 // The write link of a page-root path, which is forgotten by asking; nothing for a path
 // that is no write link, one already used, or one forgotten.
 std::optional<Skrivelenke> ta_skrivelenke(const std::string& sidesti);
 
+// Puts a link taken for one piece back under its page-root path, for the next piece.
+void legg_tilbake_skrivelenke(const std::string& sidesti, Skrivelenke lenke);
+
 // The scheme's answer to a post: a small JSON object, {"ok":true} or {"feil":"<text>"},
 // the text the command would have failed with.
 plattform::Nettsvar skrivesvar(const std::optional<std::string>& feiltekst);
+
+// The answer to a piece before the last: {"mottatt":<bytes so far>}.
+plattform::Nettsvar delsvar(std::uint64_t mottatt);
 
 }  // namespace nivra::files

@@ -379,9 +379,10 @@ int kjor_program(int argc, char** argv) {
       if (f.metode == "POST") lenke = files::ta_skrivelenke(f.sti);
       if (!lenke) ferdig(files::skrivesvar(files::ukjent_fillenke().kropp));
       else
-        arbeid([lenke = std::move(*lenke), les = f.les_kropp, ferdig]() {
-          // One byte more than announced is enough to tell a body too long.
-          ferdig(copies::skriv_fra_lenke(lenke, les(lenke.lengde + 1)));
+        arbeid([sidesti = f.sti, lenke = std::move(*lenke), les = f.les_kropp, ferdig]() mutable {
+          // One byte more than the piece due is enough to tell a body too long.
+          auto kropp = les(lenke.neste() + 1);
+          ferdig(copies::ta_imot_fra_lenke(sidesti, std::move(lenke), std::move(kropp)));
         });
       return true;
     }

@@ -190,7 +190,7 @@ export const KOMMANDOER = {
   read_file_b64: k<{ path: string }, string>(),
   /** A one-time link under the page scheme through which fetch() gets the same file's bytes. */
   fil_lenke: k<{ path: string }, string>(),
-  fil_skrivelenke: k<{ path: string; size: number }, string>(),
+  fil_skrivelenke: k<{ path: string; size: number; del?: number }, string>(),
   write_file_b64: k<{ path: string; data: string }>(),
   write_text_file: k<{ path: string; text: string }>(),
   lagre_tekstfil: k<{ sti: string; b64: string }>(),

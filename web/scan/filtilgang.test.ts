@@ -1,7 +1,7 @@
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { Kommandofeil, feiltekst, settBro } from '../boot/bro';
-import { SKRIVEVEITEKST, lesFil, listDokumenter, settBytevei, skrivFil, skrivTekstfil, utenGrunn } from './filtilgang';
+import { SKRIVEBIT, SKRIVEVEITEKST, lesFil, listDokumenter, settBytevei, skrivFil, skrivTekstfil, utenGrunn } from './filtilgang';
 import { lesDokument } from '../documents/lesere';
 import { lesefeiltekst } from '../documents/lesefeil';
 import { LESEFEIL } from '../documents/tekster';
@@ -120,7 +120,7 @@ test("under the scheme a copy is posted whole to a write link; the guard's refus
       () => null,
       (e: unknown) => e,
     );
-    assert.deepEqual(kall, [['fil_skrivelenke', { path: '/h/k/a.bin', size: 4 }]], 'never write_file_b64');
+    assert.deepEqual(kall, [['fil_skrivelenke', { path: '/h/k/a.bin', size: 4, del: SKRIVEBIT }]], 'never write_file_b64');
     assert.deepEqual(sendt, [[LENKE, bytes]]);
     if (ventet === null) assert.equal(ut, null);
     else {
@@ -157,7 +157,7 @@ test('a text goes the same road as UTF-8; without the scheme both go through the
     send: async (_u, k) => ((sendt = k), { text: async () => '{"ok":true}' }),
   });
   await skrivTekstfil('/h/k/ø.txt', 'Bø\u{1F600}\n');
-  assert.deepEqual(kall, [['fil_skrivelenke', { path: '/h/k/ø.txt', size: 8 }]]);
+  assert.deepEqual(kall, [['fil_skrivelenke', { path: '/h/k/ø.txt', size: 8, del: SKRIVEBIT }]]);
   assert.deepEqual(Buffer.from(sendt!), Buffer.from('Bø\u{1F600}\n', 'utf8'));
 
   kall.length = 0;
@@ -172,4 +172,43 @@ test('a text goes the same road as UTF-8; without the scheme both go through the
     ['write_file_b64', { path: '/h/k/a.bin', data: '/w==' }],
     ['write_text_file', { path: '/h/k/a.txt', text: 'æ' }],
   ]);
+});
+
+test('a long copy is posted in pieces in order, and a piece the back end did not take stops the write', async () => {
+  const bytes = new Uint8Array(2 * SKRIVEBIT + 5);
+  for (let i = 0; i < bytes.length; i++) bytes[i] = (i * 31) & 0xff;
+  settBro(async (navn) => (navn === 'fil_skrivelenke' ? '/.skriv/0123456789abcdef0123456789abcdef' : null));
+  // The back end as it answers: the bytes so far after a piece before the last.
+  const bakside = (svarPå: (mottatt: number, sist: boolean) => string) => {
+    const deler: Uint8Array[] = [];
+    settBytevei({
+      harSkjema: () => true,
+      hent: async () => assert.fail('no read'),
+      send: async (_u, kropp) => {
+        deler.push(kropp.slice());
+        const mottatt = deler.reduce((n, d) => n + d.length, 0);
+        return { text: async () => svarPå(mottatt, mottatt === bytes.length) };
+      },
+    });
+    return deler;
+  };
+  const rett = (mottatt: number, sist: boolean) => (sist ? '{"ok":true}' : JSON.stringify({ mottatt }));
+  const deler = bakside(rett);
+  await skrivFil('/h/k/stor.bin', bytes);
+  assert.deepEqual(deler.map((d) => d.length), [SKRIVEBIT, SKRIVEBIT, 5]);
+  assert.ok(Buffer.concat(deler).equals(Buffer.from(bytes)));
+
+  const tilfeller: Array<[string, (mottatt: number, sist: boolean) => string, number, string]> = [
+    ['another count', (m, sist) => (sist ? '{"ok":true}' : JSON.stringify({ mottatt: m - 1 })), 1, '{"mottatt":4194303}'],
+    ['done too early', () => '{"ok":true}', 1, '{"ok":true}'],
+    ['the last only counted', (m) => JSON.stringify({ mottatt: m }), 3, `{"mottatt":${bytes.length}}`],
+    ['refused halfway', (m, sist) => (m > SKRIVEBIT ? JSON.stringify({ feil: 'Vernet nektet.' }) : rett(m, sist)), 2, 'Vernet nektet.'],
+  ];
+  for (const [navn, svarPå, poster, grunn] of tilfeller) {
+    const d = bakside(svarPå);
+    const e = await skrivFil('/h/k/stor.bin', bytes).then(() => null, (x: unknown) => x);
+    assert.ok(e instanceof Kommandofeil, navn);
+    assert.equal(feiltekst(e), grunn.startsWith('{') ? SKRIVEVEITEKST.ikkeFram('/h/k/stor.bin', grunn) : grunn, navn);
+    assert.equal(d.length, poster, navn);
+  }
 });

@@ -63,6 +63,9 @@ export async function lesFil(sti: string): Promise<Uint8Array> {
   return new Uint8Array(await svar.arrayBuffer());
 }
 
+/** The largest piece of a copy posted at once. */
+export const SKRIVEBIT = 4 << 20;
+
 export const SKRIVEVEITEKST = {
   ikkeFram: (sti: string, grunn: string) =>
     `Kopien ${sti} kom ikke fram til Nivra (${grunn}), og ingenting er skrevet.`,
@@ -81,16 +84,23 @@ export async function skrivFil(sti: string, bytes: Uint8Array): Promise<void> {
     await kall('write_file_b64', { path: sti, data: tilBase64(bytes) });
     return;
   }
-  const lenke = await kall('fil_skrivelenke', { path: sti, size: bytes.byteLength });
-  let svar: { ok?: unknown; feil?: unknown };
-  try {
-    svar = JSON.parse(await (await send(lenke, bytes)).text()) as typeof svar;
-  } catch (e) {
-    throw new Kommandofeil('fil_skrivelenke', SKRIVEVEITEKST.ikkeFram(sti, feiltekst(e)), 'feil');
+  // A post's body is copied by the web view, and once more on its way out: a long copy goes
+  // in pieces, one after the other, which the back end joins and writes when the last comes.
+  const lenke = await kall('fil_skrivelenke', { path: sti, size: bytes.byteLength, del: SKRIVEBIT });
+  const ikkeFram = (grunn: string) => new Kommandofeil('fil_skrivelenke', SKRIVEVEITEKST.ikkeFram(sti, grunn), 'feil');
+  for (let fra = 0; ; fra += SKRIVEBIT) {
+    const til = Math.min(bytes.byteLength, fra + SKRIVEBIT);
+    let svar: { ok?: unknown; feil?: unknown; mottatt?: unknown };
+    try {
+      svar = JSON.parse(await (await send(lenke, bytes.subarray(fra, til))).text()) as typeof svar;
+    } catch (e) {
+      throw ikkeFram(feiltekst(e));
+    }
+    if (typeof svar.feil === 'string') throw new Kommandofeil('fil_skrivelenke', svar.feil, 'feil');
+    if (til < bytes.byteLength && svar.mottatt === til) continue;
+    if (til < bytes.byteLength || svar.ok !== true) throw ikkeFram(JSON.stringify(svar));
+    return;
   }
-  if (typeof svar.feil === 'string') throw new Kommandofeil('fil_skrivelenke', svar.feil, 'feil');
-  if (svar.ok !== true)
-    throw new Kommandofeil('fil_skrivelenke', SKRIVEVEITEKST.ikkeFram(sti, JSON.stringify(svar)), 'feil');
 }
 
 /** A text written as UTF-8 through the same road (`write_text_file` outside the program). */
