@@ -607,8 +607,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     const rørt = renset !== kilde;
     const bytes = somUtf8(medMerke);
     // A folder written whole at the end gets the very bytes the check read, so the copy's text
-    // need not be kept (two bytes a character in the engine) and encoded again while the check
-    // decodes its own: a long file's text stands once fewer at the run's peak.
+    // need not be kept and encoded again to be posted.
     await lever(fil, hoved, bytes, tillatt, uferdig ? () => skrivBytes(hoved, bytes) : somTekst(hoved, medMerke));
     return { skrevet: true, rørt, beholdt: beholdte.length };
   };

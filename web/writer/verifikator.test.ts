@@ -317,6 +317,9 @@ test('a copy is read with its label-only lines blanked and its changed lines fla
     '[Person 1]',
     'a\n[Person 2]\n',
     'slutt uten linjeskift [Person 1]  og  mer',
+    // Blanks of every kind between and around the labels, and labels that touch or nest.
+    '\t[Person 1]\u00a0[Person 2]\ufeff\n\u2028[Person 1]\u3000\n[Person 1][Person 2]\n[[Person 1]]\n[Person 1] x',
+    '[Person 1]\r\n\u000b[E-post 2] \r\n[ikke en lapp]\n[Person 1]-[Person 2]\n [Fødselsnummer 1] ',
   ];
   for (const kopi of kopier) {
     const søkt: string[] = [];

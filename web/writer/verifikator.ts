@@ -451,12 +451,29 @@ export function kanHaBase64Blokk(tekst: string): boolean {
 }
 
 const TOKEN = new RegExp(tokenMønster.source, 'gu');
+const BLANKT = /\s*/uy;
 
 /**
- * A line that holds only labels or codes (a code list row) can never hold a value: the finder
- * passes over labels. It is searched as "#", which keeps the lines around it apart, so the
- * long code lists of a copy cost nothing to read back.
+ * Whether a line holds labels or codes and nothing else but blanks, as
+ * `l.replace(TOKEN, '').trim() === ''` tells it, without making that rest: the gaps between the
+ * labels, as the replace would find them, are looked at in turn, and a line of prose stops at
+ * its first word (the rest made of every such line came to the size of the copy).
  */
+function bareLapper(l: string): boolean {
+  TOKEN.lastIndex = 0;
+  let pos = 0;
+  const blankt = (til: number): boolean => {
+    BLANKT.lastIndex = pos;
+    BLANKT.exec(l);
+    return BLANKT.lastIndex >= til;
+  };
+  for (let m = TOKEN.exec(l); m !== null; m = TOKEN.exec(l)) {
+    if (!blankt(m.index)) return false;
+    pos = m.index + m[0].length;
+  }
+  return blankt(l.length);
+}
+
 /**
  * Each line (the text split at "\n") that holds a match of `tegn`, a global pattern that never
  * matches a line break, once and in order, with where it starts. A long copy's lines are
@@ -477,12 +494,17 @@ function* linjerMed(tekst: string, tegn: RegExp): Generator<readonly [linje: str
 const HAKE = /\[/g;
 const FLATES = /[&\t\u00a0]| {2}/gu;
 
+/**
+ * A line that holds only labels or codes (a code list row) can never hold a value: the finder
+ * passes over labels. It is searched as "#", which keeps the lines around it apart, so the
+ * long code lists of a copy cost nothing to read back.
+ */
 function utenTokenlinjer(tekst: string): string {
   if (!tekst.includes('[')) return tekst;
   let ut = '';
   let pos = 0;
   for (const [l, start] of linjerMed(tekst, HAKE)) {
-    if (l.replace(TOKEN, '').trim() !== '' || l.trim() === '') continue;
+    if (!bareLapper(l) || l.trim() === '') continue;
     ut += tekst.slice(pos, start) + '#';
     pos = start + l.length;
   }
