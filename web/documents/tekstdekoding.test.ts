@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  dekodTekstfil, erUtf16, blandetDekoding, kodingsnotat, tekstrader, csvSkilletegn, fraBase64, tilBase64, somLatin1, somUtf8,
+  dekodTekstfil, erUtf16, blandetDekoding, kodingsnotat, tekstrader, csvSkilletegn, fraBase64, tilBase64, somLatin1, somUtf8, erUtf8Av,
 } from './tekstdekoding';
 
 const utf8 = (s: string) => new TextEncoder().encode(s);
@@ -125,4 +125,22 @@ test('a long text is encoded to the same UTF-8 as TextEncoder gives, pairs and l
     }
   }
   assert.deepEqual([...somUtf8('kort ø')], [...new TextEncoder().encode('kort ø')]);
+});
+
+test('bytes are a text\'s UTF-8 exactly when TextEncoder gives them and the text has no lone half', () => {
+  // The compared pieces are 65,536 units long: a pair across their edge is never cut.
+  const kant = 'a'.repeat((1 << 16) - 1);
+  const tekster = ['', 'ascii', 'blåbær', '€ – “”', '😀', `${kant}😀 etter`, `${kant}€`, '\ufeffmed merke', 'x\ud83d', '\ude00y'];
+  for (const t of tekster) {
+    const u = utf8(t);
+    const ventet = !/\p{Cs}/u.test(t);
+    assert.equal(erUtf8Av(u, t), ventet, JSON.stringify(t.slice(-12)));
+    if (!u.length) continue;
+    const endret = Uint8Array.from(u);
+    endret[endret.length - 1] ^= 1;
+    assert.equal(erUtf8Av(endret, t), false, 'en byte endret');
+    assert.equal(erUtf8Av(u.subarray(0, u.length - 1), t), false, 'en byte for lite');
+    assert.equal(erUtf8Av(bytes(t, [0x20]), t), false, 'en byte for mye');
+  }
+  assert.equal(erUtf8Av(utf8('Kari'), 'Kåri'), false);
 });

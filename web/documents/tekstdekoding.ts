@@ -79,6 +79,38 @@ export function somUtf8(tekst: string): Uint8Array {
   return ut;
 }
 
+/** Whether a text has no lone surrogate half; an engine that cannot tell answers no. */
+export function velformet(t: string): boolean {
+  const f = (t as { isWellFormed?: () => boolean }).isWellFormed;
+  return typeof f === 'function' && f.call(t);
+}
+
+/** How much of a text is encoded at a time when it is compared with bytes. */
+const SAMMENLIGNINGSSTYKKE = 1 << 16;
+
+/**
+ * Whether `d` is a well-formed text's UTF-8, byte for byte. The text is encoded a piece at a
+ * time into one small buffer and compared, so a long copy can be held against its text without
+ * a second array or string of its size. A text with a lone surrogate half never is: the U+FFFD
+ * it is written as does not read back as it.
+ */
+export function erUtf8Av(d: Uint8Array, tekst: string): boolean {
+  if (!velformet(tekst)) return false;
+  const buf = new Uint8Array(3 * SAMMENLIGNINGSSTYKKE);
+  let p = 0;
+  for (let i = 0; i < tekst.length; ) {
+    let j = Math.min(tekst.length, i + SAMMENLIGNINGSSTYKKE);
+    // A pair is never cut: each half alone would be written as U+FFFD.
+    if (j < tekst.length && (tekst.charCodeAt(j - 1) & 0xfc00) === 0xd800) j--;
+    const { written } = UTF8.encodeInto(tekst.slice(i, j), buf);
+    if (p + written > d.length) return false;
+    for (let k = 0; k < written; k++) if (buf[k] !== d[p + k]) return false;
+    p += written;
+    i = j;
+  }
+  return p === d.length;
+}
+
 export function tilBase64(bytes: Uint8Array): string {
   return btoa(somLatin1(bytes));
 }

@@ -5,6 +5,7 @@
 // text as a JSON string, nor that string again escaped inside the command's message: for 50
 // million characters those were two more copies of the text, each larger than it.
 import { kall } from '../boot/bro';
+import { velformet } from '../documents';
 import { bytevei, type Bytevei } from '../scan/filtilgang';
 
 /** What stands in the answer's JSON where the text goes: a NUL, the name, a NUL. */
@@ -12,13 +13,6 @@ export const SVARMERKE = '\u0000nivra-svartekst\u0000';
 
 /** Below this length the text goes in the answer as it always did. */
 export const SVARTEKSTGRENSE = 1 << 16;
-
-// A text with a lone surrogate has no UTF-8 form that JSON.stringify's escape would match;
-// an engine that cannot tell sends every text whole.
-function velformet(t: string): boolean {
-  const f = (t as { isWellFormed?: () => boolean }).isWellFormed;
-  return typeof f === 'function' && f.call(t);
-}
 
 /**
  * The answer's JSON text as `integrasjon_ferdig` takes it: with a long, well-formed `tekst`
@@ -28,6 +22,8 @@ function velformet(t: string): boolean {
 export async function svarUtenTekst(svar: Record<string, unknown>, vei: Bytevei = bytevei()): Promise<string> {
   const tekst = svar.tekst;
   if (typeof tekst !== 'string' || tekst.length < SVARTEKSTGRENSE || !vei.harSkjema() || !vei.send || !velformet(tekst)) {
+    // A text with a lone surrogate has no UTF-8 form that JSON.stringify's escape would match;
+    // an engine that cannot tell sends every text whole.
     return JSON.stringify(svar);
   }
   try {

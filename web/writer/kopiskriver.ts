@@ -607,8 +607,9 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     const rørt = renset !== kilde;
     const bytes = somUtf8(medMerke);
     // A folder written whole at the end gets the very bytes the check read, so the copy's text
-    // need not be kept and encoded again to be posted.
-    await lever(fil, hoved, bytes, tillatt, uferdig ? () => skrivBytes(hoved, bytes) : somTekst(hoved, medMerke));
+    // need not be kept and encoded again to be posted; the check reads the bytes back against
+    // the text instead of decoding them into another.
+    await lever(fil, hoved, bytes, tillatt, uferdig ? () => skrivBytes(hoved, bytes) : somTekst(hoved, medMerke), { somTekst: medMerke });
     return { skrevet: true, rørt, beholdt: beholdte.length };
   };
   /** The pictures inside an Office file that show a value, a face or an area: painted anew by the back end. */

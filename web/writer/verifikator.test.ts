@@ -329,3 +329,28 @@ test('a copy is read with its label-only lines blanked and its changed lines fla
     assert.equal(søkt[1], f.length ? f.join('\n') : undefined, kopi);
   }
 });
+
+test('a copy read back against its text is searched as its bytes decode, and the bytes win where they differ', async () => {
+  const stor = `${'Til Kari Nordmann, hilsen Bjørn Åsen. '.repeat(27_000)}€`;
+  // A letter of three bytes across the first piece's end.
+  const skjøt = `${'a'.repeat((1 << 20) - 1)}€ Kari Nordmann`;
+  const tilfeller: Array<[string, Uint8Array, string]> = [
+    ['like', enc('Til Kari Nordmann.\n[Person 1]\n'), 'Til Kari Nordmann.\n[Person 1]\n'],
+    ['lang', enc(stor), stor],
+    ['over en skjøt', enc(skjøt), skjøt],
+    ['byte order mark', Uint8Array.from([0xef, 0xbb, 0xbf, ...enc('Til Kari Nordmann')]), '\ufeffTil Kari Nordmann'],
+    ['teksten uten verdien', enc('Til Kari Nordmann.'), 'Til [Person 1].'],
+    ['en byte for mye', enc('Til [Person 1].K'), 'Til [Person 1].'],
+    ['teksten lenger enn bytene', enc('Til [Person 1].'), 'Til [Person 1]. Kari Nordmann'],
+    ['Latin-1', Uint8Array.from([...enc('Til Kari Nordmann '), 0xe6]), 'Til Kari Nordmann æ'],
+    ['tom', new Uint8Array(0), ''],
+  ];
+  for (const [navn, bytes, somTekst] of tilfeller) {
+    const søkt: string[] = [];
+    const uten: string[] = [];
+    const med = await kontrollerKopi(bytes, 'kopi.txt', (t, v) => (søkt.push(t), finn(t, v)), { somTekst });
+    const ventet = await kontrollerKopi(bytes, 'kopi.txt', (t, v) => (uten.push(t), finn(t, v)));
+    assert.deepEqual(med, ventet, navn);
+    assert.deepEqual(søkt, uten, navn);
+  }
+});

@@ -9,7 +9,7 @@ import { erVanligFornavnOrd } from '../detect';
 import { stifunn } from '../detect';
 import { tokenMønster } from '../detect';
 import type { Søkevalg } from './forekomster';
-import { iFlukt, SAMTIDIGE_BILDEANALYSER } from '../documents';
+import { erUtf8Av, iFlukt, SAMTIDIGE_BILDEANALYSER } from '../documents';
 import { dekodQuotedPrintable, dekodUtf7, dekodUuencode, ocrTilTekst, rtfTilTekst, type Bildeanalyse, type Bildeboks } from '../documents';
 
 export interface Finnspenn {
@@ -62,6 +62,12 @@ export interface Kontrollkroker {
   pdf?(data: Uint8Array): Promise<{ tekster: string[]; bilder: Uint8Array[] } | null>;
   /** The time of one of the verifier's steps (a run's step clock). */
   tid?(steg: string, ms: number): void;
+  /**
+   * The text the checked bytes were encoded from as UTF-8. The bytes are still read back: held
+   * against it, and it is searched in place of their decoding only when they are its UTF-8
+   * exactly, so a long copy is not held a second time as the string read back.
+   */
+  somTekst?: string;
 }
 
 export interface Rest {
@@ -147,6 +153,15 @@ function latin1(d: Uint8Array): string {
   const enheter = new Uint16Array(d.length);
   enheter.set(d);
   return UTF16.decode(enheter);
+}
+
+/**
+ * `tekst` as the UTF-8 decoder reads `d` (a leading byte order mark dropped, as the decoder
+ * drops it), when `d` is exactly its UTF-8; else null.
+ */
+export function lestSom(d: Uint8Array, tekst: string): string | null {
+  if (!erUtf8Av(d, tekst)) return null;
+  return tekst.charCodeAt(0) === 0xfeff ? tekst.slice(1) : tekst;
 }
 
 function utf8EllerLatin1(d: Uint8Array): string {
@@ -639,7 +654,8 @@ class Kontrollør {
     }
     const vedNavn = TEKSTENDELSER.has(ext);
     if (vedNavn || serUtSomTekst(data)) {
-      const tekst = utf8EllerLatin1(data);
+      const kjent = this.kroker.somTekst;
+      const tekst = (dybde === 0 && kjent !== undefined ? lestSom(data, kjent) : null) ?? utf8EllerLatin1(data);
       const siste = navn.split('/').pop() ?? navn;
       if (siste === '[Content_Types].xml' || ext === 'rels') {
         for (const v of relasjonsverdier(tekst)) this.søk(v, `${sted} (attributt)`, { linjekant: true, sti: true });
