@@ -463,7 +463,7 @@ export function finnForekomster(
  * Whether the search may be cut into windows: not when a value's column is judged by the
  * document's header line, or kept e-mails are looked for over the whole document.
  */
-function kanDeles(liste: Erstatningsliste, dokument?: string): boolean {
+export function kanDeles(liste: Erstatningsliste, dokument?: string): boolean {
   if (dokument === undefined) return true;
   if (liste.beholdt?.get(dokument)?.length) return false;
   return !liste.some((e) => e.kolonner?.[dokument] !== undefined);

@@ -32,7 +32,7 @@ import { forseglUtsnitt, lagUtsnitt, leggInnUtsnitt, type Utsnittbit } from '../
 import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
 import { KODELISTE_KOLONNER, KODELISTE_TITTEL, kodelisteForklaring, skrivKodeliste, type Kodelisterad } from '../keys/kodeliste';
 import { lagErstatningsliste, STIDOKUMENT, type Erstatningsliste } from './erstatningsliste';
-import { byttUt, byttUtMedBase64, finnForekomster, type Søkevalg } from './forekomster';
+import { byttUt, byttUtMedBase64, finnForekomster, kanDeles, KANT, type Søkevalg } from './forekomster';
 import { finnHjemmel, HJEMMELFIL, hjemmelFor, hjemmelfilTekst, type Hjemmelvalg } from './hjemler';
 import {
   byttMedMønstre, foreldermappe, hjemmeStier, kildelinje, lagMønstre, medBeholdt, rensFilnavn, rensSti, type Mønsterliste,
@@ -459,7 +459,8 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   ): Promise<Kontrollresultat> => {
     notat(SKRIVETEKST.kontrollerer(fil.relative));
     const tKontroll = nå();
-    const r = await kontrollerKopi(bytes, navn, finnerFor(fil.id), tillatt.size ? { ...kroker, tillatt } : kroker);
+    const vindu = kanDeles(liste, fil.id) ? { vinduskant: KANT } : {};
+    const r = await kontrollerKopi(bytes, navn, finnerFor(fil.id), { ...kroker, ...vindu, ...(tillatt.size ? { tillatt } : {}) });
     tid?.(`skriving: kontrollen av kopien (${grenFor(fil)})`, nå() - tKontroll);
     const renNavn = relRen.get(fil.id)!;
     const ulest = new Set(r.ulest);

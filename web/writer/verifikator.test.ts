@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import JSZip from 'jszip';
 import { gzipSync } from 'node:zlib';
-import { binærstrenger, erRenKopi, funnoppsummering, kanHaBase64Blokk, kontrollerKopi, kontrolltekst, ocrsvar, type Finner } from './verifikator';
+import { binærstrenger, erRenKopi, funnoppsummering, kanHaBase64Blokk, KONTROLLBIT, kontrollerKopi, kontrolltekst, lestIBiter, ocrsvar, type Finner } from './verifikator';
 import type { Bildeanalyse } from '../documents';
 import { tokenMønster } from '../detect';
 
@@ -353,4 +353,38 @@ test('a copy read back against its text is searched as its bytes decode, and the
     assert.deepEqual(med, ventet, navn);
     assert.deepEqual(søkt, uten, navn);
   }
+});
+
+test('a long copy read a window at a time gives the spans of its whole reading, each once', async () => {
+  // Numbered lines of prose, labels alone, labels with a tab, blanks and one very long line.
+  const linjer = (n: number): string[] =>
+    Array.from({ length: n }, (_, i) =>
+      [`L${i} Kari Nordmann`, '[Person 1] [E-post 2]', '', `L${i}\tx [Person 1]`, '   ', `L${i} ${'y'.repeat(90)} Kari Nordmann`, '[Person 2]'][i % 7],
+    );
+  // The token names the line a value stands on, so a span lost or found twice shows.
+  const finnLinje: Finner = (t) => {
+    const ut: { start: number; end: number; token: string }[] = [];
+    for (const m of t.matchAll(/L(\d+) (?:y+ )?Kari Nordmann/gu)) ut.push({ start: m.index, end: m.index + m[0].length, token: `L${m[1]}` });
+    return ut;
+  };
+  const TOKEN = new RegExp(tokenMønster.source, 'gu');
+  const hele = (t: string): string[] =>
+    finnLinje(t.split('\n').map((l) => (l.includes('[') && l.trim() && !l.replace(TOKEN, '').trim() ? '#' : l)).join('\n')).map((s) => s.token);
+  for (const [n, bit, kant] of [[40, 37, 20], [40, 1, 1], [41, 200, 150], [3, 5, 500], [40, 10_000, 20]]) {
+    for (const tekst of [linjer(n).join('\n'), `${linjer(n).join('\n')}\n`, `\n${linjer(n).join('\n')}`]) {
+      const søkt: string[] = [];
+      const spor: Finner = (t, v) => (søkt.push(t), finnLinje(t, v));
+      const deler = lestIBiter(tekst, spor, {}, kant, bit).map((s) => s.token);
+      assert.deepEqual(deler, hele(tekst), JSON.stringify([n, bit, kant]));
+      // Every window is a stretch of the whole reading.
+      const lest = tekst.split('\n').map((l) => (l.includes('[') && l.trim() && !l.replace(TOKEN, '').trim() ? '#' : l)).join('\n');
+      for (const v of søkt) assert.ok(lest.includes(v), JSON.stringify(v));
+    }
+  }
+  // Through the check: a value kept once but standing in two windows is still a remnant.
+  const lang = `Kari Nordmann\n${'[Person 1]\nDet var en gang.\n'.repeat(Math.ceil((2 * KONTROLLBIT) / 25))}Kari Nordmann\n`;
+  const kroker = { tillatt: new Map([['person:kari', 1]]) };
+  const vindu = await kontrollerKopi(enc(lang), 'kopi.txt', finn, { ...kroker, vinduskant: 4096 });
+  assert.deepEqual(vindu, await kontrollerKopi(enc(lang), 'kopi.txt', finn, kroker));
+  assert.ok(!erRenKopi(vindu));
 });

@@ -68,6 +68,12 @@ export interface Kontrollkroker {
    * exactly, so a long copy is not held a second time as the string read back.
    */
   somTekst?: string;
+  /**
+   * Set where the finder's spans over a long text are those of its windows with this many
+   * characters of context on either side (the occurrence search's own windows): a long copy is
+   * then read back a window at a time.
+   */
+  vinduskant?: number;
 }
 
 export interface Rest {
@@ -519,11 +525,61 @@ function utenTokenlinjer(tekst: string): string {
   let ut = '';
   let pos = 0;
   for (const [l, start] of linjerMed(tekst, HAKE)) {
-    if (!bareLapper(l) || l.trim() === '') continue;
+    if (!erTokenlinje(l)) continue;
     ut += tekst.slice(pos, start) + '#';
     pos = start + l.length;
   }
   return pos === 0 ? tekst : ut + tekst.slice(pos);
+}
+
+/** Whether `utenTokenlinjer` reads the line (without its break) as "#". */
+function erTokenlinje(l: string): boolean {
+  return l.includes('[') && l.trim() !== '' && bareLapper(l);
+}
+
+/** The length of a line as `utenTokenlinjer` leaves it. */
+const lestLengde = (l: string): number => (erTokenlinje(l) ? 1 : l.length);
+
+/** How much of a long copy is read back at a time when the finder's spans allow it. */
+export const KONTROLLBIT = 1 << 20;
+
+/**
+ * The spans of `utenTokenlinjer(tekst)` for a finder whose spans are those of windows with
+ * `kant` characters of context on either side, found without making that whole second text:
+ * the text is taken a piece of whole lines at a time, about `bit` characters, with whole lines
+ * on either side until they are `kant` characters as read; each window is read as
+ * `utenTokenlinjer` reads it (the reading is line by line, so a window of whole lines reads as
+ * its own part of the whole), and it keeps the spans that begin in its piece. The spans come
+ * piece by piece, each with the window's offsets.
+ */
+export function lestIBiter(tekst: string, finn: Finner, valg: Søkevalg, kant: number, bit = KONTROLLBIT): Finnspenn[] {
+  const ut: Finnspenn[] = [];
+  for (let a = 0; a < tekst.length; ) {
+    const brudd = a + bit >= tekst.length ? -1 : tekst.indexOf('\n', a + bit);
+    const b = brudd < 0 ? tekst.length : brudd + 1;
+    // The context's lengths as read: each of its lines with its break, the text's last without.
+    let fra = a;
+    let før = 0;
+    while (fra > 0 && før < kant) {
+      // `fra` is a line's start: the line before it ends at fra - 1.
+      const start = tekst.lastIndexOf('\n', fra - 2) + 1;
+      før += lestLengde(tekst.slice(start, fra - 1)) + 1;
+      fra = start;
+    }
+    let til = b;
+    let etter = 0;
+    while (til < tekst.length && etter < kant) {
+      const slutt = tekst.indexOf('\n', til);
+      const end = slutt < 0 ? tekst.length : slutt;
+      etter += lestLengde(tekst.slice(til, end)) + (slutt < 0 ? 0 : 1);
+      til = slutt < 0 ? tekst.length : slutt + 1;
+    }
+    const vindu = utenTokenlinjer(tekst.slice(fra, til));
+    const slutt = vindu.length - etter;
+    for (const s of finn(vindu, valg)) if (s.start >= før && s.start < slutt) ut.push(s);
+    a = b;
+  }
+  return ut;
 }
 
 /** One read-back of one copy; discarded with its counters after the call. */
@@ -799,13 +855,17 @@ class Kontrollør {
       const attr = attributtverdier(tekst);
       if (attr.length) this.søk(attr.join('\n'), `${sted} (attributt)`, { linjekant: true });
     } else {
-      const lest = utenTokenlinjer(tekst);
-      this.søk(lest, sted, { linjekant: true });
+      // A long copy is read in windows where the finder allows it, so it is not held a second
+      // time with its lines of labels alone blanked.
+      const kant = tekst.length > 2 * KONTROLLBIT ? this.kroker.vinduskant : undefined;
+      if (kant === undefined) this.søk(utenTokenlinjer(tekst), sted, { linjekant: true });
+      else this.meld(lestIBiter(tekst, this.finn, { linjekant: true }, kant), sted);
       // Only the lines that flattening changes can show a value the main reading did not:
       // lines with an entity, a tab, a no-break space or two blanks in a row.
-      // A line with none of them reads the same flattened.
+      // A line with none of them reads the same flattened; a line of labels alone is not read.
       const endret: string[] = [];
-      for (const [l] of linjerMed(lest, FLATES)) {
+      for (const [l] of linjerMed(tekst, FLATES)) {
+        if (erTokenlinje(l)) continue;
         const f = dekodEntiteter(l).replace(/[ \t\u00a0]+/gu, ' ');
         if (f !== l) endret.push(f);
       }
