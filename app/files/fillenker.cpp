@@ -28,18 +28,13 @@ class Lenkebok {
 
   std::string lag(Verdi v) {
     auto token = nytt_token();
-    std::lock_guard las(las_);
-    lenker_.emplace_back(token, std::move(v));
-    while (lenker_.size() > MAKS_LENKER) lenker_.pop_front();
+    legg(token, std::move(v));
     return rot_ + token;
   }
 
   // Puts a value taken back under its token, as the newest.
   void legg_tilbake(const std::string& sidesti, Verdi v) {
-    if (sidesti.rfind(rot_, 0) != 0) return;
-    std::lock_guard las(las_);
-    lenker_.emplace_back(sidesti.substr(rot_.size()), std::move(v));
-    while (lenker_.size() > MAKS_LENKER) lenker_.pop_front();
+    if (sidesti.rfind(rot_, 0) == 0) legg(sidesti.substr(rot_.size()), std::move(v));
   }
 
   std::optional<Verdi> ta(const std::string& sidesti) {
@@ -57,6 +52,12 @@ class Lenkebok {
   }
 
  private:
+  void legg(std::string token, Verdi v) {
+    std::lock_guard las(las_);
+    lenker_.emplace_back(std::move(token), std::move(v));
+    while (lenker_.size() > MAKS_LENKER) lenker_.pop_front();
+  }
+
   std::string rot_;
   std::mutex las_;
   std::deque<std::pair<std::string, Verdi>> lenker_;

@@ -87,6 +87,8 @@ export function velformet(t: string): boolean {
 
 /** How much of a text is encoded at a time when it is compared with bytes. */
 const SAMMENLIGNINGSSTYKKE = 1 << 16;
+/** The one buffer the comparison writes into, made at its first use: a folder compares every copy. */
+let sammenligning: Uint8Array | undefined;
 
 /**
  * Whether `d` is a well-formed text's UTF-8, byte for byte. The text is encoded a piece at a
@@ -96,7 +98,8 @@ const SAMMENLIGNINGSSTYKKE = 1 << 16;
  */
 export function erUtf8Av(d: Uint8Array, tekst: string): boolean {
   if (!velformet(tekst)) return false;
-  const buf = new Uint8Array(3 * SAMMENLIGNINGSSTYKKE);
+  sammenligning ??= new Uint8Array(3 * SAMMENLIGNINGSSTYKKE);
+  const buf = sammenligning;
   let p = 0;
   for (let i = 0; i < tekst.length; ) {
     let j = Math.min(tekst.length, i + SAMMENLIGNINGSSTYKKE);

@@ -459,8 +459,8 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   ): Promise<Kontrollresultat> => {
     notat(SKRIVETEKST.kontrollerer(fil.relative));
     const tKontroll = nå();
-    const vindu = kanDeles(liste, fil.id) ? { vinduskant: KANT } : {};
-    const r = await kontrollerKopi(bytes, navn, finnerFor(fil.id), { ...kroker, ...vindu, ...(tillatt.size ? { tillatt } : {}) });
+    const vinduskant = () => (kanDeles(liste, fil.id) ? KANT : undefined);
+    const r = await kontrollerKopi(bytes, navn, finnerFor(fil.id), { ...kroker, vinduskant, ...(tillatt.size ? { tillatt } : {}) });
     tid?.(`skriving: kontrollen av kopien (${grenFor(fil)})`, nå() - tKontroll);
     const renNavn = relRen.get(fil.id)!;
     const ulest = new Set(r.ulest);

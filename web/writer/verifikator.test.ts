@@ -368,23 +368,23 @@ test('a long copy read a window at a time gives the spans of its whole reading, 
     return ut;
   };
   const TOKEN = new RegExp(tokenMønster.source, 'gu');
-  const hele = (t: string): string[] =>
-    finnLinje(t.split('\n').map((l) => (l.includes('[') && l.trim() && !l.replace(TOKEN, '').trim() ? '#' : l)).join('\n')).map((s) => s.token);
+  const blanket = (t: string): string =>
+    t.split('\n').map((l) => (l.includes('[') && l.trim() && !l.replace(TOKEN, '').trim() ? '#' : l)).join('\n');
   for (const [n, bit, kant] of [[40, 37, 20], [40, 1, 1], [41, 200, 150], [3, 5, 500], [40, 10_000, 20]]) {
     for (const tekst of [linjer(n).join('\n'), `${linjer(n).join('\n')}\n`, `\n${linjer(n).join('\n')}`]) {
       const søkt: string[] = [];
       const spor: Finner = (t, v) => (søkt.push(t), finnLinje(t, v));
       const deler = lestIBiter(tekst, spor, {}, kant, bit).map((s) => s.token);
-      assert.deepEqual(deler, hele(tekst), JSON.stringify([n, bit, kant]));
+      const lest = blanket(tekst);
+      assert.deepEqual(deler, finnLinje(lest).map((s) => s.token), JSON.stringify([n, bit, kant]));
       // Every window is a stretch of the whole reading.
-      const lest = tekst.split('\n').map((l) => (l.includes('[') && l.trim() && !l.replace(TOKEN, '').trim() ? '#' : l)).join('\n');
       for (const v of søkt) assert.ok(lest.includes(v), JSON.stringify(v));
     }
   }
   // Through the check: a value kept once but standing in two windows is still a remnant.
   const lang = `Kari Nordmann\n${'[Person 1]\nDet var en gang.\n'.repeat(Math.ceil((2 * KONTROLLBIT) / 25))}Kari Nordmann\n`;
   const kroker = { tillatt: new Map([['person:kari', 1]]) };
-  const vindu = await kontrollerKopi(enc(lang), 'kopi.txt', finn, { ...kroker, vinduskant: 4096 });
+  const vindu = await kontrollerKopi(enc(lang), 'kopi.txt', finn, { ...kroker, vinduskant: () => 4096 });
   assert.deepEqual(vindu, await kontrollerKopi(enc(lang), 'kopi.txt', finn, kroker));
   assert.ok(!erRenKopi(vindu));
 });

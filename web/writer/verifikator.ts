@@ -69,11 +69,11 @@ export interface Kontrollkroker {
    */
   somTekst?: string;
   /**
-   * Set where the finder's spans over a long text are those of its windows with this many
-   * characters of context on either side (the occurrence search's own windows): a long copy is
-   * then read back a window at a time.
+   * Asked for a long copy only: how many characters of context on either side the finder's own
+   * windows have, where its spans over a long text are those of its windows (the occurrence
+   * search's); the copy is then read back a window at a time. Undefined where they are not.
    */
-  vinduskant?: number;
+  vinduskant?(): number | undefined;
 }
 
 export interface Rest {
@@ -857,7 +857,7 @@ class Kontrollør {
     } else {
       // A long copy is read in windows where the finder allows it, so it is not held a second
       // time with its lines of labels alone blanked.
-      const kant = tekst.length > 2 * KONTROLLBIT ? this.kroker.vinduskant : undefined;
+      const kant = tekst.length > 2 * KONTROLLBIT ? this.kroker.vinduskant?.() : undefined;
       if (kant === undefined) this.søk(utenTokenlinjer(tekst), sted, { linjekant: true });
       else this.meld(lestIBiter(tekst, this.finn, { linjekant: true }, kant), sted);
       // Only the lines that flattening changes can show a value the main reading did not:
