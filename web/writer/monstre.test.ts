@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import type { Tokenkart } from '../detect/tokens';
 import {
-  byttMedMønstre, foreldermappe, hjemmeStier, holdtTilbakeNavn, kildelinje, lagMønstre, medBeholdt, ordstarter, rensFilnavn, rensNavn, rensSti,
+  byttMedMønstre, foreldermappe, hjemmeStier, holdtTilbakeNavn, kildelinje, lagMønstre, medBeholdt, ordstarter, rensFilnavn, sifferløp, rensNavn, rensSti,
   type Mønsterfunn,
 } from './monstre';
 
@@ -161,7 +161,7 @@ test('patterns are tried by the word starts the text holds: names that begin ali
   for (const [inn, ut] of tilfeller) assert.equal(byttMedMønstre(inn, l), ut, inn);
 });
 
-test('ordstartene leses tegn for tegn som mønsteret ville funnet dem: ord, tall, par utenfor BMP, løse halvdeler', () => {
+test('ordstartene og sifferløpene leses tegn for tegn som mønstrene ville funnet dem: ord, tall, par utenfor BMP, løse halvdeler', () => {
   // What the word starts stand for: every prefix of the first six letters and digits after no letter or digit.
   const fasit = (t: string): Set<string> => {
     const ut = new Set<string>();
@@ -170,12 +170,15 @@ test('ordstartene leses tegn for tegn som mønsteret ville funnet dem: ord, tall
   };
   let frø = 7;
   const neste = (n: number): number => (frø = (frø * 1103515245 + 12345) >>> 0) % n;
-  const biter = ['kari', 'nordmann', 'ø', 'åse', '12', '150385', ' ', '.', '-', '\n', '𝐀', '𝐀b', '\ud835', '\udc00', 'e\u0301', '²', 'ا', 'Ω'];
+  const biter = ['kari', 'nordmann', 'ø', 'åse', '12', '150385', ' ', '.', '-', '\n', '𝐀', '𝐀b', '\ud835', '\udc00', 'e\u0301', '²', 'ا', 'Ω', '٣'];
   for (let runde = 0; runde < 300; runde++) {
     let t = '';
     for (let i = neste(40); i > 0; i--) t += biter[neste(biter.length)];
     assert.deepEqual([...ordstarter(t)].sort(), [...fasit(t)].sort(), JSON.stringify(t));
+    assert.deepEqual([...sifferløp(t)].sort(), [...new Set(t.match(/\d+/gu))].sort(), JSON.stringify(t));
   }
+  // Runs as long but different, and one at the text's end, are each their own.
+  assert.deepEqual([...sifferløp('1234 1235 x1234 99')].sort(), ['1234', '1235', '99']);
   // A run seen again is taken from the first sighting; one as long but different is its own.
   assert.deepEqual([...ordstarter('abcdefgh abcdefxy abcdeg')].sort(), [...fasit('abcdefgh abcdefxy abcdeg')].sort());
 });

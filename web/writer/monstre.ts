@@ -199,10 +199,38 @@ export function ordstarter(flat: string): Set<string> {
   return ut;
 }
 
+/**
+ * The distinct runs of ASCII digits in a text. Each distinct run is taken out once: a long text
+ * holds hundreds of thousands of runs, and an array of them all was garbage of its own size.
+ */
+export function sifferløp(flat: string): Set<string> {
+  const løp = new Set<string>();
+  const sett = new Map<number, string>();
+  const n = flat.length;
+  for (let i = 0; i < n; i++) {
+    let k = flat.charCodeAt(i);
+    if (k < 0x30 || k > 0x39) continue;
+    let j = i;
+    let h = 0x811c9dc5;
+    do {
+      h = Math.imul(h ^ k, 0x01000193);
+      k = ++j < n ? flat.charCodeAt(j) : 0;
+    } while (k >= 0x30 && k <= 0x39);
+    const kjent = sett.get(h);
+    if (kjent === undefined || kjent.length !== j - i || !flat.startsWith(kjent, i)) {
+      const run = flat.slice(i, j);
+      løp.add(run);
+      if (kjent === undefined) sett.set(h, run);
+    }
+    i = j;
+  }
+  return løp;
+}
+
 /** Which patterns can match at all, in the list's order: digit runs and word starts of the text, looked up once. */
 function kandidater(flat: string, mønstre: Mønsterliste): Mønster[] {
   const ix = mønsterindeks(mønstre);
-  const løp = new Set(flat.match(/\d+/gu) ?? []);
+  const løp = sifferløp(flat);
   const valgt: number[] = [...ix.alltid];
   const ta = (l: number[] | undefined): void => {
     if (l) for (const i of l) valgt.push(i);
