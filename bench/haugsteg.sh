@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Where a folder run's memory goes, step by step (not a test): `nivra rens` of a folder holding
+# one generated text file of MB megabytes (10 by default), with JavaScriptCore's own log of its
+# collections on (JSC_logGC=1) and every line of the run's standard error stamped as it comes.
+# For every step of the run's timeline it prints the web process's highest resident size, and
+# for the page's heap and the detection workers' heaps the largest size a collection began at
+# and the most it kept (MB): the heap the collections began at is what the run's data and its
+# garbage asked of the engine; the rest of the resident size is the engine, its libraries and
+# what its allocator has not handed back yet.
+# Usage: bash bench/haugsteg.sh [MB]   (after a build in build/)
+# NIVRA_PROGRAM=path measures another build.
+set -uo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+mb="${1:-10}"
+nivra="${NIVRA_PROGRAM:-$here/build/app/shell/nivra}"
+[ -x "$nivra" ] || { echo "bygg først: cmake --build build" >&2; exit 1; }
+
+export NIVRA_BENK_ROT="$here"
+source "$here/bench/privathjem.sh"
+eval "$(printf 'nivra-benk' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
+eval "$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)" || true
+cd "$HOME"
+rm -rf Stor Stor-klar* && mkdir Stor
+node --input-type=module -e "
+  import { lagAvsnitt } from '$here/bench/korpus.mjs';
+  import { writeFileSync } from 'node:fs';
+  writeFileSync('Stor/stor.txt', lagAvsnitt($mb, 30).join('\n\n'));"
+
+: > rss.txt
+(
+  while :; do
+    for w in $(pgrep -f WebKitWebProcess); do
+      pp=$(ps -o ppid= -p "$w" | tr -d ' ')
+      [ -n "$pp" ] && tr '\0' '\n' 2>/dev/null < "/proc/$pp/environ" | grep -qx "HOME=$HOME" || continue
+      awk -v t=$(($(date +%s%N) / 1000000)) '/^VmRSS/{print t, int($2 / 1024)}' "/proc/$w/status" 2>/dev/null >> rss.txt
+    done
+    sleep 0.1
+  done
+) &
+maaler=$!
+JSC_logGC=1 NIVRA_STEGTID=1 "$nivra" rens Stor --uten-prosjekt --godta-vilkar --kodeform lapp --ut "$HOME" --stille \
+  > svar.json 2> >(perl -MTime::HiRes=time -ne 'BEGIN { $| = 1 } printf "%d %s", time * 1000, $_' > feil.txt)
+kode=$?
+sleep 1
+kill "$maaler" 2>/dev/null
+wait "$maaler" 2>/dev/null
+echo "kode $kode; last $(cut -d' ' -f1 /proc/loadavg)"
+
+node - "$HOME/feil.txt" "$HOME/rss.txt" <<'EOF'
+const fs = require('node:fs');
+const [feil, rss] = process.argv.slice(2);
+const hendelser = [];
+const antall = new Map();
+for (const l of fs.readFileSync(feil, 'utf8').split('\n')) {
+  let m = /^\d+ Nivra stegtid: tidslinje: (.*): [0-9.]+ m?s \(veggur (\d+)\)$/.exec(l);
+  if (m) { hendelser.push({ t: +m[2], merke: m[1] }); continue; }
+  m = /^(\d+) \[GC<(0x[0-9a-f]+)>: .*?START [A-Z]+ (\d+)kb/.exec(l);
+  if (m) { hendelser.push({ t: +m[1], haug: m[2], start: +m[3] / 1024 }); antall.set(m[2], (antall.get(m[2]) ?? 0) + 1); }
+  m = /^(\d+) \[GC<(0x[0-9a-f]+)>: .*=> (\d+)kb, p=/.exec(l);
+  if (m) hendelser.push({ t: +m[1], haug: m[2], etter: +m[3] / 1024 });
+}
+for (const l of fs.readFileSync(rss, 'utf8').split('\n').filter(Boolean)) {
+  const [t, r] = l.split(' ').map(Number);
+  hendelser.push({ t, rss: r });
+}
+hendelser.sort((a, b) => a.t - b.t);
+// The page's heap is the one that collects most often; every other is a worker's.
+const side = [...antall].sort((a, b) => b[1] - a[1])[0]?.[0];
+let s = { rss: 0, sideStart: 0, sideEtter: 0, arbStart: 0, arbEtter: 0 };
+const f = (x) => String(Math.round(x)).padStart(5);
+console.log(`${'steget (til merket)'.padEnd(66)}   rss   side: start/beholdt   arbeidere: start/beholdt`);
+for (const h of hendelser) {
+  if (h.merke !== undefined) {
+    if (s.rss || s.sideStart || s.arbStart) {
+      console.log(`${h.merke.slice(0, 66).padEnd(66)} ${f(s.rss)}   ${f(s.sideStart)} / ${f(s.sideEtter)}          ${f(s.arbStart)} / ${f(s.arbEtter)}`);
+    }
+    s = { rss: 0, sideStart: 0, sideEtter: 0, arbStart: 0, arbEtter: 0 };
+  } else if (h.rss !== undefined) s.rss = Math.max(s.rss, h.rss);
+  else {
+    const hvem = h.haug === side ? 'side' : 'arb';
+    if (h.start !== undefined) s[`${hvem}Start`] = Math.max(s[`${hvem}Start`], h.start);
+    else s[`${hvem}Etter`] = Math.max(s[`${hvem}Etter`], h.etter);
+  }
+}
+EOF
