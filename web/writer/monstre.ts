@@ -155,6 +155,18 @@ function erOrdtegn(kp: number): boolean {
 }
 
 /**
+ * Adds the run `flat[i, j)` of hash `h` to `løp` unless the first run seen with that hash is
+ * the same text: the run is taken out of the text only when it may be new.
+ */
+function taUtEnGang(flat: string, i: number, j: number, h: number, løp: Set<string>, sett: Map<number, string>): void {
+  const kjent = sett.get(h);
+  if (kjent !== undefined && kjent.length === j - i && flat.startsWith(kjent, i)) return;
+  const run = flat.slice(i, j);
+  løp.add(run);
+  if (kjent === undefined) sett.set(h, run);
+}
+
+/**
  * Every prefix of the first six letters and digits of each word of the text (a run no letter or
  * digit stands before). Read code point by code point, and each distinct run taken out once: a
  * pattern over a long text made a match and six strings a word, which the web view's engine
@@ -185,12 +197,7 @@ export function ordstarter(flat: string): Set<string> {
       h = Math.imul(h ^ k, 0x01000193);
       j += k > 0xffff ? 2 : 1;
     }
-    const kjent = sett.get(h);
-    if (kjent === undefined || kjent.length !== j - i || !flat.startsWith(kjent, i)) {
-      const ord = flat.slice(i, j);
-      løp.add(ord);
-      if (kjent === undefined) sett.set(h, ord);
-    }
+    taUtEnGang(flat, i, j, h, løp, sett);
     iOrd = true;
     i = j;
   }
@@ -216,12 +223,7 @@ export function sifferløp(flat: string): Set<string> {
       h = Math.imul(h ^ k, 0x01000193);
       k = ++j < n ? flat.charCodeAt(j) : 0;
     } while (k >= 0x30 && k <= 0x39);
-    const kjent = sett.get(h);
-    if (kjent === undefined || kjent.length !== j - i || !flat.startsWith(kjent, i)) {
-      const run = flat.slice(i, j);
-      løp.add(run);
-      if (kjent === undefined) sett.set(h, run);
-    }
+    taUtEnGang(flat, i, j, h, løp, sett);
     i = j;
   }
   return løp;
