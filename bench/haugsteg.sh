@@ -8,7 +8,7 @@
 # garbage asked of the engine; the rest of the resident size is the engine, its libraries and
 # what its allocator has not handed back yet.
 # Usage: bash bench/haugsteg.sh [MB]   (after a build in build/)
-# NIVRA_PROGRAM=path measures another build.
+# NIVRA_PROGRAM=path measures another build; NIVRA_HAUGLOGG=path keeps the stamped log there.
 set -uo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 mb="${1:-10}"
@@ -45,6 +45,7 @@ sleep 1
 kill "$maaler" 2>/dev/null
 wait "$maaler" 2>/dev/null
 echo "kode $kode; last $(cut -d' ' -f1 /proc/loadavg)"
+[ -n "${NIVRA_HAUGLOGG:-}" ] && cp feil.txt "$NIVRA_HAUGLOGG"
 
 node - "$HOME/feil.txt" "$HOME/rss.txt" <<'EOF'
 const fs = require('node:fs');
