@@ -17,23 +17,16 @@ nivra="${NIVRA_PROGRAM:-$here/build/app/shell/nivra}"
 
 export NIVRA_BENK_ROT="$here"
 source "$here/bench/privathjem.sh"
-eval "$(printf 'nivra-benk' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
-eval "$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)" || true
-cd "$HOME"
+source "$here/bench/felles.sh"
 rm -rf Stor Stor-klar* && mkdir Stor
-node --input-type=module -e "
-  import { lagAvsnitt } from '$here/bench/korpus.mjs';
-  import { writeFileSync } from 'node:fs';
-  writeFileSync('Stor/stor.txt', lagAvsnitt($mb, 30).join('\n\n'));"
+lag_tekst "$mb" Stor/stor.txt
 
 : > rss.txt
 (
   while :; do
-    for w in $(pgrep -f WebKitWebProcess); do
-      pp=$(ps -o ppid= -p "$w" | tr -d ' ')
-      [ -n "$pp" ] && tr '\0' '\n' 2>/dev/null < "/proc/$pp/environ" | grep -qx "HOME=$HOME" || continue
+    while read -r w _; do
       awk -v t=$(($(date +%s%N) / 1000000)) '/^VmRSS/{print t, int($2 / 1024)}' "/proc/$w/status" 2>/dev/null >> rss.txt
-    done
+    done < <(nettprosesser)
     sleep 0.1
   done
 ) &
@@ -51,12 +44,11 @@ node - "$HOME/feil.txt" "$HOME/rss.txt" <<'EOF'
 const fs = require('node:fs');
 const [feil, rss] = process.argv.slice(2);
 const hendelser = [];
-const antall = new Map();
 for (const l of fs.readFileSync(feil, 'utf8').split('\n')) {
   let m = /^\d+ Nivra stegtid: tidslinje: (.*): [0-9.]+ m?s \(veggur (\d+)\)$/.exec(l);
   if (m) { hendelser.push({ t: +m[2], merke: m[1] }); continue; }
   m = /^(\d+) \[GC<(0x[0-9a-f]+)>: .*?START [A-Z]+ (\d+)kb/.exec(l);
-  if (m) { hendelser.push({ t: +m[1], haug: m[2], start: +m[3] / 1024 }); antall.set(m[2], (antall.get(m[2]) ?? 0) + 1); }
+  if (m) hendelser.push({ t: +m[1], haug: m[2], start: +m[3] / 1024 });
   m = /^(\d+) \[GC<(0x[0-9a-f]+)>: .*=> (\d+)kb, p=/.exec(l);
   if (m) hendelser.push({ t: +m[1], haug: m[2], etter: +m[3] / 1024 });
 }
@@ -65,7 +57,12 @@ for (const l of fs.readFileSync(rss, 'utf8').split('\n').filter(Boolean)) {
   hendelser.push({ t, rss: r });
 }
 hendelser.sort((a, b) => a.t - b.t);
-// The page's heap is the one that collects most often; every other is a worker's.
+// The page's heap is the one that collects most while the copies are written, which only the
+// page does (in a small run a detection worker may collect more often over the whole run);
+// every other is a worker's.
+const skriving = hendelser.find((h) => h.merke === 'kjøring: lesingen i alt (ferdig)')?.t ?? 0;
+const antall = new Map();
+for (const h of hendelser) if (h.start !== undefined && h.t >= skriving) antall.set(h.haug, (antall.get(h.haug) ?? 0) + 1);
 const side = [...antall].sort((a, b) => b[1] - a[1])[0]?.[0];
 let s = { rss: 0, sideStart: 0, sideEtter: 0, arbStart: 0, arbEtter: 0 };
 const f = (x) => String(Math.round(x)).padStart(5);

@@ -23,9 +23,6 @@ nivra="${NIVRA_PROGRAM:-$here/build/app/shell/nivra}"
 [ -x "$nivra" ] || { echo "bygg først: cmake --build build" >&2; exit 1; }
 
 source "$here/bench/privathjem.sh"
-eval "$(printf 'nivra-benk' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
-eval "$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)" || true
-cd "$HOME"
 
 source "$here/bench/felles.sh"
 

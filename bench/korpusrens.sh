@@ -26,9 +26,6 @@ korpus="${NIVRA_KORPUS:-$here/../shared/corpus}"
 
 export NIVRA_KILDE="$here" NIVRA_KORPUS="$korpus"
 source "$here/bench/privathjem.sh"
-eval "$(printf 'nivra-benk' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
-eval "$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)" || true
-cd "$HOME"
 
 source "$here/bench/felles.sh"
 

@@ -1,8 +1,9 @@
-# Sourced first by the benchmarks that run the real program (kjoring.sh, korpusrens.sh,
-# skrivevei.sh, stortekst.sh): runs the calling script again in a private home with a D-Bus
+# Sourced first by the benchmarks that run the real program (haugsteg.sh, kjoring.sh,
+# korpusrens.sh, skrivevei.sh, stortekst.sh): runs the calling script again in a private home with a D-Bus
 # session of its own (under Xvfb where there is no display), so a benchmark never touches the
 # user's keyring, settings or copies; the home is removed when the run ends. Only the inner run
-# returns from here; variables the inner run needs are exported before this file is sourced.
+# returns from here, in the home with its keyring unlocked; variables the inner run needs are
+# exported before this file is sourced.
 if [ -z "${NIVRA_BENK_INDRE:-}" ]; then
   hjem="$(mktemp -d)"
   trap 'rm -rf "$hjem"' EXIT
@@ -14,3 +15,7 @@ if [ -z "${NIVRA_BENK_INDRE:-}" ]; then
   else xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" dbus-run-session -- bash "$0" "$@"; fi 2> >(grep -v "fd limit" >&2)
   exit $?
 fi
+# The inner run: the private home's own keyring, unlocked for the program's pseudonym key.
+eval "$(printf 'nivra-benk' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
+eval "$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)" || true
+cd "$HOME"

@@ -13,7 +13,6 @@ nivra="${NIVRA_PROGRAM:-$here/build/app/shell/nivra-e2e}"
 [ -x "$nivra" ] || { echo "bygg først: cmake --build build --target nivra-e2e" >&2; exit 1; }
 
 source "$here/bench/privathjem.sh"
-cd "$HOME"
 source "$here/bench/felles.sh"
 last() { cut -d' ' -f1 /proc/loadavg; }
 mkdir -p Kilde && printf 'brev' > Kilde/brev.txt

@@ -20,9 +20,6 @@ nivra="${NIVRA_PROGRAM:-$here/build/app/shell/nivra}"
 
 export NIVRA_BENK_ROT="$here"
 source "$here/bench/privathjem.sh"
-eval "$(printf 'nivra-benk' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
-eval "$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)" || true
-cd "$HOME"
 IFS=',' read -r -a mbs <<< "$storrelser"
 mappemb="${2:-${mbs[${#mbs[@]}-1]}}"
 
@@ -31,12 +28,6 @@ last() { cut -d' ' -f1 /proc/loadavg; }
 
 source "$here/bench/felles.sh"
 
-lag_tekst() {  # MB file
-  node --input-type=module -e "
-    import { lagAvsnitt } from '$NIVRA_BENK_ROT/bench/korpus.mjs';
-    import { writeFileSync } from 'node:fs';
-    writeFileSync('$2', lagAvsnitt($1, 30).join('\n\n'));"
-}
 
 # Characters of a file, and the time of one regular-expression pass over it (the floor).
 gulv() {
@@ -59,12 +50,10 @@ deler_start() {
   (
     t=0
     while :; do
-      for w in $(pgrep -f WebKitWebProcess); do
-        pp=$(ps -o ppid= -p "$w" | tr -d ' ')
-        [ -n "$pp" ] && tr '\0' '\n' 2>/dev/null < "/proc/$pp/environ" | grep -qx "HOME=$HOME" || continue
+      while read -r w _; do
         read -r r a f < <(awk '/^VmRSS/{r=$2} /^RssAnon/{a=$2} /^RssFile/{f=$2} END {print r+0, a+0, f+0}' "/proc/$w/status" 2>/dev/null)
         if [ "${r:-0}" -gt "$t" ]; then t=$r; echo "$((a / 1024)) $((f / 1024)) $(($(date +%s%N) / 1000000))" > "$HOME/webdeler"; fi
-      done
+      done < <(nettprosesser)
       sleep 0.5
     done
   ) &
