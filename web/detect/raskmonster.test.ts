@@ -92,6 +92,14 @@ const tekster = [
   'KULDE \u212aU \u017fyk S\u0345ku \u0345ku \u212b\u1e9e ÅSS µ\u03bc\u039c Ÿÿ',
   'SYKDOM Hjerte\u017fykdom \u212areft KREFT Kreft',
   '1o 2 d.3-4 x1212b 1a1b 12122 a12 kukul kkkul ukkkku 0d-0 o1.2 -3',
+  // A first character the consumed class could take: a match at 0, or one just after it.
+  ' ku kul',
+  '-kulde',
+  '😀ku 𝐀',
+  '.12.03',
+  ']y y',
+  '<AB',
+  '\nku',
 ];
 
 test('the fast form gives every exec, lastIndex and string method result the original gives', () => {

@@ -13,17 +13,70 @@
 // pair as one letter, as Node does, so the web view now finds what the tests find there.
 
 interface Plan {
-  /** X alone, sticky: a match at position 0. */
-  vedStart: RegExp;
+  /**
+   * X alone, sticky: a match at position 0, made when first needed. Each pattern made costs a
+   * parse of its whole source, and each one run a parse and a compilation more; an engine makes
+   * some hundred of these on its first text, which then costs more than its own detection.
+   */
+  vedStart: () => RegExp;
   /**
    * From a position: [^C]X searching when the pattern is not sticky, else [^C]X sticky (the
-   * character before lastIndex, then X from lastIndex). Only the one the flags use is made:
-   * each costs a parse of the whole pattern, and an engine makes some hundred on its first text.
+   * character before lastIndex, then X from lastIndex). From position 0 of a text that is not
+   * long, the same pattern searches the text behind a character the class takes (`VAKT`),
+   * where X sees at 1 what it sees at 0 of the text itself: no second pattern is made.
    */
   fraPosisjon: RegExp;
+  /** Whether X looks at nothing before its own start (no `^`, no look-behind) and C leaves `VAKT` out. */
+  vakt: boolean;
   unicode: boolean;
   global: boolean;
   sticky: boolean;
+}
+
+/** What stands in for the start of a text: a line break, which no class of the engine's leads takes. */
+const VAKT = '\n';
+/** Longer texts are searched from 0 with X alone: they are not copied for it. */
+const VAKTGRENSE = 100_000;
+let vaktKilde: string | null = null;
+let vaktTekst = '';
+/** The text behind `VAKT`, made once for all the patterns that search the same text in turn. */
+function medVakt(s: string): string {
+  if (s !== vaktKilde) {
+    vaktKilde = s;
+    vaktTekst = VAKT + s;
+  }
+  return vaktTekst;
+}
+
+// The engine's patterns share a handful of leading classes: each is asked once.
+const vaktklasser = new Map<string, boolean>();
+function tarVakt(motsatt: string, flagg: string): boolean {
+  const nøkkel = flagg + '/' + motsatt;
+  let svar = vaktklasser.get(nøkkel);
+  if (svar === undefined) {
+    svar = new RegExp(motsatt, flagg).test(VAKT);
+    vaktklasser.set(nøkkel, svar);
+  }
+  return svar;
+}
+
+/** Whether a source has a `^` or a look-behind outside its classes: X would see the stand-in. */
+function serBakover(kilde: string): boolean {
+  for (let i = 0; i < kilde.length; i++) {
+    const c = kilde[i];
+    if (c === '\\') i++;
+    else if (c === '[') {
+      for (i++; i < kilde.length && kilde[i] !== ']'; i++) if (kilde[i] === '\\') i++;
+    } else if (c === '^') return true;
+    else if (
+      c === '(' &&
+      kilde[i + 1] === '?' &&
+      kilde[i + 2] === '<' &&
+      (kilde[i + 3] === '=' || kilde[i + 3] === '!')
+    )
+      return true;
+  }
+  return false;
 }
 
 const erHøy = (k: number): boolean => k >= 0xd800 && k <= 0xdbff;
@@ -257,9 +310,12 @@ function lagPlan(kilde: string, flagg: string): Plan | null {
     const felles = [...flagg].filter((f) => 'ius'.includes(f)).join('');
     try {
       const rest = utskrevet(deler.rest);
+      const fraPosisjon = new RegExp(deler.motsatt + rest, felles + (flagg.includes('y') ? 'y' : 'g'));
+      let vedStart: RegExp | null = null;
       plan = {
-        vedStart: new RegExp(rest, felles + 'y'),
-        fraPosisjon: new RegExp(deler.motsatt + rest, felles + (flagg.includes('y') ? 'y' : 'g')),
+        vedStart: () => (vedStart ??= new RegExp(rest, felles + 'y')),
+        fraPosisjon,
+        vakt: !serBakover(rest) && tarVakt(deler.motsatt, felles),
         unicode: flagg.includes('u'),
         global: flagg.includes('g'),
         sticky: flagg.includes('y'),
@@ -297,9 +353,27 @@ export class RasktMønster extends RegExp {
       if (flytter) this.lastIndex = 0;
       return null;
     }
+    if (start === 0 && plan.vakt && s.length <= VAKTGRENSE) {
+      // The stand-in is taken by the class and X searched from 1, as from the text's start.
+      const v = medVakt(s);
+      const re = plan.fraPosisjon;
+      re.lastIndex = 0;
+      const m = re.exec(v);
+      if (m === null) {
+        if (flytter) this.lastIndex = 0;
+        return null;
+      }
+      const q = m.index;
+      const bredde = plan.unicode && erHøy(v.charCodeAt(q)) && erLav(v.charCodeAt(q + 1)) ? 2 : 1;
+      m.index = q + bredde - 1;
+      m[0] = m[0].slice(bredde);
+      m.input = s;
+      if (flytter) this.lastIndex = re.lastIndex - 1;
+      return m;
+    }
     let fra: number;
     if (start === 0) {
-      const x = plan.vedStart;
+      const x = plan.vedStart();
       x.lastIndex = 0;
       const m = x.exec(s);
       if (m !== null || plan.sticky) {
