@@ -37,14 +37,14 @@ interface Plan {
 const VAKT = '\n';
 /** Longer texts are searched from 0 with X alone: they are not copied for it. */
 const VAKTGRENSE = 100_000;
-let vaktKilde: string | null = null;
 let vaktTekst = '';
-/** The text behind `VAKT`, made once for all the patterns that search the same text in turn. */
+/**
+ * The text behind `VAKT`, made once for all the patterns that search the same text in turn.
+ * Only the copy is kept, never the text: a block is often a slice that keeps a whole document
+ * alive, and the copy is a string of its own once searched.
+ */
 function medVakt(s: string): string {
-  if (s !== vaktKilde) {
-    vaktKilde = s;
-    vaktTekst = VAKT + s;
-  }
+  if (vaktTekst.length !== s.length + 1 || !vaktTekst.endsWith(s)) vaktTekst = VAKT + s;
   return vaktTekst;
 }
 
