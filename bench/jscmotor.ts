@@ -5,7 +5,8 @@
 // web/.test-build/jscmotor.js MB steg`) it prints the time, the peak and the resident memory
 // after every step of detection and of the cleaning instead, steps in growing order:
 // "steg" all of them, "normalform" / "trigram" a window of the occurrence search alone (a
-// fresh process, so its peak is its own), "rens" the cleaning alone three times after one
+// fresh process, so its peak is its own), "forste" what the engine's first texts cost (a word
+// and two letters, before the rest), "rens" the cleaning alone three times after one
 // detection (for the sampling profiler), "kjede" what the chain's worker of a long text does
 // (the block sources' findings made first, as the pool makes them, then the chain with them,
 // its passes as steps).
@@ -36,6 +37,27 @@ g.console = {
 const mb = (x: number): string => `${Math.round(x)} MB`;
 // The modules have run by now: the lexicon and the name tables are built on the first text.
 const lastet = topp();
+if (STEG === "forste") {
+  // What an engine's first texts cost, as a run's warm-up and its first letter pay it: a word,
+  // a letter, another letter, each with the chain's passes that took 2 ms or more.
+  const brev = (i: number): string =>
+    `Brev ${i}\n\nKari Nordmann ringte ${i}. mars om saken og ba om svar på telefon 41${String(i).padStart(6, "0")}.\nMed hilsen\nSaksbehandleren\n`;
+  let sist = 0;
+  let passer: string[] = [];
+  settPassvakt((navn) => {
+    const n = naa();
+    if (n - sist >= 2) passer.push(`${navn} ${Math.round(n - sist)}`);
+    sist = n;
+  });
+  for (const [navn, tekst] of [["ordet", "Hei."], ["brevet", brev(3)], ["brevet etter", brev(4)]]) {
+    passer = [];
+    const t0 = naa();
+    sist = t0;
+    finnFunn(tekst, navn);
+    skriv(`første tekster: ${navn} ${Math.round(naa() - t0)} ms (${passer.join(", ")})`);
+  }
+  settPassvakt(null);
+}
 let t = naa();
 rensTekst("Kari Nordmann bor i Oslo, fødselsnummer 150385 23462.", tomTekstrensbok());
 skriv(`motoren lastet og varm: ${Math.round(naa() - t)} ms, toppminne ${mb(topp())} (${mb(lastet)} lastet, før første tekst)`);
@@ -145,7 +167,7 @@ if (STEG === "normalform" || STEG === "trigram") {
   const r = rensTekst(tekst, tomTekstrensbok(), undefined, undefined, undefined, { tekst, funn });
   funn = null;
   steg(`rensTekst (${r.steder.length} steder)`);
-} else {
+} else if (STEG !== "forste") {
   t = naa();
   const funn = finnFunn(tekst, "utklipp");
   const tf = naa() - t;
