@@ -33,7 +33,7 @@ interface Plan {
   sticky: boolean;
 }
 
-/** What stands in for the start of a text: a line break, which no class of the engine's leads takes. */
+/** What stands in for the start of a text: a line break, which the engine's leading look-behinds do not hold. */
 const VAKT = '\n';
 /** Longer texts are searched from 0 with X alone: they are not copied for it. */
 const VAKTGRENSE = 100_000;
@@ -353,26 +353,16 @@ export class RasktMønster extends RegExp {
       if (flytter) this.lastIndex = 0;
       return null;
     }
+    // The text searched, and how far its positions stand from the text's own.
+    let søkt = s;
+    let forskyvning = 0;
+    let fra: number;
     if (start === 0 && plan.vakt && s.length <= VAKTGRENSE) {
       // The stand-in is taken by the class and X searched from 1, as from the text's start.
-      const v = medVakt(s);
-      const re = plan.fraPosisjon;
-      re.lastIndex = 0;
-      const m = re.exec(v);
-      if (m === null) {
-        if (flytter) this.lastIndex = 0;
-        return null;
-      }
-      const q = m.index;
-      const bredde = plan.unicode && erHøy(v.charCodeAt(q)) && erLav(v.charCodeAt(q + 1)) ? 2 : 1;
-      m.index = q + bredde - 1;
-      m[0] = m[0].slice(bredde);
-      m.input = s;
-      if (flytter) this.lastIndex = re.lastIndex - 1;
-      return m;
-    }
-    let fra: number;
-    if (start === 0) {
+      søkt = medVakt(s);
+      forskyvning = 1;
+      fra = 0;
+    } else if (start === 0) {
       const x = plan.vedStart();
       x.lastIndex = 0;
       const m = x.exec(s);
@@ -388,16 +378,17 @@ export class RasktMønster extends RegExp {
     }
     const re = plan.fraPosisjon;
     re.lastIndex = fra;
-    const m = re.exec(s);
+    const m = re.exec(søkt);
     if (m === null) {
       if (flytter) this.lastIndex = 0;
       return null;
     }
     const q = m.index;
-    const bredde = plan.unicode && erHøy(s.charCodeAt(q)) && erLav(s.charCodeAt(q + 1)) ? 2 : 1;
-    m.index = q + bredde;
+    const bredde = plan.unicode && erHøy(søkt.charCodeAt(q)) && erLav(søkt.charCodeAt(q + 1)) ? 2 : 1;
+    m.index = q + bredde - forskyvning;
     m[0] = m[0].slice(bredde);
-    if (flytter) this.lastIndex = re.lastIndex;
+    if (forskyvning) m.input = s;
+    if (flytter) this.lastIndex = re.lastIndex - forskyvning;
     return m;
   }
 }
