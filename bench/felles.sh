@@ -16,12 +16,13 @@ nettprosesser() {
   done
 }
 
-# One generated Norwegian text of MB megabytes into FILE (30 paragraphs of letter-like text a page).
-lag_tekst() {  # MB FILE
+# One generated Norwegian text of MB megabytes into FILE (30 paragraphs of letter-like text a page);
+# with a third word "ren", of the sentences without personal data alone.
+lag_tekst() {  # MB FILE [ren]
   node --input-type=module -e "
     import { lagAvsnitt } from '$NIVRA_BENK_ROT/bench/korpus.mjs';
     import { writeFileSync } from 'node:fs';
-    writeFileSync('$2', lagAvsnitt($1, 30).join('\n\n'));"
+    writeFileSync('$2', lagAvsnitt($1, 30, '${3:-}' === 'ren').join('\n\n'));"
 }
 
 # The peak of the web process whose parent is this run's program, in kB, into $HOME/webtopp:

@@ -7,6 +7,9 @@
 # and the most it kept (MB): the heap the collections began at is what the run's data and its
 # garbage asked of the engine; the rest of the resident size is the engine, its libraries and
 # what its allocator has not handed back yet.
+# Then the same run of a text as long without personal data (the generator's sentences that
+# hold none), the reference: the difference of the two peaks, over the places the first run
+# replaced, is what a finding costs the run, beside what the length alone costs.
 # Usage: bash bench/haugsteg.sh [MB]   (after a build in build/)
 # NIVRA_PROGRAM=path measures another build; NIVRA_HAUGLOGG=path keeps the stamped log there.
 set -uo pipefail
@@ -18,8 +21,11 @@ nivra="${NIVRA_PROGRAM:-$here/build/app/shell/nivra}"
 export NIVRA_BENK_ROT="$here"
 source "$here/bench/privathjem.sh"
 source "$here/bench/felles.sh"
+# One folder run of a text of the given kind ("" or "ren"): its step table, and "peak places" in
+# $HOME/topp.
+haug() {  # [ren]
 rm -rf Stor Stor-klar* && mkdir Stor
-lag_tekst "$mb" Stor/stor.txt
+lag_tekst "$mb" Stor/stor.txt "${1:-}"
 
 : > rss.txt
 (
@@ -37,12 +43,12 @@ kode=$?
 sleep 1
 kill "$maaler" 2>/dev/null
 wait "$maaler" 2>/dev/null
-echo "kode $kode; last $(cut -d' ' -f1 /proc/loadavg)"
-[ -n "${NIVRA_HAUGLOGG:-}" ] && cp feil.txt "$NIVRA_HAUGLOGG"
+echo "${1:+uten personopplysninger: }kode $kode; last $(cut -d' ' -f1 /proc/loadavg)"
+[ -n "${NIVRA_HAUGLOGG:-}" ] && [ -z "${1:-}" ] && cp feil.txt "$NIVRA_HAUGLOGG"
 
-node - "$HOME/feil.txt" "$HOME/rss.txt" <<'EOF'
+node - "$HOME/feil.txt" "$HOME/rss.txt" "$HOME/Stor-klar/rapport.json" "$HOME/topp" <<'EOF'
 const fs = require('node:fs');
-const [feil, rss] = process.argv.slice(2);
+const [feil, rss, rapport, toppfil] = process.argv.slice(2);
 const hendelser = [];
 for (const l of fs.readFileSync(feil, 'utf8').split('\n')) {
   let m = /^\d+ Nivra stegtid: tidslinje: (.*): [0-9.]+ m?s \(veggur (\d+)\)$/.exec(l);
@@ -80,4 +86,17 @@ for (const h of hendelser) {
     else s[`${hvem}Etter`] = Math.max(s[`${hvem}Etter`], h.etter);
   }
 }
+// The run's peak and the places its copy replaced, for the comparison after both runs.
+const topp = Math.max(0, ...hendelser.filter((h) => h.rss !== undefined).map((h) => h.rss));
+let steder = 0;
+try { steder = JSON.parse(fs.readFileSync(rapport, 'utf8')).sum?.steder ?? 0; } catch { /* no copy written */ }
+fs.writeFileSync(toppfil, `${topp} ${steder}\n`);
 EOF
+}
+
+haug
+read -r topp steder < "$HOME/topp"
+haug ren
+read -r ren _ < "$HOME/topp"
+awk -v t="$topp" -v r="$ren" -v n="$steder" 'BEGIN {
+  printf "toppen %d MB med %d steder byttet ut, %d MB uten personopplysninger: %d byte et sted\n", t, n, r, (n > 0 ? (t - r) * 1048576 / n : 0) }'

@@ -19,12 +19,20 @@ const setninger = [
   () => `Med vennlig hilsen\n${velg(fornavn)} ${velg(etternavn)}\nRådgiver`,
 ];
 
-/** Paragraphs of `setningerPerAvsnitt` generated sentences, until they hold `mb` megabytes. */
-export function lagAvsnitt(mb, setningerPerAvsnitt) {
+// The sentences above that hold no personal data: a text of them alone is the reference that
+// shows what the findings of a text, not its length, cost a run.
+const rene = [setninger[5], setninger[6]];
+
+/**
+ * Paragraphs of `setningerPerAvsnitt` generated sentences, until they hold `mb` megabytes;
+ * `utenPersonopplysninger` takes only the sentences that hold none.
+ */
+export function lagAvsnitt(mb, setningerPerAvsnitt, utenPersonopplysninger = false) {
   const mål = Math.round(mb * 1024 * 1024);
+  const kilde = utenPersonopplysninger ? rene : setninger;
   const avsnitt = [];
   for (let n = 0; n < mål; ) {
-    const a = Array.from({ length: setningerPerAvsnitt }, () => velg(setninger)()).join(' ');
+    const a = Array.from({ length: setningerPerAvsnitt }, () => velg(kilde)()).join(' ');
     avsnitt.push(a);
     n += a.length;
   }
