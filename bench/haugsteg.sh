@@ -24,29 +24,29 @@ source "$here/bench/felles.sh"
 # One folder run of a text of the given kind ("" or "ren"): its step table, and "peak places" in
 # $HOME/topp.
 haug() {  # [ren]
-rm -rf Stor Stor-klar* && mkdir Stor
-lag_tekst "$mb" Stor/stor.txt "${1:-}"
+  rm -rf Stor Stor-klar* && mkdir Stor
+  lag_tekst "$mb" Stor/stor.txt "${1:-}"
 
-: > rss.txt
-(
-  while :; do
-    while read -r w _; do
-      awk -v t=$(($(date +%s%N) / 1000000)) '/^VmRSS/{print t, int($2 / 1024)}' "/proc/$w/status" 2>/dev/null >> rss.txt
-    done < <(nettprosesser)
-    sleep 0.1
-  done
-) &
-maaler=$!
-JSC_logGC=1 NIVRA_STEGTID=1 "$nivra" rens Stor --uten-prosjekt --godta-vilkar --kodeform lapp --ut "$HOME" --stille \
-  > svar.json 2> >(perl -MTime::HiRes=time -ne 'BEGIN { $| = 1 } printf "%d %s", time * 1000, $_' > feil.txt)
-kode=$?
-sleep 1
-kill "$maaler" 2>/dev/null
-wait "$maaler" 2>/dev/null
-echo "${1:+uten personopplysninger: }kode $kode; last $(cut -d' ' -f1 /proc/loadavg)"
-[ -n "${NIVRA_HAUGLOGG:-}" ] && [ -z "${1:-}" ] && cp feil.txt "$NIVRA_HAUGLOGG"
+  : > rss.txt
+  (
+    while :; do
+      while read -r w _; do
+        awk -v t=$(($(date +%s%N) / 1000000)) '/^VmRSS/{print t, int($2 / 1024)}' "/proc/$w/status" 2>/dev/null >> rss.txt
+      done < <(nettprosesser)
+      sleep 0.1
+    done
+  ) &
+  maaler=$!
+  JSC_logGC=1 NIVRA_STEGTID=1 "$nivra" rens Stor --uten-prosjekt --godta-vilkar --kodeform lapp --ut "$HOME" --stille \
+    > svar.json 2> >(perl -MTime::HiRes=time -ne 'BEGIN { $| = 1 } printf "%d %s", time * 1000, $_' > feil.txt)
+  kode=$?
+  sleep 1
+  kill "$maaler" 2>/dev/null
+  wait "$maaler" 2>/dev/null
+  echo "${1:+uten personopplysninger: }kode $kode; last $(cut -d' ' -f1 /proc/loadavg)"
+  [ -n "${NIVRA_HAUGLOGG:-}" ] && [ -z "${1:-}" ] && cp feil.txt "$NIVRA_HAUGLOGG"
 
-node - "$HOME/feil.txt" "$HOME/rss.txt" "$HOME/Stor-klar/rapport.json" "$HOME/topp" <<'EOF'
+  node - "$HOME/feil.txt" "$HOME/rss.txt" "$HOME/Stor-klar/rapport.json" "$HOME/topp" <<'EOF'
 const fs = require('node:fs');
 const [feil, rss, rapport, toppfil] = process.argv.slice(2);
 const hendelser = [];
@@ -87,7 +87,7 @@ for (const h of hendelser) {
   }
 }
 // The run's peak and the places its copy replaced, for the comparison after both runs.
-const topp = Math.max(0, ...hendelser.filter((h) => h.rss !== undefined).map((h) => h.rss));
+const topp = hendelser.reduce((m, h) => (h.rss !== undefined && h.rss > m ? h.rss : m), 0);
 let steder = 0;
 try { steder = JSON.parse(fs.readFileSync(rapport, 'utf8')).sum?.steder ?? 0; } catch { /* no copy written */ }
 fs.writeFileSync(toppfil, `${topp} ${steder}\n`);
