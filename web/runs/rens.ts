@@ -218,6 +218,17 @@ export function byggRapportJson(k: Kjøring, tid: Date): Record<string, unknown>
   return rapport;
 }
 
+/**
+ * What the copies are written from: the writer's choices and, per file, the places replaced per
+ * type. The register's places are the desk's and go with the register when this returns, so a
+ * long text's places (a record for every occurrence) are not held while its copy is written.
+ */
+function skrivegrunnlag(
+  register: ReturnType<typeof byggRegister>, t: Omit<Parameters<typeof skrivevalgFra>[0], 'ut'>,
+): { valg: ReturnType<typeof skrivevalgFra>; skjult: Record<string, Record<string, number>> } {
+  return { valg: skrivevalgFra({ ...t, ut: register }), skjult: skjultPerFil(register) };
+}
+
 /** Per file, the places replaced per finding type: every place not kept and not a repeat. */
 function skjultPerFil(register: ReturnType<typeof byggRegister>): Record<string, Record<string, number>> {
   const ut: Record<string, Record<string, number>> = {};
@@ -367,7 +378,6 @@ async function rensKjøring(
   installerRegistertjenester();
   let gjennomgang = nyGjennomgang(lesing.funn, typerUtenom(grupper));
   if (tilstand && buffer) gjennomgang = flettTilstand(tilstand, lesing.filer, buffer.avtrykk, gjennomgang).lager;
-  const register = byggRegister(gjennomgang, lesing.filer, null, låsteTyper());
 
   let filer: string[] | undefined;
   if (jobb.bareEndrede && valgt && buffer) {
@@ -381,12 +391,9 @@ async function rensKjøring(
     await meldFremdrift(`${filer.length} av ${lesing.filer.length} filer er nye eller endret`);
   }
 
-  ur?.legg('kjøring: fra lesingen til skrivingen (gjennomgang og register)', performance.now() - tMellom);
-  await meldFremdrift(jobb.prove ? 'prøver kopiene' : 'lager kopiene');
   const hjemmeltekst = kodeform === 'svart' ? jobb.hjemmel?.trim() : undefined;
   const hjemmel = hjemmeltekst ? (hjemmeltekst === 'standard' ? hjemmelStandard : { standard: hjemmeltekst }) : null;
-  const valg = skrivevalgFra({
-    ut: register,
+  const { valg, skjult } = skrivegrunnlag(byggRegister(gjennomgang, lesing.filer, null, låsteTyper()), {
     slør: tilstand?.slør ?? [],
     // Faces the desk left visible are tied to a reading the run does not have; every face
     // is pixelated here unless the run turns faces off.
@@ -398,6 +405,8 @@ async function rensKjøring(
     filer,
     hjemmel,
   });
+  ur?.legg('kjøring: fra lesingen til skrivingen (gjennomgang og register)', performance.now() - tMellom);
+  await meldFremdrift(jobb.prove ? 'prøver kopiene' : 'lager kopiene');
   valg.prøve = jobb.prove;
   // File and folder names carry personal data too. The review register covers what the
   // documents say; the findings in the names themselves come from the reading, so the copies'
@@ -406,7 +415,6 @@ async function rensKjøring(
   const iNavnene = lesing.funn.filter((f) => f.fileId === STIDOKUMENT && f.accepted && valgteTyper.has(f.type));
   if (iNavnene.length) valg.funn = [...valg.funn, ...iNavnene];
   const lest = { ...lesing, typer: typerAv(grupper) } as Mappelesing;
-  const skjult = skjultPerFil(register);
   const rapportFor = (s: Skriveresultat) => byggRapportJson({ kodeform, grupper, ansikter, filer: tall.totalt, skrevet: Object.assign(s, { skjult }), lesing }, new Date());
   let rapportJson: string | null = null;
   let rapport: Record<string, unknown> | null = null;
