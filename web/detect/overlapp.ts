@@ -24,7 +24,32 @@ function personform(tekst: string): string {
   return s;
 }
 
+// A long text repeats its values by the thousand, and a key made anew for each finding is
+// strings of its own (the normal form and the joined key) in the worker until its findings are
+// packed: in a text of ten million characters some 170,000 of them at the detection's peak.
+// The key is a function of the type and the text alone, so each is made once; the table is
+// emptied when it holds this many, so a long-lived page does not keep every value it has seen.
+const KJENTE_NØKLER = 100_000;
+const kjenteNøkler = new Map<string, Map<string, string>>();
+let antallKjente = 0;
+
 export function entitetsnøkkel(type: string, tekst: string): string {
+  if (antallKjente >= KJENTE_NØKLER) {
+    kjenteNøkler.clear();
+    antallKjente = 0;
+  }
+  let perType = kjenteNøkler.get(type);
+  if (perType === undefined) kjenteNøkler.set(type, (perType = new Map()));
+  let nøkkel = perType.get(tekst);
+  if (nøkkel === undefined) {
+    nøkkel = lagEntitetsnøkkel(type, tekst);
+    perType.set(tekst, nøkkel);
+    antallKjente++;
+  }
+  return nøkkel;
+}
+
+function lagEntitetsnøkkel(type: string, tekst: string): string {
   let form: string;
   switch (type) {
     case 'fnr':
