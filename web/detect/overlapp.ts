@@ -27,17 +27,15 @@ function personform(tekst: string): string {
 // A long text repeats its values by the thousand, and a key made anew for each finding is
 // strings of its own (the normal form and the joined key) in the worker until its findings are
 // packed: in a text of ten million characters some 170,000 of them at the detection's peak.
-// The key is a function of the type and the text alone, so each is made once; the table is
-// emptied when it holds this many, so a long-lived page does not keep every value it has seen.
+// The key is a function of the type and the text alone, so each is made once. The texts are
+// often slices of a document, which keep the whole document alive: the table is emptied after
+// each detection (`glemEntitetsnøkler`), and when it holds this many keys.
 const KJENTE_NØKLER = 100_000;
 const kjenteNøkler = new Map<string, Map<string, string>>();
 let antallKjente = 0;
 
 export function entitetsnøkkel(type: string, tekst: string): string {
-  if (antallKjente >= KJENTE_NØKLER) {
-    kjenteNøkler.clear();
-    antallKjente = 0;
-  }
+  if (antallKjente >= KJENTE_NØKLER) glemEntitetsnøkler();
   let perType = kjenteNøkler.get(type);
   if (perType === undefined) kjenteNøkler.set(type, (perType = new Map()));
   let nøkkel = perType.get(tekst);
@@ -47,6 +45,12 @@ export function entitetsnøkkel(type: string, tekst: string): string {
     antallKjente++;
   }
   return nøkkel;
+}
+
+/** Empties the table of keys made, so it holds no text of a document it has done with. */
+export function glemEntitetsnøkler(): void {
+  kjenteNøkler.clear();
+  antallKjente = 0;
 }
 
 function lagEntitetsnøkkel(type: string, tekst: string): string {

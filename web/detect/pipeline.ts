@@ -3,7 +3,7 @@
 // later part of the engine is a named place in the order that it fills when it lands.
 import type { Funn, RåttFunn } from './kategorier';
 import { dekodEscapes, erRenTekst } from './normalform';
-import { byggFunn, entitetsnøkkel } from './overlapp';
+import { byggFunn, entitetsnøkkel, glemEntitetsnøkler } from './overlapp';
 import { etterStart } from './spenn';
 import { finnRoller, personkontekst } from './person';
 import { regelfunn } from './regler';
@@ -497,13 +497,22 @@ export interface Detektor {
   kjerne(d: Dokumentinndata): Funn[];
 }
 
+/** Runs one detection; the entity keys it shared among its findings are not kept after it. */
+function enDeteksjon<T>(f: () => T): T {
+  try {
+    return f();
+  } finally {
+    glemEntitetsnøkler();
+  }
+}
+
 /** A detector over a given pass list; the engine's own is built from `PASSER` below. */
 export function lagDetektor(passer: readonly Pass[]): Detektor {
   return {
-    finnFunn: (tekst, fileId, blokker, rader, valg) => kjede(passer, { tekst, fileId, blokker, rader, valg }, false),
+    finnFunn: (tekst, fileId, blokker, rader, valg) => enDeteksjon(() => kjede(passer, { tekst, fileId, blokker, rader, valg }, false)),
     finnFunnRent: (tekst, fileId, blokker, verden = 'nasjonal', rader, valg) =>
-      kjede(passer, { tekst, fileId, blokker, rader, valg, verden }, true),
-    kjerne: (d) => kjør(passer, d, false),
+      enDeteksjon(() => kjede(passer, { tekst, fileId, blokker, rader, valg, verden }, true)),
+    kjerne: (d) => enDeteksjon(() => kjør(passer, d, false)),
   };
 }
 
