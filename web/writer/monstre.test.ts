@@ -57,6 +57,36 @@ test('a five-digit number found without a label gives no pattern', () => {
   assert.equal(byttMedMønstre('saksnr 4711 og 4711 kr og 4711', merket), 'saksnr [SAKSNR_1] og 4711 kr og [SAKSNR_1]');
 });
 
+test('a value found again and again adds the patterns it adds once, with the first finding\'s label', () => {
+  const én = [
+    f('person', 'Ola Nordmann', 'p:ola'),
+    f('saksnr', '12345', 's:12345', { bakMerkelapp: true }),
+    f('saksnr', '4711', 's:12345'),
+    f('saksnr', '21/2678', 's:12345'),
+    f('saksnr', '21/2678', 'f:1', { bakMerkelapp: true }),
+    f('email', 'ola.nordmann@eksempel.no', 'e:1'),
+  ];
+  // The same texts again, under other entities, a found label or not, and in another order.
+  const igjen = [
+    ...én,
+    f('saksnr', '4711', 'f:1'),
+    f('saksnr', '12345', 'f:1', { bakMerkelapp: true }),
+    f('email', 'ola.nordmann@eksempel.no', 'p:ola-alene'),
+    ...[...én].reverse(),
+    f('person', 'Ola Nordmann', 'p:ola-alene'),
+  ];
+  const form = (l: ReturnType<typeof lagMønstre>) => l.map(([re, token]) => [re.source, re.flags, token]);
+  assert.deepEqual(form(lagMønstre(igjen, tokens)), form(lagMønstre(én, tokens)));
+  const tekst = 'Saksnr: 12345, sak 4711 og 4711 kr, ref. 21/2678, e-post ola.nordmann@eksempel.no';
+  assert.equal(byttMedMønstre(tekst, lagMønstre(igjen, tokens)), byttMedMønstre(tekst, lagMønstre(én, tokens)));
+  // A text met again with its label, or as another type, is no repeat: it adds what that adds.
+  const sak = f('saksnr', '21/2678', 's:12345');
+  assert.equal(lagMønstre([sak, { ...sak, bakMerkelapp: true }], tokens).length, 2);
+  const somSak = lagMønstre([f('saksnr', '4711', 's:12345')], tokens).length;
+  assert.ok(somSak > 0);
+  assert.equal(lagMønstre([f('annet', '4711', 's:12345'), f('saksnr', '4711', 's:12345')], tokens).length, somSak);
+});
+
 test('kept values are never replaced', () => {
   const l = medBeholdt(mønstre, ['ola.nordmann@eksempel.no']);
   assert.equal(byttMedMønstre('til ola.nordmann@eksempel.no', l), 'til ola.nordmann@eksempel.no');

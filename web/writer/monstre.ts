@@ -318,10 +318,27 @@ export function lagMønstre(funn: readonly Mønsterfunn[], tokens: Tokenkart): M
     return true;
   };
   const lokaldeler: Array<[string, Mønster[1]]> = [];
-  const ordnet = [...funn].sort((a, b) => b.text.length - a.text.length);
+  // A long text repeats its values by the thousand. Every pattern a finding adds is keyed by its
+  // text, its type's label and nothing of its own, so a finding whose type, label choice and
+  // text came before adds nothing: it is left out before the findings are sorted. Equal texts
+  // are equally long and the sort is stable, so the first of them is the one the sorted list
+  // would have met first.
+  const møtt = { vanlig: new Map<string, Set<string>>(), merkelapp: new Map<string, Set<string>>() };
+  const gjentatt = (f: Mønsterfunn): boolean => {
+    const kart = f.bakMerkelapp ? møtt.merkelapp : møtt.vanlig;
+    let typer = kart.get(f.text);
+    if (!typer) kart.set(f.text, (typer = new Set()));
+    if (typer.has(f.type)) return true;
+    typer.add(f.type);
+    return false;
+  };
+  const grunnFor = (f: Mønsterfunn): string | undefined =>
+    tokens.get(f.entityKey) ?? (f.reserve !== undefined ? tokens.get(f.reserve) : undefined);
+  const ordnet = funn
+    .filter((f) => grunnFor(f) && !f.alene && !f.medPerson && !f.kunIFilene && !gjentatt(f))
+    .sort((a, b) => b.text.length - a.text.length);
   for (const f of ordnet) {
-    const grunn = tokens.get(f.entityKey) ?? (f.reserve !== undefined ? tokens.get(f.reserve) : undefined);
-    if (!grunn || f.alene || f.medPerson || f.kunIFilene) continue;
+    const grunn = grunnFor(f)!;
     const forekomst = tokens.forekomst;
     const token: Mønster[1] = forekomst ? (kilde) => forekomst(grunn, kilde) : grunn;
     const ikkeBeløp: Vakt | undefined = /^\d+$/u.test(f.text.trim()) ? (t, s, e) => !erBeløp(t, s, e) : undefined;
