@@ -57,7 +57,7 @@ test('a five-digit number found without a label gives no pattern', () => {
   assert.equal(byttMedMønstre('saksnr 4711 og 4711 kr og 4711', merket), 'saksnr [SAKSNR_1] og 4711 kr og [SAKSNR_1]');
 });
 
-test('a value found again and again adds the patterns it adds once, with the first finding\'s label', () => {
+test('a value found again and again adds the patterns it adds once, each with the first finding\'s token', () => {
   const én = [
     f('person', 'Ola Nordmann', 'p:ola'),
     f('saksnr', '12345', 's:12345', { bakMerkelapp: true }),
