@@ -180,11 +180,17 @@ export class Trigramtabell {
   }
 }
 
-const erBokstav = (c: string | undefined): boolean => c !== undefined && /\p{L}/u.test(c);
-const erSiffer = (c: string | undefined): boolean => c !== undefined && /\p{N}/u.test(c);
+// The character tests run a few times for every place of a long text. A pattern written in a
+// function is a new object each time the function runs; these are made once.
+const BOKSTAV = /\p{L}/u;
+const SIFFER = /\p{N}/u;
+const STOR = /\p{Lu}/u;
+const LITEN = /\p{Ll}/u;
+const erBokstav = (c: string | undefined): boolean => c !== undefined && BOKSTAV.test(c);
+const erSiffer = (c: string | undefined): boolean => c !== undefined && SIFFER.test(c);
 const art = (c: string | undefined): number => (erBokstav(c) ? 1 : erSiffer(c) ? 2 : 0);
-const erStor = (c: string | undefined): boolean => c !== undefined && /\p{Lu}/u.test(c);
-const erLiten = (c: string | undefined): boolean => c !== undefined && /\p{Ll}/u.test(c);
+const erStor = (c: string | undefined): boolean => c !== undefined && STOR.test(c);
+const erLiten = (c: string | undefined): boolean => c !== undefined && LITEN.test(c);
 const lower = (s: string): string => s.toLowerCase();
 
 const SKILLE = new Set(['\n', '\r', '\t', ';', ',', '|']);
@@ -412,6 +418,8 @@ interface Sifferløp {
   tegn: string[];
 }
 
+const IKKE_SIFFER_ELLER_SKILLE = /[^0-9 .\-\u00a0]/u;
+
 /** Runs of 11 digits in which one or two characters are look-alike letters. */
 function likSifferløp(tekst: string, ocr: boolean): Sifferløp[] {
   const klasse = `[0-9${LIKNER}${ocr ? '|' : ''}]`;
@@ -419,6 +427,8 @@ function likSifferløp(tekst: string, ocr: boolean): Sifferløp[] {
   const re = raskt(new RegExp(`(?<![\\p{L}\\p{N}|])(?:${klasse}[ .\\-\u00a0]?){10}${klasse}(?![\\p{L}\\p{N}|])`, 'gu'));
   const ut: Sifferløp[] = [];
   for (const m of tekst.matchAll(re)) {
+    // Most runs are digits alone: they hold no look-alike and need not be taken apart.
+    if (!IKKE_SIFFER_ELLER_SKILLE.test(m[0])) continue;
     const tegn = [...m[0].replace(/[ .\-\u00a0]/gu, '')];
     const bokstaver = tegn.filter((c) => !/\d/u.test(c)).length;
     if (bokstaver >= 1 && bokstaver <= 2) ut.push({ start: m.index, end: m.index + m[0].length, tegn });
@@ -427,6 +437,13 @@ function likSifferløp(tekst: string, ocr: boolean): Sifferløp[] {
 }
 
 const PARTIKKEL = /^(al|el|ul|abu|abd|ben|bin|ibn|bint|ait|ou)$/iu;
+const BARE_SIFFER = /^\d+$/u;
+const SIFFER_SKILT = /\d[^\d \u00a0]+\d/u;
+const ORD_FØR = /[\p{L}[\]]{1,40}$/u;
+const ORD_ETTER = /^[\p{L}[\]]{1,40}/u;
+const KLAMME = /[[\]]/u;
+const FINN_NO = /^\.no|^[ \u00a0]+(?:torget|annonse)/iu;
+const FØR_KOLON = /^\s{0,7}[:|]/u;
 const UNNTAK_S = new Set(['this', 'thus', 'his', 'has', 'was', 'yes', 'its', 'is', 'as', 'us']);
 const ETTER_INITIAL = /^(?:$|[\s,;:)!?»"'’])/u;
 
@@ -531,12 +548,15 @@ function iEttStykke(
   const norm = vindu ? normaliserIVindu(tekst, false, 0) : normaliserMedPosisjoner(tekst);
   let tett: Normalisert | undefined;
   let beholdtSteder: Array<[number, number, string, boolean]> | undefined;
+  let heleTrimmet: string | undefined;
   let sifferløp: Sifferløp[] | undefined;
   let foldet: Normalisert | undefined;
   let navnekontekst: Navnekontekst | undefined;
   const beholdt = dokument !== undefined ? liste.beholdt?.get(dokument) : undefined;
   const personord = personordFor(liste);
   const spenn: Tokenspenn[] = [];
+  // Ends run to the text's length; start × (length + 1) + end is exact below 2^53.
+  const bredde = tekst.length < 2 ** 26 ? tekst.length + 1 : 0;
 
   let kandidater: Erstatning[] = liste;
   let tabell: Trigramtabell | undefined;
@@ -570,9 +590,10 @@ function iEttStykke(
     if (e.type === 'health' && dokument !== undefined && liste.generelleFiler?.has(dokument)) continue;
     const nål = ix && nummer ? ix.nål[nummer[ki]] : normalform(e.text);
     if (!nål) continue;
-    const steder: Array<[number, number]> = [];
+    // The places found, as start and end in turn: a long text has hundreds of thousands.
+    const steder: number[] = [];
     const søk = (n: Normalisert, s: string): void => {
-      for (let i = n.flat.indexOf(s); i >= 0; i = n.flat.indexOf(s, i + 1)) steder.push([n.kart[i], n.kartSlutt[i + s.length - 1]]);
+      for (let i = n.flat.indexOf(s); i >= 0; i = n.flat.indexOf(s, i + 1)) steder.push(n.kart[i], n.kartSlutt[i + s.length - 1]);
     };
     if (tabell && nål.length >= 3) {
       // The needle's trigram with the smallest group; none at all where a group is empty.
@@ -592,7 +613,7 @@ function iEttStykke(
       }
       for (let x = fra; x < til; x++) {
         const i = tabell.posisjon(x) - forskyvning;
-        if (i >= 0 && norm.flat.startsWith(nål, i)) steder.push([norm.kart[i], norm.kartSlutt[i + nål.length - 1]]);
+        if (i >= 0 && norm.flat.startsWith(nål, i)) steder.push(norm.kart[i], norm.kartSlutt[i + nål.length - 1]);
       }
     } else søk(norm, nål);
     if (harTettForm(e, nål)) {
@@ -606,27 +627,40 @@ function iEttStykke(
       søk(foldet, ocrForm(e.text));
       if (erStor(e.text.trim()[0])) {
         let n = før;
-        for (let i = før; i < steder.length; i++) if (erStor(tekst[steder[i][0]])) steder[n++] = steder[i];
+        for (let i = før; i < steder.length; i += 2) {
+          if (!erStor(tekst[steder[i]])) continue;
+          steder[n++] = steder[i];
+          steder[n++] = steder[i + 1];
+        }
         steder.length = n;
       }
     }
     if ((e.type === 'fnr' || e.type === 'dnr' || e.type === 'kontonr') && /^\d{11}$/u.test(nål)) {
       sifferløp ??= likSifferløp(tekst, !!valg.ocr);
-      for (const l of sifferløp) if (l.tegn.every((c, i) => !/\d/u.test(c) || c === nål[i])) steder.push([l.start, l.end]);
+      for (const l of sifferløp) if (l.tegn.every((c, i) => !/\d/u.test(c) || c === nål[i])) steder.push(l.start, l.end);
     }
     const person = e.type === 'person';
     // The edges are judged on the normal form: a "+" or a blank the normal form drops is no edge.
     const førsteArt = art(nål[0]);
     const sisteArt = art(nål[nål.length - 1]);
-    const settAv = new Set<string>();
-    for (const [start, baseEnd] of steder) {
-      if (settAv.has(`${start}:${baseEnd}`)) continue;
-      settAv.add(`${start}:${baseEnd}`);
+    const settAv = new Set<number | string>();
+    // What the place tests ask of the entry alone, asked once for all its places.
+    const dagOgÅr = DAG_OG_ÅR.test(e.text.trim());
+    const bindestrek = e.text.includes('-');
+    const ettOrd = person && !/\s/u.test(e.text.trim());
+    let vanligFornavnOrd: boolean | undefined;
+    for (let si = 0; si < steder.length; si += 2) {
+      const start = steder[si];
+      const baseEnd = steder[si + 1];
+      // A place's start and end as one number where that is exact, so no key is made a place.
+      const nøkkel = bredde ? start * bredde + baseEnd : `${start}:${baseEnd}`;
+      if (settAv.has(nøkkel)) continue;
+      settAv.add(nøkkel);
       let end = baseEnd;
       if (person) {
         const neste = tekst[end];
         if ((neste === 's' || neste === 'S') && art(tekst[end + 1]) === 0 && !UNNTAK_S.has(lower(tekst.slice(start, end) + neste))) end += 1;
-        else if ((neste === "'" || neste === '’') && /[sS]/.test(tekst[end + 1] ?? '') && art(tekst[end + 2]) === 0) end += 2;
+        else if ((neste === "'" || neste === '’') && (tekst[end + 1] === 's' || tekst[end + 1] === 'S') && art(tekst[end + 2]) === 0) end += 2;
         else if (BLANK.has(neste ?? '') && erStor(tekst[end + 1]) && tekst[end + 2] === '.' && ETTER_INITIAL.test(tekst.slice(end + 3, end + 4)))
           end += 3;
       }
@@ -644,40 +678,42 @@ function iEttStykke(
           if (t.includes('/') && dokument !== '__stier__' && !iStiEllerNettadresse(tekst, start, end)) continue;
           if (erTallLikSak(t) && !iMerkelappKontekst(tekst, start, end)) continue;
         }
-        if (/^\d+$/u.test(t) && (/\d[^\d \u00a0]+\d/u.test(sted) || erBeløp(tekst, start, end))) continue;
+        if (BARE_SIFFER.test(t) && (SIFFER_SKILT.test(sted) || erBeløp(tekst, start, end))) continue;
         if (erKortTallEllerÅr(t) && erMånedOgÅrIDato(tekst, start, end)) continue;
       }
-      if (DAG_OG_ÅR.test(e.text.trim()) && !erTallEllerDato(sted)) continue;
+      if (dagOgÅr && !erTallEllerDato(sted)) continue;
       if (e.bakMerkelapp && !bakMerkelappOk(tekst, start, end, e, dokument, valg.celle)) continue;
-      if (person && !e.text.includes('-')) {
+      if (person && !bindestrek) {
         const fraVenstre = før === '-' && erBokstav(tekst[start - 2]);
         const tilHøyre = tekst[end] === '-' && erStor(tekst[end + 1]);
         if (fraVenstre || tilHøyre) {
           const annen = fraVenstre
-            ? /[\p{L}[\]]{1,40}$/u.exec(tekst.slice(Math.max(0, start - 41), start - 1))?.[0] ?? ''
-            : /^[\p{L}[\]]{1,40}/u.exec(tekst.slice(end + 1, end + 41))?.[0] ?? '';
-          if (!/[[\]]/u.test(annen) && !PARTIKKEL.test(annen) && !personord.has(lower(annen))) continue;
+            ? ORD_FØR.exec(tekst.slice(Math.max(0, start - 41), start - 1))?.[0] ?? ''
+            : ORD_ETTER.exec(tekst.slice(end + 1, end + 41))?.[0] ?? '';
+          if (!KLAMME.test(annen) && !PARTIKKEL.test(annen) && !personord.has(lower(annen))) continue;
         }
-        if (lower(sted) === 'finn' && /^\.no|^[ \u00a0]+(?:torget|annonse)/iu.test(tekst.slice(end, end + 12))) continue;
+        if (lower(sted) === 'finn' && FINN_NO.test(tekst.slice(end, end + 12))) continue;
       }
-      if (person && !/\s/u.test(e.text.trim())) {
+      if (ettOrd) {
         navnekontekst ??= lagNavnekontekst(tekst);
         if (iAdresseKontekst(navnekontekst, start, baseEnd)) continue;
-        if (erVanligFornavnOrd(e.text.trim()) && !erNavnStart(tekst, start, baseEnd)) continue;
+        if ((vanligFornavnOrd ??= erVanligFornavnOrd(e.text.trim())) && !erNavnStart(tekst, start, baseEnd)) continue;
       }
       if (e.type === 'health' && (msFørNavn(tekst, start, end) || erTvetydigForkortelse(e.text, sted) || (dokument !== '__stier__' && stårSomOverskrift(tekst, start, end))))
         continue;
       let opptatt = false;
       for (let i = start; i < end && !opptatt; i++) opptatt = tatt[i] === 1;
       if (opptatt) continue;
-      if ((e.type === 'yrke' || e.type === 'relasjon') && (/^\s{0,7}[:|]/u.test(tekst.slice(end, end + 9)) || tekst.trim() === sted.trim())) continue;
+      if ((e.type === 'yrke' || e.type === 'relasjon') && (FØR_KOLON.test(tekst.slice(end, end + 9)) || (heleTrimmet ??= tekst.trim()) === sted.trim())) continue;
       if (beholdt?.length) {
         beholdtSteder ??= finnSkrivemåter(tekst, beholdt);
         if (beholdtSteder.some(([a, b]) => a <= start && end <= b)) continue;
         for (const [a, b, v, alene] of beholdtSteder) if (alene && a < end && start < b) valg.brutt?.add(`${dokument}${v}`);
       }
       tatt.fill(1, start, end);
-      spenn.push(...tokenSpenn(tokens, token, sted, start));
+      // One span without spellings of its own is made here, without a list for it.
+      if (tokens.forekomst) spenn.push(...tokenSpenn(tokens, token, sted, start));
+      else spenn.push({ start, end: start + sted.length, token });
     }
   }
   return spenn.sort((a, b) => a.start - b.start);

@@ -553,8 +553,11 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
       for (const f of godtatteFor(fil.id)) {
         const token = kart.get(f.entityKey);
         if (token === undefined || f.start < 0 || f.end > fil.text.length) continue;
-        const [a, b] = [sted(f.start), sted(f.end)];
-        spenn.push(...tokenSpenn(kart, token, kilde.slice(a, b), a));
+        const a = sted(f.start);
+        const b = sted(f.end);
+        if (kart.forekomst) spenn.push(...tokenSpenn(kart, token, kilde.slice(a, b), a));
+        // Without spellings of its own a span needs only its ends, as the text's slice would give them.
+        else spenn.push({ start: a, end: Math.max(a, Math.min(b, kilde.length)), token });
       }
       spenn.sort((a, b) => a.start - b.start || (a.token.startsWith('[NIVRA-BEHOLDT_') ? -1 : 0) || b.end - a.end);
       const valgt: Tokenspenn[] = [];
