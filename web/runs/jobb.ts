@@ -12,6 +12,7 @@ import { egneForTekst, lesForRens, lesTekstrensbok, rensTekst, skrivTekstrensbok
 import { installerBildeklokke } from './bildeklokke';
 import { skrivTidslinje } from './stegtid';
 import { svarUtenTekst } from './svartekst';
+import { varmOppTallene } from './varmstart';
 import { skriververden } from './skriververden';
 import { rensKilde, svarFra } from './rens';
 import { tilbakeJobb } from './tilbake';
@@ -30,15 +31,22 @@ const DETEKTERER = new Set(['rens', 'skann', 'vakt']);
 /** Runs the job and ends the process; in the application it never returns. */
 export async function kjørJobb(jobb: Jobb): Promise<void> {
   merk('kjøring: jobbens skript lastet');
+  // The policy is asked for first: behind the lexicon its answer waits for 1.5 MB on the same road.
+  const linjer = lastRetningslinjer();
+  linjer.catch(() => undefined); // awaited below; no unhandled rejection meanwhile
   // The lexicon comes from the back end while the policy, the terms and the keyring are read,
   // not on the road of the first text (runs/varmstart.ts). Not while the script loads: the back
-  // end serves the script's parts and the lexicon by the same road.
-  if (DETEKTERER.has(jobb.kommando)) void forutlesOrdbok();
+  // end serves the script's parts and the lexicon by the same road. Meanwhile the engine makes
+  // the patterns that need no lexicon.
+  if (DETEKTERER.has(jobb.kommando)) {
+    void forutlesOrdbok();
+    varmOppTallene();
+  }
   installerBildeklokke();
   const start = Date.now();
   let svar: Svar;
   try {
-    await lastRetningslinjer();
+    await linjer;
     merk('kjøring: retningslinjene lest');
     try {
       svar = jobb.kommando === 'vakt' ? await vaktløkke(jobb) : await utførJobb(jobb, 'kommandolinjen');

@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { finnFunn, type Funn } from '../detect';
-import { varmOppMotoren } from './varmstart';
+import { varmOppMotoren, varmOppTallene } from './varmstart';
 
 // Names, a date, a number and an address: anything the warm-up left behind in the engine
 // would show in these findings.
@@ -11,9 +11,11 @@ const REFERAT =
 
 const utenId = (funn: Funn[]) => funn.map(({ id: _id, ...resten }) => resten);
 
-test('oppvarmingen endrer ingen funn i tekstene etter den', () => {
+test('oppvarmingene endrer ingen funn i tekstene etter dem', () => {
   const kald = utenId(finnFunn(REFERAT, 'referat'));
   assert.ok(kald.some((f) => f.type === 'person') && kald.some((f) => f.type === 'phone'), JSON.stringify(kald));
+  varmOppTallene();
+  assert.deepEqual(utenId(finnFunn(REFERAT, 'referat')), kald);
   varmOppMotoren();
   assert.deepEqual(utenId(finnFunn(REFERAT, 'referat')), kald);
 });

@@ -29,6 +29,26 @@ export function varmOppMotoren(tid?: Tid): void {
   tid?.('kjøring: motoren varmet mens baksiden svarte', performance.now() - t0);
 }
 
+// Digits and separators alone: the number patterns are made and run on them, and no word is
+// looked up, so the lexicon is not asked for before it is in.
+const TALL = '01.02.2003 12345678901 41234567 1234.56.78901 0150';
+let tallVarme = false;
+
+/**
+ * The part of the warm-up that needs no lexicon: run while the policy and the lexicon are on
+ * their way from the back end, where the page's thread would only wait. The word's warm-up
+ * then pays the lexicon and the name tables alone.
+ */
+export function varmOppTallene(): void {
+  if (tallVarme || varm) return;
+  tallVarme = true;
+  try {
+    finnFunn(TALL, 'oppvarming');
+  } catch {
+    // The word's warm-up pays what is left.
+  }
+}
+
 /** The longest the warm-up waits for the lexicon read ahead; then the engine reads it itself. */
 export const ORDBOKVENT_MS = 1000;
 
