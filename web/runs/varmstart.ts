@@ -16,16 +16,21 @@ let varm = false;
 
 type Tid = (steg: string, ms: number) => void;
 
+/** Detects a warm-up text; the run's own first text pays whatever it did not. */
+function detekterForOppvarming(tekst: string): void {
+  try {
+    finnFunn(tekst, 'oppvarming');
+  } catch {
+    // A warm-up that fails is no failure of the run.
+  }
+}
+
 /** Detects the word once; a warm-up that fails costs the run nothing. */
 export function varmOppMotoren(tid?: Tid): void {
   if (varm) return;
   varm = true;
   const t0 = performance.now();
-  try {
-    finnFunn(ORD, 'oppvarming');
-  } catch {
-    // The run's own first text pays what is left.
-  }
+  detekterForOppvarming(ORD);
   tid?.('kjøring: motoren varmet mens baksiden svarte', performance.now() - t0);
 }
 
@@ -42,11 +47,7 @@ let tallVarme = false;
 export function varmOppTallene(): void {
   if (tallVarme || varm) return;
   tallVarme = true;
-  try {
-    finnFunn(TALL, 'oppvarming');
-  } catch {
-    // The word's warm-up pays what is left.
-  }
+  detekterForOppvarming(TALL);
 }
 
 /** The longest the warm-up waits for the lexicon read ahead; then the engine reads it itself. */

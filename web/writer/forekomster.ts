@@ -645,9 +645,10 @@ function iEttStykke(
     const sisteArt = art(nål[nål.length - 1]);
     const settAv = new Set<number | string>();
     // What the place tests ask of the entry alone, asked once for all its places.
-    const dagOgÅr = DAG_OG_ÅR.test(e.text.trim());
+    const trimmet = e.text.trim();
+    const dagOgÅr = DAG_OG_ÅR.test(trimmet);
     const bindestrek = e.text.includes('-');
-    const ettOrd = person && !/\s/u.test(e.text.trim());
+    const ettOrd = person && !/\s/u.test(trimmet);
     let vanligFornavnOrd: boolean | undefined;
     for (let si = 0; si < steder.length; si += 2) {
       const start = steder[si];
@@ -697,7 +698,7 @@ function iEttStykke(
       if (ettOrd) {
         navnekontekst ??= lagNavnekontekst(tekst);
         if (iAdresseKontekst(navnekontekst, start, baseEnd)) continue;
-        if ((vanligFornavnOrd ??= erVanligFornavnOrd(e.text.trim())) && !erNavnStart(tekst, start, baseEnd)) continue;
+        if ((vanligFornavnOrd ??= erVanligFornavnOrd(trimmet)) && !erNavnStart(tekst, start, baseEnd)) continue;
       }
       if (e.type === 'health' && (msFørNavn(tekst, start, end) || erTvetydigForkortelse(e.text, sted) || (dokument !== '__stier__' && stårSomOverskrift(tekst, start, end))))
         continue;
@@ -711,12 +712,20 @@ function iEttStykke(
         for (const [a, b, v, alene] of beholdtSteder) if (alene && a < end && start < b) valg.brutt?.add(`${dokument}${v}`);
       }
       tatt.fill(1, start, end);
-      // One span without spellings of its own is made here, without a list for it.
-      if (tokens.forekomst) spenn.push(...tokenSpenn(tokens, token, sted, start));
-      else spenn.push({ start, end: start + sted.length, token });
+      leggTilSpenn(spenn, tokens, token, tekst, start, end);
     }
   }
   return spenn.sort((a, b) => a.start - b.start);
+}
+
+/**
+ * Adds the spans of `tekst`'s range from `start` to `end` under `token`, as `tokenSpenn` makes
+ * them of its slice: a long text has places by the hundred thousand, and a span without
+ * spellings of its own is made without the slice or a list.
+ */
+export function leggTilSpenn(ut: Tokenspenn[], tokens: Tokenkart, token: string, tekst: string, start: number, end: number): void {
+  if (tokens.forekomst) ut.push(...tokenSpenn(tokens, token, tekst.slice(start, end), start));
+  else ut.push({ start, end: Math.max(start, Math.min(end, tekst.length)), token });
 }
 
 /** The text with every span's range replaced by its token. */

@@ -5,7 +5,7 @@
 import { ferdigSti, lagUferdigMappe, medEkteMappenavn, skrivPlan, SKRIVEPLASSTEKST, type UferdigMappe } from './skriveplass';
 import { ingenGruppeValgt, INGEN_GRUPPER, kategoritabell, erKategori, metodelinjer, type Funn } from '../detect';
 import {
-  forekomstKart, høyesteNummer, lesbarToken, medBokstavsuffiks, merkelappMønster, TOKENTABELL, stavemåteregister, tildelPseudonymer, tokenSpenn,
+  forekomstKart, høyesteNummer, lesbarToken, medBokstavsuffiks, merkelappMønster, TOKENTABELL, stavemåteregister, tildelPseudonymer,
   type Stavemåteregister, type Tokenkart, type Tokenspenn,
 } from '../detect';
 import { leggKodelisteIEpost, linjeskiftFor, linjeskiftMed, rensVedleggsnavn } from '../documents';
@@ -32,7 +32,7 @@ import { forseglUtsnitt, lagUtsnitt, leggInnUtsnitt, type Utsnittbit } from '../
 import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
 import { KODELISTE_KOLONNER, KODELISTE_TITTEL, kodelisteForklaring, skrivKodeliste, type Kodelisterad } from '../keys/kodeliste';
 import { lagErstatningsliste, STIDOKUMENT, type Erstatningsliste } from './erstatningsliste';
-import { byttUt, byttUtMedBase64, finnForekomster, kanDeles, KANT, type Søkevalg } from './forekomster';
+import { byttUt, byttUtMedBase64, finnForekomster, kanDeles, KANT, leggTilSpenn, type Søkevalg } from './forekomster';
 import { finnHjemmel, HJEMMELFIL, hjemmelFor, hjemmelfilTekst, type Hjemmelvalg } from './hjemler';
 import {
   byttMedMønstre, foreldermappe, hjemmeStier, kildelinje, lagMønstre, medBeholdt, rensFilnavn, rensSti, type Mønsterliste,
@@ -553,11 +553,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
       for (const f of godtatteFor(fil.id)) {
         const token = kart.get(f.entityKey);
         if (token === undefined || f.start < 0 || f.end > fil.text.length) continue;
-        const a = sted(f.start);
-        const b = sted(f.end);
-        if (kart.forekomst) spenn.push(...tokenSpenn(kart, token, kilde.slice(a, b), a));
-        // Without spellings of its own a span needs only its ends, as the text's slice would give them.
-        else spenn.push({ start: a, end: Math.max(a, Math.min(b, kilde.length)), token });
+        leggTilSpenn(spenn, kart, token, kilde, sted(f.start), sted(f.end));
       }
       spenn.sort((a, b) => a.start - b.start || (a.token.startsWith('[NIVRA-BEHOLDT_') ? -1 : 0) || b.end - a.end);
       const valgt: Tokenspenn[] = [];
