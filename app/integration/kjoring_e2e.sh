@@ -603,6 +603,18 @@ case "$tilfelle" in
     kjor "$nivra" rens Blandet --kodeform kort
     kode 2; ett_svar
     har "$ut" '"ikkeLevert":[{"kilde":"skadet.docx","kopi":null'
+    # An RTF letter is read, cleaned and checked; its copy is the plain text under a .txt name.
+    mkdir -p Rtf
+    printf '%s' '{\rtf1\ansi\ansicpg1252{\fonttbl{\f0 Arial;}}\f0 Til Kari Nordmann\par Bj\'"'"'f8rnveien 12\par\par Kari Nordmann ringte i g\'"'"'e5r.}' > Rtf/brev.rtf
+    kjor "$nivra" rens Rtf --kodeform kort
+    kode 0; ett_svar
+    [ -f Rtf-klar/brev.txt ] && [ ! -e Rtf-klar/brev.rtf ] || feil "RTF-kopien er ikke brev.txt: $(ls Rtf-klar)"
+    harIkke "$(cat Rtf-klar/brev.txt)" "Kari Nordmann"
+    har "$(cat Rtf-klar/brev.txt)" "ringte i går."
+    har "$(cat Rtf-klar/rapport.txt)" "RTF: teksten er lest ut"
+    kjor "$nivra" tilbake Rtf-klar
+    kode 0; ett_svar
+    har "$(cat Rtf-tilbake/brev.txt)" "Til Kari Nordmann"
     ;;
   kontor)
     # Word, Excel and PowerPoint copies in each code form: no planted value in any part, the

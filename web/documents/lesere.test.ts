@@ -59,3 +59,14 @@ test('an extension without a reader of its own is read as plain text', async () 
   assert.deepEqual(await lesDokument({ ext: '' }, cp1252('ø')), { text: 'ø' });
   assert.ok(harLeser('log'));
 });
+
+test('rtf is read as its text, with line rows and the note that the copy is plain text', async () => {
+  const rtf = String.raw`{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0 Times New Roman;}}{\*\generator Skriver;}` +
+    String.raw`\f0\fs24 Til Bj\'f8rn \u197?sheim\par Storgata 5\par\par Med hilsen\line Kari}`;
+  const r = await lesDokument({ ext: 'rtf' }, Uint8Array.from([...rtf].map((c) => c.charCodeAt(0))));
+  assert.equal(r.text, 'Til Bjørn Åsheim\nStorgata 5\n\nMed hilsen\nKari');
+  assert.equal(r.blocks, undefined);
+  assert.deepEqual(rader(r), [['Til Bjørn Åsheim', 'Storgata 5'], ['Med hilsen', 'Kari']]);
+  assert.match(r.notat ?? '', /^RTF: teksten er lest ut; kopien lagres som \.txt/);
+  assert.ok(harLeser('rtf'));
+});

@@ -6,7 +6,8 @@ import type { Leseresultat } from './leseresultat';
 import { avkodJsonEscapes } from './jsontekst';
 import { dekodTekstfil, kodingsnotat, tekstrader } from './tekstdekoding';
 import { BILDETYPER } from './filtyper';
-import { ADVARSEL } from './tekster';
+import { ADVARSEL, NOTAT } from './tekster';
+import { rtfTilTekst } from './epost';
 import { lesPdf } from './pdfleser';
 import { lesEpostfil } from './epostlesere';
 import { lesPresentasjonsfil, lesRegnearkfil, lesWordfil, lesXlsfil } from './kontorlesere';
@@ -38,6 +39,7 @@ const LESERE: ReadonlyArray<readonly [readonly string[], Leser]> = [
   [['pdf'], lesPdf],
   [['ppt'], () => ({ text: '', warning: ADVARSEL.ppt })],
   [['eml', 'emlx', 'mbox', 'msg'], lesEpostfil],
+  [['rtf'], lesRtf],
   [['docx', 'docm', 'dotx', 'dotm'], lesWordfil],
   [['xlsx', 'xlsm', 'xltx', 'xltm'], lesRegnearkfil],
   [['xls'], lesXlsfil],
@@ -90,6 +92,19 @@ function lesJson(bytes: Uint8Array): Leseresultat {
   const r: Leseresultat = { text };
   if (text !== d.tekst) r.kildetekst = d.tekst;
   if (d.bom) r.utf8Merke = true;
+  return r;
+}
+
+// RTF escapes every letter past ASCII itself (code-page bytes and \u), so the file is taken
+// one character a byte and the control words decide the letters. The copy is the plain text:
+// the formatting cannot be kept, and the note says so.
+function lesRtf(bytes: Uint8Array): Leseresultat {
+  let rå = '';
+  for (let i = 0; i < bytes.length; i += 8192) rå += String.fromCharCode(...bytes.subarray(i, i + 8192));
+  const text = rtfTilTekst(rå);
+  const r: Leseresultat = { text, notat: NOTAT.rtf };
+  const rader = tekstrader(text, false);
+  if (rader.length > 0) r.rader = rader;
   return r;
 }
 
