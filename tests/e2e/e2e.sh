@@ -340,6 +340,11 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     rc=$?
     [ "$rc" -eq 77 ] && { echo "korpuset mangler: hopper over"; exit 77; }
     [ "$rc" -eq 0 ] || feil "kunne ikke lage mappen"
+    # A photographed letter, the same letter as a scanned PDF page and a photo with a face:
+    # their marks stand on the recognised text layer.
+    bash "$(dirname "$0")/../bilder/lag_bilder.sh" "$hjem/bilder" >/dev/null || feil "kunne ikke lage bildene"
+    cp "$hjem/bilder/brev-foto.jpg" "$hjem/bilder/skannet.pdf" "$hjem/Visning/"
+    [ -f "$hjem/bilder/ansikt.jpg" ] && cp "$hjem/bilder/ansikt.jpg" "$hjem/Visning/"
     d="$hjem/standard-lys"
     mkdir -p "$d/data/no.nivra.app"
     printf '{"sikkerhetskopi":"0"}' > "$d/data/no.nivra.app/innstillinger.json"
@@ -353,13 +358,19 @@ import json, sys
 svar = json.load(open(sys.argv[1]))
 d = svar["dokumenter"]
 feil = []
-arter = {"issue6931_reduced.pdf": "pdf", "endringer.docx": "word", "bug57031.docx": "word", "51626.xlsx": "xlsx", "stress013.pptx": "pptx"}
+arter = {"brev-foto.jpg": "bilde", "skannet.pdf": "pdf", "issue6931_reduced.pdf": "pdf", "endringer.docx": "word", "bug57031.docx": "word", "51626.xlsx": "xlsx", "stress013.pptx": "pptx"}
 for navn, art in arter.items():
     x = d.get(navn, {})
     if not x.get("vist") or x.get("art") != art: feil.append(f"{navn}: ikke vist som {art}")
     # Marks on every document, each on the word it covers.
     if not x.get("merker"): feil.append(f"{navn}: ingen merker")
     for a in x.get("avvik", []): feil.append(f"{navn}: {a}")
+# The recognised layers: every mark of the photo and the scan on a recognised line, clickable.
+for navn in ("brev-foto.jpg", "skannet.pdf"):
+    x = d.get(navn, {})
+    if not x.get("ocrLinjer"): feil.append(f"{navn}: ikke noe gjenkjent tekstlag")
+    if not x.get("klikk"): feil.append(f"{navn}: et klikk på merket åpnet ikke stedet")
+if "ansikt.jpg" in d and not d["ansikt.jpg"].get("ansikter"): feil.append("ansikt.jpg: ingen ansiktsboks")
 # The tracked insertion, the deletion and the table of our Word file are marked too.
 for k in ("innsatt", "slettet", "tabellmerker"):
     if not d.get("endringer.docx", {}).get(k): feil.append(f"endringer.docx: ingen merker i {k}")

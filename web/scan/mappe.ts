@@ -263,6 +263,17 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
   // The image reader's failures in a row, counted afresh for every scan.
   const bildeforsøk: Bildeforsøk = { feilPåRad: 0 };
 
+  /** What the desk draws over a file's pictures and pages: the analyses the reading made of them. */
+  const bildeekstra = (fil: ListedFile, medier: Record<string, unknown> | undefined): Record<string, unknown> => {
+    const x: Record<string, unknown> = {};
+    const bilde = res.bildeanalyser[fil.path];
+    const sider = res.tiffsider[fil.path] ?? res.skannede[fil.path];
+    if (bilde) x.bilde = bilde;
+    if (sider?.length) x.sider = sider;
+    if (medier && Object.keys(medier).length) x.medier = medier;
+    return x;
+  };
+
   /** A file the scan buffer knew, taken as it was, in the folder's order. */
   const fraBufferet = (i: number, fil: ListedFile, t: Bufferoppføring, t0: number): void => {
     if (t.bilder?.length) {
@@ -287,7 +298,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
       i,
       dok,
       godta(leggPåEgneMerkinger(funn, egne, dok.text, dok.id, 'liste', valg.prosjektkilde), valg.typer),
-      {},
+      bildeekstra(fil, t.medier),
       true,
     );
   };
@@ -355,7 +366,7 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
       i,
       dok,
       godta(leggPåEgneMerkinger(funn, egne, dok.text, dok.id, 'liste', valg.prosjektkilde), valg.typer),
-      {},
+      bildeekstra(fil, medier),
       false,
     );
     tid?.('lesing: etter deteksjonen', nå() - tEtter);

@@ -15,7 +15,7 @@ export type { Gjengiver, Visfil, Visning, Visningsdel } from './typer';
 export { tekstposisjoner, løsForm, type Bitart, type Posisjonskart } from './posisjoner';
 export { BITER_FRA, LINJER_PER_BIT } from './tekst.gjengiver';
 export { LESNINGSMERKNAD } from './lesning.gjengiver';
-export { byggSide, byggTekstlag, rettStrekk, PDFTEKST, type Sidekilde, type Sidetjeneste, type Sidetegn } from './pdf.gjengiver';
+export { ansiktslag, biterFraBilde, byggSide, byggTekstlag, ocrlag, rettStrekk, PDFTEKST, type Visningsekstra, type Sidekilde, type Sidetjeneste, type Sidetegn } from './pdf.gjengiver';
 export { WORD_SIDER } from './word.gjengiver';
 export { stilerSomArk } from './stilark';
 

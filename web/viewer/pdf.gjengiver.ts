@@ -3,7 +3,7 @@
 // that findings are marked where they stand. Pictures come from the program's own page
 // service when the view runs in the program and the file has a path, otherwise from pdf.js.
 // Pages are drawn one at a time as they come near the visible area.
-import { apnePdf, flatPdfSkjema, lesPdfTekstOgFlate, type PdfTekstside } from '../documents';
+import { apnePdf, flatPdfSkjema, lesPdfTekstOgFlate, type Bildeanalyse, type Bildeboks as Boks, type PdfTekstside } from '../documents';
 import type { Gjengiver, Visfil, Visning } from './typer';
 
 /** A page's size in points. */
@@ -131,6 +131,59 @@ export function biterFraTegn(tegn: Sidetegn[]): Tekstbit[] {
   return ut;
 }
 
+/**
+ * Text-layer pieces from a picture's recognised lines, in the units of `str` (points of a
+ * page, or pixels of a picture): each line where its box stands, followed by a line break.
+ */
+export function biterFraBilde(analyse: Pick<Bildeanalyse, 'tekst'>, str: Sidestørrelse): Tekstbit[] {
+  const ut: Tekstbit[] = [];
+  for (const l of analyse.tekst) {
+    const t = l.tekst.trim();
+    if (!t) continue;
+    const h = l.boks.hoyde * str.høyde;
+    // Boxes are normalised with the origin at the lower left; the layer counts from the top.
+    const bit: Tekstbit = { str: t, x: l.boks.x * str.bredde, y: (1 - l.boks.y - l.boks.hoyde) * str.høyde, w: l.boks.bredde * str.bredde, size: h || 10, vinkel: 0, etter: '\n' };
+    ut.push(bit);
+  }
+  if (ut.length) ut[ut.length - 1].etter = '';
+  return ut;
+}
+
+/** The faces of an analysis as corner-marked boxes over a page, placed in percent. */
+export function ansiktslag(dok: Document, ansikter: readonly Partial<Boks & { b: number; h: number; høyde: number }>[]): HTMLElement {
+  const lag = dok.createElement('div');
+  lag.className = 'pdf-ansikter nt';
+  ansikter.forEach((a, i) => {
+    const f = dok.createElement('div');
+    f.className = 'ansikt';
+    f.title = 'Ansikt';
+    f.dataset.i = String(i);
+    const b = a.bredde ?? a.b ?? 0;
+    const h = a.hoyde ?? a.høyde ?? a.h ?? 0;
+    f.style.cssText = `left:${(a.x ?? 0) * 100}%;top:${(1 - (a.y ?? 0) - h) * 100}%;width:${b * 100}%;height:${h * 100}%`;
+    lag.appendChild(f);
+  });
+  return lag;
+}
+
+/** The analyses the reading made of a file's pictures and pages, as the desk hands them on. */
+export interface Visningsekstra {
+  bilde?: Partial<Bildeanalyse> | null;
+  sider?: readonly (Partial<Bildeanalyse> | null | undefined)[];
+  medier?: Record<string, Partial<Bildeanalyse> | null | undefined>;
+}
+
+const harLinjer = (a: Partial<Bildeanalyse> | null | undefined): a is Pick<Bildeanalyse, 'tekst'> & Partial<Bildeanalyse> =>
+  !!a && Array.isArray(a.tekst) && a.tekst.some((l) => !!l?.tekst?.trim());
+
+/** A page's recognised lines as its text layer, marked as recognised; null when it has none. */
+export function ocrlag(dok: Document, analyse: Partial<Bildeanalyse> | null | undefined, str: Sidestørrelse, mål: Mål): HTMLElement | null {
+  if (!harLinjer(analyse)) return null;
+  const lag = byggTekstlag(dok, biterFraBilde(analyse, str), mål);
+  lag.classList.add('pdf-ocr');
+  return lag;
+}
+
 function settStrekk(span: HTMLElement, strekk: number): void {
   const deler: string[] = [];
   const vinkel = Number(span.dataset.vinkel ?? 0);
@@ -249,7 +302,8 @@ export function bildeskala(pikselforhold: number): number {
 export function lagPdfGjengiver(valg: PdfValg = {}): Gjengiver {
   return {
     kan: (ext) => ext === 'pdf',
-    async gjengi(bytes: Uint8Array, fil: Visfil, dok: Document): Promise<Visning> {
+    async gjengi(bytes: Uint8Array, fil: Visfil, dok: Document, ekstra?: unknown): Promise<Visning> {
+      const analyser = (ekstra as Visningsekstra | undefined)?.sider ?? [];
       let tekst: PdfTekstside[] | null = null;
       let utenMerknader = false;
       let tekstfeil: unknown = null;
@@ -287,8 +341,12 @@ export function lagPdfGjengiver(valg: PdfValg = {}): Gjengiver {
         const sidetekst = tekst?.[i];
         let biter: Tekstbit[] = sidetekst ? biterFraSidetekst(sidetekst) : [];
         if (!sidetekst && kilde?.tegn) biter = biterFraTegn(await kilde.tegn(i).catch(() => []));
-        const side = byggSide(dok, i + 1, størrelser[i], biter.length ? byggTekstlag(dok, biter, mål) : null);
-        if (!biter.length) side.classList.add('pdf-uten-tekst');
+        const analyse = analyser[i];
+        // A scanned page has no text of its own: its recognised lines are the layer the marks sit on.
+        const lag = biter.length ? byggTekstlag(dok, biter, mål) : ocrlag(dok, analyse, størrelser[i], mål);
+        const side = byggSide(dok, i + 1, størrelser[i], lag);
+        if (!lag) side.classList.add('pdf-uten-tekst');
+        if (analyse?.ansikter?.length) side.appendChild(ansiktslag(dok, analyse.ansikter));
         sider.push(side);
         rot.appendChild(side);
       }

@@ -27,6 +27,7 @@ import {
 import { egenBane, forhåndsbane, justeringer, tekstrute, type Bane } from './pptx-geometri';
 import { lagStripe } from './pptx-stripe';
 import type { Gjengiver, Visning } from './typer';
+import { ansiktslag } from './pdf.gjengiver';
 import { skriftFor } from './word.gjengiver';
 
 export const P = 'http://schemas.openxmlformats.org/presentationml/2006/main';
@@ -692,25 +693,8 @@ class Lysbildetegner {
       flate.dataset.slorMedie = rel.mål;
       flate.dataset.medie = rel.mål;
       const ansikter = this.medier[rel.mål]?.ansikter ?? [];
-      if (ansikter.length) {
-        const lag = this.dok.createElement('div');
-        lag.className = 'pdf-ansikter nt';
-        ansikter.forEach((a, i) => {
-          const fe = this.dok.createElement('div');
-          fe.className = 'ansikt';
-          fe.title = 'Ansikt';
-          fe.dataset.i = String(i);
-          const ab = a.b ?? a.bredde ?? 0;
-          const ah = a.h ?? a.høyde ?? 0;
-          // Boxes are normalised with the origin at the lower left.
-          fe.style.left = `${a.x * 100}%`;
-          fe.style.top = `${(1 - a.y - ah) * 100}%`;
-          fe.style.width = `${ab * 100}%`;
-          fe.style.height = `${ah * 100}%`;
-          lag.appendChild(fe);
-        });
-        flate.appendChild(lag);
-      }
+      // Analyses give the height as "hoyde": the shared layer reads every spelling of it.
+      if (ansikter.length) flate.appendChild(ansiktslag(this.dok, ansikter));
       ramme.appendChild(flate);
       return ramme;
     }

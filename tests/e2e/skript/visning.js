@@ -93,7 +93,14 @@ const sjekk = async (navn, art) => {
         }
         const s = getComputedStyle(o.el);
         if (s.visibility === 'hidden' || s.display === 'none') feil('ordet er skjult', o.t);
-        if (art === 'pdf') {
+        const ocr = o.el.closest('.pdf-ocr');
+        if (ocr) {
+          // A recognised line: the mark stands on its own line's piece of the layer, on the page.
+          const linje = boks(o.el.closest('.pdf-ocr > span')?.getBoundingClientRect() ?? ocr.getBoundingClientRect());
+          const side = boks(o.el.closest('.pdf-side').getBoundingClientRect());
+          if (!innenfor(o.b, side)) feil('ordet går utenfor siden', o.t, rund(o.b), rund(side));
+          if (snitt(o.b, linje) < 0.6 * areal(o.b)) feil('ordet står utenfor sin gjenkjente linje', o.t, rund(o.b), rund(linje));
+        } else if (art === 'pdf') {
           const sideEl = o.el.closest('.pdf-side');
           const side = sideEl && (await pdfTegn('@MAPPE@/' + navn, Number(sideEl.dataset.side)));
           const ref = side && tegnboks(side, o, sideEl);
@@ -143,12 +150,27 @@ const sjekk = async (navn, art) => {
     stripe.scrollIntoView({ block: 'start' });
     await sidebildeTil(svar, `visning-${navn.replace(/\W+/g, '-')}-stripe`);
   }
+  ut.ocrLinjer = document.querySelectorAll('#scroller .pdf-ocr > span').length;
+  ut.ansikter = document.querySelectorAll('#scroller .pdf-ansikter .ansikt').length;
+  if (ut.ocrLinjer) {
+    // A click on a mark of the recognised layer opens its place, as on any text.
+    const m = document.querySelector('#scroller .pdf-ocr .m.first');
+    if (m) {
+      for (const type of ['mousedown', 'mouseup']) m.dispatchEvent(new MouseEvent(type, { bubbles: true, button: 2, buttons: 2 }));
+      ut.klikk = !!(await vent(() => document.querySelector('#popRoot .pop-her'), 5000));
+      document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
+      await pause(200);
+    }
+  }
   if (art === 'word') {
     ut.innsatt = document.querySelectorAll('#scroller ins .m').length;
     ut.slettet = document.querySelectorAll('#scroller del .m').length;
     ut.tabellmerker = document.querySelectorAll('#scroller td .m').length;
   }
 };
+await sjekk('brev-foto.jpg', 'bilde');
+await sjekk('skannet.pdf', 'pdf');
+if (fil('ansikt.jpg')) await sjekk('ansikt.jpg', 'bilde');
 await sjekk('issue6931_reduced.pdf', 'pdf');
 await sjekk('endringer.docx', 'word');
 await sjekk('bug57031.docx', 'word');

@@ -79,7 +79,7 @@ export class Tekstlag {
       if (t.data && !utenforTekst(t.parentElement)) this.noder.push(t);
     }
     const arter: Bitart[] = this.noder.map((t) =>
-      t.parentElement?.closest('.word-bildetekst') ? 'bilde' : !!t.parentElement?.closest('[data-del]'),
+      t.parentElement?.closest('.word-bildetekst, .pdf-ocr') ? 'bilde' : !!t.parentElement?.closest('[data-del]'),
     );
     const kart = tekstposisjoner(this.noder.map((t) => t.data), this.fil.text, arter, this.fil.maskinlestFra);
     this.dekning = kart.dekning;
