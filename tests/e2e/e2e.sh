@@ -358,7 +358,7 @@ import json, sys
 svar = json.load(open(sys.argv[1]))
 d = svar["dokumenter"]
 feil = []
-arter = {"brev-foto.jpg": "bilde", "skannet.pdf": "pdf", "issue6931_reduced.pdf": "pdf", "endringer.docx": "word", "bug57031.docx": "word", "51626.xlsx": "xlsx", "stress013.pptx": "pptx"}
+arter = {"klienter.xls": "xlsx", "brev-foto.jpg": "bilde", "skannet.pdf": "pdf", "issue6931_reduced.pdf": "pdf", "endringer.docx": "word", "bug57031.docx": "word", "51626.xlsx": "xlsx", "stress013.pptx": "pptx"}
 for navn, art in arter.items():
     x = d.get(navn, {})
     if not x.get("vist") or x.get("art") != art: feil.append(f"{navn}: ikke vist som {art}")

@@ -38,3 +38,18 @@ legg(
     '<w:sectPr><w:pgSz w:w="11906" w:h="16838"/><w:pgMar w:top="1417" w:right="1417" w:bottom="1417" w:left="1417"/></w:sectPr></w:body></w:document>',
 );
 writeFileSync(join(mappe, 'endringer.docx'), await z.generateAsync({ type: 'uint8array', compression: 'DEFLATE' }));
+
+// An old .xls workbook (written by SheetJS as BIFF8): names, a grouped amount, a date and a
+// merged heading, which the view shows formatted after its conversion.
+const XLSX = createRequire(join(web, 'package.json'))('xlsx');
+const ark = XLSX.utils.aoa_to_sheet([
+  ['Klientliste', null, null],
+  ['Navn', 'Født', 'Beløp'],
+  ['Kari Nordmann', { t: 'n', v: 31122, z: 'dd.mm.yyyy' }, { t: 'n', v: 1234567.5, z: '#,##0.00' }],
+  ['Per Hansen', { t: 'n', v: 29000, z: 'dd.mm.yyyy' }, { t: 'n', v: 250, z: '#,##0.00' }],
+]);
+ark['!merges'] = [{ s: { r: 0, c: 0 }, e: { r: 0, c: 2 } }];
+ark['!cols'] = [{ wch: 22 }, { wch: 12 }, { wch: 14 }];
+const gammel = XLSX.utils.book_new();
+XLSX.utils.book_append_sheet(gammel, ark, 'Klienter');
+writeFileSync(join(mappe, 'klienter.xls'), XLSX.write(gammel, { type: 'buffer', bookType: 'biff8' }));

@@ -35,7 +35,7 @@ export { DELGRENSE, PAKKEGRENSE, MAKS_OPPFORINGER, Pakke, Pakkefeil } from './pa
 export { mediefiler, medieformat, erMediedel, type Medie, type Medieformat } from './kontormedier';
 export { byttFormel } from './formel';
 export { tallkandidater, isoDatoKandidater, tallformater } from './tall';
-export { normaliserNavnerom } from './andredeler';
+export { normaliserNavnerom, topptekstkoder } from './andredeler';
 export { wordDelrekkefølge } from './word';
 export { pptxDelRekkefølge, PPTX_TEXT_PARTS } from './presentasjon';
 export { lesPdfTekstOgFlate, type PdfTekstside, type PdfTekstbit } from './pdftekst';

@@ -76,7 +76,7 @@ function hex(h: string): Farge | null {
   return { r: (n >> 16) & 255, g: (n >> 8) & 255, b: n & 255, a: 1 };
 }
 
-function tilHsl({ r, g, b }: Farge): [number, number, number] {
+export function tilHsl({ r, g, b }: Farge): [number, number, number] {
   const R = r / 255,
     G = g / 255,
     B = b / 255;
@@ -90,7 +90,7 @@ function tilHsl({ r, g, b }: Farge): [number, number, number] {
   return [h / 6, s, l];
 }
 
-function fraHsl(h: number, s: number, l: number, a: number): Farge {
+export function fraHsl(h: number, s: number, l: number, a: number): Farge {
   if (s === 0) return { r: l * 255, g: l * 255, b: l * 255, a };
   const q = l < 0.5 ? l * (1 + s) : l + s - l * s;
   const p = 2 * l - q;

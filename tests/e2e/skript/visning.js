@@ -175,5 +175,6 @@ await sjekk('issue6931_reduced.pdf', 'pdf');
 await sjekk('endringer.docx', 'word');
 await sjekk('bug57031.docx', 'word');
 await sjekk('51626.xlsx', 'xlsx');
+await sjekk('klienter.xls', 'xlsx');
 await sjekk('stress013.pptx', 'pptx');
 return svar;
