@@ -953,7 +953,7 @@ SHA
     wait "$forste"
     [ "$(cat forste.kode)" = 0 ] || feil "den første kjøringen: kode $(cat forste.kode): $(cat forste.ut)"
     kode 4; ett_svar
-    har "$ut" '"ok":false,"kode":4'
+    har "$ut" '"ok":false,"kode":4,"feil":"Nivra arbeider med denne kilden fra kommandolinjen akkurat nå (prosess '
     harIkke "$ut" "kan slettes"
     [ "$(ls -d Stor-klar*)" = "Stor-klar" ] || feil "kopimappene: $(ls -d Stor-klar*)"
     [ "$(ls Stor-klar | grep -c '^notat-')" -eq 3000 ] || feil "Stor-klar mangler kopier"
