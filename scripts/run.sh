@@ -5,8 +5,10 @@
 # private home of its own, with the copies and the report shown at the end.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-"$here/scripts/install-deps.sh"
-"$here/scripts/build.sh"
+# Standard output is the program's: a command-line run's answer is one JSON line there, read
+# by whatever the caller pipes it to. What installing and building print goes to standard error.
+"$here/scripts/install-deps.sh" >&2
+"$here/scripts/build.sh" >&2
 prog="$here/build/app/shell/nivra"
 
 if [ "$#" -eq 0 ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

@@ -14,11 +14,20 @@ using ojson = nlohmann::ordered_json;
 std::string sitat(std::string_view navn) { return "«" + std::string(navn) + "»"; }
 
 using Leser = Status (*)(Jobb&, const json&, std::string_view);
+
+// No path or name holds a NUL: the system would cut the path there, so the job would
+// check one place and the run read another.
+Status uten_nul(const json& v, std::string_view navn) {
+  if (v.get_ref<const std::string&>().find('\0') != std::string::npos)
+    return feil(sitat(navn) + " har et NUL-tegn, og det kan ikke stå i en sti eller et navn");
+  return ok();
+}
 using Skriver = void (*)(const Jobb&, ojson&, std::string_view);
 
 template <auto M>
 Status les_tekst(Jobb& j, const json& v, std::string_view navn) {
   if (!v.is_string()) return feil(sitat(navn) + " må være tekst");
+  if (auto s = uten_nul(v, navn); !s) return s;
   j.*M = v.get<std::string>();
   return ok();
 }
@@ -30,6 +39,7 @@ Status les_valgfri_tekst(Jobb& j, const json& v, std::string_view navn) {
     return ok();
   }
   if (!v.is_string()) return feil(sitat(navn) + " må være tekst eller null");
+  if (auto s = uten_nul(v, navn); !s) return s;
   j.*M = v.get<std::string>();
   return ok();
 }
@@ -78,6 +88,7 @@ Status les_liste(Jobb& j, const json& v, std::string_view navn) {
   std::vector<std::string> liste;
   for (const auto& e : v) {
     if (!e.is_string()) return galt();
+    if (auto s = uten_nul(e, navn); !s) return s;
     liste.push_back(e.get<std::string>());
   }
   j.*M = std::move(liste);

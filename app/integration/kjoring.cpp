@@ -1,5 +1,6 @@
 #include "integration/kjoring.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -40,6 +41,14 @@ std::atomic<unsigned> LESINGER{0};
 std::mutex AKTIV_LAAS;
 std::unique_ptr<plattform::Vakenhold> AKTIV;
 
+// Where the answer lines go: standard output, or the copy of it a run keeps to itself
+// (`egen_svarkanal`).
+std::atomic<FILE*> SVARUT{nullptr};
+FILE* svarut() {
+  FILE* f = SVARUT.load();
+  return f ? f : stdout;
+}
+
 std::string json_tekst(const ojson& j) { return j.dump(-1, ' ', false, ojson::error_handler_t::replace); }
 
 void til_stderr(std::string_view s) {
@@ -49,6 +58,7 @@ void til_stderr(std::string_view s) {
 
 // Nothing may run after the answer: no static destructors while engine threads still work.
 [[noreturn]] void slutt(int kode) {
+  std::fflush(svarut());
   std::fflush(stdout);
   std::fflush(stderr);
   ::_exit(kode);
@@ -161,19 +171,21 @@ std::string feilsvar(int k, std::string_view melding) {
 bool skriv_svar(std::string_view svar) {
   const Jobb* j = gjeldende_jobb();
   std::lock_guard<std::mutex> l(UT);
+  FILE* ut = svarut();
   if (!j || !j->ren) {
     bool levert = true;
     if (j && j->resultat) {
-      std::string linje = std::string(svar) + "\n";
-      auto s = skriv_atomisk(*j->resultat, linje);
+      // Checked again here: the run has made its copy folder since the job was read.
+      auto nei = resultat_nektes(*j);
+      Status s = nei ? Status(feil(*nei)) : skriv_atomisk(*j->resultat, std::string(svar) + "\n");
       if (!s.ok()) {
         til_stderr("Nivra: " + tekster::kunne_ikke_skrive(*j->resultat, s.feiltekst()) + "\n");
         levert = false;
       }
     }
-    std::fwrite(svar.data(), 1, svar.size(), stdout);
-    std::fputc('\n', stdout);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) levert = false;
+    std::fwrite(svar.data(), 1, svar.size(), ut);
+    std::fputc('\n', ut);
+    if (std::fflush(ut) != 0 || std::ferror(ut)) levert = false;
     return levert;
   }
   // Plain text: only the text on success; a failure is one line on standard error.
@@ -181,8 +193,8 @@ bool skriv_svar(std::string_view svar) {
   if (a.is_object() && a.contains("kode") && a["kode"].is_number() && a["kode"] == 0 && a.contains("tekst") &&
       a["tekst"].is_string()) {
     const auto& t = a["tekst"].get_ref<const std::string&>();
-    std::fwrite(t.data(), 1, t.size(), stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+    std::fwrite(t.data(), 1, t.size(), ut);
+    return std::fflush(ut) == 0 && !std::ferror(ut);
   }
   std::string feil = a.is_object() && a.contains("feil") && a["feil"].is_string() ? a["feil"].get<std::string>()
                                                                                   : std::string(tekster::noe_gikk_galt);
@@ -201,16 +213,20 @@ void skriv_linje(std::string_view svar) {
   if (!j) return;
   std::lock_guard<std::mutex> l(UT);
   if (j->resultat) {
-    FILE* f = std::fopen(j->resultat->c_str(), "a");
+    auto nei = resultat_nektes(*j);
+    FILE* f = nei ? nullptr : std::fopen(j->resultat->c_str(), "a");
     bool ok = f && std::fwrite(svar.data(), 1, svar.size(), f) == svar.size() && std::fputc('\n', f) != EOF;
+    int e = errno;
     if (f && std::fclose(f) != 0) ok = false;
     // Said once: the final answer tells the rest, and its exit code counts it.
     static std::atomic<bool> sagt{false};
-    if (!ok && !sagt.exchange(true)) til_stderr("Nivra: " + tekster::kunne_ikke_skrive(*j->resultat, os_feiltekst(errno)) + "\n");
+    if (!ok && !sagt.exchange(true))
+      til_stderr("Nivra: " + tekster::kunne_ikke_skrive(*j->resultat, nei ? *nei : os_feiltekst(e)) + "\n");
   }
-  std::fwrite(svar.data(), 1, svar.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  FILE* ut = svarut();
+  std::fwrite(svar.data(), 1, svar.size(), ut);
+  std::fputc('\n', ut);
+  std::fflush(ut);
 }
 
 void rydd_ved_siden() {
@@ -246,6 +262,24 @@ void avslutt(int k, std::string_view melding) {
 }
 
 void sett_rydding(void (*rydd)()) { RYDDING.store(rydd); }
+
+void egen_svarkanal() {
+  if (SVARUT.load()) return;
+  // A descriptor of its own, closed in every child: the answer's channel is ours alone.
+  int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (fd < 0) return;
+  FILE* f = ::fdopen(fd, "w");
+  if (!f) {
+    ::close(fd);
+    return;
+  }
+  std::fflush(stdout);
+  if (::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+    std::fclose(f);
+    return;
+  }
+  SVARUT.store(f);
+}
 
 int levert_kode(int kode, bool levert) {
   // An answer that did not reach its file or standard output was not delivered, whatever

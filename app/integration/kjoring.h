@@ -46,6 +46,13 @@ void rydd_ved_siden();
 // shell sets it, the run releases the project locks itself.
 void sett_rydding(void (*rydd)());
 
+// From here on the answer lines have standard output to themselves: the run keeps a copy of
+// it for them and points descriptor 1 at standard error, so that whatever the run starts (the
+// web engine, a session bus, the accessibility daemons) prints its banners there and not
+// between the answer lines. Called by the program once a job is set; tools that print the
+// job themselves do not.
+void egen_svarkanal();
+
 // The long text of an answer travels apart from it: the page posts it as UTF-8 to a one-time
 // link of the page scheme and puts SVARMERKE (as JSON) where the text goes in the answer; the
 // answer line is written with the text put in there, escaped as JSON.stringify escapes it.

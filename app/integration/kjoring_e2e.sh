@@ -238,6 +238,10 @@ case "$tilfelle" in
     kode 0; ett_svar
     har "$ut" '"glemt":true,"glemteProsjekter":1'
     [ -z "$(ls "$XDG_DATA_HOME/no.nivra.app/prosjekter")" ] || feil "prosjektet står igjen"
+    # A path that names nothing and that nothing is remembered of was mistyped: not done.
+    kjor "$nivra" glem /finnes/ikke
+    kode 64; ett_svar
+    har "$ut" '"feil":"kilden finnes ikke, og Nivra husker ingenting om den: /finnes/ikke"'
     ;;
   opptatt)
     # A scan of a large folder holds its project: a second run on the same source is refused.
@@ -908,6 +912,93 @@ SHA
     else
       echo "hoppet over: full disk (tmpfs kan ikke monteres her)"
     fi
+    ;;
+  resultat)
+    # The answer file never goes over a source file or a copy, in a real or a dry run.
+    lag_saker
+    sha256sum Saker/* > kilder.sha
+    kjor "$nivra" tekst rens --godta-vilkar
+    kode 0
+    for valg in "" --prove; do
+      kjor "$nivra" rens Saker $valg --uten-prosjekt --resultat Saker/brev.txt
+      kode 64
+      [ -z "$ut" ] || feil "svar på stdout ved en bruksfeil: $ut"
+      har "$feilut" "Nivra: --resultat kan ikke ligge inne i kilden: svaret ville endret originalene."
+    done
+    kjor "$nivra" rens Saker/referat.txt --resultat Saker/./referat.txt
+    kode 64
+    har "$feilut" "Nivra: --resultat kan ikke være kilden selv: svaret ville skrevet over originalen."
+    printf '{"kommando":"rens","kilde":"Saker","resultat":"Saker/referat.txt","prove":true}' > jobb.json
+    kjor "$nivra" jobb jobb.json
+    kode 64
+    har "$feilut" "Nivra: --resultat kan ikke ligge inne i kilden"
+    sha256sum -c --quiet kilder.sha || feil "kildene er endret"
+    [ "$(ls Saker)" = "$(printf 'brev.txt\nreferat.txt')" ] || feil "noe er skrevet i kilden: $(ls Saker)"
+    ! ls -d Saker-klar* > /dev/null 2>&1 || feil "en kopimappe ble laget"
+    # The copy folder is made by the run itself, after the job was checked: its copy stays.
+    kjor "$nivra" rens Saker --uten-prosjekt --resultat Saker-klar/brev.txt
+    kode 1; ett_svar
+    har "$ut" '"kopimappe":"'"$HOME"'/Saker-klar"'
+    har "$feilut" "Nivra: kunne ikke skrive $HOME/Saker-klar/brev.txt: --resultat kan ikke ligge i en kopimappe Nivra har laget ($HOME/Saker-klar): svaret ville skrevet over kopiene."
+    harIkke "$(cat Saker-klar/brev.txt)" '"format":1'
+    har "$(cat Saker-klar/brev.txt)" "Brev til"
+    har "$(cat Saker-klar/rapport.txt)" "Originalmappen er uendret"
+    sha256sum -c --quiet kilder.sha || feil "kildene er endret"
+    # Beside the source the answer is written as before.
+    kjor "$nivra" rens Saker --uten-prosjekt --prove --resultat svar.json
+    kode 0; ett_svar
+    [ "$(cat svar.json)" = "$ut" ] || feil "resultatfilen: $(cat svar.json)"
+    ;;
+  samtidig)
+    # Two runs over one folder without a project: the second is turned away while the first
+    # writes, and never calls the first one's unfinished folder a leftover.
+    prosjekter="$XDG_DATA_HOME/no.nivra.app/prosjekter"
+    mkdir -p Stor
+    for i in $(seq 1 3000); do printf 'Notat %d\n\nKari Nordmann og Ola Hansen møttes %d. mars.\n' "$i" "$i" > "Stor/notat-$i.txt"; done
+    kjor "$nivra" tekst rens --godta-vilkar
+    kode 0
+    ( timeout 150 "$nivra" rens Stor --uten-prosjekt > forste.ut 2> forste.feil; echo $? > forste.kode ) &
+    forste=$!
+    for _ in $(seq 1 600); do ls -d Stor-klar* > /dev/null 2>&1 && break; sleep 0.1; done
+    ls -d Stor-klar* > /dev/null 2>&1 || feil "den første kjøringen laget aldri kopimappen: $(cat forste.feil)"
+    kjor "$nivra" rens Stor --uten-prosjekt
+    wait "$forste"
+    [ "$(cat forste.kode)" = 0 ] || feil "den første kjøringen: kode $(cat forste.kode): $(cat forste.ut)"
+    kode 4; ett_svar
+    har "$ut" '"ok":false,"kode":4,"feil":"Nivra arbeider med denne kilden fra kommandolinjen akkurat nå (prosess '
+    harIkke "$ut" "kan slettes"
+    [ "$(ls -d Stor-klar*)" = "Stor-klar" ] || feil "kopimappene: $(ls -d Stor-klar*)"
+    [ "$(ls Stor-klar | grep -c '^notat-')" -eq 3000 ] || feil "Stor-klar mangler kopier"
+    # A run that remembers nothing leaves nothing in the projects folder.
+    [ -z "$(ls -A "$prosjekter" 2>/dev/null)" ] || feil "noe står igjen i prosjektene: $(ls -A "$prosjekter")"
+    ;;
+  levert)
+    # The copies are delivered, but the delivery record cannot be written: the answer says
+    # what was delivered. A picture without text that was copied is not counted as skipped.
+    lag_saker
+    convert -size 200x100 xc:white Saker/blank.png || feil "convert"
+    kjor "$nivra" skann Saker --godta-vilkar
+    kode 0
+    prosjekt="$(ls -d "$XDG_DATA_HOME/no.nivra.app/prosjekter"/*)"
+    mkdir -p "$prosjekt/levert.bok/opptatt"
+    kjor "$nivra" rens Saker --kodeform kort
+    kode 0; ett_svar
+    har "$ut" '"kopimappe":"'"$HOME"'/Saker-klar"'
+    har "$ut" '"filer":{"totalt":3,"lest":0,"fraBuffer":3,"hoppetOver":0,"feilet":0}'
+    har "$ut" 'Kopiene er levert, men Nivra fikk ikke skrevet i prosjektet at de er det (Kunne ikke skrive levert.bok'
+    [ -f Saker-klar/blank.png ] && [ -f Saker-klar/brev.txt ] || feil "kopiene: $(ls Saker-klar)"
+    rm -rf "$prosjekt/levert.bok"
+    kjor "$nivra" rens Saker --uten-prosjekt --kodeform kort
+    kode 0; ett_svar
+    har "$ut" '"filer":{"totalt":3,"lest":3,"fraBuffer":0,"hoppetOver":0,"feilet":0}'
+    # The report names the build with its year, not a fixed date.
+    grep -qE '^Bygg: [0-9]{2}\.[0-9]{2}\.20[0-9]{2}, [0-9]{2}:[0-9]{2}$' "Saker-klar 2/rapport.txt" || feil "byggelinjen: $(sed -n 2p "Saker-klar 2/rapport.txt")"
+    # The copy folder's reports tell of the copies, and do not come back with the originals.
+    kjor "$nivra" tilbake "Saker-klar 2"
+    kode 0; ett_svar
+    for f in rapport.txt rapport.json; do [ ! -e "Saker-tilbake/$f" ] || feil "$f ble tilbakeført"; done
+    grep -qE '^Bygg: [0-9]{2}\.[0-9]{2}\.20[0-9]{2}, ' "Saker-tilbake/Nivra — tilbakeført.txt" || feil "byggelinjen i tilbakeføringen"
+    cmp Saker/brev.txt Saker-tilbake/brev.txt || feil "brev.txt er ikke lik"
     ;;
   *)
     feil "ukjent tilfelle $tilfelle"

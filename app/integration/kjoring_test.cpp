@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "core/kommando.h"
 #include "integration/kommandoer.h"
@@ -178,6 +182,29 @@ TEST(KjoringDeathTest, FinderMappenErBorteOgsaaNaarKjoringenFeiler) {
       testing::ExitedWithCode(1), "");
   EXPECT_TRUE(fs::exists(annen));
   fs::remove_all(annen);
+}
+
+// What a run starts prints where it would have printed: on the descriptor the run points at
+// standard error. Standard output carries the answer alone.
+TEST(KjoringDeathTest, SvaretHarStandardUtForSeg) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  namespace fs = std::filesystem;
+  // A fixed name: the death test runs this body again in a new process.
+  auto fil = fs::temp_directory_path() / "nivra-svarkanal-kjoringprove";
+  EXPECT_EXIT(
+      {
+        if (!std::freopen(fil.c_str(), "w", stdout)) std::_Exit(90);
+        sett_jobb(Jobb{.kommando = "grupper"});
+        egen_svarkanal();
+        if (std::system("echo 'SpiRegistry daemon is running'") != 0) std::_Exit(91);
+        std::printf("noe programmet selv skrev\n");
+        ferdig(0, R"({"format":1,"ok":true,"kode":0})");
+      },
+      testing::ExitedWithCode(0), "SpiRegistry daemon is running");
+  std::ifstream inn(fil);
+  std::string ut((std::istreambuf_iterator<char>(inn)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(ut, "{\"format\":1,\"ok\":true,\"kode\":0}\n");
+  fs::remove(fil);
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include "integration/kommandoer.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,6 +28,8 @@
 namespace nivra::integration {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The file the engine is reading, and the files it was reading when its page died; the
 // page of a run that is loaded again asks for these and goes on without them.
@@ -128,6 +135,31 @@ Svar integrasjon_svarlenke(const Kall& k) {
   return json(sti);
 }
 
+// Whether the job's source is there at all, for a verb the parser lets through without it
+// («glem»): a path that names nothing and that nothing is remembered of is a mistyped one.
+Svar integrasjon_kilde_finnes(const Kall&) {
+  const Jobb* j = gjeldende_jobb();
+  if (!j || !j->kilde) return feil("Ingen kilde i denne jobben.");
+  struct stat st {};
+  return json(::lstat(j->kilde->c_str(), &st) == 0);
+}
+
+// A run without a project still holds the source while it writes beside it, so that a
+// second run does not take the first one's folder, still being written, for a leftover. Its
+// lock is the source's project lock, and the folder the lock made is removed again once the
+// lock is released and the folder holds nothing else: a run that remembers nothing leaves
+// nothing behind.
+Svar integrasjon_slipp_uten_prosjekt(const Kall& k) {
+  Argumenter a(k);
+  auto id = a.tekst("id");
+  namespace p = projects::prosjekt;
+  NIVRA_PROV(mappe, p::mappe(id));
+  if (auto s = p::slipp(id); !s.ok()) return feil(s.feiltekst());
+  std::error_code ec;
+  if (fs::is_empty(mappe, ec) && !ec) ::rmdir(mappe.c_str());
+  return json(nullptr);
+}
+
 Svar lesing_pagar(const Kall& k) {
   Argumenter a(k);
   lesing(a.sann("paa"));
@@ -170,6 +202,8 @@ void registrer_kommandoer(Kommandotabell& t) {
   t.legg_til("integrasjon_ferdig", Modus::S, integrasjon_ferdig);
   t.legg_til("integrasjon_svarlenke", Modus::S, integrasjon_svarlenke);
   t.legg_til("lesing_pagar", Modus::S, lesing_pagar);
+  t.legg_til("integrasjon_kilde_finnes", Modus::S, integrasjon_kilde_finnes);
+  t.legg_til("integrasjon_slipp_uten_prosjekt", Modus::S, integrasjon_slipp_uten_prosjekt);
   t.legg_til("vakt_liste", Modus::AB, vakt_liste_kommando);
   t.legg_til("finder_status", Modus::S, finder_status);
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -313,6 +314,36 @@ Status lag_mappe(const std::string& mappe) {
 
 std::string vis(const std::string& sti) { return utf8_eller_erstatning(sti); }
 
+// Whether a first word that is no verb is something the window takes: an item to open (a
+// path, a link such as a key package's "nivra://"), an option of the toolkit, or a verb
+// written in other letters (verbs are case-sensitive, and "HJELP" has always opened the
+// window). A bare word that names nothing here is a mistyped verb: the window would open
+// on nothing, and a run without a screen would wait for it for ever.
+bool til_vinduet(const std::string& ord) {
+  if (ord.empty() || ord.front() == '-' || ord.find('/') != std::string::npos) return true;
+  auto kolon = ord.find(':');
+  if (kolon != std::string::npos && kolon > 0 && std::isalpha(static_cast<unsigned char>(ord.front()))) return true;
+  std::string smaa;
+  for (char c : ord) smaa += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (kommando(smaa)) return true;
+  struct stat st {};
+  return ::lstat(ord.c_str(), &st) == 0;
+}
+
+// The copy folder Nivra made that holds `sti`, found by its mark, or nothing.
+std::optional<std::string> kopimappe_rundt(const std::string& sti) {
+  std::error_code ec;
+  for (const fs::path& p : {fs::path(sti), fs::weakly_canonical(sti, ec)}) {
+    if (p.empty()) continue;
+    for (fs::path m = p.parent_path(); !m.empty(); m = m.parent_path()) {
+      std::error_code e;
+      if (fs::is_regular_file(m / ".nivra", e)) return m.string();
+      if (m == m.root_path()) break;
+    }
+  }
+  return std::nullopt;
+}
+
 // What a job that goes on is told on standard error before it starts: keys of a job file
 // that were not used, a dry run's project folder that was not made.
 std::vector<std::string> ADVARSLER;
@@ -323,18 +354,28 @@ std::optional<std::string> normaliser(Jobb& j) {
   if (j.kommando == "tekst" || j.kommando == "grupper") return std::nullopt;
 
   if (!j.kilde) return std::string(tekster::mangler_kilde);
+  // An empty path would be joined to the current folder below, and the folder the command
+  // was started from would be read and written beside.
+  if (j.kilde->empty()) return tekster::trenger_kilde(j.kommando);
+  for (auto [felt, valg] : {std::pair{&j.ut, "--ut"}, {&j.prosjekt, "--prosjekt"}, {&j.resultat, "--resultat"}})
+    if (*felt && (*felt)->empty()) return tekster::tom_sti(valg);
   j.kilde = absolutt(*j.kilde);
   const std::string& kilde = *j.kilde;
+  if (j.resultat) j.resultat = absolutt(*j.resultat);
 
   if (j.kommando == "glem") {
     if (j.utenProsjekt) return std::string(tekster::glem_uten_prosjekt);
     if (j.prosjekt) j.prosjekt = absolutt(*j.prosjekt);
-    return std::nullopt;  // the source may be long gone: that is what forgetting is for
+    return resultat_nektes(j);  // the source may be long gone: that is what forgetting is for
   }
 
   const Art kildeart = art(kilde);
   if (kildeart == Art::Ingen) return tekster::kilden_finnes_ikke(vis(kilde));
+  // A device or a pipe is no document: read, it would never end.
+  if (kildeart == Art::Annet) return tekster::verken_mappe_eller_fil(vis(kilde));
   const bool kilde_er_mappe = kildeart == Art::Mappe;
+  // Before anything is made: the answer never goes over a source file or a copy.
+  if (auto nei = resultat_nektes(j)) return nei;
 
   j.vedSiden = false;
   if (j.finder && j.kommando == "rens" && kildeart == Art::Fil && !j.ut) {
@@ -367,8 +408,6 @@ std::optional<std::string> normaliser(Jobb& j) {
       return tekster::prosjektmappe(vis(*j.prosjekt), s.feiltekst());
     }
   }
-
-  if (j.resultat) j.resultat = absolutt(*j.resultat);
 
   if (j.kodeform && *j.kodeform != "lapp" && *j.kodeform != "kort" && *j.kodeform != "full" &&
       *j.kodeform != "svart")
@@ -404,9 +443,43 @@ void som_tekst(Jobb& j) {
     if (*felt) **felt = utf8_eller_erstatning(**felt);
 }
 
+// A job is a few keys; a file larger than this is no job, and is not read into memory.
+constexpr std::uintmax_t JOBBFIL_GRENSE = std::uintmax_t(1) << 20;
+
+// A key written the way people write words: lower case, without "-", "_" or blanks, and
+// with æ, ø and å as the record's own keys spell them (ae, o, a).
+std::string nokkelform(std::string_view nokkel) {
+  std::string ut;
+  for (std::size_t i = 0; i < nokkel.size(); ++i) {
+    auto c = static_cast<unsigned char>(nokkel[i]);
+    if (c == 0xC3 && i + 1 < nokkel.size()) {
+      auto d = static_cast<unsigned char>(nokkel[i + 1]);
+      const char* bytt = (d == 0xA6 || d == 0x86) ? "ae" : (d == 0xB8 || d == 0x98) ? "o" : (d == 0xA5 || d == 0x85) ? "a" : nullptr;
+      if (bytt) {
+        ut += bytt;
+        ++i;
+        continue;
+      }
+    }
+    if (c == '-' || c == '_' || c == ' ' || c == '.') continue;
+    ut += static_cast<char>(std::tolower(c));
+  }
+  return ut;
+}
+
+// The record's key that an unknown key is another spelling of, or nothing.
+std::optional<std::string> ment_nokkel(std::string_view ukjent) {
+  const std::string form = nokkelform(ukjent);
+  if (form.empty()) return std::nullopt;
+  static const auto nokler = jobb_til_json(Jobb{});
+  for (const auto& [k, _] : nokler.items())
+    if (nokkelform(k) == form) return k;
+  return std::nullopt;
+}
+
 std::variant<Jobb, Melding> les_jobbfil(const std::string& fil, const Jobb& linja) {
   const std::string navn = vis(fil);
-  auto innhold = les_fil(fil);
+  auto innhold = les_fil(fil, JOBBFIL_GRENSE);
   if (!innhold) return bruksfeil(tekster::kunne_ikke_lese(navn, innhold.feiltekst()));
   if (!er_utf8(*innhold)) return bruksfeil(tekster::kunne_ikke_lese(navn, tekster::ikke_utf8));
   std::vector<std::string> ukjente;
@@ -418,7 +491,11 @@ std::variant<Jobb, Melding> les_jobbfil(const std::string& fil, const Jobb& linj
     return bruksfeil(tekster::jobb_kommando(navn));
   j.kommando = *verb;
   if (const Bruk* b = ubrukt(j, j.kommando)) return bruksfeil(tekster::jobb_bruker_ikke(navn, j.kommando, b->nokkel));
-  // Keys this version does not know are not used; a misspelt one must not pass unseen.
+  // A key this version does not know is not used (a file may be written for a newer one),
+  // but one that is a known key written another way ("prøve", "uten_prosjekt") was meant as
+  // that key: run without it, a dry run would write and a run without a project remember.
+  for (const auto& u : ukjente)
+    if (auto ment = ment_nokkel(u)) return bruksfeil(tekster::stavet_nokkel(navn, utf8_eller_erstatning(u), *ment));
   for (const auto& u : ukjente) ADVARSLER.push_back(tekster::ukjent_nokkel(navn, utf8_eller_erstatning(u)));
   // Only a run made here may have a temporary copy folder that is removed at the end;
   // a file that says so could otherwise have a folder of the user's removed.
@@ -432,6 +509,18 @@ std::variant<Jobb, Melding> les_jobbfil(const std::string& fil, const Jobb& linj
 std::atomic<const Jobb*> JOBB{nullptr};
 
 }  // namespace
+
+std::optional<std::string> resultat_nektes(const Jobb& j) {
+  if (!j.resultat) return std::nullopt;
+  const std::string& r = *j.resultat;
+  if (j.kilde && !j.kilde->empty() && j.kommando != "tekst" && j.kommando != "grupper") {
+    const Art a = art(*j.kilde);
+    if (a == Art::Mappe && ligger_i(r, *j.kilde)) return std::string(tekster::resultat_i_kilden);
+    if (a != Art::Ingen && a != Art::Mappe && ligger_i(r, *j.kilde)) return std::string(tekster::resultat_er_kilden);
+  }
+  if (auto m = kopimappe_rundt(r)) return tekster::resultat_i_kopimappe(vis(*m));
+  return std::nullopt;
+}
 
 std::optional<std::string> kommando(std::string_view ord) {
   for (const auto& v : VERB)
@@ -452,7 +541,10 @@ std::string absolutt(std::string_view sti) {
 Utfall tolk(const std::vector<std::string>& args) {
   if (args.empty()) return IngenJobb{};
   auto verb = kommando(args[0]);
-  if (!verb) return IngenJobb{};
+  if (!verb) {
+    if (til_vinduet(args[0])) return IngenJobb{};
+    return bruksfeil(tekster::verken_verb_eller_fil(utf8_eller_erstatning(args[0])));
+  }
   if (*verb == "hjelp") return Melding{tekster::hjelp(), kode::ok};
   if (*verb == "versjon") return Melding{std::string(tekster::versjon), kode::ok};
 

@@ -49,6 +49,11 @@ const std::vector<std::string>& advarsler();
 // resolving "." or ".."; unchanged when the current folder cannot be read.
 std::string absolutt(std::string_view sti);
 
+// Why the job's answer may not be written to its `resultat` file now, or nothing: it never
+// replaces a source file, never goes inside a source folder and never into a copy folder
+// Nivra made (one that holds the copy mark), however the path is written.
+std::optional<std::string> resultat_nektes(const Jobb& jobb);
+
 // The job of this process: set once, before the window, and only read afterwards.
 // `sett_jobb` answers false (and changes nothing) when a job is already set.
 bool sett_jobb(Jobb jobb);

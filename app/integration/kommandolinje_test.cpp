@@ -434,10 +434,20 @@ TEST_F(Kommandolinje, JobFileRunsThroughTheSameChecks) {
   EXPECT_EQ(std::get<Melding>(linja).tekst,
             ramme("«jobb» tar valgene fra filen; på kommandolinjen gjelder bare --stille, --resultat og --godta-vilkar, ikke --kodeform."));
   // A key this version does not know runs as before, but is named.
-  skriv("stavefeil.json", R"({"kommando":"rens","kilde":"kilde","uten_prosjekt":true})");
-  EXPECT_FALSE(jobb({"jobb", "stavefeil.json"}).utenProsjekt);
+  skriv("ukjent.json", R"({"kommando":"rens","kilde":"kilde","merknad":"x"})");
+  EXPECT_FALSE(jobb({"jobb", "ukjent.json"}).utenProsjekt);
   ASSERT_EQ(advarsler().size(), 1u);
-  EXPECT_EQ(advarsler()[0], "Nivra: stavefeil.json: «uten_prosjekt» er ikke et valg Nivra kjenner, og er ikke brukt.\n");
+  EXPECT_EQ(advarsler()[0], "Nivra: ukjent.json: «merknad» er ikke et valg Nivra kjenner, og er ikke brukt.\n");
+  // A known key spelt another way was meant as that key, and is not run without it.
+  for (auto [nokkel, ment] : {std::pair{"uten_prosjekt", "utenProsjekt"}, {"prøve", "prove"}, {"Kilde", "kilde"},
+                              {"godta-vilkår", "godtaVilkar"}, {"bare endrede", "bareEndrede"}}) {
+    skriv("stavefeil.json", std::string(R"({"kommando":"rens","kilde":"kilde",")") + nokkel + R"(":true})");
+    auto s = tolk({"jobb", "stavefeil.json"});
+    auto* m = std::get_if<Melding>(&s);
+    ASSERT_NE(m, nullptr) << nokkel;
+    EXPECT_EQ(m->tekst, ramme(std::string("stavefeil.json: «") + nokkel + "» er ikke et valg Nivra kjenner. Mente du «" +
+                              ment + "»?"));
+  }
 
   auto u = tolk({"jobb", "mangler.json"});
   EXPECT_EQ(std::get<Melding>(u).tekst, ramme("kunne ikke lese mangler.json: No such file or directory (os error 2)"));

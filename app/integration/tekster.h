@@ -62,6 +62,25 @@ inline string prove_uten_prosjektmappe(string_view mappe) {
 inline string uventet_feil(string_view hva) { return "kommandolinjen kunne ikke leses: " + s(hva); }
 
 inline constexpr string_view mangler_kilde = "jobben mangler «kilde».";
+inline string verken_verb_eller_fil(string_view ord) {
+  return q(ord) + " er verken en kommando eller en fil eller mappe som finnes. Kommandoene er rens, skann, vakt, "
+                  "tilbake, glem, tekst, grupper, jobb, hjelp og versjon.";
+}
+inline string tom_sti(string_view valg) { return s(valg) + " trenger en sti; den er tom."; }
+inline string verken_mappe_eller_fil(string_view kilde) {
+  return "kilden er verken en mappe eller en vanlig fil: " + s(kilde);
+}
+inline constexpr string_view resultat_i_kilden =
+    "--resultat kan ikke ligge inne i kilden: svaret ville endret originalene.";
+inline constexpr string_view resultat_er_kilden =
+    "--resultat kan ikke være kilden selv: svaret ville skrevet over originalen.";
+inline string resultat_i_kopimappe(string_view mappe) {
+  return "--resultat kan ikke ligge i en kopimappe Nivra har laget (" + s(mappe) +
+         "): svaret ville skrevet over kopiene.";
+}
+inline string stavet_nokkel(string_view fil, string_view nokkel, string_view ment) {
+  return s(fil) + ": " + q(nokkel) + " er ikke et valg Nivra kjenner. Mente du " + q(ment) + "?";
+}
 inline constexpr string_view glem_uten_prosjekt = "«glem» uten prosjekt har ingenting å glemme.";
 inline string kilden_finnes_ikke(string_view kilde) { return "kilden finnes ikke: " + s(kilde); }
 inline string midlertidig_mappe(string_view feil) { return "kunne ikke lage en midlertidig mappe: " + s(feil); }

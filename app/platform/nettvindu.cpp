@@ -777,13 +777,18 @@ void avslutt_skrivebord(int kode) {
   });
 }
 
+namespace {
+int startfeil(const Skrivebordsvalg& valg, const std::string& grunn) {
+  if (valg.startfeil) valg.startfeil(grunn);
+  else std::fprintf(stderr, "Klarte ikke å starte Nivra: %s\n", grunn.c_str());
+  return STARTFEIL;
+}
+}  // namespace
+
 int kjor_skrivebord(Skrivebordsvalg valg) {
   // Without a display GTK would abort the process; a start that cannot show its window
   // ends with the start-failure text instead.
-  if (!gtk_init_check(nullptr, nullptr)) {
-    std::fprintf(stderr, "Klarte ikke å starte Nivra: fant ingen skjerm å vise vinduet på (er DISPLAY satt?)\n");
-    return 101;
-  }
+  if (!gtk_init_check(nullptr, nullptr)) return startfeil(valg, "fant ingen skjerm å vise vinduet på (er DISPLAY satt?)");
   static Tilstand tilstand;
   T = &tilstand;
   T->valg = std::move(valg);
@@ -791,10 +796,7 @@ int kjor_skrivebord(Skrivebordsvalg valg) {
   // given to the running one and ends. A command-line run is a process of its own.
   bool unik = T->valg.unik && !T->valg.hovedvindu.skjult;
   T->app = gtk_application_new(T->valg.app_id.c_str(), unik ? G_APPLICATION_HANDLES_OPEN : G_APPLICATION_NON_UNIQUE);
-  if (!T->app) {
-    std::fprintf(stderr, "Klarte ikke å starte Nivra: programmet kunne ikke lages\n");
-    return 101;
-  }
+  if (!T->app) return startfeil(T->valg, "programmet kunne ikke lages");
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
       "base-data-directory", T->valg.webdata.c_str(), "base-cache-directory", T->valg.webbuffer.c_str(), nullptr);
   T->kontekst = webkit_web_context_new_with_website_data_manager(data);
@@ -815,9 +817,9 @@ int kjor_skrivebord(Skrivebordsvalg valg) {
   if (unik) {
     GError* f = nullptr;
     if (!g_application_register(G_APPLICATION(T->app), nullptr, &f)) {
-      std::fprintf(stderr, "Klarte ikke å starte Nivra: %s\n", f ? f->message : "programmet kunne ikke registreres");
+      std::string grunn = f ? f->message : "programmet kunne ikke registreres";
       g_clear_error(&f);
-      return 101;
+      return startfeil(T->valg, grunn);
     }
     if (g_application_get_is_remote(G_APPLICATION(T->app))) {
       std::vector<GFile*> filer;

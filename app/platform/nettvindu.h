@@ -116,7 +116,13 @@ struct Skrivebordsvalg {
   // The desktop session is about to end (log-out): a text answers that the session must
   // wait, with the reason shown to the user; nothing lets it end.
   std::function<std::optional<std::string>()> sesjonsslutt;
+  // The application could not start (no display, for one): told the reason without the
+  // "Klarte ikke å starte Nivra: " before it; without it the reason goes to standard error.
+  std::function<void(const std::string&)> startfeil;
 };
+
+// What a start that failed ends with: 1, the failure of the program's documented exit codes.
+inline constexpr int STARTFEIL = 1;
 
 // Runs the application until it quits; returns the exit status.
 int kjor_skrivebord(Skrivebordsvalg valg);

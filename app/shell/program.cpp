@@ -305,6 +305,9 @@ int kjor_program(int argc, char** argv) {
       return a->kode;
     }
     skjult = std::get<nivra::integration::Vindu>(oppstart).skjult;
+#if __has_include("integration/kjoring.h")
+    if (skjult) nivra::integration::egen_svarkanal();
+#endif
   }
 #if !__has_include("integration/kommandoer.h")
   // Without the run's own commands (fetching the job, its answer, the watchdog) a hidden
@@ -327,9 +330,27 @@ int kjor_program(int argc, char** argv) {
   // already is kept, so a benchmark can measure others.
   if (skjult)
     for (const auto& [navn, verdi] : JSC_FOR_KJORING) ::setenv(navn, verdi, 0);
+  // A hidden window has no one to read it aloud: the run neither loads the toolkit's bridge
+  // nor has the web engine start the accessibility bus (an empty address), whose daemons
+  // announce themselves on the output they inherit.
+  if (skjult) {
+    ::setenv("NO_AT_BRIDGE", "1", 0);
+    ::setenv("WEBKIT_A11Y_BUS_ADDRESS", "", 0);
+  }
 
+  // A run that cannot start says so in its answer, with the code of a failed job; the
+  // window's start says it on standard error. Neither has a code of its own.
+  auto startfeil = [skjult](const std::string& grunn) {
+#if __has_include("integration/kjoring.h")
+    if (skjult) nivra::integration::avslutt(nivra::integration::kode::feil, "Motoren i vinduet kunne ikke starte: " + grunn);
+#endif
+    std::fprintf(stderr, "Klarte ikke å starte Nivra: %s\n", grunn.c_str());
+  };
   auto kontekst = lag_kontekst();
-  if (!kontekst) return 101;
+  if (!kontekst) {
+    startfeil("programmets innebygde sider kunne ikke lages");
+    return plattform::STARTFEIL;
+  }
 
   auto tabell = std::make_shared<Kommandotabell>();
   try {
@@ -338,8 +359,8 @@ int kjor_program(int argc, char** argv) {
     registrer_testkommandoer(*tabell);
 #endif
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "Klarte ikke å starte Nivra: %s\n", e.what());
-    return 101;
+    startfeil(e.what());
+    return plattform::STARTFEIL;
   }
 
   // Never destroyed: asynchronous commands may still run while the process exits.
@@ -411,6 +432,7 @@ int kjor_program(int argc, char** argv) {
     else arbeid([fil = std::move(*fil), ferdig]() { ferdig(files::fillenkesvar(fil)); });
     return true;
   };
+  valg.startfeil = startfeil;
   valg.vakt = [](const std::string& url) { return tillat_navigasjon(url); };
   valg.mottaker = [tabell, arbeid](const std::string& vindu, std::string melding, plattform::Svarkanal svar) {
     Kall kall;

@@ -98,7 +98,7 @@ case "$tilfelle" in
     env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$nivra" 2> "$hjem/feil"
     rc=$?
     cat "$hjem/feil" >&2
-    [ "$rc" -eq 101 ] || feil "ventet 101, fikk $rc"
+    [ "$rc" -eq 1 ] || feil "ventet 1, fikk $rc"
     grep -q "^Klarte ikke å starte Nivra" "$hjem/feil" || feil "ingen startfeiltekst"
     ;;
   side)

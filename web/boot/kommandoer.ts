@@ -322,6 +322,9 @@ export const KOMMANDOER = {
   // A watch folder's lines before its end, its wait between passes and its inbox.
   integrasjon_linje: k<{ svar: string }>(),
   integrasjon_vent: k<{ ms: number }>(),
+  integrasjon_kilde_finnes: k<Ingen, boolean>(),
+  // Releases a run's lock on a source it keeps no project of, and the empty folder the lock made.
+  integrasjon_slipp_uten_prosjekt: k<{ id: string }>(),
   // Whether the run's step times are wanted (NIVRA_STEGTID), and a line of them on standard error.
   integrasjon_stegtid: k<{ linje?: string }, boolean>(),
   vakt_liste: k<Ingen, Vaktpost[]>(),

@@ -123,6 +123,10 @@ export async function glemJobb(kilde: string, via: string, navn: string | null):
   } catch (e) {
     throw tilJobbfeil(e);
   }
+  // A source with nothing remembered is no error, but a path that names nothing either was
+  // mistyped: answered as done, the user would take what they meant to forget for forgotten.
+  if (glemt === 0 && !(await kall('integrasjon_kilde_finnes').catch(() => true)))
+    throw new Jobbfeil(`kilden finnes ikke, og Nivra husker ingenting om den: ${kilde}`, KODE.bruk);
   return { ok: true, kode: KODE.ok, kilde, glemt: glemt > 0, glemteProsjekter: glemt };
 }
 

@@ -32,6 +32,8 @@ export const RENSTEKST = {
   ukjentFiltype: 'Nivra kan ikke lese denne filtypen.',
   ingenGrupper: 'Ingen grupper er valgt: da er det ingenting å bytte ut.',
   ingentingEndret: 'Ingenting er endret siden forrige levering.',
+  ikkeHusketLevert: (feil: string) =>
+    `Kopiene er levert, men Nivra fikk ikke skrevet i prosjektet at de er det (${feil}). Neste kjøring med --bare-endrede lager dem derfor på nytt.`,
   motorenStoppet: 'Nivra stoppet mens denne filen ble lest (nettmotoren brukte for mye minne eller krasjet). Filen er ikke lest, og resten av mappen ble renset uten den.',
 } as const;
 
@@ -254,6 +256,20 @@ function telling(rader: Filrad[]): Telling {
   };
 }
 
+/** The counts once the copies are written: a file read with nothing to say (a picture without
+ * text) that was copied all the same was read, not skipped. */
+function tallEtterSkriving(rader: Filrad[], filer: Pick<LestDokument, 'id' | 'relative'>[], skrevet: Pick<Skriveresultat, 'skrevet'>): Telling {
+  const t = telling(rader);
+  const rel = new Map(filer.map((f) => [f.id, f.relative]));
+  const kopiert = new Set(skrevet.skrevet.map((s) => rel.get(s.fileId)));
+  for (const r of rader) {
+    if (r.steg !== 'hoppet' || !kopiert.has(r.relative)) continue;
+    t.hoppetOver--;
+    if (!r.fraBuffer) t.lest++;
+  }
+  return t;
+}
+
 async function lesMedFremdrift(
   utvalg: { sti: string; som: Som; filer: ListedFile[] }, buffer: Mappebuffer | undefined, ur: Stegur | null,
 ): Promise<Mappelesing> {
@@ -309,11 +325,16 @@ async function rensKildeMed(jobb: Jobb, via: string, ur: Stegur | null): Promise
   ur?.legg('kjøring: vilkår, nøkkelring og mappens liste', performance.now() - tFør);
   const kildeSti = kilde.som === 'mappe' ? kilde.mappe : sti;
   const medProsjekt = !jobb.utenProsjekt && prosjekterTillatt();
-  // The keyed id names the project, and the source in the audit trail; nothing else needs it.
-  const kildeId = medProsjekt || retningslinjer()?.revisjonslogg ? await prosjektIdFor({ som: kilde.som, sti: kildeSti }) : 'ukjent';
+  // A run that writes holds the source also without a project: two runs beside one source
+  // would write at once, and the second take the first one's folder for a leftover.
+  const låsUtenProsjekt = !medProsjekt && jobb.kommando === 'rens' && !jobb.prove;
+  // The keyed id names the project and the lock, and the source in the audit trail.
+  const kildeId =
+    medProsjekt || låsUtenProsjekt || retningslinjer()?.revisjonslogg ? await prosjektIdFor({ som: kilde.som, sti: kildeSti }) : 'ukjent';
   const prosjektId = medProsjekt ? kildeId : null;
-  if (prosjektId !== null) {
-    const nei = await kall('prosjekt_laas', { id: prosjektId, hvem: via === 'vaktmappen' ? 'vaktmappen' : 'kommandolinjen' });
+  const låsId = medProsjekt || låsUtenProsjekt ? kildeId : null;
+  if (låsId !== null) {
+    const nei = await kall('prosjekt_laas', { id: låsId, hvem: via === 'vaktmappen' ? 'vaktmappen' : 'kommandolinjen' });
     if (nei) throw new Jobbfeil(nei.replace(/^OPPTATT: /u, ''), KODE.opptatt);
   }
   try {
@@ -324,7 +345,8 @@ async function rensKildeMed(jobb: Jobb, via: string, ur: Stegur | null): Promise
   } catch (e) {
     throw tilJobbfeil(e);
   } finally {
-    if (prosjektId !== null) await kall('prosjekt_slipp', { id: prosjektId }).catch(() => undefined);
+    if (låsId !== null)
+      await (medProsjekt ? kall('prosjekt_slipp', { id: låsId }) : kall('integrasjon_slipp_uten_prosjekt', { id: låsId })).catch(() => undefined);
   }
 }
 
@@ -437,9 +459,17 @@ async function rensKjøring(
   const tEtter = performance.now();
   skrevet.skjult = skjult;
   rapport ??= rapportFor(skrevet);
+  let ikkeHusket: string | null = null;
   if (!jobb.prove && valgt && skrevet.skrevet.length > 0 && buffer) {
     const rel = new Map(lesing.filer.map((f: LestDokument) => [f.id, f.relative]));
-    await registrerLevert(valgt.ref, skrevet.skrevet.map((s) => rel.get(s.fileId)).filter((s): s is string => !!s), buffer.avtrykk);
+    // The copies are delivered by now: a delivery record that cannot be written (a full data
+    // folder) is told beside them, not in place of them.
+    try {
+      await registrerLevert(valgt.ref, skrevet.skrevet.map((s) => rel.get(s.fileId)).filter((s): s is string => !!s), buffer.avtrykk);
+    } catch (e) {
+      ikkeHusket = RENSTEKST.ikkeHusketLevert(e instanceof Error ? e.message : String(e));
+      await meldFremdrift(ikkeHusket);
+    }
     await prosjektlager.oppdaterMeta(valgt.ref, { som: kilde.som, sti: kilde.sti }, { levert: new Date().toISOString() }).catch(() => undefined);
   }
   skrivRevisjon(
@@ -448,7 +478,8 @@ async function rensKjøring(
       bareEndrede: jobb.bareEndrede, gjennomgått,
     }),
   );
-  const svar = svarFra(jobb, jobb.kilde ?? '', lesing, skrevet, tall, grupper, kodeform);
+  const svar = svarFra(jobb, jobb.kilde ?? '', lesing, skrevet, tallEtterSkriving(lesing.rader, lesing.filer, skrevet), grupper, kodeform);
+  if (ikkeHusket) (svar.merknader as string[]).push(ikkeHusket);
   ur?.legg('kjøring: etter skrivingen (levert, revisjon, svar)', performance.now() - tEtter);
   svar.rapportJson = rapportJson;
   svar.gjennomgått = gjennomgått;

@@ -54,7 +54,11 @@ mkdirSync(side, { recursive: true });
 mkdirSync(join(side, 'assets'), { recursive: true });
 writeFileSync(join(side, ORDBOKFIL), ordbokfilFra(ordbok));
 const { plugin: ordbokdata, define: ordbokdefinisjon } = ordbokfilbygg(web);
-const definer = { 'process.env.NODE_ENV': '"production"', ...ordbokdefinisjon };
+// The reports name the build by when it was made, in Norwegian time.
+const byggetid = new Intl.DateTimeFormat('nb-NO', {
+  timeZone: 'Europe/Oslo', day: '2-digit', month: '2-digit', year: 'numeric', hour: '2-digit', minute: '2-digit',
+}).format(process.env.SOURCE_DATE_EPOCH ? new Date(Number(process.env.SOURCE_DATE_EPOCH) * 1000) : new Date());
+const definer = { 'process.env.NODE_ENV': '"production"', NIVRA_BYGGETID: JSON.stringify(byggetid), ...ordbokdefinisjon };
 
 const r = await build({
   absWorkingDir: web,

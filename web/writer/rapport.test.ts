@@ -1,4 +1,5 @@
 import { test } from 'node:test';
+import { BYGGLINJE } from './bygg';
 import assert from 'node:assert/strict';
 import { plassholdertegn } from './plassholdere';
 import { etterkontrollLinje, lagRapport, tellFunn, type Rapportgrunnlag } from './rapport';
@@ -30,7 +31,7 @@ test('the report of a clean run, line by line', () => {
     r.tekst,
     [
       'Nivra — eksportrapport',
-      'Bygg: 11.11., 16:40',
+      BYGGLINJE,
       'Kilde: Saker',
       'Skrevet: Saker-klar (ved siden av kilden)',
       'Filer: 2',
@@ -101,7 +102,7 @@ test('cleaning never touches counts, and a leaked path holds the report back', (
     lekker.tekst,
     [
       'Nivra — eksportrapport',
-      'Bygg: 11.11., 16:40',
+      BYGGLINJE,
       'Kilde: Saker',
       'Skrevet: Saker-klar (ved siden av kilden)',
       'Filer: 2',

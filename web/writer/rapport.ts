@@ -3,6 +3,7 @@
 // a line still holds a value the short, held-back version is written instead.
 import { LAPP_UTEN_EKSEMPEL } from './lappeksempel';
 import { erKategori, identifikatorklasse, kategoritabell, KLASSENAVN, type Identifikatorklasse } from '../detect';
+import { BYGGLINJE } from './bygg';
 import { plassholdertegn } from './plassholdere';
 import { risikotekst, type Restrisiko } from './restrisiko';
 
@@ -137,7 +138,7 @@ function fullRapport(g: Rapportgrunnlag, p: ReturnType<typeof plassholdertegn>):
   const gruppe = (linjer: string[]): void => {
     if (linjer.length) ut.push(...linjer, '');
   };
-  ut.push('Nivra — eksportrapport', tallI('Bygg: 11.11., 16:40'), g.kildelinje, `Skrevet: ${g.mappe} (ved siden av ${g.mappekjøring ? 'kilden' : 'dokumentet'})`);
+  ut.push('Nivra — eksportrapport', tallI(BYGGLINJE), g.kildelinje, `Skrevet: ${g.mappe} (ved siden av ${g.mappekjøring ? 'kilden' : 'dokumentet'})`);
   ut.push(
     g.mangler > 0
       ? `Filer: ${tall(g.skrevet)} av ${tall(g.skrevet + g.mangler)} — ${tall(g.mangler)} ligger ikke i kopimappen (se under)`
@@ -227,7 +228,7 @@ export function lagRapport(g: Rapportgrunnlag, r: Rapportrens): Rapport {
   const holdes = r.finnerNoe(renset) || (forelder !== '' && tekst.normalize('NFC').includes(forelder));
   if (!holdes) return { tekst, holdt: false };
   const q = plassholdertegn();
-  const topp = ['Nivra — eksportrapport', q.tallI('Bygg: 11.11., 16:40'), r.rens(g.kildelinje), r.rens(`Skrevet: ${g.mappe} (ved siden av ${g.mappekjøring ? 'kilden' : 'dokumentet'})`)];
+  const topp = ['Nivra — eksportrapport', q.tallI(BYGGLINJE), r.rens(g.kildelinje), r.rens(`Skrevet: ${g.mappe} (ved siden av ${g.mappekjøring ? 'kilden' : 'dokumentet'})`)];
   return { tekst: q.settInn(holdtRapport(g, q, topp).join('\n')), holdt: true };
 }
 

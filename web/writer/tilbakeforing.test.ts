@@ -1,4 +1,5 @@
 import { beforeEach, describe, test } from 'node:test';
+import { BYGGLINJE } from './bygg';
 import assert from 'node:assert/strict';
 import { settBro } from '../boot/bro';
 import type { KategoriId } from '../detect/kategorier';
@@ -290,21 +291,23 @@ describe('a copy folder', () => {
         assert.deepEqual(b.filer.get(`${HJEM}/Saker-tilbake/${navn}`), utf8.encode(innhold), navn);
       }
       assert.ok(!b.filer.has(`${HJEM}/Saker-tilbake/.nivra`), 'the copy mark is not carried over');
+      // The copy folder's report tells of the copies: it is not one of the restored files.
+      assert.ok(!b.filer.has(`${HJEM}/Saker-tilbake/rapport fra Nivra.txt`), 'the copy report is not carried over');
       // brev: 2 names, fnr, phone, e-mail; liste: name and phone; notat: the name.
       assert.deepEqual({ filer: r.filer, koder: r.koder, områder: r.områder, ikke: r.ikke, ukjente: r.ukjente }, {
-        filer: 5, koder: 8, områder: 0, ikke: [], ukjente: 0,
+        filer: 4, koder: 8, områder: 0, ikke: [], ukjente: 0,
       });
-      assert.equal(tilbakeførtTekst(r), '5 filer tilbakeført, 8 koder byttet tilbake.');
+      assert.equal(tilbakeførtTekst(r), '4 filer tilbakeført, 8 koder byttet tilbake.');
       assert.deepEqual(fremdrift, ['Leser mappen …', '1 av 5', '2 av 5', '3 av 5', '4 av 5', '5 av 5', 'Skriver …']);
 
       const rapport = tekstAv(b.filer.get(`${HJEM}/Saker-tilbake/${TILBAKE_RAPPORT}`)).split('\n');
       assert.deepEqual(rapport.slice(0, 8), [
         'Nivra — tilbakeført',
-        'Bygg: 11.11., 16:40',
+        BYGGLINJE,
         `Kopien: ${HJEM}/Saker-klar`,
         `Skrevet: ${HJEM}/Saker-tilbake`,
         `Nøkkel i bruk på denne maskinen: ${nøkkelA.id}`,
-        'Filer: 5 tilbakeført',
+        'Filer: 4 tilbakeført',
         'Koder byttet tilbake: 8',
         'Sladdede områder lagt tilbake (PDF og bilder): 0',
       ]);
@@ -438,10 +441,10 @@ describe('a copy folder', () => {
     for (const navn of ['skjema.docx', 'skann.pdf', 'foto.png', 'foto-kodeliste.txt', 'referat.txt']) {
       assert.ok(!b.filer.has(`${r.sti}/${navn}`), `${navn} is not in the restored folder`);
     }
-    assert.equal(r.filer, 4);
-    assert.equal(tilbakeførtTekst(r), '4 filer tilbakeført, 8 koder byttet tilbake. 5 filer kunne ikke tilbakeføres (grunnen står i «Nivra — tilbakeført.txt»).');
+    assert.equal(r.filer, 3);
+    assert.equal(tilbakeførtTekst(r), '3 filer tilbakeført, 8 koder byttet tilbake. 5 filer kunne ikke tilbakeføres (grunnen står i «Nivra — tilbakeført.txt»).');
     const rapport = tekstAv(b.filer.get(`${r.sti}/${TILBAKE_RAPPORT}`));
-    assert.ok(rapport.includes('Filer: 4 tilbakeført, 5 ikke\n'));
+    assert.ok(rapport.includes('Filer: 3 tilbakeført, 5 ikke\n'));
     assert.ok(rapport.includes('Kodelister for bilder, som ikke trengs lenger: 1 (ikke tatt med)\n'));
     assert.ok(rapport.endsWith(`Ikke tilbakeført — ligger ikke i denne mappen:\n${r.ikke.join('\n')}\n`));
   });

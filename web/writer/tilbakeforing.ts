@@ -377,6 +377,13 @@ interface Beholdt {
 }
 
 /** Names are unique within one run, compared in lower case; a clash numbers the name before its extension. */
+const KOPIRAPPORT = /^rapport(?: fra Nivra(?: \(\d+\))?)?\.(?:txt|json)$/u;
+function erKopirapport(rel: string, bytes: Uint8Array): boolean {
+  if (!KOPIRAPPORT.test(rel)) return false;
+  const start = new TextDecoder().decode(bytes.subarray(0, 200)).replace(/^\uFEFF/u, '');
+  return start.startsWith('Nivra — eksportrapport') || /^\{\s*"format"\s*:\s*"nivra-rapport"/u.test(start);
+}
+
 function lagUnik(brukt: Set<string>) {
   return (rel: string): string => {
     const skille = rel.lastIndexOf('/');
@@ -424,6 +431,8 @@ async function tilbakeførMappe(verden: Tilbakeverden, valgt: string, fremdrift:
     fremdrift(`${i + 1} av ${aktuelle.length}`);
     try {
       const bytes = await verden.les(f.path);
+      // The copy folder's own reports tell of the copies, not of the originals: they stay behind.
+      if (erKopirapport(f.relative, bytes)) continue;
       const r = await tilbakeførFil(f.ext, bytes, nøkler, baksidelimer(verden));
       if (!r.skrevet || !r.bytes) {
         ikke.push(`${f.relative} — ${r.grunn ?? GRUNN_FILTYPE}`);

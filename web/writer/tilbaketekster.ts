@@ -1,6 +1,7 @@
 // What the reversal says to the user: its refusals, the lines of its report and the
 // summary under each restored item. Kept together so tests read them from here.
 
+import { BYGGLINJE } from './bygg';
 import { LAPP_UTEN_EKSEMPEL } from './lappeksempel';
 
 export const TILBAKE_RAPPORT = 'Nivra — tilbakeført.txt';
@@ -82,7 +83,7 @@ export const FORKLARING = [
 
 export const RAPPORT = {
   tittel: 'Nivra — tilbakeført',
-  bygg: 'Bygg: 11.11., 16:40',
+  bygg: BYGGLINJE,
   kopien: (sti: string) => `Kopien: ${sti}`,
   skrevet: (sti: string) => `Skrevet: ${sti}`,
   lagetMed: (ider: readonly string[]) => `Kopiene er laget med: ${ider.map((id) => `nøkkel ${id}`).join(', ')}`,
