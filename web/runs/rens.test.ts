@@ -72,7 +72,32 @@ test('et kontornummer som står, tar ikke plassen til en persons nummer: mobilnu
   const kopi = b.tekst('/hjem/Saker-klar/vedtak.txt');
   assert.ok(kopi.includes('Sentralbord: 55 56 55 56'), kopi);
   assert.ok(!kopi.includes('41234567'), kopi);
-  assert.ok(kopi.includes('mobil [Telefon 1].'), kopi);
+  assert.match(kopi, /mobil \[Telefon \d{7}\]\./u);
+});
+
+test('samme person får samme merkelapp i to mapper etter hverandre, en ny person et nytt nummer, og boka står etter omstart', async () => {
+  const b = await rensbakside({
+    '/hjem/A/brev.txt': 'Brev til Kari Nordmann.\n\nKari Nordmann ringte i går.\n',
+    '/hjem/B/notat.txt': 'Ola Hansen og Kari Nordmann møtte opp.\n',
+  });
+  const lapper = (t: string) => [...t.matchAll(/\[Person (\d+)\]/gu)].map((m) => m[1]);
+  assert.equal((await rensKilde(jobb({ kilde: '/hjem/A', kodeform: 'lapp' }), 'kommandolinjen')).kode, 0);
+  const a = lapper(b.tekst('/hjem/A-klar/brev.txt'));
+  assert.equal(a.length, 2);
+  assert.match(a[0], /^\d{7}$/u);
+  const bok = JSON.parse(b.nummerbok.fil);
+  assert.equal(Object.keys(bok.bøker).length, 1, b.nummerbok.fil);
+  assert.equal(b.nummerbok.låst, false, 'the lock is let go');
+  // A new page (a restart) has only the file.
+  settBro(null);
+  const b2 = await rensbakside({ '/hjem/B/notat.txt': 'Ola Hansen og Kari Nordmann møtte opp.\n' });
+  b2.nummerbok.fil = b.nummerbok.fil;
+  assert.equal((await rensKilde(jobb({ kilde: '/hjem/B', kodeform: 'lapp' }), 'kommandolinjen')).kode, 0);
+  const kopi = b2.tekst('/hjem/B-klar/notat.txt');
+  const [ola, kari] = lapper(kopi);
+  assert.equal(kari, a[0], kopi);
+  assert.notEqual(ola, kari);
+  assert.match(ola, /^\d{7}$/u);
 });
 
 test('--bare-endrede: uendret gir ingenting-svaret, en endret fil kopieres alene', async () => {
@@ -228,10 +253,12 @@ test('rapporten holder navnene tilbake når skriveren gjør det', () => {
 test('navn på filer og mapper renses som innholdet: kopiene, rapportene og merket viser ingen verdi', async () => {
   const b = await rensbakside({ '/hjem/Saker/Kari Nordmann 15058512181.txt': 'Brev til Kari Nordmann.\n', '/hjem/Saker/Ola Nordmann/notat.txt': 'Hei.\n' });
   const svar = await rensKilde(jobb({ kodeform: 'lapp', utenProsjekt: true }), 'kommandolinjen');
-  assert.deepEqual(svar.skrevet, [
-    { kilde: 'Kari Nordmann 15058512181.txt', kopi: '[Person 1] [Fødselsnummer 1].txt' },
-    { kilde: 'Ola Nordmann/notat.txt', kopi: '[Person 2]/notat.txt' },
-  ]);
+  const skrevet = svar.skrevet as { kilde: string; kopi: string }[];
+  assert.deepEqual(skrevet.map((s) => s.kilde), ['Kari Nordmann 15058512181.txt', 'Ola Nordmann/notat.txt']);
+  // The person read in a document has the number book's number; the one only in a folder name another.
+  const [, kari] = /^\[Person (\d{7})\] \[Fødselsnummer 1\]\.txt$/u.exec(skrevet[0].kopi) ?? [];
+  const [, ola] = /^\[Person (\d+)\]\/notat\.txt$/u.exec(skrevet[1].kopi) ?? [];
+  assert.ok(kari && ola && kari !== ola, JSON.stringify(skrevet));
   const kopier = [...b.disk.keys()].filter((k) => k.startsWith('/hjem/Saker-klar/'));
   assert.ok(kopier.length >= 4, kopier.join());
   const alt = kopier.join('\n') + kopier.map((k) => b.tekst(k)).join('\n');
