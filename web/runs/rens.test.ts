@@ -81,10 +81,13 @@ test('samme person får samme merkelapp i to mapper etter hverandre, en ny perso
     '/hjem/B/notat.txt': 'Ola Hansen og Kari Nordmann møtte opp.\n',
   });
   const lapper = (t: string) => [...t.matchAll(/\[Person (\d+)\]/gu)].map((m) => m[1]);
-  assert.equal((await rensKilde(jobb({ kilde: '/hjem/A', kodeform: 'lapp' }), 'kommandolinjen')).kode, 0);
+  const svarA = await rensKilde(jobb({ kilde: '/hjem/A', kodeform: 'lapp' }), 'kommandolinjen');
+  assert.equal(svarA.kode, 0);
   const a = lapper(b.tekst('/hjem/A-klar/brev.txt'));
   assert.equal(a.length, 2);
   assert.match(a[0], /^\d{7}$/u);
+  // The report's method line shows a label the copy holds.
+  assert.ok(b.tekst(`/hjem/A-klar/${svarA.rapport}`).includes(`Merking: merkelapper med faste numre («[Person ${a[0]}]»). De kan ikke gjøres om.`));
   const bok = JSON.parse(b.nummerbok.fil);
   assert.equal(Object.keys(bok.bøker).length, 1, b.nummerbok.fil);
   assert.equal(b.nummerbok.låst, false, 'the lock is let go');
