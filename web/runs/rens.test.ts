@@ -4,6 +4,8 @@ import { settBro } from '../boot/bro';
 import { VILKÅR_NØKKEL, VILKÅR_VERSJON } from '../organisation/vilkar';
 import { brukRetningslinjer } from '../organisation/retningslinjer';
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
+import { prosjektIdFor, prosjektlager, STANDARD_PID } from '../projects/prosjektlager';
+import { createHash } from 'node:crypto';
 import { byggRapportJson, nyeEllerEndrede, rensKilde } from './rens';
 import type { Jobb } from './svar';
 import { lagJobb, rensbakside, åpneRetningslinjer } from './testjobb';
@@ -101,6 +103,41 @@ test('samme person får samme merkelapp i to mapper etter hverandre, en ny perso
   assert.equal(kari, a[0], kopi);
   assert.notEqual(ola, kari);
   assert.match(ola, /^\d{7}$/u);
+});
+
+test('et ansikt gjennomgangen lot være synlig, pikseleres ikke i kopien kjøringen lager', async () => {
+  const brev = 'Brev til Kari Nordmann.\n';
+  const b = await rensbakside({ '/hjem/Bilder/brev.txt': brev });
+  const png = new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 1, 2, 3]);
+  b.disk.set('/hjem/Bilder/foto.png', png);
+  const MALT = Buffer.from('MALT').toString('base64');
+  const pikselert: number[] = [];
+  // One face in the photo; the copy as read back holds none.
+  b.ekstra.analyser_bilde = (a) => ({
+    tekst: [], ansikter: a.data === MALT ? [] : [{ x: 0.6, y: 0.2, bredde: 0.2, hoyde: 0.25 }], stottet: true, sprak: null, bredde: 100, hoyde: 100,
+  });
+  b.ekstra.sladd_bilde = (a) => {
+    pikselert.push((a as { ordre: { pikseler: unknown[] } }).ordre.pikseler.length);
+    return { data: MALT, bredde: 100, hoyde: 100 };
+  };
+  const kjør = () => rensKilde(jobb({ kilde: '/hjem/Bilder', kodeform: 'lapp' }), 'kommandolinjen');
+  const første = await kjør();
+  assert.equal(første.kode, 0, JSON.stringify(første));
+  assert.deepEqual(pikselert, [1], 'without a review the face is pixelated');
+  // The review on the desk left the photo's first face visible and saved it in the project.
+  const sha = (d: Uint8Array) => createHash('sha256').update(d).digest('hex');
+  const kilde = await prosjektIdFor({ som: 'mappe', sti: '/hjem/Bilder' });
+  await prosjektlager.skrivTilstand({ kilde, pid: STANDARD_PID }, {
+    versjon: 1, valg: { skann: true, grupper: ['navn'], ansikter: true },
+    filer: { 'brev.txt': sha(new TextEncoder().encode(brev)), 'foto.png': sha(png) },
+    sett: [], åpnet: ['foto.png'], fjernet: [], nye: {}, av: [], neste: 1, steder: [], hånd: [], slør: [], ansiktUt: [['foto.png', '1:0']],
+  });
+  pikselert.length = 0;
+  const svar = await kjør();
+  assert.equal(svar.kode, 0, JSON.stringify(svar));
+  assert.equal(svar.gjennomgått, true);
+  assert.ok(b.disk.has('/hjem/Bilder-klar 2/foto.png'), [...b.disk.keys()].join());
+  assert.ok(pikselert.every((n) => n === 0), JSON.stringify(pikselert));
 });
 
 test('--bare-endrede: uendret gir ingenting-svaret, en endret fil kopieres alene', async () => {
