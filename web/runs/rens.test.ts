@@ -154,6 +154,21 @@ test('--bare-endrede: uendret gir ingenting-svaret, en endret fil kopieres alene
   assert.ok(b.logg.includes('Nivra: 1 av 2 filer er nye eller endret'));
 });
 
+test('--bare-endrede: en ny fil med en ny person gir ikke en kjent person et annet nummer i neste levering', async () => {
+  const b = await rensbakside({ '/hjem/Saker/brev.txt': 'Brev til Kari Nordmann.\n' });
+  const lapp = (sti: string) => /\[Person \d+\]/u.exec(b.tekst(sti))?.[0];
+  assert.equal((await rensKilde(jobb({ kodeform: 'lapp' }), 'kommandolinjen')).kode, 0);
+  const kari = lapp('/hjem/Saker-klar/brev.txt');
+  // A new file listed first, naming someone else; the letter changed and names Kari again.
+  b.disk.delete('/hjem/Saker/brev.txt');
+  b.disk.set('/hjem/Saker/a-notat.txt', new TextEncoder().encode('Ola Hansen ringte.\n'));
+  b.disk.set('/hjem/Saker/brev.txt', new TextEncoder().encode('Brev til Kari Nordmann.\nKari Nordmann svarte.\n'));
+  const neste = await rensKilde(jobb({ kodeform: 'lapp', bareEndrede: true }), 'kommandolinjen');
+  assert.equal(neste.kode, 0);
+  assert.equal(lapp(`${neste.kopimappe}/brev.txt`), kari);
+  assert.notEqual(lapp(`${neste.kopimappe}/a-notat.txt`), kari);
+});
+
 test('ett dokument fra filbehandleren: kopien ved siden av, ingen kopimappe i svaret', async () => {
   const b = await rensbakside(SAKER);
   let flyttet: Record<string, unknown> | null = null;
