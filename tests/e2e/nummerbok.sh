@@ -5,10 +5,11 @@
 # number, and the report says which labels the copies hold. Then 20 «tekst rens» and 5
 # «rens» are started at once over texts naming different people: no label may stand for two
 # people, and «tekst tilbake» must give every text back byte for byte.
-# Usage: nummerbok.sh <nivra>
+# The window's desk, opened on a third folder, gives her the same label.
+# Usage: nummerbok.sh <nivra> <nivra-e2e>
 set -uo pipefail
 abs() { case "$1" in /*) printf %s "$1" ;; *) printf %s "$PWD/$1" ;; esac; }
-nivra="$(abs "$1")"
+nivra="$(abs "$1")" testprog="$(abs "$2")"
 if [ -z "${NIVRA_NUMMERBOK_INDRE:-}" ]; then
   hjem="$(mktemp -d "${TMPDIR:-/tmp}/nivra-e2e-nummerbok.XXXXXX")"
   trap 'rm -rf "$hjem"' EXIT
@@ -18,11 +19,12 @@ if [ -z "${NIVRA_NUMMERBOK_INDRE:-}" ]; then
          XDG_RUNTIME_DIR="$hjem/run" NO_AT_BRIDGE=1 NIVRA_NUMMERBOK_INDRE=1
   unset NIVRA_VIS_VINDU
   x() { if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"; fi; }
-  x dbus-run-session -- bash "$0" "$nivra" 2> >(grep -v "Failed to set fd limit" >&2)
+  x dbus-run-session -- bash "$0" "$nivra" "$testprog" 2> >(grep -v "Failed to set fd limit" >&2)
   exit $?
 fi
 eval "$(printf 'nivra-test' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
 eval "$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)" || true
+skript="$(cd "$(dirname "$0")" && pwd)/skript"
 cd "$HOME" || exit 1
 umask 022
 feil() { echo "FEIL: $*" >&2; exit 1; }
@@ -53,6 +55,16 @@ ut="$(printf 'Kari Nordmann ringte.' | timeout "$frist" "$nivra" tekst rens --re
   || { cat tekst.feil; feil "tekst rens"; }
 [ "$ut" = "$kari ringte." ] || feil "tekst rens ga «$ut», ventet «$kari ringte.»"
 echo "Kari: $kari, Ola: $ola"
+
+# The desk in the window, on a folder the command line never saw.
+mkdir -p C
+printf 'Referat\n\nKari Nordmann la fram saken.\n' > C/referat.txt
+# No backup before the scan: the folder is only read.
+mkdir -p "$XDG_DATA_HOME/no.nivra.app" && printf '{"sikkerhetskopi":"0"}' > "$XDG_DATA_HOME/no.nivra.app/innstillinger.json"
+cat "$skript/felles.js" "$skript/nummerbok.js" | sed -e "s#@MAPPE@#$HOME/C#g" > side.js
+timeout 150 "$testprog" --test-skript side.js > side.ut 2> side.feil < /dev/null || { tail -30 side.feil; feil "vinduet"; }
+svar="$(sed -n 's/^TESTSVAR //p' side.ut)"
+grep -qF "\"skjules som $kari\"" <<< "$svar" || feil "skrivebordet ga Kari noe annet enn $kari: $svar"
 
 # Twenty texts and five folders at once, each naming people no other one names.
 fornavn=(Anne Berit Eva Ingrid Liv Marit Nina Randi Silje Tone Arne Bjørn Geir Hans Jon Knut Lars Odd Per Rolf Siv Unni Vidar Åse Trond)
