@@ -82,10 +82,18 @@ test('an entity keeps the number the book holds; a new one takes a fixed number 
   assert.equal(igjen.tildel('person', ['person:kari']), 4_242_424);
   assert.equal(igjen.endret(), false);
   // A number held by another entity is skipped, and so is one the caller refuses.
-  const opptatt = lagNummerbok({ versjon: 1, typer: { person: { annen: fastNummer(kode, 'person', ['person:per']) } } }, kode);
+  const opptatt = lagNummerbok(
+    { versjon: 1, typer: { person: { annen: fastNummer(kode, 'person', ['person:per']) } } },
+    kode,
+  );
   const per = opptatt.tildel('person', ['person:per']);
   assert.equal(per, fastNummer(kode, 'person', ['person:per'], 1));
-  const nekt = lagNummerbok(null, kode).tildel('person', ['person:per'], 0, (n) => n !== fastNummer(kode, 'person', ['person:per']));
+  const nekt = lagNummerbok(null, kode).tildel(
+    'person',
+    ['person:per'],
+    0,
+    (n) => n !== fastNummer(kode, 'person', ['person:per']),
+  );
   assert.equal(nekt, per);
 });
 
@@ -112,7 +120,11 @@ test('numbering with the book saves under the lock and numbers again after a cla
     nøkkel: async () => nøkkel,
     les: async () => {
       // The second read (under the lock) finds Ola's number given to Per by another run.
-      if (++lest === 2) fil = JSON.stringify({ versjon: 1, bøker: { 'K7Q2-AB3C:nummerbok': { versjon: 1, typer: { person: { 'person|person:per': ola } } } } });
+      if (++lest === 2)
+        fil = JSON.stringify({
+          versjon: 1,
+          bøker: { 'K7Q2-AB3C:nummerbok': { versjon: 1, typer: { person: { 'person|person:per': ola } } } },
+        });
       hendelser.push('les');
       return fil;
     },
@@ -137,6 +149,13 @@ test('numbering with the book saves under the lock and numbers again after a cla
   assert.deepEqual(bok, { 'person|person:per': ola, 'person|person:ola': numre[1] });
   // Without a key the numbering goes on without a book and says so.
   const logg: unknown[] = [];
-  assert.equal(await nummererMedBok({ ...p, nøkkel: async () => Promise.reject(new Error('ingen nøkkel')) }, (b) => b, (...x) => logg.push(x[0])), null);
+  assert.equal(
+    await nummererMedBok(
+      { ...p, nøkkel: async () => Promise.reject(new Error('ingen nøkkel')) },
+      (b) => b,
+      (...x) => logg.push(x[0]),
+    ),
+    null,
+  );
   assert.deepEqual(logg, ['nummerbok:']);
 });

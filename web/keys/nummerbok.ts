@@ -239,7 +239,9 @@ export async function lagreNummerbok(kall: Nummerbokkall, åpen: ÅpenNummerbok)
  * again when the file, read again under the lock, gave one of its numbers to someone else.
  */
 export async function nummererMedBok<T>(
-  kall: Nummerbokkall, nummerer: (bok: Nummerbokobjekt | null) => T, logg: (...x: unknown[]) => void = console.warn,
+  kall: Nummerbokkall,
+  nummerer: (bok: Nummerbokobjekt | null) => T,
+  logg: (...x: unknown[]) => void = console.warn,
 ): Promise<T> {
   let åpen: ÅpenNummerbok;
   try {

@@ -22,7 +22,7 @@ function hjem(medLås = true) {
   const kall: Nummerbokkall = {
     nøkkel: async () => ({ id: 'K7Q2-AB3C', kode: (type, tekst) => `${type}|${tekst}` }),
     les: async () => (await tur(), fil),
-    skriv: async (json) => ((await tur()), (fil = json), null),
+    skriv: async (json) => (await tur(), (fil = json), null),
     lås: async () => {
       const mitt = ++nr;
       if (!medLås) return mitt;
@@ -38,11 +38,18 @@ function hjem(medLås = true) {
 
 const FORNAVN = ['Anne', 'Berit', 'Eva', 'Ingrid', 'Kari', 'Liv', 'Marit', 'Nina', 'Randi', 'Silje'];
 const ETTERNAVN = ['Berg', 'Dahl', 'Hansen', 'Johansen', 'Larsen', 'Lie', 'Moen', 'Olsen', 'Pedersen', 'Solberg'];
-const tekster = Array.from({ length: 20 }, (_, i) => `Møte med ${FORNAVN[i % 10]} ${ETTERNAVN[(i * 3 + 1) % 10]} i morgen.`);
+const tekster = Array.from(
+  { length: 20 },
+  (_, i) => `Møte med ${FORNAVN[i % 10]} ${ETTERNAVN[(i * 3 + 1) % 10]} i morgen.`,
+);
 
 test('tjue rensinger på en gang gir aldri én merkelapp til to personer, og hver tekst kommer tilbake som den var', async () => {
   const h = hjem();
-  const svar = await Promise.all(tekster.map((t) => rensOgHusk(h.verden, h.kall, (bok, nummer) => rensTekst(t, bok, undefined, undefined, undefined, null, nummer))));
+  const svar = await Promise.all(
+    tekster.map((t) =>
+      rensOgHusk(h.verden, h.kall, (bok, nummer) => rensTekst(t, bok, undefined, undefined, undefined, null, nummer)),
+    ),
+  );
   const hvem = new Map<string, string>();
   svar.forEach((r, i) => {
     const lapp = /\[Person \d{7}\]/u.exec(r.tekst)?.[0];
@@ -60,7 +67,11 @@ test('tjue rensinger på en gang gir aldri én merkelapp til to personer, og hve
 
 test('uten låsen mister boka merkelapper den ene rensingen ga: slik gikk det før', async () => {
   const h = hjem(false);
-  const svar = await Promise.all(tekster.map((t) => rensOgHusk(h.verden, h.kall, (bok, nummer) => rensTekst(t, bok, undefined, undefined, undefined, null, nummer))));
+  const svar = await Promise.all(
+    tekster.map((t) =>
+      rensOgHusk(h.verden, h.kall, (bok, nummer) => rensTekst(t, bok, undefined, undefined, undefined, null, nummer)),
+    ),
+  );
   const bok = await lesTekstrensbok(h.verden);
   assert.ok(svar.some((r, i) => tilbakeførTekst(r.tekst, bok).tekst !== tekster[i]));
 });

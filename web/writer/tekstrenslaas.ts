@@ -3,7 +3,13 @@
 // (the text tool and «nivra tekst rens», or twenty runs of it) then never give one label to
 // two values: each reads what the one before it wrote.
 import { flettOgSkriv, medLåsteBøker, åpneNummerbok, type Nummerbokkall, type ÅpenNummerbok } from '../keys/nummerbok';
-import { lesTekstrensbok, skrivTekstrensbok, type Nummerfunksjon, type Rensesvar, type Tekstrensbok } from './tekstrens';
+import {
+  lesTekstrensbok,
+  skrivTekstrensbok,
+  type Nummerfunksjon,
+  type Rensesvar,
+  type Tekstrensbok,
+} from './tekstrens';
 import type { Lagre } from './verden';
 
 export type Tekstrensing = (bok: Tekstrensbok, nummer?: Nummerfunksjon) => Rensesvar;
@@ -19,7 +25,9 @@ export function nummerFra(åpen: ÅpenNummerbok): Nummerfunksjon {
  * "nummerbok:"); a lock not had in time fails with the back end's text and writes nothing.
  */
 export async function rensOgHusk(
-  verden: Pick<Lagre, 'rormappe' | 'lesForseglet' | 'skrivForseglet'>, kall: Nummerbokkall, rens: Tekstrensing,
+  verden: Pick<Lagre, 'rormappe' | 'lesForseglet' | 'skrivForseglet'>,
+  kall: Nummerbokkall,
+  rens: Tekstrensing,
 ): Promise<Rensesvar> {
   return medLåsteBøker(kall, async () => {
     const [bok, åpen] = await Promise.all([
@@ -39,7 +47,9 @@ export async function rensOgHusk(
 
 /** Replaces the label book (the text tool's «Glem dem») while no cleaning is writing it. */
 export async function skrivTekstrensbokLåst(
-  verden: Pick<Lagre, 'rormappe' | 'skrivForseglet'>, kall: Pick<Nummerbokkall, 'lås' | 'slipp'>, bok: Tekstrensbok,
+  verden: Pick<Lagre, 'rormappe' | 'skrivForseglet'>,
+  kall: Pick<Nummerbokkall, 'lås' | 'slipp'>,
+  bok: Tekstrensbok,
 ): Promise<void> {
   await medLåsteBøker(kall, () => skrivTekstrensbok(verden, bok));
 }

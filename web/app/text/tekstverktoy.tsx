@@ -365,7 +365,11 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     egneNå();
     void lesTekstrensbok(skriververden).then((b) => levende && settBok(b));
     void nummerbokNøkkel().then(
-      (n) => levende && settFaste(() => (type: string, nøkler: readonly string[], forsøk: number) => fastNummer(n.kode, type, nøkler, forsøk)),
+      (n) =>
+        levende &&
+        settFaste(
+          () => (type: string, nøkler: readonly string[], forsøk: number) => fastNummer(n.kode, type, nøkler, forsøk),
+        ),
       (e: unknown) => console.warn('nummerbok:', e),
     );
     addEventListener(TEKSTER_HENDELSE, tekster);
@@ -427,7 +431,9 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
    */
   const husk = useCallback(async (): Promise<Rensesvar | null> => {
     if (!renset || renset.steder.length === 0) return renset;
-    const r = await rensOgHusk(skriververden, nummerbokkall, (b, nummer) => rensTekst(inn, b, typer, behold, egne, null, nummer));
+    const r = await rensOgHusk(skriververden, nummerbokkall, (b, nummer) =>
+      rensTekst(inn, b, typer, behold, egne, null, nummer),
+    );
     settBok(r.bok);
     return r;
   }, [renset, inn, typer, behold, egne]);
