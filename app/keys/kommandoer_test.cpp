@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <map>
 
 #include "core/base64.h"
@@ -186,6 +187,18 @@ TEST_F(Kommandoer, NumberBookLockShutsOutASecondTakerInThisProcessAndAnotherUnti
   EXPECT_EQ(kall("nummerbok_slipp", {{"laas", nr}}).feiltekst(), tekst::NUMMERBOK_UKJENT_LAAS);
   json igjen = ok("nummerbok_laas", {{"vent", 1000}});
   EXPECT_EQ(ok("nummerbok_slipp", {{"laas", igjen}}), nullptr);
+}
+
+TEST_F(Kommandoer, NumberBookLockLeftByADeadPageInThisProcessIsLetGoForTheNextTaker) {
+  auto forlatt = nummerbok::ta(0);
+  ASSERT_TRUE(forlatt.ok());
+  // Held a moment: still in use, so the next taker waits and is refused.
+  EXPECT_EQ(nummerbok::ta(50, 60'000).feiltekst(), tekst::NUMMERBOK_OPPTATT);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  auto neste = nummerbok::ta(0, 20);
+  ASSERT_TRUE(neste.ok()) << neste.feiltekst();
+  EXPECT_EQ(nummerbok::slipp(*forlatt).feiltekst(), tekst::NUMMERBOK_UKJENT_LAAS);
+  EXPECT_TRUE(nummerbok::slipp(*neste).ok());
 }
 
 TEST_F(Kommandoer, NumberBookOfExactly64MiBIsAcceptedAndOneByteMoreIsNot) {

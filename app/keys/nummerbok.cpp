@@ -28,13 +28,29 @@ bool er_objekt(std::string_view t) {
 }
 
 std::mutex laaser_mutex;
-std::map<std::int64_t, int> laaser;  // lock number -> the open file whose flock it holds
+struct Holdt {
+  int fd;  // the open file whose flock it is
+  std::chrono::steady_clock::time_point siden;
+};
+std::map<std::int64_t, Holdt> laaser;
 std::int64_t neste_laas = 1;
 
 }  // namespace
 
-Result<std::int64_t> ta(int vent_ms) {
+Result<std::int64_t> ta(int vent_ms, int foreldet_ms) {
   vent_ms = std::clamp(vent_ms, 0, LENGSTE_VENT_MS);
+  {
+    std::lock_guard g(laaser_mutex);
+    const auto grense = std::chrono::steady_clock::now() - std::chrono::milliseconds(foreldet_ms);
+    for (auto it = laaser.begin(); it != laaser.end();) {
+      if (it->second.siden >= grense) {
+        ++it;
+        continue;
+      }
+      ::close(it->second.fd);
+      it = laaser.erase(it);
+    }
+  }
   NIVRA_PROV(fil, sti());
   const auto laasfil = fil.parent_path() / "nummerbok.laas";
   // A file of its own per taker: flock locks belong to the open file, so two takers in one
@@ -58,7 +74,7 @@ Result<std::int64_t> ta(int vent_ms) {
   }
   std::lock_guard g(laaser_mutex);
   const std::int64_t nr = neste_laas++;
-  laaser[nr] = fd;
+  laaser[nr] = Holdt{fd, std::chrono::steady_clock::now()};
   return nr;
 }
 
@@ -68,7 +84,7 @@ Status slipp(std::int64_t laas) {
     std::lock_guard g(laaser_mutex);
     auto it = laaser.find(laas);
     if (it == laaser.end()) return feil(tekst::NUMMERBOK_UKJENT_LAAS);
-    fd = it->second;
+    fd = it->second.fd;
     laaser.erase(it);
   }
   ::close(fd);  // closing lets the lock go

@@ -25,7 +25,11 @@ Status skriv(std::string_view json);
 // then answers NUMMERBOK_OPPTATT; it answers a number that `slipp` takes.
 inline constexpr int STANDARD_VENT_MS = 60'000;
 inline constexpr int LENGSTE_VENT_MS = 300'000;
-Result<std::int64_t> ta(int vent_ms);
+// What a page does under the lock takes a moment. A lock this process has held for longer was
+// left by a page that died under it (the run's page is then loaded again in the same process),
+// and is let go before the next taker here waits.
+inline constexpr int FORELDET_MS = 45'000;
+Result<std::int64_t> ta(int vent_ms, int foreldet_ms = FORELDET_MS);
 Status slipp(std::int64_t laas);
 
 }  // namespace nivra::keys::nummerbok
