@@ -10,15 +10,12 @@
 set -uo pipefail
 abs() { case "$1" in /*) printf %s "$1" ;; *) printf %s "$PWD/$1" ;; esac; }
 nivra="$(abs "$1")" testprog="$(abs "$2")"
+. "$(cd "$(dirname "$0")" && pwd)/privathjem.sh"
 if [ -z "${NIVRA_NUMMERBOK_INDRE:-}" ]; then
-  hjem="$(mktemp -d "${TMPDIR:-/tmp}/nivra-e2e-nummerbok.XXXXXX")"
-  trap 'rm -rf "$hjem"' EXIT
-  mkdir -p "$hjem/data" "$hjem/config" "$hjem/cache" "$hjem/run"
-  chmod 700 "$hjem/run"
-  export HOME="$hjem" XDG_DATA_HOME="$hjem/data" XDG_CONFIG_HOME="$hjem/config" XDG_CACHE_HOME="$hjem/cache" \
-         XDG_RUNTIME_DIR="$hjem/run" NO_AT_BRIDGE=1 NIVRA_NUMMERBOK_INDRE=1
+  privat_hjem nummerbok "$testprog"
+  export NIVRA_NUMMERBOK_INDRE=1
   unset NIVRA_VIS_VINDU
-  x() { if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"; fi; }
+  # A D-Bus session and a keyring of its own: the runs need the key store.
   x dbus-run-session -- bash "$0" "$nivra" "$testprog" 2> >(grep -v "Failed to set fd limit" >&2)
   exit $?
 fi
@@ -27,7 +24,6 @@ eval "$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)" || true
 skript="$(cd "$(dirname "$0")" && pwd)/skript"
 cd "$HOME" || exit 1
 umask 022
-feil() { echo "FEIL: $*" >&2; exit 1; }
 frist=240
 # rens <folder>: a labelled copy folder, or the run's answer on failure.
 rens() { timeout "$frist" "$nivra" rens "$1" --kodeform lapp --godta-vilkar > "$1.ut" 2> "$1.feil" < /dev/null; }
