@@ -105,7 +105,7 @@ test('samme person får samme merkelapp i to mapper etter hverandre, en ny perso
   assert.match(ola, /^\d{7}$/u);
 });
 
-test('et ansikt gjennomgangen lot være synlig, pikseleres ikke i kopien kjøringen lager', async () => {
+test('et ansikt gjennomgangen lot være synlig, pikseleres ikke i kopien kjøringen lager, og feltet den dekket, dekkes', async () => {
   const brev = 'Brev til Kari Nordmann.\n';
   const b = await rensbakside({ '/hjem/Bilder/brev.txt': brev });
   const png = new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 1, 2, 3]);
@@ -116,7 +116,9 @@ test('et ansikt gjennomgangen lot være synlig, pikseleres ikke i kopien kjørin
   b.ekstra.analyser_bilde = (a) => ({
     tekst: [], ansikter: a.data === MALT ? [] : [{ x: 0.6, y: 0.2, bredde: 0.2, hoyde: 0.25 }], stottet: true, sprak: null, bredde: 100, hoyde: 100,
   });
+  const ordrer: unknown[] = [];
   b.ekstra.sladd_bilde = (a) => {
+    ordrer.push((a as { ordre: unknown }).ordre);
     pikselert.push((a as { ordre: { pikseler: unknown[] } }).ordre.pikseler.length);
     return { data: MALT, bredde: 100, hoyde: 100 };
   };
@@ -130,14 +132,23 @@ test('et ansikt gjennomgangen lot være synlig, pikseleres ikke i kopien kjørin
   await prosjektlager.skrivTilstand({ kilde, pid: STANDARD_PID }, {
     versjon: 1, valg: { skann: true, grupper: ['navn'], ansikter: true },
     filer: { 'brev.txt': sha(new TextEncoder().encode(brev)), 'foto.png': sha(png) },
-    sett: [], åpnet: ['foto.png'], fjernet: [], nye: {}, av: [], neste: 1, steder: [], hånd: [], slør: [], ansiktUt: [['foto.png', '1:0']],
+    sett: [], åpnet: ['foto.png'], fjernet: [], nye: {}, av: [], neste: 1, steder: [], hånd: [],
+    slør: [{ id: 'slør-1', fil: 'foto.png', side: 1, stil: 'blokk', x: 0.1, y: 0.1, b: 0.3, h: 0.2 }],
+    ansiktUt: [['foto.png', '1:0']],
   });
   pikselert.length = 0;
+  ordrer.length = 0;
   const svar = await kjør();
+
   assert.equal(svar.kode, 0, JSON.stringify(svar));
   assert.equal(svar.gjennomgått, true);
   assert.ok(b.disk.has('/hjem/Bilder-klar 2/foto.png'), [...b.disk.keys()].join());
   assert.ok(pikselert.every((n) => n === 0), JSON.stringify(pikselert));
+  // The block the review drew over the photo is painted in the copy.
+  assert.deepEqual(
+    (ordrer as { fyll: { x: number; y: number; bredde: number; hoyde: number }[] }[]).flatMap((o) => o.fyll).map(({ x, y, bredde, hoyde }) => [x, y, bredde, hoyde]),
+    [[0.1, 0.7, 0.3, 0.2]],
+  );
 });
 
 test('--bare-endrede: uendret gir ingenting-svaret, en endret fil kopieres alene', async () => {
