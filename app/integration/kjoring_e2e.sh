@@ -185,7 +185,8 @@ case "$tilfelle" in
     node -e '
       const fs = require("fs"); const løp = require("./løp.json"); const telling = {}; const feil = [];
       løp.forEach((x, i) => {
-        const renset = fs.readFileSync(`renset-${i}.txt`, "utf8");
+        // The labels («[Alder 5234567]») go first: their numbers come from the key of this home and can hold a planted value.
+        const renset = fs.readFileSync(`renset-${i}.txt`, "utf8").replace(/\[\p{L}[\p{L} .\/-]*? \d{7}[a-z]{0,2}\]/gu, "[]");
         for (const c of x.linjer) {
           const t = (telling[c.familie] ??= { ok: 0, alle: 0 });
           t.alle++;
