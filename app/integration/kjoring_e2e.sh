@@ -185,7 +185,8 @@ case "$tilfelle" in
     node -e '
       const fs = require("fs"); const løp = require("./løp.json"); const telling = {}; const feil = [];
       løp.forEach((x, i) => {
-        const renset = fs.readFileSync(`renset-${i}.txt`, "utf8");
+        // The labels («[Alder 5234567]») go first: their numbers come from the key of this home and can hold a planted value.
+        const renset = fs.readFileSync(`renset-${i}.txt`, "utf8").replace(/\[\p{L}[\p{L} .\/-]*? \d{7}[a-z]{0,2}\]/gu, "[]");
         for (const c of x.linjer) {
           const t = (telling[c.familie] ??= { ok: 0, alle: 0 });
           t.alle++;
@@ -878,13 +879,18 @@ case "$tilfelle" in
     sha256sum Skriv/*.* Skriv/under/* > kilder.sha
     kjor "$nivra" rens Skriv --godta-vilkar --uten-prosjekt --kodeform lapp
     kode 0; ett_svar
-    # The Office packages carry the time they were written, so only the texts have fixed digests.
-    (cd Skriv-klar && sha256sum brev.txt liste.csv data.json under/notat.md) > kopier.sha
+    # The Office packages carry the time they were written, so only the texts have fixed digests;
+    # the labels' numbers come from this home's own key, so they are written as "#" first.
+    for f in brev.txt liste.csv data.json under/notat.md; do
+      mkdir -p "uten-numre/$(dirname "$f")"
+      sed -E 's/\[([^]_[]+) [0-9]{7}\]/[\1 #]/g' "Skriv-klar/$f" > "uten-numre/$f"
+    done
+    (cd uten-numre && sha256sum brev.txt liste.csv data.json under/notat.md) > kopier.sha
     cat > ventet.sha <<'SHA'
-ebbedcfb1f769cef3a1d2bf3c6bed59cc3fc5e0e413c840d957133911f3e61b2  brev.txt
-d7ed860165663d96528dc6dcce971583b8b1b45c53a8bddfcf73db60fbf6f82e  liste.csv
-0032cbe9f3c7c41c5bcd43aa132ffb72d28f7e36595214e60cd37536ca9451cb  data.json
-21159b28f3478bf5b940dc7e937d451abf31a125558074639cfaa5f83f55dcd9  under/notat.md
+54f94fca1656d54730d760e64ae52de7f5198c3e911d4f435fa74352ec3fd52c  brev.txt
+bf69c8fbf65fc9c4f6762a68e62993dc0adb5494c5e263a987fc59db67b116d2  liste.csv
+f35625c2a96aad6dae16a2a74510dcf1a663284faa4503694dde6ddcd110ca08  data.json
+5a0cd221715644341aee6d8665284ec1a98e3a404b34884dd0b34fb4e4bc922e  under/notat.md
 SHA
     diff ventet.sha kopier.sha || feil "kopiene er ikke de samme som før"
     kjor "$nivra" rens Skriv --kodeform kort --uten-prosjekt

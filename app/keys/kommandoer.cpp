@@ -348,6 +348,19 @@ void registrer_kommandoer(Kommandotabell& t) {
     return json(nullptr);
   });
 
+  // The wait may be long, so it waits on the blocking pool and not on a key command's worker.
+  t.legg_til("nummerbok_laas", Modus::AB, [](const Kall& k) -> Svar {
+    auto vent = Argumenter(k).valgfri<std::int32_t>("vent").value_or(nummerbok::STANDARD_VENT_MS);
+    NIVRA_PROV(nr, nummerbok::ta(vent));
+    return json(nr);
+  });
+
+  t.legg_til("nummerbok_slipp", Modus::A, [](const Kall& k) -> Svar {
+    auto nr = Argumenter(k).hent<std::int64_t>("laas");
+    if (auto s = nummerbok::slipp(nr); !s.ok()) return s.feil();
+    return json(nullptr);
+  });
+
   t.legg_til("samarbeid_liste", Modus::A, [](const Kall&) -> Svar {
     NIVRA_PROV(l, samarbeid_liste());
     return samarbeid_json(l);

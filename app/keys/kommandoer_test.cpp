@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <map>
 
 #include "core/base64.h"
@@ -41,13 +44,14 @@ TEST_F(Kommandoer, AllAreRegisteredAsynchronous) {
   std::vector<std::string> ventet = {"kodenokkel_alle_id", "kodenokkel_apne",     "kodenokkel_dekrypter",
                                      "kodenokkel_id",      "kodenokkel_koder",    "kodenokkel_krypter",
                                      "kodenokkel_lukk",    "kodenokkel_nummerbok", "kodenokkel_tidligere_id",
-                                     "nokkelring_ma_sporre", "nummerbok_les",     "nummerbok_skriv",
+                                     "nokkelring_ma_sporre", "nummerbok_les",     "nummerbok_skriv",   "nummerbok_slipp",
                                      "samarbeid_fjern",    "samarbeid_liste"};
   for (const auto& n : ventet) EXPECT_EQ(tabell.finn(n)->modus, Modus::A) << n;
   // The key commands: the quick ones answer at once, the export's derivations go to the pool.
   std::map<std::string, Modus> nokkel = {{"pseudonym_finnes", Modus::S},         {"pseudonym_installer", Modus::S},
                                          {"pseudonym_nokkelfil_hode", Modus::S}, {"pseudonym_ord", Modus::A},
-                                         {"pseudonym_importer_fil", Modus::A},   {"pseudonym_eksporter", Modus::AB}};
+                                         {"pseudonym_importer_fil", Modus::A},   {"pseudonym_eksporter", Modus::AB},
+                                         {"nummerbok_laas", Modus::AB}};
   for (const auto& [n, m] : nokkel) {
     ASSERT_TRUE(tabell.finn(n)) << n;
     EXPECT_EQ(tabell.finn(n)->modus, m) << n;
@@ -161,6 +165,40 @@ TEST_F(Kommandoer, NumberBookIsReadAndReplacedAsAJsonObject) {
   EXPECT_EQ(kall("nummerbok_les").feiltekst(), tekst::NUMMERBOK_ULESELIG);
   ASSERT_TRUE(skriv_atomisk(hoved() / "nummerbok.json", "{\"a\":\"\xff\"}").ok());
   EXPECT_EQ(kall("nummerbok_les").feiltekst(), tekst::IKKE_UTF8);
+}
+
+TEST_F(Kommandoer, NumberBookLockShutsOutASecondTakerInThisProcessAndAnotherUntilLetGo) {
+  json nr = ok("nummerbok_laas", {{"vent", 0}});
+  ASSERT_TRUE(nr.is_number_integer());
+  EXPECT_TRUE(fs::exists(hoved() / "nummerbok.laas"));
+  // A second taker in this process waits its time out and is told in words.
+  auto t0 = std::chrono::steady_clock::now();
+  auto s = kall("nummerbok_laas", {{"vent", 200}});
+  ASSERT_FALSE(s.ok());
+  EXPECT_EQ(s.feiltekst(), tekst::NUMMERBOK_OPPTATT);
+  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(200));
+  // Another process is shut out too (util-linux flock, started through exec, so it holds none
+  // of this process's files), and gets the lock once it is let go.
+  const std::string andre = "flock -n '" + (hoved() / "nummerbok.laas").string() + "' true";
+  EXPECT_NE(std::system(andre.c_str()), 0);
+  EXPECT_EQ(ok("nummerbok_slipp", {{"laas", nr}}), nullptr);
+  EXPECT_EQ(std::system(andre.c_str()), 0);
+  // A lock let go twice, or never taken, is refused.
+  EXPECT_EQ(kall("nummerbok_slipp", {{"laas", nr}}).feiltekst(), tekst::NUMMERBOK_UKJENT_LAAS);
+  json igjen = ok("nummerbok_laas", {{"vent", 1000}});
+  EXPECT_EQ(ok("nummerbok_slipp", {{"laas", igjen}}), nullptr);
+}
+
+TEST_F(Kommandoer, NumberBookLockLeftByADeadPageInThisProcessIsLetGoForTheNextTaker) {
+  auto forlatt = nummerbok::ta(0);
+  ASSERT_TRUE(forlatt.ok());
+  // Held a moment: still in use, so the next taker waits and is refused.
+  EXPECT_EQ(nummerbok::ta(50, 60'000).feiltekst(), tekst::NUMMERBOK_OPPTATT);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  auto neste = nummerbok::ta(0, 20);
+  ASSERT_TRUE(neste.ok()) << neste.feiltekst();
+  EXPECT_EQ(nummerbok::slipp(*forlatt).feiltekst(), tekst::NUMMERBOK_UKJENT_LAAS);
+  EXPECT_TRUE(nummerbok::slipp(*neste).ok());
 }
 
 TEST_F(Kommandoer, NumberBookOfExactly64MiBIsAcceptedAndOneByteMoreIsNot) {

@@ -1,10 +1,16 @@
 #include "keys/nummerbok.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "core/filer.h"
@@ -21,7 +27,69 @@ bool er_objekt(std::string_view t) {
   return !j.is_discarded() && j.is_object();
 }
 
+std::mutex laaser_mutex;
+struct Holdt {
+  int fd;  // the open file whose flock it is
+  std::chrono::steady_clock::time_point siden;
+};
+std::map<std::int64_t, Holdt> laaser;
+std::int64_t neste_laas = 1;
+
 }  // namespace
+
+Result<std::int64_t> ta(int vent_ms, int foreldet_ms) {
+  vent_ms = std::clamp(vent_ms, 0, LENGSTE_VENT_MS);
+  {
+    std::lock_guard g(laaser_mutex);
+    const auto grense = std::chrono::steady_clock::now() - std::chrono::milliseconds(foreldet_ms);
+    for (auto it = laaser.begin(); it != laaser.end();) {
+      if (it->second.siden >= grense) {
+        ++it;
+        continue;
+      }
+      ::close(it->second.fd);
+      it = laaser.erase(it);
+    }
+  }
+  NIVRA_PROV(fil, sti());
+  const auto laasfil = fil.parent_path() / "nummerbok.laas";
+  // A file of its own per taker: flock locks belong to the open file, so two takers in one
+  // process shut each other out just as two processes do.
+  int fd = ::open(laasfil.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return feil(os_feiltekst(errno));
+  const auto frist = std::chrono::steady_clock::now() + std::chrono::milliseconds(vent_ms);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+    int e = errno;
+    if (e == EINTR) continue;
+    if (e != EWOULDBLOCK) {
+      ::close(fd);
+      return feil(os_feiltekst(e));
+    }
+    if (std::chrono::steady_clock::now() >= frist) {
+      ::close(fd);
+      return feil(tekst::NUMMERBOK_OPPTATT);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  }
+  std::lock_guard g(laaser_mutex);
+  const std::int64_t nr = neste_laas++;
+  laaser[nr] = Holdt{fd, std::chrono::steady_clock::now()};
+  return nr;
+}
+
+Status slipp(std::int64_t laas) {
+  int fd;
+  {
+    std::lock_guard g(laaser_mutex);
+    auto it = laaser.find(laas);
+    if (it == laaser.end()) return feil(tekst::NUMMERBOK_UKJENT_LAAS);
+    fd = it->second.fd;
+    laaser.erase(it);
+  }
+  ::close(fd);  // closing lets the lock go
+  return ok();
+}
 
 Result<std::filesystem::path> sti() {
   NIVRA_PROV(m, lager::mappe());

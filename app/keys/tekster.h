@@ -18,6 +18,9 @@ inline constexpr const char* UGYLDIG_BASE64 = "Ugyldig Base64-tekst.";
 inline constexpr const char* NUMMERBOK_ULESELIG = "Nummerboken lot seg ikke lese.";
 inline constexpr const char* NUMMERBOK_FOR_STOR = "Nummerboken er for stor.";
 inline constexpr const char* NUMMERBOK_IKKE_OBJEKT = "Nummerboken må være et JSON-objekt.";
+inline constexpr const char* NUMMERBOK_OPPTATT =
+    "OPPTATT: Nummerboken er i bruk av en annen kjøring av Nivra. Prøv igjen om litt.";
+inline constexpr const char* NUMMERBOK_UKJENT_LAAS = "Den låsen på nummerboken finnes ikke.";
 inline constexpr const char* IKKE_UTF8 = "Filen er ikke gyldig UTF-8.";
 
 // Key files.

@@ -403,10 +403,10 @@ PY
     [ -n "$svar" ] || { tail -30 "$hjem/feil" >&2; tail -30 "$hjem/ut" >&2; feil "ikke noe svar fra siden"; }
     echo "$svar"
     har "$svar" '"tittel":"Før kopiene lages"'
-    # The label forms show one of the folder's own labels (its first person is number 1).
-    har "$svar" '"kort: [Person 1] + liste"'
+    # The label forms show one of the folder's own labels, numbered from the number book.
+    grep -qE '"kort: \[Person [0-9]{7}\] \+ liste"' <<< "$svar" || feil "kort-formen: $svar"
     har "$svar" '"full: [PERSON_VBTF60YD0E-Q7MZ2KXA4RWN]"'
-    har "$svar" '"lapp: [Person 1]"'
+    grep -qE '"lapp: \[Person [0-9]{7}\]"' <<< "$svar" || feil "lapp-formen: $svar"
     har "$svar" '"svartProve":true'
     har "$svar" '"fotknapp":"Lag 6 kopier"'
     har "$svar" 'kopier er laget. Originalene ligger urørt. Les gjennom før du deler dem.'

@@ -85,7 +85,9 @@ har "$formatert" '<hr class="sideskift">'
 har "$svar" '"sider":["1"]'
 # A click on a mark tells what the value becomes; a right click beside the marks offers an own marking.
 har "$(felt "$svar" lappop)" 'Kari Nordmann'
-har "$(felt "$svar" lappop)" 'Blir [Person 1]'
+# The label's number is the number book's: seven digits.
+kari="$(grep -oE '\[Person [0-9]{7}\]' <<< "$(felt "$svar" lappop)")" || feil "lappen: $(felt "$svar" lappop)"
+har "$(felt "$svar" lappop)" "Blir $kari"
 [ "$(felt "$svar" nypop.navn)" = 'Skjul telefon' ] || feil "egen merking: $(felt "$svar" nypop)"
 [ "$(felt "$svar" nypop.typer)" = 8 ] || feil "typene: $(felt "$svar" nypop)"
 [ "$(felt "$svar" valgt)" = '["telefon"]' ] || feil "det valgte: $(felt "$svar" valgt)"
@@ -106,8 +108,8 @@ dok="$(python3 -c 'import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).read(
 for v in '<w:sz w:val="32"/>' '<w:jc w:val="center"/>' '<w:br w:type="page"/>' '<w:b/>' '<w:color w:val="C00000"/>'; do har "$dok" "$v"; done
 for v in '\fs32' '\qc' '\page' 'Kodeliste fra Nivra'; do har "$(cat ut/renset.doc)" "$v"; done
 har "$word" 'Kodeliste fra Nivra'
-har "$word" '[Person 1]'
-har "$rtf" '[Person 1]'
+har "$word" "$kari"
+har "$rtf" "$kari"
 for v in 'Kari' 'Nordmann' 15038512363 'kari.nordmann@eksempel.no' '412 34 567' 'Måke' 'Solbakken'; do
   harIkke "$renset" "$v"; harIkke "$utklipp" "$v"; harIkke "$word" "$v"; harIkke "$rtf" "$v"
 done

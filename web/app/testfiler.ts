@@ -22,5 +22,8 @@ export function filbakside(): Filbakside {
     b.filer.set(a.path as string, a.text as string);
     return null;
   };
+  // The books' lock, always free here (a page of its own in a home of its own).
+  b.ekstra.nummerbok_laas = () => 1;
+  b.ekstra.nummerbok_slipp = () => null;
   return b;
 }

@@ -266,6 +266,8 @@ export const KOMMANDOER = {
   kodenokkel_nummerbok: k<Ingen, Nummerboknøkkel>(),
   nummerbok_les: k<Ingen, string>(),
   nummerbok_skriv: k<{ json: string }>(),
+  nummerbok_laas: k<{ vent?: number }, number>(),
+  nummerbok_slipp: k<{ laas: number }>(),
   samarbeid_fjern: k<{ id: string }>(),
   pseudonym_finnes: k<Ingen, boolean>(),
   pseudonym_eksporter: k<

@@ -41,6 +41,8 @@ export interface Registertjenester {
 
 export interface Nummerbok {
   fast(type: string, nøkler: string[], forsøk?: number): number;
+  /** The number the book holds for the entity, or a new one it records (web/keys/nummerbok.ts). */
+  tildel?(type: string, nøkler: readonly string[], forsøk?: number, ledig?: (n: number) => boolean): number;
 }
 
 let tjenester: Registertjenester | null = null;
@@ -336,9 +338,16 @@ export function byggRegister(
       });
     const tatt = new Set<string>();
     for (const e of aktuelle) {
-      let forsøk = 0;
-      let nr = nummerbok.fast(e.type, e.nøkler, forsøk);
-      while (tatt.has(`${tokenord(e)}_${nr}`)) nr = nummerbok.fast(e.type, e.nøkler, ++forsøk);
+      let nr: number;
+      if (nummerbok.tildel) {
+        // The book's own number when it has one, so a collision solved once stays solved in
+        // every later folder; a new entity's number is recorded for the next.
+        nr = nummerbok.tildel(e.type, e.nøkler, 0, (n) => !tatt.has(`${tokenord(e)}_${n}`));
+      } else {
+        let forsøk = 0;
+        nr = nummerbok.fast(e.type, e.nøkler, forsøk);
+        while (tatt.has(`${tokenord(e)}_${nr}`)) nr = nummerbok.fast(e.type, e.nøkler, ++forsøk);
+      }
       tatt.add(`${tokenord(e)}_${nr}`);
       e.nr = nr;
     }

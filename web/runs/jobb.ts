@@ -8,7 +8,8 @@ import { forutlesOrdbok } from '../detect/lett';
 import { lastRetningslinjer, låsteGrupper, standardGrupper } from '../organisation/retningslinjer';
 import { prosjektIdFor, prosjektlager, type Som } from '../projects/prosjektlager';
 import { skrivRevisjon } from '../organisation/revisjon';
-import { egneForTekst, lesForRens, lesTekstrensbok, rensTekst, skrivTekstrensbok, tekstrensGrupper, tilbakeførTekst } from '../writer';
+import { egneForTekst, lesForRens, lesTekstrensbok, rensOgHusk, rensTekst, tekstrensGrupper, tilbakeførTekst } from '../writer';
+import { nummerbokkall } from '../projects/nummerbokbro';
 import { installerBildeklokke } from './bildeklokke';
 import { skrivTidslinje } from './stegtid';
 import { svarUtenTekst } from './svartekst';
@@ -132,21 +133,19 @@ export async function glemJobb(kilde: string, via: string, navn: string | null):
 
 export async function tekstJobb(jobb: Jobb): Promise<Svar> {
   await sjekkVilkår(jobb);
-  const bok = await lesTekstrensbok(skriververden);
   const tekst = jobb.tekst ?? '';
   if (jobb.retning === 'tilbake') {
-    const r = tilbakeførTekst(tekst, bok);
+    const r = tilbakeførTekst(tekst, await lesTekstrensbok(skriververden));
     return { ok: true, kode: KODE.ok, tekst: r.tekst, byttet: r.steder.length, ukjente: r.ukjente.length };
   }
   // The same cleaning as the text tool's: its groups and the own markings that apply everywhere.
-  // Detection first, in the worker pool; the cleaning takes its findings as read ahead.
+  // Detection first, in the worker pool, outside the book lock; the cleaning takes its findings
+  // as read ahead, and numbers its labels from the number book while the lock is held.
   const typer = tekstrensGrupper(skriververden);
-  merk('tekst: vilkårene og boka lest');
-  const lest = await lesForRens(tekst, typer);
+  merk('tekst: vilkårene lest');
+  const [lest, egne] = await Promise.all([lesForRens(tekst, typer), egneForTekst(skriververden)]);
   merk('tekst: funnene lest');
-  const r = rensTekst(tekst, bok, typer, new Set(), await egneForTekst(skriververden), lest);
-  merk('tekst: renset');
-  if (r.steder.length > 0) await skrivTekstrensbok(skriververden, r.bok);
-  merk('tekst: boka skrevet');
+  const r = await rensOgHusk(skriververden, nummerbokkall, (bok, nummer) => rensTekst(tekst, bok, typer, new Set(), egne, lest, nummer));
+  merk('tekst: renset og bøkene skrevet');
   return { ok: true, kode: KODE.ok, tekst: r.tekst, byttet: r.steder.length, typer: r.perType };
 }

@@ -4,6 +4,8 @@ import { settBro } from '../boot/bro';
 import { VILKÅR_NØKKEL, VILKÅR_VERSJON } from '../organisation/vilkar';
 import { brukRetningslinjer } from '../organisation/retningslinjer';
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
+import { prosjektIdFor, prosjektlager, STANDARD_PID } from '../projects/prosjektlager';
+import { createHash } from 'node:crypto';
 import { byggRapportJson, nyeEllerEndrede, rensKilde } from './rens';
 import type { Jobb } from './svar';
 import { lagJobb, rensbakside, åpneRetningslinjer } from './testjobb';
@@ -72,7 +74,81 @@ test('et kontornummer som står, tar ikke plassen til en persons nummer: mobilnu
   const kopi = b.tekst('/hjem/Saker-klar/vedtak.txt');
   assert.ok(kopi.includes('Sentralbord: 55 56 55 56'), kopi);
   assert.ok(!kopi.includes('41234567'), kopi);
-  assert.ok(kopi.includes('mobil [Telefon 1].'), kopi);
+  assert.match(kopi, /mobil \[Telefon \d{7}\]\./u);
+});
+
+test('samme person får samme merkelapp i to mapper etter hverandre, en ny person et nytt nummer, og boka står etter omstart', async () => {
+  const b = await rensbakside({
+    '/hjem/A/brev.txt': 'Brev til Kari Nordmann.\n\nKari Nordmann ringte i går.\n',
+    '/hjem/B/notat.txt': 'Ola Hansen og Kari Nordmann møtte opp.\n',
+  });
+  const lapper = (t: string) => [...t.matchAll(/\[Person (\d+)\]/gu)].map((m) => m[1]);
+  const svarA = await rensKilde(jobb({ kilde: '/hjem/A', kodeform: 'lapp' }), 'kommandolinjen');
+  assert.equal(svarA.kode, 0);
+  const a = lapper(b.tekst('/hjem/A-klar/brev.txt'));
+  assert.equal(a.length, 2);
+  assert.match(a[0], /^\d{7}$/u);
+  // The report's method line shows a label the copy holds.
+  assert.ok(b.tekst(`/hjem/A-klar/${svarA.rapport}`).includes(`Merking: merkelapper med faste numre («[Person ${a[0]}]»). De kan ikke gjøres om.`));
+  const bok = JSON.parse(b.nummerbok.fil);
+  assert.equal(Object.keys(bok.bøker).length, 1, b.nummerbok.fil);
+  assert.equal(b.nummerbok.låst, false, 'the lock is let go');
+  // A new page (a restart) has only the file.
+  settBro(null);
+  const b2 = await rensbakside({ '/hjem/B/notat.txt': 'Ola Hansen og Kari Nordmann møtte opp.\n' });
+  b2.nummerbok.fil = b.nummerbok.fil;
+  assert.equal((await rensKilde(jobb({ kilde: '/hjem/B', kodeform: 'lapp' }), 'kommandolinjen')).kode, 0);
+  const kopi = b2.tekst('/hjem/B-klar/notat.txt');
+  const [ola, kari] = lapper(kopi);
+  assert.equal(kari, a[0], kopi);
+  assert.notEqual(ola, kari);
+  assert.match(ola, /^\d{7}$/u);
+});
+
+test('et ansikt gjennomgangen lot være synlig, pikseleres ikke i kopien kjøringen lager, og feltet den dekket, dekkes', async () => {
+  const brev = 'Brev til Kari Nordmann.\n';
+  const b = await rensbakside({ '/hjem/Bilder/brev.txt': brev });
+  const png = new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 1, 2, 3]);
+  b.disk.set('/hjem/Bilder/foto.png', png);
+  const MALT = Buffer.from('MALT').toString('base64');
+  const pikselert: number[] = [];
+  // One face in the photo; the copy as read back holds none.
+  b.ekstra.analyser_bilde = (a) => ({
+    tekst: [], ansikter: a.data === MALT ? [] : [{ x: 0.6, y: 0.2, bredde: 0.2, hoyde: 0.25 }], stottet: true, sprak: null, bredde: 100, hoyde: 100,
+  });
+  const ordrer: unknown[] = [];
+  b.ekstra.sladd_bilde = (a) => {
+    ordrer.push((a as { ordre: unknown }).ordre);
+    pikselert.push((a as { ordre: { pikseler: unknown[] } }).ordre.pikseler.length);
+    return { data: MALT, bredde: 100, hoyde: 100 };
+  };
+  const kjør = () => rensKilde(jobb({ kilde: '/hjem/Bilder', kodeform: 'lapp' }), 'kommandolinjen');
+  const første = await kjør();
+  assert.equal(første.kode, 0, JSON.stringify(første));
+  assert.deepEqual(pikselert, [1], 'without a review the face is pixelated');
+  // The review on the desk left the photo's first face visible and saved it in the project.
+  const sha = (d: Uint8Array) => createHash('sha256').update(d).digest('hex');
+  const kilde = await prosjektIdFor({ som: 'mappe', sti: '/hjem/Bilder' });
+  await prosjektlager.skrivTilstand({ kilde, pid: STANDARD_PID }, {
+    versjon: 1, valg: { skann: true, grupper: ['navn'], ansikter: true },
+    filer: { 'brev.txt': sha(new TextEncoder().encode(brev)), 'foto.png': sha(png) },
+    sett: [], åpnet: ['foto.png'], fjernet: [], nye: {}, av: [], neste: 1, steder: [], hånd: [],
+    slør: [{ id: 'slør-1', fil: 'foto.png', side: 1, stil: 'blokk', x: 0.1, y: 0.1, b: 0.3, h: 0.2 }],
+    ansiktUt: [['foto.png', '1:0']],
+  });
+  pikselert.length = 0;
+  ordrer.length = 0;
+  const svar = await kjør();
+
+  assert.equal(svar.kode, 0, JSON.stringify(svar));
+  assert.equal(svar.gjennomgått, true);
+  assert.ok(b.disk.has('/hjem/Bilder-klar 2/foto.png'), [...b.disk.keys()].join());
+  assert.ok(pikselert.every((n) => n === 0), JSON.stringify(pikselert));
+  // The block the review drew over the photo is painted in the copy.
+  assert.deepEqual(
+    (ordrer as { fyll: { x: number; y: number; bredde: number; hoyde: number }[] }[]).flatMap((o) => o.fyll).map(({ x, y, bredde, hoyde }) => [x, y, bredde, hoyde]),
+    [[0.1, 0.7, 0.3, 0.2]],
+  );
 });
 
 test('--bare-endrede: uendret gir ingenting-svaret, en endret fil kopieres alene', async () => {
@@ -87,6 +163,21 @@ test('--bare-endrede: uendret gir ingenting-svaret, en endret fil kopieres alene
   assert.deepEqual(endret.skrevet, [{ kilde: 'referat.txt', kopi: 'referat.txt' }]);
   assert.equal((endret.filer as { totalt: number }).totalt, 2, 'every file is still read');
   assert.ok(b.logg.includes('Nivra: 1 av 2 filer er nye eller endret'));
+});
+
+test('--bare-endrede: en ny fil med en ny person gir ikke en kjent person et annet nummer i neste levering', async () => {
+  const b = await rensbakside({ '/hjem/Saker/brev.txt': 'Brev til Kari Nordmann.\n' });
+  const lapp = (sti: string) => /\[Person \d+\]/u.exec(b.tekst(sti))?.[0];
+  assert.equal((await rensKilde(jobb({ kodeform: 'lapp' }), 'kommandolinjen')).kode, 0);
+  const kari = lapp('/hjem/Saker-klar/brev.txt');
+  // A new file listed first, naming someone else; the letter changed and names Kari again.
+  b.disk.delete('/hjem/Saker/brev.txt');
+  b.disk.set('/hjem/Saker/a-notat.txt', new TextEncoder().encode('Ola Hansen ringte.\n'));
+  b.disk.set('/hjem/Saker/brev.txt', new TextEncoder().encode('Brev til Kari Nordmann.\nKari Nordmann svarte.\n'));
+  const neste = await rensKilde(jobb({ kodeform: 'lapp', bareEndrede: true }), 'kommandolinjen');
+  assert.equal(neste.kode, 0);
+  assert.equal(lapp(`${neste.kopimappe}/brev.txt`), kari);
+  assert.notEqual(lapp(`${neste.kopimappe}/a-notat.txt`), kari);
 });
 
 test('ett dokument fra filbehandleren: kopien ved siden av, ingen kopimappe i svaret', async () => {
@@ -228,10 +319,12 @@ test('rapporten holder navnene tilbake når skriveren gjør det', () => {
 test('navn på filer og mapper renses som innholdet: kopiene, rapportene og merket viser ingen verdi', async () => {
   const b = await rensbakside({ '/hjem/Saker/Kari Nordmann 15058512181.txt': 'Brev til Kari Nordmann.\n', '/hjem/Saker/Ola Nordmann/notat.txt': 'Hei.\n' });
   const svar = await rensKilde(jobb({ kodeform: 'lapp', utenProsjekt: true }), 'kommandolinjen');
-  assert.deepEqual(svar.skrevet, [
-    { kilde: 'Kari Nordmann 15058512181.txt', kopi: '[Person 1] [Fødselsnummer 1].txt' },
-    { kilde: 'Ola Nordmann/notat.txt', kopi: '[Person 2]/notat.txt' },
-  ]);
+  const skrevet = svar.skrevet as { kilde: string; kopi: string }[];
+  assert.deepEqual(skrevet.map((s) => s.kilde), ['Kari Nordmann 15058512181.txt', 'Ola Nordmann/notat.txt']);
+  // The person read in a document has the number book's number; the one only in a folder name another.
+  const [, kari] = /^\[Person (\d{7})\] \[Fødselsnummer 1\]\.txt$/u.exec(skrevet[0].kopi) ?? [];
+  const [, ola] = /^\[Person (\d+)\]\/notat\.txt$/u.exec(skrevet[1].kopi) ?? [];
+  assert.ok(kari && ola && kari !== ola, JSON.stringify(skrevet));
   const kopier = [...b.disk.keys()].filter((k) => k.startsWith('/hjem/Saker-klar/'));
   assert.ok(kopier.length >= 4, kopier.join());
   const alt = kopier.join('\n') + kopier.map((k) => b.tekst(k)).join('\n');

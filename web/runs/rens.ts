@@ -8,6 +8,8 @@ import { alleTyper, gruppetabell } from '../detect';
 import { låsteTyper, medLåste, prosjekterTillatt, retningslinjer, standardGrupper } from '../organisation/retningslinjer';
 import { flettTilstand, harGjennomgang, type Prosjekttilstand } from '../projects/flett';
 import { byggRegister, nyGjennomgang } from '../projects/gjennomgang';
+import { nummererMedBok } from '../keys/nummerbok';
+import { nummerbokkall } from '../projects/nummerbokbro';
 import {
   STANDARD_PID, nyPid, prosjektIdFor, prosjektlager, type Levert, type Prosjektref, type Prosjektrad, type Som,
 } from '../projects/prosjektlager';
@@ -415,11 +417,14 @@ async function rensKjøring(
 
   const hjemmeltekst = kodeform === 'svart' ? jobb.hjemmel?.trim() : undefined;
   const hjemmel = hjemmeltekst ? (hjemmeltekst === 'standard' ? hjemmelStandard : { standard: hjemmeltekst }) : null;
-  const { valg, skjult } = skrivegrunnlag(byggRegister(gjennomgang, lesing.filer, null, låsteTyper()), {
-    slør: tilstand?.slør ?? [],
-    // Faces the desk left visible are tied to a reading the run does not have; every face
-    // is pixelated here unless the run turns faces off.
-    ansiktUt: [],
+  // The labels' numbers come from the number book of the key in use, so a person keeps the
+  // label of earlier folders and of the window; what is new is saved under the book's lock.
+  const lager = gjennomgang;
+  const { valg, skjult } = skrivegrunnlag(await nummererMedBok(nummerbokkall, (bok) => byggRegister(lager, lesing.filer, bok, låsteTyper())), {
+    // The review's veils and the faces it left visible, merged into this reading by file:
+    // the merge keeps them only for files whose bytes are those the review saw.
+    slør: gjennomgang.slør ?? [],
+    ansiktUt: gjennomgang.ansiktUt ?? [],
     // The code form was checked against the known forms where the job and the policy were read.
     kodeform: kodeform as Merking,
     ansikter,

@@ -98,5 +98,22 @@ export async function rensbakside(filer: Record<string, string>) {
   const typeAv = new Map(Object.entries(TOKENTABELL).map(([type, r]) => [r.stamme, type]));
   e.kodenokkel_krypter = (a) =>
     nøkkel.krypter((a.sporsmal as { token: string; kode: string; tekst: string }[]).map((q) => ({ type: typeAv.get(q.token) ?? q.token, kode: q.kode, tekst: q.tekst })));
-  return { disk, mapper, logg, låser, ekstra: e, tekst: (s: string) => new TextDecoder().decode(disk.get(s)) };
+  // The number book of this home: its key, its file and its lock, as the back end keeps them.
+  const nummerbok = { fil: '{}', låst: false, neste: 1 };
+  e.kodenokkel_nummerbok = () => ({ id: nøkkel.id, nokkel: Buffer.alloc(64, 5).toString('base64') });
+  e.nummerbok_les = () => nummerbok.fil;
+  e.nummerbok_skriv = (a) => {
+    nummerbok.fil = String(a.json);
+    return null;
+  };
+  e.nummerbok_laas = () => {
+    if (nummerbok.låst) throw new Error('OPPTATT: Nummerboken er i bruk av en annen kjøring av Nivra. Prøv igjen om litt.');
+    nummerbok.låst = true;
+    return nummerbok.neste++;
+  };
+  e.nummerbok_slipp = () => {
+    nummerbok.låst = false;
+    return null;
+  };
+  return { disk, mapper, logg, låser, nummerbok, ekstra: e, tekst: (s: string) => new TextDecoder().decode(disk.get(s)) };
 }

@@ -16,6 +16,7 @@ export * from './tilbakeforing';
 export * from './tilbaketekster';
 export * from './forberedelse';
 export * from './tekstrens';
+export * from './tekstrenslaas';
 export { bildeordre, samleSpenn, type Bildespenn } from './bildegren';
 // The types the command map names for the writer's own commands.
 export type { Bildeordre } from './bildegren';

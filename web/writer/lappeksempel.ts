@@ -1,11 +1,14 @@
-// One of a run's own labels, in the readable form the copies hold ("[Person 4]"), for the
+// One of a run's own labels, in the readable form the copies hold ("[Person 4814887]"), for the
 // texts that show the user what the copies look like: the report, the finishing dialog and
 // the reversal's refusal of a copy that only has labels.
 
 import { lesbarToken, TOKENTABELL } from '../detect';
 
-/** Stands where a run has no label of its own to show. */
-export const LAPP_UTEN_EKSEMPEL = '[Person 1]';
+/**
+ * Stands where a run has no label of its own to show: a label of the form the copies hold,
+ * whose numbers come from the number book and have seven digits.
+ */
+export const LAPP_UTEN_EKSEMPEL = '[Person 4814887]';
 
 /** A label the copies hold: a person's when there is one, else the first accepted finding's. */
 export function lappEksempel(

@@ -123,7 +123,7 @@ test('method lines per marking', () => {
   assert.deepEqual(linje({ merking: 'lapp', nøkkel: undefined, lappEksempel: '[Telefon 15038512363]' }), [
     'Merking: merkelapper med faste numre («[Telefon 15038512363]»). De kan ikke gjøres om.',
   ]);
-  assert.deepEqual(linje({ merking: 'lapp', nøkkel: undefined }), ['Merking: merkelapper med faste numre («[Person 1]»). De kan ikke gjøres om.']);
+  assert.deepEqual(linje({ merking: 'lapp', nøkkel: undefined }), ['Merking: merkelapper med faste numre («[Person 4814887]»). De kan ikke gjøres om.']);
   assert.deepEqual(linje({ merking: 'svart', nøkkel: undefined, hjemmel: true }), [
     'Merking: svart sladd. Hver kopi er en PDF, og under feltene står ingenting. Det kan ikke gjøres om.',
     'Hjemmel står på hvert felt. Hele hjemlene står i «Hjemler for sladdingen.txt».',

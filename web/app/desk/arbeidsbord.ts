@@ -92,6 +92,7 @@ export class Arbeidsbord {
   private _ut: Register;
   private _stedAv = new Map<string, Sted>();
   private utSkitten = false;
+  private nummerbokT: ReturnType<typeof setTimeout> | 0 = 0;
   private malT: ReturnType<typeof setTimeout> | 0 = 0;
   private sistMalt = 0;
   private malteMs = 0;
@@ -370,6 +371,12 @@ export class Arbeidsbord {
   // ---- teardown -----------------------------------------------------------------------------
   lukk(): void {
     this.lukket = true;
+    // Numbers given out are saved now rather than lost with the desk.
+    if (this.nummerbokT) {
+      clearTimeout(this.nummerbokT);
+      this.nummerbokT = 0;
+      this.o.nummerbok?.lagre();
+    }
     this.endringer.lukk();
     if (this.ui.det) {
       this.ui.det.stopped = true;
@@ -1162,8 +1169,10 @@ export class Arbeidsbord {
   get ut(): Register {
     if (this.utSkitten) {
       this.utSkitten = false;
-      this._ut = byggRegister(this.lager, this.filer, null, this.o.låst?.typer);
+      const bok = this.o.nummerbok?.bok ?? null;
+      this._ut = byggRegister(this.lager, this.filer, bok, this.o.låst?.typer);
       this._stedAv = new Map(this._ut.steder.map((s) => [s.nøkkel, s]));
+      if (bok?.endret()) this.lagreNummerbokSnart();
     }
     return this._ut;
   }
@@ -1176,6 +1185,25 @@ export class Arbeidsbord {
   regn(): void {
     this.utSkitten = true;
     this.merkekart.clear();
+  }
+
+  /** New numbers are saved after 800 ms of quiet; a later change restarts the wait. */
+  private lagreNummerbokSnart(): void {
+    if (this.nummerbokT) clearTimeout(this.nummerbokT);
+    this.nummerbokT = setTimeout(() => {
+      this.nummerbokT = 0;
+      this.o.nummerbok?.lagre();
+    }, 800);
+  }
+
+  /**
+   * The number book came (or was replaced by the file's after a save found one of its numbers
+   * given to someone else): the register is numbered from it from now on.
+   */
+  nummerbokByttet(): void {
+    if (this.lukket) return;
+    this.regn();
+    this.paint();
   }
 
   private varsleLåst(gammel: Gjennomgangstilstand, ny: Gjennomgangstilstand): void {

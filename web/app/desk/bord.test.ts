@@ -249,3 +249,47 @@ test('a document whose renderer fails shows its row and its reason, and the rest
   assert.equal(fot(b), '2 skjules0 får stå');
   b.lukk();
 });
+
+test('the number book numbers the register: one person keeps her label in another folder and after a restart, saved 800 ms after a change', async () => {
+  const { lagNummerbok } = await import('../../keys/nummerbok');
+  const kodefn = (type: string, tekst: string) => `${type}|${tekst}`;
+  let lagret: unknown = null;
+  const lagringer: number[] = [];
+  const mappe = async (filer: ReturnType<typeof fil>[], funnene: ReturnType<typeof funn>[], bok: ReturnType<typeof lagNummerbok>) => {
+    const { b } = lagBord(filer, {
+      nummerbok: {
+        bok,
+        lagre: () => {
+          lagringer.push(performance.now());
+          lagret = bok.data();
+        },
+      },
+    });
+    b.skanningStart();
+    for (const f of filer) b.filLest(f, funnene.filter((x) => x.fileId === f.id), false);
+    await b.skanningFerdig(filer, funnene, false);
+    await vent(10);
+    const lapper = new Map(Object.values(b.ut.opplysninger).map((e) => [e.verdi, e.token]));
+    return { b, lapper };
+  };
+  const a = fil(0, 'brev.txt', 'Hei Kari Nordmann.\n');
+  const første = await mappe([a], [funn(a, 'Kari Nordmann', 'person')], lagNummerbok(null, kodefn));
+  const kari = første.lapper.get('Kari Nordmann')!;
+  assert.match(kari, /^\[PERSON_\d{7}\]$/u);
+  assert.equal(første.b.$$('.doc .m.first')[0]?.getAttribute('aria-description'), `skjules som [Person ${kari.slice(8, -1)}]`);
+  assert.equal(lagringer.length, 0, 'not at once');
+  await vent(900);
+  assert.equal(lagringer.length, 1);
+  første.b.lukk();
+
+  // Another folder, with a book opened from what was saved: Kari keeps her label, Ola gets a new one.
+  const c = fil(0, 'notat.md', 'Ola Hansen møtte Kari Nordmann.\n');
+  const andre = await mappe([c], [funn(c, 'Ola Hansen', 'person'), funn(c, 'Kari Nordmann', 'person')], lagNummerbok(lagret, kodefn));
+  assert.equal(andre.lapper.get('Kari Nordmann'), kari);
+  assert.match(andre.lapper.get('Ola Hansen')!, /^\[PERSON_\d{7}\]$/u);
+  assert.notEqual(andre.lapper.get('Ola Hansen'), kari);
+  // A desk closed before the wait is over saves at once.
+  andre.b.lukk();
+  assert.equal(lagringer.length, 2);
+  assert.equal(Object.keys((lagret as { typer: { person: object } }).typer.person).length, 2);
+});

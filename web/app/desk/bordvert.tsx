@@ -26,6 +26,8 @@ import { Kopidialog } from './kopier';
 import { lagKopierFra, prøvKopierFra, type Kopivalg } from './lagkopier';
 import type { Mappebuffer, Mappelesing } from '../../scan';
 import type { Bordfil, Lagrestatus, Policylås } from './typer';
+import { lagreNummerbok, åpneNummerbok, type ÅpenNummerbok } from '../../keys/nummerbok';
+import { nummerbokkall } from '../../projects/nummerbokbro';
 
 // ---- scan choices ---------------------------------------------------------------------------
 
@@ -179,7 +181,26 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
     void stille(kk.avslutningUlagret(nå));
   };
 
+  // The number book of the key in use, loaded beside the desk; until it is there (or when it
+  // cannot be had) the labels take running numbers.
+  let nummerbok: ÅpenNummerbok | null = null;
+  const nummerbokLast = harBro() ? åpneNummerbok(nummerbokkall) : null;
   const bord = new Arbeidsbord({
+    nummerbok: {
+      get bok() {
+        return nummerbok?.bok ?? null;
+      },
+      lagre: () => {
+        const å = nummerbok;
+        if (!å) return;
+        // Merged into the file read again under the books' lock; when the file gave one of
+        // its numbers to someone else, the desk numbers again from the file's book.
+        lagreNummerbok(nummerbokkall, å).then(
+          (skrev) => !skrev && !lukket && bord.nummerbokByttet(),
+          (e: unknown) => console.warn('nummerbok:', e),
+        );
+      },
+    },
     rot,
     tittel: u.tittel,
     filer: u.filer.map((f, i) => ({ id: `doc-${i}`, navn: f.relative || f.name, ext: f.ext.toLowerCase() })),
@@ -226,6 +247,14 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
     åpneKopier: (sti) => void stille(kk.openFolder(sti)),
   });
   if (p.ulagret) p.ulagret.current = () => bord.ulagretUnderLesing();
+  nummerbokLast?.then(
+    (å) => {
+      if (lukket) return;
+      nummerbok = å;
+      bord.nummerbokByttet();
+    },
+    (e: unknown) => console.warn('nummerbok:', e),
+  );
 
   const egne = () => void lesSkjulesAlltid().then((l) => !lukket && bord.brukEgne(l)).catch(() => undefined);
   egne();

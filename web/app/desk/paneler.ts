@@ -294,7 +294,9 @@ export function renderNyPop(
 function forhåndsvisning(b: Arbeidsbord, k: Nykandidat): string {
   if (k.s === undefined || k.e === undefined) return '';
   const g = leggTilHåndfunn(b.lager, { fil: k.fil ?? k.doc ?? '', start: k.s, end: k.e, tekst: k.canon, type: k.type }, 'gjennom');
-  const reg = byggRegister(g, b.lesteFiler(), null, b.o.låst?.typer);
+  // The book's fixed numbers, read only: a preview gives out nothing.
+  const bok = b.o.nummerbok?.bok;
+  const reg = byggRegister(g, b.lesteFiler(), bok ? { fast: (t, k, f) => bok.fast(t, k, f) } : null, b.o.låst?.typer);
   const e = opplysningFor(reg, k.type, k.canon);
   if (!e) return '';
   const steder = reg.steder.filter((s) => s.ent === e.id);

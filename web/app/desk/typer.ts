@@ -1,6 +1,7 @@
 // The records the review desk shares with its host and its panels.
 import type { Egenmerking } from '../../detect';
 import type { Gjennomgangstilstand, Funn } from '../../projects/typer';
+import type { Nummerbok } from '../../projects/gjennomgang';
 import type { Gjengiver } from '../../viewer';
 import type { Kodeform } from './hjelpere';
 
@@ -58,7 +59,8 @@ export interface Bordvalg {
   låst?: Policylås | null;
   live?: boolean;
   kilde?: string;
-  nummerbok?: { readonly bok: unknown; lagre(): void };
+  /** The number book of the key in use (null until loaded); `lagre` writes what it gave out. */
+  nummerbok?: { readonly bok: (Nummerbok & { endret(): boolean }) | null; lagre(): void };
   endret?: () => void;
   prøvKopier?: (args: unknown, fremdrift?: (n: number) => void) => Promise<unknown[]>;
   lagKopier?: (args: unknown, fremdrift?: (n: number) => void) => Promise<unknown>;

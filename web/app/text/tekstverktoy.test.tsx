@@ -84,6 +84,8 @@ test('verktøyet: «La stå» lar alle forekomster stå, og et svar med en ukjen
 
   fireEvent.click(screen.getByRole('tab', { name: /Tilbakefør tekst/ }));
   await ferdig();
+  // The book is written once the text has been cleaned again under the books' lock.
+  for (let i = 0; i < 200 && !b.filer.get(`${ROR}/tekstrens.bok`); i++) await act(() => vent(25));
   assert.ok(b.filer.get(`${ROR}/tekstrens.bok`), 'boken lagres når svaret velges');
   const svarfelt = document.querySelector('.rt-felt') as HTMLTextAreaElement;
   fireEvent.change(svarfelt, { target: { value: 'Takk, [Person 2]. Hilsen [Person 77].' } });

@@ -5,7 +5,9 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { EGNE_TYPER, entitetsnøkkel, gruppetabell, HENDELSE_ENDRET, rensVerdi, type Egenmerking } from '../../detect';
 import { lesDokument } from '../../documents';
-import { nøkkelIBruk, pseudonymnøkler } from '../../projects/nokkelbro';
+import { nummerbokNøkkel, nøkkelIBruk, pseudonymnøkler } from '../../projects/nokkelbro';
+import { nummerbokkall } from '../../projects/nummerbokbro';
+import { fastNummer } from '../../keys/nummerbok';
 import { KODELISTE_TITTEL } from '../../keys/kodeliste';
 import { fjernSkjulesAlltid, leggTilSkjulesAlltid } from '../../projects/skjulesalltid';
 import {
@@ -13,14 +15,16 @@ import {
   lesKodelisteFraTekst,
   lesTekstrensbok,
   medKodeliste,
+  rensOgHusk,
   rensTekst,
-  skrivTekstrensbok,
+  skrivTekstrensbokLåst,
   lagreTekstrensGrupper,
   tekstMedKoder,
   tekstrensGrupper,
   tilbakeførTekst,
   tomTekstrensbok,
   type KodelisteISvar,
+  type Nummerfunksjon,
   type Rensesvar,
   type Tekstrensbok,
 } from '../../writer';
@@ -316,6 +320,8 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
         : tomAktiv()),
   );
   const [bok, settBok] = useState<Tekstrensbok | null>(null);
+  // Fixed numbers for the preview; the text that goes out is numbered from the number book.
+  const [faste, settFaste] = useState<Nummerfunksjon | undefined>(undefined);
   const [egne, settEgne] = useState<Egenmerking[]>([]);
   const [lagrede, settLagrede] = useState<LagretTekst[]>([]);
   const [melding, settMelding] = useState<string | null>(null);
@@ -358,6 +364,14 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     tekster();
     egneNå();
     void lesTekstrensbok(skriververden).then((b) => levende && settBok(b));
+    void nummerbokNøkkel().then(
+      (n) =>
+        levende &&
+        settFaste(
+          () => (type: string, nøkler: readonly string[], forsøk: number) => fastNummer(n.kode, type, nøkler, forsøk),
+        ),
+      (e: unknown) => console.warn('nummerbok:', e),
+    );
     addEventListener(TEKSTER_HENDELSE, tekster);
     addEventListener(HENDELSE_ENDRET, egneNå);
     return () => {
@@ -374,8 +388,8 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
   }, [melding]);
 
   const renset = useMemo(
-    () => (bok && inn.trim() ? rensTekst(inn, bok, typer, behold, egne) : null),
-    [inn, bok, typer, behold, egne],
+    () => (bok && inn.trim() ? rensTekst(inn, bok, typer, behold, egne, null, faste) : null),
+    [inn, bok, typer, behold, egne, faste],
   );
   const tilbake = useMemo(() => {
     if (!bok || !svar.trim()) return null;
@@ -410,18 +424,36 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
   const kanUt = fane === 'rens' ? !!renset : (tilbake?.steder.length ?? 0) > 0;
   const harTekst = fane === 'rens' ? inn.trim() !== '' : svar.trim() !== '';
 
-  /** A new book is written only once the text is used (copied, exported, left, or answered). */
-  const lagreBok = useCallback(() => {
-    if (!renset || renset.steder.length === 0 || renset.bok === bok) return;
-    settBok(renset.bok);
-    void skrivTekstrensbok(skriververden, renset.bok).catch(() => undefined);
-  }, [renset, bok]);
+  /**
+   * A text that is used (copied, exported, left, or answered) is cleaned once more with the
+   * books as they are now, under their lock, and what it gave out is written: another
+   * cleaning meanwhile (a «nivra tekst rens») then never shares a label with this one.
+   */
+  const husk = useCallback(async (): Promise<Rensesvar | null> => {
+    if (!renset || renset.steder.length === 0) return renset;
+    const r = await rensOgHusk(skriververden, nummerbokkall, (b, nummer) =>
+      rensTekst(inn, b, typer, behold, egne, null, nummer),
+    );
+    settBok(r.bok);
+    return r;
+  }, [renset, inn, typer, behold, egne]);
+  const lagreBok = useCallback(() => void husk().catch((e: unknown) => console.warn('tekstrens:', e)), [husk]);
 
   /** What a copy or an export takes: the text, and with formatting its HTML; null when nothing can go out. */
   const utdata = async (): Promise<{ tekst: string; html: string | null } | null> => {
     if (fane === 'tilbake') return tilbake ? { tekst: tilbake.tekst, html: null } : null;
-    if (!renset) return null;
-    lagreBok();
+    let r: Rensesvar | null;
+    try {
+      r = await husk();
+    } catch (e) {
+      settMelding(feiltekst(e).replace(/^OPPTATT: /u, ''));
+      return null;
+    }
+    if (!r) return null;
+    return utdataAv(r);
+  };
+
+  const utdataAv = async (renset: Rensesvar): Promise<{ tekst: string; html: string | null } | null> => {
     const rik = html !== null ? rikUtdata(html, renset) : null;
     if (!kodeliste || renset.steder.length === 0) return { tekst: renset.tekst, html: rik };
     try {
@@ -592,7 +624,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     if (!(await spørBruker(tekst, 'Glem'))) return;
     const tom = tomTekstrensbok();
     settBok(tom);
-    void skrivTekstrensbok(skriververden, tom).catch(() => undefined);
+    void skrivTekstrensbokLåst(skriververden, nummerbokkall, tom).catch(() => undefined);
     settMelding(TEKST.glemt);
   };
 
