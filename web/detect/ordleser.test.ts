@@ -33,7 +33,7 @@ test('the reader has its weights from the start, and remarks count as searched',
   assert.equal(ikkeSøktLinje(new Set(['merknad'])), undefined);
 });
 
-test('ordinary administrative letters give at most one remark in a hundred sentences', () => {
+test('ordinary administrative letters give at most one remark in a hundred sentences', (t) => {
   const mappe = join(data, 'kontroll');
   let setninger = 0;
   const merknader: string[] = [];
@@ -51,6 +51,7 @@ test('ordinary administrative letters give at most one remark in a hundred sente
     for (const f of r.funn) if (f.type === 'merknad') merknader.push(`${navn}: ${f.text}`);
   }
   assert.ok(setninger >= 100, `${setninger} sentences`);
+  t.diagnostic(`${merknader.length} remarks in ${setninger} sentences`);
   assert.ok(merknader.length <= setninger / 100, merknader.join('\n'));
 });
 
