@@ -48,12 +48,12 @@ async function trekkmodul() {
   }
 }
 
-/** The labelled sentences: files "privat-*.nb.txt", "vanlig-*.nn.txt" and so on, in name order. */
+/** The labelled sentences: files "privat-*.nb.txt", "vanlig-*.nn.txt" (and "*.en.txt") and so on, in name order. */
 export function lesSetninger(mappe = datamappe) {
   const ut = [];
   const sett = new Map();
   for (const navn of readdirSync(mappe).sort()) {
-    const m = /^(privat|vanlig)-[\p{L}\d-]+\.(nb|nn)\.txt$/u.exec(navn);
+    const m = /^(privat|vanlig)-[\p{L}\d-]+\.(nb|nn|en)\.txt$/u.exec(navn);
     if (!m) continue;
     const privat = m[1] === 'privat' ? 1 : 0;
     const linjer = readFileSync(join(mappe, navn), 'utf8').split('\n');
