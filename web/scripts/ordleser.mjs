@@ -140,7 +140,7 @@ function tall(eksempler, poeng) {
     else if (p) fp++;
     else if (e.privat) fn++;
   }
-  return { presisjon: tp / Math.max(1, tp + fp), treffsikkerhet: tp / Math.max(1, tp + fn), tp, fp, fn };
+  return { presisjon: tp + fp ? tp / (tp + fp) : NaN, treffsikkerhet: tp + fn ? tp / (tp + fn) : NaN, tp, fp, fn };
 }
 
 export async function lagVekter({ stille = false } = {}) {
@@ -157,7 +157,7 @@ export async function lagVekter({ stille = false } = {}) {
   const poeng = (e) => e.trekk.reduce((s, i) => s + vekt(i), 0);
   const skriv = (navn, ee) => {
     const r = tall(ee, poeng);
-    const pst = (x) => (100 * x).toFixed(1).padStart(5);
+    const pst = (x) => (Number.isNaN(x) ? '–' : (100 * x).toFixed(1)).padStart(5);
     console.log(
       `${navn.padEnd(22)} ${String(ee.length).padStart(5)} setninger  presisjon ${pst(r.presisjon)} %  treffsikkerhet ${pst(r.treffsikkerhet)} %  (${r.tp} riktige, ${r.fp} falske, ${r.fn} bommet)`,
     );
@@ -172,14 +172,15 @@ export async function lagVekter({ stille = false } = {}) {
     );
     skriv('Trening (4/5)', trening);
     holdt = skriv('Holdt ute (1/5)', prøve);
-    skriv(
-      '  bokmål',
-      prøve.filter((s) => s.språk === 'nb'),
-    );
-    skriv(
-      '  nynorsk',
-      prøve.filter((s) => s.språk === 'nn'),
-    );
+    for (const [navn, språk] of [
+      ['  bokmål', 'nb'],
+      ['  nynorsk', 'nn'],
+      ['  engelsk (vanlige)', 'en'],
+    ])
+      skriv(
+        navn,
+        prøve.filter((s) => s.språk === språk),
+      );
     let ikkeNull = 0;
     for (const b of bytes) if (b) ikkeNull++;
     console.log(`${ikkeNull} vekter er ikke null.`);
