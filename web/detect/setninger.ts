@@ -4,13 +4,18 @@
 // combined with the native sentence model's score where the back end has the model, and the
 // sentences that pass become remark findings lying over the other findings.
 //
-// The word reader's weights are a resource that this build may not carry: without them the
-// reader is off, and the report names remarks among what was not searched for.
+// The word reader's weights are a resource of the build (detect/data/ordleservekter.generert.ts,
+// trained by scripts/ordleser.mjs from the sentences in detect/data/merknader). Without weights
+// the reader is off, and the report names remarks among what was not searched for.
 import type { Funn } from './kategorier';
 import { meldSøkt } from './kategorier';
 import { entitetsnøkkel } from './overlapp';
 import { flettFunn } from './stier';
 import { erVanligOrd } from './navn';
+import { ANTALL_VEKTER, setningsform, trekk, vektAvByte } from './ordtrekk';
+import { ORDLESERVEKTER } from './data/ordleservekter.generert';
+
+export { ANTALL_VEKTER, setningsform, trekk, trekkhash } from './ordtrekk';
 
 export const ORDLESER_TERSKEL = 1.6;
 export const KOMBINERT_TERSKEL = 0.5;
@@ -18,7 +23,6 @@ export const VEKT_ORDLESER = 0.6372160440940844;
 export const VEKT_MODELL = 0.7644596697440331;
 export const SKJEVHET = -1.0889366351976686;
 export const MAKS_KANDIDATER = 5000;
-export const ANTALL_VEKTER = 262144;
 const LENGSTE = 400;
 
 export const SETNINGTEKST = {
@@ -28,8 +32,10 @@ export const SETNINGTEKST = {
 
 // ---- Weights ------------------------------------------------------------------------------
 
-let vektkilde: string | null = null;
+// The shipped weights until someone gives others (decoded only when a sentence is first scored).
+let vektkilde: string | null = ORDLESERVEKTER;
 let vekter: Float32Array | null = null;
+meldSøkt('merknad', true);
 
 /**
  * Gives the word reader its weights: the Base64 text of 262,144 signed bytes (decoded on first
@@ -67,74 +73,13 @@ function vektene(): Float32Array {
   const v = new Float32Array(ANTALL_VEKTER);
   for (let i = 0; i < ANTALL_VEKTER; i++) {
     const b = rå.charCodeAt(i);
-    const q = b > 127 ? b - 256 : b;
-    v[i] = (Math.sign(q) * q * q * 0.510509) / 16129;
+    v[i] = vektAvByte(b > 127 ? b - 256 : b);
   }
   vekter = v;
   return v;
 }
 
 // ---- The word reader ----------------------------------------------------------------------
-
-/** The sentence as the scorers see it. */
-export function setningsform(s: string): string {
-  return s
-    .normalize('NFC')
-    .replace(/\u00a0/g, ' ')
-    .replace(/\u00ad/g, '')
-    .toLowerCase()
-    .slice(0, LENGSTE);
-}
-
-/** FNV-1a over the UTF-8 bytes of the feature, modulo 2^18. */
-export function trekkhash(s: string): number {
-  let h = 2166136261;
-  for (const c of s) {
-    let k = c.codePointAt(0)!;
-    const byte = (b: number) => {
-      h ^= b;
-      h = Math.imul(h, 16777619) >>> 0;
-    };
-    if (k < 0x80) byte(k);
-    else if (k < 0x800) {
-      byte(0xc0 | (k >> 6));
-      byte(0x80 | (k & 0x3f));
-    } else if (k < 0x10000) {
-      if (k >= 0xd800 && k <= 0xdfff) k = 0xfffd;
-      byte(0xe0 | (k >> 12));
-      byte(0x80 | ((k >> 6) & 0x3f));
-      byte(0x80 | (k & 0x3f));
-    } else {
-      byte(0xf0 | (k >> 18));
-      byte(0x80 | ((k >> 12) & 0x3f));
-      byte(0x80 | ((k >> 6) & 0x3f));
-      byte(0x80 | (k & 0x3f));
-    }
-  }
-  return (h >>> 0) % ANTALL_VEKTER;
-}
-
-/** The distinct feature indexes of a sentence already in normal form. */
-export function trekk(form: string): Set<number> {
-  const ord = form.match(/\p{L}+|\p{Nd}+/gu) ?? [];
-  const ut = new Set<number>();
-  for (const t of ord) {
-    if (/^\p{Nd}/u.test(t)) {
-      ut.add(trekkhash('#'.repeat(Math.min([...t].length, 6))));
-      continue;
-    }
-    ut.add(trekkhash('o:' + t));
-    const tegn = [...t];
-    if (tegn.length >= 4) {
-      const pakket = ['<', ...tegn, '>'];
-      for (const n of [4, 5, 6])
-        for (let i = 0; i + n <= pakket.length; i++) ut.add(trekkhash('c:' + pakket.slice(i, i + n).join('')));
-    }
-  }
-  for (let i = 0; i + 1 < ord.length; i++) ut.add(trekkhash('b:' + ord[i] + ' ' + ord[i + 1]));
-  ut.add(trekkhash('len:' + Math.min(Math.floor(ord.length / 4), 6)));
-  return ut;
-}
 
 /** The word reader's score of a sentence (normalised here). */
 export function ordleserPoeng(setning: string): number {

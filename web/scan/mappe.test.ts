@@ -4,7 +4,7 @@ import { readFileSync } from 'node:fs';
 import { settBro } from '../boot/bro';
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
 import { glemSkjulesAlltid, leggTilSkjulesAlltid } from '../projects/skjulesalltid';
-import { standardTyper } from '../detect/kategorier';
+import { ikkeSøktLinje, standardTyper } from '../detect/kategorier';
 import { lokalNøkkel } from '../projects/lokalnokkel';
 import { avtrykkPerEntitet, nyMottakerbok, oppdaterMottakerbok, skrivMottakerlogg } from '../projects/mottakerbok';
 import type { Funn as Prosjektfunn } from '../projects/typer';
@@ -186,6 +186,28 @@ describe('lesMappe', () => {
       navn.filter((n) => n !== borte),
     );
     assert.ok(res.funn.filter((f) => f.type === 'person').length >= 19);
+  });
+
+  it('reads private remarks with the shipped word reader, and the report names none of them as not searched', async () => {
+    fakeBakside(
+      new Map([
+        [
+          'samtale.txt',
+          tekst(
+            'Samtale med Kari Nordmann 4. mars\n\nHun har slitt med alkohol siden skilsmissen, og hun har vært sykmeldt siden januar.\nVi avtalte et nytt møte 18. mars klokken 10.\n',
+          ),
+        ],
+        ['brev.txt', tekst('Til Per Olsen\n\nVi viser til søknaden din om parkeringstillatelse, mottatt 3. mars. Søknaden er innvilget.\n')],
+      ]),
+    );
+    const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() });
+    const merknader = res.funn.filter((f) => f.type === 'merknad');
+    assert.deepEqual(
+      merknader.map((f) => [f.fileId, f.text]),
+      [['doc-0', 'Hun har slitt med alkohol siden skilsmissen, og hun har vært sykmeldt siden januar.']],
+    );
+    assert.ok(res.leser.lest >= 2 && res.leser.privat === 1, JSON.stringify(res.leser));
+    assert.equal(ikkeSøktLinje(new Set(['merknad'])), undefined);
   });
 
   it('keeps every finding of a file with more findings than a call may take arguments', async () => {

@@ -5,7 +5,7 @@ import { finnFunn, finnFunnITråd } from '../detect';
 import { gruppetabell, iValgteTyper, standardTyper, type Funn } from '../detect';
 import { høyesteNummer, lesbarToken, medBokstavsuffiks, tildelPseudonymer, type Tokenkart, type Tokenspenn } from '../detect';
 import { leggPåEgneMerkinger, type Egenmerking } from '../detect';
-import { finnPrivateSetninger, harOrdleser } from '../detect';
+import { finnPrivateSetninger, finnPrivateSetningerMedModell, harOrdleser, type Setningsscorer } from '../detect';
 import {
   KODE_MØNSTER,
   KODELISTE_TITTEL,
@@ -83,9 +83,15 @@ export interface Forhåndsfunn {
 /** The fixed number of a label: category, entity keys and the attempt (0, 1, …). */
 export type Nummerfunksjon = (type: string, nøkler: readonly string[], forsøk: number) => number;
 
-/** Reads one text for cleaning: the rule engine's findings with the text's pseudo file id. */
-export function finnIUtklipp(tekst: string): Forhåndsfunn {
-  return { tekst, funn: medSetninger(finnFunn(tekst, FIL_ID), tekst) };
+/**
+ * Reads one text thoroughly for cleaning: the rule engine's findings with the text's pseudo
+ * file id, and the private sentences scored with the sentence model through `scorer` (the
+ * word reader alone when there is none or it fails).
+ */
+export async function finnIUtklipp(tekst: string, scorer?: Setningsscorer): Promise<Forhåndsfunn> {
+  const funn = finnFunn(tekst, FIL_ID);
+  if (!harOrdleser() || !scorer) return { tekst, funn: medSetninger(funn, tekst) };
+  return { tekst, funn: (await finnPrivateSetningerMedModell(funn, tekst, FIL_ID, undefined, scorer)).funn };
 }
 
 /**

@@ -248,3 +248,34 @@ test('verktøyet: «Lagre som …» lagrer teksten under navnet som er skrevet',
   assert.ok((await lagredeTekster()).some((t) => t.navn === 'Brev til Kari'));
   assert.equal(document.querySelector('.rt-fil-knapp')!.textContent!.replace(/ ▾$/, ''), 'Brev til Kari');
 });
+
+test('grundig lesing: med setningsmodellen leses teksten 1,5 s etter siste endring, og en ny endring gir rask sjekk igjen', async () => {
+  const sendt: string[][] = [];
+  b.ekstra.setning_status = () => true;
+  b.ekstra.setning_poeng = (a) => {
+    sendt.push(a.setninger as string[]);
+    return (a.setninger as string[]).map(() => -5);
+  };
+  render(<Tekstverktøy onLukk={() => undefined} onListe={() => undefined} />);
+  await ferdig();
+  // The tool may open with the memory of an earlier test: formatting off either way.
+  const rik = screen.queryByTitle('Formatering er på. Klikk for å ta den bort.');
+  if (rik) fireEvent.click(rik);
+  await ferdig();
+  const felt = document.querySelector('.rt-felt') as HTMLTextAreaElement;
+  const merke = () => document.querySelector('.rt-lest-status')!;
+  fireEvent.change(felt, { target: { value: 'Kari Nordmann ringte i dag. Hun kommer på møtet i morgen.' } });
+  await ferdig();
+  assert.equal(merke().className, 'rt-lest-status rask');
+  assert.match(merke().getAttribute('title')!, /leser den når du stopper opp/);
+  assert.ok(screen.getByText('Les grundig'));
+  assert.equal(sendt.length, 0, 'not before the pause');
+  await act(() => vent(1600));
+  await ferdig();
+  assert.equal(merke().className, 'rt-lest-status grundig');
+  assert.equal(merke().textContent!.trim(), 'Lest grundig');
+  assert.ok(sendt.length >= 1 && sendt.flat().some((s) => s.includes('hun kommer')), JSON.stringify(sendt));
+  fireEvent.change(felt, { target: { value: 'Kari Nordmann ringte i dag. Hun kommer på møtet i morgen tidlig.' } });
+  await ferdig();
+  assert.equal(merke().textContent!.trim(), 'Rask sjekk');
+});

@@ -12,6 +12,7 @@ import { KODELISTE_TITTEL } from '../../keys/kodeliste';
 import { fjernSkjulesAlltid, leggTilSkjulesAlltid } from '../../projects/skjulesalltid';
 import {
   egneForTekst,
+  finnIUtklipp,
   lesKodelisteFraTekst,
   lesTekstrensbok,
   medKodeliste,
@@ -23,6 +24,7 @@ import {
   tekstrensGrupper,
   tilbakeførTekst,
   tomTekstrensbok,
+  type Forhåndsfunn,
   type KodelisteISvar,
   type Nummerfunksjon,
   type Rensesvar,
@@ -342,6 +344,13 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
   const [typer, settTyper] = useState<Set<string>>(() => tekstrensGrupper(skriververden));
   const [zoom, settZoom] = useState(lesZoom);
   const lukketMedTilbake = useRef(false);
+  // The thorough read: the sentence model reads the text after a pause and before every copy,
+  // when this machine has the model; the rules and the word reader read it on every change.
+  const [modell, settModell] = useState(false);
+  const [grundig, settGrundig] = useState<Forhåndsfunn | null>(null);
+  const [leserGrundig, settLeserGrundig] = useState<string | null>(null);
+  const grundigNå = useRef<Forhåndsfunn | null>(null);
+  const løpende = useRef<{ tekst: string; svar: Promise<Forhåndsfunn | null> } | null>(null);
 
   // The state is kept for a tool that opens again with the same start text.
   const tilstand = useRef<Minne | null>(null);
@@ -363,6 +372,12 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
       );
     tekster();
     egneNå();
+    void Promise.resolve()
+      .then(() => kk.setningStatus())
+      .then(
+        (s) => levende && settModell(s === true),
+        () => undefined,
+      );
     void lesTekstrensbok(skriververden).then((b) => levende && settBok(b));
     void nummerbokNøkkel().then(
       (n) =>
@@ -387,9 +402,43 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     return () => clearTimeout(t);
   }, [melding]);
 
+  /** The thorough read of a text: the kept one, the one under way, or a new one (null without the model). */
+  const lesGrundig = useCallback(
+    (tekst: string): Promise<Forhåndsfunn | null> => {
+      if (!modell || !tekst.trim()) return Promise.resolve(null);
+      if (grundigNå.current?.tekst === tekst) return Promise.resolve(grundigNå.current);
+      if (løpende.current?.tekst === tekst) return løpende.current.svar;
+      settLeserGrundig(tekst);
+      const svar = finnIUtklipp(tekst, (s) => kk.setningPoeng(s))
+        .then(
+          (r) => {
+            if (grundigNå.current?.tekst !== tekst) {
+              grundigNå.current = r;
+              settGrundig(r);
+            }
+            return grundigNå.current;
+          },
+          () => null,
+        )
+        .finally(() => {
+          if (løpende.current?.tekst !== tekst) return;
+          løpende.current = null;
+          settLeserGrundig(null);
+        });
+      løpende.current = { tekst, svar };
+      return svar;
+    },
+    [modell],
+  );
+  useEffect(() => {
+    if (!modell || !inn.trim() || grundig?.tekst === inn) return;
+    const t = setTimeout(() => void lesGrundig(inn), 1500);
+    return () => clearTimeout(t);
+  }, [modell, inn, grundig, lesGrundig]);
+
   const renset = useMemo(
-    () => (bok && inn.trim() ? rensTekst(inn, bok, typer, behold, egne, null, faste) : null),
-    [inn, bok, typer, behold, egne, faste],
+    () => (bok && inn.trim() ? rensTekst(inn, bok, typer, behold, egne, grundig, faste) : null),
+    [inn, bok, typer, behold, egne, grundig, faste],
   );
   const tilbake = useMemo(() => {
     if (!bok || !svar.trim()) return null;
@@ -429,22 +478,29 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
    * books as they are now, under their lock, and what it gave out is written: another
    * cleaning meanwhile (a «nivra tekst rens») then never shares a label with this one.
    */
-  const husk = useCallback(async (): Promise<Rensesvar | null> => {
-    if (!renset || renset.steder.length === 0) return renset;
-    const r = await rensOgHusk(skriververden, nummerbokkall, (b, nummer) =>
-      rensTekst(inn, b, typer, behold, egne, null, nummer),
-    );
-    settBok(r.bok);
-    return r;
-  }, [renset, inn, typer, behold, egne]);
+  const husk = useCallback(
+    async (g: Forhåndsfunn | null = grundig): Promise<Rensesvar | null> => {
+      // A newer thorough read may find what the shown cleaning did not.
+      if (!renset || (renset.steder.length === 0 && g === grundig)) return renset;
+      const r = await rensOgHusk(skriververden, nummerbokkall, (b, nummer) =>
+        rensTekst(inn, b, typer, behold, egne, g, nummer),
+      );
+      settBok(r.bok);
+      return r;
+    },
+    [renset, inn, typer, behold, egne, grundig],
+  );
   const lagreBok = useCallback(() => void husk().catch((e: unknown) => console.warn('tekstrens:', e)), [husk]);
 
   /** What a copy or an export takes: the text, and with formatting its HTML; null when nothing can go out. */
   const utdata = async (): Promise<{ tekst: string; html: string | null } | null> => {
     if (fane === 'tilbake') return tilbake ? { tekst: tilbake.tekst, html: null } : null;
+    if (!renset || !bok) return null;
+    // A copy always goes out thoroughly read when the model is here.
+    const g = await lesGrundig(inn);
     let r: Rensesvar | null;
     try {
-      r = await husk();
+      r = await husk(g ?? grundig);
     } catch (e) {
       settMelding(feiltekst(e).replace(/^OPPTATT: /u, ''));
       return null;
@@ -869,13 +925,12 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
             )}
           </div>
           {fane === 'rens' && harTekst && (
-            <span
-              className="rt-lest-status rask"
-              role="status"
-              title="Reglene og ordleseren har lest teksten. Setningsmodellen, som dokumentene også leses med, er ikke på denne maskinen, så private setninger kan bli stående."
-            >
-              <i aria-hidden="true" /> Rask sjekk
-            </span>
+            <Lesemerke {...lesemerke(modell, grundig?.tekst === inn, leserGrundig === inn)} />
+          )}
+          {fane === 'rens' && harTekst && modell && grundig?.tekst !== inn && leserGrundig !== inn && (
+            <button type="button" className="rt-les-grundig" onClick={() => void lesGrundig(inn)}>
+              Les grundig
+            </button>
           )}
         </div>
         <div role="tablist" aria-label="Steg" className="rt-faner">
@@ -1245,5 +1300,41 @@ function Lapppop({
         )}
       </div>
     </div>
+  );
+}
+
+/** How far the text tool has read the text: its badge's class, text and explanation. */
+export function lesemerke(
+  modell: boolean,
+  lestGrundig: boolean,
+  leser: boolean,
+): { klasse: string; tekst: string; forklaring: string } {
+  if (!modell)
+    return {
+      klasse: 'rask',
+      tekst: 'Rask sjekk',
+      forklaring:
+        'Reglene og ordleseren har lest teksten. Setningsmodellen, som dokumentene også leses med, er ikke på denne maskinen, så private setninger kan bli stående.',
+    };
+  if (lestGrundig)
+    return {
+      klasse: 'grundig',
+      tekst: 'Lest grundig',
+      forklaring: 'Lest med reglene, ordleseren og setningsmodellen, som dokumentene.',
+    };
+  if (leser) return { klasse: 'leser', tekst: 'Leser grundig …', forklaring: 'Setningsmodellen leser teksten.' };
+  return {
+    klasse: 'rask',
+    tekst: 'Rask sjekk',
+    forklaring:
+      'Reglene og ordleseren har lest teksten mens du skrev. Setningsmodellen leser den når du stopper opp, og alltid før den kopieres.',
+  };
+}
+
+function Lesemerke({ klasse, tekst, forklaring }: { klasse: string; tekst: string; forklaring: string }) {
+  return (
+    <span className={`rt-lest-status ${klasse}`} role="status" title={forklaring}>
+      <i aria-hidden="true" /> {tekst}
+    </span>
   );
 }
