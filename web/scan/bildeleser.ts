@@ -4,6 +4,7 @@ import { kall } from '../boot/bro';
 import { erSidereferanse } from '../boot/kommandoer';
 import type { Funn } from '../detect';
 import {
+  bildeAvkuttetNotat,
   Bildeleserfeil,
   erBildeanalyse,
   iKø,
@@ -102,11 +103,13 @@ export async function lesBildefil(bytes: Uint8Array, tilstand: Bildeforsøk): Pr
     const analyser: Bildeanalyse[] = [];
     for (const s of sider ?? [bytes]) analyser.push(await analyserBilde(s, tilstand));
     const t = siderTilTekst(analyser);
+    const vist = analyser.find((a) => typeof a.vist === 'number' && a.vist < 1)?.vist;
+    const skade = vist === undefined ? {} : { notat: bildeAvkuttetNotat(vist) };
     if (t.text.trim())
-      return { resultat: { text: t.text, blocks: t.blocks, maskinlestFra: 0 }, analyser, gaOpp: false };
+      return { resultat: { text: t.text, blocks: t.blocks, maskinlestFra: 0, ...skade }, analyser, gaOpp: false };
     const n = analyser.reduce((sum, a) => sum + a.ansikter.length, 0);
     const ansikter = n ? BILDELESERTEKST.ansikter(n) : '';
-    return { resultat: { text: '', warning: BILDELESERTEKST.ingenTekst + ansikter }, analyser, gaOpp: false };
+    return { resultat: { text: '', warning: BILDELESERTEKST.ingenTekst + ansikter, ...skade }, analyser, gaOpp: false };
   } catch (e) {
     if (utenBildeanalyse(e)) throw e;
     return {
