@@ -23,17 +23,18 @@ const KORN: Bildeanalyse = {
   hoyde: 800,
 };
 // Grain alone: stray letters, nothing that looks like writing, nothing read for sure.
-const BARE_KORN: Bildeanalyse = { ...KORN, tekst: [KORN.tekst[0], KORN.tekst[2], KORN.tekst[3]] };
+const STRØ = [KORN.tekst[0], KORN.tekst[2], KORN.tekst[3]];
+const BARE_KORN: Bildeanalyse = { ...KORN, tekst: Array.from({ length: 10 }, (_, i) => ({ ...STRØ[i % 3], boks: { ...STRØ[i % 3].boks, y: 0.95 - i * 0.08 } })) };
 // The copy of the picture once its line is covered: the label read for sure beside the grain.
 const DEKKET: Bildeanalyse = { ...KORN, tekst: [linje('[Person 1] [Fødselsnummer 1]', 0.92, 0.9), ...BARE_KORN.tekst] };
 
 test('a picture counts as unread when recognition doubts writing, or reads nothing for sure among many doubts', () => {
   assert.match(uklarLesning(KORN) ?? '', /^bildet ble ikke lest sikkert: maskinen tvilte på 1 linje som ser ut som skrift/u);
   assert.match(uklarLesning({ tekst: [linje('Kari 0', 0.21, 0.9)] }) ?? '', /1 linje/u);
-  assert.match(uklarLesning(BARE_KORN) ?? '', /^bildet ble ikke lest sikkert: maskinen fant 3 linjer den ikke kunne lese og ingen den kunne/u);
-  // Stray letters beside a line read for sure, or a photo's two stray bits, pass.
+  assert.match(uklarLesning(BARE_KORN) ?? '', /^bildet ble ikke lest sikkert: maskinen fant 10 linjer den ikke kunne lese og ingen den kunne/u);
+  // Stray letters beside a line read for sure, or a photo's few stray bits (a face gives three), pass.
   assert.equal(uklarLesning(DEKKET), null);
-  assert.equal(uklarLesning({ tekst: [KORN.tekst[0], KORN.tekst[3]] }), null);
+  assert.equal(uklarLesning({ tekst: STRØ }), null);
 });
 
 async function bildekopi(analyse: Bildeanalyse) {

@@ -7,8 +7,12 @@ import type { Bildeanalyse, TekstBoks } from '../documents';
 /** Below this confidence a line is doubted, from this one it is read (the analysis's own scale, 0 to 1). */
 export const TVILSOM = 0.5;
 export const SIKKER = 0.6;
-/** Doubted lines with nothing read for sure beside them: recognition could not read the picture. */
-const ULESELIG_FRA = 3;
+/**
+ * Doubted lines with nothing read for sure beside them: recognition could not read the picture.
+ * A photo gives a few stray bits of its texture (three for a face); grain or a page recognition
+ * cannot make out gives dozens.
+ */
+const ULESELIG_FRA = 10;
 
 // What a doubted line must hold to count as writing rather than the stray letters grain and
 // texture give: a run of four digits (part of a number), or a capitalised word of four
@@ -29,7 +33,7 @@ export const BILDEKONTROLL = {
 
 /**
  * The reason a copy's picture does not count as read, or null when recognition was sure of
- * what it read: a doubted line that looks like writing, or only doubted lines (three or more)
+ * what it read: a doubted line that looks like writing, or only doubted lines (ten or more)
  * and none read for sure. A photo's few stray letters beside nothing else pass.
  */
 export function uklarLesning(a: Pick<Bildeanalyse, 'tekst'>): string | null {
