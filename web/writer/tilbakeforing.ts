@@ -12,7 +12,7 @@ import { dekodTekstfil, fraBase64, tilBase64 } from '../documents';
 import { kodeoppslag, type Kodeoppslag } from '../keys/koder';
 import { fjernKodelisteTekst } from '../keys/kodeliste';
 import { angreYaml } from './yaml';
-import { labelerIgjen, taptIEpost } from './tilbaketap';
+import { erKopirapport, labelerIgjen, taptForKopi, taptFraRapport, taptIEpost } from './tilbaketap';
 import { kontorkopiensNøkkel, tilbakeførKontor } from './kontortilbake';
 import { lesefeiltekst } from '../documents';
 import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
@@ -432,6 +432,17 @@ async function tilbakeførMappe(verden: Tilbakeverden, valgt: string, fremdrift:
   const aktuelle = filer.filter((f) => !bildelister.has(f.relative.toLowerCase()));
   const bildelisterHoppet = filer.length - aktuelle.length;
 
+  // What the copy writer's report says it took out of each copy, for what the copies cannot show.
+  let fraRapport = new Map<string, string[]>();
+  for (const f of aktuelle.filter((x) => erKopirapport(x.relative))) {
+    try {
+      const kart = taptFraRapport(new TextDecoder().decode(await verden.les(f.path)));
+      if (kart.size) fraRapport = kart;
+    } catch {
+      // An unreadable report is reverted (or listed) like any other file below.
+    }
+  }
+
   const beholdt: Beholdt[] = [];
   const sett = new Set<string>();
   const kandidater = new Set<string>();
@@ -500,8 +511,9 @@ async function tilbakeførMappe(verden: Tilbakeverden, valgt: string, fremdrift:
       for (const e of b.r.ukjente) ukjente.add(e);
       for (const e of b.r.utenTekst) utenTekst.add(e);
       for (const e of b.r.igjen) igjen.add(e);
-      tapt.push(...b.r.tapt.map((t) => linjeTapt(navn, t)));
-      const notater = [...b.r.notater, ...(b.r.igjen.length ? [notatLapperIgjen(b.r.igjen)] : []), ...(b.r.tapt.length ? [notatTapt(b.r.tapt.length)] : [])];
+      const borte = taptForKopi(fraRapport, b.fil.relative, b.r.tapt);
+      tapt.push(...borte.map((t) => linjeTapt(navn, t)));
+      const notater = [...b.r.notater, ...(b.r.igjen.length ? [notatLapperIgjen(b.r.igjen)] : []), ...(borte.length ? [notatTapt(borte.length)] : [])];
       fillinjer.push(fillinje(navn, b.r.byttet, b.r.områder, notater));
     }
 

@@ -59,12 +59,15 @@ test('labels no code explains and parts the scrub emptied are counted, named and
     'brev.docx — word/embeddings/oleObject9.bin: innbakt objekt (tømt i kopien)',
     'brev.docx — word/media/image99.png: bilde (erstattet med et tomt bilde i kopien)',
     'brev.docx — word/media/lyd.mp3: innholdet (tømt i kopien)',
+    // What the copy shows no trace of comes from the copy writer's report beside it.
+    'brev.docx — docProps/app.xml: stien til malen (Template) i dokumentegenskapene er kortet til filnavnet',
+    'brev.docx — word/settings.xml: utfyllingsoppsettet (mail merge, datakilde) fjernet fra innstillingene',
     'svar.eml — vedlegget «søknad.pdf» (tatt ut av kopien)',
   ]);
   assert.match(tilbakeførtTekst(r), /I 2 filer kom ikke alt tilbake, fordi kopiene ikke hadde det lenger/u);
 
   const rapport = b.tekst(`${r.sti}/${TILBAKE_RAPPORT}`)!;
-  assert.match(rapport, /^brev\.docx — \d+ koder \(.*merkelappene \[Person 10\], \[Person 123\] står igjen; 4 deler kom ikke tilbake, se under\)$/mu);
+  assert.match(rapport, /^brev\.docx — \d+ koder \(.*merkelappene \[Person 10\], \[Person 123\] står igjen; 6 deler kom ikke tilbake, se under\)$/mu);
   assert.match(rapport, /^Merkelapper uten kode bak seg, som ingen kodeliste forklarer \(står som de sto\):\n(?:.*\n)*\[Person 10\]\n\[Person 123\]\n/mu);
   assert.match(rapport, /^Kom ikke tilbake — kopiene hadde det ikke lenger \(dypvasken tok det ut\):\nbrev\.docx — word\/afchunk\.htm/mu);
   // The letter had all its codes in its list: it comes back whole and says nothing of the kind.
@@ -84,4 +87,22 @@ test('a single copy names what did not come back in its summary', async () => {
   // A text copy with a label its list does not explain counts it as a code that stayed.
   const f = await tilbakeførFil('txt', utf8.encode('Hei [Person 3].\n'), [b.nøkkel]);
   assert.deepEqual(f.igjen, ['[Person 3]']);
+});
+
+test('the copy report tells what left no trace in the copy: a thumbnail, a rebuilt e-mail', async () => {
+  const { taptFraRapport, taptForKopi } = await import('./tilbaketap');
+  const kart = taptFraRapport(
+    'Nivra — eksportrapport\nFiler: 3\n\nDypvask av Office-filene (deler utenom teksten):\n' +
+      'brev.docx — forhåndsvisningsbildet (docProps/thumbnail) fjernet\nbrev.docx — word/embeddings/a.bin: innbakt objekt erstattet med et tomt\n\n' +
+      'Merknader:\npost.eml — E-posten er bygd opp på nytt i kopien (hodene er samlet og sporingshoder tatt ut).\n' +
+      'melding.msg — Outlook-melding (.msg): kopien lagres som .eml med hoder og brødtekst.\nliste.csv — lest som windows-1252\n',
+  );
+  assert.deepEqual(taptForKopi(kart, 'brev.docx', ['word/embeddings/a.bin: innbakt objekt (tømt i kopien)']), [
+    'word/embeddings/a.bin: innbakt objekt (tømt i kopien)',
+    'forhåndsvisningsbildet (docProps/thumbnail) fjernet',
+  ]);
+  assert.deepEqual(taptForKopi(kart, 'post.eml', []), ['hodene og tegnkodingen slik de sto (e-posten ble bygd opp på nytt i kopien)']);
+  assert.deepEqual(taptForKopi(kart, 'melding.eml', []), ['alt i meldingen utenom hodene, teksten og vedleggsnavnene (kopien ble lagret som .eml)']);
+  assert.deepEqual(taptForKopi(kart, 'liste.csv', []), []);
+  assert.equal(taptFraRapport('Noe annet\nMerknader:\npost.eml — E-posten er bygd opp på nytt i kopien\n').size, 0);
 });

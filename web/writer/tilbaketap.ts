@@ -64,3 +64,58 @@ export function labelerIgjenIKontor(p: Kontordeler): string[] {
   }
   return [...ut].sort();
 }
+
+const RAPPORTNAVN = /^rapport(?: fra Nivra)?(?: \(\d+\))?\.txt$/u;
+const RAPPORTTITTEL = 'Nivra — eksportrapport';
+const DYPVASK = 'Dypvask av Office-filene (deler utenom teksten):';
+const MERKNADER = 'Merknader:';
+const TAPTORD = /fjernet|tatt ut|tømt|erstattet|kortet/u;
+
+/** Whether a file of the copy folder is the report the copy writer wrote beside the copies. */
+export const erKopirapport = (relativ: string): boolean => RAPPORTNAVN.test(relativ);
+
+/**
+ * What the copy report says the scrub took out of each copy (the report names the copy, then
+ * the part and what was done): a thumbnail or macros leave no trace in the copy itself. E-mail
+ * copies rebuilt from their reading lose their original header lines and encoding.
+ */
+export function taptFraRapport(rapport: string): Map<string, string[]> {
+  const ut = new Map<string, string[]>();
+  if (!rapport.startsWith(RAPPORTTITTEL)) return ut;
+  const legg = (navn: string, hva: string) => {
+    const l = ut.get(navn) ?? [];
+    if (!l.includes(hva)) l.push(hva);
+    ut.set(navn, l);
+  };
+  let del: string | null = null;
+  for (const linje of rapport.split(/\r?\n/u)) {
+    if (linje === DYPVASK || linje === MERKNADER) {
+      del = linje;
+      continue;
+    }
+    if (!linje.trim()) {
+      del = null;
+      continue;
+    }
+    const skille = linje.indexOf(' — ');
+    if (del === null || skille < 0) continue;
+    const navn = linje.slice(0, skille);
+    const rest = linje.slice(skille + 3);
+    if (del === DYPVASK && TAPTORD.test(rest)) legg(navn, rest);
+    else if (del === MERKNADER && /bygd opp på nytt i kopien/u.test(rest))
+      legg(navn, 'hodene og tegnkodingen slik de sto (e-posten ble bygd opp på nytt i kopien)');
+    else if (del === MERKNADER && /kopien lagres som \.eml/u.test(rest))
+      legg(navn, 'alt i meldingen utenom hodene, teksten og vedleggsnavnene (kopien ble lagret som .eml)');
+  }
+  return ut;
+}
+
+/** The report's lines for a copy: under its own name, or for an e-mail copy under its source's (.msg, .emlx). */
+export function taptForKopi(kart: ReadonlyMap<string, readonly string[]>, relativ: string, funnet: readonly string[]): string[] {
+  const navn = [relativ];
+  if (/\.eml$/iu.test(relativ)) navn.push(relativ.replace(/\.eml$/iu, '.msg'), relativ.replace(/\.eml$/iu, '.emlx'));
+  const fra = navn.flatMap((n) => kart.get(n) ?? []);
+  // A part the copy itself shows as emptied is named once, as the copy shows it.
+  const deler = new Set(funnet.map((t) => t.slice(0, t.indexOf(': '))));
+  return [...funnet, ...fra.filter((t) => !(t.includes(': ') && deler.has(t.slice(0, t.indexOf(': ')))))];
+}
