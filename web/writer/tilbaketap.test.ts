@@ -95,7 +95,9 @@ test('the copy report tells what left no trace in the copy: a thumbnail, a rebui
     'Nivra — eksportrapport\nFiler: 3\n\nDypvask av Office-filene (deler utenom teksten):\n' +
       'brev.docx — forhåndsvisningsbildet (docProps/thumbnail) fjernet\nbrev.docx — word/embeddings/a.bin: innbakt objekt erstattet med et tomt\n\n' +
       'Merknader:\npost.eml — E-posten er bygd opp på nytt i kopien (hodene er samlet og sporingshoder tatt ut).\n' +
-      'melding.msg — Outlook-melding (.msg): kopien lagres som .eml med hoder og brødtekst.\nliste.csv — lest som windows-1252\n',
+      'melding.msg — Outlook-melding (.msg): kopien lagres som .eml med hoder og brødtekst.\nliste.csv — lest som windows-1252\n' +
+      'post.msg — Outlook-melding (.msg): kopien lagres som .eml med hoder og brødtekst.\n\n' +
+      'Samme navn i kopimappen:\npost.msg — skrevet som post (2).eml: en annen kopi hadde alt navnet post.eml\n',
   );
   assert.deepEqual(taptForKopi(kart, 'brev.docx', ['word/embeddings/a.bin: innbakt objekt (tømt i kopien)']), [
     'word/embeddings/a.bin: innbakt objekt (tømt i kopien)',
@@ -104,5 +106,7 @@ test('the copy report tells what left no trace in the copy: a thumbnail, a rebui
   assert.deepEqual(taptForKopi(kart, 'post.eml', []), ['hodene og tegnkodingen slik de sto (e-posten ble bygd opp på nytt i kopien)']);
   assert.deepEqual(taptForKopi(kart, 'melding.eml', []), ['alt i meldingen utenom hodene, teksten og vedleggsnavnene (kopien ble lagret som .eml)']);
   assert.deepEqual(taptForKopi(kart, 'liste.csv', []), []);
+  // A message renamed beside another: its lines follow the renaming, not the name it lost.
+  assert.deepEqual(taptForKopi(kart, 'post (2).eml', []), ['alt i meldingen utenom hodene, teksten og vedleggsnavnene (kopien ble lagret som .eml)']);
   assert.equal(taptFraRapport('Noe annet\nMerknader:\npost.eml — E-posten er bygd opp på nytt i kopien\n').size, 0);
 });

@@ -69,6 +69,9 @@ const RAPPORTNAVN = /^rapport(?: fra Nivra)?(?: \(\d+\))?\.txt$/u;
 const RAPPORTTITTEL = 'Nivra — eksportrapport';
 const DYPVASK = 'Dypvask av Office-filene (deler utenom teksten):';
 const MERKNADER = 'Merknader:';
+const SAMME_NAVN = 'Samme navn i kopimappen:';
+/** Key under which the report's renaming lines map a copy's name to its source's. */
+export const SKREVET_SOM = '\u0000skrevet som ';
 const TAPTORD = /fjernet|tatt ut|tømt|erstattet|kortet/u;
 
 /** Whether a file of the copy folder is the report the copy writer wrote beside the copies. */
@@ -89,7 +92,7 @@ export function taptFraRapport(rapport: string): Map<string, string[]> {
   };
   let del: string | null = null;
   for (const linje of rapport.split(/\r?\n/u)) {
-    if (linje === DYPVASK || linje === MERKNADER) {
+    if (linje === DYPVASK || linje === MERKNADER || linje === SAMME_NAVN) {
       del = linje;
       continue;
     }
@@ -101,7 +104,9 @@ export function taptFraRapport(rapport: string): Map<string, string[]> {
     if (del === null || skille < 0) continue;
     const navn = linje.slice(0, skille);
     const rest = linje.slice(skille + 3);
-    if (del === DYPVASK && TAPTORD.test(rest)) legg(navn, rest);
+    const som = /^skrevet som (.+?): /u.exec(rest);
+    if (del === SAMME_NAVN && som) ut.set(SKREVET_SOM + som[1], [navn]);
+    else if (del === DYPVASK && TAPTORD.test(rest)) legg(navn, rest);
     else if (del === MERKNADER && /bygd opp på nytt i kopien/u.test(rest))
       legg(navn, 'hodene og tegnkodingen slik de sto (e-posten ble bygd opp på nytt i kopien)');
     else if (del === MERKNADER && /kopien lagres som \.eml/u.test(rest))
@@ -110,10 +115,16 @@ export function taptFraRapport(rapport: string): Map<string, string[]> {
   return ut;
 }
 
-/** The report's lines for a copy: under its own name, or for an e-mail copy under its source's (.msg, .emlx). */
+/**
+ * The report's lines for a copy: under its own name, under the source the report says it was
+ * written from when it got another name, or, for an e-mail copy the report says nothing of
+ * under its name, under its source's (.msg, .emlx).
+ */
 export function taptForKopi(kart: ReadonlyMap<string, readonly string[]>, relativ: string, funnet: readonly string[]): string[] {
   const navn = [relativ];
-  if (/\.eml$/iu.test(relativ)) navn.push(relativ.replace(/\.eml$/iu, '.msg'), relativ.replace(/\.eml$/iu, '.emlx'));
+  const kilde = kart.get(SKREVET_SOM + relativ)?.[0];
+  if (kilde) navn.push(kilde);
+  else if (!kart.has(relativ) && /\.eml$/iu.test(relativ)) navn.push(relativ.replace(/\.eml$/iu, '.msg'), relativ.replace(/\.eml$/iu, '.emlx'));
   const fra = navn.flatMap((n) => kart.get(n) ?? []);
   // A part the copy itself shows as emptied is named once, as the copy shows it.
   const deler = new Set(funnet.map((t) => t.slice(0, t.indexOf(': '))));
