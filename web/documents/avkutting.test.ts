@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { lesDokument } from './lesere';
 import { dekodTekstfil } from './tekstdekoding';
+import { bildeAvkuttetNotat, jpegUtenSlutt } from './avkutting';
 
 const fil = (n: string) => new Uint8Array(readFileSync('documents/testdata/' + n));
 const utf8 = (t: string) => new TextEncoder().encode(t);
@@ -61,4 +62,12 @@ test('a UTF-8 file cut inside its last character is read as UTF-8 without that c
 test('a damaged message keeps the note it had and adds the damage after it', async () => {
   const n = (await notat('emlx', kutt(fil('apple.emlx')))) ?? '';
   assert.match(n, /^Apple Mail-melding \(\.emlx\).*\. Filen ser ut til å være avkuttet/u);
+});
+
+test('a picture cut off says how much of it the file holds; a JPEG without its end marker is cut off', () => {
+  assert.match(bildeAvkuttetNotat(0.394), /^Bildet ser ut til å være avkuttet: filen har bare de øverste 39 % av det\./u);
+  assert.equal(jpegUtenSlutt(Uint8Array.of(0xff, 0xd8, 0xff, 0xe0, 1, 2, 0xff, 0xd9)), false);
+  assert.equal(jpegUtenSlutt(Uint8Array.of(0xff, 0xd8, 0xff, 0xe0, 1, 2, 0xff, 0xd9, 0, 0)), false);
+  assert.equal(jpegUtenSlutt(Uint8Array.of(0xff, 0xd8, 0xff, 0xe0, 1, 2, 3)), true);
+  assert.equal(jpegUtenSlutt(Uint8Array.of(0x89, 0x50, 0x4e, 0x47)), false);
 });

@@ -190,3 +190,14 @@ export function medAvkuttingsnotat(ext: string, bytes: Uint8Array, r: Leseresult
 /** A picture cut off: the share of its height the file still holds. */
 export const bildeAvkuttetNotat = (vist: number): string =>
   `Bildet ser ut til å være avkuttet: filen har bare de øverste ${Math.max(1, Math.round(vist * 100))} % av det. Det som vises, er lest og renset; resten finnes ikke i filen og er ikke i kopien.`;
+
+/** A JPEG whose data stops before its end marker (trailing zero bytes allowed). */
+export function jpegUtenSlutt(b: Uint8Array): boolean {
+  if (b.length < 4 || b[0] !== 0xff || b[1] !== 0xd8) return false;
+  let n = b.length;
+  while (n > 2 && b[n - 1] === 0) n--;
+  return !(b[n - 2] === 0xff && b[n - 1] === 0xd9);
+}
+
+export const JPEG_UTEN_SLUTT =
+  'Bildet ser ut til å være avkuttet: JPEG-filen slutter før bildet er ferdig. Det som vises, er lest og renset; resten finnes ikke i filen og er ikke i kopien.';
