@@ -649,6 +649,95 @@ void les_rutefelt(const syn::Bilde& bilde, const syn::Grenser& g, json& svar) {
   }
 }
 
+// Recognition doubts a line below this confidence; a line it reads at or above it is text.
+constexpr float UKLAR = 0.5f, SIKKER = 0.6f;
+
+bool overlapper(const syn::Flate& a, const syn::Flate& b) {
+  const double x = std::min(a.x + a.bredde, b.x + b.bredde) - std::max(a.x, b.x);
+  const double y = std::min(a.y + a.hoyde, b.y + b.hoyde) - std::max(a.y, b.y);
+  if (x <= 0 || y <= 0) return false;
+  const double minst = std::min(a.bredde * a.hoyde, b.bredde * b.hoyde);
+  return minst > 0 && x * y / minst > 0.3;
+}
+
+// The picture smoothed by a Gaussian of `sigma` pixels (rows, then columns, edges repeated):
+// grain and sensor noise that recognition reads as letters are evened out, while strokes of
+// text of ordinary size stay.
+std::unique_ptr<syn::Bilde> utjevnet(const syn::Bilde& b, double sigma) {
+  const int W = b.bredde(), H = b.hoyde();
+  const int r = std::max(1, static_cast<int>(std::ceil(3 * sigma)));
+  std::vector<float> kjerne(2 * r + 1);
+  float sum = 0;
+  for (int i = -r; i <= r; i++) sum += kjerne[i + r] = std::exp(-0.5f * static_cast<float>(i * i) / static_cast<float>(sigma * sigma));
+  for (auto& k : kjerne) k /= sum;
+  const auto inn = syn::grapiksler(b);
+  std::vector<float> mellom(inn.size());
+  for (int y = 0; y < H; y++) {
+    const unsigned char* rad = inn.data() + static_cast<size_t>(y) * W;
+    for (int x = 0; x < W; x++) {
+      float v = 0;
+      for (int i = -r; i <= r; i++) v += kjerne[i + r] * rad[std::clamp(x + i, 0, W - 1)];
+      mellom[static_cast<size_t>(y) * W + x] = v;
+    }
+  }
+  std::vector<unsigned char> ut(inn.size());
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W; x++) {
+      float v = 0;
+      for (int i = -r; i <= r; i++) v += kjerne[i + r] * mellom[static_cast<size_t>(std::clamp(y + i, 0, H - 1)) * W + x];
+      ut[static_cast<size_t>(y) * W + x] = static_cast<unsigned char>(std::clamp(v + 0.5f, 0.0f, 255.0f));
+    }
+  return syn::fra_grapiksler(W, H, std::move(ut));
+}
+
+// The rows that hold the picture. A JPEG cut off decodes with its last row of data repeated to
+// the bottom edge; recognition read those columns of stripes as a page of text and lost the
+// real lines above them. A run of identical rows at the bottom (a sixteenth of the height and
+// at least 8 rows) is cut off before the reading: a region of the whole picture is not enough,
+// the engine's threshold still looks at the stripes.
+int vist_hoyde(const syn::Bilde& b) {
+  const int W = b.bredde(), H = b.hoyde();
+  if (H < 16 || W < 1) return H;
+  const auto p = syn::grapiksler(b);
+  int y = H - 1;
+  while (y > 0 && std::equal(p.begin() + static_cast<long>(y) * W, p.begin() + static_cast<long>(y + 1) * W,
+                             p.begin() + static_cast<long>(y - 1) * W))
+    y--;
+  const int gjentatt = H - 1 - y;
+  return gjentatt >= std::max(8, H / 16) ? y + 1 : H;
+}
+
+// Text on grain (a noisy scan, a photo's sensor noise, a picture cut off and filled with grey)
+// comes out of recognition as many doubted lines of stray letters, the real line among them
+// broken. Read once more smoothed, such text reads whole. Only then: a clean page has no
+// doubted lines and is read once. A smoothed line read with confidence takes the place of the
+// doubted lines under it; one that overlaps a line already read with confidence is left out.
+std::vector<syn::Linje> med_utjevnet_lesing(const syn::Bilde& bilde, const syn::Grenser& g, std::vector<syn::Linje> linjer) {
+  const auto uklare = std::count_if(linjer.begin(), linjer.end(), [](const syn::Linje& l) { return l.tillit < UKLAR; });
+  if (uklare < 2) return linjer;
+  auto jevn = utjevnet(bilde, 1.5);
+  auto andre = syn::les_tekst(*jevn, g);
+  if (!andre.ok()) return linjer;
+  bool endret = false;
+  for (auto& s : *andre) {
+    if (s.tillit < SIKKER) continue;
+    if (std::any_of(linjer.begin(), linjer.end(), [&](const syn::Linje& l) { return l.tillit >= s.tillit && overlapper(l.boks, s.boks); }))
+      continue;
+    std::erase_if(linjer, [&](const syn::Linje& l) { return l.tillit < s.tillit && overlapper(l.boks, s.boks); });
+    linjer.push_back(std::move(s));
+    endret = true;
+  }
+  if (endret) {
+    // Reading order again: top down (the boxes' origin is at the bottom), then left to right.
+    std::stable_sort(linjer.begin(), linjer.end(), [](const syn::Linje& a, const syn::Linje& b) {
+      const double ta = a.boks.y + a.boks.hoyde, tb = b.boks.y + b.boks.hoyde;
+      if (std::abs(ta - tb) > std::min(a.boks.hoyde, b.boks.hoyde) / 2) return ta > tb;
+      return a.boks.x < b.boks.x;
+    });
+  }
+  return linjer;
+}
+
 }  // namespace
 
 Result<json> analyser(std::string_view bytes, const syn::Grenser& g, bool med_ansikter) {
@@ -660,7 +749,28 @@ Result<json> analyser(std::string_view bytes, const syn::Grenser& g, bool med_an
   // Too small to hold text or a face: an empty analysis, not a failure.
   if (bilde->bredde() < 3 || bilde->hoyde() < 3) return svar;
 
-  NIVRA_PROV(linjer, syn::les_tekst(*bilde, g));
+  // A picture cut off is read where it has pixels, and the share it shows goes with the answer.
+  std::unique_ptr<syn::Bilde> kuttet;
+  double del = 1;
+  if (const int vist = vist_hoyde(*bilde); vist < bilde->hoyde()) {
+    auto p = syn::grapiksler(*bilde);
+    p.resize(static_cast<size_t>(bilde->bredde()) * vist);
+    kuttet = syn::fra_grapiksler(bilde->bredde(), vist, std::move(p));
+    del = static_cast<double>(vist) / bilde->hoyde();
+    svar["vist"] = del;
+  }
+  NIVRA_PROV(lest, syn::les_tekst(kuttet ? *kuttet : *bilde, g));
+  auto linjer = med_utjevnet_lesing(kuttet ? *kuttet : *bilde, g, std::move(lest));
+  // Boxes of the top part back in the whole picture (origin at the bottom).
+  const auto i_hele = [del](syn::Flate& f) {
+    f.y = 1.0 - (1.0 - f.y) * del;
+    f.hoyde *= del;
+  };
+  if (kuttet)
+    for (auto& l : linjer) {
+      i_hele(l.boks);
+      for (auto& o : l.ord) i_hele(o.boks);
+    }
   // The face search costs about as much as the text; a reader of text alone is spared it, and
   // fails where the whole analysis would.
   std::vector<syn::Funnet> ansikter;

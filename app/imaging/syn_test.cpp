@@ -136,6 +136,31 @@ TEST(Analyse, LeserBrevetMedOrdbokser) {
   EXPECT_GT(navn_y, adresse_y);
 }
 
+// Text on grain read plain comes out as stray letters; the reading of the smoothed picture
+// takes their place. A cut-off JPEG is read in the part it has, with the same boxes.
+TEST(Analyse, TekstPaKornOgEtAvkuttetBildeLeses) {
+  std::map<std::string, json> lest;
+  for (const std::string navn : {"korn.jpg", "korn-kuttet.jpg"}) {
+    auto svar = analyser(les(navn), {}, false);
+    ASSERT_TRUE(svar.ok()) << svar.feiltekst();
+    const std::string t = alt_tekst(*svar);
+    EXPECT_NE(t.find("Kari Nordmann 15076510013"), std::string::npos) << navn << ": " << t;
+    lest[navn] = *svar;
+  }
+  EXPECT_FALSE(lest["korn.jpg"].contains("vist"));
+  ASSERT_TRUE(lest["korn-kuttet.jpg"].contains("vist"));
+  EXPECT_LT(lest["korn-kuttet.jpg"]["vist"].get<double>(), 0.5);
+  const auto boks = [](const json& a) {
+    for (const auto& l : a["tekst"])
+      if (l["tekst"].get<std::string>().find("Nordmann") != std::string::npos) return l["boks"];
+    return json();
+  };
+  const json hel = boks(lest["korn.jpg"]), kuttet = boks(lest["korn-kuttet.jpg"]);
+  ASSERT_FALSE(hel.is_null());
+  ASSERT_FALSE(kuttet.is_null());
+  for (const char* k : {"x", "y", "bredde", "hoyde"}) EXPECT_NEAR(hel[k].get<double>(), kuttet[k].get<double>(), 0.005) << k;
+}
+
 TEST(Analyse, OrdgrenserTellesIUtf16) {
   auto svar = analyser(les("brev.png"));
   ASSERT_TRUE(svar.ok());

@@ -122,6 +122,13 @@ rad 300 8 15071965
 rad 380 8 01022003
 convert "${args[@]}" -depth 8 "$ut/skjema-rutenett.png"
 
+# A name and a number written straight onto grey grain, as a phone photo of a noisy print
+# shows them, and the same JPEG cut off after 40 % of its bytes (the decoder repeats its last
+# row of data down to the bottom edge).
+convert -seed 7 -size 1200x800 xc:gray50 +noise Gaussian -font "$font" -pointsize 36 -fill black \
+  -annotate +40+80 'Kari Nordmann 15076510013' -quality 90 "$ut/korn.jpg"
+head -c "$(( $(stat -c %s "$ut/korn.jpg") * 4 / 10 ))" "$ut/korn.jpg" > "$ut/korn-kuttet.jpg"
+
 # A plate in a frame, as a photo of the back of a car shows it.
 convert -size 1200x700 xc:'#8a8f96' -fill white -stroke black -strokewidth 6 \
   -draw 'roundrectangle 300,280 900,420 12,12' -stroke none -fill black -font "$font" -pointsize 110 \

@@ -38,6 +38,8 @@ export interface Bildeanalyse {
   tvang?: Boks[];
   /** Those of them with six or more filled boxes, with what recognition made of them. */
   ulesteFelt?: { ramme: Boks; lest: string }[];
+  /** The share of the height that holds the picture, when the file was cut off (a JPEG decodes the rest as stripes). */
+  vist?: number;
 }
 
 export function erBildeanalyse(v: unknown): v is Bildeanalyse {

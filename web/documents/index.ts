@@ -4,6 +4,7 @@ export type { Filrad, Filsteg, Mappelesing } from './mappelesing';
 export { lesDokument, harLeser, type Leser, type Lesefil, type Lesehjelp } from './lesere';
 export { filtypeFor, BILDETYPER, type Filtype } from './filtyper';
 export { lesefeiltekst, bildemerknad } from './lesefeil';
+export { bildeAvkuttetNotat, jpegUtenSlutt, JPEG_UTEN_SLUTT } from './avkutting';
 export { BILDE_UTEN_TEKSTGJENKJENNING, SKANNET_UTEN_TEKSTGJENKJENNING } from './plattformtekster';
 export { leggTilEgenskaper, leggTilDeler, tekstlisteTilResultat } from './sammenslaing';
 export {

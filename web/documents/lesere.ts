@@ -8,6 +8,10 @@ import { dekodTekstfil, kodingsnotat, tekstrader } from './tekstdekoding';
 import { BILDETYPER } from './filtyper';
 import { ADVARSEL, NOTAT } from './tekster';
 import { rtfTilTekst } from './epost';
+import { medAvkuttingsnotat, TEKSTLIKE, utf8UtenAvkuttetHale } from './avkutting';
+
+const latin1 = new TextDecoder('latin1');
+const MAKS_GRENSESØK = 64 * 1024 * 1024;
 import { lesPdf } from './pdfleser';
 import { lesEpostfil } from './epostlesere';
 import { lesPresentasjonsfil, lesRegnearkfil, lesWordfil, lesXlsfil } from './kontorlesere';
@@ -79,6 +83,15 @@ const hjelp: Lesehjelp = {
 /** Reads one whole file into its read result; fails with the reader's error. */
 export async function lesDokument(fil: Lesefil, bytes: Uint8Array): Promise<Leseresultat> {
   const leser = tabell.get(fil.ext);
+  if (leser && TEKSTLIKE.has(fil.ext)) {
+    const r = await leser(bytes, fil, hjelp);
+    // The text the format is judged by: the source as read for JSON and CSV, the bytes one
+    // to a character for a message's boundaries (a very large mailbox is not held twice).
+    const e = fil.ext;
+    const rå = e === 'json' ? (r.kildetekst ?? r.text) : e === 'csv' ? r.text
+      : (e === 'eml' || e === 'mbox' || e === 'emlx') && bytes.length <= MAKS_GRENSESØK ? latin1.decode(bytes) : '';
+    return medAvkuttingsnotat(e, bytes, r, rå, e !== 'msg' && utf8UtenAvkuttetHale(bytes) !== null);
+  }
   if (leser) return await leser(bytes, fil, hjelp);
   if (EGNE_LESERE.includes(fil.ext)) throw new Error(`ingen leser for .${fil.ext} i denne versjonen`);
   return { text: dekodTekstfil(bytes).tekst };

@@ -5,6 +5,7 @@
 
 import type { Rad, Tekstblokk } from './leseresultat';
 import { kodingsnotatTekst } from './tekster';
+import { utf8UtenAvkuttetHale } from './avkutting';
 
 export type Koding = 'utf-8' | 'utf-16' | 'blandet' | 'ibm865' | 'windows-1252';
 
@@ -15,6 +16,8 @@ export interface Tekstdekoding {
   avvik?: number;
   /** A UTF-8 byte-order mark was present (and is not part of `tekst`). */
   bom?: boolean;
+  /** The UTF-8 text ended inside a character, which is left out (the file was cut off). */
+  avkuttet?: boolean;
 }
 
 // Bytes 128-255 of IBM 865 (Nordic DOS): code page 437 with ø, Ø and ¤ at 155, 157, 175.
@@ -275,6 +278,8 @@ export function dekodTekstfil(bytes: Uint8Array): Tekstdekoding {
     const rest = bytes.subarray(3);
     const streng = strengUtf8(rest);
     if (streng !== null) return { tekst: streng, koding: 'utf-8', bom: true };
+    const hel = utf8UtenAvkuttetHale(rest);
+    if (hel !== null) return { tekst: strengUtf8(rest.subarray(0, hel))!, koding: 'utf-8', bom: true, avkuttet: true };
     const blandet = blandetDekoding(rest, 'alltid');
     if (blandet) return { tekst: blandet.tekst, koding: 'blandet', avvik: blandet.avvik, bom: true };
     return { tekst: dekod('utf-8', rest), koding: 'utf-8', bom: true };
@@ -289,6 +294,9 @@ export function dekodTekstfil(bytes: Uint8Array): Tekstdekoding {
   if (retning) return { tekst: dekod(retning === 'le' ? 'utf-16le' : 'utf-16be', bytes), koding: 'utf-16' };
   const streng = strengUtf8(bytes);
   if (streng !== null) return { tekst: streng, koding: 'utf-8' };
+  // A file cut inside its last character is UTF-8 still, not another code page.
+  const hel = utf8UtenAvkuttetHale(bytes);
+  if (hel !== null) return { tekst: strengUtf8(bytes.subarray(0, hel))!, koding: 'utf-8', avkuttet: true };
   const flest = blandetDekoding(bytes, 'flest');
   if (flest) return { tekst: flest.tekst, koding: 'blandet', avvik: flest.avvik };
   if (ligner865(bytes)) return { tekst: somTabell(bytes, tegn865), koding: 'ibm865' };

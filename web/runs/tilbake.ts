@@ -33,6 +33,6 @@ export async function tilbakeJobb(jobb: Jobb, via: string): Promise<Svar> {
     svar.kopi = r.sti;
     svar.vedSiden = true;
   }
-  svar.tilbakeført = { filer: r.filer, koder: r.koder, områder: r.områder, ikke: r.ikke.length, ukjenteKoder: r.ukjenteKoder };
+  svar.tilbakeført = { filer: r.filer, koder: r.koder, områder: r.områder, ikke: r.ikke.length, ukjenteKoder: r.ukjenteKoder, ikkeTilbake: r.tapt ?? [] };
   return svar;
 }

@@ -4,7 +4,10 @@ import { kall } from '../boot/bro';
 import { erSidereferanse } from '../boot/kommandoer';
 import type { Funn } from '../detect';
 import {
+  bildeAvkuttetNotat,
   Bildeleserfeil,
+  jpegUtenSlutt,
+  JPEG_UTEN_SLUTT,
   erBildeanalyse,
   iKø,
   SAMTIDIGE_BILDEANALYSER,
@@ -102,11 +105,15 @@ export async function lesBildefil(bytes: Uint8Array, tilstand: Bildeforsøk): Pr
     const analyser: Bildeanalyse[] = [];
     for (const s of sider ?? [bytes]) analyser.push(await analyserBilde(s, tilstand));
     const t = siderTilTekst(analyser);
+    const vist = analyser.find((a) => typeof a.vist === 'number' && a.vist < 1)?.vist;
+    // A JPEG cut off shows it in its rows (repeated to the bottom) or at least in its missing end marker.
+    const skade =
+      vist !== undefined ? { notat: bildeAvkuttetNotat(vist) } : jpegUtenSlutt(bytes) ? { notat: JPEG_UTEN_SLUTT } : {};
     if (t.text.trim())
-      return { resultat: { text: t.text, blocks: t.blocks, maskinlestFra: 0 }, analyser, gaOpp: false };
+      return { resultat: { text: t.text, blocks: t.blocks, maskinlestFra: 0, ...skade }, analyser, gaOpp: false };
     const n = analyser.reduce((sum, a) => sum + a.ansikter.length, 0);
     const ansikter = n ? BILDELESERTEKST.ansikter(n) : '';
-    return { resultat: { text: '', warning: BILDELESERTEKST.ingenTekst + ansikter }, analyser, gaOpp: false };
+    return { resultat: { text: '', warning: BILDELESERTEKST.ingenTekst + ansikter, ...skade }, analyser, gaOpp: false };
   } catch (e) {
     if (utenBildeanalyse(e)) throw e;
     return {

@@ -10,6 +10,7 @@ import { kodelisteMønster, lesKodeliste, normalLapp } from '../keys/kodeliste';
 import { Kontordeler, pakketype } from './kontorpakke';
 import { fjernKodeliste, fjernNokkelEgenskap, lesNokkelEgenskap } from './kontorinnhold';
 import { dekod, escAttr } from './kontorxml';
+import { labelerIgjenIKontor, taptIKontor } from './tilbaketap';
 
 export interface Kontortilbakeføring {
   bytes: Uint8Array;
@@ -24,6 +25,9 @@ export interface Kontortilbakeføring {
   bildefeil: string[];
   /** Pictures with cut-outs left as they were, for want of picture work here. */
   utenKodek: number;
+  /** Labels still standing in the restored parts, and the parts the scrub emptied in the copy. */
+  igjen: string[];
+  tapt: string[];
 }
 
 /** What the pictures' cut-outs are opened with: the keys, and the picture work that pastes them. */
@@ -127,7 +131,11 @@ export async function tilbakeførKontor(
     }
   }
   fjernNokkelEgenskap(p);
+  const igjen = labelerIgjenIKontor(p);
+  const tapt = taptIKontor(p);
   return {
+    igjen,
+    tapt,
     bytes: await p.bytes(),
     byttet,
     ukjente,

@@ -39,7 +39,7 @@ import {
 } from './monstre';
 import { kopinavn, omdøpte, type Navneplan } from './navneplan';
 import { etterkontrollLinje, lagRapport, tellFunn, type Merking, type Rapportgrunnlag, type Rapportlister } from './rapport';
-import { beholdteDirekte, identifikatorer, ikkeVurdert, restrisiko, somIkkeVurdert, TOM_HISTORIKK, type Mottakerhistorikk, type Restrisiko } from './restrisiko';
+import { beholdteDirekte, identifikatorer, ikkeVurdert, medUlesteKopier, restrisiko, somIkkeVurdert, TOM_HISTORIKK, type Mottakerhistorikk, type Restrisiko } from './restrisiko';
 import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
 import { rensYaml, yamlnotater } from './yaml';
 import { BEHOLD, beholdSomRettelser, beholdteSpenn, byttLapper, finnerFor as lappfinnerFor, harBehold, lappOversetter, merkSidelag, oversettLapper, rettelsesmål, type Lapprettelse, type Sidemerking } from './lapper';
@@ -454,6 +454,8 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   // Made outside the branch that calls it, so the text it holds is not held by that branch's scope.
   const somTekst = (sti: string, tekst: string) => () => skriv(sti, tekst);
 
+  // Copies with parts the check could not read: the residual risk does not count what is there.
+  const ulesteKopier = new Set<string>();
   const kontroller = async (
     fil: LestDokument, navn: string, bytes: Uint8Array, tillatt: Map<string, number>, kroker: Kontrollkroker = {},
   ): Promise<Kontrollresultat> => {
@@ -463,6 +465,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     const r = await kontrollerKopi(bytes, navn, finnerFor(fil.id), { ...kroker, vinduskant, ...(tillatt.size ? { tillatt } : {}) });
     tid?.(`skriving: kontrollen av kopien (${grenFor(fil)})`, nå() - tKontroll);
     const renNavn = relRen.get(fil.id)!;
+    if (r.ulest.length) ulesteKopier.add(fil.id);
     const ulest = new Set(r.ulest);
     for (const m of r.merknader) (ulest.has(m) ? L.uleste : L.merknader).push(`${renNavn}: ${m}`);
     if (r.rester.length) {
@@ -1142,6 +1145,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   } catch (e) {
     console.error('Nivra: restrisikoen kunne ikke vurderes:', e);
   }
+  risiko = medUlesteKopier(risiko, [...ulesteKopier].filter((id) => skrevneSett.has(id)).length);
   if (skrevet === 0) risiko = somIkkeVurdert(risiko);
   res.restrisiko = risiko;
   if (resolver && nøkkelId) res.pseudo = { id: nøkkelId, koder: resolver.koder.size, tekster: resolver.tekster };

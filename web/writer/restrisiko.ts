@@ -199,6 +199,20 @@ export function somIkkeVurdert(risiko: Restrisiko): Restrisiko {
   return { ...risiko, poster: [], linjer: [], beholdt: [], ikkeVurdert: true, tekst: IKKE_VURDERT_INGEN_KOPI };
 }
 
+export const ikkeFulltVurdert = (n: number): string =>
+  `Ikke fullt vurdert: ${n === 1 ? '1 kopi har deler' : `${n} kopier har deler`} kontrollen ikke kunne lese (se listen under), og det som står der, er ikke regnet med. Se over dem selv før kopiene deles.`;
+
+/**
+ * The assessment counts what the check read. Where it could not read a part (a picture
+ * recognition doubted, a part that did not open), what stands there is unknown: the level is
+ * at least "middels" and the text says what was left out.
+ */
+export function medUlesteKopier(risiko: Restrisiko, kopier: number): Restrisiko {
+  if (kopier <= 0 || risiko.ikkeVurdert) return risiko;
+  const før = risiko.nivaa === 'lav' ? '' : ` ${risiko.tekst ?? NIVÅTEKST[risiko.nivaa]}`;
+  return { ...risiko, nivaa: høyest(risiko.nivaa, 'middels'), tekst: `${ikkeFulltVurdert(kopier)}${før}` };
+}
+
 /** The record the writer starts from; it stays when the assessment throws. */
 export function ikkeVurdert(): Restrisiko {
   return { nivaa: 'lav', poster: [], linjer: [], ikkeVurdert: true };

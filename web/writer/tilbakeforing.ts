@@ -12,6 +12,7 @@ import { dekodTekstfil, fraBase64, tilBase64 } from '../documents';
 import { kodeoppslag, type Kodeoppslag } from '../keys/koder';
 import { fjernKodelisteTekst } from '../keys/kodeliste';
 import { angreYaml } from './yaml';
+import { labelerIgjen, taptForKopi, taptFraRapport, taptIEpost } from './tilbaketap';
 import { kontorkopiensNøkkel, tilbakeførKontor } from './kontortilbake';
 import { lesefeiltekst } from '../documents';
 import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
@@ -20,10 +21,31 @@ import { gjenopprettPdf } from './pdfgren';
 import { pdfKatalogNøkkel } from '../documents';
 import type { Filer, Mapper, Nøkler, Tegning } from './verden';
 import {
-  FORKLARING, GRUNN_FILTYPE, HJEMMELFIL_NAVN, RAPPORT, TILBAKE_FREMDRIFT, TILBAKE_RAPPORT, fillinje, grunnIngenBildebehandling,
-  grunnIngenUtsnitt, grunnUtsnittfeil,
-  linjeMappenavn, linjeSammeNavn, linjeUkjentFiltype, linjeUnøyaktigNavn, notatBilderGjortOm, notatBilderIkkeGjortOm, notatIkkeIListen, notatTvetydige, oppsummering,
-  tilbakeføringsfeiltekst, type Tilbakeføringsfeilart,
+  FORKLARING,
+  GRUNN_FILTYPE,
+  HJEMMELFIL_NAVN,
+  RAPPORT,
+  TILBAKE_FREMDRIFT,
+  TILBAKE_RAPPORT,
+  fillinje,
+  grunnIngenBildebehandling,
+  grunnIngenUtsnitt,
+  grunnUtsnittfeil,
+  linjeMappenavn,
+  linjeSammeNavn,
+  linjeTapt,
+  linjeUkjentFiltype,
+  notatLapperIgjen,
+  notatTapt,
+  tapttekst,
+  linjeUnøyaktigNavn,
+  notatBilderGjortOm,
+  notatBilderIkkeGjortOm,
+  notatIkkeIListen,
+  notatTvetydige,
+  oppsummering,
+  tilbakeføringsfeiltekst,
+  type Tilbakeføringsfeilart,
 } from './tilbaketekster';
 
 // The kinds whose copies are plain text, where a label can be read straight from the bytes.
@@ -61,6 +83,10 @@ export interface Filtilbakeføring {
   /** Labels found without their encrypted part, sorted. */
   utenTekst: string[];
   notater: string[];
+  /** Labels still standing in the restored file that no code or code list explains, sorted. */
+  igjen: string[];
+  /** What the copy no longer held, so it could not come back ("{part}: {what}"). */
+  tapt: string[];
 }
 
 export interface Tilbakeføringsresultat {
@@ -74,6 +100,8 @@ export interface Tilbakeføringsresultat {
   ukjente: number;
   /** Those labels themselves, sorted, for the command line's answer. */
   ukjenteKoder: string[];
+  /** "{file} — {what}" for everything the copies no longer held, so it did not come back. */
+  tapt?: string[];
 }
 
 export type Tilbakefremdrift = (tekst: string) => void;
@@ -111,8 +139,14 @@ const feiltekst = (e: unknown): string => (e instanceof Error ? e.message : Stri
 const sortert = (s: Iterable<string>): string[] => [...new Set(s)].sort();
 
 function ikkeSkrevet(grunn: string): Filtilbakeføring {
-  return { skrevet: false, grunn, byttet: 0, områder: 0, ukjente: [], utenTekst: [], notater: [] };
+  return { skrevet: false, grunn, byttet: 0, områder: 0, ukjente: [], utenTekst: [], notater: [], igjen: [], tapt: [] };
 }
+
+/** Labels left that are not already counted as codes that did not open. */
+const bareIgjen = (igjen: readonly string[], kjente: Iterable<string>): string[] => {
+  const k = new Set(kjente);
+  return igjen.filter((l) => !k.has(l));
+};
 
 /** One copy's bytes with its codes turned back, by the copy's extension. */
 export async function tilbakeførFil(
@@ -122,7 +156,7 @@ export async function tilbakeførFil(
   kodek: Lerretskodek | null = null,
 ): Promise<Filtilbakeføring> {
   const art = ext.toLowerCase();
-  if (TEKSTTYPER.has(art)) return tilbakeførTekstfil(bytes, nøkler, art === 'md');
+  if (TEKSTTYPER.has(art)) return tilbakeførTekstfil(bytes, nøkler, art === 'md', art === 'eml');
   if (UTSNITTYPER.has(art)) return tilbakeførUtsnitt(art, bytes, nøkler, kodek);
   if (filtypeFor(art)) return tilbakeførKontorfil(art, bytes, nøkler, kodek);
   return ikkeSkrevet(GRUNN_FILTYPE);
@@ -148,7 +182,17 @@ async function tilbakeførUtsnitt(
     return ikkeSkrevet(grunnUtsnittfeil(subjekt, feiltekst(e)));
   }
   if (!r) return ikkeSkrevet(grunnIngenUtsnitt(subjekt));
-  return { skrevet: true, bytes: r.bytes, byttet: 0, områder: r.områder, ukjente: [], utenTekst: [], notater: [] };
+  return {
+    skrevet: true,
+    bytes: r.bytes,
+    byttet: 0,
+    områder: r.områder,
+    ukjente: [],
+    utenTekst: [],
+    notater: [],
+    igjen: [],
+    tapt: [],
+  };
 }
 
 // The copy writer also cleans text held in Base64 runs (data fields, inline parts); the same
@@ -172,11 +216,18 @@ function base64Tekst(løp: string): string | null {
   }
 }
 
-async function tilbakeførTekstfil(bytes: Uint8Array, nøkler: readonly Nøkkelobjekt[], markdown = false): Promise<Filtilbakeføring> {
+async function tilbakeførTekstfil(
+  bytes: Uint8Array,
+  nøkler: readonly Nøkkelobjekt[],
+  markdown = false,
+  epost = false,
+): Promise<Filtilbakeføring> {
   const lest = dekodTekstfil(bytes);
   const uten = fjernKodelisteTekst(lest.tekst);
   const oppslag = kodeoppslag(nøkler);
-  const indre = [...uten.tekst.matchAll(BASE64_LØP)].map((m) => base64Tekst(m[0])).filter((t): t is string => t !== null);
+  const indre = [...uten.tekst.matchAll(BASE64_LØP)]
+    .map((m) => base64Tekst(m[0]))
+    .filter((t): t is string => t !== null);
   await oppslag.forbered([lest.tekst, uten.tekst, ...indre]);
   let tekst = uten.tekst;
   if (markdown) {
@@ -213,10 +264,11 @@ async function tilbakeførTekstfil(bytes: Uint8Array, nøkler: readonly Nøkkelo
   for (const e of r.ukjente) ukjente.add(e);
   for (const e of r.utenTekst) utenTekst.add(e);
   const byttet = r.byttet + iLøp;
+  const igjen = bareIgjen(labelerIgjen(r.tekst), [...ukjente, ...utenTekst]);
+  const tapt = epost ? taptIEpost(r.tekst) : [];
+  const ellers = { ukjente: sortert(ukjente), utenTekst: sortert(utenTekst), notater, igjen, tapt };
   // A file with nothing to turn back keeps its own bytes, whatever encoding they are in.
-  if (byttet === 0 && r.tekst === lest.tekst) {
-    return { skrevet: true, bytes, byttet, områder: 0, ukjente: sortert(ukjente), utenTekst: sortert(utenTekst), notater };
-  }
+  if (byttet === 0 && r.tekst === lest.tekst) return { skrevet: true, bytes, byttet, områder: 0, ...ellers };
   const kropp = utf8.encode(r.tekst);
   let ut = kropp;
   if (lest.bom) {
@@ -224,7 +276,7 @@ async function tilbakeførTekstfil(bytes: Uint8Array, nøkler: readonly Nøkkelo
     ut.set(BOM);
     ut.set(kropp, BOM.length);
   }
-  return { skrevet: true, bytes: ut, byttet, områder: 0, ukjente: sortert(ukjente), utenTekst: sortert(utenTekst), notater };
+  return { skrevet: true, bytes: ut, byttet, områder: 0, ...ellers };
 }
 
 async function tilbakeførKontorfil(
@@ -245,7 +297,17 @@ async function tilbakeførKontorfil(
   if (r.bilder > 0) notater.push(notatBilderGjortOm(r.bilder));
   const ikke = r.bildefeil.length + r.utenKodek;
   if (ikke > 0) notater.push(notatBilderIkkeGjortOm(ikke, r.utenKodek > 0), ...r.bildefeil);
-  return { skrevet: true, bytes: r.bytes, byttet: r.byttet, områder: r.områder, ukjente: sortert(r.ukjente), utenTekst: sortert(r.utenTekst), notater };
+  return {
+    skrevet: true,
+    bytes: r.bytes,
+    byttet: r.byttet,
+    områder: r.områder,
+    ukjente: sortert(r.ukjente),
+    utenTekst: sortert(r.utenTekst),
+    notater,
+    igjen: bareIgjen(r.igjen, [...r.ukjente, ...r.utenTekst]),
+    tapt: r.tapt,
+  };
 }
 
 /**
@@ -330,7 +392,11 @@ export async function tilbakefør(
   return som === 'mappe' ? tilbakeførMappe(verden, sti, fremdrift) : tilbakeførDokument(verden, sti, fremdrift);
 }
 
-async function tilbakeførDokument(verden: Tilbakeverden, sti: string, fremdrift: Tilbakefremdrift): Promise<Tilbakeføringsresultat> {
+async function tilbakeførDokument(
+  verden: Tilbakeverden,
+  sti: string,
+  fremdrift: Tilbakefremdrift,
+): Promise<Tilbakeføringsresultat> {
   fremdrift(TILBAKE_FREMDRIFT.dokument);
   const nøkler = await verden.pseudonymnøkler();
   const navn = sisteDel(sti);
@@ -362,10 +428,17 @@ async function tilbakeførDokument(verden: Tilbakeverden, sti: string, fremdrift
   } finally {
     await verden.slippArbeidsmappe(arbeid).catch(() => {});
   }
-  const ukjenteKoder = sortert([...r.ukjente, ...r.utenTekst]);
+  const ukjenteKoder = sortert([...r.ukjente, ...r.utenTekst, ...r.igjen]);
   return {
-    som: 'dokument', sti: plassert, filer: 1, koder: r.byttet, områder: r.områder, ikke: [],
-    ukjente: r.ukjente.length + r.utenTekst.length, ukjenteKoder,
+    som: 'dokument',
+    sti: plassert,
+    filer: 1,
+    koder: r.byttet,
+    områder: r.områder,
+    ikke: [],
+    ukjente: ukjenteKoder.length,
+    ukjenteKoder,
+    tapt: r.tapt.map((t) => linjeTapt(navn, t)),
   };
 }
 
@@ -398,12 +471,17 @@ function lagUnik(brukt: Set<string>) {
   };
 }
 
-async function tilbakeførMappe(verden: Tilbakeverden, valgt: string, fremdrift: Tilbakefremdrift): Promise<Tilbakeføringsresultat> {
+async function tilbakeførMappe(
+  verden: Tilbakeverden,
+  valgt: string,
+  fremdrift: Tilbakefremdrift,
+): Promise<Tilbakeføringsresultat> {
   fremdrift(TILBAKE_FREMDRIFT.mappe);
   // "/a/Saker-klar/" names the folder itself; its parent is where the restored folder goes.
   const sti = valgt.replace(/(?<=.)\/+$/u, '');
   // Part of a folder is not the folder: what is missing would come back as missing in silence.
-  if (UFERDIG_NAVN.test(sisteDel(sti)) || (await erUferdig(verden, sti))) throw new Tilbakeføringsfeil('uferdig', [], true);
+  if (UFERDIG_NAVN.test(sisteDel(sti)) || (await erUferdig(verden, sti)))
+    throw new Tilbakeføringsfeil('uferdig', [], true);
   const nøkler = await verden.pseudonymnøkler();
   const filer = await verden.listDokumenter(sti);
   const mappenavn = sisteDel(sti) || 'mappe';
@@ -417,10 +495,26 @@ async function tilbakeførMappe(verden: Tilbakeverden, valgt: string, fremdrift:
 
   // The code list beside a picture copy is not needed once the picture is restored.
   const bildelister = new Set(
-    filer.filter((f) => BILDEKODELISTE_FOR.has(f.ext)).map((f) => `${utenEndelse(f.relative)}-kodeliste.txt`.toLowerCase()),
+    filer
+      .filter((f) => BILDEKODELISTE_FOR.has(f.ext))
+      .map((f) => `${utenEndelse(f.relative)}-kodeliste.txt`.toLowerCase()),
   );
   const aktuelle = filer.filter((f) => !bildelister.has(f.relative.toLowerCase()));
   const bildelisterHoppet = filer.length - aktuelle.length;
+
+  // What the copy writer's report says it took out of each copy, for what the copies cannot show.
+  let fraRapport = new Map<string, string[]>();
+  for (const f of aktuelle.filter((x) => KOPIRAPPORT.test(x.relative) && x.ext === 'txt')) {
+    try {
+      const bytes = await verden.les(f.path);
+      // A user's own «rapport.txt» in the folder is no copy report.
+      if (!erKopirapport(f.relative, bytes)) continue;
+      const kart = taptFraRapport(new TextDecoder().decode(bytes));
+      if (kart.size) fraRapport = kart;
+    } catch {
+      // An unreadable report is reverted (or listed) like any other file below.
+    }
+  }
 
   const beholdt: Beholdt[] = [];
   const sett = new Set<string>();
@@ -467,6 +561,8 @@ async function tilbakeførMappe(verden: Tilbakeverden, valgt: string, fremdrift:
   const unik = lagUnik(new Set());
   const ukjente = new Set<string>();
   const utenTekst = new Set<string>();
+  const igjen = new Set<string>();
+  const tapt: string[] = [];
   let skrevne = 0;
   let koder = 0;
   let områder = 0;
@@ -489,7 +585,15 @@ async function tilbakeførMappe(verden: Tilbakeverden, valgt: string, fremdrift:
       områder += b.r.områder;
       for (const e of b.r.ukjente) ukjente.add(e);
       for (const e of b.r.utenTekst) utenTekst.add(e);
-      fillinjer.push(fillinje(navn, b.r.byttet, b.r.områder, b.r.notater));
+      for (const e of b.r.igjen) igjen.add(e);
+      const borte = taptForKopi(fraRapport, b.fil.relative, b.r.tapt);
+      tapt.push(...borte.map((t) => linjeTapt(navn, t)));
+      const notater = [
+        ...b.r.notater,
+        ...(b.r.igjen.length ? [notatLapperIgjen(b.r.igjen)] : []),
+        ...(borte.length ? [notatTapt(borte.length)] : []),
+      ];
+      fillinjer.push(fillinje(navn, b.r.byttet, b.r.områder, notater));
     }
 
     const maskinen = await maskinensNøkler(verden);
@@ -508,17 +612,27 @@ async function tilbakeførMappe(verden: Tilbakeverden, valgt: string, fremdrift:
     if (manglerIder.length > 0) linjer.push(RAPPORT.manglerNøkler(manglerIder), '');
     del(RAPPORT.ukjente, sortert(ukjente));
     del(RAPPORT.utenTekst, sortert(utenTekst));
+    del(RAPPORT.lapperIgjen, sortert([...igjen].filter((l) => !ukjente.has(l) && !utenTekst.has(l))));
+    del(RAPPORT.tapt, tapt);
     del(RAPPORT.navn, navnelinjer);
     await verden.skrivTekst(`${mappe}/${unik(TILBAKE_RAPPORT)}`, linjer.join('\n'));
   });
 
+  const ukjenteKoder = sortert([...ukjente, ...utenTekst, ...igjen]);
   return {
-    som: 'mappe', sti: ut, filer: skrevne, koder, områder, ikke,
-    ukjente: ukjente.size + utenTekst.size, ukjenteKoder: sortert([...ukjente, ...utenTekst]),
+    som: 'mappe',
+    sti: ut,
+    filer: skrevne,
+    koder,
+    områder,
+    ikke,
+    ukjente: ukjenteKoder.length,
+    ukjenteKoder,
+    tapt,
   };
 }
 
 /** The line shown under a restored item. */
 export function tilbakeførtTekst(r: Tilbakeføringsresultat): string {
-  return oppsummering(r.som, r.filer, r.koder, r.områder, r.ikke.length, r.ukjente);
+  return oppsummering(r.som, r.filer, r.koder, r.områder, r.ikke.length, r.ukjente) + tapttekst(r.som, r.tapt ?? []);
 }

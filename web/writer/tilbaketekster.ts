@@ -100,7 +100,21 @@ export const RAPPORT = {
   ukjente: 'Koder som er endret, eller laget med en nøkkel Nivra ikke har (står som de sto):',
   utenTekst: 'Koder der den krypterte delen er borte (står som de sto):',
   navn: 'Fil- og mappenavn som ikke ble som før:',
+  lapperIgjen: 'Merkelapper uten kode bak seg, som ingen kodeliste forklarer (står som de sto):',
+  tapt: 'Kom ikke tilbake — kopiene hadde det ikke lenger (dypvasken tok det ut):',
 } as const;
+
+// What the copies no longer held: per file in the report, and in the summary.
+export const linjeTapt = (navn: string, hva: string): string => `${navn} — ${hva}`;
+export const notatLapperIgjen = (lapper: readonly string[]): string =>
+  `${lapper.length === 1 ? 'merkelappen' : 'merkelappene'} ${lapper.join(', ')} står igjen`;
+export const notatTapt = (n: number): string => `${n} ${n === 1 ? 'del' : 'deler'} kom ikke tilbake, se under`;
+export function tapttekst(som: 'dokument' | 'mappe', tapt: readonly string[]): string {
+  if (tapt.length === 0) return '';
+  if (som === 'dokument') return ` Dette kom ikke tilbake, fordi kopien ikke hadde det lenger: ${tapt.map((t) => t.slice(t.indexOf(' — ') + 3)).join('; ')}.`;
+  const filer = new Set(tapt.map((t) => t.slice(0, t.indexOf(' — ')))).size;
+  return ` I ${filer} ${filer === 1 ? 'fil' : 'filer'} kom ikke alt tilbake, fordi kopiene ikke hadde det lenger (se «${TILBAKE_RAPPORT}»).`;
+}
 
 /** The count word of the summary: "1 kode", "3 koder", then the areas when there are any. */
 function byttetTekst(koder: number, områder: number): string {

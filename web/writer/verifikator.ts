@@ -9,6 +9,7 @@ import { erVanligFornavnOrd } from '../detect';
 import { stifunn } from '../detect';
 import { tokenMønster } from '../detect';
 import type { Søkevalg } from './forekomster';
+import { uklarLesning } from './bildekontroll';
 import { erUtf8Av, iFlukt, SAMTIDIGE_BILDEANALYSER } from '../documents';
 import { dekodQuotedPrintable, dekodUtf7, dekodUuencode, ocrTilTekst, rtfTilTekst, type Bildeanalyse, type Bildeboks } from '../documents';
 
@@ -25,6 +26,8 @@ export interface Ocrsvar {
   tekst: string;
   rutefelt?: number;
   ulesteFelt?: { lest: string }[];
+  /** Why what recognition read cannot be trusted (it doubted lines that look like writing). */
+  uklart?: string;
 }
 
 /**
@@ -35,11 +38,12 @@ export interface Ocrsvar {
  */
 export function ocrsvar(a: Bildeanalyse): Ocrsvar {
   const tekst = ocrTilTekst(a).text;
+  const uklart = uklarLesning(a);
   const felt = a.tvang ?? [];
-  if (!felt.length) return { tekst };
+  if (!felt.length) return uklart ? { tekst, uklart } : { tekst };
   const lest = a.ulesteFelt ?? [];
   const samme = (p: Bildeboks, q: Bildeboks): boolean => p.x === q.x && p.y === q.y && p.bredde === q.bredde && p.hoyde === q.hoyde;
-  return { tekst, rutefelt: felt.length, ulesteFelt: felt.map((f) => ({ lest: lest.find((u) => samme(u.ramme, f))?.lest ?? '' })) };
+  return { tekst, rutefelt: felt.length, ulesteFelt: felt.map((f) => ({ lest: lest.find((u) => samme(u.ramme, f))?.lest ?? '' })), ...(uklart ? { uklart } : {}) };
 }
 
 export interface Regeltreff {
@@ -816,6 +820,7 @@ class Kontrollør {
         this.meld(spenn, sted);
         this.regeltreff(tekst, spenn, sted);
         if (typeof svar !== 'string') this.rutefelt(svar, sted);
+        if (typeof svar !== 'string' && svar.uklart) this.uleselig(sted, svar.uklart);
       }
     }
     for (const blokk of metadatablokker(data)) this.søkBinært(blokk, `${sted} (metadata)`);
