@@ -661,6 +661,8 @@ Result<json> analyser(std::string_view bytes, const syn::Grenser& g, bool med_an
   if (bilde->bredde() < 3 || bilde->hoyde() < 3) return svar;
 
   NIVRA_PROV(linjer, syn::les_tekst(*bilde, g));
+  // Tesseract reads with its Norwegian data alone ("nor"): the report names the language.
+  svar["sprak"] = "nor";
   // The face search costs about as much as the text; a reader of text alone is spared it, and
   // fails where the whole analysis would.
   std::vector<syn::Funnet> ansikter;

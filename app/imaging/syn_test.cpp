@@ -108,7 +108,7 @@ TEST(Analyse, LeserBrevetMedOrdbokser) {
   ASSERT_TRUE(svar.ok()) << svar.feiltekst();
   const json& a = *svar;
   EXPECT_TRUE(a["stottet"].get<bool>());
-  EXPECT_TRUE(a["sprak"].is_null());
+  EXPECT_EQ(a["sprak"], "nor");
   const std::string t = alt_tekst(a);
   EXPECT_NE(t.find("Kari Nordmann"), std::string::npos) << t;
   EXPECT_NE(t.find("15076510013"), std::string::npos) << t;

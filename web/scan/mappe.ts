@@ -526,6 +526,13 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
     const pf = res.funn;
     res.rorTreff = tidligereUtlevert(pf, bok, await avtrykkPerEntitet(await lokalNøkkel(), pf));
   }
+  // The languages recognition read the pictures in, for the report's recognition lines.
+  for (const a of [
+    ...Object.values(res.bildeanalyser),
+    ...Object.values(res.medieanalyser),
+    ...[...Object.values(res.skannede), ...Object.values(res.tiffsider)].flat(),
+  ] as { sprak?: unknown }[])
+    if (a && typeof a.sprak === 'string' && a.sprak) res.ocrSprak.add(a.sprak);
   tid?.('lesing: hele mappen etter filene', nå() - tHele);
   return res;
 }

@@ -340,6 +340,13 @@ test('a picture copy covers the values, pixelates the face, is read back by reco
   const igjen2 = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
   assert.equal(igjen2.medMangler.length, 1, JSON.stringify(igjen2));
   assert.match(igjen2.ikkeRent[0], /^brev\.png — Fødselsnummer står igjen/u);
+
+  // Faces left by choice are named so, and the report says which language the pictures were read in.
+  igjen = '';
+  lesing.ocrSprak.add('nor');
+  await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp', pikselerAnsikter: false });
+  const rapport = b.tekst('/h/Bilder-klar 3/rapport.txt');
+  assert.match(rapport, /\nbrev\.png — \d+ felt, 1 ansikt\(er\), ikke pikselert etter valg\nBildene er lest med norsk tekstgjenkjenning \(nor\)\.\n/u);
 });
 
 test('a pseudonymised picture copy carries what it covers, sealed, and only its key puts it back', async () => {
@@ -373,6 +380,11 @@ test('a pseudonymised picture copy carries what it covers, sealed, and only its 
   }
   const kopi = b.filer.get('/h/Bilder-klar/brev.png')!;
   assert.ok(hentUtsnitt(kopi), 'the copy carries the envelope');
+  // The short labels the picture shows have their full codes in the code list beside it.
+  const liste = b.tekst('/h/Bilder-klar/brev-kodeliste.txt');
+  assert.match(liste, /^Kodeliste fra Nivra/u);
+  assert.ok(!liste.includes(FNR) && /\n\[Fødselsnummer 1\]\t\[FØDSELSNUMMER_[0-9A-Z-]+\]\n/u.test(liste), liste);
+  assert.match(b.tekst('/h/Bilder-klar/rapport.txt'), /brev\.png — \d+ felt, 1 ansikt\(er\)\n/u);
 
   const limt: Utsnittbit[] = [];
   const limer: Utsnittlimer = {

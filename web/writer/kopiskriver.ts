@@ -171,7 +171,17 @@ export const SKRIVETEKST = {
   tiffSideFeilet: (navn: string, k: number, antall: number, feil: string) =>
     `${navn} — side ${k}${k < antall ? `–${antall}` : ''} kunne ikke skrives og ligger ikke i kopien: ${feil}`,
   ugyldigNavn: 'navnet kan ikke brukes i kopimappen, så ingen kopi er skrevet',
+  ikkePikselert: ', ikke pikselert etter valg',
+  idDokument:
+    ' — ID-dokument (pass, førerkort eller ID-kort): se over at alle feltene er dekket. Signaturen og strekkoden på et førerkort dekkes uten merkelapp. Et passnummer står også perforert gjennom sidene, og de hullene leser ikke maskinen',
 } as const;
+
+/** The faces the reading found in a picture file (every page of a TIFF), before any choice took them out. */
+function ansikterI(lesing: Mappelesing, sti: string): number {
+  const antall = (a: unknown) => (erBildeanalyse(a) ? a.ansikter.length : 0);
+  const sider = (lesing.tiffsider?.[sti] ?? []) as unknown[];
+  return sider.length > 1 ? sider.reduce<number>((n, a) => n + antall(a), 0) : antall(lesing.bildeanalyser?.[sti]);
+}
 
 /** A copy's path inside the export folder: only plain components, never one that climbs out. */
 const gyldigSti = (sti: string): boolean => sti.split('/').every((d) => d !== '' && d !== '.' && d !== '..' && !d.includes('\\') && !d.includes('\u0000'));
@@ -765,6 +775,8 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     const starter = sider.length > 1 ? sidestarter(sider.map((s) => s.analyse)) : [0];
     const jpeg = svart || /\.jpe?g$/iu.test(hoved);
     const ferdige: Uint8Array[] = [];
+    // The cleaned recognised text of every page, for the code list beside the picture.
+    const rensetTekst: string[] = [];
     let felt = 0;
     let ansikter = 0;
     let sett = 0;
@@ -774,6 +786,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
       if (!a.bredde || !a.hoyde) throw new Error(SKRIVETEKST.ikkeLest);
       const tekst = sider.length > 1 ? ocrTilTekst(a).text : fil.text;
       const spenn = tekst && starter[i] >= 0 ? bildespenn(fil, tekst, starter[i]) : [];
+      rensetTekst.push(byttUt(tekst, spenn));
       const ordre = bildeordre(a, spenn, {
         format: jpeg ? 'jpeg' : 'png',
         bredde: a.bredde,
@@ -815,7 +828,13 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     const tvungne = sider.reduce((n, s) => n + (s.analyse.tvang?.length ?? 0), 0);
     if (tvungne) L.rutefelt.push(`${renNavn} — ${tvungne} felt`);
     const flere = sider.length > 1 ? `${sider.length} sider, ` : '';
-    L.bilder.push(`${renNavn} — ${flere}${felt} felt, ${ansikter} ansikt(er)${sett ? ` — ADVARSEL: ${sett} ansikt(er) lar seg fortsatt kjenne igjen` : ''}`);
+    // Faces the user chose to leave are counted from the reading before the choice took them out.
+    const avslått = valg.pikselerAnsikter === false ? ansikterI(inn, fil.path) : 0;
+    const idDokument = lesing.funn.some((f) => f.fileId === fil.id && f.idDokument);
+    L.bilder.push(
+      `${renNavn} — ${flere}${felt} felt, ${ansikter + avslått} ansikt(er)${avslått ? SKRIVETEKST.ikkePikselert : ''}` +
+        `${sett ? ` — ADVARSEL: ${sett} ansikt(er) lar seg fortsatt kjenne igjen` : ''}${idDokument ? SKRIVETEKST.idDokument : ''}`,
+    );
     if (svart) {
       const pdf = await bilderSomPdf(ferdige, sisteDel(hoved));
       await kontroller(fil, hoved, pdf, new Map(), pdfkontroll);
@@ -824,6 +843,14 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     }
     await kontroller(fil, hoved, ferdige[0], new Map(), { ocr: lesBildeI('bilde') });
     await skrivBytes(hoved, ferdige[0]);
+    // A "kort" picture shows short labels: the code list beside it says which full code each stands for.
+    const rader = kodeform === 'kort' && resolver ? kortRader(rensetTekst.join('\n')) : [];
+    if (rader.length) {
+      const sti = `${hoved.replace(/\.[^./]*$/u, '')}-kodeliste.txt`;
+      const liste = `${skrivKodeliste(rader, 'tekst', ';', '\n', kodelisteForklaring(nøkkelId))}\n`;
+      await kontroller(fil, sti, new TextEncoder().encode(liste), new Map());
+      await skriv(sti, liste);
+    }
     // A later page that fails leaves the pages before it written; the report names what is missing.
     for (let k = 1; k < ferdige.length; k++) {
       const sti = navn.flereSider?.[k - 1] ?? `${hoved.replace(/\.png$/iu, '')} side ${k + 1}.png`;
@@ -1172,6 +1199,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     lister: L,
     etterkontroll,
     mottakerlinjer,
+    ...(inn.ocrSprak?.size ? { ocrSprak: [...inn.ocrSprak] } : {}),
   };
   const rapportrens = (finnerNoe: (t: string) => boolean) => ({
     rens: rensLinje,

@@ -1015,8 +1015,9 @@ export function bareKopimappen(a: number, b: number): string {
   return a > 0 && b > 0 ? ` Gjelder bare filene i kopimappen (${a} av ${a + b}).` : '';
 }
 
-export function bildeleserSvarteIkke(windows = false, hva = 'mappen'): string {
-  return `Bildeleseren i ${windows ? 'Windows' : 'macOS'} svarte ikke. Avslutt Nivra og åpne det igjen, og rens ${hva} på nytt.`;
+/** The picture reader is Tesseract, run by Nivra itself: the advice names it, not a system service. */
+export function bildeleserSvarteIkke(hva = 'mappen'): string {
+  return `Bildeleseren (Tesseract) svarte ikke. Avslutt Nivra og åpne det igjen, og rens ${hva} på nytt.`;
 }
 
 interface Stedfunn {
