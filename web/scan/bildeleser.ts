@@ -12,6 +12,7 @@ import {
   linjerSomMangler,
   medBildeforsøk,
   pdfSiderSomBilder,
+  rettTallIAnalyse,
   siderMedBilder,
   siderTilTekst,
   tiffSideantall,
@@ -73,7 +74,9 @@ export async function analyserBilde(
       innen(kall('analyser_bilde', kilde), BILDEFRIST.analyse, BILDELESERTEKST.svarteIkke),
     );
     if (!erBildeanalyse(svar)) throw new Error(BILDELESERTEKST.ugyldigSvar);
-    return svar;
+    // Numbers read with a letter after them, and identity numbers read in pieces, are
+    // repaired here, so detection and the copy's boxes see the same text.
+    return rettTallIAnalyse(svar);
   };
   const pause = () => new Promise<void>((ok) => setTimeout(ok, BILDEFRIST.pause));
   try {
