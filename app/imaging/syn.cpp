@@ -660,7 +660,12 @@ Result<json> analyser(std::string_view bytes, const syn::Grenser& g, bool med_an
   // Too small to hold text or a face: an empty analysis, not a failure.
   if (bilde->bredde() < 3 || bilde->hoyde() < 3) return svar;
 
-  NIVRA_PROV(linjer, syn::les_tekst(*bilde, g));
+  // A small scan or screenshot is read at twice its size (a JPEG photo as it is); the boxes
+  // are normalised, so they fit the picture as the copy paints it.
+  const bool jpeg = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8;
+  auto stor = jpeg ? nullptr : syn::forstorr(*bilde);
+  NIVRA_PROV(linjer, syn::les_tekst(stor ? *stor : *bilde, g));
+  stor.reset();
   // Tesseract reads with its Norwegian data alone ("nor"): the report names the language.
   svar["sprak"] = "nor";
   // The face search costs about as much as the text; a reader of text alone is spared it, and

@@ -647,3 +647,18 @@ TEST(Sladd, UgyldigOrdreOgKjempebildeGirGrunn) {
 
 }  // namespace
 }  // namespace nivra::imaging
+
+TEST(Analyse, SmaaBilderForstorresForGjenkjenning) {
+  // 900 × 600 is read at 1800 × 1200; 1000 × 1900 is large enough; a 1200-pixel side at 3600 / 1200.
+  namespace syn = nivra::plattform::syn;
+  auto lite = syn::fra_grapiksler(900, 600, std::vector<unsigned char>(900 * 600, 255));
+  auto stor = syn::forstorr(*lite);
+  ASSERT_TRUE(stor);
+  EXPECT_EQ(stor->bredde(), 1800);
+  EXPECT_EQ(stor->hoyde(), 1200);
+  EXPECT_FALSE(syn::forstorr(*syn::fra_grapiksler(1000, 1900, std::vector<unsigned char>(1000 * 1900, 255))));
+  auto middels = syn::forstorr(*syn::fra_grapiksler(1200, 100, std::vector<unsigned char>(1200 * 100, 255)));
+  ASSERT_TRUE(middels);
+  EXPECT_EQ(middels->bredde(), 2400);
+  EXPECT_EQ(middels->hoyde(), 200);
+}
