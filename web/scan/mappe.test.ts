@@ -263,6 +263,25 @@ describe('lesMappe', () => {
     assert.equal(res.kildenavn, 'Saker/');
   });
 
+  it('tells detection of the faces in a picture, so a card with a photo is read as an identity document', async () => {
+    const boks = (y: number) => ({ x: 0.4, y, bredde: 0.4, hoyde: 0.05 });
+    const kort = {
+      tekst: ['NORGE', 'NORDMANN KARI', '15.07.1965', '10013 7654321'].map((tekst, i) => ({ tekst, boks: boks(0.8 - 0.1 * i), tillit: 0.9 })),
+      stottet: true,
+      sprak: 'nor',
+    };
+    const merket = async (ansikter: unknown[]) => {
+      fakeBakside(new Map([['kort.png', new Uint8Array([0x89, 0x50, 0x4e, 0x47, 1])]]), {
+        analyser_bilde: () => ({ ...kort, ansikter }),
+      });
+      const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() });
+      return { id: res.funn.some((f) => f.idDokument), språk: [...res.ocrSprak] };
+    };
+    const medAnsikt = await merket([{ x: 0.05, y: 0.4, bredde: 0.3, hoyde: 0.5 }]);
+    assert.deepEqual(medAnsikt, { id: true, språk: ['nor'] });
+    assert.equal((await merket([])).id, false);
+  });
+
   it('reads a picture by recognition, finds its values and lists a failed picture as unread', async () => {
     const filer = new Map([
       ['brev.png', new Uint8Array([0x89, 0x50, 0x4e, 0x47, 1])],
