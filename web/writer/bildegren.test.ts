@@ -2,6 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   ansiktsboks,
+  førerkortfelt,
   bildeordre,
   linjeplasser,
   merketekst,
@@ -490,4 +491,44 @@ test('a picture never analysed gets no copy and says why', async () => {
     res2.nektet.map((n) => n.grunn),
     [SKRIVETEKST.ikkeEnnå],
   );
+});
+
+test('a driving licence with a value found has its signature covered: field 7 on the front, below the number on the back', () => {
+  const W = 1000;
+  const H = 630;
+  // Lines from the top, in pixels; boxes normalised with the origin at the bottom left.
+  const linje = (tekst: string, x: number, y: number, b = 300, h = 24) => ({
+    tekst,
+    boks: { x: x / W, y: 1 - (y + h) / H, bredde: b / W, hoyde: h / H },
+    tillit: 0.9,
+  });
+  const forside = {
+    tekst: [
+      linje('FØRERKORT NORGE', 300, 20),
+      linje('1. NORDMANN', 330, 80),
+      linje('2. KARI', 330, 120),
+      linje('3. 15.07.1965', 330, 160),
+      linje('4a. 01.02.2020', 330, 200),
+      linje('4b. 01.02.2035', 330, 240),
+      linje('4c. Statens vegvesen', 330, 280),
+      linje('4d. 15076510013', 330, 320),
+    ],
+  };
+  const spenn = [{ start: 19, end: 27, token: '[P]' }];
+  const f = førerkortfelt(forside, W, H)!;
+  // Pitch 40 px: field 5 at 372, the signature from 396 for 132 px, from 344.4 to 810.
+  assert.ok(Math.abs(f.x * W - 344.4) < 1e-6 && Math.abs(f.x * W + f.bredde * W - 810) < 1e-6, JSON.stringify(f));
+  assert.ok(Math.abs((1 - f.y - f.hoyde) * H - 396) < 1e-6 && Math.abs(f.hoyde * H - 132) < 1e-6, JSON.stringify(f));
+  const ordre = bildeordre(forside, spenn, { format: 'png', bredde: W, hoyde: H });
+  assert.ok(ordre.fyll.some((b) => b.merke === '' && Math.abs(b.x - f.x) < 1e-9), 'the order paints it');
+  assert.equal(bildeordre(forside, [], { format: 'png', bredde: W, hoyde: H }).fyll.length, 0, 'nothing found, nothing painted');
+
+  const bakside = {
+    tekst: [linje('Førerkortnummer 12345678', 50, 40), linje('Førerkortklasser B', 50, 80), linje('Referansenummer', 50, 120), linje('1234567890123', 50, 160, 400, 20)],
+  };
+  const b = førerkortfelt(bakside, W, H)!;
+  assert.ok(Math.abs(b.x * W - (50 - 56)) < 1e-6 || b.x === 0, JSON.stringify(b));
+  assert.ok(Math.abs((1 - b.y - b.hoyde) * H - (170 + 9)) < 1e-6 && Math.abs(b.hoyde * H - 56) < 1e-6, JSON.stringify(b));
+  // A letter that names its fields is no licence.
+  assert.equal(førerkortfelt({ tekst: [linje('Brev', 0, 0), linje('1. Innledning', 0, 40), linje('2. Saken', 0, 80), linje('4d. Til slutt', 0, 120)] }, W, H), null);
 });
