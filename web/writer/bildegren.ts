@@ -439,6 +439,43 @@ export function bildeordre(analyse: Analyse, spenn: readonly Bildespenn[], v: Bi
   return { fyll, pikseler, format: v.format };
 }
 
+/**
+ * A value broken over a line end with a hyphen ("9600 Hammer-" / "fest") goes on to the rest of
+ * its word on the next line: the finding stops at the hyphen, but the place it names does not,
+ * and the copy must not show half of it. Spans are in the text's own offsets.
+ */
+export function overBindestrek(tekst: string, spenn: readonly Bildespenn[]): Bildespenn[] {
+  return spenn.map((s) => {
+    let e = s.end;
+    // The span ends on the hyphen, or just before it.
+    if (tekst[e] === '-' && /\p{L}/u.test(tekst[e - 1] ?? '')) e++;
+    if (tekst[e - 1] !== '-' || tekst[e] !== '\n' || !/\p{L}/u.test(tekst[e - 2] ?? '')) return s;
+    let j = e + 1;
+    while (j < tekst.length && /[\p{L}\p{N}]/u.test(tekst[j])) j++;
+    return j > e + 1 ? { ...s, end: j } : s;
+  });
+}
+
+/**
+ * The spans of a page's text found with its line-end hyphens taken out ("Trom-" / "sø" read as
+ * "Tromsø"), in the page text's own offsets: a value the occurrence search knows whole is found
+ * where hyphenation split it, and its boxes cover both lines.
+ */
+export function utenBindestreker(tekst: string, finn: (t: string) => Bildespenn[]): Bildespenn[] {
+  const kart: number[] = [];
+  let ren = '';
+  for (let k = 0; k < tekst.length; k++) {
+    if (tekst[k] === '-' && tekst[k + 1] === '\n' && /\p{L}/u.test(tekst[k - 1] ?? '') && /\p{Ll}/u.test(tekst[k + 2] ?? '')) {
+      k++;
+      continue;
+    }
+    kart.push(k);
+    ren += tekst[k];
+  }
+  if (ren.length === tekst.length) return [];
+  return finn(ren).map((s) => ({ ...s, start: kart[s.start], end: kart[s.end - 1] + 1 }));
+}
+
 /** The spans over a picture's text: found occurrences and the accepted findings, overlaps joined. */
 export function samleSpenn(spenn: readonly Bildespenn[]): Bildespenn[] {
   const sortert = [...spenn].filter((s) => s.end > s.start).sort((a, b) => a.start - b.start || b.end - a.end);

@@ -16,7 +16,7 @@ import { lagKontorkopi } from './kontorgren';
 import { MEDIETEKST, sladdMedier } from './kontormedier';
 import { jpegUtenMetadata, pngUtenMetadata } from './kontorpakke';
 import { lappEksempel } from './lappeksempel';
-import { bildeordre, samleSpenn, utsnittområder, type Bildeordre, type Bildespenn } from './bildegren';
+import { bildeordre, overBindestrek, samleSpenn, utsnittområder, type Bildeordre, type Bildespenn } from './bildegren';
 import { tiffSideantall, tiffSider } from '../documents';
 import { bilderSomPdf, lagPdfkopi, pdfdeler, sidetekst, type Pdfport } from './pdfgren';
 import { lagSvartPdf, svartHjemler, svartLapper, SVARTTEKST, utEndelse, type Svartskriver } from './svartgren';
@@ -790,7 +790,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
       const a = side.analyse;
       if (!a.bredde || !a.hoyde) throw new Error(SKRIVETEKST.ikkeLest);
       const tekst = sider.length > 1 ? ocrTilTekst(a).text : fil.text;
-      const spenn = tekst && starter[i] >= 0 ? bildespenn(fil, tekst, starter[i]) : [];
+      const spenn = tekst && starter[i] >= 0 ? samleSpenn(overBindestrek(tekst, bildespenn(fil, tekst, starter[i]))) : [];
       rensetTekst.push(byttUt(tekst, spenn));
       const ordre = bildeordre(a, spenn, {
         format: jpeg ? 'jpeg' : 'png',
@@ -944,13 +944,13 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
       );
       merket = { tekster, sider };
     }
-    const sidespenn = (tekst: string, side: number, ocr: boolean): Bildespenn[] => {
+    const sidespenn = (tekst: string, side: number, ocr: boolean, igjen = false): Bildespenn[] => {
       const m = merket?.sider[side];
       const t = merket?.tekster[side];
       if (!m || !t || (ocr ? t.ocr !== tekst : t.lag !== tekst)) {
         return rettet(tekst, ocr).filter((x) => {
           if (x.token !== BEHOLD) return true;
-          pdfBeholdt.push(tekst.slice(x.start, x.end));
+          if (!igjen) pdfBeholdt.push(tekst.slice(x.start, x.end));
           return false;
         });
       }

@@ -26,7 +26,7 @@ import {
 } from 'pdf-lib';
 import { inflate } from 'pako';
 import { ocrTilTekst, type Bildeanalyse, type Bildeboks } from '../documents';
-import { bildeordre, samleSpenn, utsnittområder, type Bildeordre, type Bildespenn, type Fyllboks } from './bildegren';
+import { bildeordre, overBindestrek, samleSpenn, utenBindestreker, utsnittområder, type Bildeordre, type Bildespenn, type Fyllboks } from './bildegren';
 import {
   forseglUtsnitt,
   limTilbake,
@@ -87,8 +87,12 @@ export interface Pdfutsnittvalg {
 }
 
 export interface Pdfvalg {
-  /** Spans to cover in a page's text (its characters' text, or its recognised text). */
-  spenn(tekst: string, side: number, ocr: boolean): Bildespenn[];
+  /**
+   * Spans to cover in a page's text (its characters' text, or its recognised text). `igjen`: the
+   * same page asked once more in another form (its line-end hyphens taken out), whose kept
+   * places were counted the first time.
+   */
+  spenn(tekst: string, side: number, ocr: boolean, igjen?: boolean): Bildespenn[];
   /** The page's recognition, for pages without a text layer. */
   analyse?(side: number): Bildeanalyse | undefined;
   merke(token: string): string;
@@ -398,7 +402,7 @@ export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
     let ordre: Bildeordre;
     let lag: Lagbit[] = [];
     if (tekst.trim() || !a) {
-      const spenn = samleSpenn(v.spenn(tekst, i, false));
+      const spenn = samleSpenn(overBindestrek(tekst, [...v.spenn(tekst, i, false), ...utenBindestreker(tekst, (t) => v.spenn(t, i, false, true))]));
       byttet += spenn.length;
       const fyll: Fyllboks[] = tegnbokser(s.tegn, kilde, spenn).map((b) => ({
         ...tilBildeboks(b.ramme, s.bredde, s.hoyde),
@@ -408,7 +412,8 @@ export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
       if (a) {
         // A picture on a text page (a pasted scan): what recognition read in it is covered
         // too, except where the text layer's boxes already lie.
-        const ocrSpenn = samleSpenn(v.spenn(ocrTilTekst(a).text, i, true));
+        const ocrTekst = ocrTilTekst(a).text;
+        const ocrSpenn = samleSpenn(overBindestrek(ocrTekst, v.spenn(ocrTekst, i, true)));
         const dekket = fyll.map((f) => ({
           x: f.x * s.px_bredde,
           y: (1 - f.y - f.hoyde) * s.px_hoyde,
@@ -431,7 +436,7 @@ export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
       tekster.push(bytt(tekst, spenn, (x) => x.token));
     } else {
       const ocr = ocrTilTekst(a).text;
-      const spenn = samleSpenn(v.spenn(ocr, i, true));
+      const spenn = samleSpenn(overBindestrek(ocr, v.spenn(ocr, i, true)));
       byttet += spenn.length;
       ordre = bildeordre(a, spenn, { format: 'jpeg', bredde: s.px_bredde, hoyde: s.px_hoyde, merke });
       ansikter += ordre.pikseler.length;
