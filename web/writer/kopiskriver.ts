@@ -18,7 +18,7 @@ import { jpegUtenMetadata, pngUtenMetadata } from './kontorpakke';
 import { lappEksempel } from './lappeksempel';
 import { bildeordre, overBindestrek, samleSpenn, utsnittområder, type Bildeordre, type Bildespenn } from './bildegren';
 import { tiffSideantall, tiffSider } from '../documents';
-import { bilderSomPdf, lagPdfkopi, pdfdeler, sidetekst, type Pdfport } from './pdfgren';
+import { bilderSomPdf, lagPdfkopi, pdfdeler, sidetekst, skjemalinjer, type Pdfport } from './pdfgren';
 import { lagSvartPdf, svartHjemler, svartLapper, SVARTTEKST, utEndelse, type Svartskriver } from './svartgren';
 import { lesPdf } from '../documents';
 import { pdfEgenskaper } from '../documents';
@@ -961,12 +961,14 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
       return funnetPå(tekstkart)(tekst, ocr).filter((x) => !beholdt.some((b) => x.start < b.end && b.start < x.end));
     };
     // A pseudonymised copy keeps the source's pages, text layer and properties, sealed in itself.
-    const utsnitt = utsnittnøkkel
-      ? { nøkkel: utsnittnøkkel, nøkkelId, egenskaper: { ...(await pdfEgenskaper(fraBase64(await verden.lesB64(fil.path)))) } }
-      : undefined;
+    const kildebytes = fraBase64(await verden.lesB64(fil.path));
+    const utsnitt = utsnittnøkkel ? { nøkkel: utsnittnøkkel, nøkkelId, egenskaper: { ...(await pdfEgenskaper(kildebytes)) } } : undefined;
+    // Form values stand in the page pictures but not in the pages' text: their fields are covered by their own lines.
+    const skjema = await skjemalinjer(kildebytes);
     const tPdf = nå();
     const k = await lagPdfkopi(port, {
       ...(utsnitt ? { utsnitt } : {}),
+      ...(skjema.some((l) => l.length) ? { skjema } : {}),
       spenn: sidespenn,
       analyse: (i) => {
         const a = analyser[i];

@@ -9,6 +9,7 @@ import {
   lagPdfkopi,
   pdfdeler,
   sidetekst,
+  skjemalinjer,
   tegnbokser,
   tilBildeboks,
   tilStandardtegn,
@@ -376,4 +377,39 @@ test('an address broken over lines is covered on every line, also where hyphenat
     assert.ok(dekker(56, 130) && dekker(62, 160), `${svart}: ${JSON.stringify(ordrer[0].fyll)}`);
     assert.ok(!dekker(80, 160), 'the word after it stays');
   }
+});
+
+test('a form field that shows a value is covered in the copy, though the page text does not hold it', async () => {
+  const kilde = await PDFDocument.create();
+  const s = kilde.addPage([600, 800]);
+  const form = kilde.getForm();
+  const navn = form.createTextField('navn');
+  navn.setText('Kari Nordmann');
+  navn.addToPage(s, { x: 100, y: 600, width: 200, height: 20 });
+  const tom = form.createTextField('tom');
+  tom.addToPage(s, { x: 100, y: 500, width: 200, height: 20 });
+  const linjer = await skjemalinjer(await kilde.save());
+  assert.deepEqual(
+    linjer.map((l) => l.map((x) => [x.tekst, Math.round(x.boks.x * 600), Math.round(x.boks.y * 800)])),
+    [[['Kari Nordmann', 100, 600]]],
+  );
+  const ordrer: Bildeordre[] = [];
+  const port: Pdfport = {
+    antallSider: async () => 1,
+    side: async () => side([linje('Skjema for søknad', 50, 100)]),
+    sladd: async (_png, ordre) => (ordrer.push(ordre), new Uint8Array(JPEG)),
+  };
+  await lagPdfkopi(port, {
+    spenn: (tekst) => {
+      const p = tekst.indexOf('Kari Nordmann');
+      return p >= 0 ? [{ start: p, end: p + 13, token: '[Person 1]' }] : [];
+    },
+    skjema: linjer,
+    merke: (t) => t,
+    svart: true,
+    kildenavn: 'skjema.pdf',
+    art: 'merkelapper',
+  });
+  const [boks] = ordrer[0].fyll;
+  assert.ok(boks && boks.x * 600 <= 100 && (boks.x + boks.bredde) * 600 >= 280 && boks.y * 800 <= 600, JSON.stringify(ordrer[0].fyll));
 });
