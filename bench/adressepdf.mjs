@@ -8,13 +8,8 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, writeFileSync, renameSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, basename } from 'node:path';
+import { pathToFileURL } from 'node:url';
 
-const [ut, siderArg] = process.argv.slice(2);
-if (!ut) {
-  console.error('bruk: node bench/adressepdf.mjs UT.pdf [sider]');
-  process.exit(2);
-}
-const sider = Number(siderArg ?? 30);
 const fornavn = ['Kari', 'Ola', 'Ingrid', 'Per', 'Anne', 'Lars', 'Nora', 'Jonas', 'Sara', 'Emil', 'Marit', 'Knut'];
 const etternavn = ['Nordmann', 'Hansen', 'Johansen', 'Olsen', 'Larsen', 'Berg', 'Haugen', 'Bakken', 'Dahl', 'Lie', 'Solberg'];
 const gater = ['Storgata', 'Kirkegata', 'Skolegata', 'Strandveien', 'Parkveien', 'Fjellveien', 'Sjøgata', 'Elvegata'];
@@ -39,32 +34,45 @@ export function mottaker(n) {
   };
 }
 const esc = (t) => t.replace(/&/gu, '&amp;').replace(/</gu, '&lt;');
-let html = '<html><head><meta charset="utf-8"><style>body{font-family:"DejaVu Serif";font-size:11pt} p{margin:0 0 8pt 0}</style></head><body>';
-let n = 0;
-for (let s = 0; s < sider; s++) {
-  html += `<h2>Sak ${2024000 + s}</h2>`;
-  for (let k = 0; k < 5; k++, n++) {
-    const m = mottaker(n);
-    if (k % 2 === 0) {
-      html += `<p>${esc(m.navn)}<br>${esc(m.gate)}<br>${m.post} ${esc(m.sted)}</p>`;
-      html += '<p>Vi viser til søknaden og har gått gjennom saken. Vedtaket følger vedlagt.</p>';
-    } else {
-      // Long enough that the address breaks over the line end in the PDF.
-      // A lead of varying length moves the line end through the address.
-      const fyll = ' og etter ny vurdering'.repeat(n % 4) + ' i saken'.repeat(n % 3);
-      html += `<p>Kommunen har mottatt klagen fra ${esc(m.navn)} om vedtaket${fyll} om tilskudd til bolig, og vi sender svaret til ${esc(m.gate)}, ${m.post} ${esc(m.sted)} innen fristen som er satt.</p>`;
+/** Writes the case file of `sider` pages to `ut`; gives the number of recipients. */
+export function lagAdressepdf(ut, sider = 30) {
+  let html = '<html><head><meta charset="utf-8"><style>body{font-family:"DejaVu Serif";font-size:11pt} p{margin:0 0 8pt 0}</style></head><body>';
+  let n = 0;
+  for (let s = 0; s < sider; s++) {
+    html += `<h2>Sak ${2024000 + s}</h2>`;
+    for (let k = 0; k < 5; k++, n++) {
+      const m = mottaker(n);
+      if (k % 2 === 0) {
+        html += `<p>${esc(m.navn)}<br>${esc(m.gate)}<br>${m.post} ${esc(m.sted)}</p>`;
+        html += '<p>Vi viser til søknaden og har gått gjennom saken. Vedtaket følger vedlagt.</p>';
+      } else {
+        // Long enough that the address breaks over the line end in the PDF.
+        // A lead of varying length moves the line end through the address.
+        const fyll = ' og etter ny vurdering'.repeat(n % 4) + ' i saken'.repeat(n % 3);
+        html += `<p>Kommunen har mottatt klagen fra ${esc(m.navn)} om vedtaket${fyll} om tilskudd til bolig, og vi sender svaret til ${esc(m.gate)}, ${m.post} ${esc(m.sted)} innen fristen som er satt.</p>`;
+      }
     }
+    if (s < sider - 1) html += '<p style="page-break-after:always"></p>';
   }
-  if (s < sider - 1) html += '<p style="page-break-after:always"></p>';
+  html += '</body></html>';
+  const mappe = mkdtempSync(join(tmpdir(), 'adressepdf-'));
+  try {
+    const kilde = join(mappe, 'saksmappe.html');
+    writeFileSync(kilde, html);
+    execFileSync('soffice', [`-env:UserInstallation=file://${mappe}/profil`, '--headless', '--convert-to', 'pdf:writer_web_pdf_Export', '--outdir', mappe, kilde], { stdio: 'ignore' });
+    renameSync(join(mappe, 'saksmappe.pdf'), ut);
+  } finally {
+    rmSync(mappe, { recursive: true, force: true });
+  }
+  return n;
 }
-html += '</body></html>';
-const mappe = mkdtempSync(join(tmpdir(), 'adressepdf-'));
-try {
-  const kilde = join(mappe, 'saksmappe.html');
-  writeFileSync(kilde, html);
-  execFileSync('soffice', [`-env:UserInstallation=file://${mappe}/profil`, '--headless', '--convert-to', 'pdf:writer_web_pdf_Export', '--outdir', mappe, kilde], { stdio: 'ignore' });
-  renameSync(join(mappe, 'saksmappe.pdf'), ut);
-} finally {
-  rmSync(mappe, { recursive: true, force: true });
+
+if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) {
+  const [ut, sider] = process.argv.slice(2);
+  if (!ut) {
+    console.error('bruk: node bench/adressepdf.mjs UT.pdf [sider]');
+    process.exit(2);
+  }
+  const n = lagAdressepdf(ut, Number(sider ?? 30));
+  console.log(`${basename(ut)}: ${sider ?? 30} sider, ${n} adresser`);
 }
-console.log(`${basename(ut)}: ${sider} sider, ${n} adresser`);
