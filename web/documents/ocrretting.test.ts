@@ -21,7 +21,11 @@ test('a number read with an accented letter after it loses the letter, or gets t
     ['Kode 1234É', 'Kode 1234É'],
   ];
   for (const [inn, ut] of tilfeller) {
-    const a = { tekst: [{ ...linje(inn, 0.1, 0.5, 0.5), ord: [{ start: 0, end: inn.length, boks: linje(inn, 0.1, 0.5, 0.5).boks }] }] };
+    const a = {
+      tekst: [
+        { ...linje(inn, 0.1, 0.5, 0.5), ord: [{ start: 0, end: inn.length, boks: linje(inn, 0.1, 0.5, 0.5).boks }] },
+      ],
+    };
     const r = rettSifferforveksling(a);
     assert.equal(r.tekst[0].tekst, ut, inn);
     assert.equal(r.tekst[0].ord![0].end, ut.length, inn);
@@ -31,7 +35,12 @@ test('a number read with an accented letter after it loses the letter, or gets t
 
 test('an identity number split into two pieces side by side becomes one line of 11 digits', () => {
   const a = {
-    tekst: [linje('Fødselsnummer', 0.05, 0.5, 0.2), linje('150765', 0.3, 0.5, 0.12), linje('00565', 0.43, 0.501, 0.1), linje('Side 2', 0.05, 0.1, 0.1)],
+    tekst: [
+      linje('Fødselsnummer', 0.05, 0.5, 0.2),
+      linje('150765', 0.3, 0.5, 0.12),
+      linje('00565', 0.43, 0.501, 0.1),
+      linje('Side 2', 0.05, 0.1, 0.1),
+    ],
   };
   const r = rettFødselsnummerfelt(a);
   assert.deepEqual(
@@ -41,7 +50,13 @@ test('an identity number split into two pieces side by side becomes one line of 
   const [, fnr] = r.tekst;
   assert.equal(fnr.kilde, 'sifre');
   assert.ok(Math.abs(fnr.boks.x - 0.3) < 1e-9 && Math.abs(fnr.boks.x + fnr.boks.bredde - 0.53) < 1e-9);
-  assert.deepEqual(fnr.ord!.map((o) => [o.start, o.end]), [[0, 6], [6, 11]]);
+  assert.deepEqual(
+    fnr.ord!.map((o) => [o.start, o.end]),
+    [
+      [0, 6],
+      [6, 11],
+    ],
+  );
   // Pieces whose digits do not make a valid number, or far apart, stay as read.
   for (const andre of [
     [linje('150765', 0.3, 0.5, 0.12), linje('00566', 0.43, 0.5, 0.1)],
@@ -60,5 +75,10 @@ test('rows: lines below each other and a column read across', () => {
       linje('Brødtekst langt nede', 0.5, 0.3, 0.3),
     ],
   };
-  assert.deepEqual(ocrTilRader(a, 10), [[{ start: 10, end: 14 }, { start: 15, end: 28 }]]);
+  assert.deepEqual(ocrTilRader(a, 10), [
+    [
+      { start: 10, end: 14 },
+      { start: 15, end: 28 },
+    ],
+  ]);
 });

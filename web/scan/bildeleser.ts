@@ -253,5 +253,10 @@ export async function lesSkannIPdf(
     blocks.push({ start: text.length, end: text.length + l.length });
     text += l;
   }
-  return { resultat: { ...lest, text, blocks, maskinlestFra: lest.maskinlestFra ?? fra }, analyser, gaOpp: false, ...former };
+  return {
+    resultat: { ...lest, text, blocks, maskinlestFra: lest.maskinlestFra ?? fra },
+    analyser,
+    gaOpp: false,
+    ...former,
+  };
 }

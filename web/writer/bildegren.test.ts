@@ -346,8 +346,11 @@ test('a picture copy covers the values, pixelates the face, is read back by reco
   igjen = '';
   lesing.ocrSprak.add('nor');
   await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp', pikselerAnsikter: false });
-  const rapport = b.tekst('/h/Bilder-klar 3/rapport.txt');
-  assert.match(rapport, /\nbrev\.png — \d+ felt, 1 ansikt\(er\), ikke pikselert etter valg\nBildene er lest med norsk tekstgjenkjenning \(nor\)\.\n/u);
+  const rapport = b.tekst('/h/Bilder-klar 3/rapport.txt') ?? '';
+  assert.match(
+    rapport,
+    /\nbrev\.png — \d+ felt, 1 ansikt\(er\), ikke pikselert etter valg\nBildene er lest med norsk tekstgjenkjenning \(nor\)\.\n/u,
+  );
 });
 
 test('a pseudonymised picture copy carries what it covers, sealed, and only its key puts it back', async () => {
@@ -382,10 +385,10 @@ test('a pseudonymised picture copy carries what it covers, sealed, and only its 
   const kopi = b.filer.get('/h/Bilder-klar/brev.png')!;
   assert.ok(hentUtsnitt(kopi), 'the copy carries the envelope');
   // The short labels the picture shows have their full codes in the code list beside it.
-  const liste = b.tekst('/h/Bilder-klar/brev-kodeliste.txt');
+  const liste = b.tekst('/h/Bilder-klar/brev-kodeliste.txt') ?? '';
   assert.match(liste, /^Kodeliste fra Nivra/u);
   assert.ok(!liste.includes(FNR) && /\n\[Fødselsnummer 1\]\t\[FØDSELSNUMMER_[0-9A-Z-]+\]\n/u.test(liste), liste);
-  assert.match(b.tekst('/h/Bilder-klar/rapport.txt'), /brev\.png — \d+ felt, 1 ansikt\(er\)\n/u);
+  assert.match(b.tekst('/h/Bilder-klar/rapport.txt') ?? '', /brev\.png — \d+ felt, 1 ansikt\(er\)\n/u);
 
   const limt: Utsnittbit[] = [];
   const limer: Utsnittlimer = {
@@ -520,15 +523,44 @@ test('a driving licence with a value found has its signature covered: field 7 on
   assert.ok(Math.abs(f.x * W - 344.4) < 1e-6 && Math.abs(f.x * W + f.bredde * W - 810) < 1e-6, JSON.stringify(f));
   assert.ok(Math.abs((1 - f.y - f.hoyde) * H - 396) < 1e-6 && Math.abs(f.hoyde * H - 132) < 1e-6, JSON.stringify(f));
   const ordre = bildeordre(forside, spenn, { format: 'png', bredde: W, hoyde: H });
-  assert.ok(ordre.fyll.some((b) => b.merke === '' && Math.abs(b.x - f.x) < 1e-9), 'the order paints it');
-  assert.equal(bildeordre(forside, [], { format: 'png', bredde: W, hoyde: H }).fyll.length, 0, 'nothing found, nothing painted');
+  assert.ok(
+    ordre.fyll.some((b) => b.merke === '' && Math.abs(b.x - f.x) < 1e-9),
+    'the order paints it',
+  );
+  assert.equal(
+    bildeordre(forside, [], { format: 'png', bredde: W, hoyde: H }).fyll.length,
+    0,
+    'nothing found, nothing painted',
+  );
 
   const bakside = {
-    tekst: [linje('Førerkortnummer 12345678', 50, 40), linje('Førerkortklasser B', 50, 80), linje('Referansenummer', 50, 120), linje('1234567890123', 50, 160, 400, 20)],
+    tekst: [
+      linje('Førerkortnummer 12345678', 50, 40),
+      linje('Førerkortklasser B', 50, 80),
+      linje('Referansenummer', 50, 120),
+      linje('1234567890123', 50, 160, 400, 20),
+    ],
   };
   const b = førerkortfelt(bakside, W, H)!;
   assert.ok(Math.abs(b.x * W - (50 - 56)) < 1e-6 || b.x === 0, JSON.stringify(b));
-  assert.ok(Math.abs((1 - b.y - b.hoyde) * H - (170 + 9)) < 1e-6 && Math.abs(b.hoyde * H - 56) < 1e-6, JSON.stringify(b));
+  assert.ok(
+    Math.abs((1 - b.y - b.hoyde) * H - (170 + 9)) < 1e-6 && Math.abs(b.hoyde * H - 56) < 1e-6,
+    JSON.stringify(b),
+  );
   // A letter that names its fields is no licence.
-  assert.equal(førerkortfelt({ tekst: [linje('Brev', 0, 0), linje('1. Innledning', 0, 40), linje('2. Saken', 0, 80), linje('4d. Til slutt', 0, 120)] }, W, H), null);
+  assert.equal(
+    førerkortfelt(
+      {
+        tekst: [
+          linje('Brev', 0, 0),
+          linje('1. Innledning', 0, 40),
+          linje('2. Saken', 0, 80),
+          linje('4d. Til slutt', 0, 120),
+        ],
+      },
+      W,
+      H,
+    ),
+    null,
+  );
 });

@@ -465,7 +465,12 @@ export function utenBindestreker(tekst: string, finn: (t: string) => Bildespenn[
   const kart: number[] = [];
   let ren = '';
   for (let k = 0; k < tekst.length; k++) {
-    if (tekst[k] === '-' && tekst[k + 1] === '\n' && /\p{L}/u.test(tekst[k - 1] ?? '') && /\p{Ll}/u.test(tekst[k + 2] ?? '')) {
+    if (
+      tekst[k] === '-' &&
+      tekst[k + 1] === '\n' &&
+      /\p{L}/u.test(tekst[k - 1] ?? '') &&
+      /\p{Ll}/u.test(tekst[k + 2] ?? '')
+    ) {
       k++;
       continue;
     }

@@ -347,7 +347,11 @@ test('a pseudonymised PDF copy keeps its covered pixels, text layer and properti
 test('an address broken over lines is covered on every line, also where hyphenation split its place', async () => {
   // "Storgata 5, 9008 Trom-" / "sø i dag" and "9600 Hammer-" / "fest": the finder knows the
   // first whole, the second only as far as the hyphen, as detection left it.
-  const linjer = [linje('Svar til Storgata 5, 9008 Trom-', 50, 100), linje('sø i dag, og til 9600 Hammer-', 50, 130), linje('fest nå.', 50, 160)];
+  const linjer = [
+    linje('Svar til Storgata 5, 9008 Trom-', 50, 100),
+    linje('sø i dag, og til 9600 Hammer-', 50, 130),
+    linje('fest nå.', 50, 160),
+  ];
   const ordrer: Bildeordre[] = [];
   const port: Pdfport = {
     antallSider: async () => 1,
@@ -372,7 +376,13 @@ test('an address broken over lines is covered on every line, also where hyphenat
     const y = new Set(ordrer[0].fyll.map((f) => Math.round((1 - f.y) * 800)));
     assert.equal(y.size, 3, JSON.stringify(ordrer[0].fyll));
     const dekker = (x: number, gy: number) =>
-      ordrer[0].fyll.some((f) => f.x * 600 <= x && (f.x + f.bredde) * 600 >= x && (1 - f.y - f.hoyde) * 800 <= gy - 5 && (1 - f.y) * 800 >= gy - 5);
+      ordrer[0].fyll.some(
+        (f) =>
+          f.x * 600 <= x &&
+          (f.x + f.bredde) * 600 >= x &&
+          (1 - f.y - f.hoyde) * 800 <= gy - 5 &&
+          (1 - f.y) * 800 >= gy - 5,
+      );
     // "sø" at the start of line 2, "fest" at the start of line 3.
     assert.ok(dekker(56, 130) && dekker(62, 160), `${svart}: ${JSON.stringify(ordrer[0].fyll)}`);
     assert.ok(!dekker(80, 160), 'the word after it stays');
@@ -411,5 +421,8 @@ test('a form field that shows a value is covered in the copy, though the page te
     art: 'merkelapper',
   });
   const [boks] = ordrer[0].fyll;
-  assert.ok(boks && boks.x * 600 <= 100 && (boks.x + boks.bredde) * 600 >= 280 && boks.y * 800 <= 600, JSON.stringify(ordrer[0].fyll));
+  assert.ok(
+    boks && boks.x * 600 <= 100 && (boks.x + boks.bredde) * 600 >= 280 && boks.y * 800 <= 600,
+    JSON.stringify(ordrer[0].fyll),
+  );
 });

@@ -28,7 +28,16 @@ import {
 } from 'pdf-lib';
 import { inflate } from 'pako';
 import { ocrTilTekst, type Bildeanalyse, type Bildeboks, type TekstBoks } from '../documents';
-import { bildeordre, overBindestrek, samleSpenn, utenBindestreker, utsnittområder, type Bildeordre, type Bildespenn, type Fyllboks } from './bildegren';
+import {
+  bildeordre,
+  overBindestrek,
+  samleSpenn,
+  utenBindestreker,
+  utsnittområder,
+  type Bildeordre,
+  type Bildespenn,
+  type Fyllboks,
+} from './bildegren';
 import {
   forseglUtsnitt,
   limTilbake,
@@ -400,7 +409,7 @@ function feltverdi(doc: PDFDocument, dict: PDFDict): string {
         .map((x) => doc.context.lookup(x))
         .map((x) => (x instanceof PDFString || x instanceof PDFHexString ? x.decodeText() : ''))
         .join(', ');
-    const forelder = d.lookup(PDFName.of('Parent'));
+    const forelder: unknown = d.lookup(PDFName.of('Parent'));
     d = forelder instanceof PDFDict ? forelder : undefined;
   }
   return '';
@@ -470,13 +479,24 @@ export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
     const felt = v.skjema?.[i] ?? [];
     const lest = v.analyse?.(i);
     const a: Bildeanalyse | undefined = felt.length
-      ? { tekst: [...(lest?.tekst ?? []), ...felt], ansikter: lest?.ansikter ?? [], stottet: true, sprak: lest?.sprak ?? null, ...(lest?.tvang ? { tvang: lest.tvang } : {}) }
+      ? {
+          tekst: [...(lest?.tekst ?? []), ...felt],
+          ansikter: lest?.ansikter ?? [],
+          stottet: true,
+          sprak: lest?.sprak ?? null,
+          ...(lest?.tvang ? { tvang: lest.tvang } : {}),
+        }
       : lest;
     const merke = v.svart ? (t: string) => v.svartTekst?.(t) ?? '' : v.merke;
     let ordre: Bildeordre;
     let lag: Lagbit[] = [];
     if (tekst.trim() || !a) {
-      const spenn = samleSpenn(overBindestrek(tekst, [...v.spenn(tekst, i, false), ...utenBindestreker(tekst, (t) => v.spenn(t, i, false, true))]));
+      const spenn = samleSpenn(
+        overBindestrek(tekst, [
+          ...v.spenn(tekst, i, false),
+          ...utenBindestreker(tekst, (t) => v.spenn(t, i, false, true)),
+        ]),
+      );
       byttet += spenn.length;
       const fyll: Fyllboks[] = tegnbokser(s.tegn, kilde, spenn).map((b) => ({
         ...tilBildeboks(b.ramme, s.bredde, s.hoyde),

@@ -8,7 +8,8 @@ const VERDIER = ['Kari Nordmann', '15038512363', 'Storgata 5', '9008 Tromsø'];
 const finn: Finner = (tekst) =>
   VERDIER.flatMap((v) => {
     const ut: { start: number; end: number; token: string }[] = [];
-    for (let i = tekst.indexOf(v); i >= 0; i = tekst.indexOf(v, i + 1)) ut.push({ start: i, end: i + v.length, token: v });
+    for (let i = tekst.indexOf(v); i >= 0; i = tekst.indexOf(v, i + 1))
+      ut.push({ start: i, end: i + v.length, token: v });
     return ut;
   });
 // The copy's text layer and pictures, as the copy writer's hook gives them: clean.
@@ -26,12 +27,20 @@ async function pdfMed(sted: 'skjema' | 'merknad' | 'info' | 'xmp' | 'usynlig' | 
     felt.addToPage(side, { x: 20, y: 100, width: 200, height: 20 });
   }
   if (sted === 'merknad') {
-    const merknad = doc.context.obj({ Type: 'Annot', Subtype: 'Text', Rect: [10, 10, 30, 30], Contents: PDFString.of('Ring Kari Nordmann') });
+    const merknad = doc.context.obj({
+      Type: 'Annot',
+      Subtype: 'Text',
+      Rect: [10, 10, 30, 30],
+      Contents: PDFString.of('Ring Kari Nordmann'),
+    });
     side.node.set(PDFName.of('Annots'), doc.context.obj([doc.context.register(merknad)]));
   }
   if (sted === 'info') doc.setAuthor('Kari Nordmann');
   if (sted === 'xmp') {
-    const xmp = doc.context.flateStream('<x:xmpmeta><dc:creator>Storgata 5, 9008 Tromsø</dc:creator></x:xmpmeta>', { Type: 'Metadata', Subtype: 'XML' });
+    const xmp = doc.context.flateStream('<x:xmpmeta><dc:creator>Storgata 5, 9008 Tromsø</dc:creator></x:xmpmeta>', {
+      Type: 'Metadata',
+      Subtype: 'XML',
+    });
     doc.catalog.set(PDFName.of('Metadata'), doc.context.register(xmp));
   }
   // A font-hidden value: drawn in text rendering mode 3, which no page picture shows.
@@ -53,7 +62,13 @@ test('the object walk finds a value in a form field, an annotation, the properti
 test('a stream it cannot decode and a font without a character map are named as not read', async () => {
   const doc = await PDFDocument.create();
   doc.addPage([100, 100]);
-  const jbig2 = doc.context.stream(new Uint8Array([0x97, 0x4a, 0x42, 0x32]), { Type: 'XObject', Subtype: 'Image', Filter: 'JBIG2Decode', Width: 8, Height: 8 });
+  const jbig2 = doc.context.stream(new Uint8Array([0x97, 0x4a, 0x42, 0x32]), {
+    Type: 'XObject',
+    Subtype: 'Image',
+    Filter: 'JBIG2Decode',
+    Width: 8,
+    Height: 8,
+  });
   doc.context.register(jbig2);
   const font = doc.context.obj({ Type: 'Font', Subtype: 'Type0', BaseFont: 'Skjult', Encoding: 'Identity-H' });
   doc.context.register(font);
@@ -65,10 +80,15 @@ test('a stream it cannot decode and a font without a character map are named as 
   );
   const k = await kontrollerKopi(await doc.save({ useObjectStreams: false }), 'kopi.pdf', finn, pdfkrok);
   assert.equal(erRenKopi(k), false);
-  assert.ok(k.ulest.some((l) => l.includes('JBIG2Decode')), JSON.stringify(k.ulest));
+  assert.ok(
+    k.ulest.some((l) => l.includes('JBIG2Decode')),
+    JSON.stringify(k.ulest),
+  );
 });
 
 test('string operands: literal strings with escapes, hex strings, and pieces of one TJ joined', () => {
-  const t = strengoperander(new Uint8Array(Buffer.from('BT /F1 12 Tf [(Kari) -250 ( Nord) 10 (mann)] TJ <31353033> Tj (a\\(b\\)\\101) Tj ET')));
+  const t = strengoperander(
+    new Uint8Array(Buffer.from('BT /F1 12 Tf [(Kari) -250 ( Nord) 10 (mann)] TJ <31353033> Tj (a\\(b\\)\\101) Tj ET')),
+  );
   assert.ok(t[0].includes('Kari Nordmann') && t[0].includes('1503') && t[0].includes('a(b)A'), JSON.stringify(t));
 });

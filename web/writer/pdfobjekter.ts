@@ -45,7 +45,10 @@ function filtre(dict: PDFDict): string[] {
 }
 
 function asciiHex(b: Uint8Array): Uint8Array {
-  const t = new TextDecoder('latin1').decode(b).replace(/>.*$/su, '').replace(/[^0-9a-f]/giu, '');
+  const t = new TextDecoder('latin1')
+    .decode(b)
+    .replace(/>.*$/su, '')
+    .replace(/[^0-9a-f]/giu, '');
   const ut = new Uint8Array(Math.ceil(t.length / 2));
   for (let i = 0; i < ut.length; i++) ut[i] = parseInt((t.slice(2 * i, 2 * i + 2) + '0').slice(0, 2), 16);
   return ut;
@@ -175,7 +178,13 @@ export async function lesPdfObjekter(data: Uint8Array): Promise<Pdfobjektlesing 
       }
       // Pixels and font programs hold no text to read as text.
       const subtype = navn(d.get(PDFName.of('Subtype')));
-      if (subtype === 'Image' || d.has(PDFName.of('Length1')) || subtype === 'Type1C' || subtype === 'CIDFontType0C' || subtype === 'OpenType')
+      if (
+        subtype === 'Image' ||
+        d.has(PDFName.of('Length1')) ||
+        subtype === 'Type1C' ||
+        subtype === 'CIDFontType0C' ||
+        subtype === 'OpenType'
+      )
         continue;
       if (type === 'Metadata' || subtype === 'XML') {
         tekster.push({ sted: `${sted} (XMP)`, tekst: new TextDecoder().decode(innhold) });

@@ -193,12 +193,18 @@ test('a printed black copy with a stream the verifier cannot read says so, and i
   // The print road as a PDF with a picture coded in JBIG2, which no reader here decodes.
   const medJbig2: Svartskriver = async (...a) => {
     const doc = await PDFDocument.load(await ekte(...a));
-    doc.context.register(doc.context.stream(new Uint8Array([0x97, 0x4a, 0x42, 0x32]), { Type: 'XObject', Subtype: 'Image', Filter: 'JBIG2Decode' }));
+    doc.context.register(
+      doc.context.stream(new Uint8Array([0x97, 0x4a, 0x42, 0x32]), {
+        Type: 'XObject',
+        Subtype: 'Image',
+        Filter: 'JBIG2Decode',
+      }),
+    );
     return doc.save();
   };
   const res = await skrivKopier(skriververden, l, { funn, kodeform: 'svart' }, { svartPdf: medJbig2 });
   assert.deepEqual(res.skrevne, ['doc-0']);
-  const rapport = b.tekst('/h/Saker-sladdet/rapport.txt');
+  const rapport = b.tekst('/h/Saker-sladdet/rapport.txt') ?? '';
   assert.match(rapport, /Restrisiko: Middels\. Kontrollen kunne ikke lese alt i én PDF-kopi/u);
   assert.match(rapport, /Deler kontrollen ikke kunne lese[^\n]*\n[^\n]*JBIG2Decode/u);
 });
