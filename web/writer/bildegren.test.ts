@@ -413,6 +413,21 @@ test('a pseudonymised picture copy carries what it covers, sealed, and only its 
     'bildet kan ikke gjøres om her: ingen bildebehandling',
   );
 
+  // Full codes do not fit a box: the picture shows their beginning, and the report says how much.
+  ordrer.length = 0;
+  await skrivKopier(skriververden, lesing, { funn, kodeform: 'full' });
+  const merker = ordrer[0].fyll.map((f) => f.merke).filter(Boolean);
+  assert.ok(merker.length && merker.every((m) => /^\[[A-ZÆØÅ]+_[0-9A-Z]{4,31}\]$/u.test(m!)), JSON.stringify(merker));
+  const fullRapport =
+    [...b.filer.keys()]
+      .filter((k) => k.endsWith('/rapport.txt'))
+      .map((k) => b.tekst(k) ?? '')
+      .pop() ?? '';
+  assert.match(
+    fullRapport,
+    /I bildene står bare de første \d+ tegnene av personkoden, samme begynnelse som i tekstfilene\./u,
+  );
+
   // A label copy keeps nothing: there is nothing a key could open.
   ordrer.length = 0;
   await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });

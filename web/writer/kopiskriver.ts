@@ -31,6 +31,7 @@ import { tildelKoder, type Kodetildeling } from '../keys/koder';
 import { forseglUtsnitt, lagUtsnitt, leggInnUtsnitt, type Utsnittbit } from '../keys/utsnitt';
 import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
 import { KODELISTE_KOLONNER, KODELISTE_TITTEL, kodelisteForklaring, skrivKodeliste, type Kodelisterad } from '../keys/kodeliste';
+import { koderIEtiketter, kortKode } from '../keys/etiketter';
 import { lagErstatningsliste, STIDOKUMENT, type Erstatningsliste } from './erstatningsliste';
 import { byttUt, byttUtMedBase64, finnForekomster, kanDeles, KANT, leggTilSpenn, type Søkevalg } from './forekomster';
 import { finnHjemmel, HJEMMELFIL, hjemmelFor, hjemmelfilTekst, type Hjemmelvalg } from './hjemler';
@@ -744,6 +745,14 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     if (t !== undefined && !typeAvToken.has(t)) typeAvToken.set(t, f.type);
   }
   const svartTekst = (token: string): string => (valg.hjemmel ? finnHjemmel(hjemmelFor(valg.hjemmel, typeAvToken.get(token))) : '');
+  // The marks in the boxes of pictures and page pictures: a short code in its short form; a
+  // full code cut to the shortest length at which the run's codes stay apart, since the whole
+  // code does not fit a box (the text layer keeps it whole).
+  const bildekort =
+    kodeform === 'full' && resolver
+      ? koderIEtiketter(godtatte.map((f) => resolver.tokens.get(f.entityKey)).filter((t): t is string => !!t))
+      : null;
+  const bildemerke = (token: string): string => (bildekort ? bildekort.kort(token) : kodeform === 'kort' ? kortKode(token) : token);
   /** A PDF copy read back: its text layer and attached text as text, its page pictures by recognition. */
   const pdfkontroll: Kontrollkroker = {
     ocr: lesBildeI('pdf'),
@@ -796,7 +805,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
         format: jpeg ? 'jpeg' : 'png',
         bredde: a.bredde,
         hoyde: a.hoyde,
-        ...(svart ? { merke: svartTekst } : {}),
+        merke: svart ? svartTekst : bildemerke,
       });
       if (svart) for (const f of ordre.fyll) f.svart = true;
       const mal = async (o: Bildeordre) => fraBase64((await verden.sladdBilde(side.data, o)).data);
@@ -974,7 +983,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
         const a = analyser[i];
         return erBildeanalyse(a) ? a : undefined;
       },
-      merke: (t) => t,
+      merke: bildemerke,
       svart,
       svartTekst,
       kildenavn: byttMedMønstre(fil.name, mønstre, true),
@@ -1209,6 +1218,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     etterkontroll,
     mottakerlinjer,
     ...(inn.ocrSprak?.size ? { ocrSprak: [...inn.ocrSprak] } : {}),
+    ...(bildekort ? { bildekodelengde: bildekort.lengde } : {}),
   };
   const rapportrens = (finnerNoe: (t: string) => boolean) => ({
     rens: rensLinje,

@@ -61,6 +61,8 @@ export interface Rapportgrunnlag {
   system?: string;
   /** The languages recognition read the pictures in (the reading's `ocrSprak`). */
   ocrSprak?: readonly string[];
+  /** Full codes: how many characters of the person code the pictures' boxes show. */
+  bildekodelengde?: number;
 }
 
 /**
@@ -210,7 +212,13 @@ function fullRapport(g: Rapportgrunnlag, p: ReturnType<typeof plassholdertegn>):
     if (felt === 'uleste') linjer = unike(linjer).slice(0, 40);
     if (felt === 'dypvask' || felt === 'merknader') linjer = unike(linjer);
     if (felt === 'rensedeNavn') linjer = linjer.map((l) => '  ' + l);
-    if (felt === 'bilder' && linjer.length && g.ocrSprak?.length) linjer = [...linjer, ...språklinjer(g.ocrSprak)];
+    if (felt === 'bilder' && linjer.length) {
+      if (g.ocrSprak?.length) linjer = [...linjer, ...språklinjer(g.ocrSprak)];
+      if (g.bildekodelengde)
+        linjer.push(
+          `I bildene står bare de første ${g.bildekodelengde} tegnene av personkoden, samme begynnelse som i tekstfilene. Originalen under hver boks ligger kryptert i bildet.`,
+        );
+    }
     gruppe(linjer.length ? [...overskrift, ...linjer] : []);
   }
   ut.push(tallI(g.etterkontroll));
