@@ -521,9 +521,9 @@ case "$tilfelle" in
     for form in svart kort; do
       rm -rf Pdf-klar Pdf-sladdet
       KJOR_FRIST=300 kjor "$nivra" rens Pdf --godta-vilkar --uten-prosjekt --kodeform "$form"
-      # 2: written, with something the verifier's own reading still flagged; what a reader of
-      # the copy sees is checked below.
-      [ "$rc" -eq 0 ] || [ "$rc" -eq 2 ] || { echo "$ut"; feil "$form: kode $rc"; }
+      # Every copy written and found clean by the verifier's own reading, then checked below
+      # as a reader of the copy sees it.
+      [ "$rc" -eq 0 ] || { echo "$ut"; feil "$form: kode $rc"; }
       mappe=Pdf-klar; [ "$form" = svart ] && mappe=Pdf-sladdet
       for f in lo skann skjema uleselig; do
         kopi="$mappe/$f.pdf"

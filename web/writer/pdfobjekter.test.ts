@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { PDFDocument, PDFName, PDFString, StandardFonts } from 'pdf-lib';
 import { erRenKopi, kontrollerKopi, type Finner } from './verifikator';
-import { lesPdfObjekter, PDFOBJEKTTEKST, strengoperander } from './pdfobjekter';
+import { lesPdfObjekter, PDFOBJEKTTEKST, strengoperander, utenBildedata } from './pdfobjekter';
 
 const VERDIER = ['Kari Nordmann', '15038512363', 'Storgata 5', '9008 Tromsø'];
 const finn: Finner = (tekst) =>
@@ -91,4 +91,27 @@ test('string operands: literal strings with escapes, hex strings, and pieces of 
     new Uint8Array(Buffer.from('BT /F1 12 Tf [(Kari) -250 ( Nord) 10 (mann)] TJ <31353033> Tj (a\\(b\\)\\101) Tj ET')),
   );
   assert.ok(t[0].includes('Kari Nordmann') && t[0].includes('1503') && t[0].includes('a(b)A'), JSON.stringify(t));
+});
+
+test('the binary search does not read the page pictures as strings: their bytes are blanked, the rest kept', async () => {
+  // A "picture" whose entropy-coded bytes happen to spell a first name.
+  const bilde = new Uint8Array([0xff, 0xd8, 0xff, 0xdb, ...Buffer.from('x sara3m x'), 0xff, 0xd9]);
+  const doc = await PDFDocument.create();
+  doc.addPage([100, 100]);
+  doc.context.register(
+    doc.context.stream(bilde, { Type: 'XObject', Subtype: 'Image', Filter: 'DCTDecode', Width: 1, Height: 1 }),
+  );
+  const pdf = await doc.save({ useObjectStreams: false });
+  const blank = utenBildedata(pdf, [bilde]);
+  assert.equal(blank.length, pdf.length);
+  assert.ok(!Buffer.from(blank).includes('sara3m') && Buffer.from(pdf).includes('sara3m'));
+  // Only the picture's own bytes changed.
+  let ulike = 0;
+  for (let i = 0; i < pdf.length; i++) if (blank[i] !== pdf[i]) ulike++;
+  assert.ok(ulike > 0 && ulike <= bilde.length, String(ulike));
+  assert.equal(
+    utenBildedata(pdf, [new Uint8Array([1, 2, 3, 4, 5])]),
+    pdf,
+    'a picture not in the bytes changes nothing',
+  );
 });

@@ -201,3 +201,35 @@ export async function lesPdfObjekter(data: Uint8Array): Promise<Pdfobjektlesing 
   if (identityH) uleste.push({ sted: 'skrifter', grunn: PDFOBJEKTTEKST.identityH });
   return { tekster, uleste };
 }
+
+/**
+ * The PDF's bytes with the given page pictures' data blanked, for the search of strings in
+ * binary data: a picture's entropy-coded bytes are noise in which any short name turns up by
+ * chance ("sara" in five megabytes of JPEG), and the pictures are read apart, by recognition
+ * and through their metadata. A picture not found whole in the bytes is left as it is.
+ */
+export function utenBildedata(data: Uint8Array, bilder: readonly Uint8Array[]): Uint8Array {
+  let ut: Uint8Array | null = null;
+  let fra = 0;
+  const likt = (i: number, b: Uint8Array) => {
+    for (let k = 0; k < b.length; k++) if (data[i + k] !== b[k]) return false;
+    return true;
+  };
+  for (const b of bilder) {
+    if (b.length < 4) continue;
+    let funnet = -1;
+    for (const start of [fra, 0]) {
+      for (let i = data.indexOf(b[0], start); i >= 0 && i + b.length <= data.length; i = data.indexOf(b[0], i + 1))
+        if (data[i + 1] === b[1] && likt(i, b)) {
+          funnet = i;
+          break;
+        }
+      if (funnet >= 0) break;
+    }
+    if (funnet < 0) continue;
+    ut ??= data.slice();
+    ut.fill(0x20, funnet, funnet + b.length);
+    fra = funnet + b.length;
+  }
+  return ut ?? data;
+}

@@ -3,7 +3,7 @@
 // hidden in binary data), and every place where the run's finder still finds a value is a
 // remnant. A part that cannot be read is never taken for clean: it is listed as unread,
 // and a copy is clean only with neither remnants nor unread parts.
-import { lesPdfObjekter } from './pdfobjekter';
+import { lesPdfObjekter, utenBildedata } from './pdfobjekter';
 import JSZip from 'jszip';
 import { inflate, ungzip } from 'pako';
 import { erVanligFornavnOrd } from '../detect';
@@ -673,7 +673,7 @@ class Kontrollør {
       // The page pictures are recognised several at a time and their answers read in page order.
       const svar = iFlukt(deler.bilder, SAMTIDIGE_BILDEANALYSER, (b) => this.ocrSvar(b));
       for (let i = 0; i < deler.bilder.length; i++) await this.bilde(deler.bilder[i], `${sted} (sidebilde ${i + 1})`, svar[i]);
-      return this.søkBinært(data, sted);
+      return this.søkBinært(utenBildedata(data, deler.bilder), sted);
     }
     if (erPdf(data)) {
       // The PDF reading of the verifier comes with the PDF copies; until then a PDF inside a
