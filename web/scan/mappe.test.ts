@@ -411,6 +411,28 @@ describe('lesMappe', () => {
       assert.ok(res.funn.some((f) => f.fileId === skann.id && f.type === 'fnr'));
     });
 
+  it('keeps the way recognition wrote a name in a picture on the finding of the text layer', async () => {
+    const JPEG = Buffer.from(
+      '/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDABALDA4MChAODQ4SERATGCgaGBYWGDEjJR0oOjM9PDkzODdASFxOQERXRTc4UG1RV19iZ2hnPk1xeXBkeFxlZ2P/wAALCAAIAAgBAREA/8QAFAABAAAAAAAAAAAAAAAAAAAAB//EABQQAQAAAAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AQH//2Q==',
+      'base64',
+    );
+    const doc = await PDFDocument.create();
+    const font = await doc.embedFont(StandardFonts.Helvetica);
+    const side = doc.addPage([400, 400]);
+    side.drawText('Vedtaket sendes til Kari Nordmann i Tromsø', { x: 20, y: 360, size: 10, font });
+    side.drawImage(await doc.embedJpg(new Uint8Array(JPEG)), { x: 20, y: 20, width: 100, height: 100 });
+    const boks = { x: 0.1, y: 0.8, bredde: 0.5, hoyde: 0.05 };
+    fakeBakside(new Map([['vedtak.pdf', await doc.save()]]), {
+      pdf_side: () => ({ bilde: 'data:image/png;base64,UEFHRQ==' }),
+      // The scanned copy of the same line, "m" read as "rn".
+      analyser_bilde: () => ({ tekst: [{ tekst: 'Vedtaket sendes til Kari Nordrnann i Tromsø', boks, tillit: 0.8 }], ansikter: [], stottet: true, sprak: 'nor' }),
+    });
+    const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() });
+    const kari = res.funn.find((f) => f.type === 'person' && f.text === 'Kari Nordmann');
+    assert.ok(kari, JSON.stringify(res.funn.map((f) => f.text)));
+    assert.deepEqual(kari.skrivemåter, ['Kari Nordrnann']);
+  });
+
   it('fails on an empty folder after the first phase and before any file event', async () => {
     fakeBakside(new Map());
     const hendt: string[] = [];
