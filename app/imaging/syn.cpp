@@ -759,8 +759,17 @@ Result<json> analyser(std::string_view bytes, const syn::Grenser& g, bool med_an
     del = static_cast<double>(vist) / bilde->hoyde();
     svar["vist"] = del;
   }
-  NIVRA_PROV(lest, syn::les_tekst(kuttet ? *kuttet : *bilde, g));
-  auto linjer = med_utjevnet_lesing(kuttet ? *kuttet : *bilde, g, std::move(lest));
+  const syn::Bilde& vises = kuttet ? *kuttet : *bilde;
+  // A small scan or screenshot is read at twice its size (a JPEG photo as it is); the boxes
+  // are normalised, so they fit the picture as the copy paints it.
+  const bool jpeg = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8;
+  auto stor = jpeg ? nullptr : syn::forstorr(vises);
+  const syn::Bilde& lesbar = stor ? *stor : vises;
+  NIVRA_PROV(lest, syn::les_tekst(lesbar, g));
+  auto linjer = med_utjevnet_lesing(lesbar, g, std::move(lest));
+  stor.reset();
+  // Tesseract reads with its Norwegian data alone ("nor"): the report names the language.
+  svar["sprak"] = "nor";
   // Boxes of the top part back in the whole picture (origin at the bottom).
   const auto i_hele = [del](syn::Flate& f) {
     f.y = 1.0 - (1.0 - f.y) * del;

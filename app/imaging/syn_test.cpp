@@ -108,7 +108,7 @@ TEST(Analyse, LeserBrevetMedOrdbokser) {
   ASSERT_TRUE(svar.ok()) << svar.feiltekst();
   const json& a = *svar;
   EXPECT_TRUE(a["stottet"].get<bool>());
-  EXPECT_TRUE(a["sprak"].is_null());
+  EXPECT_EQ(a["sprak"], "nor");
   const std::string t = alt_tekst(a);
   EXPECT_NE(t.find("Kari Nordmann"), std::string::npos) << t;
   EXPECT_NE(t.find("15076510013"), std::string::npos) << t;
@@ -672,3 +672,18 @@ TEST(Sladd, UgyldigOrdreOgKjempebildeGirGrunn) {
 
 }  // namespace
 }  // namespace nivra::imaging
+
+TEST(Analyse, SmaaBilderForstorresForGjenkjenning) {
+  // 900 × 600 is read at 1800 × 1200; 1000 × 1900 is large enough; a 1200-pixel side at 3600 / 1200.
+  namespace syn = nivra::plattform::syn;
+  auto lite = syn::fra_grapiksler(900, 600, std::vector<unsigned char>(900 * 600, 255));
+  auto stor = syn::forstorr(*lite);
+  ASSERT_TRUE(stor);
+  EXPECT_EQ(stor->bredde(), 1800);
+  EXPECT_EQ(stor->hoyde(), 1200);
+  EXPECT_FALSE(syn::forstorr(*syn::fra_grapiksler(1000, 1900, std::vector<unsigned char>(1000 * 1900, 255))));
+  auto middels = syn::forstorr(*syn::fra_grapiksler(1200, 100, std::vector<unsigned char>(1200 * 100, 255)));
+  ASSERT_TRUE(middels);
+  EXPECT_EQ(middels->bredde(), 2400);
+  EXPECT_EQ(middels->hoyde(), 200);
+}

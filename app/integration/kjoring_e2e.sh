@@ -516,6 +516,34 @@ case "$tilfelle" in
     harIkke "$(cat Blandet-klar/brev.txt)" "Nordmann"
     [ ! -e Blandet-klar/brev.png ] || feil "bildet ble kopiert uten å være lest"
     ;;
+  pdfsett)
+    # PDFs from LibreOffice, from a scanner (JPEG and TIFF pages at 150 and 300 dpi) and by hand
+    # (a form field, a free-text note, the properties and XMP, a JBIG2 picture and an Identity-H
+    # font without ToUnicode): black and pseudonymised copies of each, read back by pdftotext and
+    # by Tesseract, hold none of the planted values.
+    mapfile -t verdier < <(node "$kildetre/tests/e2e/pdfsett.mjs" Pdf "$kildetre/web")
+    [ "${#verdier[@]}" -ge 4 ] || feil "pdfsettet ble ikke laget"
+    for form in svart kort; do
+      rm -rf Pdf-klar Pdf-sladdet
+      KJOR_FRIST=300 kjor "$nivra" rens Pdf --godta-vilkar --uten-prosjekt --kodeform "$form"
+      # Every copy written and found clean by the verifier's own reading, then checked below
+      # as a reader of the copy sees it.
+      [ "$rc" -eq 0 ] || { echo "$ut"; feil "$form: kode $rc"; }
+      mappe=Pdf-klar; [ "$form" = svart ] && mappe=Pdf-sladdet
+      for f in lo skann skjema uleselig; do
+        kopi="$mappe/$f.pdf"
+        [ -f "$kopi" ] || feil "$form: ingen kopi av $f.pdf: $(ls "$mappe")"
+        tekst="$(pdftotext "$kopi" - 2>/dev/null)"
+        rm -rf sider && mkdir sider && pdftoppm -r 150 -gray "$kopi" sider/s
+        lest="$(for s in sider/*.pgm; do tesseract "$s" - -l nor 2>/dev/null; done)"
+        for v in "${verdier[@]}"; do
+          harIkke "$tekst" "$v"
+          harIkke "$lest" "$v"
+        done
+        if [ "$form" = svart ]; then python3 "$kildetre/tests/e2e/pdfverdier.py" "$kopi" "${verdier[@]}" || feil "$form: $f.pdf"; fi
+      done
+    done
+    ;;
   bildertilbake)
     # Pseudonymised copies keep what they cover, sealed with the key: the reversal gives the
     # source's pixels back exactly, and the scanned PDF its pages and text layer.
@@ -544,6 +572,10 @@ case "$tilfelle" in
     [ "$(compare -metric AE Pseudo/brev.png Pseudo-klar/brev.png null: 2>&1)" != 0 ] || feil "kopien er lik originalen"
     harIkke "$(tesseract Pseudo-klar/brev.png - -l nor 2>/dev/null)" "15076510013"
     harIkke "$(pdftotext Pseudo-klar/skannet.pdf - 2>/dev/null)" "15076510013"
+    # The short labels the picture shows have their full codes beside it, and only there.
+    [ -f Pseudo-klar/brev-kodeliste.txt ] || feil "ingen kodeliste ved bildet: $(ls Pseudo-klar)"
+    har "$(cat Pseudo-klar/brev-kodeliste.txt)" "Kodeliste fra Nivra"
+    harIkke "$(cat Pseudo-klar/brev-kodeliste.txt)" "15076510013"
     # Without this machine's key the copy stays covered, and says why.
     mkdir -p annen/data annen/config
     XDG_DATA_HOME="$HOME/annen/data" XDG_CONFIG_HOME="$HOME/annen/config" kjor "$nivra" tilbake --godta-vilkar Pseudo-klar/brev.png
@@ -561,6 +593,7 @@ case "$tilfelle" in
     har "$(cat "Pseudo-tilbake/Nivra — tilbakeført.txt")" "bilde(r) i dokumentet gjort om"
     cp Pseudo-tilbake/brev.png "$artefakter/bilder-pseudonym-tilbake.png"
     har "$(cat "Pseudo-tilbake/Nivra — tilbakeført.txt")" "sladdede områder lagt tilbake"
+    [ ! -e Pseudo-tilbake/brev-kodeliste.txt ] || feil "kodelisten ble med i den tilbakeførte mappen"
     lag="$(pdftotext Pseudo-tilbake/skannet.pdf - 2>/dev/null)"
     har "$lag" "15076510013"; har "$lag" "Nordmann"
     ;;

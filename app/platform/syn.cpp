@@ -469,6 +469,17 @@ std::unique_ptr<Bilde> fra_grapiksler(int bredde, int hoyde, std::vector<unsigne
   return std::make_unique<CvBilde>(m.clone());
 }
 
+std::unique_ptr<Bilde> forstorr(const Bilde& b) {
+  const cv::Mat& grå = som_cv(b).grå();
+  const int L = std::max(grå.cols, grå.rows);
+  if (L <= 0 || L >= 1800) return nullptr;
+  const double skala = std::min(2.0, 3600.0 / L);
+  cv::Mat stor;
+  cv::resize(grå, stor, cv::Size(static_cast<int>(std::lround(grå.cols * skala)), static_cast<int>(std::lround(grå.rows * skala))), 0, 0,
+             cv::INTER_CUBIC);
+  return std::make_unique<CvBilde>(std::move(stor));
+}
+
 Result<std::vector<Linje>> les_tekst(const Bilde& b, const Grenser& g, std::optional<Flate> omrade, double min_hoyde,
                                      bool en_linje) {
   const cv::Mat& grå = som_cv(b).grå();

@@ -71,6 +71,11 @@ std::vector<unsigned char> grapiksler(const Bilde& b);
 // A picture made of grey values (W × H bytes, row by row), for recognising a cut-out strip.
 std::unique_ptr<Bilde> fra_grapiksler(int bredde, int hoyde, std::vector<unsigned char> data);
 
+// A small picture enlarged for recognition: with L its longer side, by min(2, 3600 / L) when
+// L is under 1800 pixels (smooth, bicubic); null when it is large enough as it is. Recognition
+// reads small print at that size far better, and its boxes are normalised, so they fit either.
+std::unique_ptr<Bilde> forstorr(const Bilde& b);
+
 // Text lines in reading order, optionally only inside `omrade` and only lines at least
 // `min_hoyde` of the region high. Fails when recognition cannot start or runs out of time.
 // With `en_linje` the picture is read as one raw line of characters (a comb field's strip),

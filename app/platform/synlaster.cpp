@@ -95,6 +95,8 @@ std::unique_ptr<Bilde> fra_grapiksler(int bredde, int hoyde, std::vector<unsigne
   return tabellen().fra_grapiksler(bredde, hoyde, std::move(data));
 }
 
+std::unique_ptr<Bilde> forstorr(const Bilde& b) { return tabellen().forstorr(b); }
+
 Result<std::vector<Linje>> les_tekst(const Bilde& b, const Grenser& g, std::optional<Flate> omrade, double min_hoyde,
                                      bool en_linje) {
   return tabellen().les_tekst(b, g, omrade, min_hoyde, en_linje);

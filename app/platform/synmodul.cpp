@@ -12,6 +12,7 @@ synmodul::Tabell lag_tabell() {
   t.dekod = &syn::dekod;
   t.grapiksler = &syn::grapiksler;
   t.fra_grapiksler = &syn::fra_grapiksler;
+  t.forstorr = &syn::forstorr;
   t.les_tekst = &syn::les_tekst;
   t.finn_ansikter = &syn::finn_ansikter;
   t.kan_finne_ansikter = &syn::kan_finne_ansikter;

@@ -28,6 +28,7 @@ struct Tabell {
   decltype(&syn::dekod) dekod;
   decltype(&syn::grapiksler) grapiksler;
   decltype(&syn::fra_grapiksler) fra_grapiksler;
+  decltype(&syn::forstorr) forstorr;
   decltype(&syn::les_tekst) les_tekst;
   decltype(&syn::finn_ansikter) finn_ansikter;
   decltype(&syn::kan_finne_ansikter) kan_finne_ansikter;

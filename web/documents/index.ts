@@ -56,6 +56,7 @@ export {
   type Bildeforsøk,
 } from './bildetekst';
 export { pdfSiderSomBilder, kanTegneSider } from './sidebilder';
+export { ocrTilRader, rettFødselsnummerfelt, rettSifferforveksling, rettTallIAnalyse } from './ocrretting';
 export { skrivTiff, tiffSideantall, tiffSider } from './tiff';
 export { siderMedBilder } from './sidemedbilder';
 export { iFlukt, iKø, SAMTIDIGE_BILDEANALYSER } from './samtidig';

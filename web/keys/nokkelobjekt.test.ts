@@ -27,7 +27,14 @@ test('a root key that is not 32 bytes, or not Base64, is refused', async () => {
 
 test('Base64 reading accepts only canonical padding', () => {
   assert.deepEqual(fraBase64('AAE='), Uint8Array.of(0, 1));
-  for (const feil of ['AAE', 'AAF=', 'AA==AA==', 'A===', ' AAE=']) assert.equal(fraBase64(feil), null, feil);
+  for (const feil of ['AAE', 'AAF=', 'AA==AA==', 'A===', ' AAE=', 'AB==', 'AAB=', 'AA\u00e6=', 'A-B_']) assert.equal(fraBase64(feil), null, feil);
+  assert.deepEqual(fraBase64(''), new Uint8Array(0));
+  // The cut-outs of a long PDF come back as tens of megabytes of Base64: read in one pass.
+  const stor = new Uint8Array(18_000_001).map((_, i) => (i * 7919) & 0xff);
+  const tekst = tilBase64(stor);
+  assert.ok(tekst.length > 16_000_000);
+  assert.deepEqual(fraBase64(tekst), stor);
+  assert.equal(fraBase64(`${tekst.slice(0, -4)}AA*=`), null);
 });
 
 test('entity codes: HMAC of the zero-separated parts, taken as given and never clamped', async () => {

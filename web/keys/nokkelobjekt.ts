@@ -61,12 +61,33 @@ export function verditillegg(token: string, kode: string): Uint8Array[] {
 }
 
 /** Decodes standard Base64; null for anything that is not canonical. */
+/** The value of each Base64 character, -1 for every other code unit below 128. */
+const BASE64_VERDI = (() => {
+  const v = new Int8Array(128).fill(-1);
+  const alfabet = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
+  for (let i = 0; i < alfabet.length; i++) v[alfabet.charCodeAt(i)] = i;
+  return v;
+})();
+
+/**
+ * Standard Base64 in its one canonical form (padding, no unused bits set), decoded; null for
+ * anything else. Checked in one pass by hand: the cut-outs of a long PDF come back as tens of
+ * megabytes of Base64, and JavaScriptCore's regular expressions give up (answer "no match")
+ * on a text of 16 million characters.
+ */
 export function fraBase64(tekst: string): Uint8Array<ArrayBuffer> | null {
-  if (!/^(?:[A-Za-z0-9+/]{4})*(?:[A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?$/.test(tekst)) return null;
+  const n = tekst.length;
+  if (n % 4 !== 0) return null;
+  const fyll = n && tekst.charCodeAt(n - 1) === 61 ? (tekst.charCodeAt(n - 2) === 61 ? 2 : 1) : 0;
+  for (let i = 0; i < n - fyll; i++) {
+    const c = tekst.charCodeAt(i);
+    if (c >= 128 || BASE64_VERDI[c] < 0) return null;
+  }
+  // The bits after the last whole byte are zero in the canonical form.
+  if (fyll && (BASE64_VERDI[tekst.charCodeAt(n - fyll - 1)] & (fyll === 2 ? 0xf : 0x3)) !== 0) return null;
   const bin = atob(tekst);
   const ut = new Uint8Array(bin.length);
   for (let i = 0; i < bin.length; i++) ut[i] = bin.charCodeAt(i);
-  if (tilBase64(ut) !== tekst) return null;
   return ut;
 }
 

@@ -15,6 +15,7 @@ import {
   linjerSomMangler,
   medBildeforsøk,
   pdfSiderSomBilder,
+  rettTallIAnalyse,
   siderMedBilder,
   siderTilTekst,
   tiffSideantall,
@@ -76,7 +77,9 @@ export async function analyserBilde(
       innen(kall('analyser_bilde', kilde), BILDEFRIST.analyse, BILDELESERTEKST.svarteIkke),
     );
     if (!erBildeanalyse(svar)) throw new Error(BILDELESERTEKST.ugyldigSvar);
-    return svar;
+    // Numbers read with a letter after them, and identity numbers read in pieces, are
+    // repaired here, so detection and the copy's boxes see the same text.
+    return rettTallIAnalyse(svar);
   };
   const pause = () => new Promise<void>((ok) => setTimeout(ok, BILDEFRIST.pause));
   try {
@@ -205,6 +208,11 @@ export interface Skannlesing {
   /** Per page its analysis, or null for a page without a picture. */
   analyser: (Bildeanalyse | null)[];
   gaOpp: boolean;
+  /**
+   * The other ways recognition wrote a name the text layer holds (entity key to its written
+   * forms), so a copy covers the picture's spelling of it too.
+   */
+  skrivemåter?: Map<string, string[]>;
   /** Why the pictures were not read, for the file's row; the text layer stands. */
   feil?: string;
 }
@@ -240,8 +248,9 @@ export async function lesSkannIPdf(
     };
   }
   const lest2 = analyser.filter((a): a is Bildeanalyse => !!a);
-  const { linjer } = linjerSomMangler(lest.text, siderTilTekst(lest2), finn);
-  if (!linjer.length) return { resultat: lest, analyser, gaOpp: false };
+  const { linjer, skrivemåter } = linjerSomMangler(lest.text, siderTilTekst(lest2), finn);
+  const former = skrivemåter.size ? { skrivemåter } : {};
+  if (!linjer.length) return { resultat: lest, analyser, gaOpp: false, ...former };
   let text = lest.text;
   const blocks = [...(lest.blocks ?? [])];
   let fra: number | undefined;
@@ -251,5 +260,10 @@ export async function lesSkannIPdf(
     blocks.push({ start: text.length, end: text.length + l.length });
     text += l;
   }
-  return { resultat: { ...lest, text, blocks, maskinlestFra: lest.maskinlestFra ?? fra }, analyser, gaOpp: false };
+  return {
+    resultat: { ...lest, text, blocks, maskinlestFra: lest.maskinlestFra ?? fra },
+    analyser,
+    gaOpp: false,
+    ...former,
+  };
 }

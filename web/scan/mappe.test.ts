@@ -285,6 +285,25 @@ describe('lesMappe', () => {
     assert.equal(res.kildenavn, 'Saker/');
   });
 
+  it('tells detection of the faces in a picture, so a card with a photo is read as an identity document', async () => {
+    const boks = (y: number) => ({ x: 0.4, y, bredde: 0.4, hoyde: 0.05 });
+    const kort = {
+      tekst: ['NORGE', 'NORDMANN KARI', '15.07.1965', '10013 7654321'].map((tekst, i) => ({ tekst, boks: boks(0.8 - 0.1 * i), tillit: 0.9 })),
+      stottet: true,
+      sprak: 'nor',
+    };
+    const merket = async (ansikter: unknown[]) => {
+      fakeBakside(new Map([['kort.png', new Uint8Array([0x89, 0x50, 0x4e, 0x47, 1])]]), {
+        analyser_bilde: () => ({ ...kort, ansikter }),
+      });
+      const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() });
+      return { id: res.funn.some((f) => f.idDokument), språk: [...res.ocrSprak] };
+    };
+    const medAnsikt = await merket([{ x: 0.05, y: 0.4, bredde: 0.3, hoyde: 0.5 }]);
+    assert.deepEqual(medAnsikt, { id: true, språk: ['nor'] });
+    assert.equal((await merket([])).id, false);
+  });
+
   it('reads a picture by recognition, finds its values and lists a failed picture as unread', async () => {
     const filer = new Map([
       ['brev.png', new Uint8Array([0x89, 0x50, 0x4e, 0x47, 1])],
@@ -413,6 +432,28 @@ describe('lesMappe', () => {
       assert.equal(res.tiffsider[`${ROT}/skann.tif`].length, 2);
       assert.ok(res.funn.some((f) => f.fileId === skann.id && f.type === 'fnr'));
     });
+
+  it('keeps the way recognition wrote a name in a picture on the finding of the text layer', async () => {
+    const JPEG = Buffer.from(
+      '/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDABALDA4MChAODQ4SERATGCgaGBYWGDEjJR0oOjM9PDkzODdASFxOQERXRTc4UG1RV19iZ2hnPk1xeXBkeFxlZ2P/wAALCAAIAAgBAREA/8QAFAABAAAAAAAAAAAAAAAAAAAAB//EABQQAQAAAAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AQH//2Q==',
+      'base64',
+    );
+    const doc = await PDFDocument.create();
+    const font = await doc.embedFont(StandardFonts.Helvetica);
+    const side = doc.addPage([400, 400]);
+    side.drawText('Vedtaket sendes til Kari Nordmann i Tromsø', { x: 20, y: 360, size: 10, font });
+    side.drawImage(await doc.embedJpg(new Uint8Array(JPEG)), { x: 20, y: 20, width: 100, height: 100 });
+    const boks = { x: 0.1, y: 0.8, bredde: 0.5, hoyde: 0.05 };
+    fakeBakside(new Map([['vedtak.pdf', await doc.save()]]), {
+      pdf_side: () => ({ bilde: 'data:image/png;base64,UEFHRQ==' }),
+      // The scanned copy of the same line, "m" read as "rn".
+      analyser_bilde: () => ({ tekst: [{ tekst: 'Vedtaket sendes til Kari Nordrnann i Tromsø', boks, tillit: 0.8 }], ansikter: [], stottet: true, sprak: 'nor' }),
+    });
+    const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() });
+    const kari = res.funn.find((f) => f.type === 'person' && f.text === 'Kari Nordmann');
+    assert.ok(kari, JSON.stringify(res.funn.map((f) => f.text)));
+    assert.deepEqual(kari.skrivemåter, ['Kari Nordrnann']);
+  });
 
   it('fails on an empty folder after the first phase and before any file event', async () => {
     fakeBakside(new Map());

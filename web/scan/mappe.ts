@@ -17,7 +17,7 @@ import { lokalNøkkel } from '../projects/lokalnokkel';
 import {
   avtrykkPerEntitet, lesMottakerlogg, mappeslug, merkTidligere, tidligereUtlevert, type Mottakerbok,
 } from '../projects/mottakerbok';
-import { BILDETYPER } from '../documents';
+import { BILDETYPER, erBildeanalyse } from '../documents';
 import { listDokumenter, listUkjente, lesFil, utenGrunn } from './filtilgang';
 import { bildemerknad, lesefeiltekst } from '../documents';
 import { lesDokument } from '../documents';
@@ -170,7 +170,7 @@ function leggTilBildedel(res: Mappelesing, d: Bildedel): void {
 /** A picture file or a scanned PDF read by recognition; other files as their reader gave them. */
 async function medBilder(
   fil: ListedFile, bytes: Uint8Array, r: Leseresultat, tilstand: Bildeforsøk, res: Bildedel,
-): Promise<{ r: Leseresultat; feilet: boolean }> {
+): Promise<{ r: Leseresultat; feilet: boolean; skrivemåter?: Map<string, string[]> }> {
   const bilde = BILDETYPER.has(fil.ext);
   const skannet = fil.ext === 'pdf' && !!r.warning && r.text.trim().length < 200;
   if (fil.ext === 'pdf' && !skannet && !r.warning && fil.path) {
@@ -180,7 +180,7 @@ async function medBilder(
     if (s.analyser.some(Boolean)) res.skannede[fil.path] = s.analyser;
     if (s.gaOpp) res.bildeleserFeil.add(fil.relative);
     if (s.feil) res.medieFeil[fil.relative] = s.feil;
-    return { r: s.resultat, feilet: !!s.feil };
+    return { r: s.resultat, feilet: !!s.feil, ...(s.skrivemåter ? { skrivemåter: s.skrivemåter } : {}) };
   }
   if (!bilde && !skannet) return { r, feilet: false };
   let b: Bildelesing | null;
@@ -199,6 +199,20 @@ async function medBilder(
   if (b.gaOpp) res.bildeleserFeil.add(fil.relative);
   // A picture that could not be analysed is listed as unread, never as clean.
   return { r: b.resultat, feilet: b.analyser.length === 0 && !!b.resultat.warning && b.resultat.warning !== BILDELESERTEKST.ingenSider };
+}
+
+/** The faces recognition found in a file's pictures (every page). */
+function ansikterIBildedel(d: Bildedel, sti: string): number {
+  const sider = d.tiffsider[sti] ?? (d.bildeanalyser[sti] ? [d.bildeanalyser[sti]] : (d.skannede[sti] ?? []));
+  return (sider as unknown[]).reduce<number>((n, a) => n + (erBildeanalyse(a) ? a.ansikter.length : 0), 0);
+}
+
+/** A name recognition wrote otherwise in a picture than the text layer: its findings carry both forms. */
+function medSkrivemåter(funn: Funn[], former: Map<string, string[]>): Funn[] {
+  return funn.map((f) => {
+    const andre = former.get(f.entityKey);
+    return andre?.length ? { ...f, skrivemåter: [...new Set([...(f.skrivemåter ?? []), ...andre])] } : f;
+  });
 }
 
 function godta(funn: Funn[], typer: Typesett): Funn[] {
@@ -477,9 +491,12 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
           }
           const dok = lestDokument(fil, i, bytes.length, r);
           settRad(i, { ...res.rader[i], steg: 'regler' });
-          const valgDet = { maskinlest: erMaskinlest(dok), foto: fil.ext === 'jpg' || fil.ext === 'jpeg' };
+          // The faces recognition saw tell the identity-document pass that a photo is on the page.
+          const ansikter = ansikterIBildedel(bildedel, fil.path);
+          const valgDet = { maskinlest: erMaskinlest(dok), foto: fil.ext === 'jpg' || fil.ext === 'jpeg', ...(ansikter ? { ansikter } : {}) };
           const tSendt = nå();
-          const funnet = finnFunnIPool(dok.text, dok.id, dok.blocks, dok.rader, valgDet);
+          const former = lestBilder.skrivemåter;
+          const funnet = finnFunnIPool(dok.text, dok.id, dok.blocks, dok.rader, valgDet).then((f) => (former ? medSkrivemåter(f, former) : f));
           if (tid) void funnet.then(() => tid('lesing: deteksjonen, fra sendt til svar', nå() - tSendt), () => undefined);
           // Its failure is the file's own, met in its turn.
           funnet.catch(() => undefined);
@@ -537,6 +554,13 @@ export async function lesMappe(utvalg: Utvalg, valg: Leseval, h: Lesehendelser =
     const pf = res.funn;
     res.rorTreff = tidligereUtlevert(pf, bok, await avtrykkPerEntitet(await lokalNøkkel(), pf));
   }
+  // The languages recognition read the pictures in, for the report's recognition lines.
+  for (const a of [
+    ...Object.values(res.bildeanalyser),
+    ...Object.values(res.medieanalyser),
+    ...[...Object.values(res.skannede), ...Object.values(res.tiffsider)].flat(),
+  ] as { sprak?: unknown }[])
+    if (a && typeof a.sprak === 'string' && a.sprak) res.ocrSprak.add(a.sprak);
   tid?.('lesing: hele mappen etter filene', nå() - tHele);
   return res;
 }

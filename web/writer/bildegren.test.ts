@@ -2,6 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   ansiktsboks,
+  førerkortfelt,
   bildeordre,
   linjeplasser,
   merketekst,
@@ -340,6 +341,16 @@ test('a picture copy covers the values, pixelates the face, is read back by reco
   const igjen2 = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
   assert.equal(igjen2.medMangler.length, 1, JSON.stringify(igjen2));
   assert.match(igjen2.ikkeRent[0], /^brev\.png — Fødselsnummer står igjen/u);
+
+  // Faces left by choice are named so, and the report says which language the pictures were read in.
+  igjen = '';
+  lesing.ocrSprak.add('nor');
+  await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp', pikselerAnsikter: false });
+  const rapport = b.tekst('/h/Bilder-klar 3/rapport.txt') ?? '';
+  assert.match(
+    rapport,
+    /\nbrev\.png — \d+ felt, 1 ansikt\(er\), ikke pikselert etter valg\nBildene er lest med norsk tekstgjenkjenning \(nor\)\.\n/u,
+  );
 });
 
 test('a pseudonymised picture copy carries what it covers, sealed, and only its key puts it back', async () => {
@@ -373,6 +384,11 @@ test('a pseudonymised picture copy carries what it covers, sealed, and only its 
   }
   const kopi = b.filer.get('/h/Bilder-klar/brev.png')!;
   assert.ok(hentUtsnitt(kopi), 'the copy carries the envelope');
+  // The short labels the picture shows have their full codes in the code list beside it.
+  const liste = b.tekst('/h/Bilder-klar/brev-kodeliste.txt') ?? '';
+  assert.match(liste, /^Kodeliste fra Nivra/u);
+  assert.ok(!liste.includes(FNR) && /\n\[Fødselsnummer 1\]\t\[FØDSELSNUMMER_[0-9A-Z-]+\]\n/u.test(liste), liste);
+  assert.match(b.tekst('/h/Bilder-klar/rapport.txt') ?? '', /brev\.png — \d+ felt, 1 ansikt\(er\)\n/u);
 
   const limt: Utsnittbit[] = [];
   const limer: Utsnittlimer = {
@@ -395,6 +411,21 @@ test('a pseudonymised picture copy carries what it covers, sealed, and only its 
   assert.equal(
     (await tilbakeførFil('png', kopi, [b.nøkkel])).grunn,
     'bildet kan ikke gjøres om her: ingen bildebehandling',
+  );
+
+  // Full codes do not fit a box: the picture shows their beginning, and the report says how much.
+  ordrer.length = 0;
+  await skrivKopier(skriververden, lesing, { funn, kodeform: 'full' });
+  const merker = ordrer[0].fyll.map((f) => f.merke).filter(Boolean);
+  assert.ok(merker.length && merker.every((m) => /^\[[A-ZÆØÅ]+_[0-9A-Z]{4,31}\]$/u.test(m!)), JSON.stringify(merker));
+  const fullRapport =
+    [...b.filer.keys()]
+      .filter((k) => k.endsWith('/rapport.txt'))
+      .map((k) => b.tekst(k) ?? '')
+      .pop() ?? '';
+  assert.match(
+    fullRapport,
+    /I bildene står bare de første \d+ tegnene av personkoden, samme begynnelse som i tekstfilene\./u,
   );
 
   // A label copy keeps nothing: there is nothing a key could open.
@@ -477,5 +508,74 @@ test('a picture never analysed gets no copy and says why', async () => {
   assert.deepEqual(
     res2.nektet.map((n) => n.grunn),
     [SKRIVETEKST.ikkeEnnå],
+  );
+});
+
+test('a driving licence with a value found has its signature covered: field 7 on the front, below the number on the back', () => {
+  const W = 1000;
+  const H = 630;
+  // Lines from the top, in pixels; boxes normalised with the origin at the bottom left.
+  const linje = (tekst: string, x: number, y: number, b = 300, h = 24) => ({
+    tekst,
+    boks: { x: x / W, y: 1 - (y + h) / H, bredde: b / W, hoyde: h / H },
+    tillit: 0.9,
+  });
+  const forside = {
+    tekst: [
+      linje('FØRERKORT NORGE', 300, 20),
+      linje('1. NORDMANN', 330, 80),
+      linje('2. KARI', 330, 120),
+      linje('3. 15.07.1965', 330, 160),
+      linje('4a. 01.02.2020', 330, 200),
+      linje('4b. 01.02.2035', 330, 240),
+      linje('4c. Statens vegvesen', 330, 280),
+      linje('4d. 15076510013', 330, 320),
+    ],
+  };
+  const spenn = [{ start: 19, end: 27, token: '[P]' }];
+  const f = førerkortfelt(forside, W, H)!;
+  // Pitch 40 px: field 5 at 372, the signature from 396 for 132 px, from 344.4 to 810.
+  assert.ok(Math.abs(f.x * W - 344.4) < 1e-6 && Math.abs(f.x * W + f.bredde * W - 810) < 1e-6, JSON.stringify(f));
+  assert.ok(Math.abs((1 - f.y - f.hoyde) * H - 396) < 1e-6 && Math.abs(f.hoyde * H - 132) < 1e-6, JSON.stringify(f));
+  const ordre = bildeordre(forside, spenn, { format: 'png', bredde: W, hoyde: H });
+  assert.ok(
+    ordre.fyll.some((b) => b.merke === '' && Math.abs(b.x - f.x) < 1e-9),
+    'the order paints it',
+  );
+  assert.equal(
+    bildeordre(forside, [], { format: 'png', bredde: W, hoyde: H }).fyll.length,
+    0,
+    'nothing found, nothing painted',
+  );
+
+  const bakside = {
+    tekst: [
+      linje('Førerkortnummer 12345678', 50, 40),
+      linje('Førerkortklasser B', 50, 80),
+      linje('Referansenummer', 50, 120),
+      linje('1234567890123', 50, 160, 400, 20),
+    ],
+  };
+  const b = førerkortfelt(bakside, W, H)!;
+  assert.ok(Math.abs(b.x * W - (50 - 56)) < 1e-6 || b.x === 0, JSON.stringify(b));
+  assert.ok(
+    Math.abs((1 - b.y - b.hoyde) * H - (170 + 9)) < 1e-6 && Math.abs(b.hoyde * H - 56) < 1e-6,
+    JSON.stringify(b),
+  );
+  // A letter that names its fields is no licence.
+  assert.equal(
+    førerkortfelt(
+      {
+        tekst: [
+          linje('Brev', 0, 0),
+          linje('1. Innledning', 0, 40),
+          linje('2. Saken', 0, 80),
+          linje('4d. Til slutt', 0, 120),
+        ],
+      },
+      W,
+      H,
+    ),
+    null,
   );
 });

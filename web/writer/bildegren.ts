@@ -368,10 +368,60 @@ export interface Bildevalg {
   dekket?: readonly Piksler[];
 }
 
+const BAKSIDEORD = /referansenummer|f.?rerkortnummer|f.?rerkortklasser|f.?rerrett\s*(?:fra|til)/giu;
+const FØRERKORT = /F[ØO]RERKORT|DRIVING\s+LIC|F[ÜU]HRERSCHEIN|PERMIS\s+DE\s+COND|E[ØO]S-?\s?MODELL/iu;
+const FELTNUMRE = ['1', '2', '3', '4a', '4b', '4c', '4d', '5'];
+const median = (t: number[]): number => {
+  const s = [...t].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+
+/**
+ * The signature of a driving licence, which recognition never reads as text: on the back
+ * (its field names) the area below the line of ten or more digits; on the front (a licence
+ * title and its numbered fields 1 to 4d) field 7, below field 5 to the right of the numbers.
+ * Normalised, origin at the bottom left; null when the picture is no licence.
+ */
+export function førerkortfelt(analyse: Pick<Bildeanalyse, 'tekst'>, W: number, H: number): Bildeboks | null {
+  const linjer = analyse.tekst.filter((l) => l.tekst.trim());
+  if (linjer.length < 4) return null;
+  const tekst = linjer.map((l) => l.tekst).join('\n');
+  // Pixels, origin at the top left.
+  const px = (b: Bildeboks) => ({ x: b.x * W, y: (1 - b.y - b.hoyde) * H, bredde: b.bredde * W, hoyde: b.hoyde * H });
+  const ut = (x0: number, y0: number, x1: number, y1: number): Bildeboks =>
+    klem({ x: x0 / W, y: 1 - y1 / H, bredde: (x1 - x0) / W, hoyde: (y1 - y0) / H });
+  if ((tekst.match(BAKSIDEORD) ?? []).length >= 2) {
+    const tall = linjer.find((l) => (l.tekst.match(/\d/gu) ?? []).length >= 10);
+    if (!tall) return null;
+    const b = px(tall.boks);
+    const topp = b.y + b.hoyde / 2 + 0.45 * b.hoyde;
+    return ut(b.x - 0.14 * b.bredde, topp, b.x + 1.14 * b.bredde, topp + 2.8 * b.hoyde);
+  }
+  if (!FØRERKORT.test(tekst)) return null;
+  const felt: { rad: number; b: ReturnType<typeof px> }[] = [];
+  for (const l of linjer) {
+    const m = /^\s*(\d[a-d]?)[.)]?\s/iu.exec(l.tekst);
+    const rad = m ? FELTNUMRE.indexOf(m[1].toLowerCase()) : -1;
+    if (rad >= 0 && !felt.some((f) => f.rad === rad)) felt.push({ rad, b: px(l.boks) });
+  }
+  felt.sort((a, b) => a.rad - b.rad);
+  if (felt.length < 3 || felt[felt.length - 1].rad < 6) return null;
+  const [første, siste] = [felt[0], felt[felt.length - 1]];
+  const midt = (b: ReturnType<typeof px>) => b.y + b.hoyde / 2;
+  const steg = (midt(siste.b) - midt(første.b)) / (siste.rad - første.rad);
+  if (!(steg > 0)) return null;
+  const rad5 = midt(første.b) + (7 - første.rad) * steg;
+  const venstre = median(felt.map((f) => f.b.x));
+  return ut(venstre + 0.6 * siste.b.hoyde, rad5 + 0.6 * steg, venstre + 12 * steg, rad5 + 3.9 * steg);
+}
+
 /** The whole painting order of one picture. */
 export function bildeordre(analyse: Analyse, spenn: readonly Bildespenn[], v: Bildevalg): Bildeordre {
   const merke = v.utenMerker ? () => '' : (t: string) => merketekst((v.merke ?? ((x: string) => x))(t));
   const fyll = tekstbokser(analyse, spenn, v.bredde, v.hoyde, merke, v.dekket);
+  // A licence whose values were found has its signature covered too, without a label.
+  const signatur = spenn.length ? førerkortfelt(analyse, v.bredde, v.hoyde) : null;
+  if (signatur && signatur.bredde > 0 && signatur.hoyde > 0) fyll.push({ ...signatur, merke: '' });
   for (const b of analyse.blokk ?? []) fyll.push({ ...klem(b), merke: '' });
   // A comb field recognition could not read is covered whole, a little beyond its lines.
   for (const b of analyse.tvang ?? []) {
@@ -387,6 +437,48 @@ export function bildeordre(analyse: Analyse, spenn: readonly Bildespenn[], v: Bi
     pikseler.push({ boks: b, ruter: Math.max(3, Math.round((3 * b.bredde * v.bredde) / minst)) });
   }
   return { fyll, pikseler, format: v.format };
+}
+
+/**
+ * A value broken over a line end with a hyphen ("9600 Hammer-" / "fest") goes on to the rest of
+ * its word on the next line: the finding stops at the hyphen, but the place it names does not,
+ * and the copy must not show half of it. Spans are in the text's own offsets.
+ */
+export function overBindestrek(tekst: string, spenn: readonly Bildespenn[]): Bildespenn[] {
+  return spenn.map((s) => {
+    let e = s.end;
+    // The span ends on the hyphen, or just before it.
+    if (tekst[e] === '-' && /\p{L}/u.test(tekst[e - 1] ?? '')) e++;
+    if (tekst[e - 1] !== '-' || tekst[e] !== '\n' || !/\p{L}/u.test(tekst[e - 2] ?? '')) return s;
+    let j = e + 1;
+    while (j < tekst.length && /[\p{L}\p{N}]/u.test(tekst[j])) j++;
+    return j > e + 1 ? { ...s, end: j } : s;
+  });
+}
+
+/**
+ * The spans of a page's text found with its line-end hyphens taken out ("Trom-" / "sø" read as
+ * "Tromsø"), in the page text's own offsets: a value the occurrence search knows whole is found
+ * where hyphenation split it, and its boxes cover both lines.
+ */
+export function utenBindestreker(tekst: string, finn: (t: string) => Bildespenn[]): Bildespenn[] {
+  const kart: number[] = [];
+  let ren = '';
+  for (let k = 0; k < tekst.length; k++) {
+    if (
+      tekst[k] === '-' &&
+      tekst[k + 1] === '\n' &&
+      /\p{L}/u.test(tekst[k - 1] ?? '') &&
+      /\p{Ll}/u.test(tekst[k + 2] ?? '')
+    ) {
+      k++;
+      continue;
+    }
+    kart.push(k);
+    ren += tekst[k];
+  }
+  if (ren.length === tekst.length) return [];
+  return finn(ren).map((s) => ({ ...s, start: kart[s.start], end: kart[s.end - 1] + 1 }));
 }
 
 /** The spans over a picture's text: found occurrences and the accepted findings, overlaps joined. */

@@ -16,9 +16,9 @@ import { lagKontorkopi } from './kontorgren';
 import { MEDIETEKST, sladdMedier } from './kontormedier';
 import { jpegUtenMetadata, pngUtenMetadata } from './kontorpakke';
 import { lappEksempel } from './lappeksempel';
-import { bildeordre, samleSpenn, utsnittområder, type Bildeordre, type Bildespenn } from './bildegren';
+import { bildeordre, overBindestrek, samleSpenn, utsnittområder, type Bildeordre, type Bildespenn } from './bildegren';
 import { tiffSideantall, tiffSider } from '../documents';
-import { bilderSomPdf, lagPdfkopi, pdfdeler, sidetekst, type Pdfport } from './pdfgren';
+import { bilderSomPdf, lagPdfkopi, pdfdeler, sidetekst, skjemalinjer, type Pdfport } from './pdfgren';
 import { lagSvartPdf, svartHjemler, svartLapper, SVARTTEKST, utEndelse, type Svartskriver } from './svartgren';
 import { lesPdf } from '../documents';
 import { pdfEgenskaper } from '../documents';
@@ -31,6 +31,7 @@ import { tildelKoder, type Kodetildeling } from '../keys/koder';
 import { forseglUtsnitt, lagUtsnitt, leggInnUtsnitt, type Utsnittbit } from '../keys/utsnitt';
 import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
 import { KODELISTE_KOLONNER, KODELISTE_TITTEL, kodelisteForklaring, skrivKodeliste, type Kodelisterad } from '../keys/kodeliste';
+import { koderIEtiketter, kortKode } from '../keys/etiketter';
 import { lagErstatningsliste, STIDOKUMENT, type Erstatningsliste } from './erstatningsliste';
 import { byttUt, byttUtMedBase64, finnForekomster, kanDeles, KANT, leggTilSpenn, type Søkevalg } from './forekomster';
 import { finnHjemmel, HJEMMELFIL, hjemmelFor, hjemmelfilTekst, type Hjemmelvalg } from './hjemler';
@@ -171,7 +172,19 @@ export const SKRIVETEKST = {
   tiffSideFeilet: (navn: string, k: number, antall: number, feil: string) =>
     `${navn} — side ${k}${k < antall ? `–${antall}` : ''} kunne ikke skrives og ligger ikke i kopien: ${feil}`,
   ugyldigNavn: 'navnet kan ikke brukes i kopimappen, så ingen kopi er skrevet',
+  ikkePikselert: ', ikke pikselert etter valg',
+  ulestPdfRisiko: (n: number) =>
+    `Middels. Kontrollen kunne ikke lese alt i ${n === 1 ? 'én PDF-kopi' : `${n} PDF-kopier`}, så det som står der, er ikke vurdert. Se over delene under «Deler kontrollen ikke kunne lese» før kopiene deles.`,
+  idDokument:
+    ' — ID-dokument (pass, førerkort eller ID-kort): se over at alle feltene er dekket. Signaturen og strekkoden på et førerkort dekkes uten merkelapp. Et passnummer står også perforert gjennom sidene, og de hullene leser ikke maskinen',
 } as const;
+
+/** The faces the reading found in a picture file (every page of a TIFF), before any choice took them out. */
+function ansikterI(lesing: Mappelesing, sti: string): number {
+  const antall = (a: unknown) => (erBildeanalyse(a) ? a.ansikter.length : 0);
+  const sider = (lesing.tiffsider?.[sti] ?? []) as unknown[];
+  return sider.length > 1 ? sider.reduce<number>((n, a) => n + antall(a), 0) : antall(lesing.bildeanalyser?.[sti]);
+}
 
 /** A copy's path inside the export folder: only plain components, never one that climbs out. */
 const gyldigSti = (sti: string): boolean => sti.split('/').every((d) => d !== '' && d !== '.' && d !== '..' && !d.includes('\\') && !d.includes('\u0000'));
@@ -439,6 +452,8 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   const brutt = new Set<string>();
   let rørtNoe = false;
   let enkeltBeholdt = 0;
+  /** PDF copies with parts the verifier could not read: what stands there is not assessed. */
+  let pdfMedUlest = 0;
 
   const skriv = async (sti: string, tekst: string): Promise<void> => {
     if (plan) plan.filer.push({ sti, tekst });
@@ -516,7 +531,8 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     const { lapper, hjemler } = svartOppsett();
     const pdf = await lagSvartPdf(svartskriver, { bytes, ext: utEndelse(kildenavn), navn: sisteDel(hoved), lapper, hjemler });
     // What the cleaned copy still held is listed once; the PDF is read back when it held nothing.
-    if (!første.rester.length && !første.ulest.length) await kontroller(fil, hoved, pdf, new Map(), pdfkontroll);
+    if (!første.rester.length && !første.ulest.length && (await kontroller(fil, hoved, pdf, new Map(), pdfkontroll)).ulest.length)
+      pdfMedUlest++;
     await skrivBytes(hoved, pdf);
   };
 
@@ -732,6 +748,14 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     if (t !== undefined && !typeAvToken.has(t)) typeAvToken.set(t, f.type);
   }
   const svartTekst = (token: string): string => (valg.hjemmel ? finnHjemmel(hjemmelFor(valg.hjemmel, typeAvToken.get(token))) : '');
+  // The marks in the boxes of pictures and page pictures: a short code in its short form; a
+  // full code cut to the shortest length at which the run's codes stay apart, since the whole
+  // code does not fit a box (the text layer keeps it whole).
+  const bildekort =
+    kodeform === 'full' && resolver
+      ? koderIEtiketter(godtatte.map((f) => resolver.tokens.get(f.entityKey)).filter((t): t is string => !!t))
+      : null;
+  const bildemerke = (token: string): string => (bildekort ? bildekort.kort(token) : kodeform === 'kort' ? kortKode(token) : token);
   /** A PDF copy read back: its text layer and attached text as text, its page pictures by recognition. */
   const pdfkontroll: Kontrollkroker = {
     ocr: lesBildeI('pdf'),
@@ -768,6 +792,8 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     const starter = sider.length > 1 ? sidestarter(sider.map((s) => s.analyse)) : [0];
     const jpeg = svart || /\.jpe?g$/iu.test(hoved);
     const ferdige: Uint8Array[] = [];
+    // The cleaned recognised text of every page, for the code list beside the picture.
+    const rensetTekst: string[] = [];
     let felt = 0;
     let ansikter = 0;
     let sett = 0;
@@ -776,12 +802,13 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
       const a = side.analyse;
       if (!a.bredde || !a.hoyde) throw new Error(SKRIVETEKST.ikkeLest);
       const tekst = sider.length > 1 ? ocrTilTekst(a).text : fil.text;
-      const spenn = tekst && starter[i] >= 0 ? bildespenn(fil, tekst, starter[i]) : [];
+      const spenn = tekst && starter[i] >= 0 ? samleSpenn(overBindestrek(tekst, bildespenn(fil, tekst, starter[i]))) : [];
+      rensetTekst.push(byttUt(tekst, spenn));
       const ordre = bildeordre(a, spenn, {
         format: jpeg ? 'jpeg' : 'png',
         bredde: a.bredde,
         hoyde: a.hoyde,
-        ...(svart ? { merke: svartTekst } : {}),
+        merke: svart ? svartTekst : bildemerke,
       });
       if (svart) for (const f of ordre.fyll) f.svart = true;
       const mal = async (o: Bildeordre) => fraBase64((await verden.sladdBilde(side.data, o)).data);
@@ -818,7 +845,13 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     const tvungne = sider.reduce((n, s) => n + (s.analyse.tvang?.length ?? 0), 0);
     if (tvungne) L.rutefelt.push(`${renNavn} — ${tvungne} felt`);
     const flere = sider.length > 1 ? `${sider.length} sider, ` : '';
-    L.bilder.push(`${renNavn} — ${flere}${felt} felt, ${ansikter} ansikt(er)${sett ? ` — ADVARSEL: ${sett} ansikt(er) lar seg fortsatt kjenne igjen` : ''}`);
+    // Faces the user chose to leave are counted from the reading before the choice took them out.
+    const avslått = valg.pikselerAnsikter === false ? ansikterI(inn, fil.path) : 0;
+    const idDokument = lesing.funn.some((f) => f.fileId === fil.id && f.idDokument);
+    L.bilder.push(
+      `${renNavn} — ${flere}${felt} felt, ${ansikter + avslått} ansikt(er)${avslått ? SKRIVETEKST.ikkePikselert : ''}` +
+        `${sett ? ` — ADVARSEL: ${sett} ansikt(er) lar seg fortsatt kjenne igjen` : ''}${idDokument ? SKRIVETEKST.idDokument : ''}`,
+    );
     if (svart) {
       const pdf = await bilderSomPdf(ferdige, sisteDel(hoved));
       await kontroller(fil, hoved, pdf, new Map(), pdfkontroll);
@@ -827,6 +860,14 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     }
     await kontroller(fil, hoved, ferdige[0], new Map(), { ocr: lesBildeI('bilde') });
     await skrivBytes(hoved, ferdige[0]);
+    // A "kort" picture shows short labels: the code list beside it says which full code each stands for.
+    const rader = kodeform === 'kort' && resolver ? kortRader(rensetTekst.join('\n')) : [];
+    if (rader.length) {
+      const sti = `${hoved.replace(/\.[^./]*$/u, '')}-kodeliste.txt`;
+      const liste = `${skrivKodeliste(rader, 'tekst', ';', '\n', kodelisteForklaring(nøkkelId))}\n`;
+      await kontroller(fil, sti, new TextEncoder().encode(liste), new Map());
+      await skriv(sti, liste);
+    }
     // A later page that fails leaves the pages before it written; the report names what is missing.
     for (let k = 1; k < ferdige.length; k++) {
       const sti = navn.flereSider?.[k - 1] ?? `${hoved.replace(/\.png$/iu, '')} side ${k + 1}.png`;
@@ -915,13 +956,13 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
       );
       merket = { tekster, sider };
     }
-    const sidespenn = (tekst: string, side: number, ocr: boolean): Bildespenn[] => {
+    const sidespenn = (tekst: string, side: number, ocr: boolean, igjen = false): Bildespenn[] => {
       const m = merket?.sider[side];
       const t = merket?.tekster[side];
       if (!m || !t || (ocr ? t.ocr !== tekst : t.lag !== tekst)) {
         return rettet(tekst, ocr).filter((x) => {
           if (x.token !== BEHOLD) return true;
-          pdfBeholdt.push(tekst.slice(x.start, x.end));
+          if (!igjen) pdfBeholdt.push(tekst.slice(x.start, x.end));
           return false;
         });
       }
@@ -932,18 +973,20 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
       return funnetPå(tekstkart)(tekst, ocr).filter((x) => !beholdt.some((b) => x.start < b.end && b.start < x.end));
     };
     // A pseudonymised copy keeps the source's pages, text layer and properties, sealed in itself.
-    const utsnitt = utsnittnøkkel
-      ? { nøkkel: utsnittnøkkel, nøkkelId, egenskaper: { ...(await pdfEgenskaper(fraBase64(await verden.lesB64(fil.path)))) } }
-      : undefined;
+    const kildebytes = fraBase64(await verden.lesB64(fil.path));
+    const utsnitt = utsnittnøkkel ? { nøkkel: utsnittnøkkel, nøkkelId, egenskaper: { ...(await pdfEgenskaper(kildebytes)) } } : undefined;
+    // Form values stand in the page pictures but not in the pages' text: their fields are covered by their own lines.
+    const skjema = await skjemalinjer(kildebytes);
     const tPdf = nå();
     const k = await lagPdfkopi(port, {
       ...(utsnitt ? { utsnitt } : {}),
+      ...(skjema.some((l) => l.length) ? { skjema } : {}),
       spenn: sidespenn,
       analyse: (i) => {
         const a = analyser[i];
         return erBildeanalyse(a) ? a : undefined;
       },
-      merke: (t) => t,
+      merke: bildemerke,
       svart,
       svartTekst,
       kildenavn: byttMedMønstre(fil.name, mønstre, true),
@@ -1000,7 +1043,8 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     const { k, pdfBeholdt } = utkast;
     const tillatt = new Map<string, number>();
     for (const v of pdfBeholdt) for (const x of finnerFor(fil.id)(v)) tillatt.set(x.token, (tillatt.get(x.token) ?? 0) + 1);
-    await kontroller(fil, navn.hoved, k.bytes, tillatt, pdfkontroll);
+    const lest = await kontroller(fil, navn.hoved, k.bytes, tillatt, pdfkontroll);
+    if (lest.ulest.length) pdfMedUlest++;
     await skrivBytes(navn.hoved, k.bytes);
     if (!svart && navn.side) {
       try {
@@ -1147,6 +1191,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   }
   risiko = medUlesteKopier(risiko, [...ulesteKopier].filter((id) => skrevneSett.has(id)).length);
   if (skrevet === 0) risiko = somIkkeVurdert(risiko);
+  else if (pdfMedUlest && risiko.nivaa === 'lav' && !risiko.tekst) risiko = { ...risiko, nivaa: 'middels', tekst: SKRIVETEKST.ulestPdfRisiko(pdfMedUlest) };
   res.restrisiko = risiko;
   if (resolver && nøkkelId) res.pseudo = { id: nøkkelId, koder: resolver.koder.size, tekster: resolver.tekster };
   L.omdøpt.push(...omdøpte(navneplan, skrevneSett));
@@ -1176,6 +1221,8 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     lister: L,
     etterkontroll,
     mottakerlinjer,
+    ...(inn.ocrSprak?.size ? { ocrSprak: [...inn.ocrSprak] } : {}),
+    ...(bildekort ? { bildekodelengde: bildekort.lengde } : {}),
   };
   const rapportrens = (finnerNoe: (t: string) => boolean) => ({
     rens: rensLinje,

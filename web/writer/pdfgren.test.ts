@@ -9,6 +9,7 @@ import {
   lagPdfkopi,
   pdfdeler,
   sidetekst,
+  skjemalinjer,
   tegnbokser,
   tilBildeboks,
   tilStandardtegn,
@@ -341,4 +342,87 @@ test('a pseudonymised PDF copy keeps its covered pixels, text layer and properti
   const annenStørrelse: Utsnittlimer = { lim: async () => ({ bytes: new Uint8Array(JPEG), bredde: 8, høyde: 8 }) };
   await assert.rejects(gjenopprettPdf(k.bytes, [nøkkel], annenStørrelse), { message: PDFTILBAKE.annenStørrelse(1) });
   assert.equal(await gjenopprettPdf((await lag(false)).bytes, [nøkkel], limer), null);
+});
+
+test('an address broken over lines is covered on every line, also where hyphenation split its place', async () => {
+  // "Storgata 5, 9008 Trom-" / "sø i dag" and "9600 Hammer-" / "fest": the finder knows the
+  // first whole, the second only as far as the hyphen, as detection left it.
+  const linjer = [
+    linje('Svar til Storgata 5, 9008 Trom-', 50, 100),
+    linje('sø i dag, og til 9600 Hammer-', 50, 130),
+    linje('fest nå.', 50, 160),
+  ];
+  const ordrer: Bildeordre[] = [];
+  const port: Pdfport = {
+    antallSider: async () => 1,
+    side: async () => side(linjer),
+    sladd: async (_png, ordre) => (ordrer.push(ordre), new Uint8Array(JPEG)),
+  };
+  const verdier = ['Storgata 5, 9008 Tromsø', 'Storgata 5', '9600 Hammer-'];
+  for (const svart of [true, false]) {
+    ordrer.length = 0;
+    await lagPdfkopi(port, {
+      spenn: (tekst) =>
+        verdier.flatMap((v) => {
+          const p = tekst.indexOf(v);
+          return p >= 0 ? [{ start: p, end: p + v.length, token: '[Adresse 1]' }] : [];
+        }),
+      merke: (t) => t,
+      svart,
+      kildenavn: 'brev.pdf',
+      art: 'merkelapper',
+    });
+    // Boxes on all three lines: "Storgata 5, 9008 Trom-", "sø" and "9600 Hammer-", "fest".
+    const y = new Set(ordrer[0].fyll.map((f) => Math.round((1 - f.y) * 800)));
+    assert.equal(y.size, 3, JSON.stringify(ordrer[0].fyll));
+    const dekker = (x: number, gy: number) =>
+      ordrer[0].fyll.some(
+        (f) =>
+          f.x * 600 <= x &&
+          (f.x + f.bredde) * 600 >= x &&
+          (1 - f.y - f.hoyde) * 800 <= gy - 5 &&
+          (1 - f.y) * 800 >= gy - 5,
+      );
+    // "sø" at the start of line 2, "fest" at the start of line 3.
+    assert.ok(dekker(56, 130) && dekker(62, 160), `${svart}: ${JSON.stringify(ordrer[0].fyll)}`);
+    assert.ok(!dekker(80, 160), 'the word after it stays');
+  }
+});
+
+test('a form field that shows a value is covered in the copy, though the page text does not hold it', async () => {
+  const kilde = await PDFDocument.create();
+  const s = kilde.addPage([600, 800]);
+  const form = kilde.getForm();
+  const navn = form.createTextField('navn');
+  navn.setText('Kari Nordmann');
+  navn.addToPage(s, { x: 100, y: 600, width: 200, height: 20 });
+  const tom = form.createTextField('tom');
+  tom.addToPage(s, { x: 100, y: 500, width: 200, height: 20 });
+  const linjer = await skjemalinjer(await kilde.save());
+  assert.deepEqual(
+    linjer.map((l) => l.map((x) => [x.tekst, Math.round(x.boks.x * 600), Math.round(x.boks.y * 800)])),
+    [[['Kari Nordmann', 100, 600]]],
+  );
+  const ordrer: Bildeordre[] = [];
+  const port: Pdfport = {
+    antallSider: async () => 1,
+    side: async () => side([linje('Skjema for søknad', 50, 100)]),
+    sladd: async (_png, ordre) => (ordrer.push(ordre), new Uint8Array(JPEG)),
+  };
+  await lagPdfkopi(port, {
+    spenn: (tekst) => {
+      const p = tekst.indexOf('Kari Nordmann');
+      return p >= 0 ? [{ start: p, end: p + 13, token: '[Person 1]' }] : [];
+    },
+    skjema: linjer,
+    merke: (t) => t,
+    svart: true,
+    kildenavn: 'skjema.pdf',
+    art: 'merkelapper',
+  });
+  const [boks] = ordrer[0].fyll;
+  assert.ok(
+    boks && boks.x * 600 <= 100 && (boks.x + boks.bredde) * 600 >= 280 && boks.y * 800 <= 600,
+    JSON.stringify(ordrer[0].fyll),
+  );
 });

@@ -3,7 +3,9 @@
 // page pictures with an invisible text layer of the cleaned text where the source text stood.
 // A black copy has no text layer at all: only the pictures with black boxes.
 import {
+  PDFArray,
   PDFDocument,
+  PDFHexString,
   PDFName,
   PDFNumber,
   PDFDict,
@@ -25,8 +27,17 @@ import {
   type PDFPage,
 } from 'pdf-lib';
 import { inflate } from 'pako';
-import { ocrTilTekst, type Bildeanalyse, type Bildeboks } from '../documents';
-import { bildeordre, samleSpenn, utsnittområder, type Bildeordre, type Bildespenn, type Fyllboks } from './bildegren';
+import { ocrTilTekst, type Bildeanalyse, type Bildeboks, type TekstBoks } from '../documents';
+import {
+  bildeordre,
+  overBindestrek,
+  samleSpenn,
+  utenBindestreker,
+  utsnittområder,
+  type Bildeordre,
+  type Bildespenn,
+  type Fyllboks,
+} from './bildegren';
 import {
   forseglUtsnitt,
   limTilbake,
@@ -87,10 +98,16 @@ export interface Pdfutsnittvalg {
 }
 
 export interface Pdfvalg {
-  /** Spans to cover in a page's text (its characters' text, or its recognised text). */
-  spenn(tekst: string, side: number, ocr: boolean): Bildespenn[];
+  /**
+   * Spans to cover in a page's text (its characters' text, or its recognised text). `igjen`: the
+   * same page asked once more in another form (its line-end hyphens taken out), whose kept
+   * places were counted the first time.
+   */
+  spenn(tekst: string, side: number, ocr: boolean, igjen?: boolean): Bildespenn[];
   /** The page's recognition, for pages without a text layer. */
   analyse?(side: number): Bildeanalyse | undefined;
+  /** Per page the values its form fields and free-text notes show (`skjemalinjer`). */
+  skjema?: readonly (readonly TekstBoks[])[];
   merke(token: string): string;
   svart: boolean;
   /** Black copies: the text printed in a box without a label of its own (the legal basis). */
@@ -380,6 +397,71 @@ export async function skrivKodelistesider(doc: PDFDocument, liste: Kodelisteside
   return sider;
 }
 
+/** A field's value as the page shows it: a string, a name (a ticked choice), or the strings of a list. */
+function feltverdi(doc: PDFDocument, dict: PDFDict): string {
+  for (let d: PDFDict | undefined = dict, n = 0; d && n < 16; n++) {
+    const v = d.lookup(PDFName.of('V'));
+    if (v instanceof PDFString || v instanceof PDFHexString) return v.decodeText();
+    if (v instanceof PDFName) return v.decodeText() === 'Off' ? '' : v.decodeText();
+    if (v instanceof PDFArray)
+      return v
+        .asArray()
+        .map((x) => doc.context.lookup(x))
+        .map((x) => (x instanceof PDFString || x instanceof PDFHexString ? x.decodeText() : ''))
+        .join(', ');
+    const forelder: unknown = d.lookup(PDFName.of('Parent'));
+    d = forelder instanceof PDFDict ? forelder : undefined;
+  }
+  return '';
+}
+
+/**
+ * What a page's form fields and free-text notes show, as recognised lines: their value at the
+ * field's rectangle, normalised to the page with the origin at the bottom left. The page
+ * service draws them, but its text does not hold them, so the copy finds its spans here and
+ * covers the field where one lies. Empty for a file that does not open.
+ */
+export async function skjemalinjer(bytes: Uint8Array): Promise<TekstBoks[][]> {
+  let doc: PDFDocument;
+  try {
+    doc = await PDFDocument.load(bytes, { ignoreEncryption: true, updateMetadata: false, throwOnInvalidObject: false });
+  } catch {
+    return [];
+  }
+  return doc.getPages().map((side) => {
+    const { x: mx, y: my, width: W, height: H } = side.getMediaBox();
+    const merknader = side.node.lookup(PDFName.of('Annots'));
+    if (!(merknader instanceof PDFArray) || W <= 0 || H <= 0) return [];
+    const ut: TekstBoks[] = [];
+    for (const ref of merknader.asArray()) {
+      const m = doc.context.lookup(ref);
+      if (!(m instanceof PDFDict)) continue;
+      const type = m.lookup(PDFName.of('Subtype'));
+      const rekt = m.lookup(PDFName.of('Rect'));
+      if (!(rekt instanceof PDFArray) || rekt.size() < 4) continue;
+      let tekst = '';
+      if (type === PDFName.of('Widget')) tekst = feltverdi(doc, m);
+      else if (type === PDFName.of('FreeText')) {
+        const c = m.lookup(PDFName.of('Contents'));
+        if (c instanceof PDFString || c instanceof PDFHexString) tekst = c.decodeText();
+      }
+      tekst = tekst.replace(/\s+/gu, ' ').trim();
+      if (!tekst) continue;
+      const [x0, y0, x1, y1] = rekt.asArray().map((x) => {
+        const n = doc.context.lookup(x);
+        return n instanceof PDFNumber ? n.asNumber() : 0;
+      });
+      const [a, b] = [Math.min(x0, x1) - mx, Math.min(y0, y1) - my];
+      ut.push({
+        tekst,
+        boks: { x: a / W, y: b / H, bredde: Math.abs(x1 - x0) / W, hoyde: Math.abs(y1 - y0) / H },
+        tillit: 1,
+      });
+    }
+    return ut;
+  });
+}
+
 /** Writes the cleaned PDF of a document, page by page. */
 export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
   const doc = await PDFDocument.create();
@@ -393,12 +475,28 @@ export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
   for (let i = 0; i < antall; i++) {
     const s = await port.side(i);
     const { tekst, kilde } = sidetekst(s.tegn);
-    const a = v.analyse?.(i);
+    // The page's form values join what recognition read on it: both stand in its picture only.
+    const felt = v.skjema?.[i] ?? [];
+    const lest = v.analyse?.(i);
+    const a: Bildeanalyse | undefined = felt.length
+      ? {
+          tekst: [...(lest?.tekst ?? []), ...felt],
+          ansikter: lest?.ansikter ?? [],
+          stottet: true,
+          sprak: lest?.sprak ?? null,
+          ...(lest?.tvang ? { tvang: lest.tvang } : {}),
+        }
+      : lest;
     const merke = v.svart ? (t: string) => v.svartTekst?.(t) ?? '' : v.merke;
     let ordre: Bildeordre;
     let lag: Lagbit[] = [];
     if (tekst.trim() || !a) {
-      const spenn = samleSpenn(v.spenn(tekst, i, false));
+      const spenn = samleSpenn(
+        overBindestrek(tekst, [
+          ...v.spenn(tekst, i, false),
+          ...utenBindestreker(tekst, (t) => v.spenn(t, i, false, true)),
+        ]),
+      );
       byttet += spenn.length;
       const fyll: Fyllboks[] = tegnbokser(s.tegn, kilde, spenn).map((b) => ({
         ...tilBildeboks(b.ramme, s.bredde, s.hoyde),
@@ -408,7 +506,8 @@ export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
       if (a) {
         // A picture on a text page (a pasted scan): what recognition read in it is covered
         // too, except where the text layer's boxes already lie.
-        const ocrSpenn = samleSpenn(v.spenn(ocrTilTekst(a).text, i, true));
+        const ocrTekst = ocrTilTekst(a).text;
+        const ocrSpenn = samleSpenn(overBindestrek(ocrTekst, v.spenn(ocrTekst, i, true)));
         const dekket = fyll.map((f) => ({
           x: f.x * s.px_bredde,
           y: (1 - f.y - f.hoyde) * s.px_hoyde,
@@ -431,7 +530,7 @@ export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
       tekster.push(bytt(tekst, spenn, (x) => x.token));
     } else {
       const ocr = ocrTilTekst(a).text;
-      const spenn = samleSpenn(v.spenn(ocr, i, true));
+      const spenn = samleSpenn(overBindestrek(ocr, v.spenn(ocr, i, true)));
       byttet += spenn.length;
       ordre = bildeordre(a, spenn, { format: 'jpeg', bredde: s.px_bredde, hoyde: s.px_hoyde, merke });
       ansikter += ordre.pikseler.length;

@@ -6,6 +6,7 @@ import { erKategori, identifikatorklasse, kategoritabell, KLASSENAVN, type Ident
 import { BYGGLINJE } from './bygg';
 import { plassholdertegn } from './plassholdere';
 import { risikotekst, type Restrisiko } from './restrisiko';
+import { bildeleserSvarteIkke } from './verifikator';
 
 export type Merking = 'kort' | 'full' | 'lapp' | 'svart';
 
@@ -57,8 +58,29 @@ export interface Rapportgrunnlag {
   kontrolltekst?: string;
   lister?: Rapportlister;
   etterkontroll: string;
-  /** "Windows" when the web view runs there; the image-reader advice names the system. */
+  /** The web view's system, as the page sees it (kept for the callers; the advice names Tesseract). */
   system?: string;
+  /** The languages recognition read the pictures in (the reading's `ocrSprak`). */
+  ocrSprak?: readonly string[];
+  /** Full codes: how many characters of the person code the pictures' boxes show. */
+  bildekodelengde?: number;
+}
+
+/**
+ * What the report says of the language the pictures were read in: Norwegian, a neighbouring
+ * language whose letters are the same, or a reader that does not know æ, ø and å.
+ */
+export function språklinjer(språk: readonly string[]): string[] {
+  const liste = [...new Set(språk)].sort().join(', ');
+  const norsk = (s: string) => /^(nb|nn|no|nor)/iu.test(s);
+  if (språk.length && språk.every(norsk)) return [`Bildene er lest med norsk tekstgjenkjenning (${liste}).`];
+  if (språk.length && språk.every((s) => norsk(s) || /^(da|dan|sv|swe)/iu.test(s)))
+    return [`Bildene er lest med ${liste}: æ, ø og å leses, men norske ord kan bli rettet feil.`, 'Se over bildene.'];
+  return [
+    `Merk: maskinen leser ikke norsk${liste ? ` (bildene er lest med ${liste})` : ''}.`,
+    'Æ, ø og å kan komme ut som ae, o og a. Kjente verdier finnes likevel, men et',
+    'navn som bare står i et bilde kan bli lest feil. Se over bildene.',
+  ];
 }
 
 export interface Rapport {
@@ -107,8 +129,7 @@ const LISTEOVERSKRIFTER: ReadonlyArray<[keyof Rapportlister, string[]]> = [
 const unike = (l: readonly string[]): string[] => [...new Set(l)];
 
 function bildeleserRåd(g: Rapportgrunnlag): string {
-  const system = /windows/iu.test(g.system ?? '') ? 'Windows' : 'macOS';
-  return `Bildeleseren i ${system} svarte ikke. Avslutt Nivra og åpne det igjen, og rens ${g.mappekjøring ? 'mappen' : 'dokumentet'} på nytt.`;
+  return bildeleserSvarteIkke(g.mappekjøring ? 'mappen' : 'dokumentet');
 }
 
 function merkingslinjer(g: Rapportgrunnlag, tall: (n: number) => string, tallI: (linje: string) => string): string[] {
@@ -192,6 +213,13 @@ function fullRapport(g: Rapportgrunnlag, p: ReturnType<typeof plassholdertegn>):
     if (felt === 'uleste') linjer = unike(linjer).slice(0, 40);
     if (felt === 'dypvask' || felt === 'merknader') linjer = unike(linjer);
     if (felt === 'rensedeNavn') linjer = linjer.map((l) => '  ' + l);
+    if (felt === 'bilder' && linjer.length) {
+      if (g.ocrSprak?.length) linjer = [...linjer, ...språklinjer(g.ocrSprak)];
+      if (g.bildekodelengde)
+        linjer.push(
+          `I bildene står bare de første ${g.bildekodelengde} tegnene av personkoden, samme begynnelse som i tekstfilene. Originalen under hver boks ligger kryptert i bildet.`,
+        );
+    }
     gruppe(linjer.length ? [...overskrift, ...linjer] : []);
   }
   ut.push(tallI(g.etterkontroll));

@@ -184,3 +184,27 @@ test('the print job: labels of every map once, box texts only where a provision 
   await lagSvartPdf(fang, { bytes: new Uint8Array(), ext: 'txt', navn: '', lapper: [], hjemler: null });
   assert.equal(navn, 'kopi.pdf');
 });
+
+test('a printed black copy with a stream the verifier cannot read says so, and its residual risk is not low', async () => {
+  const filer = { 'a.txt': new TextEncoder().encode(BREV) };
+  const { lesing: l, funn } = await lesing('/h/Saker', filer);
+  const b = await testbakside({ '/h/Saker/a.txt': filer['a.txt'] });
+  const ekte = falskUtskrift([]);
+  // The print road as a PDF with a picture coded in JBIG2, which no reader here decodes.
+  const medJbig2: Svartskriver = async (...a) => {
+    const doc = await PDFDocument.load(await ekte(...a));
+    doc.context.register(
+      doc.context.stream(new Uint8Array([0x97, 0x4a, 0x42, 0x32]), {
+        Type: 'XObject',
+        Subtype: 'Image',
+        Filter: 'JBIG2Decode',
+      }),
+    );
+    return doc.save();
+  };
+  const res = await skrivKopier(skriververden, l, { funn, kodeform: 'svart' }, { svartPdf: medJbig2 });
+  assert.deepEqual(res.skrevne, ['doc-0']);
+  const rapport = b.tekst('/h/Saker-sladdet/rapport.txt') ?? '';
+  assert.match(rapport, /Restrisiko: Ikke fullt vurdert: 1 kopi har deler kontrollen ikke kunne lese/u);
+  assert.match(rapport, /Deler kontrollen ikke kunne lese[^\n]*\n[^\n]*JBIG2Decode/u);
+});

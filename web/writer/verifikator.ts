@@ -3,6 +3,7 @@
 // hidden in binary data), and every place where the run's finder still finds a value is a
 // remnant. A part that cannot be read is never taken for clean: it is listed as unread,
 // and a copy is clean only with neither remnants nor unread parts.
+import { lesPdfObjekter, utenBildedata } from './pdfobjekter';
 import JSZip from 'jszip';
 import { inflate, ungzip } from 'pako';
 import { erVanligFornavnOrd } from '../detect';
@@ -669,10 +670,14 @@ class Kontrollør {
         return this.søkBinært(data, sted);
       }
       for (const t of deler.tekster) this.søk(t, `${sted} (tekstlaget)`);
+      // Object by object: form fields, annotations, metadata, strings no text layer shows.
+      const objekter = await lesPdfObjekter(data);
+      for (const o of objekter?.tekster ?? []) this.søk(o.tekst, `${sted} (${o.sted})`);
+      for (const u of objekter?.uleste ?? []) this.uleselig(`${sted} (${u.sted})`, u.grunn);
       // The page pictures are recognised several at a time and their answers read in page order.
       const svar = iFlukt(deler.bilder, SAMTIDIGE_BILDEANALYSER, (b) => this.ocrSvar(b));
       for (let i = 0; i < deler.bilder.length; i++) await this.bilde(deler.bilder[i], `${sted} (sidebilde ${i + 1})`, svar[i]);
-      return this.søkBinært(data, sted);
+      return this.søkBinært(utenBildedata(data, deler.bilder), sted);
     }
     if (erPdf(data)) {
       // The PDF reading of the verifier comes with the PDF copies; until then a PDF inside a
@@ -1020,8 +1025,9 @@ export function bareKopimappen(a: number, b: number): string {
   return a > 0 && b > 0 ? ` Gjelder bare filene i kopimappen (${a} av ${a + b}).` : '';
 }
 
-export function bildeleserSvarteIkke(windows = false, hva = 'mappen'): string {
-  return `Bildeleseren i ${windows ? 'Windows' : 'macOS'} svarte ikke. Avslutt Nivra og åpne det igjen, og rens ${hva} på nytt.`;
+/** The picture reader is Tesseract, run by Nivra itself: the advice names it, not a system service. */
+export function bildeleserSvarteIkke(hva = 'mappen'): string {
+  return `Bildeleseren (Tesseract) svarte ikke. Avslutt Nivra og åpne det igjen, og rens ${hva} på nytt.`;
 }
 
 interface Stedfunn {

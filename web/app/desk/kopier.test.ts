@@ -145,4 +145,17 @@ test('making the copies ends on the done card; failures are worded and kept in t
   assert.match(kort.textContent!, /Kodelisten ligger bakerst i hver kopi\./);
   klikk(b, '[data-act="open-copies"]');
   assert.deepEqual(åpnet, ['/hjem/kari/Saker-klar']);
+  // A run that wrote nothing says so and offers no copies to open.
+  klikk(b, '#pfoot [data-act="final"]');
+  svar = async () => ({
+    mappe: '/hjem/kari/Saker-klar',
+    antall: 0,
+    merknad: 'sak.pdf — utsnittene kunne ikke krypteres.',
+  });
+  await k.make();
+  const tom = b.$('#modalRoot .done')!;
+  assert.equal(tom.getAttribute('aria-label'), 'Ingen kopi ble skrevet');
+  assert.doesNotMatch(tom.textContent!, /kopier er laget|Les gjennom/);
+  assert.match(tom.textContent!, /^Nivra\.Ingen kopi ble skrevet\. Originalene ligger urørt\.sak\.pdf — utsnittene/);
+  assert.equal(b.$('[data-act="open-copies"]'), null);
 });

@@ -49,6 +49,8 @@ export const KOPITEKST = {
   lager: 'Lager kopiene …',
   ingenLesbare: 'Ingen av filene kan leses',
   ferdigTittel: 'Kopiene er laget',
+  ingenTittel: 'Ingen kopi ble skrevet',
+  ingenKopi: 'Ingen kopi ble skrevet. Originalene ligger urørt.',
 } as const;
 
 const FORMLINJE: Record<Kodeform, string> = {
@@ -419,7 +421,16 @@ export class Kopidialog {
     const navn = deler[deler.length - 1] ?? mappe;
     const forelder = deler[deler.length - 2] ?? '';
     const notater = [...eldre, ...notat.split('\n')].filter((l) => l.trim() !== '');
-    rot.innerHTML = `<div class="slor uten-klikk"><div class="done done-card modal" role="dialog" aria-label="${esc(KOPITEKST.ferdigTittel)}"><div class="modal-h"><p class="stort">Nivra.</p><h2>${n === 1 ? '1 kopi er' : `${n} kopier er`} ${fortsatt ? 'lagt i kopimappen fra sist' : 'laget'}. Originalene ligger urørt. Les gjennom før du deler dem.</h2></div><div class="modal-b"><p class="done-mappe"><span class="dim">${esc(forelder)}/</span>${esc(navn)}/</p>${notater.map((l) => `<p class="done-notat">${esc(l)}</p>`).join('')}<p>${esc(FERDIGLINJE[this.b.modus])}</p></div><div class="modal-f"><button type="button" class="btn ghost" data-act="k-tilbake">Tilbake til mappen</button><button type="button" class="btn stor" data-act="open-copies" data-path="${esc(mappe)}">Åpne kopiene</button></div></div></div>`;
+    // A run that wrote nothing is no success: it says so, with the reasons, and has no copies to open.
+    const ingen = n === 0 && !fortsatt;
+    const tittel = ingen ? KOPITEKST.ingenTittel : KOPITEKST.ferdigTittel;
+    const overskrift = ingen
+      ? KOPITEKST.ingenKopi
+      : `${n === 1 ? '1 kopi er' : `${n} kopier er`} ${fortsatt ? 'lagt i kopimappen fra sist' : 'laget'}. Originalene ligger urørt. Les gjennom før du deler dem.`;
+    const åpne = ingen
+      ? ''
+      : `<button type="button" class="btn stor" data-act="open-copies" data-path="${esc(mappe)}">Åpne kopiene</button>`;
+    rot.innerHTML = `<div class="slor uten-klikk"><div class="done done-card modal${ingen ? ' done-ingen' : ''}" role="dialog" aria-label="${esc(tittel)}"><div class="modal-h"><p class="stort">Nivra.</p><h2>${esc(overskrift)}</h2></div><div class="modal-b">${ingen ? '' : `<p class="done-mappe"><span class="dim">${esc(forelder)}/</span>${esc(navn)}/</p>`}${notater.map((l) => `<p class="done-notat">${esc(l)}</p>`).join('')}${ingen ? '' : `<p>${esc(FERDIGLINJE[this.b.modus])}</p>`}</div><div class="modal-f"><button type="button" class="btn ${ingen ? 'stor' : 'ghost'}" data-act="k-tilbake">Tilbake til mappen</button>${åpne}</div></div></div>`;
     this.åpen = false;
     this.b.ui.modal = true;
   }
