@@ -189,9 +189,17 @@ tesseract::TessBaseAPI* motor() {
   return api.get();
 }
 
+// The face search, one classifier per thread. A classifier keeps the buffers of the largest
+// picture it searched (the integral images of every scale, 130 to 250 MB after a page at
+// 150 dpi) until it goes, so four worker threads held a gigabyte through a whole run; after a
+// large picture it is let go and loaded again for the next (a few hundredths of a second).
+thread_local std::unique_ptr<cv::CascadeClassifier> ANSIKTSLETER;
+thread_local bool ANSIKTSLETER_PROVD = false;
+constexpr long long SLIPP_ANSIKTSLETER_ETTER = 1'000'000;  // pixels
+
 cv::CascadeClassifier* ansiktsleter() {
-  thread_local std::unique_ptr<cv::CascadeClassifier> k;
-  thread_local bool prøvd = false;
+  auto& k = ANSIKTSLETER;
+  auto& prøvd = ANSIKTSLETER_PROVD;
   if (!prøvd) {
     prøvd = true;
     for (const char* sti : {"/usr/share/opencv4/haarcascades/haarcascade_frontalface_default.xml",
@@ -476,6 +484,10 @@ Result<std::vector<Funnet>> finn_ansikter(const Bilde& b) {
   std::vector<cv::Rect> r;
   std::vector<int> naboer;
   k->detectMultiScale(jevn, r, naboer, 1.1, 5, 0, cv::Size(24, 24));
+  if (static_cast<long long>(grå.cols) * grå.rows > SLIPP_ANSIKTSLETER_ETTER) {
+    ANSIKTSLETER.reset();
+    ANSIKTSLETER_PROVD = false;
+  }
   std::vector<Funnet> ut;
   for (size_t i = 0; i < r.size(); i++) {
     float tillit = std::min(1.0f, static_cast<float>(i < naboer.size() ? naboer[i] : 5) / 20.0f + 0.5f);
