@@ -1,5 +1,7 @@
 #include "files/pdfvisning.h"
 
+#include <malloc.h>
+
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -105,7 +107,8 @@ struct Beholdte {
   std::mutex las;
   uint64_t neste = 1;
   size_t byte = 0;
-  std::deque<std::string> rekkefolge;
+  // Oldest first, with the time each was kept.
+  std::deque<std::pair<std::string, std::chrono::steady_clock::time_point>> rekkefolge;
   std::unordered_map<std::string, std::shared_ptr<const std::string>> bilder;
 
   void fjern(const std::string& r) {
@@ -129,12 +132,15 @@ std::string behold_sidebilde(std::string png) {
   std::lock_guard l(b.las);
   std::string r = std::string(SIDEPREFIKS) + std::to_string(b.neste++);
   b.byte += png.size();
+  const auto na = std::chrono::steady_clock::now();
   b.bilder.emplace(r, std::make_shared<const std::string>(std::move(png)));
-  b.rekkefolge.push_back(r);
-  // The order holds only pictures still kept (a few dozen at most); the oldest give way.
-  std::erase_if(b.rekkefolge, [&](const std::string& x) { return !b.bilder.contains(x); });
-  while (b.rekkefolge.size() > 1 && (b.bilder.size() > BEHOLDTE_SIDER || b.byte > BEHOLDTE_BYTE)) {
-    b.fjern(b.rekkefolge.front());
+  b.rekkefolge.emplace_back(r, na);
+  // The order holds only pictures still kept (a few dozen at most); the oldest give way, and
+  // so does a picture whose command never came or failed for good (its page moved on long ago).
+  std::erase_if(b.rekkefolge, [&](const auto& x) { return !b.bilder.contains(x.first); });
+  while (b.rekkefolge.size() > 1 && (b.bilder.size() > BEHOLDTE_SIDER || b.byte > BEHOLDTE_BYTE ||
+                                     na - b.rekkefolge.front().second > BEHOLDTE_ALDER)) {
+    b.fjern(b.rekkefolge.front().first);
     b.rekkefolge.pop_front();
   }
   return r;
@@ -229,7 +235,10 @@ void registrer_kommandoer(Kommandotabell& t) {
     auto merknader = a.valgfri<bool>("merknader").value_or(true);
     auto behold = a.valgfri<bool>("behold").value_or(false);
     auto tegn = a.valgfri<bool>("tegn").value_or(true);
-    return side(sti, nr, skala, merknader, behold, tegn);
+    auto svar = side(sti, nr, skala, merknader, behold, tegn);
+    // The page's picture passed through this worker's arena; its free pages go back now.
+    ::malloc_trim(0);
+    return svar;
   });
 }
 

@@ -39,6 +39,9 @@ Svar side(const std::string& sti, int64_t side, double skala, bool merknader, bo
 // let go once a command used it with success; beyond a bound the oldest give way.
 inline constexpr size_t BEHOLDTE_SIDER = 24;
 inline constexpr size_t BEHOLDTE_BYTE = 768u * 1024 * 1024;
+// A picture kept this long was never used with success (its command failed or never came):
+// it goes when the next one is kept. Every reader and copy uses its page within seconds.
+inline constexpr std::chrono::minutes BEHOLDTE_ALDER{5};
 std::string behold_sidebilde(std::string png);
 // The picture of a reference, or null when none is kept under it.
 std::shared_ptr<const std::string> beholdt_sidebilde(const std::string& referanse);
