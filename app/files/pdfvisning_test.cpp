@@ -20,22 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A small PDF written by hand: one page of A4 per entry, each with the given line of text in
-// Helvetica (none for an empty page), and a correct cross-reference table.
-std::string lag_pdf(const std::vector<std::string>& sider) {
-  std::vector<std::string> obj;
-  std::string kids;
-  size_t n = sider.size();
-  for (size_t i = 0; i < n; ++i) kids += std::to_string(4 + 2 * i) + " 0 R ";
-  obj.push_back("<< /Type /Catalog /Pages 2 0 R >>");
-  obj.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(n) + " >>");
-  obj.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-  for (size_t i = 0; i < n; ++i) {
-    std::string innhold = sider[i].empty() ? "" : "BT /F1 12 Tf 72 770 Td (" + sider[i] + ") Tj ET";
-    obj.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
-                  std::to_string(5 + 2 * i) + " 0 R >>");
-    obj.push_back("<< /Length " + std::to_string(innhold.size()) + " >>\nstream\n" + innhold + "\nendstream");
-  }
+// The objects, numbered from 1 in order, as a PDF with a correct cross-reference table.
+std::string pdf_av(const std::vector<std::string>& obj) {
   std::string ut = "%PDF-1.4\n";
   std::vector<size_t> steder;
   for (size_t i = 0; i < obj.size(); ++i) {
@@ -54,10 +40,29 @@ std::string lag_pdf(const std::vector<std::string>& sider) {
   return ut;
 }
 
+// A small PDF written by hand: one page of A4 per entry, each with the given line of text in
+// Helvetica (none for an empty page), and a correct cross-reference table.
+std::string lag_pdf(const std::vector<std::string>& sider) {
+  std::vector<std::string> obj;
+  std::string kids;
+  size_t n = sider.size();
+  for (size_t i = 0; i < n; ++i) kids += std::to_string(4 + 2 * i) + " 0 R ";
+  obj.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+  obj.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(n) + " >>");
+  obj.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  for (size_t i = 0; i < n; ++i) {
+    std::string innhold = sider[i].empty() ? "" : "BT /F1 12 Tf 72 770 Td (" + sider[i] + ") Tj ET";
+    obj.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
+                  std::to_string(5 + 2 * i) + " 0 R >>");
+    obj.push_back("<< /Length " + std::to_string(innhold.size()) + " >>\nstream\n" + innhold + "\nendstream");
+  }
+  return pdf_av(obj);
+}
+
 // One page painted with a function shading whose matrix mirrors it: Poppler's cairo back end
 // steps through the shading's domain with a negative step and never finishes the page (pdf.js's
 // function_based_shading.pdf does the same), while its memory grows by a gigabyte every few
-// seconds. Every object is written with a correct cross-reference table.
+// seconds.
 std::string lag_skyggepdf() {
   const std::string funksjon = "{ 0 }";
   const std::string innhold = "/Sh1 sh";
@@ -70,22 +75,7 @@ std::string lag_skyggepdf() {
       "<< /FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1] /Length " + std::to_string(funksjon.size()) +
           " >>\nstream\n" + funksjon + "\nendstream",
   };
-  std::string ut = "%PDF-1.4\n";
-  std::vector<size_t> steder;
-  for (size_t i = 0; i < obj.size(); ++i) {
-    steder.push_back(ut.size());
-    ut += std::to_string(i + 1) + " 0 obj\n" + obj[i] + "\nendobj\n";
-  }
-  size_t xref = ut.size();
-  ut += "xref\n0 " + std::to_string(obj.size() + 1) + "\n0000000000 65535 f \n";
-  for (auto s : steder) {
-    char linje[32];
-    std::snprintf(linje, sizeof linje, "%010zu 00000 n \n", s);
-    ut += linje;
-  }
-  ut += "trailer\n<< /Size " + std::to_string(obj.size() + 1) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) +
-        "\n%%EOF\n";
-  return ut;
+  return pdf_av(obj);
 }
 
 // A call that must answer in time: one that hangs ends the test program with a failure, since
