@@ -1,7 +1,11 @@
 #include "files/pdfvisning.h"
 
+#include <malloc.h>
+
 #include <cmath>
 #include <deque>
+#include <filesystem>
+#include <optional>
 #include <limits>
 #include <mutex>
 #include <sstream>
@@ -15,9 +19,72 @@ namespace nivra::files::pdfvisning {
 
 namespace {
 
-std::string feil_fra(const std::string& t) {
+long long sekunder(std::chrono::milliseconds frist) { return (frist.count() + 999) / 1000; }
+
+std::string feil_fra(const std::string& t, std::chrono::milliseconds frist, bool side) {
   if (t == plattform::PDF_PASSORD) return std::string(visningstekst::passord);
+  if (t == plattform::PDF_FRIST)
+    return side ? visningstekst::side_for_lenge(sekunder(frist)) : visningstekst::pdf_for_lenge(sekunder(frist));
+  if (t == plattform::PDF_BORTE) return std::string(visningstekst::tegningen_stoppet);
   return std::string(visningstekst::bibliotek) + t;
+}
+
+// The pages (and documents, page -1) that overran, by the file as it was then: a changed file
+// is tried again. The smallest scale that overran is kept; a smaller one may still finish.
+struct Overskredet {
+  std::string sti;
+  uintmax_t storrelse = 0;
+  long long endret = 0;
+  int64_t side = 0;
+  double skala = 0;
+  std::string tekst;
+};
+
+struct Overskredne {
+  std::mutex las;
+  std::deque<Overskredet> liste;
+};
+
+Overskredne& overskredne() {
+  static auto* o = new Overskredne;
+  return *o;
+}
+
+Overskredet kjennetegn(const std::string& sti, int64_t side, double skala) {
+  Overskredet o{sti, 0, 0, side, skala, {}};
+  std::error_code fe;
+  o.storrelse = std::filesystem::file_size(sti, fe);
+  auto t = std::filesystem::last_write_time(sti, fe);
+  if (!fe) o.endret = static_cast<long long>(t.time_since_epoch().count());
+  return o;
+}
+
+std::optional<std::string> overskredet_for(const std::string& sti, int64_t side, double skala) {
+  auto k = kjennetegn(sti, side, skala);
+  auto& o = overskredne();
+  std::lock_guard l(o.las);
+  for (const auto& x : o.liste)
+    if (x.sti == k.sti && x.storrelse == k.storrelse && x.endret == k.endret && x.side == side && skala >= x.skala)
+      return x.tekst;
+  return std::nullopt;
+}
+
+void husk_overskredet(const std::string& sti, int64_t side, double skala, const std::string& tekst) {
+  auto k = kjennetegn(sti, side, skala);
+  k.tekst = tekst;
+  auto& o = overskredne();
+  std::lock_guard l(o.las);
+  std::erase_if(o.liste, [&](const Overskredet& x) { return x.sti == k.sti && x.side == side; });
+  o.liste.push_back(std::move(k));
+  while (o.liste.size() > 256) o.liste.pop_front();
+}
+
+// The platform's answer turned into the page's text; an overrun is remembered.
+template <class T>
+Feil feil_av(const Result<T>& r, const std::string& sti, int64_t side, double skala, std::chrono::milliseconds frist) {
+  auto tekst = feil_fra(r.feiltekst(), frist, side >= 0);
+  if (r.feiltekst() == plattform::PDF_FRIST) husk_overskredet(sti, side, skala, tekst);
+  return feil(tekst);
 }
 
 // Three decimals are a thousandth of a point: far below what the eye or the text layer can
@@ -40,7 +107,8 @@ struct Beholdte {
   std::mutex las;
   uint64_t neste = 1;
   size_t byte = 0;
-  std::deque<std::string> rekkefolge;
+  // Oldest first, with the time each was kept.
+  std::deque<std::pair<std::string, std::chrono::steady_clock::time_point>> rekkefolge;
   std::unordered_map<std::string, std::shared_ptr<const std::string>> bilder;
 
   void fjern(const std::string& r) {
@@ -64,12 +132,15 @@ std::string behold_sidebilde(std::string png) {
   std::lock_guard l(b.las);
   std::string r = std::string(SIDEPREFIKS) + std::to_string(b.neste++);
   b.byte += png.size();
+  const auto na = std::chrono::steady_clock::now();
   b.bilder.emplace(r, std::make_shared<const std::string>(std::move(png)));
-  b.rekkefolge.push_back(r);
-  // The order holds only pictures still kept (a few dozen at most); the oldest give way.
-  std::erase_if(b.rekkefolge, [&](const std::string& x) { return !b.bilder.contains(x); });
-  while (b.rekkefolge.size() > 1 && (b.bilder.size() > BEHOLDTE_SIDER || b.byte > BEHOLDTE_BYTE)) {
-    b.fjern(b.rekkefolge.front());
+  b.rekkefolge.emplace_back(r, na);
+  // The order holds only pictures still kept (a few dozen at most); the oldest give way, and
+  // so does a picture whose command never came or failed for good (its page moved on long ago).
+  std::erase_if(b.rekkefolge, [&](const auto& x) { return !b.bilder.contains(x.first); });
+  while (b.rekkefolge.size() > 1 && (b.bilder.size() > BEHOLDTE_SIDER || b.byte > BEHOLDTE_BYTE ||
+                                     na - b.rekkefolge.front().second > BEHOLDTE_ALDER)) {
+    b.fjern(b.rekkefolge.front().first);
     b.rekkefolge.pop_front();
   }
   return r;
@@ -99,30 +170,37 @@ float virkelig_skala(float skala, float bredde, float hoyde) {
   return std::min(skala, tak);
 }
 
-Svar info(const std::string& sti) {
-  auto m = plattform::pdf_sidemaal(sti);
-  if (!m) return feil(feil_fra(m.feiltekst()));
+Result<std::vector<plattform::Sidemaal>> sidemaal(const std::string& sti, std::chrono::milliseconds frist) {
+  if (auto f = overskredet_for(sti, -1, 0)) return feil(*f);
+  auto m = plattform::pdf_sidemaal(sti, frist);
+  if (!m) return feil_av(m, sti, -1, 0, frist);
+  return m;
+}
+
+Svar info(const std::string& sti, std::chrono::milliseconds frist) {
+  NIVRA_PROV(m, sidemaal(sti, frist));
   json sider = json::array();
-  for (const auto& s : *m) sider.push_back({{"bredde", kort(s.bredde)}, {"hoyde", kort(s.hoyde)}});
+  for (const auto& s : m) sider.push_back({{"bredde", kort(s.bredde)}, {"hoyde", kort(s.hoyde)}});
   return json{{"sider", std::move(sider)}};
 }
 
-Svar side(const std::string& sti, int64_t side, double skala, bool merknader, bool behold, bool med_tegn) {
+Svar side(const std::string& sti, int64_t side, double skala, bool merknader, bool behold, bool med_tegn,
+          std::chrono::milliseconds frist) {
   // The scale is checked before the file is touched, so a bad scale is named even for a
   // file that cannot be read.
   if (!gyldig_skala(skala)) return feil(std::string(visningstekst::ugyldig_skala) + desimal(skala));
   if (side < 0 || side > std::numeric_limits<int32_t>::max())
     return feil("Sidetallet " + std::to_string(side) + " er for stort.");
-  auto m = plattform::pdf_sidemaal(sti);
-  if (!m) return feil(feil_fra(m.feiltekst()));
-  if (static_cast<size_t>(side) >= m->size()) return feil(std::string(visningstekst::ingen_side) + std::to_string(side + 1));
-  const auto& maal = (*m)[static_cast<size_t>(side)];
+  NIVRA_PROV(m, sidemaal(sti, frist));
+  if (static_cast<size_t>(side) >= m.size()) return feil(std::string(visningstekst::ingen_side) + std::to_string(side + 1));
+  const auto& maal = m[static_cast<size_t>(side)];
   float s = virkelig_skala(static_cast<float>(skala), maal.bredde, maal.hoyde);
-  auto b = plattform::pdf_tegn_side(sti, static_cast<int>(side), s, merknader,
+  if (auto f = overskredet_for(sti, side, s)) return feil(*f);
+  auto b = plattform::pdf_tegn_side(sti, static_cast<int>(side), s, merknader, frist,
                                     behold ? plattform::Pngform::ukomprimert : plattform::Pngform::komprimert, med_tegn);
   if (!b) {
     if (b.feiltekst().empty()) return feil(std::string(visningstekst::ingen_side) + std::to_string(side + 1));
-    return feil(feil_fra(b.feiltekst()));
+    return feil_av(b, sti, side, s, frist);
   }
   json tegn = json::array();
   for (const auto& t : b->tegn)
@@ -157,7 +235,10 @@ void registrer_kommandoer(Kommandotabell& t) {
     auto merknader = a.valgfri<bool>("merknader").value_or(true);
     auto behold = a.valgfri<bool>("behold").value_or(false);
     auto tegn = a.valgfri<bool>("tegn").value_or(true);
-    return side(sti, nr, skala, merknader, behold, tegn);
+    auto svar = side(sti, nr, skala, merknader, behold, tegn);
+    // The page's picture passed through this worker's arena; its free pages go back now.
+    ::malloc_trim(0);
+    return svar;
   });
 }
 

@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -16,6 +19,26 @@ using namespace nivra::files;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The objects, numbered from 1 in order, as a PDF with a correct cross-reference table.
+std::string pdf_av(const std::vector<std::string>& obj) {
+  std::string ut = "%PDF-1.4\n";
+  std::vector<size_t> steder;
+  for (size_t i = 0; i < obj.size(); ++i) {
+    steder.push_back(ut.size());
+    ut += std::to_string(i + 1) + " 0 obj\n" + obj[i] + "\nendobj\n";
+  }
+  size_t xref = ut.size();
+  ut += "xref\n0 " + std::to_string(obj.size() + 1) + "\n0000000000 65535 f \n";
+  for (auto s : steder) {
+    char linje[32];
+    std::snprintf(linje, sizeof linje, "%010zu 00000 n \n", s);
+    ut += linje;
+  }
+  ut += "trailer\n<< /Size " + std::to_string(obj.size() + 1) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) +
+        "\n%%EOF\n";
+  return ut;
+}
 
 // A small PDF written by hand: one page of A4 per entry, each with the given line of text in
 // Helvetica (none for an empty page), and a correct cross-reference table.
@@ -33,22 +56,39 @@ std::string lag_pdf(const std::vector<std::string>& sider) {
                   std::to_string(5 + 2 * i) + " 0 R >>");
     obj.push_back("<< /Length " + std::to_string(innhold.size()) + " >>\nstream\n" + innhold + "\nendstream");
   }
-  std::string ut = "%PDF-1.4\n";
-  std::vector<size_t> steder;
-  for (size_t i = 0; i < obj.size(); ++i) {
-    steder.push_back(ut.size());
-    ut += std::to_string(i + 1) + " 0 obj\n" + obj[i] + "\nendobj\n";
+  return pdf_av(obj);
+}
+
+// One page painted with a function shading whose matrix mirrors it: Poppler's cairo back end
+// steps through the shading's domain with a negative step and never finishes the page (pdf.js's
+// function_based_shading.pdf does the same), while its memory grows by a gigabyte every few
+// seconds.
+std::string lag_skyggepdf() {
+  const std::string funksjon = "{ 0 }";
+  const std::string innhold = "/Sh1 sh";
+  std::vector<std::string> obj = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Shading << /Sh1 5 0 R >> >> /Contents 4 0 R >>",
+      "<< /Length " + std::to_string(innhold.size()) + " >>\nstream\n" + innhold + "\nendstream",
+      "<< /ShadingType 1 /ColorSpace /DeviceRGB /Domain [0 1 0 1] /Matrix [-200 0 0 200 200 0] /Function 6 0 R >>",
+      "<< /FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1] /Length " + std::to_string(funksjon.size()) +
+          " >>\nstream\n" + funksjon + "\nendstream",
+  };
+  return pdf_av(obj);
+}
+
+// A call that must answer in time: one that hangs ends the test program with a failure, since
+// the thread it hangs in cannot be stopped.
+template <class F>
+auto innen(std::chrono::seconds frist, F f) {
+  auto svar = std::async(std::launch::async, f);
+  if (svar.wait_for(frist) != std::future_status::ready) {
+    ADD_FAILURE() << "svarte ikke på " << frist.count() << " sekunder";
+    std::fflush(nullptr);
+    std::_Exit(1);
   }
-  size_t xref = ut.size();
-  ut += "xref\n0 " + std::to_string(obj.size() + 1) + "\n0000000000 65535 f \n";
-  for (auto s : steder) {
-    char linje[32];
-    std::snprintf(linje, sizeof linje, "%010zu 00000 n \n", s);
-    ut += linje;
-  }
-  ut += "trailer\n<< /Size " + std::to_string(obj.size() + 1) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) +
-        "\n%%EOF\n";
-  return ut;
+  return svar.get();
 }
 
 struct Mappe {
@@ -143,6 +183,43 @@ TEST(PdfVisning, feil_gir_tekstene_siden_viser) {
   ASSERT_FALSE(borte.ok());
   EXPECT_EQ(borte.feiltekst().rfind("Poppler: ", 0), 0u);
   EXPECT_FALSE(pdfvisning::side(sti, int64_t{1} << 31, 1, true).ok());
+}
+
+TEST(PdfVisning, en_side_som_aldri_blir_ferdig_stoppes_og_de_neste_tegnes) {
+  using namespace std::chrono_literals;
+  Mappe m;
+  auto skygge = m.fil("skygge.pdf", lag_skyggepdf());
+  auto vanlig = m.fil("vanlig.pdf", lag_pdf({"Ola Nordmann"}));
+  // Opening and measuring the file is quick; only drawing its page never ends.
+  auto info = innen(20s, [&] { return pdfvisning::info(skygge, 2s); });
+  ASSERT_TRUE(info.ok()) << info.feiltekst();
+  const auto t0 = std::chrono::steady_clock::now();
+  auto side = innen(30s, [&] { return pdfvisning::side(skygge, 0, 150.0 / 72, true, true, false, 2s); });
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 10s);
+  ASSERT_FALSE(side.ok());
+  EXPECT_EQ(side.feiltekst(), "Siden ble ikke tegnet på 2 sekunder, og tegningen er stoppet.");
+  // The drawing is stopped, not left holding the library: the next files' pages are drawn,
+  // several at once as before.
+  std::vector<std::future<Svar>> neste;
+  for (int i = 0; i < 4; i++)
+    neste.push_back(std::async(std::launch::async, [&] { return pdfvisning::side(vanlig, 0, 1, true, false, true, 10s); }));
+  for (auto& n : neste) {
+    ASSERT_EQ(n.wait_for(30s), std::future_status::ready);
+    auto s = n.get();
+    ASSERT_TRUE(s.ok()) << s.feiltekst();
+    EXPECT_NE(tekst_av(s->at("tegn")).find("Ola Nordmann"), std::string::npos);
+  }
+  // Asked for again (the copy and its check ask after the reader), the page is refused at
+  // once; at a smaller scale it is tried again.
+  const auto t1 = std::chrono::steady_clock::now();
+  auto igjen = innen(30s, [&] { return pdfvisning::side(skygge, 0, 2.5, true, false, true, 2s); });
+  EXPECT_LT(std::chrono::steady_clock::now() - t1, 500ms);
+  ASSERT_FALSE(igjen.ok());
+  EXPECT_EQ(igjen.feiltekst(), side.feiltekst());
+  const auto t2 = std::chrono::steady_clock::now();
+  auto mindre = innen(30s, [&] { return pdfvisning::side(skygge, 0, 1, true, false, true, 1s); });
+  EXPECT_GE(std::chrono::steady_clock::now() - t2, 1s);
+  EXPECT_EQ(mindre.feiltekst(), "Siden ble ikke tegnet på 1 sekunder, og tegningen er stoppet.");
 }
 
 TEST(PdfVisning, passordbeskyttet_pdf_sier_det_fra_begge_kommandoene) {

@@ -1,5 +1,7 @@
 #include "imaging/kommandoer.h"
 
+#include <malloc.h>
+
 #include <exception>
 #include <memory>
 
@@ -33,12 +35,24 @@ Result<Bildekilde> bildekilde(const Argumenter& a) {
   return Bildekilde{std::make_shared<const std::string>(std::move(*bytes)), {}};
 }
 
+// A picture's analysis or painting makes and frees pictures of tens of megabytes on the worker
+// thread it runs on; glibc keeps what was freed in that thread's arena for the thread's next
+// allocation, and four workers' arenas held some 170 MB that nothing used through a run. The
+// free pages go back to the system when the command is done (a few milliseconds).
+struct GiTilbake {
+  GiTilbake() = default;
+  GiTilbake(const GiTilbake&) = delete;
+  GiTilbake& operator=(const GiTilbake&) = delete;
+  ~GiTilbake() { ::malloc_trim(0); }
+};
+
 }  // namespace
 
 void registrer_kommandoer(Kommandotabell& t) {
   // Recognition takes a second or more per page: on the blocking pool, several at a time
   // up to the analysis limit. "ansikter": false leaves the face search out (the verifier reads text).
   t.legg_til("analyser_bilde", Modus::AB, [](const Kall& k) -> Svar {
+    GiTilbake frigjor;
     Argumenter a(k);
     auto kilde = bildekilde(a);
     if (!kilde) return kilde.feil();
@@ -54,6 +68,7 @@ void registrer_kommandoer(Kommandotabell& t) {
   // A picture's cleaned copy: painted and encoded anew, on the blocking pool like the analysis.
   // Both take the picture as "data" or as a page picture the back end keeps ("side").
   t.legg_til("sladd_bilde", Modus::AB, [](const Kall& k) -> Svar {
+    GiTilbake frigjor;
     Argumenter a(k);
     auto kilde = bildekilde(a);
     if (!kilde) return kilde.feil();
@@ -68,6 +83,7 @@ void registrer_kommandoer(Kommandotabell& t) {
   });
   // A pseudonymised copy put back: the kept pieces pasted into the picture they were cut from.
   t.legg_til("lim_utsnitt", Modus::AB, [](const Kall& k) -> Svar {
+    GiTilbake frigjor;
     Argumenter a(k);
     auto bytes = dekod_base64(a.tekst("data"));
     if (!bytes) return bytes.feil();

@@ -3,6 +3,7 @@
 // with the origin at the top left of the page as it is shown (its own rotation applied).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -35,10 +36,15 @@ struct Pdfbilde {
 // How a document failed to open: it needs a password, or something else went wrong (the
 // library's own description in the error text).
 inline constexpr const char* PDF_PASSORD = "passord";
+// The drawing did not answer within its time limit and was stopped.
+inline constexpr const char* PDF_FRIST = "frist";
+// The drawing stopped without an answer (it ran out of memory or crashed).
+inline constexpr const char* PDF_BORTE = "borte";
 
 // The page sizes in page order; an error text (PDF_PASSORD for a password) when the file
-// cannot be opened.
-Result<std::vector<Sidemaal>> pdf_sidemaal(const std::filesystem::path& fil);
+// cannot be opened. Poppler works in a process of its own, which is ended when the answer has
+// not come within `frist` (PDF_FRIST).
+Result<std::vector<Sidemaal>> pdf_sidemaal(const std::filesystem::path& fil, std::chrono::milliseconds frist);
 
 // How a page picture is encoded: compressed to travel to the page, or uncompressed for the
 // back end's own use of it (the same pixels, at a tenth of the time).
@@ -47,8 +53,10 @@ enum class Pngform { komprimert, ukomprimert };
 // Whether a page with this index exists is told by the empty error text "" (no such page).
 // `skala` is pixels per point, already checked and limited by the caller. Without
 // `merknader`, annotations and form fields are left out of the picture. Without `med_tegn`
-// the characters are not listed.
+// the characters are not listed. A page that is not drawn within `frist` is given up
+// (PDF_FRIST): its drawing is stopped, not left running.
 Result<Pdfbilde> pdf_tegn_side(const std::filesystem::path& fil, int side, float skala, bool merknader,
-                               Pngform form = Pngform::komprimert, bool med_tegn = true);
+                               std::chrono::milliseconds frist, Pngform form = Pngform::komprimert,
+                               bool med_tegn = true);
 
 }  // namespace nivra::plattform

@@ -17,7 +17,6 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
-#include <zlib.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 
@@ -190,9 +189,17 @@ tesseract::TessBaseAPI* motor() {
   return api.get();
 }
 
+// The face search, one classifier per thread. A classifier keeps the buffers of the largest
+// picture it searched (the integral images of every scale, 130 to 250 MB after a page at
+// 150 dpi) until it goes, so four worker threads held a gigabyte through a whole run; after a
+// large picture it is let go and loaded again for the next (a few hundredths of a second).
+thread_local std::unique_ptr<cv::CascadeClassifier> ANSIKTSLETER;
+thread_local bool ANSIKTSLETER_PROVD = false;
+constexpr long long SLIPP_ANSIKTSLETER_ETTER = 1'000'000;  // pixels
+
 cv::CascadeClassifier* ansiktsleter() {
-  thread_local std::unique_ptr<cv::CascadeClassifier> k;
-  thread_local bool prøvd = false;
+  auto& k = ANSIKTSLETER;
+  auto& prøvd = ANSIKTSLETER_PROVD;
   if (!prøvd) {
     prøvd = true;
     for (const char* sti : {"/usr/share/opencv4/haarcascades/haarcascade_frontalface_default.xml",
@@ -389,74 +396,6 @@ Result<std::unique_ptr<Bilde>> dekod(std::string_view bytes, const Grenser& g) {
   return std::unique_ptr<Bilde>(std::make_unique<CvBilde>(std::move(*grå)));
 }
 
-std::string png_uten_komprimering(const unsigned char* bgrx, int bredde, int hoyde, size_t rad) {
-  if (bredde <= 0 || hoyde <= 0) return {};
-  const size_t linje = 1 + 3 * static_cast<size_t>(bredde);
-  const size_t rå = linje * static_cast<size_t>(hoyde);
-  // zlib at level 0 frames the rows as stored blocks and copies them straight to the output.
-  z_stream z{};
-  if (deflateInit(&z, Z_NO_COMPRESSION) != Z_OK) return {};
-  const size_t grense = deflateBound(&z, static_cast<uLong>(rå));
-  std::string ut;
-  ut.resize(8 + 25 + 12 + grense + 12);
-  char* q = ut.data();
-  auto be32 = [&](uint32_t v) {
-    for (int k = 3; k >= 0; k--) *q++ = static_cast<char>((v >> (8 * k)) & 0xff);
-  };
-  auto crc = [&](const char* fra) { be32(static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(fra), static_cast<uInt>(q - fra)))); };
-  std::memcpy(q, "\x89PNG\r\n\x1a\n", 8);
-  q += 8;
-  be32(13);
-  const char* fra = q;
-  std::memcpy(q, "IHDR", 4);
-  q += 4;
-  be32(static_cast<uint32_t>(bredde));
-  be32(static_cast<uint32_t>(hoyde));
-  std::memcpy(q, "\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, adaptive filters, no interlace
-  q += 5;
-  crc(fra);
-  // One data chunk over the rows, each a filter byte (none) and the pixels' red, green and
-  // blue; its length is known once the stream is written.
-  char* lengde = q;
-  q += 4;
-  fra = q;
-  std::memcpy(q, "IDAT", 4);
-  q += 4;
-  z.next_out = reinterpret_cast<Bytef*>(q);
-  z.avail_out = static_cast<uInt>(grense);
-  std::vector<unsigned char> rad_ut(linje);
-  int svar = Z_OK;
-  for (int y = 0; y < hoyde && svar == Z_OK; y++) {
-    const unsigned char* p = bgrx + static_cast<size_t>(y) * rad;
-    unsigned char* r = rad_ut.data();
-    *r++ = 0;
-    for (int x = 0; x < bredde; x++, p += 4) {
-      *r++ = p[2];
-      *r++ = p[1];
-      *r++ = p[0];
-    }
-    z.next_in = rad_ut.data();
-    z.avail_in = static_cast<uInt>(linje);
-    svar = deflate(&z, y + 1 == hoyde ? Z_FINISH : Z_NO_FLUSH);
-  }
-  const size_t skrevet = z.total_out;
-  deflateEnd(&z);
-  if (svar != Z_STREAM_END) return {};
-  q += skrevet;
-  char* slutt = q;
-  q = lengde;
-  be32(static_cast<uint32_t>(skrevet));
-  q = slutt;
-  crc(fra);
-  be32(0);
-  fra = q;
-  std::memcpy(q, "IEND", 4);
-  q += 4;
-  crc(fra);
-  ut.resize(static_cast<size_t>(q - ut.data()));
-  return ut;
-}
-
 std::vector<unsigned char> grapiksler(const Bilde& b) {
   const cv::Mat& grå = som_cv(b).grå();
   std::vector<unsigned char> ut(static_cast<size_t>(grå.cols) * grå.rows);
@@ -556,6 +495,10 @@ Result<std::vector<Funnet>> finn_ansikter(const Bilde& b) {
   std::vector<cv::Rect> r;
   std::vector<int> naboer;
   k->detectMultiScale(jevn, r, naboer, 1.1, 5, 0, cv::Size(24, 24));
+  if (static_cast<long long>(grå.cols) * grå.rows > SLIPP_ANSIKTSLETER_ETTER) {
+    ANSIKTSLETER.reset();
+    ANSIKTSLETER_PROVD = false;
+  }
   std::vector<Funnet> ut;
   for (size_t i = 0; i < r.size(); i++) {
     float tillit = std::min(1.0f, static_cast<float>(i < naboer.size() ? naboer[i] : 5) / 20.0f + 0.5f);

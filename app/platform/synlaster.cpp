@@ -119,13 +119,13 @@ Result<Sladdet> lim_inn(std::string_view bytes, const Grenser& g, const std::vec
 
 }  // namespace syn
 
-Result<std::vector<Sidemaal>> pdf_sidemaal(const std::filesystem::path& fil) {
-  return videre<&synmodul::Tabell::pdf_sidemaal>(fil);
+Result<std::vector<Sidemaal>> pdf_sidemaal(const std::filesystem::path& fil, std::chrono::milliseconds frist) {
+  return videre<&synmodul::Tabell::pdf_sidemaal>(fil, frist);
 }
 
-Result<Pdfbilde> pdf_tegn_side(const std::filesystem::path& fil, int side, float skala, bool merknader, Pngform form,
-                               bool med_tegn) {
-  return videre<&synmodul::Tabell::pdf_tegn_side>(fil, side, skala, merknader, form, med_tegn);
+Result<Pdfbilde> pdf_tegn_side(const std::filesystem::path& fil, int side, float skala, bool merknader,
+                               std::chrono::milliseconds frist, Pngform form, bool med_tegn) {
+  return videre<&synmodul::Tabell::pdf_tegn_side>(fil, side, skala, merknader, frist, form, med_tegn);
 }
 
 }  // namespace nivra::plattform

@@ -33,6 +33,7 @@ export { xlsTilXlsx } from './regneark';
 // What the Office copies rewrite with: the package reader within its limits, formula literals,
 // number formats and the workbook namespace clean-up.
 export { DELGRENSE, PAKKEGRENSE, MAKS_OPPFORINGER, Pakke, Pakkefeil } from './pakke';
+export { XML_DYBDE, XmlForDyp, forDypTilKontroll, sjekkXmlDybde, xmlDybde } from './xmldybde';
 export { mediefiler, medieformat, erMediedel, type Medie, type Medieformat } from './kontormedier';
 export { byttFormel } from './formel';
 export { tallkandidater, isoDatoKandidater, tallformater } from './tall';

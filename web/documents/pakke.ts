@@ -3,6 +3,7 @@
 // instead of taking the web view down.
 import JSZip from 'jszip';
 import { Lesegrunn } from './lesegrunn';
+import { serUtSomXml, sjekkXmlDybde } from './xmldybde';
 
 /** Largest single part we unpack (a 100-page document's XML is a few MiB). */
 export const DELGRENSE = 128 * 1024 * 1024;
@@ -45,8 +46,11 @@ export class Pakke {
     return !!this.zip.files[navn] && !this.zip.files[navn].dir;
   }
 
-  /** The part's bytes, counted against both limits while it inflates. */
-  bytes(navn: string): Promise<Uint8Array> {
+  /**
+   * The part's bytes, counted against both limits while it inflates (against the package's
+   * only when `telles`: a part looked at before a reader reads it is counted once).
+   */
+  bytes(navn: string, telles = true): Promise<Uint8Array> {
     const f = this.zip.files[navn];
     if (!f || f.dir) return Promise.resolve(new Uint8Array(0));
     return new Promise((ok, feil) => {
@@ -59,7 +63,7 @@ export class Pakke {
         .on('data', (bit: Uint8Array) => {
           if (ferdig) return;
           lengde += bit.length;
-          this.brukt += bit.length;
+          if (telles) this.brukt += bit.length;
           if (lengde > DELGRENSE || this.brukt > PAKKEGRENSE) {
             ferdig = true;
             strøm.pause();
@@ -100,8 +104,19 @@ export class Pakke {
     else if (b.length >= 2 && b[0] === 0xfe && b[1] === 0xff) t = new TextDecoder('utf-16be').decode(b);
     else t = new TextDecoder('utf-8').decode(b);
     if (t.charCodeAt(0) === 0xfeff) t = t.slice(1);
+    if (serUtSomXml(t)) sjekkXmlDybde(t, navn);
     this.tekster.set(navn, t);
     return t;
+  }
+
+  /** Refuses the package when an XML part is nested past the limit, before another parser reads it. */
+  async sjekkDybde(): Promise<void> {
+    for (const n of this.navn) {
+      if (!/\.(?:xml|rels|vml)$/iu.test(n)) continue;
+      const b = await this.bytes(n, false);
+      if (b[0] === 0xff || b[0] === 0xfe) await this.tekst(n);
+      else sjekkXmlDybde(b, n);
+    }
   }
 }
 

@@ -114,9 +114,10 @@ export function tilLeseresultat(svar: unknown): Leseresultat {
   return r;
 }
 
-// SheetJS never returns from some truncated zips; the zip reader fails on them at once.
+// SheetJS never returns from some truncated zips; the zip reader fails on them at once. A part
+// nested past the limit is refused here too, before SheetJS walks it.
 async function prøvZip(bytes: Uint8Array): Promise<void> {
-  if (erZip(bytes)) await pakkeFor(bytes);
+  if (erZip(bytes)) await (await pakkeFor(bytes)).sjekkDybde();
 }
 
 export async function extractWorkbook(bytes: Uint8Array): Promise<Leseresultat> {

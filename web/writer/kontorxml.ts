@@ -320,7 +320,8 @@ export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): X
       if (!t) continue;
       if (t.slutt) {
         const k = stakk.lastIndexOf(t.lokal);
-        if (k >= 0) stakk.length = k;
+        // splice, not a shorter length: JavaScriptCore copies the array for that, once per end tag.
+        if (k >= 0) stakk.splice(k);
       } else if (!t.tom) stakk.push(t.lokal);
       continue;
     }

@@ -11,7 +11,7 @@ import { stifunn } from '../detect';
 import { tokenMønster } from '../detect';
 import type { Søkevalg } from './forekomster';
 import { uklarLesning } from './bildekontroll';
-import { erUtf8Av, iFlukt, SAMTIDIGE_BILDEANALYSER } from '../documents';
+import { erUtf8Av, forDypTilKontroll, iFlukt, SAMTIDIGE_BILDEANALYSER } from '../documents';
 import { dekodQuotedPrintable, dekodUtf7, dekodUuencode, ocrTilTekst, rtfTilTekst, type Bildeanalyse, type Bildeboks } from '../documents';
 
 export interface Finnspenn {
@@ -857,6 +857,8 @@ class Kontrollør {
 
   /** A text part: every reading of it, other encodings and Base64 blocks. */
   async tekst(tekst: string, navn: string, sted: string, xml: boolean, iAndreKodinger: boolean): Promise<void> {
+    const forDyp = xml ? forDypTilKontroll(tekst) : null;
+    if (forDyp) return this.uleselig(sted, forDyp);
     if (xml) {
       const hoved = tekst.replace(/<[^>]*>/gu, '\n');
       this.søk(dekodEntiteter(hoved), sted, { linjekant: true });
