@@ -13,7 +13,7 @@ test('health statements about a person are found with the person', () => {
     ['Hun har diabetes type 2', ['health:diabetes type 2']],
     ['Fagforening: Fagforbundet\nNavn: Kari Hansen', ['health:Fagforbundet*', 'person:Kari Hansen']],
     ['Pasienten Kari Hansen ble innlagt.\nDiagnose:\nF32.1 Depressiv episode\nJ45 Astma\n\nPlan: kontroll',
-      ['person:Kari Hansen', 'health:Diagnose', 'health:F32.1 Depressiv episode', 'health:J45 Astma']],
+      ['person:Kari Hansen', 'health:F32.1 Depressiv episode', 'health:J45 Astma']],
   ];
   for (const [tekst, ventet] of tilfeller) assert.deepEqual(funn(tekst), ventet, tekst);
 });

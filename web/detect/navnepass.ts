@@ -11,7 +11,9 @@ import {
   erOrdform,
   erStedsnavn,
   erVanligOrd,
+  erIStedslista,
   kanVæreFornavn,
+  NYNORSKE_ORD,
   tittel,
 } from './navn';
 import * as navn from './navn';
@@ -132,13 +134,10 @@ export function navnOverToLinjer(funn: Funn[], tekst: string, inn: Kjerneinndata
 
 // ---- Person edges -------------------------------------------------------------------------------------
 
-// Nynorsk words that open a sentence; the lexicon is Bokmål and does not know them.
-const NYNORSKE_ORD = new Set(
-  `ifylgje ifølgje etter både difor dessutan kanskje likevel sidan medan fordi dersom då når
-no her der kvar korleis kvifor kven kva ein eit dei det den eg ho han me dykk berre òg ikkje aldri alltid ofte somme
-nokre nokon ingen alle blir vert vart vore hadde har skal vil kan må bør seier meiner trur fekk kom gjekk ville frå
-mellom utan saman heile heilt sjølv sjølve eigentleg ifrå attåt mot`.split(/\s+/),
-);
+/** The position opens a text, a line or a sentence (after ".", "!", "?", a colon or a bullet). */
+function vedSetningsstart(tekst: string, a: number): boolean {
+  return /(?:^|[\n.!?:•*–-])[ \t\u00a0"«(]*$/u.test(tekst.slice(Math.max(0, a - 12), a));
+}
 
 /** A capitalised word the lexicon knows, or a unit word, that is no name: "Ifølge", "Både", "Ring", "Bydel". */
 const erIkkeNavnFørst = (o: string): boolean =>
@@ -162,7 +161,10 @@ export function personkant(funn: Funn[], tekst: string): Funn[] {
       continue;
     }
     const første = /^(\p{Lu}\p{Ll}+)[ \u00a0]+(?=\p{Lu})/u.exec(f.text);
-    if (første && erIkkeNavnFørst(første[1])) {
+    // At a sentence's start an imperative or other word of the lexicon is capitalised anyway:
+    // "Ring Hansen i morgen" is a call, whatever surname "Ring" may also be.
+    const startOrd = første && vedSetningsstart(tekst, f.start) && erOrdform(første[1]) && !erFornavn(første[1]) && !erEtternavn(første[1]);
+    if (første && (startOrd || erIkkeNavnFørst(første[1]))) {
       endret = true;
       const rest = f.text.slice(første[0].length);
       // "Bydel Frogner", "Avdeling Nord": a unit word in front names a place or a unit.
@@ -305,6 +307,8 @@ const KONGELIG_STED =
 const GATE_ETTER =
   /^s?[ \u00a0]?(?:gate|gata|gt|vei|veg|veien|vegen|plass|plassen|allé|alléen|alleen|kirke|skole|sykehus|senter|hospital|hus|stiftelse|fond)(?![\p{L}])|^[ \u00a0](?:AS|ASA|ANS|DA|SA|BA|KS|NUF|SE)(?![\p{L}])/u;
 
+const STEDSPREPOSISJON = /(?<![\p{L}])(?:i|på|frå|fra|til|ved|nær|mot|utanfor|utenfor|innanfor|innenfor|rundt|gjennom|via|over|kring)[ \u00a0]$/iu;
+
 /** Whether the word stands capitalised inside a sentence (a lower-case word before it). */
 function iSetning(tekst: string, a: number): boolean {
   return /\p{Ll}[\p{L},]*[ \u00a0]$/u.test(tekst.slice(Math.max(0, a - 30), a));
@@ -377,6 +381,8 @@ export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata):
       ord = ord.slice(0, -1);
     if (erOrdform(ord) && !inne) continue;
     if (erStedsnavn(ord) || erIkkeNavnOrd(ord)) continue;
+    // "bor i Førde", "frå Lena": a place name after a preposition of place names the place.
+    if (erIStedslista(ord) && STEDSPREPOSISJON.test(før)) continue;
     const nøkler = delAv.get(ord);
     if (nøkler && nøkler.size === 1) {
       const hel = helNavn.get([...nøkler][0]);
@@ -387,7 +393,7 @@ export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata):
     // "… skrevet av Ola.\n\nHansen kom sent.": a known surname that is no word or place of its
     // own is a person standing alone, at a sentence start too; after a capitalised word
     // ("Bydel Frogner") it names the thing that word begins.
-    if (!forrigeOrd && !erFornavn(ord) && erEtternavn(ord) && !erVanligOrd(ord) && ord === o[0]) {
+    if (!forrigeOrd && !erFornavn(ord) && erEtternavn(ord) && !erVanligOrd(ord) && !erIStedslista(ord) && ord === o[0]) {
       nye.push(ny(tekst, inn.fileId, 'person', a, b, 0.6));
       personslutt.add(b);
       continue;

@@ -11,6 +11,7 @@ import { postbokserEtterPerson } from './adresse';
 import { dufpass, fødselsnummerpass, helsepass } from './helse';
 import { aldre, datoerMedOrd } from './alder';
 import { idDokumentpass } from './iddokument';
+import { falskePersoner } from './etterpass';
 import { erEtternavn, erFornavn, tittel } from './navn';
 import { ensligeFornavn, fødselsdatoerITabellinjer, navneformer, navnOverToLinjer, personkant, utenBlankeLinjer } from './navnepass';
 import { epostHodenavn, merkelappOgVerdi, navnefelt, navnekolonner, radpar, signaturerOgLister } from './struktur';
@@ -202,6 +203,7 @@ export const PASSER: readonly Pass[] = [
     trengerBlokker: true,
     kjør: (funn, tekst, inn) => idDokumentpass(funn, tekst, inn.fileId, blokklinjer(tekst, inn.blokker), inn.valg),
   },
+  { navn: 'falskePersoner', gruppe: 'etterpass', kjede: 'full', kjør: (funn, tekst) => falskePersoner(funn, tekst) },
   {
     navn: 'aldre',
     gruppe: 'etterpass',
