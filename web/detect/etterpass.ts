@@ -3,6 +3,7 @@
 // word that stands as a heading rather than being said of anyone.
 import type { Funn } from './kategorier';
 import { erSærligOrd } from './saerlige';
+import { utenOmIngen } from './helse';
 
 // "lagt ut på Finn", "solgt via Finn.": a listing verb, then up to 30 characters and "på" or "via".
 const OPPFØRINGSVERB =
@@ -41,8 +42,11 @@ export function erFalskPerson(f: Funn, tekst: string): boolean {
   return false;
 }
 
-/** Removes the findings `erFalskPerson` names. */
-export function falskePersoner(funn: Funn[], tekst: string): Funn[] {
-  const ut = funn.filter((f) => !erFalskPerson(f, tekst));
+/**
+ * Removes the findings `erFalskPerson` names, and the special-category phrases that are said
+ * of nobody (no person in their sentence, paragraph or row, now that every name is found).
+ */
+export function falskePersoner(funn: Funn[], tekst: string, rader: readonly (readonly { start: number; end: number }[])[] = []): Funn[] {
+  const ut = utenOmIngen(funn.filter((f) => !erFalskPerson(f, tekst)), tekst, rader);
   return ut.length === funn.length ? funn : ut;
 }

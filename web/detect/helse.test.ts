@@ -60,3 +60,15 @@ test('in a health-dense note the health findings widen to their sentences, and a
     assert.deepEqual(funn(tekst).slice(-1), [ventet], tekst);
   }
 });
+
+test('health words about nobody stay; joining words beside health words are no part of the finding', () => {
+  const helse = (t: string): string[] => finnFunn(t, 'n').filter((f) => f.type === 'health').map((f) => f.text);
+  for (const t of [
+    'Regjeringen vil bruke mer penger på kreft og blodprøver.',
+    'Abortsaken skaper debatt på Stortinget. Kreft er den vanligste dødsårsaken i landet.',
+    'Sjukehuset treng fleire legar, og kreftomsorga må styrkjast.\n\nRapporten kom i går.',
+  ])
+    assert.deepEqual(helse(t), [], t);
+  assert.deepEqual(helse('Kari Hansen bruker insulin og har diabetes.').filter((h) => h.includes(' ')), []);
+  assert.ok(helse('Kari Hansen har brystkreft og starter cellegift.').includes('brystkreft'));
+});

@@ -203,7 +203,7 @@ export const PASSER: readonly Pass[] = [
     trengerBlokker: true,
     kjør: (funn, tekst, inn) => idDokumentpass(funn, tekst, inn.fileId, blokklinjer(tekst, inn.blokker), inn.valg),
   },
-  { navn: 'falskePersoner', gruppe: 'etterpass', kjede: 'full', kjør: (funn, tekst) => falskePersoner(funn, tekst) },
+  { navn: 'falskePersoner', gruppe: 'etterpass', kjede: 'full', kjør: (funn, tekst, inn) => falskePersoner(funn, tekst, inn.rader) },
   {
     navn: 'aldre',
     gruppe: 'etterpass',
