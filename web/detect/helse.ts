@@ -316,7 +316,8 @@ function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: 
     if (flercelle.some((c) => c.start <= f.start && f.end <= c.end) || stårSomOverskrift(tekst, f.start, f.end)) continue;
     const setning = setningRundt(tekst, f.start, f.end);
     if (!setning) continue;
-    let [s, e] = setning;
+    const e = setning[1];
+    let s = setning[0];
     // The names in the sentence keep their own labels: it begins after the last name before
     // the finding, and a name after the finding leaves the sentence to its findings.
     const navnInni = personer.filter((p) => p.start < e && s < p.end);
@@ -394,11 +395,14 @@ export function utenOmIngen(funn: Funn[], tekst: string, rader: Rader = []): Fun
     const avsnitt = Math.max(tekst.lastIndexOf('\n\n', f.start), f.start - 300, 0);
     if (personer.some((p) => p.end <= f.start && p.end >= avsnitt)) continue;
     if (radMedPerson.some((r) => r.some((c) => c.start <= f.start && f.end <= c.end))) continue;
+    // A value under a form's label ("Allergier:", "Faste medisiner:") is the record's own.
+    if (ETTER_MERKELAPPLINJE.test(tekst.slice(Math.max(0, f.start - 80), f.start))) continue;
     borte.add(f);
   }
   return borte.size ? funn.filter((f) => !borte.has(f)) : funn;
 }
 
+const ETTER_MERKELAPPLINJE = /(?:^|\n)[ \t]*\p{L}[\p{L} /-]{1,40}:[ \t]*\r?\n[ \t]*$/u;
 const FØRSTE_PERSON = /(?<![\p{L}])(?:jeg|eg|meg|min|mitt|mine|sønnen|datteren|dattera|mora|moren|faren|kona|mannen|samboeren|barna)(?![\p{L}])/iu;
 
 /** The health pass over the built records of one document. */

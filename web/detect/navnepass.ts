@@ -163,7 +163,12 @@ export function personkant(funn: Funn[], tekst: string): Funn[] {
     const første = /^(\p{Lu}\p{Ll}+)[ \u00a0]+(?=\p{Lu})/u.exec(f.text);
     // At a sentence's start an imperative or other word of the lexicon is capitalised anyway:
     // "Ring Hansen i morgen" is a call, whatever surname "Ring" may also be.
-    const startOrd = første && vedSetningsstart(tekst, f.start) && erOrdform(første[1]) && !erFornavn(første[1]) && !erEtternavn(første[1]);
+    const startOrd =
+      første &&
+      vedSetningsstart(tekst, f.start) &&
+      erOrdform(første[1]) &&
+      !erFornavn(første[1]) &&
+      !erEtternavn(første[1]);
     if (første && (startOrd || erIkkeNavnFørst(første[1]))) {
       endret = true;
       const rest = f.text.slice(første[0].length);
@@ -307,7 +312,8 @@ const KONGELIG_STED =
 const GATE_ETTER =
   /^s?[ \u00a0]?(?:gate|gata|gt|vei|veg|veien|vegen|plass|plassen|allé|alléen|alleen|kirke|skole|sykehus|senter|hospital|hus|stiftelse|fond)(?![\p{L}])|^[ \u00a0](?:AS|ASA|ANS|DA|SA|BA|KS|NUF|SE)(?![\p{L}])/u;
 
-const STEDSPREPOSISJON = /(?<![\p{L}])(?:i|på|frå|fra|til|ved|nær|mot|utanfor|utenfor|innanfor|innenfor|rundt|gjennom|via|over|kring)[ \u00a0]$/iu;
+const STEDSPREPOSISJON =
+  /(?<![\p{L}])(?:i|på|frå|fra|til|ved|nær|mot|utanfor|utenfor|innanfor|innenfor|rundt|gjennom|via|over|kring)[ \u00a0]$/iu;
 
 /** Whether the word stands capitalised inside a sentence (a lower-case word before it). */
 function iSetning(tekst: string, a: number): boolean {
@@ -393,7 +399,14 @@ export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata):
     // "… skrevet av Ola.\n\nHansen kom sent.": a known surname that is no word or place of its
     // own is a person standing alone, at a sentence start too; after a capitalised word
     // ("Bydel Frogner") it names the thing that word begins.
-    if (!forrigeOrd && !erFornavn(ord) && erEtternavn(ord) && !erVanligOrd(ord) && !erIStedslista(ord) && ord === o[0]) {
+    if (
+      !forrigeOrd &&
+      !erFornavn(ord) &&
+      erEtternavn(ord) &&
+      !erVanligOrd(ord) &&
+      !erIStedslista(ord) &&
+      ord === o[0]
+    ) {
       nye.push(ny(tekst, inn.fileId, 'person', a, b, 0.6));
       personslutt.add(b);
       continue;

@@ -12,6 +12,7 @@ import { dufpass, fødselsnummerpass, helsepass } from './helse';
 import { aldre, datoerMedOrd } from './alder';
 import { idDokumentpass } from './iddokument';
 import { falskePersoner } from './etterpass';
+import { verdierUnderMerkelapp } from './naboer';
 import { erEtternavn, erFornavn, tittel } from './navn';
 import { ensligeFornavn, fødselsdatoerITabellinjer, navneformer, navnOverToLinjer, personkant, utenBlankeLinjer } from './navnepass';
 import { epostHodenavn, merkelappOgVerdi, navnefelt, navnekolonner, radpar, signaturerOgLister } from './struktur';
@@ -177,6 +178,8 @@ const perBlokk = (f: (tekst: string) => RåttFunn[], navn?: Blokkilde): Kildefun
  */
 export const PASSER: readonly Pass[] = [
   { navn: 'regelfunn', gruppe: 'kilde', kjede: 'begge', kjør: perBlokk(BLOKKILDER.regelfunn, 'regelfunn') },
+  // References, health values, door codes and a name after a greeting, under their labels.
+  { navn: 'verdierUnderMerkelapp', gruppe: 'kilde', kjede: 'begge', kjør: verdierUnderMerkelapp },
   { navn: 'merkelappOgVerdi', gruppe: 'kilde', kjede: 'begge', kjør: merkelappOgVerdi },
   { navn: 'maskinlesteNavnelinjer', gruppe: 'kilde', kjede: 'begge', kjør: navnefelt },
   { navn: 'tabellrader', gruppe: 'kilde', kjede: 'begge', kjør: radpar },

@@ -1,0 +1,82 @@
+// Sources that read a value in the block or line after its label: a reference number under
+// its label, a health value under "Allergier:" or "Faste medisiner:", a code in the line after
+// a door or lock line, and a first name alone after a closing greeting.
+import type { RåttFunn } from './kategorier';
+import { finnKoder, harDørord } from './hemmelig';
+import { erFornavn } from './navn';
+import { naboPar, blokklinjer, type Kjerneinndata } from './pipeline';
+import { lagKontekst } from './regler';
+
+type Spenn = { start: number; end: number };
+
+const PERSONLAPPER = 'ansatt personal kunde klient medlem pasient bruker elev student deltaker beboer leietaker abonnent forsikring';
+const ANDRE_LAPPER = 'adgangskort kort låne lån avtale kontrakt søker arbeidstaker mottaker ressurs målepunkt måler anlegg kandidat andel skade anmeldelse journal oppdrag';
+const LAPPORD = `(?:${[...PERSONLAPPER.split(' '), ...ANDRE_LAPPER.split(' ')].join('|')})s?[ -]?(?:nr|nummer|id)\\.?`;
+const REFERANSELAPP = new RegExp(`^[ \\t]*(${LAPPORD}|polise|nøkkelboks(?:kode)?|nøkkelkode|kodelås|portkode|dørkode|alarmkode|pinkode|pin-kode)[ \\t]*[:.]?[ \\t]*$`, 'iu');
+const PERSONLAPP = new RegExp(`^(?:${PERSONLAPPER.split(' ').join('|')}|polise)`, 'iu');
+const REFERANSEVERDI = /^[ \t]*(\d{2,}(?:[ ]\d{1,4}){1,4}|\d{2,}|\p{Lu}{0,4}[- ]?\d[\p{Lu}\d/-]{2,})[ \t]*$/u;
+const DATO = /^\d{1,2}[./-]\d{1,2}[./-]\d{2,4}$|^\d{4}-\d{2}-\d{2}$/u;
+
+const HELSELAPP = /^[ \t]*(?:allergi|allergier|medisiner|faste medisiner|legemidler|diagnose|diagnoser)[ \t]*:[ \t]*$/iu;
+const HILSEN = /^[ \t]*(?:med vennlig hilsen|vennlig hilsen|beste hilsen|mvh|hilsen)[ \t]*[.,]?[ \t]*$/iu;
+const ETT_ORD = /^[ \t]*(\p{Lu}\p{Ll}+)[ \t]*$/u;
+
+function trimmet(tekst: string, s: Spenn): Spenn {
+  const t = tekst.slice(s.start, s.end);
+  const a = t.length - t.trimStart().length;
+  return { start: s.start + a, end: s.start + t.trimEnd().length };
+}
+
+/** Pairs of neighbouring blocks, and of consecutive lines inside one block. */
+function parAv(inn: Kjerneinndata): Array<[Spenn, Spenn]> {
+  const par: Array<[Spenn, Spenn]> = [];
+  const sett = new Set<string>();
+  const legg = (a: Spenn, b: Spenn): void => {
+    const k = `${a.start}:${b.start}`;
+    if (sett.has(k)) return;
+    sett.add(k);
+    par.push([a, b]);
+  };
+  for (const [a, b] of naboPar(inn.blokker.filter((x) => inn.tekst.slice(x.start, x.end).trim() !== ''))) legg(a, b);
+  const linjer = blokklinjer(inn.tekst, inn.blokker);
+  for (let i = 1; i < linjer.length; i++) legg(linjer[i - 1], linjer[i]);
+  return par;
+}
+
+/** Values on the line or block after their label, for the detection core. */
+export function verdierUnderMerkelapp(inn: Kjerneinndata): RåttFunn[] {
+  const t = inn.tekst;
+  if (!/kode|code|nr|nummer|id|allergi|medisin|legemid|diagnose|hilsen|mvh|polise/iu.test(t)) return [];
+  const ut: RåttFunn[] = [];
+  for (const [a, b] of parAv(inn)) {
+    const første = t.slice(a.start, a.end);
+    const verdi = trimmet(t, b);
+    const vt = t.slice(verdi.start, verdi.end);
+    if (!vt) continue;
+    const lapp = REFERANSELAPP.exec(første);
+    if (lapp && REFERANSEVERDI.test(vt) && !DATO.test(vt)) {
+      // A door, alarm or key-box code under its label is a secret; the others are references.
+      const kode = /kode|kodelås|nøkkelboks/iu.test(lapp[1]);
+      ut.push({
+        type: kode ? 'secret' : 'saksnr', text: vt, start: verdi.start, end: verdi.end, confidence: 0.75, source: 'regel',
+        ...(PERSONLAPP.test(lapp[1]) ? { personreferanse: true as const } : {}),
+      });
+      continue;
+    }
+    if (HELSELAPP.test(første) && vt.length >= 2 && vt.length <= 90 && !vt.endsWith(':') && !/^(?:ingen|nei|ja)(?![\p{L}])|^[-–]/iu.test(vt)) {
+      ut.push({ type: 'health', text: vt, start: verdi.start, end: verdi.end, confidence: 0.75, source: 'regel' });
+      continue;
+    }
+    if (/kode|code/iu.test(vt) && harDørord(første)) {
+      const k = lagKontekst(vt);
+      finnKoder(k, { generiskOk: true });
+      for (const f of k.funn) ut.push({ ...f, start: f.start + verdi.start, end: f.end + verdi.start });
+      continue;
+    }
+    if (HILSEN.test(første)) {
+      const m = ETT_ORD.exec(vt);
+      if (m && erFornavn(m[1])) ut.push({ type: 'person', text: m[1], start: verdi.start, end: verdi.end, confidence: 0.8, source: 'regel' });
+    }
+  }
+  return ut;
+}
