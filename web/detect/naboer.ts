@@ -4,7 +4,8 @@
 import type { RåttFunn } from './kategorier';
 import { finnKoder, harDørord } from './hemmelig';
 import { erFornavn } from './navn';
-import { naboPar, blokklinjer, type Kjerneinndata } from './pipeline';
+import { blokklinjer, naboPar } from './blokkvisning';
+import type { Kjerneinndata } from './pipeline';
 import { lagKontekst } from './regler';
 
 type Spenn = { start: number; end: number };
