@@ -434,8 +434,16 @@ export function helsepass(funn: Funn[], tekst: string, fileId: string, rader: Ra
 
 const FNR_KANDIDAT = /(?<!\d)(?:\d{6}[ ._\-\u00a0]?\d{5}|\d{3}[ .]\d{3}[ .]\d{5}|\d{6}[ .\u00a0]\d{3}[ .\u00a0]\d{2})(?!\d)/g;
 
-export function fødselsnummerpass(funn: Funn[], tekst: string, fileId: string): Funn[] {
-  if (!/\d{5}/.test(tekst) || !funn.some((f) => f.type === 'person')) return funn;
+export function fødselsnummerpass(
+  funn: Funn[],
+  tekst: string,
+  fileId: string,
+  kolonne: (a: number, b: number) => string | undefined = () => undefined,
+  kolonnetest: { fnr: (t: string) => boolean; referanse: (t: string) => boolean } = { fnr: () => false, referanse: () => false },
+): Funn[] {
+  if (!/\d{5}/.test(tekst)) return funn;
+  const harPerson = funn.some((f) => f.type === 'person');
+  if (!harPerson && !/f\.?nr|fødsels|personn|p-?nr|d-?n|pid/iu.test(tekst)) return funn;
   const v = prosentvisning(tekst);
   const nye: Funn[] = [];
   const iFunn = overlappstest(funn);
@@ -451,10 +459,13 @@ export function fødselsnummerpass(funn: Funn[], tekst: string, fileId: string):
     if (mnd > 40) mnd -= 40;
     if (dag < 1 || dag > 31 || mnd < 1 || mnd > 12) continue;
     if (!sjekkFødselsnummer(s).ok && erKontonr(s)) continue;
+    // A number's column decides first: under a reference label it is none, under a national-number label it is one.
+    const hode = kolonne(a, b);
+    if (hode !== undefined && kolonnetest.referanse(hode)) continue;
     const la = tekst.lastIndexOf('\n', a - 1) + 1;
     const lb = tekst.indexOf('\n', b);
     const linjeSlutt = lb < 0 ? tekst.length : lb;
-    if (!iPerson(la, linjeSlutt)) continue;
+    if (!(hode !== undefined && kolonnetest.fnr(hode)) && !iPerson(la, linjeSlutt)) continue;
     nye.push(lagFunn({ type: d ? 'dnr' : 'fnr', text: m[0], start: a, end: b, confidence: 0.8, source: R }, fileId));
   }
   return nye.length ? medNye(funn, nye) : funn;

@@ -13,6 +13,7 @@ import { aldre, datoerMedOrd } from './alder';
 import { idDokumentpass } from './iddokument';
 import { falskePersoner } from './etterpass';
 import { verdierUnderMerkelapp } from './naboer';
+import { erFnrOverskrift, erReferanseetikett, helseceller, kolonneoverskrifter, kolonnepass } from './kolonner';
 import { blokklinjer } from './blokkvisning';
 import { erEtternavn, erFornavn, tittel } from './navn';
 import { ensligeFornavn, fødselsdatoerITabellinjer, navneformer, navnOverToLinjer, personkant, utenBlankeLinjer } from './navnepass';
@@ -189,8 +190,20 @@ export const PASSER: readonly Pass[] = [
   { navn: 'navnekolonner', gruppe: 'kilde', kjede: 'begge', kjør: navnekolonner },
   { navn: 'epostHodenavn', gruppe: 'kilde', kjede: 'begge', kjør: epostHodenavn },
   { navn: 'roller', gruppe: 'kilde', kjede: 'rent', kjør: (inn) => perBlokk((t) => finnRoller(t, inn.verden))(inn) },
-  { navn: 'helsepass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => helsepass(funn, inn.tekst, inn.fileId, inn.rader) },
-  { navn: 'fødselsnummerpass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => fødselsnummerpass(funn, inn.tekst, inn.fileId) },
+  { navn: 'kolonnepass', gruppe: 'funnpass', kjede: 'begge', kjør: kolonnepass },
+  {
+    navn: 'helsepass',
+    gruppe: 'funnpass',
+    kjede: 'begge',
+    kjør: (funn, inn) => helsepass(helseceller(funn, inn), inn.tekst, inn.fileId, inn.rader),
+  },
+  {
+    navn: 'fødselsnummerpass',
+    gruppe: 'funnpass',
+    kjede: 'begge',
+    kjør: (funn, inn) =>
+      fødselsnummerpass(funn, inn.tekst, inn.fileId, kolonneoverskrifter(inn), { fnr: erFnrOverskrift, referanse: (t) => erReferanseetikett(t) }),
+  },
   { navn: 'dufpass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => dufpass(funn, inn.tekst, inn.fileId) },
   { navn: 'avslutning', gruppe: 'funnpass', kjede: 'full', kjør: (funn, inn) => postbokserEtterPerson(funn, inn.tekst, inn.fileId) },
   { navn: 'utenBlankeLinjer', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst) => utenBlankeLinjer(funn, tekst) },
