@@ -16,3 +16,27 @@ test('context shows a capitalised word to be no person: the ads site, a car, a p
   ];
   for (const [t, forventet] of tilfeller) assert.deepEqual(personer(t), forventet, t);
 });
+
+test('occupations, relations, offices and care services are found; a label alone is none', () => {
+  const funn = (t: string): string[] => finnFunn(t, 'd').map((f) => `${f.type}:${f.text}`);
+  const tilfeller: Array<[string, string[]]> = [
+    ['Kari Hansen jobber som sykepleier ved NAV Lillehammer.', ['person:Kari Hansen', 'yrke:sykepleier', 'virksomhet:NAV Lillehammer']],
+    ['Stilling: seniorrådgiver', ['yrke:seniorrådgiver']],
+    ['Stilling:', []],
+    ['Saken gikk til Statsforvalteren i Oslo og Viken og Fastlegehuset Sentrum.', ['virksomhet:Statsforvalteren i Oslo og Viken', 'virksomhet:Fastlegehuset Sentrum']],
+    ['Hjemmetjenesten Nord besøker henne daglig.', ['virksomhet:Hjemmetjenesten Nord']],
+    ['Ho er gift med ein fiskar, og hennar søster bur i Oslo.', ['relasjon:gift med', 'relasjon:hennar søster']],
+    ['Han er utdannet elektriker.', ['yrke:elektriker']],
+  ];
+  for (const [t, forventet] of tilfeller) assert.deepEqual(funn(t).filter((f) => !f.startsWith('address')), forventet, t);
+});
+
+test('a street glued to a name is an address, a suffix joins the name, a nickname between its parts is the person', () => {
+  const funn = (t: string) => finnFunn(t, 'd');
+  const gate = funn('Kari Hansen Storgata 5 er adressen.').map((f) => `${f.type}:${f.text}`);
+  assert.deepEqual(gate, ['person:Kari Hansen', 'address:Storgata 5']);
+  assert.deepEqual(funn('Peter Olsen jr. kom.').map((f) => f.text), ['Peter Olsen jr.']);
+  const kalle = funn('Jon «Pelle» Hansen kom. Senere sa Pelle Hansen nei.').filter((f) => f.type === 'person');
+  assert.equal(kalle[0].text, 'Jon «Pelle» Hansen');
+  assert.ok(kalle.every((f) => f.entityKey === 'person:jon hansen'), kalle.map((f) => `${f.text}=${f.entityKey}`).join(', '));
+});

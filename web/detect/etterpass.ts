@@ -3,6 +3,8 @@
 // word that stands as a heading rather than being said of anyone.
 import type { Funn } from './kategorier';
 import { erSærligOrd } from './saerlige';
+import { entitetsnøkkel, lagFunn } from './overlapp';
+import { etterStart, fritest, medNye } from './spenn';
 import { utenOmIngen } from './helse';
 
 // "lagt ut på Finn", "solgt via Finn.": a listing verb, then up to 30 characters and "på" or "via".
@@ -49,4 +51,183 @@ export function erFalskPerson(f: Funn, tekst: string): boolean {
 export function falskePersoner(funn: Funn[], tekst: string, rader: readonly (readonly { start: number; end: number }[])[] = []): Funn[] {
   const ut = utenOmIngen(funn.filter((f) => !erFalskPerson(f, tekst)), tekst, rader);
   return ut.length === funn.length ? funn : ut;
+}
+
+// ---- Roles and relations ----------------------------------------------------------------------
+
+const YRKESVERB =
+  'jobber|jobbet|jobbe|arbeider|arbeidet|arbeide|ansatt|ansettes|tilsatt|virker|vikarierer|vikariat|begynte|begynner|startet|starter|utdannet|utdanner seg|engasjert|innleid|jobbar|jobba|arbeidar';
+const YRKESFORLEDD = '(?:(?:daglig|assisterende|konstituert|fungerende|ledende|nærmeste|seksjons|avdelings)[ \\u00a0])?';
+const SOM_YRKE = new RegExp(`(?<![\\p{L}])(?:${YRKESVERB})[ \\u00a0]+som[ \\u00a0]+(${YRKESFORLEDD}\\p{Ll}[\\p{Ll}-]{2,40})(?![\\p{L}])`, 'giu');
+const STILLING = /(?<![\p{L}])(?:Stilling|Stillingstittel|Yrke|Tittel|Stilling\/tittel)[ \t]*[:=][ \t]*([^\n,.;]{3,41}?)[ \t]*(?=$|[\n,.;])/gmu;
+const YRKESHALE =
+  'pleier|lærer|lege|sjåfør|arbeider|rådgiver|konsulent|ingeniør|terapeut|pedagog|fullmektig|sekretær|assistent|operatør|tekniker|snekker|elektriker|betjent|advokat|dommer|psykolog|psykiater|journalist|økonom|revisor|frisør|kokk|servitør|vekter|mekaniker|rørlegger|baker|fisker|bonde|prest|jordmor|tannlege|veterinær|farmasøyt|apotektekniker|bibliotekar|arkitekt|programmerer|utvikler|designer|selger|kasserer|renholder|vaktmester|sjef|direktør|saksbehandler|politibetjent|politimann|politikvinne|brannmann|soldat|offiser|pilot|student|lærling';
+const ER_YRKE = new RegExp(
+  `(?<![\\p{L}])(?:er|var|blir|ble|vart|vert)[ \\u00a0]+(?:(?:utdannet|utdanna)[ \\u00a0]+)?(?:(?:en|ei|ein|eit)[ \\u00a0]+)?(\\p{Ll}*(?:${YRKESHALE})(?:en|er|ene|ar|ane)?)(?![\\p{L}])`,
+  'gu',
+);
+const EIENDOMSORD = 'hans|hennes|hennar|deres|dykkar|min|mi|mitt|mine|sin|si|sitt|sine|vår|våre|din|dine';
+const FAMILIEORD =
+  'mor|moren|mora|mamma|mammaen|far|faren|pappa|pappaen|foreldre|foreldrene|sønn|sønnen|datter|datteren|dattera|barn|barnet|barna|bror|broren|søster|søsteren|søstera|kone|konen|kona|ektemann|ektemannen|ektefelle|ektefellen|samboer|samboeren|kjæreste|kjæresten|verge|vergen|svigermor|svigerfar|svoger|svigerinne|bestemor|bestefar|besteforeldre|onkel|onkelen|tante|tanten|fetter|kusine|nevø|niese|stefar|stemor|fostermor|fosterfar|fosterforeldre|fosterbarn|halvbror|halvsøster|eksmann|ekskone';
+const RELASJON = new RegExp(
+  `(?<![\\p{L}])(?:(?:gift|forlovet|samboer|skilt|separert)[ \\u00a0]+(?:med|fra|frå)|(?:${EIENDOMSORD})[ \\u00a0]+(?:${FAMILIEORD})|(?:ektefellen?|samboeren|vergen?|enkemann|enke|nærmeste leder|nærmeste pårørende|pårørende))(?![\\p{L}])`,
+  'giu',
+);
+const FAMILIE_TIL = new RegExp(`(?<![\\p{L}])(${FAMILIEORD})(?=[ \\u00a0]+(?:til|${EIENDOMSORD})[ \\u00a0]+\\p{Lu})`, 'giu');
+
+/** Occupations and relations said of someone; a label or the whole text alone is none. */
+export function roller(funn: Funn[], tekst: string, fileId: string): Funn[] {
+  if (!/som|stilling|yrke|tittel|er |var |ble |blir |gift|forlovet|samboer|skilt|separert|ektefelle|verge|pårørende|enke|leder|mor|far|sønn|datter|bror|søster|kone|mann|barn/iu.test(tekst)) return funn;
+  const fri = fritest(tekst.length, funn);
+  const nye: Funn[] = [];
+  const hel = tekst.trim();
+  const legg = (type: 'yrke' | 'relasjon', a: number, b: number): void => {
+    if (b <= a || !fri(a, b) || nye.some((f) => f.start < b && a < f.end)) return;
+    const verdi = tekst.slice(a, b);
+    if (verdi.trim() === hel || /^[ \t]*[:|]/u.test(tekst.slice(b, b + 4))) return;
+    nye.push(lagFunn({ type, text: verdi, start: a, end: b, confidence: 0.8, source: 'regel' }, fileId));
+  };
+  const gruppe = (re: RegExp, type: 'yrke' | 'relasjon', hele = false): void => {
+    re.lastIndex = 0;
+    for (const m of tekst.matchAll(re)) {
+      if (hele) legg(type, m.index, m.index + m[0].length);
+      else {
+        const a = m.index + m[0].length - m[1].length;
+        legg(type, a, a + m[1].length);
+      }
+    }
+  };
+  gruppe(STILLING, 'yrke');
+  gruppe(SOM_YRKE, 'yrke');
+  gruppe(ER_YRKE, 'yrke');
+  gruppe(RELASJON, 'relasjon', true);
+  gruppe(FAMILIE_TIL, 'relasjon');
+  return nye.length ? medNye(funn, nye) : funn;
+}
+
+// ---- Offices and care services ------------------------------------------------------------------
+
+const STEDSORD = '\\p{Lu}[\\p{Ll}-]+(?:[ \\u00a0](?:og|i)[ \\u00a0]\\p{Lu}[\\p{Ll}-]+)*';
+const KONTORER = new RegExp(
+  `(?<![\\p{L}])(?:NAV|Nav|Statsforvalteren[ \\u00a0]i|Fylkesmannen[ \\u00a0]i|Fastlegehuset|Legekontoret|Legesenteret|Helsestasjonen|Tannlegesenteret|Barnevernet|Barneverntjenesten|Skatteetaten|Politiet[ \\u00a0]i)[ \\u00a0]+(${STEDSORD})`,
+  'gu',
+);
+const OMSORGSORD =
+  '(?:heimetenesta|heimetenesten|heimesjukepleia|heimesjukepleien|heimesjukepleie|hjemmetjenesten|hjemmetjenester|hjemmesykepleien|hjemmesykepleie|omsorgssenter|omsorgssenteret|sjukeheim|sjukeheimen|sykehjem|sykehjemmet|helsestasjon|helsestasjonen)';
+// Case-sensitive for the place after the word: only the care word's first letter may be either case.
+const OMSORGSORD_STOR = OMSORGSORD.replace(/(?<=[(|])(\p{Ll})/gu, (c) => `[${c.toUpperCase()}${c}]`);
+const OMSORG = new RegExp(
+  `(?<![\\p{L}])(?:${OMSORGSORD_STOR})(?:[ \\u00a0]+(?:i[ \\u00a0]+|på[ \\u00a0]+)?\\p{Lu}[\\p{Ll}-]+(?:[ \\u00a0]\\p{Lu}[\\p{Ll}-]+)?)|(?<![\\p{L}])\\p{Lu}[\\p{Ll}-]+[ \\u00a0](?:${OMSORGSORD_STOR})`,
+  'gu',
+);
+const OMSORG_I_TEKST = new RegExp(`(?<![\\p{L}])${OMSORGSORD}(?![\\p{L}])`, 'iu');
+
+/**
+ * Offices and care services named with their place ("NAV Lillehammer", "Statsforvalteren i
+ * Oslo og Viken", "Fastlegehuset Sentrum", "Hjemmetjenesten Nord") are workplaces: a person
+ * found over one becomes `virksomhet`, and a free one is added.
+ */
+export function virksomheter(funn: Funn[], tekst: string, fileId: string): Funn[] {
+  const harKontor = /NAV|Nav |Statsforvalteren|Fylkesmannen|Fastlegehuset|Lege|Helsestasjon|Tannlege|Barnevern|Skatteetaten|Politiet/u.test(tekst);
+  const harOmsorg = OMSORG_I_TEKST.test(tekst);
+  if (!harKontor && !harOmsorg) return funn;
+  let endret = false;
+  let ut = funn.map((f) => {
+    if (f.type !== 'person' || !OMSORG_I_TEKST.test(f.text)) return f;
+    endret = true;
+    const { helhet: _helhet, ...resten } = f;
+    return { ...resten, type: 'virksomhet' as const, entityKey: entitetsnøkkel('virksomhet', f.text) };
+  });
+  const nye: Funn[] = [];
+  for (const re of [KONTORER, OMSORG]) {
+    re.lastIndex = 0;
+    let m: RegExpExecArray | null;
+    while ((m = re.exec(tekst)) !== null) {
+      const a = m.index;
+      let b = a + m[0].length;
+      // "Statsforvalteren i Oslo og Viken og Fastlegehuset": the place ends before the next office.
+      const neste = /[ \u00a0]og[ \u00a0](?:NAV|Statsforvalteren|Fastlegehuset|Legekontoret|Legesenteret|Helsestasjonen)/u.exec(tekst.slice(a, b));
+      if (neste) {
+        b = a + neste.index;
+        re.lastIndex = b + 4;
+      }
+      const over = ut.filter((f) => f.start < b && a < f.end);
+      // Persons inside the office's name ("Lillehammer" taken for a name) give way to the office.
+      if (over.some((f) => f.type !== 'person' && f.type !== 'address' && f.type !== 'virksomhet')) continue;
+      if (over.some((f) => f.type === 'virksomhet')) continue;
+      if (over.some((f) => f.start < a || f.end > b)) continue;
+      if (over.length) {
+        ut = ut.filter((f) => !over.includes(f));
+        endret = true;
+      }
+      if (nye.some((f) => f.start < b && a < f.end)) continue;
+      while (b > a && /[\s,.]/u.test(tekst[b - 1])) b--;
+      nye.push(lagFunn({ type: 'virksomhet', text: tekst.slice(a, b), start: a, end: b, confidence: 0.83, source: 'regel' }, fileId));
+    }
+  }
+  if (!endret && nye.length === 0) return funn;
+  return etterStart([...ut, ...nye]);
+}
+
+// ---- Streets glued to names, name suffixes and nicknames ----------------------------------------
+
+const GATEHALE = /[ \u00a0\n](\p{Lu}[\p{Ll}-]*(?:veien|vegen|vei|veg|gata|gaten|gate|stien|allé|alleen|plassen|torget|svingen|kroken|løkka|stredet|tunet|ringen))$/u;
+const HUSNUMMER = /^[ \u00a0](\d{1,4}[A-Za-z]?)(?![\p{L}\p{N}])/u;
+const SUFFIKS = /^(?:,?[ \u00a0](?:jr|junior|sr|senior|d\.y|d\.e)\.?)(?![\p{L}])/iu;
+const KALLENAVN = /(?<![\p{L}])(\p{Lu}\p{Ll}+)[ \u00a0]([«"“(])(\p{Lu}\p{Ll}+)([»"”)])[ \u00a0](\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?)(?![\p{L}])/gu;
+const PAR: Record<string, string> = { '«': '»', '"': '"', '“': '”', '(': ')' };
+
+/**
+ * A street taken into a name ("Kari Hansen Storgata 5") is split off as an address; a name
+ * suffix ("jr.", "senior") joins its name; a nickname between first name and surname
+ * ("Jon «Pelle» Hansen") makes one person, and the nickname with the surname elsewhere is
+ * the same person.
+ */
+export function navnetillegg(funn: Funn[], tekst: string, fileId: string): Funn[] {
+  let ut = funn;
+  let endret = false;
+  const nye: Funn[] = [];
+  ut = ut.map((f) => {
+    if (f.type !== 'person') return f;
+    const g = GATEHALE.exec(f.text);
+    if (g) {
+      const nr = HUSNUMMER.exec(tekst.slice(f.end, f.end + 8));
+      const navnSlutt = f.end - g[0].length;
+      if (nr && navnSlutt - f.start >= 2) {
+        const a = f.end - g[1].length;
+        const b = f.end + nr[0].length;
+        endret = true;
+        if (!funn.some((x) => x.type === 'address' && x.start <= a && b <= x.end))
+          nye.push(lagFunn({ type: 'address', text: tekst.slice(a, b), start: a, end: b, confidence: 0.85, source: 'regel' }, fileId));
+        const { helhet: _helhet, ...resten } = f;
+        const text = tekst.slice(f.start, navnSlutt);
+        return { ...resten, id: `${f.id}-gate`, text, end: navnSlutt, entityKey: entitetsnøkkel('person', text) };
+      }
+    }
+    const s = SUFFIKS.exec(tekst.slice(f.end, f.end + 12));
+    if (s && !funn.some((x) => x !== f && x.start < f.end + s[0].length && f.end < x.end)) {
+      endret = true;
+      const end = f.end + s[0].length;
+      const text = tekst.slice(f.start, end);
+      return { ...f, text, end, entityKey: entitetsnøkkel('person', text.replace(',', '')) };
+    }
+    return f;
+  });
+  if (/[«"“(]/u.test(tekst)) {
+    KALLENAVN.lastIndex = 0;
+    for (const m of tekst.matchAll(KALLENAVN)) {
+      if (PAR[m[2]] !== m[4]) continue;
+      const [a, b] = [m.index, m.index + m[0].length];
+      const inni = ut.filter((f) => f.start < b && a < f.end);
+      if (inni.some((f) => f.type !== 'person' || f.start < a || f.end > b)) continue;
+      const [, fornavn, , kallenavn, , etternavn] = m;
+      const nøkkel = entitetsnøkkel('person', `${fornavn} ${etternavn}`);
+      const alias = entitetsnøkkel('person', `${kallenavn} ${etternavn}`);
+      ut = ut.filter((f) => !inni.includes(f)).map((f) => (f.type === 'person' && f.entityKey === alias ? { ...f, entityKey: nøkkel, fastNøkkel: true as const } : f));
+      const hel = lagFunn({ type: 'person', text: m[0], start: a, end: b, confidence: 0.85, source: 'regel' }, fileId);
+      nye.push({ ...hel, id: `${hel.id}-tilnavn`, entityKey: nøkkel, fastNøkkel: true });
+      endret = true;
+    }
+  }
+  return endret ? etterStart([...ut, ...nye]) : funn;
 }

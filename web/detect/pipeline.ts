@@ -11,7 +11,7 @@ import { postbokserEtterPerson } from './adresse';
 import { dufpass, fødselsnummerpass, helsepass } from './helse';
 import { aldre, datoerMedOrd } from './alder';
 import { idDokumentpass } from './iddokument';
-import { falskePersoner } from './etterpass';
+import { falskePersoner, navnetillegg, roller, virksomheter } from './etterpass';
 import { verdierUnderMerkelapp } from './naboer';
 import { erFnrOverskrift, erReferanseetikett, helseceller, kolonneoverskrifter, kolonnepass } from './kolonner';
 import { blokklinjer } from './blokkvisning';
@@ -189,7 +189,7 @@ export const PASSER: readonly Pass[] = [
   { navn: 'signaturerOgLister', gruppe: 'kilde', kjede: 'begge', kjør: signaturerOgLister },
   { navn: 'navnekolonner', gruppe: 'kilde', kjede: 'begge', kjør: navnekolonner },
   { navn: 'epostHodenavn', gruppe: 'kilde', kjede: 'begge', kjør: epostHodenavn },
-  { navn: 'roller', gruppe: 'kilde', kjede: 'rent', kjør: (inn) => perBlokk((t) => finnRoller(t, inn.verden))(inn) },
+  { navn: 'rolledetektor', gruppe: 'kilde', kjede: 'rent', kjør: (inn) => perBlokk((t) => finnRoller(t, inn.verden))(inn) },
   { navn: 'kolonnepass', gruppe: 'funnpass', kjede: 'begge', kjør: kolonnepass },
   {
     navn: 'helsepass',
@@ -208,6 +208,7 @@ export const PASSER: readonly Pass[] = [
   { navn: 'avslutning', gruppe: 'funnpass', kjede: 'full', kjør: (funn, inn) => postbokserEtterPerson(funn, inn.tekst, inn.fileId) },
   { navn: 'utenBlankeLinjer', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst) => utenBlankeLinjer(funn, tekst) },
   { navn: 'fødselsdatoerITabellinjer', gruppe: 'etterpass', kjede: 'begge', kjør: fødselsdatoerITabellinjer },
+  { navn: 'hjemmetjenester', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst, inn) => virksomheter(funn, tekst, inn.fileId) },
   { navn: 'persontrimming', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst) => personkant(funn, tekst) },
   { navn: 'navnILister', gruppe: 'etterpass', kjede: 'begge', kjør: navneformer },
   { navn: 'navnOverToLinjer', gruppe: 'etterpass', kjede: 'begge', kjør: navnOverToLinjer },
@@ -227,6 +228,8 @@ export const PASSER: readonly Pass[] = [
     kjede: 'full',
     kjør: (funn, tekst, inn) => datoerMedOrd(aldre(funn, tekst, inn.fileId), tekst, inn.fileId),
   },
+  { navn: 'roller', gruppe: 'etterpass', kjede: 'full', kjør: (funn, tekst, inn) => roller(funn, tekst, inn.fileId) },
+  { navn: 'gateOgKallenavn', gruppe: 'etterpass', kjede: 'full', kjør: (funn, tekst, inn) => navnetillegg(funn, tekst, inn.fileId) },
 ];
 
 // ---- Block views of the passes ----------------------------------------------------------------
