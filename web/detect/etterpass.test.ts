@@ -40,3 +40,19 @@ test('a street glued to a name is an address, a suffix joins the name, a nicknam
   assert.equal(kalle[0].text, 'Jon «Pelle» Hansen');
   assert.ok(kalle.every((f) => f.entityKey === 'person:jon hansen'), kalle.map((f) => `${f.text}=${f.entityKey}`).join(', '));
 });
+
+test('ages by the time of the birthday, Nynorsk secrets, farm numbers by a person, names from e-mail addresses, names in a heading', () => {
+  const funn = (t: string): string[] => finnFunn(t, 'd').map((f) => `${f.type}:${f.text}`);
+  const tilfeller: Array<[string, string[]]> = [
+    ['Hun fylte 50 i fjor.', ['alder:50']],
+    ['Passordet hennar er Sol2024!', ['secret:Sol2024!']],
+    ['Ola Nordmann eier gnr. 12 bnr. 34 i Lier.', ['person:Ola Nordmann', 'address:gnr. 12 bnr. 34']],
+    ['Reguleringsplan for gnr. 12 bnr. 34 er vedtatt.', []],
+    ['Fra: Ola Nordmann <ola.nordmann@firma.no>', ['person:Ola Nordmann', 'email:ola.nordmann@firma.no']],
+    ['Kontakt ola.nordmann@firma.no. Nordmann, Ola er ansvarlig.', ['email:ola.nordmann@firma.no', 'person:Nordmann, Ola']],
+    ['Skriv til faktura.mottak@firma.no', ['email:faktura.mottak@firma.no']],
+    ['KLAGE FRA KARI HANSEN PÅ VEDTAK', ['person:KARI HANSEN']],
+    ['Ho bur i storgata 5, 0150 oslo.', ['address:storgata 5', 'postnr:0150 oslo']],
+  ];
+  for (const [t, forventet] of tilfeller) assert.deepEqual(funn(t), forventet, t);
+});

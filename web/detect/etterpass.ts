@@ -4,6 +4,7 @@
 import type { Funn } from './kategorier';
 import { erSærligOrd } from './saerlige';
 import { entitetsnøkkel, lagFunn } from './overlapp';
+import { GÅRDSNUMMER } from './adresse';
 import { etterStart, fritest, medNye } from './spenn';
 import { utenOmIngen } from './helse';
 
@@ -230,4 +231,36 @@ export function navnetillegg(funn: Funn[], tekst: string, fileId: string): Funn[
     }
   }
   return endret ? etterStart([...ut, ...nye]) : funn;
+}
+
+// ---- Farm and holding numbers near a person -------------------------------------------------------
+
+const PLANORD = /(?:reguleringsplan|planområde|planforslag|detaljplan|områdeplan)\p{L}*[ \u00a0]+for[ \u00a0]*$/iu;
+const EIERORD = /(?<![\p{L}])(?:sin|sitt|hans|hennes|hennar|eier|eiere|eigar|eigarar|eiendommen min|eigedomen min)(?![\p{L}])/iu;
+const SETNINGSBRUDD = /[.!?](?:[ \t]+\p{Lu}|[ \t]*\n)|\n[ \t]*\n/u;
+
+/** Farm and holding numbers within 80 characters of a person or an address in the same sentence. */
+export function gårdsnumre(funn: Funn[], tekst: string, fileId: string): Funn[] {
+  if (!/g\.?[ ]?nr|gårdsn/iu.test(tekst)) return funn;
+  const ankre = funn.filter((f) => f.type === 'person' || f.type === 'address');
+  if (ankre.length === 0) return funn;
+  const fri = fritest(tekst.length, funn);
+  const nye: Funn[] = [];
+  GÅRDSNUMMER.lastIndex = 0;
+  for (const m of tekst.matchAll(GÅRDSNUMMER)) {
+    const [a, b] = [m.index, m.index + m[0].length];
+    if (!fri(a, b)) continue;
+    const nær = ankre.some((f) => {
+      if (f.end <= a) {
+        if (a - f.end > 80) return false;
+        const mellom = tekst.slice(f.end, a);
+        if (SETNINGSBRUDD.test(mellom)) return false;
+        return f.type !== 'person' || !PLANORD.test(mellom) || EIERORD.test(mellom);
+      }
+      if (f.start >= b) return f.start - b <= 80 && !SETNINGSBRUDD.test(tekst.slice(b, f.start));
+      return false;
+    });
+    if (nær) nye.push(lagFunn({ type: 'address', text: m[0], start: a, end: b, confidence: 0.8, source: 'regel' }, fileId));
+  }
+  return nye.length ? medNye(funn, nye) : funn;
 }

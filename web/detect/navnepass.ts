@@ -199,7 +199,7 @@ export function personkant(funn: Funn[], tekst: string): Funn[] {
 // ---- Names in capitals and turned names -------------------------------------------------------------------
 
 const VERSALNAVN = raskt(
-  /(?<![\p{L}\p{N}])(\p{Lu}{2,}(?:-\p{Lu}{2,})?)((?:[ \u00a0]\p{Lu}{2,}(?:-\p{Lu}{2,})?){1,2})(?![\p{L}\p{N}])/gu,
+  /(?<![\p{L}\p{N}])(\p{Lu}{2,}(?:-\p{Lu}{2,})?)((?:[ \u00a0]\p{Lu}{2,}(?:-\p{Lu}{2,})?){1,12})(?![\p{L}\p{N}])/gu,
 );
 const SNUDD = raskt(
   /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?), (\p{Lu}\p{Ll}+)(?: (\p{Lu}\p{Ll}+))?(?![\p{L}\p{N}])/gu,
@@ -213,14 +213,28 @@ export function navneformer(funn: Funn[], tekst: string, inn: Kjerneinndata): Fu
     VERSALNAVN.lastIndex = 0;
     let v: RegExpExecArray | null;
     while ((v = VERSALNAVN.exec(tekst)) !== null) {
-      const ord = v[0].split(/[ \u00a0]/).map(tittel);
-      const [første, siste] = [ord[0], ord[ord.length - 1]];
-      // A whole line in capitals is a heading unless its words are a name and nothing else.
-      if (!erFornavn(første) || !likerEtternavn(siste) || ord.some((o) => erIkkeNavnOrd(o))) continue;
-      if (ord.every((o) => erOrdform(o) && !erFornavn(o))) continue;
-      const [a, b] = [v.index, v.index + v[0].length];
-      if (!fri(a, b)) continue;
-      nye.push(ny(tekst, inn.fileId, 'person', a, b, 0.8, ord.join(' ')));
+      // A name inside a heading in capitals ("KLAGE FRA KARI HANSEN PÅ VEDTAK"): every run of
+      // two or three of its words that begins with a first name and ends with a surname.
+      const biter = [...v[0].matchAll(/\p{Lu}{2,}(?:-\p{Lu}{2,})?/gu)];
+      let neste = 0;
+      for (let i = 0; i < biter.length; i++) {
+        if (biter[i].index! < neste) continue;
+        for (const n of [3, 2]) {
+          const del = biter.slice(i, i + n);
+          if (del.length !== n) continue;
+          const ord = del.map((d) => tittel(d[0]));
+          const [første, siste] = [ord[0], ord[ord.length - 1]];
+          if (!erFornavn(første) || !likerEtternavn(siste) || ord.some((o) => erIkkeNavnOrd(o))) continue;
+          if (ord.every((o) => erOrdform(o) && !erFornavn(o))) continue;
+          if (n === 3 && !erFornavn(ord[1]) && !likerEtternavn(ord[1])) continue;
+          const a = v.index + del[0].index!;
+          const b = v.index + del[n - 1].index! + del[n - 1][0].length;
+          if (!fri(a, b)) continue;
+          nye.push(ny(tekst, inn.fileId, 'person', a, b, 0.8, ord.join(' ')));
+          neste = del[n - 1].index! + del[n - 1][0].length;
+          break;
+        }
+      }
     }
   }
   if (tekst.includes(', ')) {

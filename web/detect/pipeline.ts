@@ -11,8 +11,9 @@ import { postbokserEtterPerson } from './adresse';
 import { dufpass, fødselsnummerpass, helsepass } from './helse';
 import { aldre, datoerMedOrd } from './alder';
 import { idDokumentpass } from './iddokument';
-import { falskePersoner, navnetillegg, roller, virksomheter } from './etterpass';
+import { falskePersoner, gårdsnumre, navnetillegg, roller, virksomheter } from './etterpass';
 import { verdierUnderMerkelapp } from './naboer';
+import { navnFraEpostadresser } from './epostnavn';
 import { erFnrOverskrift, erReferanseetikett, helseceller, kolonneoverskrifter, kolonnepass } from './kolonner';
 import { blokklinjer } from './blokkvisning';
 import { erEtternavn, erFornavn, tittel } from './navn';
@@ -191,6 +192,7 @@ export const PASSER: readonly Pass[] = [
   { navn: 'epostHodenavn', gruppe: 'kilde', kjede: 'begge', kjør: epostHodenavn },
   { navn: 'rolledetektor', gruppe: 'kilde', kjede: 'rent', kjør: (inn) => perBlokk((t) => finnRoller(t, inn.verden))(inn) },
   { navn: 'kolonnepass', gruppe: 'funnpass', kjede: 'begge', kjør: kolonnepass },
+  { navn: 'navnFraEpostadresser', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => navnFraEpostadresser(funn, inn.tekst, inn.fileId) },
   {
     navn: 'helsepass',
     gruppe: 'funnpass',
@@ -205,7 +207,12 @@ export const PASSER: readonly Pass[] = [
       fødselsnummerpass(funn, inn.tekst, inn.fileId, kolonneoverskrifter(inn), { fnr: erFnrOverskrift, referanse: (t) => erReferanseetikett(t) }),
   },
   { navn: 'dufpass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => dufpass(funn, inn.tekst, inn.fileId) },
-  { navn: 'avslutning', gruppe: 'funnpass', kjede: 'full', kjør: (funn, inn) => postbokserEtterPerson(funn, inn.tekst, inn.fileId) },
+  {
+    navn: 'avslutning',
+    gruppe: 'funnpass',
+    kjede: 'full',
+    kjør: (funn, inn) => gårdsnumre(postbokserEtterPerson(funn, inn.tekst, inn.fileId), inn.tekst, inn.fileId),
+  },
   { navn: 'utenBlankeLinjer', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst) => utenBlankeLinjer(funn, tekst) },
   { navn: 'fødselsdatoerITabellinjer', gruppe: 'etterpass', kjede: 'begge', kjør: fødselsdatoerITabellinjer },
   { navn: 'hjemmetjenester', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst, inn) => virksomheter(funn, tekst, inn.fileId) },
