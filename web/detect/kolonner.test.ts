@@ -27,3 +27,15 @@ test('header tests', () => {
   assert.ok(erFeltnavn('Fødselsdato') && erFeltnavn('Kundenr') && !erFeltnavn('Merknad'));
   assert.ok(erReferanseetikett('Fakturanr') && erReferanseetikett(['KID', 'Betaling']) && !erReferanseetikett(['Ordre', 'Telefon']) && !erReferanseetikett('Navn'));
 });
+
+test('numbers under reference columns and after a KID label are none, running numbers are none; dates under a birth-date header are birth dates', () => {
+  const typer = (t: string): string[] => finnFunn(t, 'k').map((f) => `${f.type}:${f.text}${f.fødselsdato ? '*' : ''}`);
+  assert.ok(!typer('Navn;Fakturanr\nKari Hansen;41234567\n').some((x) => x.startsWith('phone')));
+  assert.ok(typer('Navn;Tlf\nKari Hansen;41234567\n').includes('phone:41234567'));
+  assert.ok(!typer('Betal til konto 8601 11 17947, KID: 41234567').some((x) => x.startsWith('phone')));
+  const løp = typer('Kontonr: 1234 56 78901\nKontonr: 1234 56 78902\nKontonr: 1234 56 78903\n');
+  assert.ok(typer('Kontonr: 1234 56 78901\n').some((x) => x.startsWith('kontonr')));
+  assert.ok(!løp.some((x) => x.startsWith('kontonr')), løp.join(' '));
+  assert.ok(typer('Navn;Fødselsdato\nKari Hansen;010190\n').includes('date:010190*'));
+  assert.ok(!typer('Navn;Fødselsdato\nKari Hansen;310290\n').some((x) => x.startsWith('date')));
+});

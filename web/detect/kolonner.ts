@@ -295,3 +295,97 @@ export function kolonneoverskrifter(inn: Kjerneinndata): (a: number, b: number) 
 
 /** The header names a national number. */
 export const erFnrOverskrift = (tekst: string): boolean => FNR_HODE.test(norm(tekst));
+
+// ---- False positives in reference columns, birth dates under their header ----------------------
+
+const KID_FØR = /(?<![\p{L}])(?:KID|\(KID\)|KID-nr\.?|KID[ ]nummer|kundeidentifikasjon|betalingsreferanse(?:[ ]\(KID\))?|referanse[ ]\(KID\))(?:[ ]\([^)\n]{0,25}\))?(?:[ ](?:er|is))?[ ]*[:.]?[ ]*$/u;
+const KID_MANGLER = /(?:uten|ingen|mangler|glemte)[ ]KID|konto\/KID|KID[ ]og[ ]konto|spørsmål[ ]om[ ]KID/iu;
+
+/**
+ * Numbers that only look like personal data: a phone, organisation or account number under a
+ * reference or KID column or right after a KID label, and organisation and account numbers
+ * that run one after another (a numbering, not a person's).
+ */
+export function falskePositiver(funn: Funn[], inn: Kjerneinndata): Funn[] {
+  const t = inn.tekst;
+  const kandidater = funn.filter((f) => f.type === 'phone' || f.type === 'orgnr' || f.type === 'kontonr');
+  if (kandidater.length === 0) return funn;
+  const kolonne = kolonneoverskrifter(inn);
+  const borte = new Set<Funn>();
+  for (const f of kandidater) {
+    const hode = kolonne(f.start, f.end);
+    if (hode !== undefined && (erReferanseetikett(hode) || /^(?:kid|kid-nr|kidnummer|kid no|kundeidentifikasjon|betalingsreferanse)$/u.test(norm(hode)))) {
+      borte.add(f);
+      continue;
+    }
+    if (f.type === 'orgnr') continue;
+    const linjestart = t.lastIndexOf('\n', f.start - 1) + 1;
+    const før = t.slice(Math.max(linjestart, f.start - 48), f.start);
+    if (KID_FØR.test(før) && !KID_MANGLER.test(t.slice(linjestart, f.end + 20))) {
+      const unntak = (f.type === 'kontonr' && /^\d{4}\.\d{2}\.\d{5}$/u.test(f.text)) || (f.type === 'phone' && /\s|^\+|^00/u.test(f.text));
+      if (!unntak) borte.add(f);
+    }
+  }
+  // Running numbers: three or more values each one more than the one before.
+  for (const type of ['orgnr', 'kontonr'] as const) {
+    const verdier = [...new Set(kandidater.filter((f) => f.type === type).map((f) => BigInt(f.text.replace(/\D/gu, '') || '0')))].sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
+    const iLøp = new Set<bigint>();
+    for (let i = 0; i < verdier.length; ) {
+      let j = i;
+      while (j + 1 < verdier.length && verdier[j + 1] === verdier[j] + 1n) j++;
+      if (j - i >= 2) for (let x = i; x <= j; x++) iLøp.add(verdier[x]);
+      i = j + 1;
+    }
+    if (iLøp.size) for (const f of kandidater) if (f.type === type && iLøp.has(BigInt(f.text.replace(/\D/gu, '') || '0'))) borte.add(f);
+  }
+  return borte.size ? funn.filter((f) => !borte.has(f)) : funn;
+}
+
+const FØDSELSDATOHODE = /^(?:fødselsdato|fodselsdato|fødselsdag|født|fødd|f\.dato|f dato|dob|d\.o\.b|date of birth|birth date|birthdate)$/u;
+const DATOKANDIDAT =
+  /(?<![\p{L}\p{N}])(?:\d{1,2}[./-]\d{1,2}[./-](?:\d{4}|\d{2})|\d{4}-\d{2}-\d{2}|\d{1,2}\.?[ ](?:jan|feb|mar|apr|mai|jun|jul|aug|sep|okt|nov|des)\p{L}*\.?[ ]\d{4}|\d{8}|\d{6})(?![\p{L}\p{N}])/giu;
+
+function ekteDato(d: number, m: number, å: number): boolean {
+  if (m < 1 || m > 12 || d < 1) return false;
+  return d <= new Date(Date.UTC(å, m, 0)).getUTCDate();
+}
+
+function sifferdato(s: string): boolean {
+  if (s.length === 6) {
+    const [d, m, å] = [+s.slice(0, 2), +s.slice(2, 4), +s.slice(4)];
+    return ekteDato(d, m, 2000 + å) || ekteDato(d, m, 1900 + å);
+  }
+  const [d, m, å] = [+s.slice(0, 2), +s.slice(2, 4), +s.slice(4)];
+  if (å >= 1900 && å <= 2099 && ekteDato(d, m, å)) return true;
+  const [å2, m2, d2] = [+s.slice(0, 4), +s.slice(4, 6), +s.slice(6)];
+  return å2 >= 1900 && å2 <= 2099 && ekteDato(d2, m2, å2);
+}
+
+/** Dates under a date-of-birth column are birth dates. */
+export function fødselsdatopass(funn: Funn[], inn: Kjerneinndata): Funn[] {
+  const t = inn.tekst;
+  if (!/fød|fod|f\.dato|fdato|dob|birth/iu.test(t)) return funn;
+  const kolonne = kolonneoverskrifter(inn);
+  const nye: Funn[] = [];
+  const borte = new Set<Funn>();
+  for (const m of t.matchAll(DATOKANDIDAT)) {
+    const [a, b] = [m.index, m.index + m[0].length];
+    const siffer = /^\d+$/u.test(m[0]);
+    if (siffer && !sifferdato(m[0])) continue;
+    const hode = kolonne(a, b);
+    if (hode === undefined || !FØDSELSDATOHODE.test(norm(hode))) continue;
+    const over = funn.filter((f) => f.start < b && a < f.end);
+    const lik = over.find((f) => f.type === 'date' && f.start === a && f.end === b);
+    if (lik) {
+      if (!lik.fødselsdato) {
+        borte.add(lik);
+        nye.push({ ...lik, fødselsdato: true });
+      }
+      continue;
+    }
+    if (over.some((f) => !(siffer && f.type === 'phone' && f.start === a && f.end === b))) continue;
+    for (const f of over) borte.add(f);
+    nye.push(lagFunn({ type: 'date', text: m[0], start: a, end: b, confidence: 0.85, source: 'regel', fødselsdato: true }, inn.fileId));
+  }
+  return nye.length ? etterStart([...funn.filter((f) => !borte.has(f)), ...nye]) : funn;
+}

@@ -14,7 +14,7 @@ import { idDokumentpass } from './iddokument';
 import { falskePersoner, gårdsnumre, navnetillegg, roller, virksomheter } from './etterpass';
 import { verdierUnderMerkelapp } from './naboer';
 import { navnFraEpostadresser } from './epostnavn';
-import { erFnrOverskrift, erReferanseetikett, helseceller, kolonneoverskrifter, kolonnepass } from './kolonner';
+import { erFnrOverskrift, erReferanseetikett, falskePositiver, fødselsdatopass, helseceller, kolonneoverskrifter, kolonnepass } from './kolonner';
 import { blokklinjer } from './blokkvisning';
 import { erEtternavn, erFornavn, tittel } from './navn';
 import { ensligeFornavn, fødselsdatoerITabellinjer, navneformer, navnOverToLinjer, personkant, utenBlankeLinjer } from './navnepass';
@@ -191,6 +191,7 @@ export const PASSER: readonly Pass[] = [
   { navn: 'navnekolonner', gruppe: 'kilde', kjede: 'begge', kjør: navnekolonner },
   { navn: 'epostHodenavn', gruppe: 'kilde', kjede: 'begge', kjør: epostHodenavn },
   { navn: 'rolledetektor', gruppe: 'kilde', kjede: 'rent', kjør: (inn) => perBlokk((t) => finnRoller(t, inn.verden))(inn) },
+  { navn: 'falskePositiver', gruppe: 'funnpass', kjede: 'begge', kjør: falskePositiver },
   { navn: 'kolonnepass', gruppe: 'funnpass', kjede: 'begge', kjør: kolonnepass },
   { navn: 'navnFraEpostadresser', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => navnFraEpostadresser(funn, inn.tekst, inn.fileId) },
   {
@@ -206,6 +207,7 @@ export const PASSER: readonly Pass[] = [
     kjør: (funn, inn) =>
       fødselsnummerpass(funn, inn.tekst, inn.fileId, kolonneoverskrifter(inn), { fnr: erFnrOverskrift, referanse: (t) => erReferanseetikett(t) }),
   },
+  { navn: 'fødselsdatopass', gruppe: 'funnpass', kjede: 'begge', kjør: fødselsdatopass },
   { navn: 'dufpass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => dufpass(funn, inn.tekst, inn.fileId) },
   {
     navn: 'avslutning',
