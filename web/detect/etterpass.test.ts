@@ -56,3 +56,10 @@ test('ages by the time of the birthday, Nynorsk secrets, farm numbers by a perso
   ];
   for (const [t, forventet] of tilfeller) assert.deepEqual(funn(t), forventet, t);
 });
+
+test('a medicine with a dose beside a person is health information; a word of the language is no medicine', () => {
+  const helse = (t: string): string[] => finnFunn(t, 'd').filter((f) => f.type === 'health').map((f) => f.text);
+  assert.ok(helse('Kari Hansen bruker Paracet ved behov.').includes('Paracet'));
+  assert.ok(!helse('Kari Hansen tok Vitaminer 2 tabletter.').includes('Vitaminer'));
+  assert.deepEqual(helse('Kari Hansen møtes 12/5.'), []);
+});

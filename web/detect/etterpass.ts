@@ -5,6 +5,7 @@ import type { Funn } from './kategorier';
 import { erSærligOrd } from './saerlige';
 import { entitetsnøkkel, lagFunn } from './overlapp';
 import { GÅRDSNUMMER } from './adresse';
+import { erEtternavn, erFornavn, erIkkeNavnOrd, erIStedslista, erOrdform, erStedsnavn } from './navn';
 import { etterStart, fritest, medNye } from './spenn';
 import { utenOmIngen } from './helse';
 
@@ -263,4 +264,53 @@ export function gårdsnumre(funn: Funn[], tekst: string, fileId: string): Funn[]
     if (nær) nye.push(lagFunn({ type: 'address', text: m[0], start: a, end: b, confidence: 0.8, source: 'regel' }, fileId));
   }
   return nye.length ? medNye(funn, nye) : funn;
+}
+
+// ---- Medicines with a dose -------------------------------------------------------------------------
+
+const MEDISIN = new RegExp(
+  '(?<![\\p{L}\\p{N}])(\\p{Lu}\\p{Ll}{3,}(?:-\\p{Lu}?\\p{Ll}+)?)(?:[ \\u00a0](?:depot|retard|mite|forte|comp|sc|iv))?' +
+    '[ \\u00a0]+(?:\\d+(?:[.,]\\d+)?(?:\\/\\d+(?:[.,]\\d+)?)?[ \\u00a0]?(?:mg|mcg|µg|mikrog|ml|ie|dr|dråper|tbl|tabl|tablett|tabletter|pose|poser|kapsel|kapsler|puff|plaster)(?![\\p{L}])|(\\d{1,2}\\/\\d{1,2})(?![\\p{N}])|ved[ \\u00a0]behov(?![\\p{L}]))',
+  'gu',
+);
+
+/** A compound of two lexicon words ("Blodtrykk"): a word of the language, no medicine's name. */
+function erSammensattOrd(ord: string): boolean {
+  const l = ord.toLowerCase();
+  if (l.length < 8) return false;
+  for (let i = 3; i <= l.length - 4; i++) {
+    const [hode, hale] = [l.slice(0, i), l.slice(i)];
+    if (!erOrdform(hale)) continue;
+    if (erOrdform(hode) || (hode.length >= 4 && /[se]$/u.test(hode) && erOrdform(hode.slice(0, -1)))) return true;
+  }
+  return false;
+}
+
+/** Medicine names with a dose ("Metformin 500 mg", "Paracet ved behov") where a person is named. */
+export function legemidler(funn: Funn[], tekst: string, fileId: string): Funn[] {
+  if (!funn.some((f) => f.type === 'person') || !/\d|behov/u.test(tekst)) return funn;
+  const nye: Funn[] = [];
+  let endret = false;
+  let ut = funn;
+  MEDISIN.lastIndex = 0;
+  for (const m of tekst.matchAll(MEDISIN)) {
+    const ord = m[1];
+    if (m[2]) {
+      const [d, mnd] = m[2].split('/').map(Number);
+      if (d >= 1 && d <= 31 && mnd >= 1 && mnd <= 12) continue;
+    }
+    if (erOrdform(ord) || erFornavn(ord) || erEtternavn(ord) || erIkkeNavnOrd(ord) || erStedsnavn(ord) || erIStedslista(ord) || erSammensattOrd(ord)) continue;
+    const [a, b] = [m.index, m.index + ord.length];
+    const over = ut.filter((f) => f.start < b && a < f.end);
+    const samme = over.find((f) => f.type === 'health' && f.start === a && f.text !== ord);
+    if (samme) {
+      ut = ut.map((f) => (f === samme ? { ...f, skrivemåter: [...(f.skrivemåter ?? []), ord] } : f));
+      endret = true;
+      continue;
+    }
+    if (over.length || nye.some((f) => f.start < b && a < f.end)) continue;
+    nye.push(lagFunn({ type: 'health', text: ord, start: a, end: b, confidence: 0.75, source: 'regel' }, fileId));
+  }
+  if (nye.length === 0 && !endret) return funn;
+  return etterStart([...ut, ...nye]);
 }

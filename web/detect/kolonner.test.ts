@@ -39,3 +39,9 @@ test('numbers under reference columns and after a KID label are none, running nu
   assert.ok(typer('Navn;Fødselsdato\nKari Hansen;010190\n').includes('date:010190*'));
   assert.ok(!typer('Navn;Fødselsdato\nKari Hansen;310290\n').some((x) => x.startsWith('date')));
 });
+
+test('a postcode and a place in their own columns beside a person are an address', () => {
+  const f = finnFunn('fornavn;etternavn;postnr;poststed\nKari;Hansen;0150;Oslo\n', 'k').map((x) => `${x.type}:${x.text}`);
+  assert.ok(f.includes('postnr:0150') && f.includes('address:Oslo'), f.join(' '));
+  assert.deepEqual(finnFunn('Vare;Sted\nSkrue;Lager Oslo\n', 'k'), []);
+});

@@ -41,7 +41,7 @@ export function erReferanseetikett(tekst: string | readonly string[]): boolean {
 
 // ---- Header kinds -----------------------------------------------------------------------------
 
-type Art = 'kode' | 'passord' | 'nummer' | 'sak' | 'ref' | 'adresse' | 'postnr' | 'id' | 'bruker' | 'konto';
+type Art = 'kode' | 'passord' | 'nummer' | 'sak' | 'ref' | 'adresse' | 'postnr' | 'poststed' | 'id' | 'bruker' | 'konto';
 
 const PERSONNUMMER =
   /^(?:ansatt|kunde|klient|medlem|pasient|bruker|elev|student|deltaker|beboer|leietaker|abonnent|forsikring|polise|kort|lån|søker|mottaker)s?[ -]?(?:nr|nummer|id)\.?$|^polise$/u;
@@ -60,6 +60,7 @@ function overskriftsart(tekst: string): Art | null {
   if (/^(?:vår ref|vår referanse|deres ref|deres referanse|referanse)$/u.test(t)) return 'ref';
   if (/^(?:adresse|adresse 1|adresse 2|adresselinje 1|adresselinje 2|gateadresse|postadresse|bostedsadresse|hjemmeadresse|privatadresse|boligadresse|folkeregistrert adresse|address|street address|home address)$/u.test(t)) return 'adresse';
   if (/^(?:postnr|post nr|post-nr|postnummer|postkode|zip|zip code|postal code|postcode|post code)$/u.test(t)) return 'postnr';
+  if (/^(?:poststed|sted|bosted|by|city|town|postnr og sted|postnr\/sted|postnummer og sted)$/u.test(t)) return 'poststed';
   return null;
 }
 
@@ -123,6 +124,10 @@ function verdi(kind: Art, c: Celle): { start: number; end: number; kort: boolean
       return { ...hel, kort: /^\d+$/u.test(t) ? svakKode(t) : /^\p{L}{1,6}$/u.test(t) };
     case 'postnr':
       return /^\d{4}$/u.test(t) ? { ...hel, kort: true } : null;
+    case 'poststed': {
+      const m = /^(?:(\d{4})[ ]+)?(\p{Lu}[\p{L}'-]{1,30}(?:[ ]\p{Lu}[\p{L}'-]{1,30}){0,2})$/u.exec(t);
+      return m ? { ...hel, kort: false } : null;
+    }
     case 'bruker':
       return /^\p{L}[\p{L}\d._-]{2,40}$/u.test(t) && /[\d._]/u.test(t) ? { ...hel, kort: false } : null;
     case 'id': {
@@ -150,7 +155,7 @@ function verdi(kind: Art, c: Celle): { start: number; end: number; kort: boolean
 }
 
 const TYPE: Record<Exclude<Art, 'konto'>, KategoriId> = {
-  kode: 'secret', passord: 'secret', nummer: 'saksnr', sak: 'saksnr', ref: 'saksnr', adresse: 'address', postnr: 'postnr', id: 'idnr', bruker: 'idnr',
+  kode: 'secret', passord: 'secret', nummer: 'saksnr', sak: 'saksnr', ref: 'saksnr', adresse: 'address', postnr: 'postnr', poststed: 'address', id: 'idnr', bruker: 'idnr',
 };
 
 /** The account check digit alone (weights 5, 4, 3, 2, 7, 6, 5, 4, 3, 2, modulo 11), whatever else the digits pass. */
@@ -180,7 +185,8 @@ export function kolonnepass(funn: Funn[], inn: Kjerneinndata): Funn[] {
   for (const tab of alle) {
     const arter = tab.hode.map((c) => overskriftsart(c.tekst));
     const harOrgnr = tab.hode.some((c) => ORGNR_HODE.test(norm(c.tekst)));
-    const harAdresse = arter.includes('adresse');
+    // A postcode and a place in their own columns beside a person are where the person lives.
+    const harAdresse = arter.includes('adresse') || arter.includes('poststed');
     for (const rad of tab.rader) {
       const medPerson = rad.some((c) => funn.some((f) => f.type === 'person' && f.start >= c.start && f.end <= c.end));
       rad.forEach((c, i) => {
@@ -191,7 +197,7 @@ export function kolonnepass(funn: Funn[], inn: Kjerneinndata): Funn[] {
           return;
         }
         if (art === 'adresse' && harOrgnr) return;
-        if (art === 'postnr' && (!harAdresse || !medPerson)) return;
+        if ((art === 'postnr' || art === 'poststed') && (!harAdresse || !medPerson)) return;
         if (art === 'kode' && /^koder?$/u.test(norm(tab.hode[i].tekst)) && !rad.some((d, j) => j !== i && d.tekst.length <= 30 && harDørord(d.tekst))) return;
         const v = verdi(art, c);
         if (!v) return;

@@ -11,7 +11,7 @@ import { postbokserEtterPerson } from './adresse';
 import { dufpass, fødselsnummerpass, helsepass } from './helse';
 import { aldre, datoerMedOrd } from './alder';
 import { idDokumentpass } from './iddokument';
-import { falskePersoner, gårdsnumre, navnetillegg, roller, virksomheter } from './etterpass';
+import { falskePersoner, gårdsnumre, legemidler, navnetillegg, roller, virksomheter } from './etterpass';
 import { verdierUnderMerkelapp } from './naboer';
 import { navnFraEpostadresser } from './epostnavn';
 import { erFnrOverskrift, erReferanseetikett, falskePositiver, fødselsdatopass, helseceller, kolonneoverskrifter, kolonnepass } from './kolonner';
@@ -230,6 +230,7 @@ export const PASSER: readonly Pass[] = [
     trengerBlokker: true,
     kjør: (funn, tekst, inn) => idDokumentpass(funn, tekst, inn.fileId, blokklinjer(tekst, inn.blokker), inn.valg),
   },
+  { navn: 'medisiner', gruppe: 'etterpass', kjede: 'full', kjør: (funn, tekst, inn) => legemidler(funn, tekst, inn.fileId) },
   { navn: 'falskePersoner', gruppe: 'etterpass', kjede: 'full', kjør: (funn, tekst, inn) => falskePersoner(funn, tekst, inn.rader) },
   {
     navn: 'aldre',
