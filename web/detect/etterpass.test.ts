@@ -63,3 +63,9 @@ test('a medicine with a dose beside a person is health information; a word of th
   assert.ok(!helse('Kari Hansen tok Vitaminer 2 tabletter.').includes('Vitaminer'));
   assert.deepEqual(helse('Kari Hansen møtes 12/5.'), []);
 });
+
+test('a surname before a comma joins the first names found after it', () => {
+  const p = finnFunn('Bakkevold, Tone Merete\nLunde, Siri\n', 'd').filter((f) => f.type === 'person');
+  assert.deepEqual(p.map((f) => f.text), ['Bakkevold, Tone Merete', 'Lunde, Siri']);
+  assert.equal(p[0].entityKey, 'person:tone merete bakkevold');
+});

@@ -237,6 +237,7 @@ export function navneformer(funn: Funn[], tekst: string, inn: Kjerneinndata): Fu
       }
     }
   }
+  const erstattes = new Set<Funn>();
   if (tekst.includes(', ')) {
     SNUDD.lastIndex = 0;
     let s: RegExpExecArray | null;
@@ -252,10 +253,25 @@ export function navneformer(funn: Funn[], tekst: string, inn: Kjerneinndata): Fu
       if (erIkkeNavnOrd(etter) || erStedsnavn(etter)) continue;
       const fornavnene = mellom && erFornavn(mellom) ? `${fornavn} ${mellom}` : fornavn;
       const b = s.index + hel.length - (mellom && !erFornavn(mellom) ? mellom.length + 1 : 0);
-      if (!fri(s.index, b)) continue;
+      if (!fri(s.index, b)) {
+        // "Bakkevold, Tone Merete": the first names were found alone; the surname before the
+        // comma belongs to them, so the name found inside gives way to the whole.
+        const inni = funn.filter((f) => f.start < b && s!.index < f.end);
+        if (
+          !inni.every((f) => f.type === 'person' && !f.helhet && f.start > s!.index && f.end <= b) ||
+          !/(?:^|[\n;|\t])[ \t]*$/u.test(tekst.slice(Math.max(0, s.index - 40), s.index))
+        )
+          continue;
+        for (const f of inni) erstattes.add(f);
+      }
       nye.push(ny(tekst, inn.fileId, 'person', s.index, b, 0.8, `${fornavnene} ${etter}`));
     }
   }
+  if (erstattes.size)
+    return medNye(
+      funn.filter((f) => !erstattes.has(f)),
+      nye,
+    );
   return nye.length ? medNye(funn, nye) : funn;
 }
 
