@@ -18,3 +18,14 @@ test('a value on the line after its label is found, the label stays', () => {
   ];
   for (const [t, forventet] of tilfeller) assert.deepEqual(funn(t).filter((f) => !f.startsWith('date')), forventet, t);
 });
+
+test('the name line of a machine-readable zone is the person, with given names and surname as the whole name', () => {
+  for (const [linje, nøkkel] of [
+    ['P<NORHANSEN<<KARI<MARIE<<<<<<<<<<<<<<<<<<<<<', 'person:kari marie hansen'],
+    ['IDNORPEDERSEN<<OLA<<<<<<<<<<<<<<<<<<<<<<<<<<', 'person:ola pedersen'],
+    ['PEDERSEN<<OLA<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<', 'person:ola pedersen'],
+  ]) {
+    const p = finnFunn(linje, 'm').filter((f) => f.type === 'person');
+    assert.deepEqual(p.map((f) => [f.text, f.entityKey]), [[linje, nøkkel]], linje);
+  }
+});

@@ -81,3 +81,25 @@ export function verdierUnderMerkelapp(inn: Kjerneinndata): RåttFunn[] {
   }
   return ut;
 }
+
+// The document code: its kind (P, I, A, C, V), a letter or filler and the issuing country.
+const LAND = 'NOR|SWE|DNK|FIN|ISL|DEU|D<<|GBR|USA|CAN|POL|LTU|LVA|EST|NLD|BEL|FRA|ESP|PRT|ITA|CHE|AUT|SOM|ERI|ETH|SYR|AFG|IRQ|IRN|PAK|UKR|RUS|ROU|BGR|TUR|VNM|PHL|THA|LKA|IND|CHN|BIH|SRB|XKX|ALB|HRV|MAR|TUN|SDN';
+const MASKINLEST_NAVN = new RegExp(`^(?:[PIACV][A-Z<](?:${LAND}))?([A-Z]+(?:<[A-Z]+)*)<<([A-Z]+(?:<[A-Z]+)*)<*$`, 'u');
+
+/** The name line of a passport or an identity card's machine-readable zone in typed text: the whole line is the person. */
+export function maskinlesteNavnelinjer(inn: Kjerneinndata): RåttFunn[] {
+  const t = inn.tekst;
+  // Recognised text of a card is read whole by the identity-document pass, its zone as numbers.
+  if (inn.valg.maskinlest || (!t.includes('<<') && !/[«‹€]{2}/u.test(t))) return [];
+  const ut: RåttFunn[] = [];
+  for (const l of blokklinjer(t, inn.blokker)) {
+    const s = trimmet(t, l);
+    const linje = t.slice(s.start, s.end);
+    if (linje.length < 30) continue;
+    const m = MASKINLEST_NAVN.exec(linje.replace(/[«‹€]/gu, '<'));
+    if (!m) continue;
+    const helhet = `${m[2].replace(/</gu, ' ')} ${m[1].replace(/</gu, ' ')}`;
+    ut.push({ type: 'person', text: linje, start: s.start, end: s.end, confidence: 0.86, source: 'regel', helhet });
+  }
+  return ut;
+}
