@@ -27,6 +27,8 @@ test('occupations, relations, offices and care services are found; a label alone
     ['Hjemmetjenesten Nord besøker henne daglig.', ['virksomhet:Hjemmetjenesten Nord']],
     ['Ho er gift med ein fiskar, og hennar søster bur i Oslo.', ['relasjon:gift med', 'relasjon:hennar søster']],
     ['Han er utdannet elektriker.', ['yrke:elektriker']],
+    ['Ho er fastlege i Voss.', ['yrke:fastlege']],
+    ['Reglane er vanlege, og det er arbeider på vegen.', []],
   ];
   for (const [t, forventet] of tilfeller) assert.deepEqual(funn(t).filter((f) => !f.startsWith('address')), forventet, t);
 });

@@ -77,6 +77,10 @@ const RELASJON = new RegExp(
 );
 const FAMILIE_TIL = new RegExp(`(?<![\\p{L}])(${FAMILIEORD})(?=[ \\u00a0]+(?:til|${EIENDOMSORD})[ \\u00a0]+\\p{Lu})`, 'giu');
 
+// "er vanlege", "er moglege": Nynorsk adjectives end like "lege"; "det er arbeider på vegen" is
+// road works. Only these compounds of the two are occupations.
+const LEGE_OG_ARBEIDER = /^(?:lege|legen|legar|legane|leger|legene|(?:tann|fast|over|kommune|turnus|sjukehus|sykehus|bedrifts|skole|spesialist|assistent|lis|vakt|barne|hus|fastlegen)lege(?:n|r|ne)?|(?:fag|helsefag|miljø|sosial|bygnings|anleggs|lager|skogs|gårds|fabrikk|hjelpe|jern|metall|ufag)arbeider(?:en|e|ne)?)$/u;
+
 /** Occupations and relations said of someone; a label or the whole text alone is none. */
 export function roller(funn: Funn[], tekst: string, fileId: string): Funn[] {
   if (!/som|stilling|yrke|tittel|er |var |ble |blir |gift|forlovet|samboer|skilt|separert|ektefelle|verge|pårørende|enke|leder|mor|far|sønn|datter|bror|søster|kone|mann|barn/iu.test(tekst)) return funn;
@@ -94,6 +98,7 @@ export function roller(funn: Funn[], tekst: string, fileId: string): Funn[] {
     for (const m of tekst.matchAll(re)) {
       if (hele) legg(type, m.index, m.index + m[0].length);
       else {
+        if (re === ER_YRKE && /(?:lege|arbeider)(?:n|r|ne|en|e)?$/u.test(m[1]) && !LEGE_OG_ARBEIDER.test(m[1])) continue;
         const a = m.index + m[0].length - m[1].length;
         legg(type, a, a + m[1].length);
       }
