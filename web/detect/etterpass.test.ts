@@ -71,3 +71,10 @@ test('a surname before a comma joins the first names found after it', () => {
   assert.deepEqual(p.map((f) => f.text), ['Bakkevold, Tone Merete', 'Lunde, Siri']);
   assert.equal(p[0].entityKey, 'person:tone merete bakkevold');
 });
+
+test('a nickname given after a person with "kalt" is the same person', () => {
+  for (const t of ['Per Hansen (kalt Pelle) kom i går.', 'Per Hansen, som blir kalt «Pelle», ringte.']) {
+    const p = finnFunn(t, 'd').filter((f) => f.type === 'person');
+    assert.deepEqual(p.map((f) => [f.text, f.entityKey]), [['Per Hansen', 'person:per hansen'], ['Pelle', 'person:per hansen']], t);
+  }
+});

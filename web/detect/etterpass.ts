@@ -236,8 +236,27 @@ export function navnetillegg(funn: Funn[], tekst: string, fileId: string): Funn[
       endret = true;
     }
   }
+  // "Per Hansen (kalt Pelle)", "Per Hansen, som blir kalt «Pelle»,": the nickname is the person too.
+  if (/kall|kalt/iu.test(tekst)) {
+    for (const p of ut.filter((f) => f.type === 'person')) {
+      const m = KALLES.exec(tekst.slice(p.end, p.end + 60));
+      if (!m || (m[1] && PAR[m[1]] !== m[3]) || (!m[1] && m[3])) continue;
+      const navn = m[2];
+      if (erOrdform(navn) && !erFornavn(navn)) continue;
+      const a = p.end + m[0].length - navn.length - m[3].length;
+      const b = a + navn.length;
+      const over = [...ut, ...nye].filter((f) => f.start < b && a < f.end);
+      if (over.some((f) => f.type !== 'person' || f.start !== a || f.end !== b)) continue;
+      ut = ut.filter((f) => !over.includes(f));
+      const kalt = lagFunn({ type: 'person', text: navn, start: a, end: b, confidence: 0.8, source: 'regel' }, fileId);
+      nye.push({ ...kalt, id: `${kalt.id}-kalles`, entityKey: p.entityKey, fastNøkkel: true });
+      endret = true;
+    }
+  }
   return endret ? etterStart([...ut, ...nye]) : funn;
 }
+
+const KALLES = /^(?:[ \u00a0]\(|,[ \u00a0])(?:som[ \u00a0])?(?:også[ \u00a0])?(?:kalles|kalt|kalla|blir[ \u00a0]kalt|vert[ \u00a0]kalla)[ \u00a0]+([«"“]?)(\p{Lu}\p{Ll}+)([»"”]?)(?=[ ,.;:)!?])/u;
 
 // ---- Farm and holding numbers near a person -------------------------------------------------------
 

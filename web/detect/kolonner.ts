@@ -8,7 +8,7 @@ import { harDørord, svakKode } from './hemmelig';
 import { gateadresseVedStart } from './adresse';
 import { entitetsnøkkel, lagFunn } from './overlapp';
 import { tabellrader, type Celle, type Tabellrad } from './tabeller';
-import { erKontonr, sjekkFødselsnummer } from './validering';
+import { erKontonr, mod11Kontroll, sjekkFødselsnummer } from './validering';
 import { etterStart } from './spenn';
 import type { Kjerneinndata } from './pipeline';
 
@@ -158,14 +158,12 @@ const TYPE: Record<Exclude<Art, 'konto'>, KategoriId> = {
   kode: 'secret', passord: 'secret', nummer: 'saksnr', sak: 'saksnr', ref: 'saksnr', adresse: 'address', postnr: 'postnr', poststed: 'address', id: 'idnr', bruker: 'idnr',
 };
 
-/** The account check digit alone (weights 5, 4, 3, 2, 7, 6, 5, 4, 3, 2, modulo 11), whatever else the digits pass. */
+/** The account check digit alone, whatever else the digits pass. */
 function kontoKontroll(tekst: string): boolean {
   const s = tekst.replace(/\D/gu, '');
   if (s.length !== 11) return false;
-  const vekter = [5, 4, 3, 2, 7, 6, 5, 4, 3, 2];
-  const sum = vekter.reduce((a, v, i) => a + v * (s.charCodeAt(i) - 48), 0);
-  const k = 11 - (sum % 11);
-  return (k === 11 ? 0 : k) === s.charCodeAt(10) - 48;
+  const k = mod11Kontroll(s, [5, 4, 3, 2, 7, 6, 5, 4, 3, 2]);
+  return k >= 0 && k === s.charCodeAt(10) - 48;
 }
 
 const ORGNR_HODE = /^(?:org\.?[ ]?nr|orgnr|org nummer|organisasjonsnummer|organisasjonsnr|foretaksnummer)$/u;
