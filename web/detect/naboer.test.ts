@@ -29,3 +29,10 @@ test('the name line of a machine-readable zone is the person, with given names a
     assert.deepEqual(p.map((f) => [f.text, f.entityKey]), [[linje, nøkkel]], linje);
   }
 });
+
+test('name fields of a JSON record are persons that share the whole name', () => {
+  const p = finnFunn('[{"fornavn": "Kari", "etternavn": "Hansen"}, {"given": "Siri", "family": "Lunde"}, {"firstName": "Ukjent"}]', 'j').filter((f) => f.type === 'person');
+  assert.deepEqual(p.map((f) => [f.text, f.entityKey]), [
+    ['Kari', 'person:kari hansen'], ['Hansen', 'person:kari hansen'], ['Siri', 'person:siri lunde'], ['Lunde', 'person:siri lunde'],
+  ]);
+});

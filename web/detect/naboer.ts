@@ -7,6 +7,7 @@ import { erFornavn } from './navn';
 import { blokklinjer, naboPar } from './blokkvisning';
 import type { Kjerneinndata } from './pipeline';
 import { lagKontekst } from './regler';
+import { overskriftRolle } from './tabeller';
 
 type Spenn = { start: number; end: number };
 
@@ -100,6 +101,49 @@ export function maskinlesteNavnelinjer(inn: Kjerneinndata): RåttFunn[] {
     if (!m) continue;
     const helhet = `${m[2].replace(/</gu, ' ')} ${m[1].replace(/</gu, ' ')}`;
     ut.push({ type: 'person', text: linje, start: s.start, end: s.end, confidence: 0.86, source: 'regel', helhet });
+  }
+  return ut;
+}
+
+const JSONFELT = /"([A-Za-z_ æøåÆØÅ-]{2,40})"[ \t]*:[ \t]*"((?:\p{Lu}[\p{Ll}'-]+)(?:[ -]\p{Lu}[\p{Ll}'-]+){0,2})"/gu;
+const PLASSHOLDER = /^(?:ukjent|ikke|ingen|test|dummy|eksempel|anonym|slettet|skjermet|sperret|null|none|unknown|string|name|navn)$/iu;
+
+/** A JSON key as words: "lastName", "family_name" and "Etternavn" alike. */
+function nøkkelord(nøkkel: string): string {
+  return nøkkel
+    .replace(/([a-zæøå])([A-ZÆØÅ])/gu, '$1 $2')
+    .replace(/[_-]+/gu, ' ')
+    .toLowerCase()
+    .trim()
+    .replace(/^family$/u, 'family name')
+    .replace(/^given$/u, 'given name');
+}
+
+/**
+ * Name fields of a JSON record ("fornavn": "Kari", "family": "Lunde"): each value is a person,
+ * and a first name and a surname of one record share the whole name.
+ */
+export function jsonNavnefelt(inn: Kjerneinndata): RåttFunn[] {
+  const t = inn.tekst;
+  if (!/"\s*:/u.test(t) || !/navn|namn|name|family|given|surname/iu.test(t)) return [];
+  const felt: Array<{ rolle: 'fornavn' | 'mellomnavn' | 'etternavn'; start: number; end: number; tekst: string }> = [];
+  for (const m of t.matchAll(JSONFELT)) {
+    const rolle = overskriftRolle(nøkkelord(m[1]));
+    if (rolle !== 'fornavn' && rolle !== 'mellomnavn' && rolle !== 'etternavn') continue;
+    if (PLASSHOLDER.test(m[2])) continue;
+    const start = m.index + m[0].length - m[2].length - 1;
+    felt.push({ rolle, start, end: start + m[2].length, tekst: m[2] });
+  }
+  const ut: RåttFunn[] = [];
+  for (const f of felt) {
+    // The record: the braces around the field.
+    const a = t.lastIndexOf('{', f.start);
+    const b = t.indexOf('}', f.end);
+    const samme = felt.filter((g) => g.start > a && (b < 0 || g.end < b) && !t.slice(Math.min(g.end, f.end), Math.max(g.start, f.start)).includes('{'));
+    const del = (r: string): string | undefined => samme.find((g) => g.rolle === r)?.tekst;
+    const [fn, mn, en] = [del('fornavn'), del('mellomnavn'), del('etternavn')];
+    const helhet = fn && en ? [fn, mn, en].filter(Boolean).join(' ') : undefined;
+    ut.push({ type: 'person', text: f.tekst, start: f.start, end: f.end, confidence: 0.84, source: 'regel', ...(helhet ? { helhet } : { alene: true as const }) });
   }
   return ut;
 }

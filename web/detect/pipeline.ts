@@ -12,7 +12,7 @@ import { dufpass, fødselsnummerpass, helsepass } from './helse';
 import { aldre, datoerMedOrd } from './alder';
 import { idDokumentpass } from './iddokument';
 import { falskePersoner, gårdsnumre, legemidler, navnetillegg, roller, virksomheter } from './etterpass';
-import { maskinlesteNavnelinjer, verdierUnderMerkelapp } from './naboer';
+import { jsonNavnefelt, maskinlesteNavnelinjer, verdierUnderMerkelapp } from './naboer';
 import { navnFraEpostadresser } from './epostnavn';
 import { erFnrOverskrift, erReferanseetikett, falskePositiver, fødselsdatopass, helseceller, kolonneoverskrifter, kolonnepass } from './kolonner';
 import { blokklinjer } from './blokkvisning';
@@ -184,7 +184,7 @@ export const PASSER: readonly Pass[] = [
   // References, health values, door codes and a name after a greeting, under their labels.
   { navn: 'verdierUnderMerkelapp', gruppe: 'kilde', kjede: 'begge', kjør: verdierUnderMerkelapp },
   { navn: 'merkelappOgVerdi', gruppe: 'kilde', kjede: 'begge', kjør: merkelappOgVerdi },
-  { navn: 'maskinlesteNavnelinjer', gruppe: 'kilde', kjede: 'begge', kjør: (inn) => [...maskinlesteNavnelinjer(inn), ...navnefelt(inn)] },
+  { navn: 'maskinlesteNavnelinjer', gruppe: 'kilde', kjede: 'begge', kjør: (inn) => [...maskinlesteNavnelinjer(inn), ...navnefelt(inn), ...jsonNavnefelt(inn)] },
   { navn: 'tabellrader', gruppe: 'kilde', kjede: 'begge', kjør: radpar },
   { navn: 'personkontekst', gruppe: 'kilde', kjede: 'begge', kjør: perBlokk(BLOKKILDER.personkontekst, 'personkontekst') },
   { navn: 'signaturerOgLister', gruppe: 'kilde', kjede: 'begge', kjør: signaturerOgLister },
