@@ -89,10 +89,13 @@ export function utenBlankeLinjer(funn: Funn[], tekst: string): Funn[] {
 // ---- Names over a line break --------------------------------------------------------------------------
 
 const TO_LINJER = raskt(
-  /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+)[ \t]*\r?\n[ \t]*(\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?)(?![\p{L}\p{N}])/gu,
+  /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+)[ \t]*\r?\n[ \t]*(\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?(?:[ ]\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?)?)(?![\p{L}\p{N}])/gu,
 );
 
-/** A first name ending one line and a surname beginning the next are one name: two findings, one whole name. */
+/**
+ * A first name ending one line and a surname (or two: "Aksel⏎Lund Svindal") beginning the next are one
+ * name: two findings, one whole name.
+ */
 export function navnOverToLinjer(funn: Funn[], tekst: string, inn: Kjerneinndata): Funn[] {
   if (!tekst.includes('\n')) return funn;
   const fjern = new Set<Funn>();
@@ -103,21 +106,33 @@ export function navnOverToLinjer(funn: Funn[], tekst: string, inn: Kjerneinndata
   TO_LINJER.lastIndex = 0;
   let m: RegExpExecArray | null;
   while ((m = TO_LINJER.exec(tekst)) !== null) {
-    const [, første, andre] = m;
+    const [, første] = m;
+    let andre = m[2];
     const a = m.index;
     const b = m.index + m[0].length - andre.length;
     TO_LINJER.lastIndex = b;
+    // A second capitalised word is the family name's second part only when it too looks like one.
+    const deler = andre.split(' ');
+    if (
+      deler.length > 1 &&
+      (!(erEtternavn(deler[1]) || (likerEtternavn(deler[1]) && !erIStedslista(deler[1]))) ||
+        erStedsnavn(deler[1]) ||
+        erIkkeNavnOrd(deler[1]) ||
+        erVanligOrd(deler[1]))
+    )
+      andre = deler[0];
     const linjestart = tekst.lastIndexOf('\n', a - 1) + 1;
     if (a - linjestart < 10) continue;
     const neste = tekst.indexOf('\n', b);
     const linje2 = tekst.slice(b, neste < 0 ? tekst.length : neste);
     if (linje2.includes('\t') || (linje2.match(/;/g)?.length ?? 0) >= 2) continue;
-    if (!erFornavn(første) || !likerEtternavn(andre) || erIkkeNavnOrd(første) || erIkkeNavnOrd(andre)) continue;
+    const førsteDel = andre.split(' ')[0];
+    if (!erFornavn(første) || !likerEtternavn(førsteDel) || erIkkeNavnOrd(første) || erIkkeNavnOrd(førsteDel)) continue;
     if (erVanligOrd(første) && !erFornavn(første)) continue;
     const ae = a + første.length;
     const be = b + andre.length;
     const over = overlapper(a, be);
-    if (!over.every((f) => f.type === 'person' && ((f.start === a && f.end === ae) || (f.start === b && f.end === be))))
+    if (!over.every((f) => f.type === 'person' && ((f.start === a && f.end === ae) || (f.start >= b && f.end <= be))))
       continue;
     for (const f of over) fjern.add(f);
     const hel = `${første} ${andre}`;
