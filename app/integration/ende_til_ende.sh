@@ -56,7 +56,7 @@ bruk "ut i kilden med . og .." "--ut kan ikke ligge inne i kilden: kopiene ville
 bruk "ut i kilden bakveien" "--ut kan ikke ligge inne i kilden: kopiene ville blitt lest neste gang." -- rens ../$(basename "$arbeid")/kilde --ut ./kilde/../kilde/under
 bruk "prosjekt i kilden" "--prosjekt kan ikke ligge inne i kilden." -- rens kilde --prosjekt kilde/under/../p
 # Options a verb has no use for are refused, never ignored.
-bruk "tekst med grupper" "«tekst» bruker ikke --grupper." -- tekst rens --grupper navn
+bruk "tekst med kodeform" "«tekst» bruker ikke --kodeform." -- tekst rens --kodeform kort
 bruk "tilbake med prøve" "«tilbake» bruker ikke --prove." -- tilbake kilde --prove
 bruk "jobb med eget valg" "«jobb» tar valgene fra filen; på kommandolinjen gjelder bare --stille, --resultat og --godta-vilkar, ikke --kodeform." -- jobb god.json --kodeform full
 # A number no number type holds is a bad job file, not a crash.
@@ -107,6 +107,9 @@ if [ "$(basename "$program")" = nivra_kommandolinje_prove ]; then
 printf '{"kommando":"clean","kilde":"kilde","kodeform":"kort"}' >god.json
 printf 'skjult {"kommando":"rens","kilde":"%s/kilde","ut":null,"prosjekt":null,"utenProsjekt":false,"navn":null,"kodeform":"kort","hjemmel":null,"grupper":null,"ansikter":null,"bareEndrede":false,"prove":false,"resultat":null,"godtaVilkar":false,"stille":true,"frist":0,"ro":0,"intervall":0,"enGang":false,"finder":false,"vedSiden":false,"retning":null,"tekst":null,"ren":false,"tjeneste":false}\n' "$arbeid" >"$arbeid/jobb.ut"
 sjekk "jobbfil" 0 "$arbeid/jobb.ut" "$tom" -- jobb god.json --stille
+# A text's groups are chosen with --grupper, as a folder's are.
+printf 'skjult {"kommando":"tekst","kilde":null,"ut":null,"prosjekt":null,"utenProsjekt":false,"navn":null,"kodeform":null,"hjemmel":null,"grupper":["navn","helse"],"ansikter":null,"bareEndrede":false,"prove":false,"resultat":null,"godtaVilkar":false,"stille":false,"frist":0,"ro":0,"intervall":0,"enGang":false,"finder":false,"vedSiden":false,"retning":"rens","tekst":"","ren":false,"tjeneste":false}\n' >"$arbeid/tekst.ut"
+sjekk "tekst med grupper" 0 "$arbeid/tekst.ut" "$tom" -- tekst rens --grupper navn,helse
 # A key the reader does not know is named on standard error; the job runs as written.
 printf '{"kommando":"clean","kilde":"kilde","kodeform":"kort","stille":true,"merknad":"fra skriptet"}' >ukjent.json
 printf 'Nivra: ukjent.json: «merknad» er ikke et valg Nivra kjenner, og er ikke brukt.\n' >"$arbeid/ukjent.feil"

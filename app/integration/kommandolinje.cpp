@@ -192,7 +192,7 @@ std::variant<Skann, Melding> skann_valg(const std::vector<std::string>& args) {
 // ---- Which verb uses which option ----
 
 // An option a verb has no use for is refused: run quietly the other way, `tekst rens
-// --grupper navn` would replace what the user asked to keep, and `tilbake --prove` would
+// --kodeform full` would write labels the user did not ask for, and `tilbake --prove` would
 // write. The options that have a message of their own further on (`--uten-prosjekt` with
 // `skann` or `glem`) count as used here, so that message is the one shown.
 struct Bruk {
@@ -211,7 +211,7 @@ const Bruk BRUK[] = {
     {"--navn", "navn", [](const Jobb& j) { return j.navn.has_value(); }, "rens skann vakt glem"},
     {"--kodeform", "kodeform", [](const Jobb& j) { return j.kodeform.has_value(); }, "rens vakt"},
     {"--hjemmel", "hjemmel", [](const Jobb& j) { return j.hjemmel.has_value(); }, "rens vakt"},
-    {"--grupper", "grupper", [](const Jobb& j) { return j.grupper.has_value(); }, "rens vakt"},
+    {"--grupper", "grupper", [](const Jobb& j) { return j.grupper.has_value(); }, "rens vakt tekst"},
     {"--uten-ansikter", "ansikter", [](const Jobb& j) { return j.ansikter.has_value(); }, "rens vakt"},
     {"--bare-endrede", "bareEndrede", [](const Jobb& j) { return j.bareEndrede; }, "rens vakt"},
     {"--prove", "prove", [](const Jobb& j) { return j.prove; }, "rens vakt"},

@@ -330,6 +330,8 @@ TEST_F(Kommandolinje, GoodJobsOfEachVerb) {
   EXPECT_EQ(tekst, (Jobb{.kommando = "tekst", .retning = "rens", .ren = true}));
   EXPECT_EQ(jobb({"tekst", "restore", "--service"}).retning, "tilbake");
   EXPECT_EQ(jobb({"tekst", "tilbake"}).retning, "tilbake");
+  // The off-by-default groups of a text are switched on for one text with --grupper.
+  EXPECT_EQ(jobb({"tekst", "rens", "--grupper", "navn, helse"}).grupper, (std::vector<std::string>{"navn", "helse"}));
   EXPECT_EQ(jobb({"groups"}), Jobb{.kommando = "grupper"});
 
   EXPECT_EQ(jobb({"restore", "dok.txt"}).kommando, "tilbake");
@@ -461,7 +463,7 @@ TEST_F(Kommandolinje, AnOptionTheVerbDoesNotUseIsAUsageError) {
     std::string melding;
   };
   const Tilfelle tilfeller[] = {
-      {{"tekst", "rens", "--grupper", "navn"}, "«tekst» bruker ikke --grupper."},
+      {{"tekst", "rens", "--kodeform", "kort"}, "«tekst» bruker ikke --kodeform."},
       {{"tilbake", "kilde", "--prove"}, "«tilbake» bruker ikke --prove."},
       {{"skann", "kilde", "--kodeform", "kort"}, "«skann» bruker ikke --kodeform."},
       {{"glem", "kilde", "--ut", "ut"}, "«glem» bruker ikke --ut."},

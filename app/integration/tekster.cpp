@@ -42,7 +42,8 @@ Valg:
   --hjemmel <hjemmel>   Med svart sladd: hjemmelen står på hvert felt, og «Hjemler for
                         sladdingen.txt» legges i kopimappen. «standard» gir offl. § 13
                         (fødselsnummer: offl. § 26 femte ledd), eller skriv din egen.
-  --grupper <a,b,…>     Gruppene som byttes ut. Standard: de samme som i appen.
+  --grupper <a,b,…>     Gruppene som byttes ut, også for «tekst rens». Standard: de samme
+                        som i appen (for «tekst»: de som er valgt i «Rens tekst»).
   --uten-ansikter       Ikke pikseler ansikter i bilder.
   --bare-endrede        Lag bare kopier av filene som er nye eller endret siden forrige
                         levering i prosjektet. Hele mappen leses likevel, så samme person

@@ -19,7 +19,7 @@ test('street addresses, post boxes, apartments and postcodes are found', () => {
     ['Kari Nordmann, Postboks 123 Sentrum, 0102 Oslo', ['address:Postboks 123 Sentrum, 0102 Oslo']],
     ['Leilighet: H0301', ['address:H0301']],
     ['Post til N-0155 Oslo', ['postnr:0155 Oslo']],
-    ['Gnr 12 Bnr 3 - Fjellveien 5', ['address:Fjellveien 5']],
+    ['Gnr 12 Bnr 3 - Fjellveien 5', ['address:Gnr 12 Bnr 3', 'address:Fjellveien 5']],
     ['10 Downing Street, London SW1A 2AA', ['address:10 Downing Street, London SW1A 2AA']],
     ['ul. Długa 5/3, 00-238 Warszawa', ['address:ul. Długa 5/3, 00-238 Warszawa']],
     ['Vi møttes på Torget 2', ['address:Torget 2']],

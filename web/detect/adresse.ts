@@ -151,7 +151,7 @@ function utenlandskeAdresser(k: Regelkontekst): void {
   for (const m of treff(POLSK, k.tekst)) legg(k, 'address', m.index, m.index + m[0].length, 0.82);
 }
 
-const GÅRDSNUMMER = /(?<![\p{L}\p{N}])(?:(?:Gnr|G\.nr|g\.[ ]?nr|gnr|GNR|Gårdsnr|Gårdsnummer)\.?[ ]{0,2}\d{1,4}(?:[ ]{0,2}[,/][ ]{0,2}|[ ]{1,2})(?:Bnr|B\.nr|bnr|BNR|Bruksnr|Bruksnummer)\.?[ ]{0,2}\d{1,5}|(?:Gnr|gnr|GNR)\/(?:Bnr|bnr|BNR)[ ]{0,2}\d{1,4}\/\d{1,5})(?:[ ]{0,2}(?:(?:Fnr|Snr|Festenr|Seksjonsnr)\.?[ ]{0,2}\d{1,5}|\/\d{1,5}))?/gu;
+export const GÅRDSNUMMER = /(?<![\p{L}\p{N}])(?:(?:Gnr|G\.nr|g\.[ ]?nr|gnr|GNR|Gårdsnr|Gårdsnummer)\.?[ ]{0,2}\d{1,4}(?:[ ]{0,2}[,/][ ]{0,2}|[ ]{1,2})(?:Bnr|B\.nr|bnr|BNR|Bruksnr|Bruksnummer)\.?[ ]{0,2}\d{1,5}|(?:Gnr|gnr|GNR)\/(?:Bnr|bnr|BNR)[ ]{0,2}\d{1,4}\/\d{1,5})(?:[ ]{0,2}(?:(?:Fnr|Snr|Festenr|Seksjonsnr)\.?[ ]{0,2}\d{1,5}|\/\d{1,5}))?/gu;
 const GÅRD_GATE = /^[ ]{0,2}[–,-][ ]{0,2}((?:\p{Lu}[\p{L}'.-]{0,30})(?:[ ](?:\p{Lu}[\p{L}'.-]{0,30}|vei|veg|gate|gata|plass|i|på|ved|de|von|nedre|øvre)){0,3})[ ](\d{1,3}[A-Za-z]?)(?![\p{L}\p{N}])/u;
 const STATUSORD = new Set(
   'ukjent flyttet utflyttet sluttet utvandret død avdød ikke mangler se sperret hemmelig skjermet adressesperre uke år versjon side del sak punkt kap kapittel paragraf bilag vedlegg vedtak fase trinn rom etasje nr nummer tomt tomten felt område hus bygg bygning blokk seksjon bolig leilighet parsell mål ark tegning alternativ januar februar mars april mai juni juli august september oktober november desember'.split(' '),
@@ -178,6 +178,8 @@ const LANDKODE = new Set('N NO NOR S SE SWE DK DEN FI FIN SF IS ISL FO GL D DE A
 const STORBYER = new Set('oslo bergen trondheim stavanger tromsø tromso kristiansand drammen fredrikstad sandnes bodø bodo ålesund alesund norge norway'.split(' '));
 const POSTNUMMER = new RegExp(`${IKKE_FØR}(\\d{4})[ ]{1,3}([A-ZÆØÅ][\\p{Ll}\\p{Lu}'-]{1,30}(?:[ ](?!${KONTAKTMERKE})\\p{Lu}[\\p{Ll}\\p{Lu}'-]{1,30})?)${IKKE_ETTER}`, 'gu');
 
+const POSTNUMMER_LITEN = new RegExp(`${IKKE_FØR}(\\d{4})[ ]{1,3}(\\p{Ll}[\\p{Ll}'-]{1,30})(?![\\p{L}\\p{N}])`, 'gu');
+
 function postnumre(k: Regelkontekst): void {
   const t = k.tekst;
   for (const m of treff(POSTNUMMER, t)) {
@@ -195,6 +197,18 @@ function postnumre(k: Regelkontekst): void {
     if (navn && erFornavn(navn[1]) && !STORBYER.has(sted) && !/\d{1,4}[A-Za-z]?,[ ]{0,3}$/.test(før)) continue;
     if (etterFirmalinje(t, m.index)) continue;
     legg(k, 'postnr', m.index, m.index + m[0].length, 0.84);
+  }
+  // "storgata 5, 0150 oslo": written in lower case, a postcode and place right after a street
+  // address found on the line still belong to it.
+  if (/\d{4}[ ]{1,3}\p{Ll}/u.test(t)) {
+    for (const m of treff(POSTNUMMER_LITEN, t)) {
+      const før = t.slice(Math.max(0, m.index - 4), m.index);
+      const komma = /,[ ]{0,3}$/u.exec(før);
+      if (!komma) continue;
+      const gateSlutt = m.index - komma[0].length;
+      if (!k.funn.some((f) => f.type === 'address' && f.end === gateSlutt)) continue;
+      legg(k, 'postnr', m.index, m.index + m[0].length, 0.84);
+    }
   }
 }
 

@@ -23,6 +23,11 @@ const ALDERSMØNSTRE: RegExp[] = [
     'giu',
   ),
   new RegExp(`(?<![\\p{L}\\p{N}])${N}[ ]års[ ]alder(?![\\p{L}])`, 'giu'),
+  // "fylte 50 i fjor", "fyller 40 neste år", "fylte 7 i går": the birthday named by its time.
+  new RegExp(
+    `(?<![\\p{L}])(?:fyller|fylte|fyllte|fyl|fylde)[ ](${N})(?=[ ](?:i[ ](?:fjor|forfjor|år|går|dag|morgon|morgen|sommar|sommer|vinter|haust|høst|vår|mai|juni|juli|august|september|oktober|november|desember|januar|februar|mars|april)|neste[ ](?:år|uke|veke|måned|månad)|til[ ](?:neste|helga|helgen|sommaren|sommeren)|på[ ](?:mandag|tirsdag|onsdag|torsdag|fredag|lørdag|søndag|måndag|tysdag|laurdag|sundag))(?![\\p{L}]))`,
+    'giu',
+  ),
   /(?<![\p{L}])alder(?:en)?[ ]?[:=]?[ ]?(\d{1,3})(?![\p{L}\p{N}])/giu,
   /(?<![\p{L}])født[ ](?:i[ ](?:år[ ])?)?((?:19|20)\d{2})(?![\p{L}\p{N}.\-/])/giu,
 ];

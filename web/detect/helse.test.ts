@@ -13,7 +13,7 @@ test('health statements about a person are found with the person', () => {
     ['Hun har diabetes type 2', ['health:diabetes type 2']],
     ['Fagforening: Fagforbundet\nNavn: Kari Hansen', ['health:Fagforbundet*', 'person:Kari Hansen']],
     ['Pasienten Kari Hansen ble innlagt.\nDiagnose:\nF32.1 Depressiv episode\nJ45 Astma\n\nPlan: kontroll',
-      ['person:Kari Hansen', 'health:Diagnose', 'health:F32.1 Depressiv episode', 'health:J45 Astma']],
+      ['person:Kari Hansen', 'health:F32.1 Depressiv episode', 'health:J45 Astma']],
   ];
   for (const [tekst, ventet] of tilfeller) assert.deepEqual(funn(tekst), ventet, tekst);
 });
@@ -59,4 +59,16 @@ test('in a health-dense note the health findings widen to their sentences, and a
   for (const [tekst, ventet] of [['Kari Hansen har F32 depresjon.', 'health:F32 depresjon'], ['Kari Hansen har XF32 depresjon.', 'health:depresjon']]) {
     assert.deepEqual(funn(tekst).slice(-1), [ventet], tekst);
   }
+});
+
+test('health words about nobody stay; joining words beside health words are no part of the finding', () => {
+  const helse = (t: string): string[] => finnFunn(t, 'n').filter((f) => f.type === 'health').map((f) => f.text);
+  for (const t of [
+    'Regjeringen vil bruke mer penger på kreft og blodprøver.',
+    'Abortsaken skaper debatt på Stortinget. Kreft er den vanligste dødsårsaken i landet.',
+    'Sjukehuset treng fleire legar, og kreftomsorga må styrkjast.\n\nRapporten kom i går.',
+  ])
+    assert.deepEqual(helse(t), [], t);
+  assert.deepEqual(helse('Kari Hansen bruker insulin og har diabetes.').filter((h) => h.includes(' ')), []);
+  assert.ok(helse('Kari Hansen har brystkreft og starter cellegift.').includes('brystkreft'));
 });

@@ -308,6 +308,7 @@ type Rader = readonly (readonly { start: number; end: number }[])[];
 /** Step 2: in a health-dense document, health findings widened to their sentences beside the finding itself. */
 function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: Rader): Funn[] {
   const flercelle = rader.filter((r) => r.length > 1).flat();
+  const personer = funn.filter((f) => f.type === 'person');
   const nye: Funn[] = [];
   let forrigeSlutt = 0;
   for (const f of funn) {
@@ -315,13 +316,40 @@ function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: 
     if (flercelle.some((c) => c.start <= f.start && f.end <= c.end) || stårSomOverskrift(tekst, f.start, f.end)) continue;
     const setning = setningRundt(tekst, f.start, f.end);
     if (!setning) continue;
-    const [s, e] = setning;
+    const e = setning[1];
+    let s = setning[0];
+    // The names in the sentence keep their own labels: it begins after the last name before
+    // the finding, and a name after the finding leaves the sentence to its findings.
+    const navnInni = personer.filter((p) => p.start < e && s < p.end);
+    if (navnInni.some((p) => p.end > f.start)) continue;
+    for (const p of navnInni) s = Math.max(s, p.end);
+    while (s < f.start && /[\s,:]/u.test(tekst[s])) s++;
+    if (barBindeord(tekst, s, e, funn)) continue;
     const t = tekst.slice(s, e);
     if (e - s <= f.end - f.start || s > f.start || e < f.end || t.includes('§') || t.split(/\s+/).filter(Boolean).length < 4) continue;
     nye.push(lagFunn({ type: 'health', text: t, start: s, end: e, confidence: 0.65, source: R, overTreff: true }, fileId));
     forrigeSlutt = e;
   }
   return nye;
+}
+
+// Joining words and the verbs of having, using and getting: a sentence of only these beside
+// its health words says no more than the health words, which stand as findings of their own.
+const BINDE_OG_HJELPEORD = new Set(
+  'og eller samt men med mot for på i av til ved har hadde bruker brukte brukar tar tok fikk får fått er var ble blir vart vert no nå også òg fortsatt fremdeles dessuten daglig dagleg ikke ikkje'.split(' '),
+);
+
+function barBindeord(tekst: string, s: number, e: number, funn: readonly Funn[]): boolean {
+  let rest = '';
+  let pos = s;
+  for (const f of funn) {
+    if (f.type !== 'health' || f.overTreff || f.end <= s || f.start >= e || f.start < pos) continue;
+    rest += ' ' + tekst.slice(pos, f.start);
+    pos = f.end;
+  }
+  rest += ' ' + tekst.slice(pos, e);
+  const ord = rest.toLowerCase().split(/[^\p{L}]+/u).filter(Boolean);
+  return ord.every((o) => BINDE_OG_HJELPEORD.has(o));
 }
 
 const KODE_FØR = /(?<![\p{L}\p{N}])[A-Z]\d{2}(?:\.\d{1,2})?[ ]+$/u;
@@ -341,6 +369,41 @@ function medKodeFør(funn: Funn[], tekst: string, fileId: string): Funn[] {
   });
   return endret ? ut : funn;
 }
+
+/**
+ * The phrase findings of the rule detector that say nothing about anyone: "kreft",
+ * "blodprøver", "abortsaken" in a news text are general words. A phrase is kept when a person
+ * is named in its sentence, the sentence speaks of a person ("hun", "pasienten"), a person is
+ * named in the 300 characters before it within its paragraph, it lies in a table row with a
+ * person, or the document is dense with health findings about a person.
+ */
+export function utenOmIngen(funn: Funn[], tekst: string, rader: Rader = []): Funn[] {
+  const fraser = funn.filter((f) => f.type === 'health' && f.source === R && !f.medPerson && !f.iRad && !f.celle && !f.overTreff);
+  if (fraser.length === 0) return funn;
+  const personer = funn.filter((f) => f.type === 'person');
+  const iPerson = overlappstest(personer);
+  const tett = personer.length > 0 && helsetett(funn, tekst);
+  const setningAv = setningsgrenser(tekst);
+  const radMedPerson = rader.filter((r) => r.some((c) => iPerson(c.start, c.end)));
+  const borte = new Set<Funn>();
+  for (const f of fraser) {
+    if (tett) break;
+    const [ss, se] = setningAv(f.start, f.end);
+    if (iPerson(ss, se)) continue;
+    const setning = tekst.slice(ss, se);
+    if (PERSONREFERANSE.test(setning) || FØRSTE_PERSON.test(setning)) continue;
+    const avsnitt = Math.max(tekst.lastIndexOf('\n\n', f.start), f.start - 300, 0);
+    if (personer.some((p) => p.end <= f.start && p.end >= avsnitt)) continue;
+    if (radMedPerson.some((r) => r.some((c) => c.start <= f.start && f.end <= c.end))) continue;
+    // A value under a form's label ("Allergier:", "Faste medisiner:") is the record's own.
+    if (ETTER_MERKELAPPLINJE.test(tekst.slice(Math.max(0, f.start - 80), f.start))) continue;
+    borte.add(f);
+  }
+  return borte.size ? funn.filter((f) => !borte.has(f)) : funn;
+}
+
+const ETTER_MERKELAPPLINJE = /(?:^|\n)[ \t]*\p{L}[\p{L} /-]{1,40}:[ \t]*\r?\n[ \t]*$/u;
+const FØRSTE_PERSON = /(?<![\p{L}])(?:jeg|eg|meg|min|mitt|mine|sønnen|datteren|dattera|mora|moren|faren|kona|mannen|samboeren|barna)(?![\p{L}])/iu;
 
 /** The health pass over the built records of one document. */
 export function helsepass(funn: Funn[], tekst: string, fileId: string, rader: Rader = []): Funn[] {
@@ -371,8 +434,16 @@ export function helsepass(funn: Funn[], tekst: string, fileId: string, rader: Ra
 
 const FNR_KANDIDAT = /(?<!\d)(?:\d{6}[ ._\-\u00a0]?\d{5}|\d{3}[ .]\d{3}[ .]\d{5}|\d{6}[ .\u00a0]\d{3}[ .\u00a0]\d{2})(?!\d)/g;
 
-export function fødselsnummerpass(funn: Funn[], tekst: string, fileId: string): Funn[] {
-  if (!/\d{5}/.test(tekst) || !funn.some((f) => f.type === 'person')) return funn;
+export function fødselsnummerpass(
+  funn: Funn[],
+  tekst: string,
+  fileId: string,
+  kolonne: (a: number, b: number) => string | undefined = () => undefined,
+  kolonnetest: { fnr: (t: string) => boolean; referanse: (t: string) => boolean } = { fnr: () => false, referanse: () => false },
+): Funn[] {
+  if (!/\d{5}/.test(tekst)) return funn;
+  const harPerson = funn.some((f) => f.type === 'person');
+  if (!harPerson && !/f\.?nr|fødsels|personn|p-?nr|d-?n|pid/iu.test(tekst)) return funn;
   const v = prosentvisning(tekst);
   const nye: Funn[] = [];
   const iFunn = overlappstest(funn);
@@ -388,10 +459,13 @@ export function fødselsnummerpass(funn: Funn[], tekst: string, fileId: string):
     if (mnd > 40) mnd -= 40;
     if (dag < 1 || dag > 31 || mnd < 1 || mnd > 12) continue;
     if (!sjekkFødselsnummer(s).ok && erKontonr(s)) continue;
+    // A number's column decides first: under a reference label it is none, under a national-number label it is one.
+    const hode = kolonne(a, b);
+    if (hode !== undefined && kolonnetest.referanse(hode)) continue;
     const la = tekst.lastIndexOf('\n', a - 1) + 1;
     const lb = tekst.indexOf('\n', b);
     const linjeSlutt = lb < 0 ? tekst.length : lb;
-    if (!iPerson(la, linjeSlutt)) continue;
+    if (!(hode !== undefined && kolonnetest.fnr(hode)) && !iPerson(la, linjeSlutt)) continue;
     nye.push(lagFunn({ type: d ? 'dnr' : 'fnr', text: m[0], start: a, end: b, confidence: 0.8, source: R }, fileId));
   }
   return nye.length ? medNye(funn, nye) : funn;

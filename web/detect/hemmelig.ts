@@ -134,8 +134,8 @@ const PASSORDORD =
   '|(?:(?:the|my|your|our)[ ])?(?:(?:wifi|wi-fi|router|network|guest|new)[ ])?(?:password|passcode|pwd|pw))';
 const PASSORD = new RegExp(
   '(?<![\\p{L}\\p{N}])((?:(?:nye|nytt|ny|midlertidige?)[ ])?((?:wi-fi-|e-post-|\\p{L}{2,24}-?)?)' + PASSORDORD + ')' +
-    '((?:[ ](?:mitt|ditt|hans|hennes|vårt|deres|vår))?(?:[ ](?:til|for|på|to)(?:[ ]the)?(?:[ ][\\p{L}\\p{N}.-]{1,30}){1,3}|[ ][\\p{L}\\p{N}.-]{1,30}(?=[ ]?[:=]))?(?:[ ]?\\([^)\\n]{0,40}\\))?)' +
-    '([ ]{0,3}[:=][ ]{0,3}|[ ]{1,3}(?:er|is|blir|ble|var|was)(?:[ ](?:nå|fortsatt|fremdeles|også|now|still))?(?:[ ](?:endret|byttet|satt|changed)[ ](?:til|to))?[ ]{0,3}:?[ ]{1,3}|[ ]{1,3}(?:endret|byttet|satt)[ ]til[ ]{1,3}|[ ]-[ ]|[ ]{1,3})' +
+    '((?:[ ](?:mitt|ditt|hans|hennes|hennar|vårt|deres|dykkar|vår|sitt))?(?:[ ](?:til|for|på|to)(?:[ ]the)?(?:[ ][\\p{L}\\p{N}.-]{1,30}){1,3}|[ ][\\p{L}\\p{N}.-]{1,30}(?=[ ]?[:=]))?(?:[ ]?\\([^)\\n]{0,40}\\))?)' +
+    '([ ]{0,3}[:=][ ]{0,3}|[ ]{1,3}(?:er|is|blir|ble|var|vart|vert|was)(?:[ ](?:nå|no|fortsatt|framleis|fremdeles|også|òg|now|still))?(?:[ ](?:endret|endra|byttet|bytta|satt|changed)[ ](?:til|to))?[ ]{0,3}:?[ ]{1,3}|[ ]{1,3}(?:endret|byttet|satt)[ ]til[ ]{1,3}|[ ]-[ ]|[ ]{1,3})' +
     '([^\\s,;()\\[\\]]{4,40})',
   'giu',
 );

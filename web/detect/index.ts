@@ -25,6 +25,7 @@ export {
 export { STIDOKUMENT, fjernLesningsdubletter, flettFunn, modellsvarTilFunn, stifunn, type Modellvalg } from './stier';
 export { finnFunnIPool, finnFunnITråd, samtidigeTekster, TRÅDGRENSE } from './trad';
 export { raskt } from './raskmonster';
+export { iHeksløp } from './telefon';
 export { erTvetydigForkortelse, msFørNavn, stårSomOverskrift } from './saerlige';
 export { merkEgenVirksomhet } from './kontor';
 export { finnStifunn, flettStifunn, type Kryssdokument } from './kryss';

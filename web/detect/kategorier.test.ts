@@ -39,7 +39,8 @@ test('birth dates travel with identity numbers and person references with idnr',
 });
 
 test('metodelinjer names unchosen groups in table order with their suffixes', () => {
-  const usøkt = 'Ikke søkt etter i denne versjonen: Merknad, Yrke / rolle og Relasjon. Slike opplysninger kan stå igjen i kopiene.';
+  // Occupations and relations are searched now; only private sentences wait for the word reader.
+  const usøkt = 'Ikke søkt etter i denne versjonen: Merknad. Slike opplysninger kan stå igjen i kopiene.';
   assert.deepEqual(metodelinjer(alleTyper()), ['Metode: Full rens.', usøkt]);
   assert.deepEqual(metodelinjer(standardTyper()).slice(-1), ['Ikke søkt etter i denne versjonen: Merknad. Slike opplysninger kan stå igjen i kopiene.']);
   const utenNavn = alleTyper();

@@ -235,7 +235,7 @@ export function identifikatorklasse(type: string): Identifikatorklasse | null {
  * role passes the engine does not run yet. A report must not let a chosen group of them pass
  * for cleaned.
  */
-export const IKKE_SØKTE_TYPER: readonly KategoriId[] = Object.freeze(['merknad', 'yrke', 'relasjon']);
+export const IKKE_SØKTE_TYPER: readonly KategoriId[] = Object.freeze(['merknad']);
 
 // The passes of those categories that are on in this run say so here (the sentence reader
 // only when it has its weights).

@@ -191,10 +191,37 @@ export function erStedsnavn(ord: string): boolean {
   return steder.has(l) && !erFornavn(ord) && !erEtternavn(ord) && !reserveFornavn.has(tittel(ord));
 }
 
+/** The word is in the list of Norwegian places, whether or not it is also a name ("Førde", "Lena"). */
+export function erIStedslista(ord: string): boolean {
+  return steder.has(lower(ord));
+}
+
 const BARE_BOKSTAVER = /^\p{L}+$/u;
 
 export function erOrdform(ord: string): boolean {
   return ord.length >= 3 && ord.length <= 14 && BARE_BOKSTAVER.test(ord) && iOrdbok(lower(ord));
+}
+
+// Nynorsk words the lexicon (Bokmål) does not know: they open sentences, and written in lower
+// case some of them look like names ("anna", "inga").
+export const NYNORSKE_ORD: ReadonlySet<string> = new Set(
+  `ifylgje ifølgje etter både difor dessutan kanskje likevel sidan medan fordi dersom då når
+no her der kvar korleis kvifor kven kva ein eit dei det den eg ho han me dykk berre òg ikkje aldri alltid ofte somme
+nokre nokon ingen alle blir vert vart vore hadde har skal vil kan må bør seier meiner trur fekk kom gjekk ville frå
+mellom utan saman heile heilt sjølv sjølve eigentleg ifrå attåt mot anna inga noko mykje eiga eigne nokså elles
+heime framleis enno kvarandre sjå gje gjer gjera vere vera sa kunne skulle`.split(/\s+/),
+);
+
+/**
+ * A word written in lower case that is an ordinary word of its own ("store", "anna", "odd",
+ * "ring"): never a spelling of a name found capitalised elsewhere, nor a name it looks like
+ * once its accents are folded. Every word of the text must be one.
+ */
+export function erLitenVanligOrdform(tekst: string): boolean {
+  const t = tekst.trim();
+  if (!/^\p{Ll}/u.test(t)) return false;
+  const ord = t.split(/[^\p{L}]+/u).filter(Boolean);
+  return ord.length > 0 && ord.every((o) => /^\p{Ll}+$/u.test(o) && (NYNORSKE_ORD.has(o) || (o.length <= 14 && iOrdbok(o))));
 }
 
 const SAMMENSATT_SLUTT = [

@@ -11,7 +11,9 @@ import {
   erOrdform,
   erStedsnavn,
   erVanligOrd,
+  erIStedslista,
   kanVæreFornavn,
+  NYNORSKE_ORD,
   tittel,
 } from './navn';
 import * as navn from './navn';
@@ -87,10 +89,13 @@ export function utenBlankeLinjer(funn: Funn[], tekst: string): Funn[] {
 // ---- Names over a line break --------------------------------------------------------------------------
 
 const TO_LINJER = raskt(
-  /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+)[ \t]*\r?\n[ \t]*(\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?)(?![\p{L}\p{N}])/gu,
+  /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+)[ \t]*\r?\n[ \t]*(\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?(?:[ ]\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?)?)(?![\p{L}\p{N}])/gu,
 );
 
-/** A first name ending one line and a surname beginning the next are one name: two findings, one whole name. */
+/**
+ * A first name ending one line and a surname (or two: "Aksel⏎Lund Svindal") beginning the next are one
+ * name: two findings, one whole name.
+ */
 export function navnOverToLinjer(funn: Funn[], tekst: string, inn: Kjerneinndata): Funn[] {
   if (!tekst.includes('\n')) return funn;
   const fjern = new Set<Funn>();
@@ -101,21 +106,33 @@ export function navnOverToLinjer(funn: Funn[], tekst: string, inn: Kjerneinndata
   TO_LINJER.lastIndex = 0;
   let m: RegExpExecArray | null;
   while ((m = TO_LINJER.exec(tekst)) !== null) {
-    const [, første, andre] = m;
+    const [, første] = m;
+    let andre = m[2];
     const a = m.index;
     const b = m.index + m[0].length - andre.length;
     TO_LINJER.lastIndex = b;
+    // A second capitalised word is the family name's second part only when it too looks like one.
+    const deler = andre.split(' ');
+    if (
+      deler.length > 1 &&
+      (!(erEtternavn(deler[1]) || (likerEtternavn(deler[1]) && !erIStedslista(deler[1]))) ||
+        erStedsnavn(deler[1]) ||
+        erIkkeNavnOrd(deler[1]) ||
+        erVanligOrd(deler[1]))
+    )
+      andre = deler[0];
     const linjestart = tekst.lastIndexOf('\n', a - 1) + 1;
     if (a - linjestart < 10) continue;
     const neste = tekst.indexOf('\n', b);
     const linje2 = tekst.slice(b, neste < 0 ? tekst.length : neste);
     if (linje2.includes('\t') || (linje2.match(/;/g)?.length ?? 0) >= 2) continue;
-    if (!erFornavn(første) || !likerEtternavn(andre) || erIkkeNavnOrd(første) || erIkkeNavnOrd(andre)) continue;
+    const førsteDel = andre.split(' ')[0];
+    if (!erFornavn(første) || !likerEtternavn(førsteDel) || erIkkeNavnOrd(første) || erIkkeNavnOrd(førsteDel)) continue;
     if (erVanligOrd(første) && !erFornavn(første)) continue;
     const ae = a + første.length;
     const be = b + andre.length;
     const over = overlapper(a, be);
-    if (!over.every((f) => f.type === 'person' && ((f.start === a && f.end === ae) || (f.start === b && f.end === be))))
+    if (!over.every((f) => f.type === 'person' && ((f.start === a && f.end === ae) || (f.start >= b && f.end <= be))))
       continue;
     for (const f of over) fjern.add(f);
     const hel = `${første} ${andre}`;
@@ -132,13 +149,10 @@ export function navnOverToLinjer(funn: Funn[], tekst: string, inn: Kjerneinndata
 
 // ---- Person edges -------------------------------------------------------------------------------------
 
-// Nynorsk words that open a sentence; the lexicon is Bokmål and does not know them.
-const NYNORSKE_ORD = new Set(
-  `ifylgje ifølgje etter både difor dessutan kanskje likevel sidan medan fordi dersom då når
-no her der kvar korleis kvifor kven kva ein eit dei det den eg ho han me dykk berre òg ikkje aldri alltid ofte somme
-nokre nokon ingen alle blir vert vart vore hadde har skal vil kan må bør seier meiner trur fekk kom gjekk ville frå
-mellom utan saman heile heilt sjølv sjølve eigentleg ifrå attåt mot`.split(/\s+/),
-);
+/** The position opens a text, a line or a sentence (after ".", "!", "?", a colon or a bullet). */
+function vedSetningsstart(tekst: string, a: number): boolean {
+  return /(?:^|[\n.!?:•*–-])[ \t\u00a0"«(]*$/u.test(tekst.slice(Math.max(0, a - 12), a));
+}
 
 /** A capitalised word the lexicon knows, or a unit word, that is no name: "Ifølge", "Både", "Ring", "Bydel". */
 const erIkkeNavnFørst = (o: string): boolean =>
@@ -162,7 +176,15 @@ export function personkant(funn: Funn[], tekst: string): Funn[] {
       continue;
     }
     const første = /^(\p{Lu}\p{Ll}+)[ \u00a0]+(?=\p{Lu})/u.exec(f.text);
-    if (første && erIkkeNavnFørst(første[1])) {
+    // At a sentence's start an imperative or other word of the lexicon is capitalised anyway:
+    // "Ring Hansen i morgen" is a call, whatever surname "Ring" may also be.
+    const startOrd =
+      første &&
+      vedSetningsstart(tekst, f.start) &&
+      erOrdform(første[1]) &&
+      !erFornavn(første[1]) &&
+      !erEtternavn(første[1]);
+    if (første && (startOrd || erIkkeNavnFørst(første[1]))) {
       endret = true;
       const rest = f.text.slice(første[0].length);
       // "Bydel Frogner", "Avdeling Nord": a unit word in front names a place or a unit.
@@ -192,7 +214,7 @@ export function personkant(funn: Funn[], tekst: string): Funn[] {
 // ---- Names in capitals and turned names -------------------------------------------------------------------
 
 const VERSALNAVN = raskt(
-  /(?<![\p{L}\p{N}])(\p{Lu}{2,}(?:-\p{Lu}{2,})?)((?:[ \u00a0]\p{Lu}{2,}(?:-\p{Lu}{2,})?){1,2})(?![\p{L}\p{N}])/gu,
+  /(?<![\p{L}\p{N}])(\p{Lu}{2,}(?:-\p{Lu}{2,})?)((?:[ \u00a0]\p{Lu}{2,}(?:-\p{Lu}{2,})?){1,12})(?![\p{L}\p{N}])/gu,
 );
 const SNUDD = raskt(
   /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?), (\p{Lu}\p{Ll}+)(?: (\p{Lu}\p{Ll}+))?(?![\p{L}\p{N}])/gu,
@@ -206,16 +228,31 @@ export function navneformer(funn: Funn[], tekst: string, inn: Kjerneinndata): Fu
     VERSALNAVN.lastIndex = 0;
     let v: RegExpExecArray | null;
     while ((v = VERSALNAVN.exec(tekst)) !== null) {
-      const ord = v[0].split(/[ \u00a0]/).map(tittel);
-      const [første, siste] = [ord[0], ord[ord.length - 1]];
-      // A whole line in capitals is a heading unless its words are a name and nothing else.
-      if (!erFornavn(første) || !likerEtternavn(siste) || ord.some((o) => erIkkeNavnOrd(o))) continue;
-      if (ord.every((o) => erOrdform(o) && !erFornavn(o))) continue;
-      const [a, b] = [v.index, v.index + v[0].length];
-      if (!fri(a, b)) continue;
-      nye.push(ny(tekst, inn.fileId, 'person', a, b, 0.8, ord.join(' ')));
+      // A name inside a heading in capitals ("KLAGE FRA KARI HANSEN PÅ VEDTAK"): every run of
+      // two or three of its words that begins with a first name and ends with a surname.
+      const biter = [...v[0].matchAll(/\p{Lu}{2,}(?:-\p{Lu}{2,})?/gu)];
+      let neste = 0;
+      for (let i = 0; i < biter.length; i++) {
+        if (biter[i].index! < neste) continue;
+        for (const n of [3, 2]) {
+          const del = biter.slice(i, i + n);
+          if (del.length !== n) continue;
+          const ord = del.map((d) => tittel(d[0]));
+          const [første, siste] = [ord[0], ord[ord.length - 1]];
+          if (!erFornavn(første) || !likerEtternavn(siste) || ord.some((o) => erIkkeNavnOrd(o))) continue;
+          if (ord.every((o) => erOrdform(o) && !erFornavn(o))) continue;
+          if (n === 3 && !erFornavn(ord[1]) && !likerEtternavn(ord[1])) continue;
+          const a = v.index + del[0].index!;
+          const b = v.index + del[n - 1].index! + del[n - 1][0].length;
+          if (!fri(a, b)) continue;
+          nye.push(ny(tekst, inn.fileId, 'person', a, b, 0.8, ord.join(' ')));
+          neste = del[n - 1].index! + del[n - 1][0].length;
+          break;
+        }
+      }
     }
   }
+  const erstattes = new Set<Funn>();
   if (tekst.includes(', ')) {
     SNUDD.lastIndex = 0;
     let s: RegExpExecArray | null;
@@ -231,10 +268,25 @@ export function navneformer(funn: Funn[], tekst: string, inn: Kjerneinndata): Fu
       if (erIkkeNavnOrd(etter) || erStedsnavn(etter)) continue;
       const fornavnene = mellom && erFornavn(mellom) ? `${fornavn} ${mellom}` : fornavn;
       const b = s.index + hel.length - (mellom && !erFornavn(mellom) ? mellom.length + 1 : 0);
-      if (!fri(s.index, b)) continue;
+      if (!fri(s.index, b)) {
+        // "Bakkevold, Tone Merete": the first names were found alone; the surname before the
+        // comma belongs to them, so the name found inside gives way to the whole.
+        const inni = funn.filter((f) => f.start < b && s!.index < f.end);
+        if (
+          !inni.every((f) => f.type === 'person' && !f.helhet && f.start > s!.index && f.end <= b) ||
+          !/(?:^|[\n;|\t])[ \t]*$/u.test(tekst.slice(Math.max(0, s.index - 40), s.index))
+        )
+          continue;
+        for (const f of inni) erstattes.add(f);
+      }
       nye.push(ny(tekst, inn.fileId, 'person', s.index, b, 0.8, `${fornavnene} ${etter}`));
     }
   }
+  if (erstattes.size)
+    return medNye(
+      funn.filter((f) => !erstattes.has(f)),
+      nye,
+    );
   return nye.length ? medNye(funn, nye) : funn;
 }
 
@@ -304,6 +356,9 @@ const KONGELIG_STED =
   /(?:kong|kongen|dronning|dronningen|prins|prinsesse|kronprins|kronprinsesse|hurtigruten|ms|mf|st\.|sankt|saint|san|santa|new|los|las|fort|port|mount|nordre|søndre|østre|vestre|øvre|nedre|indre|ytre|store|lille|gamle|nye)[ \u00a0]$/i;
 const GATE_ETTER =
   /^s?[ \u00a0]?(?:gate|gata|gt|vei|veg|veien|vegen|plass|plassen|allé|alléen|alleen|kirke|skole|sykehus|senter|hospital|hus|stiftelse|fond)(?![\p{L}])|^[ \u00a0](?:AS|ASA|ANS|DA|SA|BA|KS|NUF|SE)(?![\p{L}])/u;
+
+const STEDSPREPOSISJON =
+  /(?<![\p{L}])(?:i|på|frå|fra|til|ved|nær|mot|utanfor|utenfor|innanfor|innenfor|rundt|gjennom|via|over|kring)[ \u00a0]$/iu;
 
 /** Whether the word stands capitalised inside a sentence (a lower-case word before it). */
 function iSetning(tekst: string, a: number): boolean {
@@ -377,6 +432,8 @@ export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata):
       ord = ord.slice(0, -1);
     if (erOrdform(ord) && !inne) continue;
     if (erStedsnavn(ord) || erIkkeNavnOrd(ord)) continue;
+    // "bor i Førde", "frå Lena": a place name after a preposition of place names the place.
+    if (erIStedslista(ord) && STEDSPREPOSISJON.test(før)) continue;
     const nøkler = delAv.get(ord);
     if (nøkler && nøkler.size === 1) {
       const hel = helNavn.get([...nøkler][0]);
@@ -387,7 +444,14 @@ export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata):
     // "… skrevet av Ola.\n\nHansen kom sent.": a known surname that is no word or place of its
     // own is a person standing alone, at a sentence start too; after a capitalised word
     // ("Bydel Frogner") it names the thing that word begins.
-    if (!forrigeOrd && !erFornavn(ord) && erEtternavn(ord) && !erVanligOrd(ord) && ord === o[0]) {
+    if (
+      !forrigeOrd &&
+      !erFornavn(ord) &&
+      erEtternavn(ord) &&
+      !erVanligOrd(ord) &&
+      !erIStedslista(ord) &&
+      ord === o[0]
+    ) {
       nye.push(ny(tekst, inn.fileId, 'person', a, b, 0.6));
       personslutt.add(b);
       continue;

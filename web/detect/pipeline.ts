@@ -11,6 +11,11 @@ import { postbokserEtterPerson } from './adresse';
 import { dufpass, fødselsnummerpass, helsepass } from './helse';
 import { aldre, datoerMedOrd } from './alder';
 import { idDokumentpass } from './iddokument';
+import { falskePersoner, gårdsnumre, legemidler, navnetillegg, roller, virksomheter } from './etterpass';
+import { jsonNavnefelt, maskinlesteNavnelinjer, verdierUnderMerkelapp } from './naboer';
+import { navnFraEpostadresser } from './epostnavn';
+import { erFnrOverskrift, erReferanseetikett, falskePositiver, fødselsdatopass, helseceller, kolonneoverskrifter, kolonnepass } from './kolonner';
+import { blokklinjer } from './blokkvisning';
 import { erEtternavn, erFornavn, tittel } from './navn';
 import { ensligeFornavn, fødselsdatoerITabellinjer, navneformer, navnOverToLinjer, personkant, utenBlankeLinjer } from './navnepass';
 import { epostHodenavn, merkelappOgVerdi, navnefelt, navnekolonner, radpar, signaturerOgLister } from './struktur';
@@ -176,20 +181,43 @@ const perBlokk = (f: (tekst: string) => RåttFunn[], navn?: Blokkilde): Kildefun
  */
 export const PASSER: readonly Pass[] = [
   { navn: 'regelfunn', gruppe: 'kilde', kjede: 'begge', kjør: perBlokk(BLOKKILDER.regelfunn, 'regelfunn') },
+  // References, health values, door codes and a name after a greeting, under their labels.
+  { navn: 'verdierUnderMerkelapp', gruppe: 'kilde', kjede: 'begge', kjør: verdierUnderMerkelapp },
   { navn: 'merkelappOgVerdi', gruppe: 'kilde', kjede: 'begge', kjør: merkelappOgVerdi },
-  { navn: 'maskinlesteNavnelinjer', gruppe: 'kilde', kjede: 'begge', kjør: navnefelt },
+  { navn: 'maskinlesteNavnelinjer', gruppe: 'kilde', kjede: 'begge', kjør: (inn) => [...maskinlesteNavnelinjer(inn), ...navnefelt(inn), ...jsonNavnefelt(inn)] },
   { navn: 'tabellrader', gruppe: 'kilde', kjede: 'begge', kjør: radpar },
   { navn: 'personkontekst', gruppe: 'kilde', kjede: 'begge', kjør: perBlokk(BLOKKILDER.personkontekst, 'personkontekst') },
   { navn: 'signaturerOgLister', gruppe: 'kilde', kjede: 'begge', kjør: signaturerOgLister },
   { navn: 'navnekolonner', gruppe: 'kilde', kjede: 'begge', kjør: navnekolonner },
   { navn: 'epostHodenavn', gruppe: 'kilde', kjede: 'begge', kjør: epostHodenavn },
-  { navn: 'roller', gruppe: 'kilde', kjede: 'rent', kjør: (inn) => perBlokk((t) => finnRoller(t, inn.verden))(inn) },
-  { navn: 'helsepass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => helsepass(funn, inn.tekst, inn.fileId, inn.rader) },
-  { navn: 'fødselsnummerpass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => fødselsnummerpass(funn, inn.tekst, inn.fileId) },
+  { navn: 'rolledetektor', gruppe: 'kilde', kjede: 'rent', kjør: (inn) => perBlokk((t) => finnRoller(t, inn.verden))(inn) },
+  { navn: 'falskePositiver', gruppe: 'funnpass', kjede: 'begge', kjør: falskePositiver },
+  { navn: 'kolonnepass', gruppe: 'funnpass', kjede: 'begge', kjør: kolonnepass },
+  { navn: 'navnFraEpostadresser', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => navnFraEpostadresser(funn, inn.tekst, inn.fileId) },
+  {
+    navn: 'helsepass',
+    gruppe: 'funnpass',
+    kjede: 'begge',
+    kjør: (funn, inn) => helsepass(helseceller(funn, inn), inn.tekst, inn.fileId, inn.rader),
+  },
+  {
+    navn: 'fødselsnummerpass',
+    gruppe: 'funnpass',
+    kjede: 'begge',
+    kjør: (funn, inn) =>
+      fødselsnummerpass(funn, inn.tekst, inn.fileId, kolonneoverskrifter(inn), { fnr: erFnrOverskrift, referanse: (t) => erReferanseetikett(t) }),
+  },
+  { navn: 'fødselsdatopass', gruppe: 'funnpass', kjede: 'begge', kjør: fødselsdatopass },
   { navn: 'dufpass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => dufpass(funn, inn.tekst, inn.fileId) },
-  { navn: 'avslutning', gruppe: 'funnpass', kjede: 'full', kjør: (funn, inn) => postbokserEtterPerson(funn, inn.tekst, inn.fileId) },
+  {
+    navn: 'avslutning',
+    gruppe: 'funnpass',
+    kjede: 'full',
+    kjør: (funn, inn) => gårdsnumre(postbokserEtterPerson(funn, inn.tekst, inn.fileId), inn.tekst, inn.fileId),
+  },
   { navn: 'utenBlankeLinjer', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst) => utenBlankeLinjer(funn, tekst) },
   { navn: 'fødselsdatoerITabellinjer', gruppe: 'etterpass', kjede: 'begge', kjør: fødselsdatoerITabellinjer },
+  { navn: 'hjemmetjenester', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst, inn) => virksomheter(funn, tekst, inn.fileId) },
   { navn: 'persontrimming', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst) => personkant(funn, tekst) },
   { navn: 'navnILister', gruppe: 'etterpass', kjede: 'begge', kjør: navneformer },
   { navn: 'navnOverToLinjer', gruppe: 'etterpass', kjede: 'begge', kjør: navnOverToLinjer },
@@ -202,60 +230,21 @@ export const PASSER: readonly Pass[] = [
     trengerBlokker: true,
     kjør: (funn, tekst, inn) => idDokumentpass(funn, tekst, inn.fileId, blokklinjer(tekst, inn.blokker), inn.valg),
   },
+  { navn: 'medisiner', gruppe: 'etterpass', kjede: 'full', kjør: (funn, tekst, inn) => legemidler(funn, tekst, inn.fileId) },
+  { navn: 'falskePersoner', gruppe: 'etterpass', kjede: 'full', kjør: (funn, tekst, inn) => falskePersoner(funn, tekst, inn.rader) },
   {
     navn: 'aldre',
     gruppe: 'etterpass',
     kjede: 'full',
     kjør: (funn, tekst, inn) => datoerMedOrd(aldre(funn, tekst, inn.fileId), tekst, inn.fileId),
   },
+  { navn: 'roller', gruppe: 'etterpass', kjede: 'full', kjør: (funn, tekst, inn) => roller(funn, tekst, inn.fileId) },
+  { navn: 'gateOgKallenavn', gruppe: 'etterpass', kjede: 'full', kjør: (funn, tekst, inn) => navnetillegg(funn, tekst, inn.fileId) },
 ];
 
 // ---- Block views of the passes ----------------------------------------------------------------
 
-/** Each block split at line breaks; lines blank after trimming are dropped. */
-export function blokklinjer(tekst: string, blokker: readonly Blokk[]): Array<{ start: number; end: number }> {
-  const ut: Array<{ start: number; end: number }> = [];
-  for (const b of blokker) {
-    let start = b.start;
-    for (;;) {
-      const brudd = tekst.indexOf('\n', start);
-      const e = brudd < 0 || brudd >= b.end ? b.end : brudd;
-      if (tekst.slice(start, e).trim() !== '') ut.push({ start, end: e });
-      if (e >= b.end) break;
-      start = e + 1;
-    }
-  }
-  return ut;
-}
-
-/**
- * Pairs of consecutive blocks with the readings of a tracked-change paragraph kept apart:
- * a deleted reading is never paired with the inserted reading of the same paragraph.
- */
-export function naboPar<B extends Blokk>(blokker: readonly B[]): Array<[B, B]> {
-  const løp: B[][][] = [];
-  let forrige: number | undefined | null = null;
-  for (const b of blokker) {
-    const avsnitt = b.sporet?.avsnitt;
-    if (løp.length === 0 || avsnitt !== forrige) {
-      løp.push([]);
-    }
-    forrige = avsnitt;
-    const run = løp[løp.length - 1];
-    const lesning = b.sporet?.lesning ?? 0;
-    let gruppe = run.find((g) => (g[0].sporet?.lesning ?? 0) === lesning);
-    if (!gruppe) run.push((gruppe = []));
-    gruppe.push(b);
-  }
-  const par: Array<[B, B]> = [];
-  for (let i = 0; i < løp.length; i++) {
-    for (const g of løp[i]) for (let j = 1; j < g.length; j++) par.push([g[j - 1], g[j]]);
-    if (i + 1 < løp.length) {
-      for (const a of løp[i]) for (const b of løp[i + 1]) par.push([a[a.length - 1], b[0]]);
-    }
-  }
-  return par;
-}
+export { blokklinjer, naboPar } from './blokkvisning';
 
 // ---- The core -------------------------------------------------------------------------------
 

@@ -186,6 +186,25 @@ export function utenlandskeTelefonnumre(k: Regelkontekst): void {
   }
 }
 
+const HEKSTEGN = /[0-9A-Fa-f]/u;
+const UUID = /^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$/u;
+
+/**
+ * The span is part of a hexadecimal run (a digest, an identifier of the form 8-4-4-4-12): its
+ * digits are no number of a person, whatever number they spell.
+ */
+export function iHeksløp(tekst: string, start: number, end: number): boolean {
+  let a = start;
+  while (a > 0 && (HEKSTEGN.test(tekst[a - 1]) || (tekst[a - 1] === '-' && HEKSTEGN.test(tekst[a - 2] ?? '')))) a--;
+  let b = end;
+  while (b < tekst.length && (HEKSTEGN.test(tekst[b]) || (tekst[b] === '-' && HEKSTEGN.test(tekst[b + 1] ?? '')))) b++;
+  if (a === start && b === end) return false;
+  if (/[\p{L}\p{N}]/u.test(tekst[a - 1] ?? '') || /[\p{L}\p{N}]/u.test(tekst[b] ?? '')) return false;
+  const løp = tekst.slice(a, b);
+  if (UUID.test(løp)) return true;
+  return !løp.includes('-') && løp.length >= 12 && /[A-Fa-f]/u.test(løp) && /\d/u.test(løp);
+}
+
 // ---- Rule B: Norwegian numbers ----------------------------------------------------------------
 
 // The prefix, then eight digits in one of the written forms, or "47" and eight digits.
@@ -202,6 +221,7 @@ export function norskeTelefonnumre(k: Regelkontekst): void {
     const før = t.slice(Math.max(0, start - 8), start);
     if (/\d[ .\u00a0-]{1,2}$/.test(før) && !/(?:kl|klokka|klokken|rom|rommet|kontor|internnr|intern|bord|etasje|uke)\.? ?(?:nr\.? ?)?\d{1,3}[ ]$/i.test(t.slice(Math.max(0, start - 24), start))) continue;
     if (!erNorskTelefon(t, start, end) || telefonSperret(k, start, end, t.slice(start, end))) continue;
+    if (iHeksløp(t, start, end)) continue;
     start = medPrefiks(t, start, k);
     legg(k, start, end, 0.86);
   }

@@ -5,7 +5,7 @@ import { kall } from '../boot/bro';
 import { merk } from '../boot/side';
 import { gruppetabell } from '../detect';
 import { forutlesOrdbok } from '../detect/lett';
-import { lastRetningslinjer, låsteGrupper, standardGrupper } from '../organisation/retningslinjer';
+import { lastRetningslinjer, låsteGrupper, medLåste, standardGrupper } from '../organisation/retningslinjer';
 import { prosjektIdFor, prosjektlager, type Som } from '../projects/prosjektlager';
 import { skrivRevisjon } from '../organisation/revisjon';
 import { egneForTekst, lesForRens, lesTekstrensbok, rensOgHusk, rensTekst, tekstrensGrupper, tilbakeførTekst } from '../writer';
@@ -15,7 +15,7 @@ import { skrivTidslinje } from './stegtid';
 import { svarUtenTekst } from './svartekst';
 import { varmOppTallene } from './varmstart';
 import { skriververden } from './skriververden';
-import { rensKilde, svarFra } from './rens';
+import { rensKilde, sjekkGrupper, svarFra, typerAv } from './rens';
 import { tilbakeJobb } from './tilbake';
 import { vaktløkke } from './vakt';
 import {
@@ -141,7 +141,9 @@ export async function tekstJobb(jobb: Jobb): Promise<Svar> {
   // The same cleaning as the text tool's: its groups and the own markings that apply everywhere.
   // Detection first, in the worker pool, outside the book lock; the cleaning takes its findings
   // as read ahead, and numbers its labels from the number book while the lock is held.
-  const typer = tekstrensGrupper(skriververden);
+  // `--grupper` chooses the groups for this text alone; the policy's locked groups stay on.
+  if (jobb.grupper) sjekkGrupper(jobb.grupper);
+  const typer = jobb.grupper ? typerAv(medLåste(jobb.grupper)) : tekstrensGrupper(skriververden);
   merk('tekst: vilkårene lest');
   const [lest, egne] = await Promise.all([lesForRens(tekst, typer), egneForTekst(skriververden)]);
   merk('tekst: funnene lest');

@@ -8,7 +8,7 @@ import { ordliste2048 } from '../detect';
 import { finnForekomster } from './forekomster';
 import { csvKolonne, finnSkrivemåter } from './tekststeder';
 import { normalform, raskt } from '../detect';
-import { normalFnr } from '../detect';
+import { entitetsnøkkel, normalFnr } from '../detect';
 import { etternavnFamilier } from '../detect';
 
 export interface Erstatning {
@@ -324,6 +324,9 @@ export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: rea
     const stor = !!f.stor || (person && storForm(helTekst));
     const grunn = { alene: !!f.alene, medPerson: !!f.medPerson, bakMerkelapp: !!f.bakMerkelapp, iRad: !!f.iRad, stor, storEnHolder: kortTvetydig };
     legg(helTekst, f.entityKey, f.type, { ...grunn, celle: f.celle });
+    // A name written surname first ("Nordmann, Ola") stands in the text as written, not as its whole name.
+    if (person && f.helhet && f.text !== helTekst && /,/u.test(f.text) && entitetsnøkkel('person', f.text) === entitetsnøkkel('person', helTekst))
+      legg(f.text, f.entityKey, f.type, { ...grunn, celle: f.celle });
     for (const c of f.andreCeller ?? []) legg(helTekst, f.entityKey, f.type, { ...grunn, celle: c });
     for (const s of f.skrivemåter ?? []) legg(s, f.entityKey, f.type);
 

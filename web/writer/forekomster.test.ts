@@ -321,3 +321,27 @@ test('a long text searched in windows gives the spans of the whole text, places 
     assert.ok(over.length > 0, 'some place lies across a cut');
   }
 });
+
+test('a lower-case ordinary word is no spelling of a name, a hex run no number; a "+" belongs to its number', () => {
+  const l = lagErstatningsliste([
+    funn('person', 'Jonas Gahr Støre', 'person:jonas gahr støre'),
+    funn('person', 'Anna', 'person:anna'),
+    funn('person', 'Odd Nilsen', 'person:odd nilsen'),
+    funn('person', 'Footer', 'person:footer'),
+    funn('phone', '+47 412 34 567', 'phone:41234567'),
+  ]);
+  const k: Tokenkart = new Map([
+    ['person:jonas gahr støre', '[P1]'], ['person:anna', '[P2]'], ['person:odd nilsen', '[P3]'], ['person:footer', '[P4]'], ['phone:41234567', '[T1]'],
+  ]);
+  const tilfeller: Array<[string, string]> = [
+    ['ei store sak om Støre', 'ei store sak om [P1]'],
+    ['og anna folk, sa Anna', 'og anna folk, sa [P2]'],
+    ['an odd number; Odd kom', 'an odd number; [P3] kom'],
+    ['word/footer1.xml', 'word/footer1.xml'],
+    ['jonas gahr støre.pdf', '[P1].pdf'],
+    ['cv_nilsen.docx', 'cv_[P3].docx'],
+    ['41234567-9abc-4ef0-8234-56789abcdef0 og 41234567abcdef0123', '41234567-9abc-4ef0-8234-56789abcdef0 og 41234567abcdef0123'],
+    ['Ring +47 412 34 567 eller 41234567.', 'Ring [T1] eller [T1].'],
+  ];
+  for (const [inn, ut] of tilfeller) assert.equal(rens(inn, l, k), ut, inn);
+});

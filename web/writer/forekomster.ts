@@ -3,9 +3,9 @@
 // the context tests before its characters are taken for the entity's token.
 import { normaliserIVindu, normaliserMedPosisjoner, normalform, ocrFolding, ocrForm, type Normalisert } from '../detect';
 import { tokenMønster, tokenSpenn, type Tokenkart, type Tokenspenn } from '../detect';
-import { erOrdform, erVanligFornavnOrd } from '../detect';
+import { erEtternavn, erFornavn, erLitenVanligOrdform, erOrdform, erVanligFornavnOrd } from '../detect';
 import { iAdresseKontekst, lagNavnekontekst, type Navnekontekst } from '../detect';
-import { erTvetydigForkortelse, msFørNavn, raskt, stårSomOverskrift } from '../detect';
+import { erTvetydigForkortelse, iHeksløp, msFørNavn, raskt, stårSomOverskrift } from '../detect';
 import type { Erstatning, Erstatningsliste } from './erstatningsliste';
 import { csvKolonne, finnSkrivemåter } from './tekststeder';
 
@@ -649,9 +649,11 @@ function iEttStykke(
     const dagOgÅr = DAG_OG_ÅR.test(trimmet);
     const bindestrek = e.text.includes('-');
     const ettOrd = person && !/\s/u.test(trimmet);
+    const sifferEntry = /^\+?\d[\d \u00a0.\-/]*$/u.test(trimmet);
+    const plussFørst = trimmet.startsWith('+');
     let vanligFornavnOrd: boolean | undefined;
     for (let si = 0; si < steder.length; si += 2) {
-      const start = steder[si];
+      let start = steder[si];
       const baseEnd = steder[si + 1];
       // A place's start and end as one number where that is exact, so no key is made a place.
       const nøkkel = bredde ? start * bredde + baseEnd : `${start}:${baseEnd}`;
@@ -664,6 +666,10 @@ function iEttStykke(
         else if ((neste === "'" || neste === '’') && (tekst[end + 1] === 's' || tekst[end + 1] === 'S') && art(tekst[end + 2]) === 0) end += 2;
         else if (BLANK.has(neste ?? '') && erStor(tekst[end + 1]) && tekst[end + 2] === '.' && ETTER_INITIAL.test(tekst.slice(end + 3, end + 4)))
           end += 3;
+      }
+      // "+47 412 34 567": the normal form drops the "+", which belongs to the place all the same.
+      if (plussFørst && tekst[start - 1] === '+' && !tatt[start - 1]) {
+        start -= 1;
       }
       const før = tekst[start - 1];
       if (førsteArt !== 0 && art(før) === førsteArt) continue;
@@ -695,6 +701,8 @@ function iEttStykke(
         }
         if (lower(sted) === 'finn' && FINN_NO.test(tekst.slice(end, end + 12))) continue;
       }
+      if (person && erLiten(tekst[start]) && sted !== e.text && !litenNavneform(sted, ettOrd)) continue;
+      if (e.type !== 'person' && sifferEntry && iHeksløp(tekst, start, end)) continue;
       if (ettOrd) {
         navnekontekst ??= lagNavnekontekst(tekst);
         if (iAdresseKontekst(navnekontekst, start, baseEnd)) continue;
@@ -716,6 +724,18 @@ function iEttStykke(
     }
   }
   return spenn.sort((a, b) => a.start - b.start);
+}
+
+/**
+ * A name written in lower case at this place ("kari hansen" in a file name) is taken, an
+ * ordinary word that looks like it is not: "store" for "Støre", "anna" for "Anna", "odd", or an
+ * English word a name was mistaken for. A single word must moreover be a name of the lists.
+ */
+function litenNavneform(sted: string, ettOrd: boolean): boolean {
+  if (erLitenVanligOrdform(sted)) return false;
+  if (!ettOrd) return true;
+  const o = sted.replace(/(?:'s|’s|s)$/u, '');
+  return erFornavn(sted) || erEtternavn(sted) || erFornavn(o) || erEtternavn(o);
 }
 
 /**

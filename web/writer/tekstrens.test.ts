@@ -159,3 +159,11 @@ test('flere ulike verdier enn et kall tar argumenter, renses', () => {
   assert.equal(r.tekst.split('\n')[99], `Ring ${r.steder[99].lapp}.`);
   assert.ok(!/\d{8}/u.test(r.tekst));
 });
+
+test('a name over a line break keeps the lines, and the reversal gives the text back', () => {
+  const tekst = 'Vi snakket med Aksel Lund Svindal i går. Etterpå kom Aksel\nLund Svindal tilbake.\nSlutt.\n';
+  const r = rensTekst(tekst, tomTekstrensbok());
+  assert.equal(r.tekst.split('\n').length, tekst.split('\n').length);
+  assert.ok(!r.tekst.includes('Aksel') && !r.tekst.includes('Svindal'), r.tekst);
+  assert.equal(tilbakeførTekst(r.tekst, r.bok).tekst, tekst);
+});

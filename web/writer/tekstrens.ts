@@ -133,6 +133,28 @@ function medFasteNumre(tokens: Tokenkart, typeAv: ReadonlyMap<string, string>, b
 }
 
 /**
+ * A place that runs over a line break ("Aksel⏎Lund Svindal") is written as one label a line,
+ * so the cleaned text keeps its lines; each part is its own original for the book.
+ */
+function perLinje(spenn: Tokenspenn[], tekst: string): Tokenspenn[] {
+  if (!spenn.some((s) => /[\r\n]/u.test(tekst.slice(s.start, s.end)))) return spenn;
+  const ut: Tokenspenn[] = [];
+  for (const s of spenn) {
+    const t = tekst.slice(s.start, s.end);
+    if (!/[\r\n]/u.test(t)) {
+      ut.push(s);
+      continue;
+    }
+    for (const m of t.matchAll(/[^\r\n]+/gu)) {
+      const a = m[0].length - m[0].trimStart().length;
+      const b = m[0].trimEnd().length;
+      if (b > a) ut.push({ ...s, start: s.start + m.index + a, end: s.start + m.index + b });
+    }
+  }
+  return ut;
+}
+
+/**
  * Cleans one text with the chosen types. Entity keys in `står` are left standing; own
  * markings are hidden as well; findings read ahead for the same text are used as they are.
  * The book keeps every label it gives out.
@@ -194,8 +216,8 @@ export function rensTekst(
       { generelleFiler, beholdteNavn, beholdt, byttesLikevel },
     );
   };
-  const skjult = sortert(finnForekomster(tekst, står.size ? del(false) : liste, tokens));
-  const stående = står.size ? sortert(finnForekomster(tekst, del(true), tokens)) : [];
+  const skjult = perLinje(sortert(finnForekomster(tekst, står.size ? del(false) : liste, tokens)), tekst);
+  const stående = står.size ? perLinje(sortert(finnForekomster(tekst, del(true), tokens)), tekst) : [];
 
   const ny: Tekstrensbok = { versjon: 1, nøkler: { ...bok.nøkler }, lapper: { ...bok.lapper } };
   for (const [k, t] of tokens) ny.nøkler[k] = t;

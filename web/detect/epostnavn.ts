@@ -1,0 +1,98 @@
+// Names that an e-mail address of the form first.last gives away: the display name before
+// it, the lone first name or surname near it, and the name written out elsewhere in the text.
+import type { Funn } from './kategorier';
+import { erEtternavn, erFornavn, erIkkeNavnOrd, erVanligEllerSted, tittel } from './navn';
+import { entitetsnøkkel, lagFunn } from './overlapp';
+import { etterStart, fritest } from './spenn';
+
+const POSTKASSEORD = new Set(
+  `post postmottak mottak firmapost faktura fakturamottak invoice invoices noreply no reply donotreply do not ikke svar ikkesvar
+info kontakt kundeservice kunde support hjelp help salg sales admin hr notification notifications varsel varsling varsler
+reminder alert alerts mailer daemon bounce bounces service booking order ordre web webmaster team office kontor`.split(/\s+/),
+);
+
+/** Lower case with Norwegian letters folded and accents removed, as names are compared. */
+export function foldNavn(tekst: string): string {
+  return tekst
+    .toLowerCase()
+    .replace(/æ/gu, 'ae')
+    .replace(/ø/gu, 'o')
+    .replace(/å/gu, 'a')
+    .normalize('NFD')
+    .replace(/\p{M}/gu, '');
+}
+
+const LOKALDEL = /^(\p{L}{2,})[._-](\p{L}{2,})@/u;
+
+interface Par {
+  fornavn: string;
+  etternavn: string;
+  start: number;
+}
+
+const nameWord = (o: string): boolean => !POSTKASSEORD.has(o) && !erIkkeNavnOrd(o) && (erFornavn(tittel(o)) || erEtternavn(tittel(o)) || !erVanligEllerSted(o));
+
+/** The pass after record building: persons and whole names from the pairs of first.last addresses. */
+export function navnFraEpostadresser(funn: Funn[], tekst: string, fileId: string): Funn[] {
+  if (!tekst.includes('@')) return funn;
+  const par: Par[] = [];
+  for (const f of funn) {
+    if (f.type !== 'email' || /[\p{L}\p{N}]/u.test(tekst[f.start - 1] ?? '')) continue;
+    const m = LOKALDEL.exec(f.text.toLowerCase());
+    if (!m || !nameWord(m[1]) || !nameWord(m[2])) continue;
+    if (!erFornavn(tittel(m[1])) && !erEtternavn(tittel(m[2]))) continue;
+    par.push({ fornavn: m[1], etternavn: m[2], start: f.start });
+  }
+  if (par.length === 0) return funn;
+  const antall = new Map<string, number>();
+  for (const p of par) for (const o of [p.fornavn, p.etternavn]) antall.set(o, (antall.get(o) ?? 0) + 1);
+  const fri = fritest(tekst.length, funn);
+  const nye: Funn[] = [];
+  const ledig = (a: number, b: number): boolean => fri(a, b) && !nye.some((f) => f.start < b && a < f.end);
+  let ut = funn;
+  let endret = false;
+  for (const p of par) {
+    const hel = `${tittel(p.fornavn)} ${tittel(p.etternavn)}`;
+    const nøkkel = entitetsnøkkel('person', hel);
+    if (ut.some((f) => f.type === 'person' && f.entityKey === nøkkel)) continue;
+    // 1. "Ola Nordmann <ola.nordmann@…>", "Nordmann, Ola <…>".
+    const før = tekst.slice(Math.max(0, p.start - 80), p.start);
+    const vis = /(?:^|[\n:,;])[ \t]*"?((?:\p{Lu}[\p{Ll}'-]+,?[ ]){1,2}\p{Lu}[\p{Ll}'-]+)"?[ \t]*<$/u.exec(før);
+    if (vis) {
+      const ord = vis[1].split(/[ ,]+/u).filter(Boolean);
+      if (ord.map(foldNavn).includes(foldNavn(p.fornavn)) && ord.map(foldNavn).includes(foldNavn(p.etternavn))) {
+        const a = p.start - før.length + vis.index + vis[0].indexOf(vis[1]);
+        const b = a + vis[1].length;
+        if (ledig(a, b)) {
+          const f = lagFunn({ type: 'person', text: vis[1], start: a, end: b, confidence: 0.75, source: 'regel' }, fileId);
+          nye.push(vis[1].includes(',') ? { ...f, helhet: hel, entityKey: nøkkel } : f);
+          continue;
+        }
+      }
+    }
+    // 2. A lone first name or surname near the address takes the whole name.
+    ut = ut.map((f) => {
+      if (f.type !== 'person' || f.helhet || /\s/u.test(f.text.trim()) || Math.abs(f.start - p.start) > 1500) return f;
+      const o = foldNavn(f.text.trim());
+      if ((o !== foldNavn(p.fornavn) && o !== foldNavn(p.etternavn)) || (antall.get(o) ?? 0) > 1) return f;
+      endret = true;
+      return { ...f, helhet: hel, entityKey: nøkkel };
+    });
+    // 3. The name written out, either way round.
+    const fn = tittel(p.fornavn);
+    const en = tittel(p.etternavn);
+    for (const [re, snudd] of [
+      [new RegExp(`(?<![\\p{L}])${fn}[ \\u00a0]+${en}(?![\\p{L}])`, 'gu'), false],
+      [new RegExp(`(?<![\\p{L}])${en},?[ \\u00a0]+${fn}(?![\\p{L}])`, 'gu'), true],
+    ] as const) {
+      for (const m of tekst.matchAll(re)) {
+        const [a, b] = [m.index, m.index + m[0].length];
+        if (!ledig(a, b)) continue;
+        const f = lagFunn({ type: 'person', text: m[0], start: a, end: b, confidence: 0.75, source: 'regel' }, fileId);
+        nye.push(snudd ? { ...f, helhet: hel, entityKey: nøkkel } : f);
+      }
+    }
+  }
+  if (nye.length === 0 && !endret) return funn;
+  return etterStart([...ut, ...nye]);
+}

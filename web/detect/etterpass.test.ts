@@ -1,0 +1,131 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { finnFunn } from './pipeline';
+
+const personer = (t: string): string[] =>
+  finnFunn(t, 'd')
+    .filter((f) => f.type === 'person')
+    .map((f) => f.text);
+
+test('context shows a capitalised word to be no person: the ads site, a car, a place, a verb opening a sentence', () => {
+  const tilfeller: Array<[string, string[]]> = [
+    ['Sykkelen ble lagt ut på Finn.', []],
+    ['Jeg fant den på Finn.no i går.', []],
+    ['I går kom Finn hjem.', ['Finn']],
+    ['Hun kjørte en Renault Zoe til Bergen.', []],
+    ['Han bur i Førde no.', []],
+    ['Ring Hansen i morgen.', ['Hansen']],
+    ['Ring meg i morgen, Per.', ['Per']],
+  ];
+  for (const [t, forventet] of tilfeller) assert.deepEqual(personer(t), forventet, t);
+});
+
+test('occupations, relations, offices and care services are found; a label alone is none', () => {
+  const funn = (t: string): string[] => finnFunn(t, 'd').map((f) => `${f.type}:${f.text}`);
+  const tilfeller: Array<[string, string[]]> = [
+    [
+      'Kari Hansen jobber som sykepleier ved NAV Lillehammer.',
+      ['person:Kari Hansen', 'yrke:sykepleier', 'virksomhet:NAV Lillehammer'],
+    ],
+    ['Stilling: seniorrådgiver', ['yrke:seniorrådgiver']],
+    ['Stilling:', []],
+    [
+      'Saken gikk til Statsforvalteren i Oslo og Viken og Fastlegehuset Sentrum.',
+      ['virksomhet:Statsforvalteren i Oslo og Viken', 'virksomhet:Fastlegehuset Sentrum'],
+    ],
+    ['Hjemmetjenesten Nord besøker henne daglig.', ['virksomhet:Hjemmetjenesten Nord']],
+    ['Ho er gift med ein fiskar, og hennar søster bur i Oslo.', ['relasjon:gift med', 'relasjon:hennar søster']],
+    ['Han er utdannet elektriker.', ['yrke:elektriker']],
+    ['Ho er fastlege i Voss.', ['yrke:fastlege']],
+    ['Reglane er vanlege, og det er arbeider på vegen.', []],
+  ];
+  for (const [t, forventet] of tilfeller)
+    assert.deepEqual(
+      funn(t).filter((f) => !f.startsWith('address')),
+      forventet,
+      t,
+    );
+});
+
+test('a street glued to a name is an address, a suffix joins the name, a nickname between its parts is the person', () => {
+  const funn = (t: string) => finnFunn(t, 'd');
+  const gate = funn('Kari Hansen Storgata 5 er adressen.').map((f) => `${f.type}:${f.text}`);
+  assert.deepEqual(gate, ['person:Kari Hansen', 'address:Storgata 5']);
+  assert.deepEqual(
+    funn('Peter Olsen jr. kom.').map((f) => f.text),
+    ['Peter Olsen jr.'],
+  );
+  const kalle = funn('Jon «Pelle» Hansen kom. Senere sa Pelle Hansen nei.').filter((f) => f.type === 'person');
+  assert.equal(kalle[0].text, 'Jon «Pelle» Hansen');
+  assert.ok(
+    kalle.every((f) => f.entityKey === 'person:jon hansen'),
+    kalle.map((f) => `${f.text}=${f.entityKey}`).join(', '),
+  );
+});
+
+test('ages by the time of the birthday, Nynorsk secrets, farm numbers by a person, names from e-mail addresses, names in a heading', () => {
+  const funn = (t: string): string[] => finnFunn(t, 'd').map((f) => `${f.type}:${f.text}`);
+  const tilfeller: Array<[string, string[]]> = [
+    ['Hun fylte 50 i fjor.', ['alder:50']],
+    ['Passordet hennar er Sol2024!', ['secret:Sol2024!']],
+    ['Ola Nordmann eier gnr. 12 bnr. 34 i Lier.', ['person:Ola Nordmann', 'address:gnr. 12 bnr. 34']],
+    ['Reguleringsplan for gnr. 12 bnr. 34 er vedtatt.', []],
+    ['Fra: Ola Nordmann <ola.nordmann@firma.no>', ['person:Ola Nordmann', 'email:ola.nordmann@firma.no']],
+    [
+      'Kontakt ola.nordmann@firma.no. Nordmann, Ola er ansvarlig.',
+      ['email:ola.nordmann@firma.no', 'person:Nordmann, Ola'],
+    ],
+    ['Skriv til faktura.mottak@firma.no', ['email:faktura.mottak@firma.no']],
+    ['KLAGE FRA KARI HANSEN PÅ VEDTAK', ['person:KARI HANSEN']],
+    ['Ho bur i storgata 5, 0150 oslo.', ['address:storgata 5', 'postnr:0150 oslo']],
+  ];
+  for (const [t, forventet] of tilfeller) assert.deepEqual(funn(t), forventet, t);
+});
+
+test('a medicine with a dose beside a person is health information; a word of the language is no medicine', () => {
+  const helse = (t: string): string[] =>
+    finnFunn(t, 'd')
+      .filter((f) => f.type === 'health')
+      .map((f) => f.text);
+  assert.ok(helse('Kari Hansen bruker Paracet ved behov.').includes('Paracet'));
+  assert.ok(!helse('Kari Hansen tok Vitaminer 2 tabletter.').includes('Vitaminer'));
+  assert.deepEqual(helse('Kari Hansen møtes 12/5.'), []);
+});
+
+test('a surname before a comma joins the first names found after it', () => {
+  const p = finnFunn('Bakkevold, Tone Merete\nLunde, Siri\n', 'd').filter((f) => f.type === 'person');
+  assert.deepEqual(
+    p.map((f) => f.text),
+    ['Bakkevold, Tone Merete', 'Lunde, Siri'],
+  );
+  assert.equal(p[0].entityKey, 'person:tone merete bakkevold');
+});
+
+test('a nickname given after a person with "kalt" is the same person', () => {
+  for (const t of ['Per Hansen (kalt Pelle) kom i går.', 'Per Hansen, som blir kalt «Pelle», ringte.']) {
+    const p = finnFunn(t, 'd').filter((f) => f.type === 'person');
+    assert.deepEqual(
+      p.map((f) => [f.text, f.entityKey]),
+      [
+        ['Per Hansen', 'person:per hansen'],
+        ['Pelle', 'person:per hansen'],
+      ],
+      t,
+    );
+  }
+});
+
+test('a first name ending a line and a double surname beginning the next are one name', () => {
+  const p = (t: string) =>
+    finnFunn(t, 'd')
+      .filter((f) => f.type === 'person')
+      .map((f) => [f.text, f.entityKey]);
+  assert.deepEqual(p('Vinneren var Aksel\nLund Svindal i går.'), [
+    ['Aksel', 'person:aksel lund svindal'],
+    ['Lund Svindal', 'person:aksel lund svindal'],
+  ]);
+  assert.deepEqual(p('Vi ringte Kari\nNilsen Tromsø i dag.'), [
+    ['Kari', 'person:kari nilsen'],
+    ['Nilsen', 'person:kari nilsen'],
+  ]);
+});

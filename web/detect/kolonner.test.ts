@@ -1,0 +1,47 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { finnFunn } from './pipeline';
+import { erFeltnavn, erOverskriftlik, erReferanseetikett } from './kolonner';
+
+const funn = (t: string): string[] => finnFunn(t, 'k').map((f) => `${f.type}:${f.text}${f.bakMerkelapp ? '*' : ''}`);
+
+test('values under column headers become findings of the column, the header words stay', () => {
+  const tabell = 'Navn;Konto;Portkode;Allergier;Postnr;Adresse\nKari Hansen;01038510009;5281;Peanøtter;0150;Storgata 5\nOla Nordmann;86011117947;1234;Ingen;5003;Bergensveien 12\n';
+  const f = funn(tabell);
+  for (const v of ['kontonr:01038510009', 'secret:5281', 'secret:1234*', 'health:Peanøtter', 'postnr:0150*', 'address:Storgata 5']) assert.ok(f.includes(v), `${v} in ${f}`);
+  assert.ok(!f.some((x) => /Portkode|Allergier|Konto|Ingen/u.test(x)), f.join(' '));
+  assert.ok(!f.some((x) => x.startsWith('fnr:')), 'an account under "Konto" is no national number');
+  // Without a person in the row the postcode is no finding; a bare "Kode" column needs a door beside it.
+  assert.ok(!funn('Postnr;Adresse\n0150;Storgata 5\n').includes('postnr:0150*'));
+  assert.deepEqual(funn('Vare;Kode\nSkrue;4711\n').filter((x) => x.startsWith('secret')), []);
+  assert.deepEqual(funn('Dør;Kode\nInngangsdør;4711\n').filter((x) => x.startsWith('secret')), ['secret:4711']);
+});
+
+test('a national number is read by its column: under its label without a person, never under a reference label', () => {
+  assert.ok(funn('Fødselsnummer;Beløp\n150385 23463;200\n').includes('fnr:150385 23463'));
+  assert.ok(!funn('Navn;Fakturanr\nKari Hansen;150385 23463\n').some((x) => x.startsWith('fnr')));
+});
+
+test('header tests', () => {
+  assert.ok(erOverskriftlik('Portkode:') && erOverskriftlik('ICPC-2') && !erOverskriftlik('4711') && !erOverskriftlik('Ukjent'));
+  assert.ok(erFeltnavn('Fødselsdato') && erFeltnavn('Kundenr') && !erFeltnavn('Merknad'));
+  assert.ok(erReferanseetikett('Fakturanr') && erReferanseetikett(['KID', 'Betaling']) && !erReferanseetikett(['Ordre', 'Telefon']) && !erReferanseetikett('Navn'));
+});
+
+test('numbers under reference columns and after a KID label are none, running numbers are none; dates under a birth-date header are birth dates', () => {
+  const typer = (t: string): string[] => finnFunn(t, 'k').map((f) => `${f.type}:${f.text}${f.fødselsdato ? '*' : ''}`);
+  assert.ok(!typer('Navn;Fakturanr\nKari Hansen;41234567\n').some((x) => x.startsWith('phone')));
+  assert.ok(typer('Navn;Tlf\nKari Hansen;41234567\n').includes('phone:41234567'));
+  assert.ok(!typer('Betal til konto 8601 11 17947, KID: 41234567').some((x) => x.startsWith('phone')));
+  const løp = typer('Kontonr: 1234 56 78901\nKontonr: 1234 56 78902\nKontonr: 1234 56 78903\n');
+  assert.ok(typer('Kontonr: 1234 56 78901\n').some((x) => x.startsWith('kontonr')));
+  assert.ok(!løp.some((x) => x.startsWith('kontonr')), løp.join(' '));
+  assert.ok(typer('Navn;Fødselsdato\nKari Hansen;010190\n').includes('date:010190*'));
+  assert.ok(!typer('Navn;Fødselsdato\nKari Hansen;310290\n').some((x) => x.startsWith('date')));
+});
+
+test('a postcode and a place in their own columns beside a person are an address', () => {
+  const f = finnFunn('fornavn;etternavn;postnr;poststed\nKari;Hansen;0150;Oslo\n', 'k').map((x) => `${x.type}:${x.text}`);
+  assert.ok(f.includes('postnr:0150') && f.includes('address:Oslo'), f.join(' '));
+  assert.deepEqual(finnFunn('Vare;Sted\nSkrue;Lager Oslo\n', 'k'), []);
+});

@@ -1,0 +1,395 @@
+// Values under column headers: a table's header row gives each column a kind ("Portkode",
+// "Adresse", "Kundenr", "Postnr", "Allergier"), and the cells under it become findings of
+// that kind. Also the shared header tests: header-like text, field names and reference
+// labels, which the national-number pass asks of a number's column.
+import type { Funn, KategoriId } from './kategorier';
+import { cellenorm, erTom } from './helse';
+import { harDørord, svakKode } from './hemmelig';
+import { gateadresseVedStart } from './adresse';
+import { entitetsnøkkel, lagFunn } from './overlapp';
+import { tabellrader, type Celle, type Tabellrad } from './tabeller';
+import { erKontonr, mod11Kontroll, sjekkFødselsnummer } from './validering';
+import { etterStart } from './spenn';
+import type { Kjerneinndata } from './pipeline';
+
+const norm = (t: string): string => cellenorm(t).replace(/\s*\([^)]*\)$/u, '').toLowerCase();
+
+/** A header: a letter, no digit unless an ICPC-2 or ICD-10 code label, and no placeholder. */
+export function erOverskriftlik(tekst: string): boolean {
+  const t = cellenorm(tekst);
+  if (!/\p{L}/u.test(t) || erTom(t)) return false;
+  return !/\d/u.test(t) || /^(?:icpc-?2|icd-?10)(?:[ -]?kode)?$/iu.test(t);
+}
+
+const FØDSEL_ELLER_FNR = /^(?:født|fødd|fødselsdato|fodselsdato|fødselsdag|f\.dato|dob|date of birth|birth date|fnr|f\.nr|fødselsnr|fødselsnummer|personnr|personnummer|d-nr|dnr)$/u;
+
+/** A field name: ends with "dato", "nr", "nummer" or "navn", or is a birth-date, national-number or reference label. */
+export function erFeltnavn(tekst: string): boolean {
+  const t = norm(tekst);
+  return /(?:dato|nr|nummer|navn)$/u.test(t) || FØDSEL_ELLER_FNR.test(t) || erReferanseetikett(t);
+}
+
+const REFERANSE_FØRST =
+  /^(?:referanse|ref|vår ref|deres ref|faktura|ordre|bestilling|kunde|medlem|ansatt|avtale|vare|artikkel|bilag|prosjekt|kontrakt|sak|saks|journal|kid|id|nr|plombe|segl|container|beløp|sum|antall|pris|totalt)(?:[ .-]?(?:nr|nummer|no|id))?\.?$/u;
+
+/** A reference label: the first label of a header chain names a reference or an amount, and none names a phone or an account. */
+export function erReferanseetikett(tekst: string | readonly string[]): boolean {
+  const kjede = (typeof tekst === 'string' ? [tekst] : tekst).map(norm);
+  if (kjede.length === 0 || !REFERANSE_FØRST.test(kjede[0])) return false;
+  return !kjede.slice(1).some((t) => /telefon|mobil|tlf|konto/u.test(t));
+}
+
+// ---- Header kinds -----------------------------------------------------------------------------
+
+type Art = 'kode' | 'passord' | 'nummer' | 'sak' | 'ref' | 'adresse' | 'postnr' | 'poststed' | 'id' | 'bruker' | 'konto';
+
+const PERSONNUMMER =
+  /^(?:ansatt|kunde|klient|medlem|pasient|bruker|elev|student|deltaker|beboer|leietaker|abonnent|forsikring|polise|kort|lån|søker|mottaker)s?[ -]?(?:nr|nummer|id)\.?$|^polise$/u;
+const ANDRE_NUMMER = /^(?:låne|avtale|kontrakt|arbeidstaker|ressurs|målepunkt|måler|anlegg|kandidat|andel|skade|anmeldelse|oppdrag)s?[ -]?(?:nr|nummer|id)\.?$/u;
+
+function overskriftsart(tekst: string): Art | null {
+  const t = norm(tekst);
+  if (!t || t.length > 40) return null;
+  if (/^(?:passord|password|wifi-passord|wi-fi passord|kodeord|nettverksnøkkel|passord\/pin|pin\/passord|pin|pin-kode|pinkode)$/u.test(t)) return 'passord';
+  if (/^(?:nøkkelboks|nøkkelbokskode|nøkkelkode|kodelås|portkode|dørkode|alarmkode|garasjekode|inngangskode|adgangskode|kode|koder|door code|gate code|alarm code|entry code|access code|key box|keybox code|lock box|lockbox code)$/u.test(t)) return 'kode';
+  if (/^(?:konto|kontonr|kontonummer|bankkonto|bankkontonr|bankkontonummer|kontonr\.|account|account no)$/u.test(t)) return 'konto';
+  if (/^(?:feide|feide-bruker|feide-brukernavn|feidenavn|feide-id|brukernavn|brukarnamn|bruker-id|brukar-id|user name|username|user id|login|pålogging|innlogging)$/u.test(t)) return 'bruker';
+  if (/^(?:pass|passnr|passnummer|passport|passport no|oppholdskort|id-kort|identitetskort|reisedokument|førerkort|førerkortnr|dokumentnr|dokumentnummer|duf|duf-nr|duf-nummer|legitimasjon)(?:[ .-]?(?:nr|no|nummer))?\.?$/u.test(t)) return 'id';
+  if (PERSONNUMMER.test(t) || ANDRE_NUMMER.test(t)) return 'nummer';
+  if (/^(?:sak|saksnr|saks nr|saksnummer|saksreferanse|saksref|arkivsak|arkivsaksnr|arkivsaksnummer|journal|journalnr|journalnummer|journalpost|journalpostnummer|oppdrag)$/u.test(t)) return 'sak';
+  if (/^(?:vår ref|vår referanse|deres ref|deres referanse|referanse)$/u.test(t)) return 'ref';
+  if (/^(?:adresse|adresse 1|adresse 2|adresselinje 1|adresselinje 2|gateadresse|postadresse|bostedsadresse|hjemmeadresse|privatadresse|boligadresse|folkeregistrert adresse|address|street address|home address)$/u.test(t)) return 'adresse';
+  if (/^(?:postnr|post nr|post-nr|postnummer|postkode|zip|zip code|postal code|postcode|post code)$/u.test(t)) return 'postnr';
+  if (/^(?:poststed|sted|bosted|by|city|town|postnr og sted|postnr\/sted|postnummer og sted)$/u.test(t)) return 'poststed';
+  return null;
+}
+
+/** A header of a column kind exists for the text. */
+export function erKolonneoverskrift(tekst: string): boolean {
+  return overskriftsart(tekst) !== null;
+}
+
+const HELSEOVERSKRIFT =
+  /^(?:årsak|fraværsårsak|fraværsgrunn|grunn|diagnose|diagnoser|diagnosen|diagnosekode|diagnosekoder|icpc|icpc-2|icpc2-kode|icd|icd-10|henvist for|henvisningsårsak|helse|helseopplysninger|helsetilstand|allergi|allergier|allergier\/hensyn|helse\/allergi|hensyn|medisin|medisiner|medisinering|medikament|medikamenter|legemiddel|legemidler|faste medisiner|sykdom|sykdommer|sykehistorie|tilstand|tilrettelegging|særskilte behov|spesielle behov)$/u;
+const DIAGNOSEOVERSKRIFT = /^(?:diagnose|diagnoser|diagnosen|diagnosekode|diagnosekoder|icpc|icpc-2|icpc2-kode|icd|icd-10)$/u;
+const FORSIKRING = /skade|polise|forsikring|krav|utbetal|beløp|erstatning|egenandel|reg\.nr|kjennemerke|takst|faktura|klage|bestilling|ordre|utmeld|medlem/u;
+const INGEN_VERDI = /^(?:-|–|ingen|nei|ja|ok|n\/a|ukjent|\d+)$/iu;
+
+// ---- Tables -----------------------------------------------------------------------------------
+
+interface Tabell {
+  hode: Tabellrad;
+  rader: Tabellrad[];
+}
+
+/** Runs of rows of one length under a row of headers; a later row of headers starts a new table. */
+function tabeller(rader: readonly Tabellrad[], erHode: (c: Celle) => boolean): Tabell[] {
+  const ut: Tabell[] = [];
+  let nå: Tabell | null = null;
+  for (const r of rader) {
+    if (r.every((c) => c.tekst === '' || erOverskriftlik(c.tekst)) && r.some((c) => erHode(c))) {
+      nå = { hode: r, rader: [] };
+      ut.push(nå);
+      continue;
+    }
+    if (nå && r.length === nå.hode.length) nå.rader.push(r);
+    else if (nå && r.length !== nå.hode.length) nå = null;
+  }
+  return ut;
+}
+
+interface Kandidat {
+  type: KategoriId;
+  start: number;
+  end: number;
+  kort: boolean;
+  personreferanse: boolean;
+}
+
+const ÅR = /^(?:19|20)\d\d$/u;
+const DATOFORM = /^\d{1,2}[./-]\d{1,2}[./-]\d{2,4}$|^\d{4}-\d{2}-\d{2}$/u;
+const KORT_TALL = /^\d{1,4}\p{L}?$/u;
+
+function verdi(kind: Art, c: Celle): { start: number; end: number; kort: boolean } | null {
+  const t = c.tekst;
+  if (!t || t.length > 60 || /[\n\t]/u.test(t) || erTom(t)) return null;
+  const hel = { start: c.start, end: c.end };
+  switch (kind) {
+    case 'kode': {
+      const m = /^(\d{3,8})#?$/u.exec(t);
+      return m ? { start: c.start, end: c.start + m[1].length, kort: svakKode(m[1]) } : null;
+    }
+    case 'passord':
+      if (/\s/u.test(t) || t.length < 3 || t.length > 40 || /^(?:ukjent|glemt|endret|sendt|sendes|mangler|nei|ja|ingen|samme|se|n\/a|tbd|tba|[-–—]+|[?x*•.]+)$/iu.test(t)) return null;
+      return { ...hel, kort: /^\d+$/u.test(t) ? svakKode(t) : /^\p{L}{1,6}$/u.test(t) };
+    case 'postnr':
+      return /^\d{4}$/u.test(t) ? { ...hel, kort: true } : null;
+    case 'poststed': {
+      const m = /^(?:(\d{4})[ ]+)?(\p{Lu}[\p{L}'-]{1,30}(?:[ ]\p{Lu}[\p{L}'-]{1,30}){0,2})$/u.exec(t);
+      return m ? { ...hel, kort: false } : null;
+    }
+    case 'bruker':
+      return /^\p{L}[\p{L}\d._-]{2,40}$/u.test(t) && /[\d._]/u.test(t) ? { ...hel, kort: false } : null;
+    case 'id': {
+      const m = /(?<![\p{L}\p{N}])(?:(?:19|20)\d{2}[ ]?\d{6}[ ]?\d{2}|\p{Lu}{1,3}\d{6,9}|\d{7,12})(?![\p{L}\p{N}])/u.exec(t);
+      if (!m || /^(?:19|20)\d{6}$/u.test(m[0])) return null;
+      return { start: c.start + m.index, end: c.start + m.index + m[0].length, kort: false };
+    }
+    case 'nummer':
+    case 'sak':
+    case 'ref':
+      if (DATOFORM.test(t) || ÅR.test(t) || !/\d/u.test(t) || /\s{2}/u.test(t)) return null;
+      if (kind === 'nummer' && !/^(?:\p{L}{1,4}[- ]?)?\d[\p{L}\d/-]*(?:[ ][\p{L}\d/-]+)*$/u.test(t)) return null;
+      if (kind !== 'nummer' && !/^(?:\p{L}{1,4}-)?\d{1,7}(?:[/-]\d{1,7}){0,3}(?:-\p{L}{1,4})?$/u.test(t)) return null;
+      return { ...hel, kort: KORT_TALL.test(t) };
+    case 'adresse': {
+      if (/^(?:ukjent|flyttet|utflyttet|sluttet|utvandret|død|avdød|ikke|mangler|se|sperret|hemmelig|skjermet|adressesperre)(?![\p{L}])/iu.test(t)) return null;
+      const postboks = /^postboks[ ]\d{1,5}/iu.exec(t);
+      if (postboks) return { start: c.start, end: c.start + postboks[0].length, kort: false };
+      const g = gateadresseVedStart(t);
+      return g ? { start: c.start, end: c.start + g.lengde, kort: false } : null;
+    }
+    case 'konto':
+      return null;
+  }
+}
+
+const TYPE: Record<Exclude<Art, 'konto'>, KategoriId> = {
+  kode: 'secret', passord: 'secret', nummer: 'saksnr', sak: 'saksnr', ref: 'saksnr', adresse: 'address', postnr: 'postnr', poststed: 'address', id: 'idnr', bruker: 'idnr',
+};
+
+/** The account check digit alone, whatever else the digits pass. */
+function kontoKontroll(tekst: string): boolean {
+  const s = tekst.replace(/\D/gu, '');
+  if (s.length !== 11) return false;
+  const k = mod11Kontroll(s, [5, 4, 3, 2, 7, 6, 5, 4, 3, 2]);
+  return k >= 0 && k === s.charCodeAt(10) - 48;
+}
+
+const ORGNR_HODE = /^(?:org\.?[ ]?nr|orgnr|org nummer|organisasjonsnummer|organisasjonsnr|foretaksnummer)$/u;
+
+/**
+ * The column pass: values under recognised headers become findings (a finding of a weaker
+ * kind under them gives way), and a national number under an account header that is a valid
+ * account number is an account.
+ */
+export function kolonnepass(funn: Funn[], inn: Kjerneinndata): Funn[] {
+  const t = inn.tekst;
+  if (!/nr|nummer|id|adresse|address|sak|journal|oppdrag|post|ref|nøkkel|kode|feide|bruk|login|pålogg|innlogg|user|pass|duf|oppholdskort|førerkort|legitimasjon|konto|account|pin|zip/iu.test(t)) return funn;
+  const alle = tabeller(tabellrader(inn), (c) => overskriftsart(c.tekst) !== null);
+  if (alle.length === 0) return funn;
+  const kandidater: Kandidat[] = [];
+  const kontoceller: Celle[] = [];
+  for (const tab of alle) {
+    const arter = tab.hode.map((c) => overskriftsart(c.tekst));
+    const harOrgnr = tab.hode.some((c) => ORGNR_HODE.test(norm(c.tekst)));
+    // A postcode and a place in their own columns beside a person are where the person lives.
+    const harAdresse = arter.includes('adresse') || arter.includes('poststed');
+    for (const rad of tab.rader) {
+      const medPerson = rad.some((c) => funn.some((f) => f.type === 'person' && f.start >= c.start && f.end <= c.end));
+      rad.forEach((c, i) => {
+        const art = arter[i];
+        if (!art) return;
+        if (art === 'konto') {
+          kontoceller.push(c);
+          return;
+        }
+        if (art === 'adresse' && harOrgnr) return;
+        if ((art === 'postnr' || art === 'poststed') && (!harAdresse || !medPerson)) return;
+        if (art === 'kode' && /^koder?$/u.test(norm(tab.hode[i].tekst)) && !rad.some((d, j) => j !== i && d.tekst.length <= 30 && harDørord(d.tekst))) return;
+        const v = verdi(art, c);
+        if (!v) return;
+        kandidater.push({
+          type: TYPE[art], start: v.start, end: v.end, kort: v.kort,
+          personreferanse: art === 'nummer' && PERSONNUMMER.test(norm(tab.hode[i].tekst)),
+        });
+      });
+    }
+  }
+  let ut = funn;
+  // An account column's eleven digits are an account even where they also pass as a national number.
+  if (kontoceller.length) {
+    ut = ut.map((f) => {
+      if ((f.type !== 'fnr' && f.type !== 'dnr') || !kontoceller.some((c) => c.start <= f.start && f.end <= c.end)) return f;
+      if (!kontoKontroll(f.text)) return f;
+      return { ...f, type: 'kontonr' as const, entityKey: entitetsnøkkel('kontonr', f.text) };
+    });
+  }
+  if (kandidater.length === 0) return ut === funn ? funn : etterStart(ut);
+  kandidater.sort((a, b) => a.start - b.start);
+  const SVAKE = new Set<KategoriId>(['phone', 'orgnr', 'kontonr', 'date', 'postnr', 'saksnr', 'idnr', 'secret']);
+  let forrigeSlutt = -1;
+  const fjern = new Set<Funn>();
+  const nye: Funn[] = [];
+  for (const k of kandidater) {
+    if (k.start < forrigeSlutt) continue;
+    const over = ut.filter((f) => f.start < k.end && k.start < f.end && !fjern.has(f));
+    if (over.some((f) => !SVAKE.has(f.type) || (f.type === k.type && f.start === k.start && f.end === k.end))) {
+      const lik = over.find((f) => f.type === 'saksnr' && f.start === k.start && f.end === k.end);
+      if (lik && k.personreferanse && !lik.personreferanse) lik.personreferanse = true;
+      continue;
+    }
+    // A national number or an account that validates stays what it is.
+    if (over.some((f) => (f.type === 'kontonr' && erKontonr(f.text)) || ((f.type === 'fnr' || f.type === 'dnr') && sjekkFødselsnummer(f.text).ok))) continue;
+    for (const f of over) fjern.add(f);
+    nye.push(
+      lagFunn(
+        {
+          type: k.type, text: t.slice(k.start, k.end), start: k.start, end: k.end, confidence: 0.8, source: 'regel',
+          ...(k.kort ? { bakMerkelapp: true as const, iRad: true as const } : {}),
+          ...(k.personreferanse ? { personreferanse: true as const } : {}),
+        },
+        inn.fileId,
+      ),
+    );
+    forrigeSlutt = k.end;
+  }
+  if (nye.length === 0 && fjern.size === 0) return ut === funn ? funn : etterStart(ut);
+  return etterStart([...ut.filter((f) => !fjern.has(f)), ...nye]);
+}
+
+/**
+ * Health values in table rows: a cell under a health header in a row that names a person
+ * (or under a diagnosis header in any row) is health information about that person.
+ */
+export function helseceller(funn: Funn[], inn: Kjerneinndata): Funn[] {
+  if (!/allergi|medisin|medikament|legemid|diagnose|sykdom|helse|hensyn|årsak|grunn|tilstand|icpc|icd|behov|tilrettelegging/iu.test(inn.tekst)) return funn;
+  const alle = tabeller(tabellrader(inn), (c) => HELSEOVERSKRIFT.test(norm(c.tekst)) || overskriftsart(c.tekst) !== null);
+  const nye: Funn[] = [];
+  const fjern = new Set<Funn>();
+  for (const tab of alle) {
+    const hoder = tab.hode.map((c) => norm(c.tekst));
+    const forsikring = hoder.some((h) => FORSIKRING.test(h));
+    for (const rad of tab.rader) {
+      const medPerson = rad.some((c) => funn.some((f) => f.type === 'person' && f.start >= c.start && f.end <= c.end));
+      rad.forEach((c, i) => {
+        const h = hoder[i];
+        if (!HELSEOVERSKRIFT.test(h) || !(medPerson || DIAGNOSEOVERSKRIFT.test(h))) return;
+        if (forsikring && /^(?:årsak|grunn)$/u.test(h)) return;
+        if (!c.tekst || INGEN_VERDI.test(c.tekst) || erTom(c.tekst)) return;
+        const over = funn.filter((f) => f.start < c.end && c.start < f.end);
+        if (over.some((f) => f.type !== 'health' || f.start < c.start || f.end > c.end || (f.start === c.start && f.end === c.end))) return;
+        for (const f of over) fjern.add(f);
+        nye.push(
+          lagFunn(
+            { type: 'health', text: c.tekst, start: c.start, end: c.end, confidence: 0.75, source: 'regel', medPerson: true, iRad: true },
+            inn.fileId,
+          ),
+        );
+      });
+    }
+  }
+  return nye.length ? etterStart([...funn.filter((f) => !fjern.has(f)), ...nye]) : funn;
+}
+
+const FNR_HODE = /^(?:f\.nr|fnr|fødselsnr|fødselsnummer|fød\.nr|personnr|personnummer|p-nr|pnr|d-nr|dnr|d-nummer|pid|fødselsnummer \(11 siffer\))$/u;
+
+/** The header of the table column an offset lies in, when the table has a header row. */
+export function kolonneoverskrifter(inn: Kjerneinndata): (a: number, b: number) => string | undefined {
+  let celler: Array<[Celle, string]> | undefined;
+  return (a, b) => {
+    if (!celler) {
+      celler = [];
+      for (const tab of tabeller(tabellrader(inn), (c) => erOverskriftlik(c.tekst)))
+        for (const r of tab.rader) r.forEach((c, i) => celler!.push([c, tab.hode[i].tekst]));
+    }
+    return celler.find(([c]) => c.start <= a && b <= c.end)?.[1];
+  };
+}
+
+/** The header names a national number. */
+export const erFnrOverskrift = (tekst: string): boolean => FNR_HODE.test(norm(tekst));
+
+// ---- False positives in reference columns, birth dates under their header ----------------------
+
+const KID_FØR = /(?<![\p{L}])(?:KID|\(KID\)|KID-nr\.?|KID[ ]nummer|kundeidentifikasjon|betalingsreferanse(?:[ ]\(KID\))?|referanse[ ]\(KID\))(?:[ ]\([^)\n]{0,25}\))?(?:[ ](?:er|is))?[ ]*[:.]?[ ]*$/u;
+const KID_MANGLER = /(?:uten|ingen|mangler|glemte)[ ]KID|konto\/KID|KID[ ]og[ ]konto|spørsmål[ ]om[ ]KID/iu;
+
+/**
+ * Numbers that only look like personal data: a phone, organisation or account number under a
+ * reference or KID column or right after a KID label, and organisation and account numbers
+ * that run one after another (a numbering, not a person's).
+ */
+export function falskePositiver(funn: Funn[], inn: Kjerneinndata): Funn[] {
+  const t = inn.tekst;
+  const kandidater = funn.filter((f) => f.type === 'phone' || f.type === 'orgnr' || f.type === 'kontonr');
+  if (kandidater.length === 0) return funn;
+  const kolonne = kolonneoverskrifter(inn);
+  const borte = new Set<Funn>();
+  for (const f of kandidater) {
+    const hode = kolonne(f.start, f.end);
+    if (hode !== undefined && (erReferanseetikett(hode) || /^(?:kid|kid-nr|kidnummer|kid no|kundeidentifikasjon|betalingsreferanse)$/u.test(norm(hode)))) {
+      borte.add(f);
+      continue;
+    }
+    if (f.type === 'orgnr') continue;
+    const linjestart = t.lastIndexOf('\n', f.start - 1) + 1;
+    const før = t.slice(Math.max(linjestart, f.start - 48), f.start);
+    if (KID_FØR.test(før) && !KID_MANGLER.test(t.slice(linjestart, f.end + 20))) {
+      const unntak = (f.type === 'kontonr' && /^\d{4}\.\d{2}\.\d{5}$/u.test(f.text)) || (f.type === 'phone' && /\s|^\+|^00/u.test(f.text));
+      if (!unntak) borte.add(f);
+    }
+  }
+  // Running numbers: three or more values each one more than the one before.
+  for (const type of ['orgnr', 'kontonr'] as const) {
+    const verdier = [...new Set(kandidater.filter((f) => f.type === type).map((f) => BigInt(f.text.replace(/\D/gu, '') || '0')))].sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
+    const iLøp = new Set<bigint>();
+    for (let i = 0; i < verdier.length; ) {
+      let j = i;
+      while (j + 1 < verdier.length && verdier[j + 1] === verdier[j] + 1n) j++;
+      if (j - i >= 2) for (let x = i; x <= j; x++) iLøp.add(verdier[x]);
+      i = j + 1;
+    }
+    if (iLøp.size) for (const f of kandidater) if (f.type === type && iLøp.has(BigInt(f.text.replace(/\D/gu, '') || '0'))) borte.add(f);
+  }
+  return borte.size ? funn.filter((f) => !borte.has(f)) : funn;
+}
+
+const FØDSELSDATOHODE = /^(?:fødselsdato|fodselsdato|fødselsdag|født|fødd|f\.dato|f dato|dob|d\.o\.b|date of birth|birth date|birthdate)$/u;
+const DATOKANDIDAT =
+  /(?<![\p{L}\p{N}])(?:\d{1,2}[./-]\d{1,2}[./-](?:\d{4}|\d{2})|\d{4}-\d{2}-\d{2}|\d{1,2}\.?[ ](?:jan|feb|mar|apr|mai|jun|jul|aug|sep|okt|nov|des)\p{L}*\.?[ ]\d{4}|\d{8}|\d{6})(?![\p{L}\p{N}])/giu;
+
+function ekteDato(d: number, m: number, å: number): boolean {
+  if (m < 1 || m > 12 || d < 1) return false;
+  return d <= new Date(Date.UTC(å, m, 0)).getUTCDate();
+}
+
+function sifferdato(s: string): boolean {
+  if (s.length === 6) {
+    const [d, m, å] = [+s.slice(0, 2), +s.slice(2, 4), +s.slice(4)];
+    return ekteDato(d, m, 2000 + å) || ekteDato(d, m, 1900 + å);
+  }
+  const [d, m, å] = [+s.slice(0, 2), +s.slice(2, 4), +s.slice(4)];
+  if (å >= 1900 && å <= 2099 && ekteDato(d, m, å)) return true;
+  const [å2, m2, d2] = [+s.slice(0, 4), +s.slice(4, 6), +s.slice(6)];
+  return å2 >= 1900 && å2 <= 2099 && ekteDato(d2, m2, å2);
+}
+
+/** Dates under a date-of-birth column are birth dates. */
+export function fødselsdatopass(funn: Funn[], inn: Kjerneinndata): Funn[] {
+  const t = inn.tekst;
+  if (!/fød|fod|f\.dato|fdato|dob|birth/iu.test(t)) return funn;
+  const kolonne = kolonneoverskrifter(inn);
+  const nye: Funn[] = [];
+  const borte = new Set<Funn>();
+  for (const m of t.matchAll(DATOKANDIDAT)) {
+    const [a, b] = [m.index, m.index + m[0].length];
+    const siffer = /^\d+$/u.test(m[0]);
+    if (siffer && !sifferdato(m[0])) continue;
+    const hode = kolonne(a, b);
+    if (hode === undefined || !FØDSELSDATOHODE.test(norm(hode))) continue;
+    const over = funn.filter((f) => f.start < b && a < f.end);
+    const lik = over.find((f) => f.type === 'date' && f.start === a && f.end === b);
+    if (lik) {
+      if (!lik.fødselsdato) {
+        borte.add(lik);
+        nye.push({ ...lik, fødselsdato: true });
+      }
+      continue;
+    }
+    if (over.some((f) => !(siffer && f.type === 'phone' && f.start === a && f.end === b))) continue;
+    for (const f of over) borte.add(f);
+    nye.push(lagFunn({ type: 'date', text: m[0], start: a, end: b, confidence: 0.85, source: 'regel', fødselsdato: true }, inn.fileId));
+  }
+  return nye.length ? etterStart([...funn.filter((f) => !borte.has(f)), ...nye]) : funn;
+}

@@ -1,0 +1,38 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { finnFunn } from './pipeline';
+
+const funn = (t: string): string[] => finnFunn(t, 'n').map((f) => `${f.type}:${f.text}`);
+
+test('a value on the line after its label is found, the label stays', () => {
+  const tilfeller: Array<[string, string[]]> = [
+    ['Portkode:\n4711\n', ['secret:4711']],
+    ['Inngangsdøra er i bakgården.\nKoden er 4711\n', ['secret:4711']],
+    ['Faste medisiner:\nParacet ved behov\n', ['health:Paracet ved behov']],
+    ['Allergier:\nNøtter og skalldyr\n', ['health:Nøtter og skalldyr']],
+    ['Allergier:\nIngen kjente\n', []],
+    ['Kundenummer:\nAB-12345\n', ['saksnr:AB-12345']],
+    ['Kundenummer:\n12.03.2024\n', []],
+    ['Med vennlig hilsen\nKari\n', ['person:Kari']],
+    ['Med vennlig hilsen\nSaksbehandler\n', []],
+  ];
+  for (const [t, forventet] of tilfeller) assert.deepEqual(funn(t).filter((f) => !f.startsWith('date')), forventet, t);
+});
+
+test('the name line of a machine-readable zone is the person, with given names and surname as the whole name', () => {
+  for (const [linje, nøkkel] of [
+    ['P<NORHANSEN<<KARI<MARIE<<<<<<<<<<<<<<<<<<<<<', 'person:kari marie hansen'],
+    ['IDNORPEDERSEN<<OLA<<<<<<<<<<<<<<<<<<<<<<<<<<', 'person:ola pedersen'],
+    ['PEDERSEN<<OLA<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<', 'person:ola pedersen'],
+  ]) {
+    const p = finnFunn(linje, 'm').filter((f) => f.type === 'person');
+    assert.deepEqual(p.map((f) => [f.text, f.entityKey]), [[linje, nøkkel]], linje);
+  }
+});
+
+test('name fields of a JSON record are persons that share the whole name', () => {
+  const p = finnFunn('[{"fornavn": "Kari", "etternavn": "Hansen"}, {"given": "Siri", "family": "Lunde"}, {"firstName": "Ukjent"}]', 'j').filter((f) => f.type === 'person');
+  assert.deepEqual(p.map((f) => [f.text, f.entityKey]), [
+    ['Kari', 'person:kari hansen'], ['Hansen', 'person:kari hansen'], ['Siri', 'person:siri lunde'], ['Lunde', 'person:siri lunde'],
+  ]);
+});
