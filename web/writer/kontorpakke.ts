@@ -535,6 +535,8 @@ export async function rensKontordeler(
       const r = renskXml(xml, finn, {
         ...(ark ? { celler: { formater, dato1904 } } : {}),
         ...(type === 'xlsx' && !ark && !delte ? { celle: '?' } : {}),
+        strukturert: /^(?:word|xl|ppt|docprops)\//u.test(l),
+        regneark: type === 'xlsx' && l.startsWith('xl/'),
       });
       xml = r.xml;
       if (r.løse > 0 && /^(?:word|ppt)\//u.test(n)) merk(n, KONTORTEKST.løse(r.løse));

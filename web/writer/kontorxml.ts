@@ -6,6 +6,7 @@
 // Structure is never rewritten: only text that changed is written back.
 import { byttITekstdeler, type Delspenn } from '../detect';
 import { byttFormel, isoDatoKandidater, tallkandidater } from '../documents';
+import { attributtslag, kortBrukerId } from './kontorattributter';
 
 /** Finder of the copy: the replacement spans for a text (`celle` for a cell's column, `sti` for a link). */
 export type Kontorfinner = (tekst: string, valg?: { celle?: string; sti?: boolean; linjekant?: boolean }) => Delspenn[];
@@ -84,10 +85,6 @@ const URØRT_TEKST = new Set([
   'pctPosHOffset',
   'pctPosVOffset',
 ]);
-/** Attributes that are structure: names of namespaces, ids, relationships, types. */
-const STRUKTUR_ATTR =
-  /^(?:xmlns(?::.*)?|(?:r|w|w14|w15|a|p|x|mc|xml):?(?:id|embed|link|pict|space|Ignorable|rsid\w*|paraId|textId)|Id|Type|ContentType|PartName|Extension|TargetMode|uri|val|type|r|s|t|ref|sqref|spans|cm|vm|ph|idx|sz|w|h|x|y|cx|cy|fmla|prst|styleId|style|numFmtId|fontId|fillId|borderId|xfId|applyFont|applyNumberFormat|sheetId|rId|spid|shapeid|o:spid|o:\w+|v:ext|Requires|ProgID|ObjectID|DrawAspect|ShapeID|typeface|panose|pitchFamily|charset|lang|altLang)$/u;
-
 /** Allowed by the package as a name: letters, digits, "_", "." and "\"; no brackets or spaces. */
 export function gyldigNavn(navn: string): string {
   let n = navn.replace(/\[([^\]]*)\]/gu, (_m, i: string) => i.replace(/[^\p{L}\p{N}_.]/gu, '_'));
@@ -104,19 +101,16 @@ export function gyldigArknavn(navn: string): string {
   return n || 'Ark';
 }
 
-function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg): string {
+function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg, sted: Attributtvalg): string {
   return t.replace(
     /(\s)([\w.:-]+)(\s*=\s*)(["'])([^"']*)\4/gu,
-    (hel, mellom: string, navn: string, lik: string, q: string, verdi: string) => {
-      if (verdi.length < 2 || STRUKTUR_ATTR.test(navn)) return hel;
-      const lokal = navn.slice(navn.indexOf(':') + 1);
-      // A plain number or an id looks like nothing a person wrote.
-      if (/^[\d\s.,-]{0,6}$/u.test(verdi) || /^\{[0-9A-Fa-f-]+\}$/u.test(verdi)) return hel;
+    (hel, mellom: string, navn: string, lik: string, _q: string, verdi: string) => {
       const ekte = dekod(verdi);
-      const lenke = /^(?:Target|href|url|src|dataSource|connection|command)$/iu.test(lokal);
+      const slag = attributtslag({ element: elem.navn, navn, verdi: ekte, ...sted });
+      if (slag === 'struktur') return hel;
+      const lokal = navn.slice(navn.indexOf(':') + 1);
       let ny: string;
-      if (lenke) {
-        if (ekte.startsWith('#') && !/#.*\p{L}{2}/u.test(ekte)) return hel;
+      if (slag === 'lenke') {
         let ren = ekte;
         try {
           ren = decodeURIComponent(ekte);
@@ -125,6 +119,12 @@ function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg): string {
         }
         ny = bytt(ren, finn, { sti: true });
         if (ny === ren) return hel;
+      } else if (slag === 'formel') {
+        ny = byttFormel(ekte, (x) => finn(x, { celle: '?' }));
+        if (ny === ekte) return hel;
+      } else if (slag === 'bruker') {
+        ny = kortBrukerId(ekte);
+        if (ny === ekte) return hel;
       } else {
         ny = bytt(ekte, finn);
         if (ny === ekte) return hel;
@@ -138,6 +138,13 @@ function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg): string {
       return `${mellom}${navn}${lik}"${escAttr(ny)}"`;
     },
   );
+}
+
+/** Where the attributes stand: a part of the package itself, a workbook's part. */
+export interface Attributtvalg {
+  strukturert: boolean;
+  regneark?: boolean;
+  innebygdStil?: boolean;
 }
 
 interface Bit {
@@ -179,6 +186,10 @@ export interface Xmlvalg {
   celler?: { formater: readonly string[]; dato1904: boolean };
   /** The finder for single cells gets a column key; other parts use "?". */
   celle?: string;
+  /** A part of the package itself (word/, xl/, ppt/, docProps/): its layout attributes are structure. Default true. */
+  strukturert?: boolean;
+  /** A part of a workbook: the font names of its cell styles are structure. */
+  regneark?: boolean;
 }
 
 /** Number of text elements with visible text outside every container (they were searched alone). */
@@ -200,6 +211,8 @@ export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): X
   let løse = 0;
   const åpne: { tagg: Tagg; i: number }[] = [];
   const sporing: ('inn' | 'borte')[] = [];
+  const strukturert = valg.strukturert ?? true;
+  let innebygdStil = false;
 
   const erstattBeholder = (bits: Bit[]): void => {
     if (!bits.some((b) => !b.fast && b.tekst.trim())) return;
@@ -256,7 +269,13 @@ export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): X
     if (tok[0] !== '<') continue;
     const t = tagg(tok);
     if (!t) continue;
-    if (!t.slutt) ut[i] = byttAttributter(ut[i], finn, t);
+    if (!t.slutt && t.lokal === 'style') innebygdStil = !/\scustomStyle\s*=\s*["'](?:1|true|on)["']/u.test(tok);
+    if (!t.slutt && tok.includes('='))
+      ut[i] = byttAttributter(ut[i], finn, t, {
+        strukturert,
+        regneark: valg.regneark,
+        innebygdStil: innebygdStil && t.lokal === 'name' && åpne.some((a) => a.tagg.lokal === 'style'),
+      });
     if (t.slutt) {
       // Close up to the matching opening (tolerating sloppy nesting).
       let k = åpne.length - 1;

@@ -240,3 +240,99 @@ export async function deltekster(bytes: Uint8Array): Promise<Map<string, string>
   }
   return ut;
 }
+
+/** The people of `lagWordMedStrukturnavn`: first names that are also values of the schema. */
+export const STRUKTURNAVN = ['Even Lund', 'Hans Berg'] as const;
+
+/**
+ * A letter whose people are called Even and Hans, with even-page headers (w:type="even") and a
+ * theme whose fonts name the script "Hans": the names must go from the text and the schema's
+ * values must stay, or the copy no longer opens.
+ */
+export async function lagWordMedStrukturnavn(): Promise<Uint8Array> {
+  const r = (t: string) => `<w:r><w:t xml:space="preserve">${t}</w:t></w:r>`;
+  const p = (t: string) => `<w:p>${r(t)}</w:p>`;
+  const [even, hans] = STRUKTURNAVN;
+  const dokument =
+    `${DEKL}<w:document xmlns:w="${W}" xmlns:r="${R}"><w:body>` +
+    p(`Saksbehandler ${even} har snakket med ${hans} om saken.`) +
+    p(`${hans} svarer ${even} innen fredag.`) +
+    '<w:sectPr><w:headerReference w:type="even" r:id="rId3"/><w:headerReference w:type="default" r:id="rId2"/>' +
+    '<w:pgSz w:w="11906" w:h="16838"/><w:pgMar w:top="1417" w:right="1417" w:bottom="1417" w:left="1417" w:header="708" w:footer="708" w:gutter="0"/></w:sectPr>' +
+    '</w:body></w:document>';
+  const topp = (t: string) => `${DEKL}<w:hdr xmlns:w="${W}">${p(t)}</w:hdr>`;
+  const skrifter = (hvor: string) =>
+    `<a:${hvor}><a:latin typeface="Calibri"/><a:ea typeface=""/><a:cs typeface=""/>` +
+    '<a:font script="Hans" typeface="宋体"/><a:font script="Hant" typeface="新細明體"/><a:font script="Jpan" typeface="游明朝"/>' +
+    `</a:${hvor}>`;
+  const farge = (n: string, v: string) => `<a:${n}><a:srgbClr val="${v}"/></a:${n}>`;
+  const tema =
+    `${DEKL}<a:theme xmlns:a="${A}" name="Office"><a:themeElements>` +
+    `<a:clrScheme name="Office">${farge('dk1', '000000')}${farge('lt1', 'FFFFFF')}${farge('dk2', '44546A')}${farge('lt2', 'E7E6E6')}` +
+    `${farge('accent1', '4472C4')}${farge('accent2', 'ED7D31')}${farge('accent3', 'A5A5A5')}${farge('accent4', 'FFC000')}` +
+    `${farge('accent5', '5B9BD5')}${farge('accent6', '70AD47')}${farge('hlink', '0563C1')}${farge('folHlink', '954F72')}</a:clrScheme>` +
+    `<a:fontScheme name="Office">${skrifter('majorFont')}${skrifter('minorFont')}</a:fontScheme>` +
+    '<a:fmtScheme name="Office"><a:fillStyleLst><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:fillStyleLst>' +
+    '<a:lnStyleLst><a:ln w="6350"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:ln><a:ln w="12700"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:ln><a:ln w="19050"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:ln></a:lnStyleLst>' +
+    '<a:effectStyleLst><a:effectStyle><a:effectLst/></a:effectStyle><a:effectStyle><a:effectLst/></a:effectStyle><a:effectStyle><a:effectLst/></a:effectStyle></a:effectStyleLst>' +
+    '<a:bgFillStyleLst><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:bgFillStyleLst></a:fmtScheme>' +
+    '</a:themeElements></a:theme>';
+  return pakk({
+    '[Content_Types].xml': typer(
+      {},
+      {
+        'word/document.xml': `${CT}.wordprocessingml.document.main+xml`,
+        'word/header1.xml': `${CT}.wordprocessingml.header+xml`,
+        'word/header2.xml': `${CT}.wordprocessingml.header+xml`,
+        'word/settings.xml': `${CT}.wordprocessingml.settings+xml`,
+        'word/theme/theme1.xml': `${CT}.theme+xml`,
+        ...EGENSKAPER,
+      },
+    ),
+    '_rels/.rels': PAKKERELS('word/document.xml'),
+    'word/_rels/document.xml.rels': rels([
+      ['rId1', 'settings', 'settings.xml'],
+      ['rId2', 'header', 'header1.xml'],
+      ['rId3', 'header', 'header2.xml'],
+      ['rId4', 'theme', 'theme/theme1.xml'],
+    ]),
+    'word/document.xml': dokument,
+    'word/header1.xml': topp(`Til ${hans}`),
+    'word/header2.xml': topp(`Fra ${even}`),
+    'word/settings.xml': `${DEKL}<w:settings xmlns:w="${W}"><w:evenAndOddHeaders/><w:defaultTabStop w:val="708"/></w:settings>`,
+    'word/theme/theme1.xml': tema,
+    'docProps/core.xml': kjerne('Notat'),
+    'docProps/app.xml': app,
+  });
+}
+
+/**
+ * A workbook as openpyxl writes it: no relationships namespace on the root, each sheet element
+ * declaring its own "r" prefix. The code list's sheet must not borrow a prefix declared only there.
+ */
+export async function lagOpenpyxlBok(): Promise<Uint8Array> {
+  const rad = (n: number, a: string, b: string) =>
+    `<row r="${n}"><c r="A${n}" t="inlineStr"><is><t>${a}</t></is></c><c r="B${n}" t="inlineStr"><is><t>${b}</t></is></c></row>`;
+  const ark = `${DEKL}<worksheet xmlns="${S}"><sheetPr><outlinePr summaryBelow="1" summaryRight="1"/><pageSetUpPr/></sheetPr><dimension ref="A1:B2"/><sheetViews><sheetView workbookViewId="0"><selection activeCell="A1" sqref="A1"/></sheetView></sheetViews><sheetFormatPr baseColWidth="8" defaultRowHeight="15"/><sheetData>${rad(1, 'Navn', 'Telefon')}${rad(2, navn, telefon)}</sheetData><pageMargins left="0.75" right="0.75" top="1" bottom="1" header="0.5" footer="0.5"/></worksheet>`;
+  return pakk({
+    '[Content_Types].xml': typer(
+      {},
+      {
+        'xl/workbook.xml': `${CT}.spreadsheetml.sheet.main+xml`,
+        'xl/worksheets/sheet1.xml': `${CT}.spreadsheetml.worksheet+xml`,
+        'xl/styles.xml': `${CT}.spreadsheetml.styles+xml`,
+        ...EGENSKAPER,
+      },
+    ),
+    '_rels/.rels': PAKKERELS('xl/workbook.xml'),
+    'xl/workbook.xml': `${DEKL}<workbook xmlns="${S}"><workbookPr/><workbookProtection/><bookViews><workbookView visibility="visible" minimized="0" showHorizontalScroll="1" showVerticalScroll="1" showSheetTabs="1" tabRatio="600" firstSheet="0" activeTab="0" autoFilterDateGrouping="1"/></bookViews><sheets><sheet xmlns:r="${R}" name="Kontakter" sheetId="1" state="visible" r:id="rId1"/></sheets><definedNames/><calcPr calcId="124519" fullCalcOnLoad="1"/></workbook>`,
+    'xl/_rels/workbook.xml.rels': rels([
+      ['rId1', 'worksheet', '/xl/worksheets/sheet1.xml'],
+      ['rId2', 'styles', 'styles.xml'],
+    ]),
+    'xl/worksheets/sheet1.xml': ark,
+    'xl/styles.xml': `${DEKL}<styleSheet xmlns="${S}"><numFmts count="0"/><fonts count="1"><font><name val="Calibri"/><family val="2"/><color theme="1"/><sz val="11"/><scheme val="minor"/></font></fonts><fills count="2"><fill><patternFill/></fill><fill><patternFill patternType="gray125"/></fill></fills><borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders><cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs><cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" pivotButton="0" quotePrefix="0" xfId="0"/></cellXfs><cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles></styleSheet>`,
+    'docProps/core.xml': kjerne('Kontakter'),
+    'docProps/app.xml': app,
+  });
+}

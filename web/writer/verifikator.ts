@@ -9,6 +9,7 @@ import { erVanligFornavnOrd } from '../detect';
 import { stifunn } from '../detect';
 import { tokenMønster } from '../detect';
 import type { Søkevalg } from './forekomster';
+import { lesAttributter, SKADETEKST } from './kontorkontroll';
 import { erUtf8Av, iFlukt, SAMTIDIGE_BILDEANALYSER } from '../documents';
 import { dekodQuotedPrintable, dekodUtf7, dekodUuencode, ocrTilTekst, rtfTilTekst, type Bildeanalyse, type Bildeboks } from '../documents';
 
@@ -422,15 +423,6 @@ function sammenhengende(xml: string): string {
       .replace(SLUTTBRYT, '\n')
       .replace(/<[^>]*>/gu, ''),
   ).replace(/[ \t\u00a0]+/gu, ' ');
-}
-
-function attributtverdier(xml: string): string[] {
-  const ut: string[] = [];
-  for (const m of xml.matchAll(/\s[\w:.-]+\s*=\s*(?:"([^"]*)"|'([^']*)')/gu)) {
-    const v = dekodEntiteter(m[1] ?? m[2] ?? '');
-    if (v.length >= 2) ut.push(v);
-  }
-  return ut;
 }
 
 const UTELATTE_ATTRIBUTTER = /^(?:ContentType|Extension|Type|TargetMode|Id|xmlns(?::.*)?)$/u;
@@ -852,8 +844,9 @@ class Kontrollør {
       this.søk(dekodEntiteter(hoved), sted, { linjekant: true });
       const flat = sammenhengende(tekst);
       this.søk(flat, `${sted} (sammenhengende)`);
-      const attr = attributtverdier(tekst);
-      if (attr.length) this.søk(attr.join('\n'), `${sted} (attributt)`, { linjekant: true });
+      const attr = lesAttributter(tekst, navn);
+      if (attr.tekst.length) this.søk(attr.tekst.join('\n'), `${sted} (attributt)`, { linjekant: true });
+      for (const s of attr.skadet) this.uleselig(sted, SKADETEKST.strukturattributt(s));
     } else {
       // A long copy is read in windows where the finder allows it, so it is not held a second
       // time with its lines of labels alone blanked.

@@ -1,0 +1,173 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { finnFunn } from '../detect/pipeline';
+import type { Funn } from '../detect/kategorier';
+import { lesDokument } from '../documents/lesere';
+import { settTolker, type Oppdrag } from '../documents/regneark';
+import { lesArbeidsbok, xlsTilXlsx } from '../documents/regneark-kjerne';
+import type { LestDokument } from '../documents/leseresultat';
+import { skrivKopier, type Kodeform } from './kopiskriver';
+import { testbakside } from './testbakside';
+import { mappelesingAv } from './testlesing';
+import { deltekster, KONTORVERDIER, lagOpenpyxlBok, lagWordMedStrukturnavn, STRUKTURNAVN } from './testkontor';
+import { skriververden } from '../runs/skriververden';
+import { attributtslag, erStrukturverdi } from './kontorattributter';
+import { kontrollerKopi } from './verifikator';
+import JSZip from 'jszip';
+
+settTolker(async (o: Oppdrag) => (o.slag === 'les' ? lesArbeidsbok(o.bytes) : xlsTilXlsx(o.bytes)));
+
+async function lesing(kilde: string, filer: Record<string, Uint8Array>, hånd: readonly string[] = []) {
+  const dokumenter: LestDokument[] = [];
+  const funn: Funn[] = [];
+  let i = 0;
+  for (const [relative, bytes] of Object.entries(filer)) {
+    const ext = relative.split('.').pop()!;
+    const d: LestDokument = {
+      id: `doc-${i++}`,
+      path: `${kilde}/${relative}`,
+      name: relative,
+      ext,
+      size: bytes.length,
+      relative,
+      ...(await lesDokument({ ext }, bytes)),
+    };
+    dokumenter.push(d);
+    const f = finnFunn(d.text, d.id);
+    funn.push(...f);
+    // Values the rules may leave to the review are added as the review adds them, by hand.
+    for (const v of hånd)
+      for (let p = d.text.indexOf(v); p >= 0; p = d.text.indexOf(v, p + 1))
+        if (!f.some((x) => x.start <= p && x.end >= p + v.length))
+          funn.push({
+            id: `h${d.id}-${p}`,
+            fileId: d.id,
+            type: 'person',
+            text: v,
+            start: p,
+            end: p + v.length,
+            confidence: 1,
+            source: 'hånd',
+            accepted: true,
+            entityKey: `person:${v.toLowerCase()}`,
+          });
+  }
+  return { lesing: mappelesingAv(kilde, dokumenter, funn), funn };
+}
+
+/** LibreOffice converts the file to PDF; null when it is not installed. */
+function åpnesAvLibreOffice(navn: string, bytes: Uint8Array): boolean | null {
+  if (spawnSync('soffice', ['--version'], { encoding: 'utf8' }).status !== 0) return null;
+  const mappe = mkdtempSync(join(tmpdir(), 'nivra-lo-'));
+  try {
+    writeFileSync(join(mappe, navn), bytes);
+    spawnSync(
+      'soffice',
+      [
+        `-env:UserInstallation=file://${mappe}/profil`,
+        '--headless',
+        '--convert-to',
+        'pdf',
+        '--outdir',
+        mappe,
+        join(mappe, navn),
+      ],
+      { encoding: 'utf8', timeout: 120_000 },
+    );
+    return readdirSync(mappe).some((f) => f.endsWith('.pdf'));
+  } finally {
+    rmSync(mappe, { recursive: true, force: true });
+  }
+}
+
+test('values the schema fixes stay: attribute rules and structural values', () => {
+  const tilfeller: [element: string, navn: string, verdi: string, slag: string][] = [
+    ['w:headerReference', 'w:type', 'even', 'struktur'],
+    ['a:font', 'script', 'Hans', 'struktur'],
+    ['a:font', 'typeface', 'Hans Berg Sans', 'struktur'],
+    ['w:pStyle', 'w:val', 'Even', 'struktur'],
+    ['w:basedOn', 'w:val', 'Hans', 'struktur'],
+    ['w:style', 'w:styleId', 'Hans', 'struktur'],
+    ['Relationship', 'Type', 'http://x/header', 'struktur'],
+    ['w:fldChar', 'w:fldCharType', 'begin', 'struktur'],
+    ['w:alias', 'w:val', 'Hans Berg', 'tekst'],
+    ['w:comment', 'w:author', 'Even Lund', 'tekst'],
+    ['wp:docPr', 'descr', 'Bilde av Hans Berg', 'tekst'],
+    ['a:off', 'x', '123456', 'struktur'],
+    ['xdr:pic', 'x', '150385 12363', 'tekst'],
+    ['Relationship', 'Target', 'file:///C:/Users/hans/brev.docx', 'lenke'],
+    ['person', 'userId', 'S::hans.berg@eksempel.no::0f1e', 'bruker'],
+  ];
+  for (const [element, navn, verdi, slag] of tilfeller)
+    assert.equal(attributtslag({ element, navn, verdi, strukturert: true }), slag, `${element} ${navn}="${verdi}"`);
+  assert.equal(erStrukturverdi('A1:B2 $C$3', true), true);
+  assert.equal(erStrukturverdi('150385 12363'), false);
+  assert.equal(erStrukturverdi('{3F2504E0-4F89-11D3-9A0C-0305E82C3301}'), true);
+});
+
+test("a letter naming Even and Hans keeps its even-page header and the theme's script, and LibreOffice opens the copy", async () => {
+  const filer = { 'notat.docx': await lagWordMedStrukturnavn() };
+  const b = await testbakside(Object.fromEntries(Object.entries(filer).map(([n, d]) => [`/h/Saker/${n}`, d])));
+  const { lesing: l, funn } = await lesing('/h/Saker', filer, STRUKTURNAVN);
+  const former: Kodeform[] = ['lapp', 'kort'];
+  for (const [i, kodeform] of former.entries()) {
+    const res = await skrivKopier(skriververden, l, { funn, kodeform });
+    assert.deepEqual(res.medMangler, [], `${kodeform}: ${JSON.stringify(res.ikkeRent)}`);
+    const kopi = b.filer.get(`/h/Saker-klar${i ? ` ${i + 1}` : ''}/notat.docx`)!;
+    const deler = await deltekster(kopi);
+    assert.match(deler.get('word/document.xml')!, /<w:headerReference w:type="even" r:id="rId3"\/>/u, kodeform);
+    assert.match(deler.get('word/theme/theme1.xml')!, /<a:font script="Hans" typeface="宋体"\/>/u, kodeform);
+    for (const [del, t] of deler) for (const v of STRUKTURNAVN) assert.ok(!t.includes(v), `${kodeform}: ${v} i ${del}`);
+    const åpnes = åpnesAvLibreOffice('notat.docx', kopi);
+    if (åpnes !== null) assert.ok(åpnes, `${kodeform}: LibreOffice åpner ikke kopien`);
+  }
+});
+
+test('the verifier calls a code in a structural attribute damage, and a kept schema value no remnant', async () => {
+  const z = await JSZip.loadAsync(await lagWordMedStrukturnavn());
+  const dok = (await z.file('word/document.xml')!.async('string')).replace(/Even Lund|Hans Berg/gu, '[Person 1]');
+  const tema = await z.file('word/theme/theme1.xml')!.async('string');
+  z.file('word/document.xml', dok);
+  z.file('word/header1.xml', '<w:hdr xmlns:w="w"><w:p><w:r><w:t>Til [Person 1]</w:t></w:r></w:p></w:hdr>');
+  z.file('word/header2.xml', '<w:hdr xmlns:w="w"><w:p><w:r><w:t>Fra [Person 2]</w:t></w:r></w:p></w:hdr>');
+  const finn = (t: string) =>
+    [...t.matchAll(/\b(?:Even|Hans)\b/gu)].map((m) => ({
+      start: m.index!,
+      end: m.index! + m[0].length,
+      token: '[Person 1]',
+    }));
+  const ren = await kontrollerKopi(await z.generateAsync({ type: 'uint8array' }), 'notat.docx', finn);
+  assert.deepEqual(ren.rester, []);
+  assert.deepEqual(ren.ulest, []);
+  z.file('word/theme/theme1.xml', tema.replace('script="Hans"', 'script="[Person 1]"'));
+  const skadet = await kontrollerKopi(await z.generateAsync({ type: 'uint8array' }), 'notat.docx', finn);
+  assert.ok(
+    skadet.ulest.some((u) => u.includes('theme1.xml') && u.includes('script="[Person 1]"')),
+    JSON.stringify(skadet),
+  );
+});
+
+test('a workbook written by openpyxl gets its code-list sheet with a declared relationships prefix', async () => {
+  const filer = { 'kontakter.xlsx': await lagOpenpyxlBok() };
+  const b = await testbakside(Object.fromEntries(Object.entries(filer).map(([n, d]) => [`/h/Saker/${n}`, d])));
+  const { lesing: l, funn } = await lesing('/h/Saker', filer, [KONTORVERDIER.navn]);
+  const res = await skrivKopier(skriververden, l, { funn, kodeform: 'kort' });
+  assert.deepEqual(res.medMangler, [], JSON.stringify(res.ikkeRent));
+  const kopi = b.filer.get('/h/Saker-klar/kontakter.xlsx')!;
+  const bok = (await deltekster(kopi)).get('xl/workbook.xml')!;
+  const rot = /<workbook\b[^>]*>/u.exec(bok)![0];
+  for (const m of bok.matchAll(/<sheet\b([^>]*)\/>/gu)) {
+    const pre = /\s([\w.-]+):id=/u.exec(m[1])![1];
+    assert.ok(
+      rot.includes(`xmlns:${pre}=`) || m[1].includes(`xmlns:${pre}=`),
+      `${m[0]} bruker et prefiks uten erklæring`,
+    );
+  }
+  assert.match(bok, /name="Kodeliste"/u);
+  const åpnes = åpnesAvLibreOffice('kontakter.xlsx', kopi);
+  if (åpnes !== null) assert.ok(åpnes, 'LibreOffice åpner ikke kopien');
+});
