@@ -9,6 +9,9 @@ import JSZip from 'jszip';
 import { PAKKEGRENSE, Pakke, Pakkefeil, normaliserNavnerom, tallformater } from '../documents';
 import { bytt, dekod, escAttr, escTekst, gyldigArknavn, renskXml, type Kontorfinner } from './kontorxml';
 import { rensPåTversAvCeller } from './kontorceller';
+import { deflate, gzip, inflate, ungzip } from 'pako';
+import { skrivTiff } from '../documents';
+import { rensBmp, rensGif, rensWebp, tomEmf, tomWmf } from './bilderens';
 
 /** A nested package at this depth or deeper is emptied, not opened. */
 export const MAKS_NØSTING = 3;
@@ -46,6 +49,10 @@ export const KONTORTEKST = {
   metadata: (n: number) => `metadata (EXIF/XMP/IPTC, kommentarer, tagger) fjernet fra ${n} bilde(r)`,
   ukjenteBilder: (n: number) => `${n} bilde(r) i formater Nivra ikke kan lese erstattet med tomt bilde`,
   tømte: (n: number) => `${n} innbakt(e) objekt(er) tømt`,
+  pakket: (art: string) => `pakket del (${art}) pakket ut, renset og pakket igjen`,
+  pakketBilde: (art: string) => `pakket bilde (${art}) lot seg ikke lese og er erstattet med et tomt bilde`,
+  tiff: 'TIFF-bildet lot seg ikke skrive om og er erstattet med et tomt bilde',
+  zipEtter: 'zip med byte foran: renset, og bytene foran er tatt bort',
 } as const;
 
 /** A transparent picture of one pixel: what a picture Nivra cannot clean becomes. */
@@ -102,6 +109,7 @@ export function delart(d: Uint8Array): string | null {
   if (starter(d, 0xd7, 0xcd, 0xc6, 0x9a) || ((d[0] === 1 || d[0] === 2) && d[1] === 0 && d[2] === 9 && d[3] === 0))
     return 'wmf';
   if (starter(d, 0x1f, 0x8b, 0x08)) return 'gzip';
+  if (erZlib(d)) return 'zlib';
   if (starter(d, 0x50, 0x4b)) return 'zip';
   if (starter(d, 0xd0, 0xcf, 0x11, 0xe0)) return 'cfb';
   if (ascii(d, 0, 4) === '%PDF') return 'pdf';
@@ -566,12 +574,45 @@ export async function rensKontordeler(
       continue;
     }
     if (/\.(?:emf|emz|wmf|wmz)$/iu.test(l) || art === 'emf' || art === 'wmf') {
-      p.deler.set(n, TOMT_BILDE);
+      // A blank of the picture's own family, so the part keeps the type its relationships name.
+      const wmf = /\.wm[fz]$/iu.test(l) || art === 'wmf';
+      const tom = wmf ? tomWmf() : tomEmf();
+      p.deler.set(n, /\.(?:emz|wmz)$/iu.test(l) ? gzip(tom) : tom);
       tall.vektor++;
       continue;
     }
-    if (art === 'png' || art === 'jpeg') {
-      const ren = art === 'png' ? pngUtenMetadata(d) : jpegUtenMetadata(d);
+    if (art === 'gzip' || art === 'zlib') {
+      const ut = pakketDel(d, art, finn, tall);
+      if (ut === null) {
+        if (/\/media\//iu.test(l)) {
+          p.deler.set(n, TOMT_BILDE);
+          merk(n, KONTORTEKST.pakketBilde(art));
+          tall.ukjenteBilder++;
+        } else {
+          p.deler.set(n, new Uint8Array(0));
+          merk(n, KONTORTEKST.uleselig(art));
+          tall.tømte++;
+        }
+      } else if (!likeBytes(ut, d)) {
+        p.deler.set(n, ut);
+        merk(n, KONTORTEKST.pakket(art));
+      }
+      continue;
+    }
+    if (art === 'tiff') {
+      const ren = skrivTiff(d);
+      if (ren === null) {
+        p.deler.set(n, TOMT_BILDE);
+        merk(n, KONTORTEKST.tiff);
+        tall.ukjenteBilder++;
+      } else if (!likeBytes(ren, d)) {
+        p.deler.set(n, ren);
+        tall.metadata++;
+      }
+      continue;
+    }
+    if (art === 'png' || art === 'jpeg' || art === 'gif' || art === 'webp' || art === 'bmp') {
+      const ren = rensBilde(art, d);
       if (ren === null) {
         p.deler.set(n, TOMT_BILDE);
         tall.ukjenteBilder++;
@@ -595,6 +636,26 @@ export async function rensKontordeler(
       continue;
     }
     if (SKRIFT.test(l)) continue;
+    const zipFra = dybde + 1 < MAKS_NØSTING ? zipEtterBytes(d) : -1;
+    if (zipFra > 0) {
+      try {
+        const indre: string[] = [];
+        p.deler.set(
+          n,
+          await rensKontor(d.subarray(zipFra), finn, indre, {
+            ...valg,
+            dybde: dybde + 1,
+            budsjett,
+            vedDel: () => undefined,
+          }),
+        );
+        notater.push(...indre.map((x) => `${n} › ${x}`));
+        merk(n, KONTORTEKST.zipEtter);
+        continue;
+      } catch {
+        /* not a package after all: judged as any other part below */
+      }
+    }
     if (MEDIA.test(l)) {
       // GIF, WebP, BMP, TIFF and the rest: Nivra does not rewrite them, so they become blank.
       p.deler.set(n, TOMT_BILDE);
@@ -633,4 +694,76 @@ export async function rensKontordeler(
   if (tall.ukjenteBilder) notater.push(KONTORTEKST.ukjenteBilder(tall.ukjenteBilder));
   if (tall.tømte) notater.push(KONTORTEKST.tømte(tall.tømte));
   return p;
+}
+
+/** The stripper of a picture kind; null for a kind none strips, or a picture that cannot be read. */
+export function rensBilde(art: string, d: Uint8Array): Uint8Array | null {
+  if (art === 'png') return pngUtenMetadata(d);
+  if (art === 'jpeg') return jpegUtenMetadata(d);
+  if (art === 'gif') return rensGif(d);
+  if (art === 'webp') return rensWebp(d);
+  if (art === 'bmp') return rensBmp(d);
+  return null;
+}
+
+/** Where a ZIP starts after some leading bytes (1 to 65536 of them), or -1. */
+function zipEtterBytes(d: Uint8Array): number {
+  const grense = Math.min(d.length - 4, 65536);
+  for (let i = 1; i <= grense; i++)
+    if (d[i] === 0x50 && d[i + 1] === 0x4b && d[i + 2] === 3 && d[i + 3] === 4) return i;
+  return -1;
+}
+
+function erZlib(d: Uint8Array): boolean {
+  return d.length > 2 && d[0] === 0x78 && [0x01, 0x5e, 0x9c, 0xda].includes(d[1]) && ((d[0] << 8) | d[1]) % 31 === 0;
+}
+
+/**
+ * A gzip or zlib part unpacked, its content scrubbed as a part of its own kind and packed again
+ * the same way; null when it cannot be read or holds a kind that cannot be cleaned here.
+ */
+function pakketDel(
+  d: Uint8Array,
+  art: 'gzip' | 'zlib',
+  finn: Kontorfinner,
+  tall: { vektor: number; metadata: number },
+): Uint8Array | null {
+  let inn: Uint8Array;
+  try {
+    inn = art === 'gzip' ? ungzip(d) : inflate(d);
+  } catch {
+    return null;
+  }
+  const indre = delart(inn);
+  let ut: Uint8Array | null;
+  if (indre === 'xml') {
+    let xml: string;
+    try {
+      xml = xmlTekst(inn);
+    } catch {
+      return null;
+    }
+    const ny = renskXml(xml, finn, { strukturert: false, celle: '?' }).xml;
+    ut = ny === xml ? inn : utf8.encode(ny);
+  } else if (indre === 'emf' || indre === 'wmf') {
+    tall.vektor++;
+    ut = indre === 'wmf' ? tomWmf() : tomEmf();
+  } else if (indre === 'cfb') ut = tomSammensattfil();
+  else if (indre === 'tiff') ut = skrivTiff(inn);
+  else if (indre !== null) ut = rensBilde(indre, inn);
+  else {
+    let t: string;
+    try {
+      t = new TextDecoder('utf-8', { fatal: true }).decode(inn);
+    } catch {
+      return null;
+    }
+    if (/[\u0000-\u0008\u000b\u000e-\u001f]/u.test(t)) return null;
+    const ny = bytt(t, finn, { celle: '?' });
+    ut = ny === t ? inn : utf8.encode(ny);
+  }
+  if (ut === null) return null;
+  if (ut === inn) return d;
+  if (indre !== null && indre !== 'xml' && indre !== 'emf' && indre !== 'wmf' && indre !== 'cfb') tall.metadata++;
+  return art === 'gzip' ? gzip(ut) : deflate(ut);
 }
