@@ -545,6 +545,7 @@ export async function rensKontordeler(
         ...(type === 'xlsx' && !ark && !delte ? { celle: '?' } : {}),
         strukturert: /^(?:word|xl|ppt|docprops)\//u.test(l),
         regneark: type === 'xlsx' && l.startsWith('xl/'),
+        diagram: /(?:^|\/)charts\/[^/]+\.xml$/u.test(l),
       });
       xml = r.xml;
       if (r.løse > 0 && /^(?:word|ppt)\//u.test(n)) merk(n, KONTORTEKST.løse(r.løse));

@@ -190,6 +190,8 @@ export interface Xmlvalg {
   strukturert?: boolean;
   /** A part of a workbook: the font names of its cell styles are structure. */
   regneark?: boolean;
+  /** A chart: the points of its number caches that became text go. */
+  diagram?: boolean;
 }
 
 /** Number of text elements with visible text outside every container (they were searched alone). */
@@ -351,7 +353,8 @@ export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): X
       if (ny !== ekte) ut[i] = escTekst(ny);
       continue;
     }
-    if (URØRT_TEKST.has(eier)) continue;
+    // A chart's cached values are copies of its cells: searched, and a point that became text goes below.
+    if (URØRT_TEKST.has(eier) && !(valg.diagram && eier === 'v')) continue;
     const ny = bytt(ekte, finn, valg.celle ? { celle: valg.celle } : undefined);
     if (ny !== ekte) {
       ut[i] = escTekst(ny);
@@ -360,6 +363,7 @@ export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): X
   }
   let xml = ut.join('');
   if (valg.celler) xml = byttCeller(xml, finn, valg.celler);
+  if (valg.diagram) xml = rensDiagrambuffer(xml);
   return { xml, løse };
 }
 
@@ -388,9 +392,31 @@ function byttCeller(
       const harFormel = /<f[\s>/]/u.test(indre);
       const uten = attr.replace(/\st="[^"]*"/u, '');
       const rest = indre.replace(/<v(?:\s[^>]*)?>[^<]*<\/v>/u, '').replace(/<is>[\s\S]*?<\/is>/u, '');
-      if (harFormel) return `<c${uten} t="str">${rest.replace(/(<\/f>|<f[^>]*\/>)/u, `$1<v>${escTekst(ny)}</v>`)}</c>`;
-      return `<c${uten} t="inlineStr"><is><t xml:space="preserve">${escTekst(ny)}</t></is>${rest}</c>`;
+      // A number or date shown as a value loses its formula, which would compute the value
+      // again; a text formula keeps it, its string literals are scrubbed with the formulas.
+      if (harFormel && type === 'str')
+        return `<c${uten} t="str">${rest.replace(/(<\/f>|<f[^>]*\/>)/u, `$1<v>${escTekst(ny)}</v>`)}</c>`;
+      const utenFormel = rest.replace(/<f(?:\s[^>]*)?\/>|<f(?:\s[^>]*)?>[\s\S]*?<\/f>/u, '');
+      return `<c${uten} t="inlineStr"><is><t xml:space="preserve">${escTekst(ny)}</t></is>${utenFormel}</c>`;
     }
     return hel;
   });
+}
+
+/**
+ * A chart's number caches may only hold numbers: a point whose value the scrub made a token
+ * would break the chart, and the chart is drawn again from its cells when the file is opened.
+ */
+export function rensDiagrambuffer(xml: string): string {
+  return xml.replace(
+    /(<([\w.-]+:)?(numCache|numLit|numDim)\b[^>]*>)([\s\S]*?)(<\/\2\3>)/gu,
+    (_h, å: string, pre: string | undefined, _n: string, indre: string, slutt: string) => {
+      const p = pre ?? '';
+      const renset = indre.replace(
+        new RegExp(`<${p}pt\\b[^>]*>\\s*<${p}v>([^<]*)</${p}v>\\s*</${p}pt>`, 'gu'),
+        (pt, v: string) => (!v.trim() || /^\s*[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?\s*$/u.test(v) ? pt : ''),
+      );
+      return å + renset + slutt;
+    },
+  );
 }
