@@ -9,6 +9,8 @@ import JSZip from 'jszip';
 import { PAKKEGRENSE, Pakke, Pakkefeil, normaliserNavnerom, tallformater } from '../documents';
 import { bytt, dekod, escAttr, escTekst, gyldigArknavn, renskXml, type Kontorfinner } from './kontorxml';
 import { rensPåTversAvCeller } from './kontorceller';
+import { holderVerdi, rensBase64, rensDataUrier, rensFormatkoder, rensTopptekster } from './kontornyttelast';
+export { binærstrenger } from './kontornyttelast';
 import { deflate, gzip, inflate, ungzip } from 'pako';
 import { skrivTiff } from '../documents';
 import { rensBmp, rensGif, rensWebp, tomEmf, tomWmf } from './bilderens';
@@ -118,20 +120,6 @@ export function delart(d: Uint8Array): string | null {
   if (/^\s*</u.test(start)) return 'xml';
   return null;
 }
-
-/** The readable strings of a binary part, in Latin-1 and both UTF-16 orders. */
-export function binærstrenger(d: Uint8Array): string[] {
-  const latin = new TextDecoder('latin1').decode(d).replace(/[^\u0020-\u007e\u00a0-\u00ff]+/gu, '\n');
-  const jevn = d.subarray(0, d.length - (d.length % 2));
-  const ut = [latin];
-  for (const orden of ['utf-16le', 'utf-16be']) {
-    ut.push(new TextDecoder(orden).decode(jevn).replace(/[^\p{L}\p{N}\p{P}\p{Zs}]+/gu, '\n'));
-  }
-  return ut;
-}
-
-const holderVerdi = (d: Uint8Array, finn: Kontorfinner): boolean =>
-  binærstrenger(d).some((t) => t.split('\n').some((l) => l.trim().length >= 2 && finn(l, { celle: '?' }).length > 0));
 
 /** PNG without its text, time and other ancillary chunks that can carry what a camera or editor wrote. */
 export function pngUtenMetadata(d: Uint8Array): Uint8Array | null {
@@ -537,6 +525,18 @@ export async function rensKontordeler(
           xml = kort;
         }
       }
+      // What the part carries beside its text: format codes, header and footer strings,
+      // data URIs and Base64 payloads.
+      const somCelle: Kontorfinner = (t) => finn(t, { celle: '?' });
+      xml = rensFormatkoder(xml, somCelle);
+      if (/^xl\//u.test(l)) xml = rensTopptekster(xml, somCelle);
+      xml = rensDataUrier(
+        xml,
+        finn,
+        (x) => renskXml(x, finn, { strukturert: false }).xml,
+        (t) => merk(n, t),
+      );
+      xml = rensBase64(xml, finn, (t) => merk(n, t));
       const ark =
         type === 'xlsx' && /^xl\/(?:worksheets|externalLinks|macrosheets|dialogsheets)\/[^/]+\.xml$/iu.test(n);
       const delte = n === 'xl/sharedStrings.xml';

@@ -123,7 +123,8 @@ function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg, sted: Attrib
         ny = byttFormel(ekte, (x) => finn(x, { celle: '?' }));
         if (ny === ekte) return hel;
       } else if (slag === 'bruker') {
-        ny = kortBrukerId(ekte);
+        // The part after the second "::" names the person; what stays is still searched.
+        ny = bytt(kortBrukerId(ekte), finn);
         if (ny === ekte) return hel;
       } else {
         ny = bytt(ekte, finn);
