@@ -1,6 +1,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { renskXml, rensDiagrambuffer, type Kontorfinner } from './kontorxml';
+import JSZip from 'jszip';
+import { renskXml, rensDiagrambuffer, reparerCeller, type Kontorfinner } from './kontorxml';
+import { rensKontor } from './kontorpakke';
+import { lagArbeidsbok } from './testkontor';
 
 const FNR = '15038512363';
 const finn: Kontorfinner = (tekst) => {
@@ -27,4 +30,47 @@ test('a chart cache keeps its numbers and drops the points that became text', ()
   const renset = renskXml(diagram.replace('12.5', FNR).replace('[Fødselsnummer 1]', '7'), finn, { diagram: true }).xml;
   assert.ok(!renset.includes(FNR) && !renset.includes('Fødselsnummer'), renset);
   assert.match(renset, /<c:pt idx="1"><c:v>7<\/c:v><\/c:pt>/u);
+});
+
+test('a cell whose number became a token is repaired into a text cell', () => {
+  const ark = `<worksheet ${S}><sheetData><row r="1"><c r="A1"><v>[Fødselsnummer 1]</v></c><c r="B1"><f>A1</f><v>[Fødselsnummer 1]</v></c><c r="C1"><v>12</v></c></row></sheetData></worksheet>`;
+  const ut = reparerCeller(ark);
+  assert.match(ut, /<c r="A1" t="inlineStr"><is><t xml:space="preserve">\[Fødselsnummer 1\]<\/t><\/is><\/c>/u);
+  assert.match(ut, /<c r="B1" t="str"><f>A1<\/f><v>\[Fødselsnummer 1\]<\/v><\/c>/u);
+  assert.match(ut, /<c r="C1"><v>12<\/v><\/c>/u);
+});
+
+test('a pivot cache keeping dates of birth and identity numbers gets text items, new flags and a refresh', async () => {
+  const bok = await JSZip.loadAsync(await lagArbeidsbok());
+  const stiler = (await bok.file('xl/styles.xml')!.async('string')).replace(
+    '<fonts',
+    '<numFmts count="1"><numFmt numFmtId="164" formatCode="00000000000"/></numFmts><fonts',
+  );
+  bok.file('xl/styles.xml', stiler);
+  bok.file(
+    'xl/pivotCache/pivotCacheDefinition1.xml',
+    `<pivotCacheDefinition ${S} refreshOnLoad="0"><cacheFields count="2"><cacheField name="Fnr" numFmtId="164"><sharedItems containsSemiMixedTypes="0" containsString="0" containsNumber="1" containsInteger="1" minValue="1503851236" maxValue="1503851236"/></cacheField>` +
+      `<cacheField name="Født" numFmtId="14"><sharedItems containsSemiMixedTypes="0" containsNonDate="0" containsDate="1" containsString="0" minDate="1985-03-15T00:00:00" maxDate="1990-01-01T00:00:00"><d v="1985-03-15T00:00:00"/><d v="1990-01-01T00:00:00"/></sharedItems></cacheField></cacheFields></pivotCacheDefinition>`,
+  );
+  bok.file(
+    'xl/pivotCache/pivotCacheRecords1.xml',
+    `<pivotCacheRecords ${S} count="1"><r><n v="1503851236"/><x v="0"/></r></pivotCacheRecords>`,
+  );
+  const finnDato: Kontorfinner = (t) => {
+    const ut = finn(t);
+    for (const v of ['01503851236', '15.03.1985']) {
+      const i = t.indexOf(v);
+      if (i >= 0)
+        ut.push({ start: i, end: i + v.length, token: v === '15.03.1985' ? '[Dato 1]' : '[Fødselsnummer 1]' });
+    }
+    return ut;
+  };
+  const kopi = await JSZip.loadAsync(await rensKontor(await bok.generateAsync({ type: 'uint8array' }), finnDato, []));
+  const def = await kopi.file('xl/pivotCache/pivotCacheDefinition1.xml')!.async('string');
+  const poster = await kopi.file('xl/pivotCache/pivotCacheRecords1.xml')!.async('string');
+  assert.match(poster, /<r><s v="\[Fødselsnummer 1\]"\/><x v="0"\/><\/r>/u);
+  assert.match(def, /refreshOnLoad="1"/u);
+  assert.match(def, /<s v="\[Dato 1\]"\/><d v="1990-01-01T00:00:00"\/>/u);
+  assert.match(def, /containsString="1"/u);
+  assert.ok(!/1985-03-15|1503851236/u.test(def), def);
 });

@@ -7,7 +7,8 @@
 // readers' limits, so a zip bomb ends in a reason for that file.
 import JSZip from 'jszip';
 import { PAKKEGRENSE, Pakke, Pakkefeil, normaliserNavnerom, tallformater } from '../documents';
-import { bytt, dekod, escAttr, escTekst, gyldigArknavn, renskXml, type Kontorfinner } from './kontorxml';
+import { bytt, dekod, escAttr, escTekst, gyldigArknavn, renskXml, reparerCeller, type Kontorfinner } from './kontorxml';
+import { etterPivot, rensPivotbuffere } from './kontorpivot';
 import { rensPåTversAvCeller } from './kontorceller';
 import { holderVerdi, rensBase64, rensDataUrier, rensFormatkoder, rensTopptekster } from './kontornyttelast';
 export { binærstrenger } from './kontornyttelast';
@@ -458,6 +459,7 @@ export async function rensKontordeler(
     if (omdøpte) merk('xl/workbook.xml', KONTORTEKST.arknavn(omdøpte));
     formater = tallformater(p.tekst('xl/styles.xml') ?? '');
     dato1904 = /<workbookPr\b[^>]*date1904\s*=\s*["'](?:1|true)["']/u.test(p.tekst('xl/workbook.xml') ?? '');
+    rensPivotbuffere(p, finn, dato1904);
   }
 
   const fjernede: string[] = [];
@@ -548,6 +550,8 @@ export async function rensKontordeler(
         diagram: /(?:^|\/)charts\/[^/]+\.xml$/u.test(l),
       });
       xml = r.xml;
+      if (type === 'xlsx' && /^xl\/pivotcache\//u.test(l)) xml = etterPivot(n, xml);
+      if (ark) xml = reparerCeller(xml, /^xl\/externallinks\//u.test(l) ? 'cell' : 'c');
       if (r.løse > 0 && /^(?:word|ppt)\//u.test(n)) merk(n, KONTORTEKST.løse(r.løse));
       if (xml !== før || !likeBytes(utf8.encode(xml), d)) p.settTekst(n, xml);
       continue;

@@ -421,3 +421,31 @@ export function rensDiagrambuffer(xml: string): string {
     },
   );
 }
+
+const GYLDIG: Record<string, (v: string) => boolean> = {
+  n: (v) => Number.isFinite(Number(v)),
+  b: (v) => /^(?:0|1|true|false)$/u.test(v),
+  e: (v) => v.startsWith('#'),
+  d: (v) => /^\d{4}-\d{2}-\d{2}|^T?\d{2}:\d{2}/u.test(v),
+};
+
+/**
+ * A cell whose value is no longer valid for its type (a number that became a token) would make
+ * Excel repair the file: it becomes a text cell that keeps its formula and its other children,
+ * or an inline string without a formula.
+ */
+export function reparerCeller(xml: string, element: 'c' | 'cell' = 'c'): string {
+  const re = new RegExp(`<((?:[\\w.-]+:)?)${element}(?=[\\s>])([^>]*)>([\\s\\S]*?)</\\1${element}>`, 'gu');
+  return xml.replace(re, (hel, pre: string, attr: string, indre: string) => {
+    const type = /\st="([^"]*)"/u.exec(attr)?.[1] ?? 'n';
+    if (type === 's' || type === 'str' || type === 'inlineStr') return hel;
+    const v = new RegExp(`<${pre}v(?:\\s[^>]*)?>([^<]*)</${pre}v>`, 'u').exec(indre);
+    const verdi = v ? dekod(v[1]).trim() : '';
+    if (!verdi || (GYLDIG[type] ?? (() => true))(verdi)) return hel;
+    const uten = attr.replace(/\st="[^"]*"/u, '');
+    const harFormel = new RegExp(`<${pre}f[\\s>/]`, 'u').test(indre);
+    if (harFormel || element === 'cell') return `<${pre}${element}${uten} t="str">${indre}</${pre}${element}>`;
+    const rest = indre.replace(v![0], '');
+    return `<${pre}c${uten} t="inlineStr"><${pre}is><${pre}t xml:space="preserve">${escTekst(verdi)}</${pre}t></${pre}is>${rest}</${pre}c>`;
+  });
+}
