@@ -74,3 +74,16 @@ test('a pivot cache keeping dates of birth and identity numbers gets text items,
   assert.match(def, /containsString="1"/u);
   assert.ok(!/1985-03-15|1503851236/u.test(def), def);
 });
+
+test('cells are searched with their column: a value found only in its column is replaced in that cell alone', () => {
+  // "2024-117" is a case number in the second column (B) of the first sheet, and nothing elsewhere.
+  const iKolonne: Kontorfinner = (t, v) => {
+    const i = t.indexOf('2024-117');
+    return i >= 0 && v?.celle === '0:1' ? [{ start: i, end: i + 8, token: '[Saksnr 1]' }] : [];
+  };
+  const ark = `<worksheet ${S}><sheetData><row r="2"><c r="A2" t="s"><v>0</v></c><c r="B2" t="s"><v>0</v></c><c r="C2" t="inlineStr"><is><t>2024-117</t></is></c></row></sheetData></worksheet>`;
+  const ut = renskXml(ark, iKolonne, { celler: { formater: [], dato1904: false, ark: 0, delte: ['2024-117'] } }).xml;
+  assert.match(ut, /<c r="A2" t="s"><v>0<\/v><\/c>/u);
+  assert.match(ut, /<c r="B2" t="inlineStr"><is><t xml:space="preserve">\[Saksnr 1\]<\/t><\/is><\/c>/u);
+  assert.match(ut, /<c r="C2" t="inlineStr"><is><t>2024-117<\/t><\/is><\/c>/u);
+});

@@ -446,6 +446,8 @@ export async function rensKontordeler(
   };
 
   let formater: string[] = [];
+  let arkkart = new Map<string, number>();
+  let delteStrenger: string[] = [];
   let dato1904 = false;
   if (type === 'xlsx') {
     for (const n of [...p.deler.keys()]) {
@@ -460,6 +462,8 @@ export async function rensKontordeler(
     formater = tallformater(p.tekst('xl/styles.xml') ?? '');
     dato1904 = /<workbookPr\b[^>]*date1904\s*=\s*["'](?:1|true)["']/u.test(p.tekst('xl/workbook.xml') ?? '');
     rensPivotbuffere(p, finn, dato1904);
+    arkkart = arkrekkefølge(p);
+    delteStrenger = delteTekster(p.tekst('xl/sharedStrings.xml') ?? '');
   }
 
   const fjernede: string[] = [];
@@ -543,7 +547,7 @@ export async function rensKontordeler(
         type === 'xlsx' && /^xl\/(?:worksheets|externalLinks|macrosheets|dialogsheets)\/[^/]+\.xml$/iu.test(n);
       const delte = n === 'xl/sharedStrings.xml';
       const r = renskXml(xml, finn, {
-        ...(ark ? { celler: { formater, dato1904 } } : {}),
+        ...(ark ? { celler: { formater, dato1904, ark: arkkart.get(l), delte: delteStrenger } } : {}),
         ...(type === 'xlsx' && !ark && !delte ? { celle: '?' } : {}),
         strukturert: /^(?:word|xl|ppt|docprops)\//u.test(l),
         regneark: type === 'xlsx' && l.startsWith('xl/'),
@@ -771,4 +775,34 @@ function pakketDel(
   if (ut === inn) return d;
   if (indre !== null && indre !== 'xml' && indre !== 'emf' && indre !== 'wmf' && indre !== 'cfb') tall.metadata++;
   return art === 'gzip' ? gzip(ut) : deflate(ut);
+}
+
+/** Sheet part path (lower case) to the sheet's index in workbook order. */
+function arkrekkefølge(p: Kontordeler): Map<string, number> {
+  const bok = p.tekst('xl/workbook.xml') ?? '';
+  const rels = p.tekst('xl/_rels/workbook.xml.rels') ?? '';
+  const mål = new Map<string, string>();
+  for (const m of rels.matchAll(/<Relationship\b[^>]*>/gu)) {
+    const id = /\sId\s*=\s*["']([^"']*)["']/u.exec(m[0])?.[1];
+    const t = /\sTarget\s*=\s*["']([^"']*)["']/u.exec(m[0])?.[1];
+    if (id && t) mål.set(id, målFor('xl/_rels/workbook.xml.rels', dekod(t)).toLowerCase());
+  }
+  const ut = new Map<string, number>();
+  [...bok.matchAll(/<(?:[\w.-]+:)?sheet\b[^>]*>/gu)].forEach((m, i) => {
+    const id = /\s[\w.-]+:id\s*=\s*["']([^"']*)["']/u.exec(m[0])?.[1];
+    const sti = id && mål.get(id);
+    if (sti) ut.set(sti, i);
+  });
+  return ut;
+}
+
+/** The texts of the shared strings, phonetic runs left out, by index. */
+function delteTekster(xml: string): string[] {
+  return [...xml.matchAll(/<si\b[^>]*?(?:\/>|>([\s\S]*?)<\/si>)/gu)].map((m) =>
+    dekod(
+      (m[1] ?? '')
+        .replace(/<rPh\b[\s\S]*?<\/rPh>/gu, '')
+        .replace(/<t(?:\s[^>]*)?>([\s\S]*?)<\/t>|<[^>]*>/gu, (_x, t: string | undefined) => t ?? ''),
+    ),
+  );
 }

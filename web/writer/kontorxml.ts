@@ -184,7 +184,7 @@ function tilFellesDel(spenn: readonly Delspenn[], deler: readonly string[], bits
 
 export interface Xmlvalg {
   /** Searches spreadsheet cell values (numbers shown through their format) and formulas. */
-  celler?: { formater: readonly string[]; dato1904: boolean };
+  celler?: { formater: readonly string[]; dato1904: boolean; ark?: number; delte?: readonly string[] };
   /** The finder for single cells gets a column key; other parts use "?". */
   celle?: string;
   /** A part of the package itself (word/, xl/, ppt/, docProps/): its layout attributes are structure. Default true. */
@@ -206,7 +206,9 @@ export interface Xmlresultat {
  * container text is replaced run-aware (also across tracked changes, in the visible, the
  * rejected and the full reading), then loose text nodes, formulas and attribute values.
  */
-export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): Xmlresultat {
+export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}): Xmlresultat {
+  const inn =
+    valg.celler?.ark !== undefined ? cellerMedSted(kilde, finn, valg.celler.ark, valg.celler.delte ?? []) : kilde;
   const toks = inn.match(TOKEN) ?? [];
   const ut = [...toks];
   const beholdere: { bits: Bit[]; tagg: Tagg }[] = [];
@@ -375,8 +377,9 @@ export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): X
 function byttCeller(
   xml: string,
   finn: Kontorfinner,
-  { formater, dato1904 }: { formater: readonly string[]; dato1904: boolean },
+  valg: { formater: readonly string[]; dato1904: boolean; ark?: number },
 ): string {
+  const { formater, dato1904 } = valg;
   return xml.replace(/<c(?=[\s>])([^>]*)>([\s\S]*?)<\/c>/gu, (hel, attr: string, indre: string) => {
     const type = /\st="([^"]*)"/u.exec(attr)?.[1] ?? 'n';
     if (type !== 'n' && type !== 'd' && type !== 'str') return hel;
@@ -387,8 +390,9 @@ function byttCeller(
     const kode = formater[s ? Number(s[1]) : 0];
     const kandidater =
       type === 'str' ? [verdi] : type === 'd' ? isoDatoKandidater(verdi) : tallkandidater(verdi, kode, dato1904);
+    const sted = valg.ark !== undefined ? cellested(valg.ark, attr) : '?';
     for (const k of kandidater) {
-      const ny = bytt(k, finn, { celle: '?' });
+      const ny = bytt(k, finn, { celle: sted });
       if (ny === k) continue;
       const harFormel = /<f[\s>/]/u.test(indre);
       const uten = attr.replace(/\st="[^"]*"/u, '');
@@ -447,5 +451,48 @@ export function reparerCeller(xml: string, element: 'c' | 'cell' = 'c'): string 
     if (harFormel || element === 'cell') return `<${pre}${element}${uten} t="str">${indre}</${pre}${element}>`;
     const rest = indre.replace(v![0], '');
     return `<${pre}c${uten} t="inlineStr"><${pre}is><${pre}t xml:space="preserve">${escTekst(verdi)}</${pre}t></${pre}is>${rest}</${pre}c>`;
+  });
+}
+
+/** The finder's place of a cell: "{sheet index}:{column index}", or "?" without a reference. */
+function cellested(ark: number, attr: string): string {
+  const ref = /\sr="\$?([A-Z]{1,3})\$?\d+"/u.exec(attr)?.[1];
+  if (!ref) return '?';
+  let kol = 0;
+  for (const c of ref) kol = kol * 26 + (c.charCodeAt(0) - 64);
+  return `${ark}:${kol - 1}`;
+}
+
+const likeSpenn = (a: readonly Delspenn[], b: readonly Delspenn[]): boolean =>
+  a.length === b.length && a.every((s, i) => s.start === b[i].start && s.end === b[i].end && s.token === b[i].token);
+
+/**
+ * Text cells whose column decides (a number that is a value only in its own column): a short
+ * text with a digit that gets other spans with its place than without becomes an inline string
+ * holding the cell's own replacement; a shared string is inlined for that cell alone.
+ */
+function cellerMedSted(xml: string, finn: Kontorfinner, ark: number, delte: readonly string[]): string {
+  return xml.replace(/<c(?=[\s>])([^>]*)>([\s\S]*?)<\/c>/gu, (hel, attr: string, indre: string) => {
+    const type = /\st="([^"]*)"/u.exec(attr)?.[1];
+    if ((type !== 's' && type !== 'inlineStr') || /<f[\s>/]/u.test(indre)) return hel;
+    let tekst: string | undefined;
+    if (type === 's') tekst = delte[Number(/<v(?:\s[^>]*)?>\s*(\d+)\s*<\/v>/u.exec(indre)?.[1] ?? -1)];
+    else {
+      const is = /<is>([\s\S]*?)<\/is>/u.exec(indre)?.[1] ?? '';
+      tekst = dekod(
+        is
+          .replace(/<rPh\b[\s\S]*?<\/rPh>/gu, '')
+          .replace(/<t(?:\s[^>]*)?>([\s\S]*?)<\/t>|<[^>]*>/gu, (_m, t: string | undefined) => t ?? ''),
+      );
+    }
+    if (tekst === undefined || tekst.length > 60 || !/\d/u.test(tekst)) return hel;
+    const sted = cellested(ark, attr);
+    if (sted === '?') return hel;
+    const medSted = finn(tekst, { celle: sted });
+    if (!medSted.length || likeSpenn(medSted, finn(tekst))) return hel;
+    const ny = byttITekstdeler([tekst], medSted)[0];
+    const uten = attr.replace(/\st="[^"]*"/u, '');
+    const rest = indre.replace(/<v(?:\s[^>]*)?>[^<]*<\/v>/u, '').replace(/<is>[\s\S]*?<\/is>/u, '');
+    return `<c${uten} t="inlineStr"><is><t xml:space="preserve">${escTekst(ny)}</t></is>${rest}</c>`;
   });
 }
