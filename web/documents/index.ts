@@ -34,7 +34,7 @@ export { xlsTilXlsx } from './regneark';
 export { DELGRENSE, PAKKEGRENSE, MAKS_OPPFORINGER, Pakke, Pakkefeil } from './pakke';
 export { mediefiler, medieformat, erMediedel, type Medie, type Medieformat } from './kontormedier';
 export { byttFormel } from './formel';
-export { tallkandidater, isoDatoKandidater, tallformater, tallformatMedNummer } from './tall';
+export { eksterneTallkandidater, tallkandidater, isoDatoKandidater, tallformater, tallformatMedNummer } from './tall';
 export { formatkoder, normaliserNavnerom, topptekstkoder } from './andredeler';
 export { sporedeLesninger, wordDelrekkefølge } from './word';
 export { pptxDelRekkefølge, PPTX_TEXT_PARTS } from './presentasjon';

@@ -87,3 +87,10 @@ test('cells are searched with their column: a value found only in its column is 
   assert.match(ut, /<c r="B2" t="inlineStr"><is><t xml:space="preserve">\[Saksnr 1\]<\/t><\/is><\/c>/u);
   assert.match(ut, /<c r="C2" t="inlineStr"><is><t>2024-117<\/t><\/is><\/c>/u);
 });
+
+test('an external link keeps no identity number among the cells it cached of the other workbook', () => {
+  const lenke = `<externalLink ${S}><externalBook><sheetDataSet><sheetData sheetId="0"><row r="2"><cell r="B2"><v>15038512363</v></cell><cell r="C2"><v>42</v></cell></row></sheetData></sheetDataSet></externalBook></externalLink>`;
+  const ut = renskXml(lenke, finn, { eksterne: true }).xml;
+  assert.match(ut, /<cell r="B2" t="str"><v>\[Fødselsnummer 1\]<\/v><\/cell>/u);
+  assert.match(ut, /<cell r="C2"><v>42<\/v><\/cell>/u);
+});

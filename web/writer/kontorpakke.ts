@@ -552,6 +552,7 @@ export async function rensKontordeler(
         strukturert: /^(?:word|xl|ppt|docprops)\//u.test(l),
         regneark: type === 'xlsx' && l.startsWith('xl/'),
         diagram: /(?:^|\/)charts\/[^/]+\.xml$/u.test(l),
+        eksterne: type === 'xlsx' && /^xl\/externallinks\/[^/]+\.xml$/u.test(l),
       });
       xml = r.xml;
       if (type === 'xlsx' && /^xl\/pivotcache\//u.test(l)) xml = etterPivot(n, xml);

@@ -5,7 +5,7 @@
 // that can hold text (loose text nodes, formulas, attribute values) is searched on its own.
 // Structure is never rewritten: only text that changed is written back.
 import { byttITekstdeler, type Delspenn } from '../detect';
-import { byttFormel, isoDatoKandidater, tallkandidater } from '../documents';
+import { byttFormel, eksterneTallkandidater, isoDatoKandidater, tallkandidater } from '../documents';
 import { attributtslag, kortBrukerId } from './kontorattributter';
 
 /** Finder of the copy: the replacement spans for a text (`celle` for a cell's column, `sti` for a link). */
@@ -191,6 +191,8 @@ export interface Xmlvalg {
   strukturert?: boolean;
   /** A part of a workbook: the font names of its cell styles are structure. */
   regneark?: boolean;
+  /** An external link's cached cells: numbers tested in every form they may be shown in. */
+  eksterne?: boolean;
   /** A chart: the points of its number caches that became text go. */
   diagram?: boolean;
 }
@@ -367,6 +369,7 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
   let xml = ut.join('');
   if (valg.celler) xml = byttCeller(xml, finn, valg.celler);
   if (valg.diagram) xml = rensDiagrambuffer(xml);
+  if (valg.eksterne) xml = byttEksterneCeller(xml, finn);
   return { xml, løse };
 }
 
@@ -495,4 +498,27 @@ function cellerMedSted(xml: string, finn: Kontorfinner, ark: number, delte: read
     const rest = indre.replace(/<v(?:\s[^>]*)?>[^<]*<\/v>/u, '').replace(/<is>[\s\S]*?<\/is>/u, '');
     return `<c${uten} t="inlineStr"><is><t xml:space="preserve">${escTekst(ny)}</t></is>${rest}</c>`;
   });
+}
+
+/**
+ * The cells an external link keeps of the other workbook: a number showing a value (in any of
+ * its forms, the other workbook's formats being unknown) becomes a text cell holding the token.
+ */
+function byttEksterneCeller(xml: string, finn: Kontorfinner): string {
+  return xml.replace(
+    /<((?:[\w.-]+:)?)cell(?=[\s>])([^>]*)>([\s\S]*?)<\/\1cell>/gu,
+    (hel, pre: string, attr: string, indre: string) => {
+      const type = /\st="([^"]*)"/u.exec(attr)?.[1] ?? 'n';
+      if (type !== 'n') return hel;
+      const v = new RegExp(`<${pre}v(?:\\s[^>]*)?>([^<]*)</${pre}v>`, 'u').exec(indre);
+      if (!v || !v[1].trim()) return hel;
+      for (const k of eksterneTallkandidater(dekod(v[1]))) {
+        const ny = bytt(k, finn, { celle: '?' });
+        if (ny === k) continue;
+        const uten = attr.replace(/\st="[^"]*"/u, '');
+        return `<${pre}cell${uten} t="str">${indre.replace(v[0], `<${pre}v>${escTekst(ny)}</${pre}v>`)}</${pre}cell>`;
+      }
+      return hel;
+    },
+  );
 }
