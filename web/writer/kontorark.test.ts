@@ -94,3 +94,19 @@ test('an external link keeps no identity number among the cells it cached of the
   assert.match(ut, /<cell r="B2" t="str"><v>\[Fødselsnummer 1\]<\/v><\/cell>/u);
   assert.match(ut, /<cell r="C2"><v>42<\/v><\/cell>/u);
 });
+
+test('a name over two paragraphs of one table cell is found whole, its token in the first', () => {
+  const p = (t: string) => `<w:p><w:r><w:t>${t}</w:t></w:r></w:p>`;
+  const navn: Kontorfinner = (t) => {
+    const m = /Kari\sNordmann/u.exec(t);
+    return m ? [{ start: m.index, end: m.index + m[0].length, token: '[Person 1]' }] : [];
+  };
+  const xml = `<w:tbl><w:tr><w:tc><w:tcPr/>${p('Kari')}${p('Nordmann')}</w:tc><w:tc>${p('Kari')}</w:tc><w:tc>${p('Nordmann')}</w:tc></w:tr></w:tbl>`;
+  const ut = renskXml(xml, navn).xml;
+  assert.match(
+    ut,
+    /<w:tc><w:tcPr\/><w:p><w:r><w:t xml:space="preserve">\[Person 1\]<\/w:t><\/w:r><\/w:p><w:p><w:r><w:t xml:space="preserve"><\/w:t><\/w:r><\/w:p><\/w:tc>/u,
+  );
+  // Neighbouring cells are not one text.
+  assert.match(ut, /<w:tc><w:p><w:r><w:t>Kari<\/w:t><\/w:r><\/w:p><\/w:tc><w:tc><w:p><w:r><w:t>Nordmann<\/w:t>/u);
+});

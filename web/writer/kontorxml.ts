@@ -370,6 +370,7 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
   if (valg.celler) xml = byttCeller(xml, finn, valg.celler);
   if (valg.diagram) xml = rensDiagrambuffer(xml);
   if (valg.eksterne) xml = byttEksterneCeller(xml, finn);
+  if (/<(?:[\w.-]+:)?tc[\s>]/u.test(xml)) xml = overCelleavsnitt(xml, finn);
   return { xml, løse };
 }
 
@@ -519,6 +520,52 @@ function byttEksterneCeller(xml: string, finn: Kontorfinner): string {
         return `<${pre}cell${uten} t="str">${indre.replace(v[0], `<${pre}v>${escTekst(ny)}</${pre}v>`)}</${pre}cell>`;
       }
       return hel;
+    },
+  );
+}
+
+/**
+ * A table cell is read once more as one text, its paragraphs joined by line breaks: a value
+ * that runs from one paragraph of the cell into the next (a name over two lines) is found
+ * whole, its token put in the first paragraph and the rest taken out of the others. Only
+ * spans that cross a paragraph end are applied; each paragraph was searched alone before.
+ */
+function overCelleavsnitt(xml: string, finn: Kontorfinner): string {
+  return xml.replace(
+    /(<((?:[\w.-]+:)?)tc\b[^>]*>)((?:(?!<(?:[\w.-]+:)?tc\b)[\s\S])*?)(<\/\2tc>)/gu,
+    (hel, å: string, pre: string, kropp: string, slutt: string) => {
+      const biter: { fra: number; til: number; tekst: string; fast: boolean }[] = [];
+      const re = new RegExp(`(<${pre}t(?:\\s[^>]*)?>)([^<]*)(</${pre}t>)|</${pre}p>`, 'gu');
+      for (const m of kropp.matchAll(re)) {
+        if (m[1] === undefined) biter.push({ fra: m.index, til: m.index, tekst: '\n', fast: true });
+        else {
+          const fra = m.index + m[1].length;
+          biter.push({ fra, til: fra + m[2].length, tekst: dekod(m[2]), fast: false });
+        }
+      }
+      if (biter.filter((b) => b.fast).length < 2) return hel;
+      const deler = biter.map((b) => b.tekst);
+      const starter: number[] = [];
+      let n = 0;
+      for (const d of deler) {
+        starter.push(n);
+        n += d.length;
+      }
+      const brudd = biter.flatMap((b, i) => (b.fast ? [starter[i]] : []));
+      const spenn = finn(deler.join('')).filter((s) => brudd.some((p) => s.start <= p && p < s.end - 1));
+      if (!spenn.length) return hel;
+      const nye = byttITekstdeler(deler, spenn);
+      let ut = '';
+      let p = 0;
+      biter.forEach((b, i) => {
+        if (b.fast || nye[i] === b.tekst) return;
+        ut += kropp.slice(p, b.fra) + escTekst(nye[i]);
+        p = b.til;
+      });
+      ut += kropp.slice(p);
+      // A text element that changed keeps its spaces.
+      ut = ut.replace(new RegExp(`<${pre}t>`, 'gu'), `<${pre}t xml:space="preserve">`);
+      return å + ut + slutt;
     },
   );
 }
