@@ -19,6 +19,7 @@ const finn: Finner = (tekst) => {
 const W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"';
 const S = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"';
 const STIL = `<styleSheet ${S}><numFmts count="1"><numFmt numFmtId="164" formatCode="00000000000"/></numFmts><cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="164" applyNumberFormat="1"/></cellXfs></styleSheet>`;
+const b64 = (s: string): string => Buffer.from(s, 'utf8').toString('base64');
 const dok = (kropp: string) => `<w:document ${W}><w:body>${kropp}</w:body></w:document>`;
 const ark = (rader: string) => `<worksheet ${S}><sheetData>${rader}</sheetData></worksheet>`;
 
@@ -114,6 +115,33 @@ test('the verifier reads an Office copy the ways a person can, and finds the val
       { 'xl/worksheets/sheet1.xml': ark('<row r="1"><c r="A1"><v>[Person 1]</v></c></row>') },
       /^$/u,
       /tallcelle\(r\) med tekst i verdien/u,
+    ],
+    [
+      'field data in Base64',
+      {
+        'word/document.xml': dok(
+          `<w:p><w:r><w:fldChar w:fldCharType="begin"><w:fldData>${b64('MF Kari Nordmann')}</w:fldData></w:fldChar></w:r></w:p>`,
+        ),
+      },
+      /./u,
+    ],
+    [
+      'a data URI holding HTML',
+      { 'customXml/item1.xml': `<d><s>data:text/html;base64,${b64('<p>Kari Nordmann</p>')}</s></d>` },
+      /./u,
+    ],
+    [
+      'a chart cache',
+      {
+        'xl/charts/chart1.xml':
+          '<c:chartSpace><c:strCache><c:pt idx="0"><c:v>Kari Nordmann</c:v></c:pt></c:strCache></c:chartSpace>',
+      },
+      /./u,
+    ],
+    [
+      'a comment',
+      { 'word/comments.xml': `<w:comments ${W}><w:comment w:id="0" w:author="Kari Nordmann"/></w:comments>` },
+      /./u,
     ],
   ];
   for (const [hva, deler, sted, ulest] of tilfeller) {

@@ -114,6 +114,16 @@ export function kontorlesninger(
     }
     for (const l of lest) ut.push({ tekst: flat(l), hvordan: ' (slik den ble skrevet)' });
   }
+  // Base64 the general reading leaves for being short: field data, element texts, data URIs.
+  const kodet: string[] = [];
+  for (const m of xml.matchAll(/<(?:[\w.-]+:)?fldData\b[^>]*>([^<]*)</gu)) kodet.push(m[1]);
+  for (const m of xml.matchAll(/>\s*([A-Za-z0-9+/]{20,}={0,2})\s*</gu)) kodet.push(m[1]);
+  for (const m of xml.matchAll(/data:[\w.+-]+\/[\w.+-]+(?:;[^;,"'<>\s]*)*;base64,([A-Za-z0-9+/=]+)/giu))
+    kodet.push(m[1]);
+  for (const k of kodet) {
+    const d = base64(k);
+    if (d && d.length >= 4) ut.push({ tekst: strenger(d), hvordan: ' (base64)', valg: { linjekant: true } });
+  }
   if (/<(?:[\w.-]+:)?numFmt\b[^>]*formatCode/u.test(xml)) {
     const koder = formatkoder(xml);
     if (koder.length) ut.push({ tekst: koder.join('\n'), hvordan: ' (tallformat)', valg: { linjekant: true } });
@@ -123,6 +133,25 @@ export function kontorlesninger(
       for (const bit of topptekstkoder(dekod(m[3])))
         ut.push({ tekst: bit, hvordan: ' (topp- og bunntekst)', valg: { celle: '?' } });
   return ut;
+}
+
+function base64(s: string): Uint8Array | null {
+  const ren = s.replace(/\s+/gu, '');
+  if (ren.length % 4 === 1) return null;
+  try {
+    return Uint8Array.from(atob(ren), (c) => c.charCodeAt(0));
+  } catch {
+    return null;
+  }
+}
+
+/** Decoded bytes as text where they are UTF-8, else their printable Latin-1 runs, one a line. */
+function strenger(d: Uint8Array): string {
+  try {
+    return new TextDecoder('utf-8', { fatal: true }).decode(d);
+  } catch {
+    return new TextDecoder('latin1').decode(d).replace(/[^\u0020-\u007e\u00a0-\u00ff]+/gu, '\n');
+  }
 }
 
 // ---- A workbook's numbers as they are shown -------------------------------------------------

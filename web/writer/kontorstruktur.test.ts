@@ -1,18 +1,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { finnFunn } from '../detect/pipeline';
-import type { Funn } from '../detect/kategorier';
-import { lesDokument } from '../documents/lesere';
 import { settTolker, type Oppdrag } from '../documents/regneark';
 import { lesArbeidsbok, xlsTilXlsx } from '../documents/regneark-kjerne';
-import type { LestDokument } from '../documents/leseresultat';
 import { skrivKopier, type Kodeform } from './kopiskriver';
 import { testbakside } from './testbakside';
-import { mappelesingAv } from './testlesing';
+import { lesing, åpnesAvLibreOffice } from './testkontorlesing';
 import { deltekster, KONTORVERDIER, lagOpenpyxlBok, lagWordMedStrukturnavn, STRUKTURNAVN } from './testkontor';
 import { skriververden } from '../runs/skriververden';
 import { attributtslag, erStrukturverdi } from './kontorattributter';
@@ -20,69 +12,6 @@ import { kontrollerKopi } from './verifikator';
 import JSZip from 'jszip';
 
 settTolker(async (o: Oppdrag) => (o.slag === 'les' ? lesArbeidsbok(o.bytes) : xlsTilXlsx(o.bytes)));
-
-async function lesing(kilde: string, filer: Record<string, Uint8Array>, hånd: readonly string[] = []) {
-  const dokumenter: LestDokument[] = [];
-  const funn: Funn[] = [];
-  let i = 0;
-  for (const [relative, bytes] of Object.entries(filer)) {
-    const ext = relative.split('.').pop()!;
-    const d: LestDokument = {
-      id: `doc-${i++}`,
-      path: `${kilde}/${relative}`,
-      name: relative,
-      ext,
-      size: bytes.length,
-      relative,
-      ...(await lesDokument({ ext }, bytes)),
-    };
-    dokumenter.push(d);
-    const f = finnFunn(d.text, d.id);
-    funn.push(...f);
-    // Values the rules may leave to the review are added as the review adds them, by hand.
-    for (const v of hånd)
-      for (let p = d.text.indexOf(v); p >= 0; p = d.text.indexOf(v, p + 1))
-        if (!f.some((x) => x.start <= p && x.end >= p + v.length))
-          funn.push({
-            id: `h${d.id}-${p}`,
-            fileId: d.id,
-            type: 'person',
-            text: v,
-            start: p,
-            end: p + v.length,
-            confidence: 1,
-            source: 'hånd',
-            accepted: true,
-            entityKey: `person:${v.toLowerCase()}`,
-          });
-  }
-  return { lesing: mappelesingAv(kilde, dokumenter, funn), funn };
-}
-
-/** LibreOffice converts the file to PDF; null when it is not installed. */
-function åpnesAvLibreOffice(navn: string, bytes: Uint8Array): boolean | null {
-  if (spawnSync('soffice', ['--version'], { encoding: 'utf8' }).status !== 0) return null;
-  const mappe = mkdtempSync(join(tmpdir(), 'nivra-lo-'));
-  try {
-    writeFileSync(join(mappe, navn), bytes);
-    spawnSync(
-      'soffice',
-      [
-        `-env:UserInstallation=file://${mappe}/profil`,
-        '--headless',
-        '--convert-to',
-        'pdf',
-        '--outdir',
-        mappe,
-        join(mappe, navn),
-      ],
-      { encoding: 'utf8', timeout: 120_000 },
-    );
-    return readdirSync(mappe).some((f) => f.endsWith('.pdf'));
-  } finally {
-    rmSync(mappe, { recursive: true, force: true });
-  }
-}
 
 test('values the schema fixes stay: attribute rules and structural values', () => {
   const tilfeller: [element: string, navn: string, verdi: string, slag: string][] = [

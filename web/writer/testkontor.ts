@@ -3,6 +3,7 @@
 // properties, shared strings, numbers, formulas, second sheets, slides, notes and tables.
 // Used by the writer's tests, the command-line end-to-end run and the benchmark.
 import JSZip from 'jszip';
+import { gzip } from 'pako';
 
 export const KONTORVERDIER = {
   navn: 'Kari Nordmann',
@@ -335,4 +336,128 @@ export async function lagOpenpyxlBok(): Promise<Uint8Array> {
     'docProps/core.xml': kjerne('Kontakter'),
     'docProps/app.xml': app,
   });
+}
+
+const b64 = (s: string): string => btoa(String.fromCharCode(...new TextEncoder().encode(s)));
+
+/** A 1 x 1 GIF whose comment extension names the person. */
+export function gifMedKommentar(): Uint8Array {
+  const t = [...new TextEncoder().encode(navn)];
+  return Uint8Array.from([
+    ...new TextEncoder().encode('GIF89a'),
+    1,
+    0,
+    1,
+    0,
+    0x80,
+    0,
+    0,
+    0xff,
+    0xff,
+    0xff,
+    0,
+    0,
+    0,
+    0x21,
+    0xfe,
+    t.length,
+    ...t,
+    0,
+    0x21,
+    0xf9,
+    4,
+    1,
+    0,
+    0,
+    0,
+    0,
+    0x2c,
+    0,
+    0,
+    0,
+    0,
+    1,
+    0,
+    1,
+    0,
+    0,
+    2,
+    2,
+    0x44,
+    1,
+    0,
+    0x3b,
+  ]);
+}
+
+/** An EMF header with the person's name among its bytes. */
+function emfMedNavn(): Uint8Array {
+  const d = new Uint8Array(200);
+  d.set([1, 0, 0, 0]);
+  d.set(new TextEncoder().encode(' EMF'), 40);
+  d.set(new TextEncoder().encode(navn), 120);
+  return d;
+}
+
+/**
+ * The letter of `lagWord` with a value hidden in every other place a Word package can hold
+ * one: a name split around a deleted run, a content-control alias, field data in Base64, a
+ * data URI, a gzip part, a GIF's comment and an EMF's strings (besides the header, footer and
+ * comments the letter has).
+ */
+export async function lagWordMedGjemmesteder(): Promise<Uint8Array> {
+  const z = await JSZip.loadAsync(
+    await lagWord({
+      ekstra: {
+        'word/media/image1.gif': gifMedKommentar(),
+        'word/media/image2.emf': emfMedNavn(),
+        'word/ekstra/notat.xml.gz': gzip(
+          new TextEncoder().encode(`<?xml version="1.0"?><notat><t>Skrevet av ${navn}</t></notat>`),
+        ),
+        'customXml/item9.xml': `${DEKL}<data><side>data:text/html;base64,${b64(`<html><body><p>${navn}</p></body></html>`)}</side></data>`,
+      },
+    }),
+  );
+  const dok = await z.file('word/document.xml')!.async('string');
+  const r = (t: string) => `<w:r><w:t xml:space="preserve">${t}</w:t></w:r>`;
+  const ekstra =
+    `<w:p>${r('Saken gjelder Ka')}<w:del w:id="7" w:author="Saksbehandler" w:date="2024-01-01T00:00:00Z"><w:r><w:delText>tti</w:delText></w:r></w:del>${r('ri Nordmann.')}</w:p>` +
+    `<w:sdt><w:sdtPr><w:alias w:val="${navn}"/><w:tag w:val="mottaker"/></w:sdtPr><w:sdtContent><w:p>${r('Mottaker')}</w:p></w:sdtContent></w:sdt>` +
+    `<w:p><w:r><w:fldChar w:fldCharType="begin"><w:fldData xml:space="preserve">${b64(`MERGEFIELD ${navn} ${fnr}`)}</w:fldData></w:fldChar></w:r><w:r><w:instrText xml:space="preserve"> MERGEFIELD Mottaker </w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r>${r('Mottaker')}<w:r><w:fldChar w:fldCharType="end"/></w:r></w:p>`;
+  z.file('word/document.xml', dok.replace('<w:sectPr>', `${ekstra}<w:sectPr>`));
+  return z.generateAsync({ type: 'uint8array', compression: 'DEFLATE' });
+}
+
+/**
+ * The workbook of `lagArbeidsbok` with an identity number shown only through a number format
+ * (ten digits under eleven zeros), a pivot cache keeping it, and a chart whose caches copy the
+ * name and the number.
+ */
+export async function lagArbeidsbokMedGjemmesteder(): Promise<Uint8Array> {
+  const z = await JSZip.loadAsync(await lagArbeidsbok());
+  const stiler = (await z.file('xl/styles.xml')!.async('string'))
+    .replace('<fonts', '<numFmts count="1"><numFmt numFmtId="164" formatCode="00000000000"/></numFmts><fonts')
+    .replace(
+      '<cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/></cellXfs>',
+      '<cellXfs count="2"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/><xf numFmtId="164" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/></cellXfs>',
+    );
+  z.file('xl/styles.xml', stiler);
+  const ark = await z.file('xl/worksheets/sheet2.xml')!.async('string');
+  z.file(
+    'xl/worksheets/sheet2.xml',
+    ark.replace('</row>', `</row><row r="2"><c r="A2" s="1"><v>${fnr.slice(1)}</v></c></row>`),
+  );
+  z.file(
+    'xl/pivotCache/pivotCacheDefinition1.xml',
+    `${DEKL}<pivotCacheDefinition xmlns="${S}" xmlns:r="${R}" recordCount="1"><cacheSource type="worksheet"><worksheetSource ref="A1:A2" sheet="Notater"/></cacheSource><cacheFields count="1"><cacheField name="Fnr" numFmtId="164"><sharedItems containsSemiMixedTypes="0" containsString="0" containsNumber="1" containsInteger="1" minValue="${fnr.slice(1)}" maxValue="${fnr.slice(1)}"/></cacheField></cacheFields></pivotCacheDefinition>`,
+  );
+  z.file(
+    'xl/pivotCache/pivotCacheRecords1.xml',
+    `${DEKL}<pivotCacheRecords xmlns="${S}" count="1"><r><n v="${fnr.slice(1)}"/></r></pivotCacheRecords>`,
+  );
+  z.file(
+    'xl/charts/chart1.xml',
+    `${DEKL}<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" xmlns:a="${A}"><c:chart><c:plotArea><c:barChart><c:ser><c:idx val="0"/><c:tx><c:strRef><c:f>Oversikt!$B$1</c:f><c:strCache><c:ptCount val="1"/><c:pt idx="0"><c:v>${navn}</c:v></c:pt></c:strCache></c:strRef></c:tx><c:val><c:numRef><c:f>Oversikt!$B$2</c:f><c:numCache><c:formatCode>General</c:formatCode><c:ptCount val="1"/><c:pt idx="0"><c:v>${fnr}</c:v></c:pt></c:numCache></c:numRef></c:val></c:ser></c:barChart></c:plotArea></c:chart></c:chartSpace>`,
+  );
+  return z.generateAsync({ type: 'uint8array', compression: 'DEFLATE' });
 }
