@@ -36,7 +36,7 @@ export { mediefiler, medieformat, erMediedel, type Medie, type Medieformat } fro
 export { byttFormel } from './formel';
 export { eksterneTallkandidater, tallkandidater, isoDatoKandidater, tallformater, tallformatMedNummer } from './tall';
 export { formatkoder, normaliserNavnerom, topptekstkoder } from './andredeler';
-export { sporedeLesninger, wordDelrekkefølge } from './word';
+export { forfatterrekkefølge, lesesett, ordforrådFor, sporedeLesninger, wordDelrekkefølge } from './word';
 export { pptxDelRekkefølge, PPTX_TEXT_PARTS } from './presentasjon';
 export { lesPdfTekstOgFlate, type PdfTekstside, type PdfTekstbit } from './pdftekst';
 export { flatPdfSkjema } from './pdfskjema';

@@ -110,3 +110,17 @@ test('a name over two paragraphs of one table cell is found whole, its token in 
   // Neighbouring cells are not one text.
   assert.match(ut, /<w:tc><w:p><w:r><w:t>Kari<\/w:t><\/w:r><\/w:p><\/w:tc><w:tc><w:p><w:r><w:t>Nordmann<\/w:t>/u);
 });
+
+test("a value only one reviewer's stage of the text shows is replaced in that stage", () => {
+  const navn: Kontorfinner = (t) => {
+    const i = t.indexOf('Kari Nordmann');
+    return i < 0 ? [] : [{ start: i, end: i + 13, token: '[Person 1]' }];
+  };
+  const ins = (hvem: string, t: string) => `<w:ins w:id="1" w:author="${hvem}"><w:r><w:t>${t}</w:t></w:r></w:ins>`;
+  // B wrote "ri" and " Nordmann", A inserted "QQ" between them later: only with A's change
+  // rejected and B's accepted does the text read the name.
+  const xml = `<w:p ${'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"'}><w:r><w:t>Ka</w:t></w:r>${ins('B', 'ri')}${ins('A', 'QQ')}${ins('B', ' Nordmann')}</w:p>`;
+  const ut = renskXml(xml, navn).xml;
+  assert.ok(!/Nordmann/u.test(ut), ut);
+  assert.match(ut, /\[Person 1\]/u);
+});

@@ -5,7 +5,15 @@
 // that can hold text (loose text nodes, formulas, attribute values) is searched on its own.
 // Structure is never rewritten: only text that changed is written back.
 import { byttITekstdeler, type Delspenn } from '../detect';
-import { byttFormel, eksterneTallkandidater, isoDatoKandidater, tallkandidater } from '../documents';
+import {
+  byttFormel,
+  eksterneTallkandidater,
+  forfatterrekkefølge,
+  isoDatoKandidater,
+  lesesett,
+  ordforrådFor,
+  tallkandidater,
+} from '../documents';
 import { attributtslag, kortBrukerId } from './kontorattributter';
 
 /** Finder of the copy: the replacement spans for a text (`celle` for a cell's column, `sti` for a link). */
@@ -154,6 +162,8 @@ interface Bit {
   fast: boolean;
   klasse: 'felles' | 'inn' | 'borte';
   åpning: number; // token index of the text element's opening tag, -1 for fixed
+  /** The tracked changes around the piece, outermost first, with their authors. */
+  endr?: readonly { slag: 'inn' | 'borte'; hvem: string }[];
 }
 
 /**
@@ -218,10 +228,29 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
   let løse = 0;
   const åpne: { tagg: Tagg; i: number }[] = [];
   const sporing: ('inn' | 'borte')[] = [];
+  const sporhvem: string[] = [];
+  let ord: ReturnType<typeof ordforrådFor> | undefined;
   const strukturert = valg.strukturert ?? true;
   let innebygdStil = false;
 
-  const erstattBeholder = (bits: Bit[]): void => {
+  /**
+   * One more reading per reading set of the paragraph's author order: each reviewer's changes
+   * rejected in turn, the others accepted, so a value that only some stage of the text shows
+   * is replaced in that stage too.
+   */
+  const forfatterlesninger = (fra: number, til: number): ((b: Bit) => boolean)[] => {
+    if (fra < 0 || til < fra) return [];
+    if (ord === undefined) ord = ordforrådFor(inn, 'word/document.xml');
+    if (!ord) return [];
+    const rf = forfatterrekkefølge(toks.slice(fra, til + 1).join(''), ord);
+    if (!rf || rf.kanter.size === 0) return [];
+    return lesesett(rf).map((sett) => {
+      const avvist = new Set([...sett].map((id) => id.split('\u0001')[0]));
+      return (b: Bit) => !(b.endr ?? []).some((e) => (e.slag === 'inn' ? avvist.has(e.hvem) : !avvist.has(e.hvem)));
+    });
+  };
+
+  const erstattBeholder = (bits: Bit[], fra = -1, til = -1): void => {
     if (!bits.some((b) => !b.fast && b.tekst.trim())) return;
     const harSpor = bits.some((b) => b.klasse !== 'felles');
     const lesninger: ((b: Bit) => boolean)[] = harSpor
@@ -229,6 +258,7 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
           (b) => b.klasse !== 'borte',
           ...(bits.some((b) => b.klasse === 'inn') ? [(b: Bit) => b.klasse !== 'inn'] : []),
           () => true,
+          ...forfatterlesninger(fra, til),
         ]
       : [() => true];
     for (const med of lesninger) {
@@ -290,15 +320,19 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
       if (k < 0) continue;
       const lukket = åpne.splice(k);
       for (const l of lukket.reverse()) {
-        if (INNSATT.has(l.tagg.lokal) || SLETTET.has(l.tagg.lokal)) sporing.pop();
+        if (INNSATT.has(l.tagg.lokal) || SLETTET.has(l.tagg.lokal)) {
+          sporing.pop();
+          sporhvem.pop();
+        }
         if (BEHOLDERE.has(l.tagg.lokal) && beholdere.length && beholdere[beholdere.length - 1].tagg === l.tagg) {
-          erstattBeholder(beholdere.pop()!.bits);
+          erstattBeholder(beholdere.pop()!.bits, l.i, i);
         }
       }
       continue;
     }
     const klasse = (): Bit['klasse'] =>
       t.lokal === 'delText' || sporing.includes('borte') ? 'borte' : sporing.includes('inn') ? 'inn' : 'felles';
+    const endr = sporing.length ? sporing.map((slag, k) => ({ slag, hvem: sporhvem[k] })) : undefined;
     const inne = beholdere.length ? beholdere[beholdere.length - 1] : null;
     if (inne && FASTE[t.lokal] !== undefined && t.tom) {
       inne.bits.push({
@@ -307,21 +341,22 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
         fast: true,
         klasse: klasse(),
         åpning: -1,
+        endr,
       });
       continue;
     }
     if (inne && TEKSTDELER.has(t.lokal)) {
       if (t.tom) {
-        inne.bits.push({ i, tekst: '', fast: false, klasse: klasse(), åpning: i });
+        inne.bits.push({ i, tekst: '', fast: false, klasse: klasse(), åpning: i, endr });
         continue;
       }
       const neste = toks[i + 1];
       if (neste !== undefined && neste[0] !== '<') {
-        inne.bits.push({ i: i + 1, tekst: dekod(neste), fast: false, klasse: klasse(), åpning: i });
+        inne.bits.push({ i: i + 1, tekst: dekod(neste), fast: false, klasse: klasse(), åpning: i, endr });
         brukt.add(i + 1);
       } else if (neste !== undefined && tagg(neste)?.slutt) {
         // An empty text element: a place a replacement can go, written with content if it gets any.
-        inne.bits.push({ i: i + 1, tekst: '', fast: false, klasse: klasse(), åpning: i });
+        inne.bits.push({ i: i + 1, tekst: '', fast: false, klasse: klasse(), åpning: i, endr });
         toks.splice(i + 1, 0, '');
         ut.splice(i + 1, 0, '');
         brukt.add(i + 1);
@@ -329,8 +364,10 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
     }
     if (t.tom) continue;
     åpne.push({ tagg: t, i });
-    if (INNSATT.has(t.lokal)) sporing.push('inn');
-    if (SLETTET.has(t.lokal)) sporing.push('borte');
+    if (INNSATT.has(t.lokal) || SLETTET.has(t.lokal)) {
+      sporing.push(INNSATT.has(t.lokal) ? 'inn' : 'borte');
+      sporhvem.push(dekod(/\s(?:[\w.-]+:)?author\s*=\s*["']([^"']*)["']/u.exec(tok)?.[1] ?? ''));
+    }
     if (BEHOLDERE.has(t.lokal)) beholdere.push({ bits: [], tagg: t });
   }
   // Containers left open by a damaged part still get their text replaced.
