@@ -149,3 +149,35 @@ test('an Office package: pictures cleaned, vector pictures blanked in kind, comp
     notater.join('\n'),
   );
 });
+
+test('a signed package loses its signature: it names the signer and no longer holds for the copy', async () => {
+  const sig = `<?xml version="1.0"?><Signature xmlns="http://www.w3.org/2000/09/xmldsig#"><KeyInfo><X509Data><X509Certificate>${Buffer.from(`CN=${NAVN} (Signature)`).toString('base64')}</X509Certificate></X509Data></KeyInfo></Signature>`;
+  const z = await JSZip.loadAsync(
+    await lagWord({
+      ekstra: {
+        '_xmlsignatures/sig1.xml': sig,
+        '_xmlsignatures/origin.sigs': '',
+        '_xmlsignatures/_rels/origin.sigs.rels': `<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/package/2006/relationships/digital-signature/signature" Target="sig1.xml"/></Relationships>`,
+      },
+    }),
+  );
+  const rels = await z.file('_rels/.rels')!.async('string');
+  z.file(
+    '_rels/.rels',
+    rels.replace(
+      '</Relationships>',
+      '<Relationship Id="rIdSig" Type="http://schemas.openxmlformats.org/package/2006/relationships/digital-signature/origin" Target="_xmlsignatures/origin.sigs"/></Relationships>',
+    ),
+  );
+  const notater: string[] = [];
+  const kopi = await JSZip.loadAsync(await rensKontor(await z.generateAsync({ type: 'uint8array' }), finn, notater));
+  assert.deepEqual(
+    Object.keys(kopi.files).filter((n) => n.startsWith('_xmlsignatures/') && !kopi.files[n].dir),
+    [],
+  );
+  assert.ok(!(await kopi.file('_rels/.rels')!.async('string')).includes('digital-signature'));
+  assert.ok(
+    notater.some((n) => n.includes('digitale signaturen er fjernet')),
+    notater.join('\n'),
+  );
+});

@@ -32,6 +32,7 @@ export interface Kontorvalg {
 export const KONTORTEKST = {
   miniatyr: 'forhåndsvisningsbildet (docProps/thumbnail) fjernet',
   makroer: 'makroer fjernet fra kopien',
+  signatur: 'den digitale signaturen er fjernet: den gjelder ikke for en endret kopi, og den navngir den som signerte',
   skriver: 'skriverinnstillinger inneholdt en opplysning og er fjernet',
   flettefelt: 'utfyllingsoppsettet (mail merge, datakilde) fjernet fra innstillingene',
   mal: 'stien til malen (Template) i dokumentegenskapene er kortet til filnavnet',
@@ -481,6 +482,13 @@ export async function rensKontordeler(
     if (l.startsWith('docprops/thumbnail.')) {
       fjern(n);
       notater.push(KONTORTEKST.miniatyr);
+      continue;
+    }
+    if (l.startsWith('_xmlsignatures/')) {
+      // A signature over the source no longer holds for the copy, and its certificate names
+      // the signer; emptied, it would leave a package Office and LibreOffice refuse.
+      p.fjern(n);
+      if (!l.includes('/_rels/')) merk(n, KONTORTEKST.signatur);
       continue;
     }
     if (MAKRO.test(`/${l}`)) {
