@@ -5,13 +5,15 @@
 
 const ascii = (d: Uint8Array, fra: number, n: number): string => String.fromCharCode(...d.subarray(fra, fra + n));
 
-function samme(a: Uint8Array, b: Uint8Array): boolean {
+/** Whether two byte arrays hold the same bytes. */
+export function likeBytes(a: Uint8Array, b: Uint8Array): boolean {
   if (a.length !== b.length) return false;
   for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
   return true;
 }
 
-function sammen(biter: Uint8Array[]): Uint8Array {
+/** The pieces joined into one array. */
+export function samle(biter: readonly Uint8Array[]): Uint8Array {
   const ut = new Uint8Array(biter.reduce((n, b) => n + b.length, 0));
   let p = 0;
   for (const b of biter) {
@@ -58,8 +60,8 @@ export function rensGif(d: Uint8Array): Uint8Array {
     break;
   }
   biter.push(Uint8Array.of(0x3b));
-  const ut = sammen(biter);
-  return samme(ut, d) ? d : ut;
+  const ut = samle(biter);
+  return likeBytes(ut, d) ? d : ut;
 }
 
 const WEBP_BEHOLD = new Set(['VP8 ', 'VP8L', 'VP8X', 'ALPH', 'ANIM', 'ANMF']);
@@ -80,13 +82,13 @@ export function rensWebp(d: Uint8Array): Uint8Array {
     }
     p = slutt;
   }
-  const kropp = sammen(biter);
+  const kropp = samle(biter);
   const ut = new Uint8Array(12 + kropp.length);
   ut.set(d.subarray(0, 4));
   new DataView(ut.buffer).setUint32(4, kropp.length + 4, true);
   ut.set(d.subarray(8, 12), 8);
   ut.set(kropp, 12);
-  return samme(ut, d) ? d : ut;
+  return likeBytes(ut, d) ? d : ut;
 }
 
 /** BMP cut to the size its header gives: what trails the picture goes. */

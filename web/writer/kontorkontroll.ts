@@ -11,6 +11,7 @@ import {
   topptekstkoder,
 } from '../documents';
 import { attributtslag, TOKENFORM } from './kontorattributter';
+import { fraB64 } from './kontornyttelast';
 
 const TAGG = /<([\w.:-]+)(\s[^<>]*?)\/?>/gu;
 const ATTR = /\s([\w:.-]+)\s*=\s*(?:"([^"]*)"|'([^']*)')/gu;
@@ -121,7 +122,7 @@ export function kontorlesninger(
   for (const m of xml.matchAll(/data:[\w.+-]+\/[\w.+-]+(?:;[^;,"'<>\s]*)*;base64,([A-Za-z0-9+/=]+)/giu))
     kodet.push(m[1]);
   for (const k of kodet) {
-    const d = base64(k);
+    const d = fraB64(k);
     if (d && d.length >= 4) ut.push({ tekst: strenger(d), hvordan: ' (base64)', valg: { linjekant: true } });
   }
   if (/<(?:[\w.-]+:)?numFmt\b[^>]*formatCode/u.test(xml)) {
@@ -133,16 +134,6 @@ export function kontorlesninger(
       for (const bit of topptekstkoder(dekod(m[3])))
         ut.push({ tekst: bit, hvordan: ' (topp- og bunntekst)', valg: { celle: '?' } });
   return ut;
-}
-
-function base64(s: string): Uint8Array | null {
-  const ren = s.replace(/\s+/gu, '');
-  if (ren.length % 4 === 1) return null;
-  try {
-    return Uint8Array.from(atob(ren), (c) => c.charCodeAt(0));
-  } catch {
-    return null;
-  }
 }
 
 /** Decoded bytes as text where they are UTF-8, else their printable Latin-1 runs, one a line. */

@@ -112,7 +112,8 @@ export function rensTopptekster(xml: string, finn: Kontorfinner): string {
 
 const TOM_PNG_B64 = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==';
 
-function fraB64(s: string): Uint8Array | null {
+/** Base64 decoded (blanks allowed), or null when it is not Base64. */
+export function fraB64(s: string): Uint8Array | null {
   const ren = s.replace(/\s+/gu, '');
   if (!/^[A-Za-z0-9+/]*={0,2}$/u.test(ren) || ren.length % 4 === 1) return null;
   try {

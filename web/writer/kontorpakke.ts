@@ -14,7 +14,7 @@ import { holderVerdi, rensBase64, rensDataUrier, rensFormatkoder, rensTopptekste
 export { binærstrenger } from './kontornyttelast';
 import { deflate, gzip, inflate, ungzip } from 'pako';
 import { skrivTiff } from '../documents';
-import { rensBmp, rensGif, rensWebp, tomEmf, tomWmf } from './bilderens';
+import { likeBytes, rensBmp, rensGif, rensWebp, samle, tomEmf, tomWmf } from './bilderens';
 
 /** A nested package at this depth or deeper is emptied, not opened. */
 export const MAKS_NØSTING = 3;
@@ -181,18 +181,6 @@ export function jpegUtenMetadata(d: Uint8Array): Uint8Array | null {
   }
   return null;
 }
-
-function samle(biter: Uint8Array[]): Uint8Array {
-  const ut = new Uint8Array(biter.reduce((s, b) => s + b.length, 0));
-  let i = 0;
-  for (const b of biter) {
-    ut.set(b, i);
-    i += b.length;
-  }
-  return ut;
-}
-
-const likeBytes = (a: Uint8Array, b: Uint8Array): boolean => a.length === b.length && a.every((x, i) => x === b[i]);
 
 /** XML bytes as text: byte-order marks and UTF-16 honoured; the result is written back as UTF-8. */
 export function xmlTekst(d: Uint8Array): string {

@@ -5,12 +5,15 @@ import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSyn
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { finnFunn } from '../detect/pipeline';
-import type { Funn } from '../detect/kategorier';
+import type { Funn, KategoriId } from '../detect/kategorier';
 import { lesDokument } from '../documents/lesere';
 import type { LestDokument } from '../documents/leseresultat';
 import { mappelesingAv } from './testlesing';
 
-export async function lesing(kilde: string, filer: Record<string, Uint8Array>, hånd: readonly string[] = []) {
+/** A value the review adds by hand: a person by default, or of the type and entity given. */
+export type Håndfunn = string | { tekst: string; type: KategoriId; nøkkel: string };
+
+export async function lesing(kilde: string, filer: Record<string, Uint8Array>, hånd: readonly Håndfunn[] = []) {
   const dokumenter: LestDokument[] = [];
   const funn: Funn[] = [];
   let i = 0;
@@ -29,21 +32,27 @@ export async function lesing(kilde: string, filer: Record<string, Uint8Array>, h
     const f = finnFunn(d.text, d.id);
     funn.push(...f);
     // Values the rules may leave to the review are added as the review adds them, by hand.
-    for (const v of hånd)
+    for (const h of hånd) {
+      const v = typeof h === 'string' ? h : h.tekst;
       for (let p = d.text.indexOf(v); p >= 0; p = d.text.indexOf(v, p + 1))
-        if (!f.some((x) => x.start <= p && x.end >= p + v.length))
+        if (
+          !f.some(
+            (x) => x.type === (typeof h === 'string' ? 'person' : h.type) && x.start <= p && x.end >= p + v.length,
+          )
+        )
           funn.push({
             id: `h${d.id}-${p}`,
             fileId: d.id,
-            type: 'person',
+            type: typeof h === 'string' ? 'person' : h.type,
             text: v,
             start: p,
             end: p + v.length,
             confidence: 1,
             source: 'hånd',
             accepted: true,
-            entityKey: `person:${v.toLowerCase()}`,
+            entityKey: typeof h === 'string' ? `person:${v.toLowerCase()}` : h.nøkkel,
           });
+    }
   }
   return { lesing: mappelesingAv(kilde, dokumenter, funn), funn };
 }
