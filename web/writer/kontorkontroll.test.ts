@@ -158,3 +158,19 @@ test('the verifier reads an Office copy the ways a person can, and finds the val
       );
   }
 });
+
+test('attribute values that are short numbers are not read together as one long number', async () => {
+  const telefon: Finner = (t) => {
+    const m = /9\s*9\s*9\s*9\s*9\s*9\s*9\s*9/u.exec(t);
+    return m ? [{ start: m.index, end: m.index + m[0].length, token: 'phone:99999999' }] : [];
+  };
+  const stiler = `<w:styles ${W}>${'<w:style w:type="paragraph"><w:uiPriority w:val="99"/></w:style>'.repeat(4)}</w:styles>`;
+  const r = await kontrollerKopi(await pakke({ 'word/styles.xml': stiler }), 'kopi.docx', telefon);
+  assert.deepEqual(r.rester, []);
+  const med = await kontrollerKopi(
+    await pakke({ 'word/settings.xml': `<w:settings ${W}><w:docVar w:name="tlf" w:val="99999999"/></w:settings>` }),
+    'kopi.docx',
+    telefon,
+  );
+  assert.equal(med.rester.length, 1);
+});

@@ -58,7 +58,9 @@ export function lesAttributter(xml: string, navn: string): Attributtlesning {
         innebygdStil: innebygdStil && lokal === 'name',
       });
       if (slag !== 'struktur') {
-        if (verdi.length >= 2) tekst.push(verdi);
+        // A bare number of under 8 digits (a priority, a size) is no value alone, and joined
+        // one per line with its neighbours it would read as one long number.
+        if (verdi.length >= 2 && !/^\s*[+-]?\d{1,7}(?:[.,]\d+)?\s*$/u.test(verdi)) tekst.push(verdi);
       } else if (TOKENFORM.test(verdi.trim()) && !/^(?:xmlns|Target)/u.test(a[1])) skadet.push(`${a[1]}="${verdi}"`);
     }
   }
