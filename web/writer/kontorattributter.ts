@@ -207,6 +207,8 @@ export interface Attributtsted {
   regneark?: boolean;
   /** The element is w:name inside a built-in style. */
   innebygdStil?: boolean;
+  /** The element's relationship points outside the package (TargetMode="External"). */
+  eksternt?: boolean;
 }
 
 export type Attributtslag = 'struktur' | 'lenke' | 'formel' | 'bruker' | 'tekst';
@@ -228,6 +230,8 @@ export function attributtslag(a: Attributtsted): Attributtslag {
     if (FORMELATTR.has(l) || (a.regneark && l === 'location')) return 'formel';
   }
   if (/^data:[^,]*;base64,/iu.test(a.verdi.trim())) return 'struktur';
+  // A relationship's internal target is a part name: the part is moved, never its name rewritten here.
+  if (l === 'Target' && el === 'Relationship' && !a.eksternt) return 'struktur';
   if (LENKE.test(l.toLowerCase())) return a.verdi.startsWith('#') ? 'tekst' : 'lenke';
   if (l === 'userId' && /^S::[^:]*::/u.test(a.verdi)) return 'bruker';
   if (a.strukturert && ENUMERASJON.test(a.verdi) && !TEKSTATTRIBUTTER.has(l)) return 'struktur';

@@ -56,6 +56,7 @@ export function lesAttributter(xml: string, navn: string): Attributtlesning {
         strukturert,
         regneark,
         innebygdStil: innebygdStil && lokal === 'name',
+        eksternt: /\sTargetMode\s*=\s*["']External["']/u.test(attr),
       });
       if (slag !== 'struktur') {
         // A bare number of under 8 digits (a priority, a size) is no value alone, and joined

@@ -8,6 +8,7 @@ import { lesing, åpnesAvLibreOffice } from './testkontorlesing';
 import { deltekster, KONTORVERDIER, lagOpenpyxlBok, lagWordMedStrukturnavn, STRUKTURNAVN } from './testkontor';
 import { skriververden } from '../runs/skriververden';
 import { attributtslag, erStrukturverdi } from './kontorattributter';
+import { renskXml } from './kontorxml';
 import { kontrollerKopi } from './verifikator';
 import JSZip from 'jszip';
 
@@ -28,11 +29,22 @@ test('values the schema fixes stay: attribute rules and structural values', () =
     ['wp:docPr', 'descr', 'Bilde av Hans Berg', 'tekst'],
     ['a:off', 'x', '123456', 'struktur'],
     ['xdr:pic', 'x', '150385 12363', 'tekst'],
-    ['Relationship', 'Target', 'file:///C:/Users/hans/brev.docx', 'lenke'],
     ['person', 'userId', 'S::hans.berg@eksempel.no::0f1e', 'bruker'],
+    ['Relationship', 'Target', 'footer2.xml', 'struktur'],
   ];
   for (const [element, navn, verdi, slag] of tilfeller)
     assert.equal(attributtslag({ element, navn, verdi, strukturert: true }), slag, `${element} ${navn}="${verdi}"`);
+  // An external relationship is a link, searched as a path.
+  assert.equal(
+    attributtslag({
+      element: 'Relationship',
+      navn: 'Target',
+      verdi: 'file:///C:/Users/hans/brev.docx',
+      strukturert: false,
+      eksternt: true,
+    }),
+    'lenke',
+  );
   assert.equal(erStrukturverdi('A1:B2 $C$3', true), true);
   assert.equal(erStrukturverdi('150385 12363'), false);
   assert.equal(erStrukturverdi('{3F2504E0-4F89-11D3-9A0C-0305E82C3301}'), true);
@@ -99,4 +111,20 @@ test('a workbook written by openpyxl gets its code-list sheet with a declared re
   assert.match(bok, /name="Kodeliste"/u);
   const åpnes = åpnesAvLibreOffice('kontakter.xlsx', kopi);
   if (åpnes !== null) assert.ok(åpnes, 'LibreOffice åpner ikke kopien');
+});
+
+test('a relationship keeps its part as target even when a found name reads in it; an external target is cleaned as a path', () => {
+  const finn = (t: string) =>
+    [...t.matchAll(/footer|Hans Berg/giu)].map((m) => ({
+      start: m.index,
+      end: m.index + m[0].length,
+      token: '[Person 1]',
+    }));
+  const rels =
+    '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">' +
+    '<Relationship Id="rId7" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer" Target="footer2.xml"/>' +
+    '<Relationship Id="rId8" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" Target="file:///C:/Saker/Hans%20Berg/brev.docx" TargetMode="External"/></Relationships>';
+  const ut = renskXml(rels, finn).xml;
+  assert.match(ut, /Target="footer2\.xml"/u);
+  assert.match(ut, /Target="file:\/\/\/C:\/Saker\/\[Person 1\]\/brev\.docx"/u);
 });

@@ -114,7 +114,13 @@ function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg, sted: Attrib
     /(\s)([\w.:-]+)(\s*=\s*)(["'])([^"']*)\4/gu,
     (hel, mellom: string, navn: string, lik: string, _q: string, verdi: string) => {
       const ekte = dekod(verdi);
-      const slag = attributtslag({ element: elem.navn, navn, verdi: ekte, ...sted });
+      const slag = attributtslag({
+        element: elem.navn,
+        navn,
+        verdi: ekte,
+        ...sted,
+        eksternt: /\sTargetMode\s*=\s*["']External["']/u.test(t),
+      });
       if (slag === 'struktur') return hel;
       const lokal = navn.slice(navn.indexOf(':') + 1);
       let ny: string;
