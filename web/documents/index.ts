@@ -36,9 +36,9 @@ export { DELGRENSE, PAKKEGRENSE, MAKS_OPPFORINGER, Pakke, Pakkefeil } from './pa
 export { XML_DYBDE, XmlForDyp, forDypTilKontroll, sjekkXmlDybde, xmlDybde } from './xmldybde';
 export { mediefiler, medieformat, erMediedel, type Medie, type Medieformat } from './kontormedier';
 export { byttFormel } from './formel';
-export { tallkandidater, isoDatoKandidater, tallformater } from './tall';
-export { normaliserNavnerom, topptekstkoder } from './andredeler';
-export { wordDelrekkefølge } from './word';
+export { eksterneTallkandidater, tallkandidater, isoDatoKandidater, tallformater, tallformatMedNummer } from './tall';
+export { formatkoder, normaliserNavnerom, topptekstkoder } from './andredeler';
+export { forfatterrekkefølge, lesesett, ordforrådFor, sporedeLesninger, wordDelrekkefølge } from './word';
 export { pptxDelRekkefølge, PPTX_TEXT_PARTS } from './presentasjon';
 export { lesPdfTekstOgFlate, type PdfTekstside, type PdfTekstbit } from './pdftekst';
 export { flatPdfSkjema } from './pdfskjema';

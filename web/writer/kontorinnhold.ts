@@ -40,6 +40,12 @@ function overstyr(p: Kontordeler, del: string, type: string): void {
   );
 }
 
+/** The prefix the root element binds to the relationships namespace, if any. */
+function rotprefiks(xml: string, rot: string): string | undefined {
+  const t = new RegExp(`<(?:[\\w.-]+:)?${rot}\\b[^>]*>`, 'u').exec(xml)?.[0] ?? '';
+  return new RegExp(`xmlns:([\\w.-]+)\\s*=\\s*["']${ESC(REL_NS)}["']`, 'u').exec(t)?.[1];
+}
+
 function ledigDel(p: Kontordeler, mappe: string, stamme: string, ext: string): string {
   for (let n = 1; ; n++) if (!p.finn(`${mappe}${stamme}${n}.${ext}`)) return `${mappe}${stamme}${n}.${ext}`;
 }
@@ -152,12 +158,16 @@ function pptx(p: Kontordeler, k: Kodelisteinnhold): void {
   }
   const id = nyRelasjon(p, 'ppt/_rels/presentation.xml.rels', `${REL_NS}/slide`, del.replace(/^ppt\//u, ''));
   const nr = Math.max(255, ...[...pres.matchAll(/<p:sldId\b[^>]*\bid="(\d+)"/gu)].map((x) => Number(x[1]))) + 1;
-  const ny = `<p:sldId id="${nr}" r:id="${id}"/>`;
+  // The root's own prefix for relationships, else "r" declared on it (or "nivrar" when "r" is taken there).
+  const rot = /<p:presentation\b[^>]*>/u.exec(pres)?.[0] ?? '';
+  const rp = rotprefiks(pres, 'presentation') ?? (/\sxmlns:r\s*=/u.test(rot) ? 'nivrar' : 'r');
+  const ny = `<p:sldId id="${nr}" ${rp}:id="${id}"/>`;
   let nyPres: string;
   if (/<p:sldIdLst\s*\/>/u.test(pres)) nyPres = pres.replace(/<p:sldIdLst\s*\/>/u, `<p:sldIdLst>${ny}</p:sldIdLst>`);
   else if (pres.includes('</p:sldIdLst>')) nyPres = pres.replace('</p:sldIdLst>', `${ny}</p:sldIdLst>`);
   else nyPres = pres.replace(/(<\/p:sldMasterIdLst>)/u, `$1<p:sldIdLst>${ny}</p:sldIdLst>`);
-  if (!/xmlns:r=/u.test(nyPres)) nyPres = nyPres.replace(/<p:presentation\b/u, `<p:presentation xmlns:r="${REL_NS}"`);
+  if (!rotprefiks(pres, 'presentation'))
+    nyPres = nyPres.replace(/<p:presentation\b/u, `<p:presentation xmlns:${rp}="${REL_NS}"`);
   p.settTekst('ppt/presentation.xml', nyPres);
   overstyr(p, del, 'application/vnd.openxmlformats-officedocument.presentationml.slide+xml');
 }
@@ -187,9 +197,9 @@ function xlsx(p: Kontordeler, k: Kodelisteinnhold): void {
     `<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cols><col min="1" max="1" width="22" customWidth="1"/><col min="2" max="2" width="90" customWidth="1"/></cols><sheetData>${data}</sheetData></worksheet>`,
   );
   const id = nyRelasjon(p, 'xl/_rels/workbook.xml.rels', `${REL_NS}/worksheet`, del.replace(/^xl\//u, ''));
-  const rp = /xmlns:([\w.-]+)="http:\/\/schemas\.openxmlformats\.org\/officeDocument\/2006\/relationships"/u.exec(
-    bok,
-  )?.[1];
+  // Only a prefix the root declares is in scope at the new sheet element; openpyxl declares
+  // "r" on each sheet element of its own.
+  const rp = rotprefiks(bok, 'workbook');
   const pre = rp ?? 'nivrar';
   const ark = `<sheet name="${escAttr(arknavn)}" sheetId="${arkId}" ${pre}:id="${id}"/>`;
   let ny = /<sheets\s*\/>/u.test(bok)

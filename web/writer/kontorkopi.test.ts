@@ -1,18 +1,14 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { finnFunn } from '../detect/pipeline';
-import type { Funn } from '../detect/kategorier';
 import { lesDokument } from '../documents/lesere';
 import { settTolker, type Oppdrag } from '../documents/regneark';
 import { lesArbeidsbok, xlsTilXlsx } from '../documents/regneark-kjerne';
 import { XLSX } from '../documents/sheetjs';
-import type { LestDokument } from '../documents/leseresultat';
-import type { Mappelesing } from '../scan/mappe';
 import { KODELISTE_TITTEL } from '../keys/kodeliste';
 import { skrivKopier, type Kodeform } from './kopiskriver';
 import { tilbakeførFil } from './tilbakeforing';
 import { testbakside } from './testbakside';
-import { mappelesingAv } from './testlesing';
+import { lesing } from './testkontorlesing';
 import { deltekster, KONTORVERDIER, lagArbeidsbok, lagPresentasjon, lagWord } from './testkontor';
 import { skriververden } from '../runs/skriververden';
 
@@ -28,48 +24,9 @@ const VERDIER = [
   'Nordmann',
 ];
 
-async function kontorlesing(
-  kilde: string,
-  filer: Record<string, Uint8Array>,
-): Promise<{ lesing: Mappelesing; funn: Funn[] }> {
-  const dokumenter: LestDokument[] = [];
-  const funn: Funn[] = [];
-  let i = 0;
-  for (const [relative, bytes] of Object.entries(filer)) {
-    const ext = relative.split('.').pop()!;
-    const r = await lesDokument({ ext }, bytes);
-    const d: LestDokument = {
-      id: `doc-${i++}`,
-      path: `${kilde}/${relative}`,
-      name: relative,
-      ext,
-      size: bytes.length,
-      relative,
-      ...r,
-    };
-    dokumenter.push(d);
-    const f = finnFunn(d.text, d.id);
-    funn.push(...f);
-    // The telephone rule has its own issue; the review adds the number by hand, as in the text tests.
-    for (let p = d.text.indexOf(KONTORVERDIER.telefon); p >= 0; p = d.text.indexOf(KONTORVERDIER.telefon, p + 1)) {
-      if (!f.some((x) => x.type === 'phone' && x.start === p))
-        funn.push({
-          id: `h${d.id}-${p}`,
-          fileId: d.id,
-          type: 'phone',
-          text: KONTORVERDIER.telefon,
-          start: p,
-          end: p + 10,
-          confidence: 1,
-          source: 'hånd',
-          accepted: true,
-          entityKey: 'phone:91234567',
-        });
-    }
-  }
-  const lesing = mappelesingAv(kilde, dokumenter, funn);
-  return { lesing, funn };
-}
+const TELEFON = { tekst: KONTORVERDIER.telefon, type: 'phone', nøkkel: 'phone:91234567' } as const;
+// The telephone rule has its own issue; the review adds the number by hand, as in the text tests.
+const kontorlesing = (kilde: string, filer: Record<string, Uint8Array>) => lesing(kilde, filer, [TELEFON]);
 
 async function kilder(): Promise<Record<string, Uint8Array>> {
   return { 'brev.docx': await lagWord(), 'oversikt.xlsx': await lagArbeidsbok(), 'møte.pptx': await lagPresentasjon() };

@@ -7,8 +7,14 @@
 // readers' limits, so a zip bomb ends in a reason for that file.
 import JSZip from 'jszip';
 import { PAKKEGRENSE, Pakke, Pakkefeil, normaliserNavnerom, tallformater } from '../documents';
-import { bytt, dekod, escAttr, escTekst, gyldigArknavn, renskXml, type Kontorfinner } from './kontorxml';
+import { bytt, dekod, escAttr, escTekst, gyldigArknavn, renskXml, reparerCeller, type Kontorfinner } from './kontorxml';
+import { etterPivot, rensPivotbuffere } from './kontorpivot';
 import { rensPåTversAvCeller } from './kontorceller';
+import { holderVerdi, rensBase64, rensDataUrier, rensFormatkoder, rensTopptekster } from './kontornyttelast';
+export { binærstrenger } from './kontornyttelast';
+import { deflate, gzip, inflate, ungzip } from 'pako';
+import { skrivTiff } from '../documents';
+import { likeBytes, rensBmp, rensGif, rensWebp, samle, tomEmf, tomWmf } from './bilderens';
 
 /** A nested package at this depth or deeper is emptied, not opened. */
 export const MAKS_NØSTING = 3;
@@ -26,6 +32,7 @@ export interface Kontorvalg {
 export const KONTORTEKST = {
   miniatyr: 'forhåndsvisningsbildet (docProps/thumbnail) fjernet',
   makroer: 'makroer fjernet fra kopien',
+  signatur: 'den digitale signaturen er fjernet: den gjelder ikke for en endret kopi, og den navngir den som signerte',
   skriver: 'skriverinnstillinger inneholdt en opplysning og er fjernet',
   flettefelt: 'utfyllingsoppsettet (mail merge, datakilde) fjernet fra innstillingene',
   mal: 'stien til malen (Template) i dokumentegenskapene er kortet til filnavnet',
@@ -46,6 +53,10 @@ export const KONTORTEKST = {
   metadata: (n: number) => `metadata (EXIF/XMP/IPTC, kommentarer, tagger) fjernet fra ${n} bilde(r)`,
   ukjenteBilder: (n: number) => `${n} bilde(r) i formater Nivra ikke kan lese erstattet med tomt bilde`,
   tømte: (n: number) => `${n} innbakt(e) objekt(er) tømt`,
+  pakket: (art: string) => `pakket del (${art}) pakket ut, renset og pakket igjen`,
+  pakketBilde: (art: string) => `pakket bilde (${art}) lot seg ikke lese og er erstattet med et tomt bilde`,
+  tiff: 'TIFF-bildet lot seg ikke skrive om og er erstattet med et tomt bilde',
+  zipEtter: 'zip med byte foran: renset, og bytene foran er tatt bort',
 } as const;
 
 /** A transparent picture of one pixel: what a picture Nivra cannot clean becomes. */
@@ -102,6 +113,7 @@ export function delart(d: Uint8Array): string | null {
   if (starter(d, 0xd7, 0xcd, 0xc6, 0x9a) || ((d[0] === 1 || d[0] === 2) && d[1] === 0 && d[2] === 9 && d[3] === 0))
     return 'wmf';
   if (starter(d, 0x1f, 0x8b, 0x08)) return 'gzip';
+  if (erZlib(d)) return 'zlib';
   if (starter(d, 0x50, 0x4b)) return 'zip';
   if (starter(d, 0xd0, 0xcf, 0x11, 0xe0)) return 'cfb';
   if (ascii(d, 0, 4) === '%PDF') return 'pdf';
@@ -110,20 +122,6 @@ export function delart(d: Uint8Array): string | null {
   if (/^\s*</u.test(start)) return 'xml';
   return null;
 }
-
-/** The readable strings of a binary part, in Latin-1 and both UTF-16 orders. */
-export function binærstrenger(d: Uint8Array): string[] {
-  const latin = new TextDecoder('latin1').decode(d).replace(/[^\u0020-\u007e\u00a0-\u00ff]+/gu, '\n');
-  const jevn = d.subarray(0, d.length - (d.length % 2));
-  const ut = [latin];
-  for (const orden of ['utf-16le', 'utf-16be']) {
-    ut.push(new TextDecoder(orden).decode(jevn).replace(/[^\p{L}\p{N}\p{P}\p{Zs}]+/gu, '\n'));
-  }
-  return ut;
-}
-
-const holderVerdi = (d: Uint8Array, finn: Kontorfinner): boolean =>
-  binærstrenger(d).some((t) => t.split('\n').some((l) => l.trim().length >= 2 && finn(l, { celle: '?' }).length > 0));
 
 /** PNG without its text, time and other ancillary chunks that can carry what a camera or editor wrote. */
 export function pngUtenMetadata(d: Uint8Array): Uint8Array | null {
@@ -183,18 +181,6 @@ export function jpegUtenMetadata(d: Uint8Array): Uint8Array | null {
   }
   return null;
 }
-
-function samle(biter: Uint8Array[]): Uint8Array {
-  const ut = new Uint8Array(biter.reduce((s, b) => s + b.length, 0));
-  let i = 0;
-  for (const b of biter) {
-    ut.set(b, i);
-    i += b.length;
-  }
-  return ut;
-}
-
-const likeBytes = (a: Uint8Array, b: Uint8Array): boolean => a.length === b.length && a.every((x, i) => x === b[i]);
 
 /** XML bytes as text: byte-order marks and UTF-16 honoured; the result is written back as UTF-8. */
 export function xmlTekst(d: Uint8Array): string {
@@ -449,6 +435,8 @@ export async function rensKontordeler(
   };
 
   let formater: string[] = [];
+  let arkkart = new Map<string, number>();
+  let delteStrenger: string[] = [];
   let dato1904 = false;
   if (type === 'xlsx') {
     for (const n of [...p.deler.keys()]) {
@@ -462,6 +450,9 @@ export async function rensKontordeler(
     if (omdøpte) merk('xl/workbook.xml', KONTORTEKST.arknavn(omdøpte));
     formater = tallformater(p.tekst('xl/styles.xml') ?? '');
     dato1904 = /<workbookPr\b[^>]*date1904\s*=\s*["'](?:1|true)["']/u.test(p.tekst('xl/workbook.xml') ?? '');
+    rensPivotbuffere(p, finn, dato1904);
+    arkkart = arkrekkefølge(p);
+    delteStrenger = delteTekster(p.tekst('xl/sharedStrings.xml') ?? '');
   }
 
   const fjernede: string[] = [];
@@ -479,6 +470,13 @@ export async function rensKontordeler(
     if (l.startsWith('docprops/thumbnail.')) {
       fjern(n);
       notater.push(KONTORTEKST.miniatyr);
+      continue;
+    }
+    if (l.startsWith('_xmlsignatures/')) {
+      // A signature over the source no longer holds for the copy, and its certificate names
+      // the signer; emptied, it would leave a package Office and LibreOffice refuse.
+      p.fjern(n);
+      if (!l.includes('/_rels/')) merk(n, KONTORTEKST.signatur);
       continue;
     }
     if (MAKRO.test(`/${l}`)) {
@@ -529,14 +527,32 @@ export async function rensKontordeler(
           xml = kort;
         }
       }
+      // What the part carries beside its text: format codes, header and footer strings,
+      // data URIs and Base64 payloads.
+      const somCelle: Kontorfinner = (t) => finn(t, { celle: '?' });
+      xml = rensFormatkoder(xml, somCelle);
+      if (/^xl\//u.test(l)) xml = rensTopptekster(xml, somCelle);
+      xml = rensDataUrier(
+        xml,
+        finn,
+        (x) => renskXml(x, finn, { strukturert: false }).xml,
+        (t) => merk(n, t),
+      );
+      xml = rensBase64(xml, finn, (t) => merk(n, t));
       const ark =
         type === 'xlsx' && /^xl\/(?:worksheets|externalLinks|macrosheets|dialogsheets)\/[^/]+\.xml$/iu.test(n);
       const delte = n === 'xl/sharedStrings.xml';
       const r = renskXml(xml, finn, {
-        ...(ark ? { celler: { formater, dato1904 } } : {}),
+        ...(ark ? { celler: { formater, dato1904, ark: arkkart.get(l), delte: delteStrenger } } : {}),
         ...(type === 'xlsx' && !ark && !delte ? { celle: '?' } : {}),
+        strukturert: /^(?:word|xl|ppt|docprops)\//u.test(l),
+        regneark: type === 'xlsx' && l.startsWith('xl/'),
+        diagram: /(?:^|\/)charts\/[^/]+\.xml$/u.test(l),
+        eksterne: type === 'xlsx' && /^xl\/externallinks\/[^/]+\.xml$/u.test(l),
       });
       xml = r.xml;
+      if (type === 'xlsx' && /^xl\/pivotcache\//u.test(l)) xml = etterPivot(n, xml);
+      if (ark) xml = reparerCeller(xml, /^xl\/externallinks\//u.test(l) ? 'cell' : 'c');
       if (r.løse > 0 && /^(?:word|ppt)\//u.test(n)) merk(n, KONTORTEKST.løse(r.løse));
       if (xml !== før || !likeBytes(utf8.encode(xml), d)) p.settTekst(n, xml);
       continue;
@@ -564,12 +580,45 @@ export async function rensKontordeler(
       continue;
     }
     if (/\.(?:emf|emz|wmf|wmz)$/iu.test(l) || art === 'emf' || art === 'wmf') {
-      p.deler.set(n, TOMT_BILDE);
+      // A blank of the picture's own family, so the part keeps the type its relationships name.
+      const wmf = /\.wm[fz]$/iu.test(l) || art === 'wmf';
+      const tom = wmf ? tomWmf() : tomEmf();
+      p.deler.set(n, /\.(?:emz|wmz)$/iu.test(l) ? gzip(tom) : tom);
       tall.vektor++;
       continue;
     }
-    if (art === 'png' || art === 'jpeg') {
-      const ren = art === 'png' ? pngUtenMetadata(d) : jpegUtenMetadata(d);
+    if (art === 'gzip' || art === 'zlib') {
+      const ut = pakketDel(d, art, finn, tall);
+      if (ut === null) {
+        if (/\/media\//iu.test(l)) {
+          p.deler.set(n, TOMT_BILDE);
+          merk(n, KONTORTEKST.pakketBilde(art));
+          tall.ukjenteBilder++;
+        } else {
+          p.deler.set(n, new Uint8Array(0));
+          merk(n, KONTORTEKST.uleselig(art));
+          tall.tømte++;
+        }
+      } else if (!likeBytes(ut, d)) {
+        p.deler.set(n, ut);
+        merk(n, KONTORTEKST.pakket(art));
+      }
+      continue;
+    }
+    if (art === 'tiff') {
+      const ren = skrivTiff(d);
+      if (ren === null) {
+        p.deler.set(n, TOMT_BILDE);
+        merk(n, KONTORTEKST.tiff);
+        tall.ukjenteBilder++;
+      } else if (!likeBytes(ren, d)) {
+        p.deler.set(n, ren);
+        tall.metadata++;
+      }
+      continue;
+    }
+    if (art === 'png' || art === 'jpeg' || art === 'gif' || art === 'webp' || art === 'bmp') {
+      const ren = rensBilde(art, d);
       if (ren === null) {
         p.deler.set(n, TOMT_BILDE);
         tall.ukjenteBilder++;
@@ -593,6 +642,26 @@ export async function rensKontordeler(
       continue;
     }
     if (SKRIFT.test(l)) continue;
+    const zipFra = dybde + 1 < MAKS_NØSTING ? zipEtterBytes(d) : -1;
+    if (zipFra > 0) {
+      try {
+        const indre: string[] = [];
+        p.deler.set(
+          n,
+          await rensKontor(d.subarray(zipFra), finn, indre, {
+            ...valg,
+            dybde: dybde + 1,
+            budsjett,
+            vedDel: () => undefined,
+          }),
+        );
+        notater.push(...indre.map((x) => `${n} › ${x}`));
+        merk(n, KONTORTEKST.zipEtter);
+        continue;
+      } catch {
+        /* not a package after all: judged as any other part below */
+      }
+    }
     if (MEDIA.test(l)) {
       // GIF, WebP, BMP, TIFF and the rest: Nivra does not rewrite them, so they become blank.
       p.deler.set(n, TOMT_BILDE);
@@ -631,4 +700,106 @@ export async function rensKontordeler(
   if (tall.ukjenteBilder) notater.push(KONTORTEKST.ukjenteBilder(tall.ukjenteBilder));
   if (tall.tømte) notater.push(KONTORTEKST.tømte(tall.tømte));
   return p;
+}
+
+/** The stripper of a picture kind; null for a kind none strips, or a picture that cannot be read. */
+export function rensBilde(art: string, d: Uint8Array): Uint8Array | null {
+  if (art === 'png') return pngUtenMetadata(d);
+  if (art === 'jpeg') return jpegUtenMetadata(d);
+  if (art === 'gif') return rensGif(d);
+  if (art === 'webp') return rensWebp(d);
+  if (art === 'bmp') return rensBmp(d);
+  return null;
+}
+
+/** Where a ZIP starts after some leading bytes (1 to 65536 of them), or -1. */
+function zipEtterBytes(d: Uint8Array): number {
+  const grense = Math.min(d.length - 4, 65536);
+  for (let i = 1; i <= grense; i++)
+    if (d[i] === 0x50 && d[i + 1] === 0x4b && d[i + 2] === 3 && d[i + 3] === 4) return i;
+  return -1;
+}
+
+function erZlib(d: Uint8Array): boolean {
+  return d.length > 2 && d[0] === 0x78 && [0x01, 0x5e, 0x9c, 0xda].includes(d[1]) && ((d[0] << 8) | d[1]) % 31 === 0;
+}
+
+/**
+ * A gzip or zlib part unpacked, its content scrubbed as a part of its own kind and packed again
+ * the same way; null when it cannot be read or holds a kind that cannot be cleaned here.
+ */
+function pakketDel(
+  d: Uint8Array,
+  art: 'gzip' | 'zlib',
+  finn: Kontorfinner,
+  tall: { vektor: number; metadata: number },
+): Uint8Array | null {
+  let inn: Uint8Array;
+  try {
+    inn = art === 'gzip' ? ungzip(d) : inflate(d);
+  } catch {
+    return null;
+  }
+  const indre = delart(inn);
+  let ut: Uint8Array | null;
+  if (indre === 'xml') {
+    let xml: string;
+    try {
+      xml = xmlTekst(inn);
+    } catch {
+      return null;
+    }
+    const ny = renskXml(xml, finn, { strukturert: false, celle: '?' }).xml;
+    ut = ny === xml ? inn : utf8.encode(ny);
+  } else if (indre === 'emf' || indre === 'wmf') {
+    tall.vektor++;
+    ut = indre === 'wmf' ? tomWmf() : tomEmf();
+  } else if (indre === 'cfb') ut = tomSammensattfil();
+  else if (indre === 'tiff') ut = skrivTiff(inn);
+  else if (indre !== null) ut = rensBilde(indre, inn);
+  else {
+    let t: string;
+    try {
+      t = new TextDecoder('utf-8', { fatal: true }).decode(inn);
+    } catch {
+      return null;
+    }
+    if (/[\u0000-\u0008\u000b\u000e-\u001f]/u.test(t)) return null;
+    const ny = bytt(t, finn, { celle: '?' });
+    ut = ny === t ? inn : utf8.encode(ny);
+  }
+  if (ut === null) return null;
+  if (ut === inn) return d;
+  if (indre !== null && indre !== 'xml' && indre !== 'emf' && indre !== 'wmf' && indre !== 'cfb') tall.metadata++;
+  return art === 'gzip' ? gzip(ut) : deflate(ut);
+}
+
+/** Sheet part path (lower case) to the sheet's index in workbook order. */
+function arkrekkefølge(p: Kontordeler): Map<string, number> {
+  const bok = p.tekst('xl/workbook.xml') ?? '';
+  const rels = p.tekst('xl/_rels/workbook.xml.rels') ?? '';
+  const mål = new Map<string, string>();
+  for (const m of rels.matchAll(/<Relationship\b[^>]*>/gu)) {
+    const id = /\sId\s*=\s*["']([^"']*)["']/u.exec(m[0])?.[1];
+    const t = /\sTarget\s*=\s*["']([^"']*)["']/u.exec(m[0])?.[1];
+    if (id && t) mål.set(id, målFor('xl/_rels/workbook.xml.rels', dekod(t)).toLowerCase());
+  }
+  const ut = new Map<string, number>();
+  [...bok.matchAll(/<(?:[\w.-]+:)?sheet\b[^>]*>/gu)].forEach((m, i) => {
+    const id = /\s[\w.-]+:id\s*=\s*["']([^"']*)["']/u.exec(m[0])?.[1];
+    const sti = id && mål.get(id);
+    if (sti) ut.set(sti, i);
+  });
+  return ut;
+}
+
+/** The texts of the shared strings, phonetic runs left out, by index. */
+function delteTekster(xml: string): string[] {
+  return [...xml.matchAll(/<si\b[^>]*?(?:\/>|>([\s\S]*?)<\/si>)/gu)].map((m) =>
+    dekod(
+      (m[1] ?? '')
+        .replace(/<rPh\b[\s\S]*?<\/rPh>/gu, '')
+        .replace(/<t(?:\s[^>]*)?>([\s\S]*?)<\/t>|<[^>]*>/gu, (_x, t: string | undefined) => t ?? ''),
+    ),
+  );
 }

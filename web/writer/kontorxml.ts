@@ -5,7 +5,16 @@
 // that can hold text (loose text nodes, formulas, attribute values) is searched on its own.
 // Structure is never rewritten: only text that changed is written back.
 import { byttITekstdeler, type Delspenn } from '../detect';
-import { byttFormel, isoDatoKandidater, tallkandidater } from '../documents';
+import {
+  byttFormel,
+  eksterneTallkandidater,
+  forfatterrekkefølge,
+  isoDatoKandidater,
+  lesesett,
+  ordforrådFor,
+  tallkandidater,
+} from '../documents';
+import { attributtslag, kortBrukerId } from './kontorattributter';
 
 /** Finder of the copy: the replacement spans for a text (`celle` for a cell's column, `sti` for a link). */
 export type Kontorfinner = (tekst: string, valg?: { celle?: string; sti?: boolean; linjekant?: boolean }) => Delspenn[];
@@ -84,10 +93,6 @@ const URØRT_TEKST = new Set([
   'pctPosHOffset',
   'pctPosVOffset',
 ]);
-/** Attributes that are structure: names of namespaces, ids, relationships, types. */
-const STRUKTUR_ATTR =
-  /^(?:xmlns(?::.*)?|(?:r|w|w14|w15|a|p|x|mc|xml):?(?:id|embed|link|pict|space|Ignorable|rsid\w*|paraId|textId)|Id|Type|ContentType|PartName|Extension|TargetMode|uri|val|type|r|s|t|ref|sqref|spans|cm|vm|ph|idx|sz|w|h|x|y|cx|cy|fmla|prst|styleId|style|numFmtId|fontId|fillId|borderId|xfId|applyFont|applyNumberFormat|sheetId|rId|spid|shapeid|o:spid|o:\w+|v:ext|Requires|ProgID|ObjectID|DrawAspect|ShapeID|typeface|panose|pitchFamily|charset|lang|altLang)$/u;
-
 /** Allowed by the package as a name: letters, digits, "_", "." and "\"; no brackets or spaces. */
 export function gyldigNavn(navn: string): string {
   let n = navn.replace(/\[([^\]]*)\]/gu, (_m, i: string) => i.replace(/[^\p{L}\p{N}_.]/gu, '_'));
@@ -104,19 +109,22 @@ export function gyldigArknavn(navn: string): string {
   return n || 'Ark';
 }
 
-function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg): string {
+function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg, sted: Attributtvalg): string {
   return t.replace(
     /(\s)([\w.:-]+)(\s*=\s*)(["'])([^"']*)\4/gu,
-    (hel, mellom: string, navn: string, lik: string, q: string, verdi: string) => {
-      if (verdi.length < 2 || STRUKTUR_ATTR.test(navn)) return hel;
-      const lokal = navn.slice(navn.indexOf(':') + 1);
-      // A plain number or an id looks like nothing a person wrote.
-      if (/^[\d\s.,-]{0,6}$/u.test(verdi) || /^\{[0-9A-Fa-f-]+\}$/u.test(verdi)) return hel;
+    (hel, mellom: string, navn: string, lik: string, _q: string, verdi: string) => {
       const ekte = dekod(verdi);
-      const lenke = /^(?:Target|href|url|src|dataSource|connection|command)$/iu.test(lokal);
+      const slag = attributtslag({
+        element: elem.navn,
+        navn,
+        verdi: ekte,
+        ...sted,
+        eksternt: /\sTargetMode\s*=\s*["']External["']/u.test(t),
+      });
+      if (slag === 'struktur') return hel;
+      const lokal = navn.slice(navn.indexOf(':') + 1);
       let ny: string;
-      if (lenke) {
-        if (ekte.startsWith('#') && !/#.*\p{L}{2}/u.test(ekte)) return hel;
+      if (slag === 'lenke') {
         let ren = ekte;
         try {
           ren = decodeURIComponent(ekte);
@@ -125,6 +133,13 @@ function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg): string {
         }
         ny = bytt(ren, finn, { sti: true });
         if (ny === ren) return hel;
+      } else if (slag === 'formel') {
+        ny = byttFormel(ekte, (x) => finn(x, { celle: '?' }));
+        if (ny === ekte) return hel;
+      } else if (slag === 'bruker') {
+        // The part after the second "::" names the person; what stays is still searched.
+        ny = bytt(kortBrukerId(ekte), finn);
+        if (ny === ekte) return hel;
       } else {
         ny = bytt(ekte, finn);
         if (ny === ekte) return hel;
@@ -140,12 +155,21 @@ function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg): string {
   );
 }
 
+/** Where the attributes stand: a part of the package itself, a workbook's part. */
+export interface Attributtvalg {
+  strukturert: boolean;
+  regneark?: boolean;
+  innebygdStil?: boolean;
+}
+
 interface Bit {
   i: number; // token index of the text node (or of the fixed element)
   tekst: string;
   fast: boolean;
   klasse: 'felles' | 'inn' | 'borte';
   åpning: number; // token index of the text element's opening tag, -1 for fixed
+  /** The tracked changes around the piece, outermost first, with their authors. */
+  endr?: readonly { slag: 'inn' | 'borte'; hvem: string }[];
 }
 
 /**
@@ -176,9 +200,17 @@ function tilFellesDel(spenn: readonly Delspenn[], deler: readonly string[], bits
 
 export interface Xmlvalg {
   /** Searches spreadsheet cell values (numbers shown through their format) and formulas. */
-  celler?: { formater: readonly string[]; dato1904: boolean };
+  celler?: { formater: readonly string[]; dato1904: boolean; ark?: number; delte?: readonly string[] };
   /** The finder for single cells gets a column key; other parts use "?". */
   celle?: string;
+  /** A part of the package itself (word/, xl/, ppt/, docProps/): its layout attributes are structure. Default true. */
+  strukturert?: boolean;
+  /** A part of a workbook: the font names of its cell styles are structure. */
+  regneark?: boolean;
+  /** An external link's cached cells: numbers tested in every form they may be shown in. */
+  eksterne?: boolean;
+  /** A chart: the points of its number caches that became text go. */
+  diagram?: boolean;
 }
 
 /** Number of text elements with visible text outside every container (they were searched alone). */
@@ -192,7 +224,9 @@ export interface Xmlresultat {
  * container text is replaced run-aware (also across tracked changes, in the visible, the
  * rejected and the full reading), then loose text nodes, formulas and attribute values.
  */
-export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): Xmlresultat {
+export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}): Xmlresultat {
+  const inn =
+    valg.celler?.ark !== undefined ? cellerMedSted(kilde, finn, valg.celler.ark, valg.celler.delte ?? []) : kilde;
   const toks = inn.match(TOKEN) ?? [];
   const ut = [...toks];
   const beholdere: { bits: Bit[]; tagg: Tagg }[] = [];
@@ -200,8 +234,29 @@ export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): X
   let løse = 0;
   const åpne: { tagg: Tagg; i: number }[] = [];
   const sporing: ('inn' | 'borte')[] = [];
+  const sporhvem: string[] = [];
+  let ord: ReturnType<typeof ordforrådFor> | undefined;
+  const strukturert = valg.strukturert ?? true;
+  let innebygdStil = false;
 
-  const erstattBeholder = (bits: Bit[]): void => {
+  /**
+   * One more reading per reading set of the paragraph's author order: each reviewer's changes
+   * rejected in turn, the others accepted, so a value that only some stage of the text shows
+   * is replaced in that stage too.
+   */
+  const forfatterlesninger = (fra: number, til: number): ((b: Bit) => boolean)[] => {
+    if (fra < 0 || til < fra) return [];
+    if (ord === undefined) ord = ordforrådFor(inn, 'word/document.xml');
+    if (!ord) return [];
+    const rf = forfatterrekkefølge(toks.slice(fra, til + 1).join(''), ord);
+    if (!rf || rf.kanter.size === 0) return [];
+    return lesesett(rf).map((sett) => {
+      const avvist = new Set([...sett].map((id) => id.split('\u0001')[0]));
+      return (b: Bit) => !(b.endr ?? []).some((e) => (e.slag === 'inn' ? avvist.has(e.hvem) : !avvist.has(e.hvem)));
+    });
+  };
+
+  const erstattBeholder = (bits: Bit[], fra = -1, til = -1): void => {
     if (!bits.some((b) => !b.fast && b.tekst.trim())) return;
     const harSpor = bits.some((b) => b.klasse !== 'felles');
     const lesninger: ((b: Bit) => boolean)[] = harSpor
@@ -209,6 +264,7 @@ export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): X
           (b) => b.klasse !== 'borte',
           ...(bits.some((b) => b.klasse === 'inn') ? [(b: Bit) => b.klasse !== 'inn'] : []),
           () => true,
+          ...forfatterlesninger(fra, til),
         ]
       : [() => true];
     for (const med of lesninger) {
@@ -256,7 +312,13 @@ export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): X
     if (tok[0] !== '<') continue;
     const t = tagg(tok);
     if (!t) continue;
-    if (!t.slutt) ut[i] = byttAttributter(ut[i], finn, t);
+    if (!t.slutt && t.lokal === 'style') innebygdStil = !/\scustomStyle\s*=\s*["'](?:1|true|on)["']/u.test(tok);
+    if (!t.slutt && tok.includes('='))
+      ut[i] = byttAttributter(ut[i], finn, t, {
+        strukturert,
+        regneark: valg.regneark,
+        innebygdStil: innebygdStil && t.lokal === 'name' && åpne.some((a) => a.tagg.lokal === 'style'),
+      });
     if (t.slutt) {
       // Close up to the matching opening (tolerating sloppy nesting).
       let k = åpne.length - 1;
@@ -264,15 +326,19 @@ export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): X
       if (k < 0) continue;
       const lukket = åpne.splice(k);
       for (const l of lukket.reverse()) {
-        if (INNSATT.has(l.tagg.lokal) || SLETTET.has(l.tagg.lokal)) sporing.pop();
+        if (INNSATT.has(l.tagg.lokal) || SLETTET.has(l.tagg.lokal)) {
+          sporing.pop();
+          sporhvem.pop();
+        }
         if (BEHOLDERE.has(l.tagg.lokal) && beholdere.length && beholdere[beholdere.length - 1].tagg === l.tagg) {
-          erstattBeholder(beholdere.pop()!.bits);
+          erstattBeholder(beholdere.pop()!.bits, l.i, i);
         }
       }
       continue;
     }
     const klasse = (): Bit['klasse'] =>
       t.lokal === 'delText' || sporing.includes('borte') ? 'borte' : sporing.includes('inn') ? 'inn' : 'felles';
+    const endr = sporing.length ? sporing.map((slag, k) => ({ slag, hvem: sporhvem[k] })) : undefined;
     const inne = beholdere.length ? beholdere[beholdere.length - 1] : null;
     if (inne && FASTE[t.lokal] !== undefined && t.tom) {
       inne.bits.push({
@@ -281,21 +347,22 @@ export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): X
         fast: true,
         klasse: klasse(),
         åpning: -1,
+        endr,
       });
       continue;
     }
     if (inne && TEKSTDELER.has(t.lokal)) {
       if (t.tom) {
-        inne.bits.push({ i, tekst: '', fast: false, klasse: klasse(), åpning: i });
+        inne.bits.push({ i, tekst: '', fast: false, klasse: klasse(), åpning: i, endr });
         continue;
       }
       const neste = toks[i + 1];
       if (neste !== undefined && neste[0] !== '<') {
-        inne.bits.push({ i: i + 1, tekst: dekod(neste), fast: false, klasse: klasse(), åpning: i });
+        inne.bits.push({ i: i + 1, tekst: dekod(neste), fast: false, klasse: klasse(), åpning: i, endr });
         brukt.add(i + 1);
       } else if (neste !== undefined && tagg(neste)?.slutt) {
         // An empty text element: a place a replacement can go, written with content if it gets any.
-        inne.bits.push({ i: i + 1, tekst: '', fast: false, klasse: klasse(), åpning: i });
+        inne.bits.push({ i: i + 1, tekst: '', fast: false, klasse: klasse(), åpning: i, endr });
         toks.splice(i + 1, 0, '');
         ut.splice(i + 1, 0, '');
         brukt.add(i + 1);
@@ -303,8 +370,10 @@ export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): X
     }
     if (t.tom) continue;
     åpne.push({ tagg: t, i });
-    if (INNSATT.has(t.lokal)) sporing.push('inn');
-    if (SLETTET.has(t.lokal)) sporing.push('borte');
+    if (INNSATT.has(t.lokal) || SLETTET.has(t.lokal)) {
+      sporing.push(INNSATT.has(t.lokal) ? 'inn' : 'borte');
+      sporhvem.push(dekod(/\s(?:[\w.-]+:)?author\s*=\s*["']([^"']*)["']/u.exec(tok)?.[1] ?? ''));
+    }
     if (BEHOLDERE.has(t.lokal)) beholdere.push({ bits: [], tagg: t });
   }
   // Containers left open by a damaged part still get their text replaced.
@@ -333,7 +402,8 @@ export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): X
       if (ny !== ekte) ut[i] = escTekst(ny);
       continue;
     }
-    if (URØRT_TEKST.has(eier)) continue;
+    // A chart's cached values are copies of its cells: searched, and a point that became text goes below.
+    if (URØRT_TEKST.has(eier) && !(valg.diagram && eier === 'v')) continue;
     const ny = bytt(ekte, finn, valg.celle ? { celle: valg.celle } : undefined);
     if (ny !== ekte) {
       ut[i] = escTekst(ny);
@@ -342,6 +412,9 @@ export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): X
   }
   let xml = ut.join('');
   if (valg.celler) xml = byttCeller(xml, finn, valg.celler);
+  if (valg.diagram) xml = rensDiagrambuffer(xml);
+  if (valg.eksterne) xml = byttEksterneCeller(xml, finn);
+  if (/<(?:[\w.-]+:)?tc[\s>]/u.test(xml)) xml = overCelleavsnitt(xml, finn);
   return { xml, løse };
 }
 
@@ -352,8 +425,9 @@ export function renskXml(inn: string, finn: Kontorfinner, valg: Xmlvalg = {}): X
 function byttCeller(
   xml: string,
   finn: Kontorfinner,
-  { formater, dato1904 }: { formater: readonly string[]; dato1904: boolean },
+  valg: { formater: readonly string[]; dato1904: boolean; ark?: number },
 ): string {
+  const { formater, dato1904 } = valg;
   return xml.replace(/<c(?=[\s>])([^>]*)>([\s\S]*?)<\/c>/gu, (hel, attr: string, indre: string) => {
     const type = /\st="([^"]*)"/u.exec(attr)?.[1] ?? 'n';
     if (type !== 'n' && type !== 'd' && type !== 'str') return hel;
@@ -364,15 +438,178 @@ function byttCeller(
     const kode = formater[s ? Number(s[1]) : 0];
     const kandidater =
       type === 'str' ? [verdi] : type === 'd' ? isoDatoKandidater(verdi) : tallkandidater(verdi, kode, dato1904);
+    const sted = valg.ark !== undefined ? cellested(valg.ark, attr) : '?';
     for (const k of kandidater) {
-      const ny = bytt(k, finn, { celle: '?' });
+      const ny = bytt(k, finn, { celle: sted });
       if (ny === k) continue;
       const harFormel = /<f[\s>/]/u.test(indre);
       const uten = attr.replace(/\st="[^"]*"/u, '');
       const rest = indre.replace(/<v(?:\s[^>]*)?>[^<]*<\/v>/u, '').replace(/<is>[\s\S]*?<\/is>/u, '');
-      if (harFormel) return `<c${uten} t="str">${rest.replace(/(<\/f>|<f[^>]*\/>)/u, `$1<v>${escTekst(ny)}</v>`)}</c>`;
-      return `<c${uten} t="inlineStr"><is><t xml:space="preserve">${escTekst(ny)}</t></is>${rest}</c>`;
+      // A number or date shown as a value loses its formula, which would compute the value
+      // again; a text formula keeps it, its string literals are scrubbed with the formulas.
+      if (harFormel && type === 'str')
+        return `<c${uten} t="str">${rest.replace(/(<\/f>|<f[^>]*\/>)/u, `$1<v>${escTekst(ny)}</v>`)}</c>`;
+      const utenFormel = rest.replace(/<f(?:\s[^>]*)?\/>|<f(?:\s[^>]*)?>[\s\S]*?<\/f>/u, '');
+      return `<c${uten} t="inlineStr"><is><t xml:space="preserve">${escTekst(ny)}</t></is>${utenFormel}</c>`;
     }
     return hel;
   });
+}
+
+/**
+ * A chart's number caches may only hold numbers: a point whose value the scrub made a token
+ * would break the chart, and the chart is drawn again from its cells when the file is opened.
+ */
+export function rensDiagrambuffer(xml: string): string {
+  return xml.replace(
+    /(<([\w.-]+:)?(numCache|numLit|numDim)\b[^>]*>)([\s\S]*?)(<\/\2\3>)/gu,
+    (_h, å: string, pre: string | undefined, _n: string, indre: string, slutt: string) => {
+      const p = pre ?? '';
+      const renset = indre.replace(
+        new RegExp(`<${p}pt\\b[^>]*>\\s*<${p}v>([^<]*)</${p}v>\\s*</${p}pt>`, 'gu'),
+        (pt, v: string) => (!v.trim() || /^\s*[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?\s*$/u.test(v) ? pt : ''),
+      );
+      return å + renset + slutt;
+    },
+  );
+}
+
+const GYLDIG: Record<string, (v: string) => boolean> = {
+  n: (v) => Number.isFinite(Number(v)),
+  b: (v) => /^(?:0|1|true|false)$/u.test(v),
+  e: (v) => v.startsWith('#'),
+  d: (v) => /^\d{4}-\d{2}-\d{2}|^T?\d{2}:\d{2}/u.test(v),
+};
+
+/**
+ * A cell whose value is no longer valid for its type (a number that became a token) would make
+ * Excel repair the file: it becomes a text cell that keeps its formula and its other children,
+ * or an inline string without a formula.
+ */
+export function reparerCeller(xml: string, element: 'c' | 'cell' = 'c'): string {
+  const re = new RegExp(`<((?:[\\w.-]+:)?)${element}(?=[\\s>])([^>]*)>([\\s\\S]*?)</\\1${element}>`, 'gu');
+  return xml.replace(re, (hel, pre: string, attr: string, indre: string) => {
+    const type = /\st="([^"]*)"/u.exec(attr)?.[1] ?? 'n';
+    if (type === 's' || type === 'str' || type === 'inlineStr') return hel;
+    const v = new RegExp(`<${pre}v(?:\\s[^>]*)?>([^<]*)</${pre}v>`, 'u').exec(indre);
+    const verdi = v ? dekod(v[1]).trim() : '';
+    if (!verdi || (GYLDIG[type] ?? (() => true))(verdi)) return hel;
+    const uten = attr.replace(/\st="[^"]*"/u, '');
+    const harFormel = new RegExp(`<${pre}f[\\s>/]`, 'u').test(indre);
+    if (harFormel || element === 'cell') return `<${pre}${element}${uten} t="str">${indre}</${pre}${element}>`;
+    const rest = indre.replace(v![0], '');
+    return `<${pre}c${uten} t="inlineStr"><${pre}is><${pre}t xml:space="preserve">${escTekst(verdi)}</${pre}t></${pre}is>${rest}</${pre}c>`;
+  });
+}
+
+/** The finder's place of a cell: "{sheet index}:{column index}", or "?" without a reference. */
+function cellested(ark: number, attr: string): string {
+  const ref = /\sr="\$?([A-Z]{1,3})\$?\d+"/u.exec(attr)?.[1];
+  if (!ref) return '?';
+  let kol = 0;
+  for (const c of ref) kol = kol * 26 + (c.charCodeAt(0) - 64);
+  return `${ark}:${kol - 1}`;
+}
+
+const likeSpenn = (a: readonly Delspenn[], b: readonly Delspenn[]): boolean =>
+  a.length === b.length && a.every((s, i) => s.start === b[i].start && s.end === b[i].end && s.token === b[i].token);
+
+/**
+ * Text cells whose column decides (a number that is a value only in its own column): a short
+ * text with a digit that gets other spans with its place than without becomes an inline string
+ * holding the cell's own replacement; a shared string is inlined for that cell alone.
+ */
+function cellerMedSted(xml: string, finn: Kontorfinner, ark: number, delte: readonly string[]): string {
+  return xml.replace(/<c(?=[\s>])([^>]*)>([\s\S]*?)<\/c>/gu, (hel, attr: string, indre: string) => {
+    const type = /\st="([^"]*)"/u.exec(attr)?.[1];
+    if ((type !== 's' && type !== 'inlineStr') || /<f[\s>/]/u.test(indre)) return hel;
+    let tekst: string | undefined;
+    if (type === 's') tekst = delte[Number(/<v(?:\s[^>]*)?>\s*(\d+)\s*<\/v>/u.exec(indre)?.[1] ?? -1)];
+    else {
+      const is = /<is>([\s\S]*?)<\/is>/u.exec(indre)?.[1] ?? '';
+      tekst = dekod(
+        is
+          .replace(/<rPh\b[\s\S]*?<\/rPh>/gu, '')
+          .replace(/<t(?:\s[^>]*)?>([\s\S]*?)<\/t>|<[^>]*>/gu, (_m, t: string | undefined) => t ?? ''),
+      );
+    }
+    if (tekst === undefined || tekst.length > 60 || !/\d/u.test(tekst)) return hel;
+    const sted = cellested(ark, attr);
+    if (sted === '?') return hel;
+    const medSted = finn(tekst, { celle: sted });
+    if (!medSted.length || likeSpenn(medSted, finn(tekst))) return hel;
+    const ny = byttITekstdeler([tekst], medSted)[0];
+    const uten = attr.replace(/\st="[^"]*"/u, '');
+    const rest = indre.replace(/<v(?:\s[^>]*)?>[^<]*<\/v>/u, '').replace(/<is>[\s\S]*?<\/is>/u, '');
+    return `<c${uten} t="inlineStr"><is><t xml:space="preserve">${escTekst(ny)}</t></is>${rest}</c>`;
+  });
+}
+
+/**
+ * The cells an external link keeps of the other workbook: a number showing a value (in any of
+ * its forms, the other workbook's formats being unknown) becomes a text cell holding the token.
+ */
+function byttEksterneCeller(xml: string, finn: Kontorfinner): string {
+  return xml.replace(
+    /<((?:[\w.-]+:)?)cell(?=[\s>])([^>]*)>([\s\S]*?)<\/\1cell>/gu,
+    (hel, pre: string, attr: string, indre: string) => {
+      const type = /\st="([^"]*)"/u.exec(attr)?.[1] ?? 'n';
+      if (type !== 'n') return hel;
+      const v = new RegExp(`<${pre}v(?:\\s[^>]*)?>([^<]*)</${pre}v>`, 'u').exec(indre);
+      if (!v || !v[1].trim()) return hel;
+      for (const k of eksterneTallkandidater(dekod(v[1]))) {
+        const ny = bytt(k, finn, { celle: '?' });
+        if (ny === k) continue;
+        const uten = attr.replace(/\st="[^"]*"/u, '');
+        return `<${pre}cell${uten} t="str">${indre.replace(v[0], `<${pre}v>${escTekst(ny)}</${pre}v>`)}</${pre}cell>`;
+      }
+      return hel;
+    },
+  );
+}
+
+/**
+ * A table cell is read once more as one text, its paragraphs joined by line breaks: a value
+ * that runs from one paragraph of the cell into the next (a name over two lines) is found
+ * whole, its token put in the first paragraph and the rest taken out of the others. Only
+ * spans that cross a paragraph end are applied; each paragraph was searched alone before.
+ */
+function overCelleavsnitt(xml: string, finn: Kontorfinner): string {
+  return xml.replace(
+    /(<((?:[\w.-]+:)?)tc\b[^>]*>)((?:(?!<(?:[\w.-]+:)?tc\b)[\s\S])*?)(<\/\2tc>)/gu,
+    (hel, å: string, pre: string, kropp: string, slutt: string) => {
+      const biter: { fra: number; til: number; tekst: string; fast: boolean }[] = [];
+      const re = new RegExp(`(<${pre}t(?:\\s[^>]*)?>)([^<]*)(</${pre}t>)|</${pre}p>`, 'gu');
+      for (const m of kropp.matchAll(re)) {
+        if (m[1] === undefined) biter.push({ fra: m.index, til: m.index, tekst: '\n', fast: true });
+        else {
+          const fra = m.index + m[1].length;
+          biter.push({ fra, til: fra + m[2].length, tekst: dekod(m[2]), fast: false });
+        }
+      }
+      if (biter.filter((b) => b.fast).length < 2) return hel;
+      const deler = biter.map((b) => b.tekst);
+      const starter: number[] = [];
+      let n = 0;
+      for (const d of deler) {
+        starter.push(n);
+        n += d.length;
+      }
+      const brudd = biter.flatMap((b, i) => (b.fast ? [starter[i]] : []));
+      const spenn = finn(deler.join('')).filter((s) => brudd.some((p) => s.start <= p && p < s.end - 1));
+      if (!spenn.length) return hel;
+      const nye = byttITekstdeler(deler, spenn);
+      let ut = '';
+      let p = 0;
+      biter.forEach((b, i) => {
+        if (b.fast || nye[i] === b.tekst) return;
+        ut += kropp.slice(p, b.fra) + escTekst(nye[i]);
+        p = b.til;
+      });
+      ut += kropp.slice(p);
+      // A text element that changed keeps its spaces.
+      ut = ut.replace(new RegExp(`<${pre}t>`, 'gu'), `<${pre}t xml:space="preserve">`);
+      return å + ut + slutt;
+    },
+  );
 }

@@ -10,11 +10,11 @@ import {
 } from '../detect';
 import { leggKodelisteIEpost, linjeskiftFor, linjeskiftMed, rensVedleggsnavn } from '../documents';
 import { fraBase64, SAMTIDIGE_BILDEANALYSER, somUtf8, tilBase64 } from '../documents';
-import { lesefeiltekst } from '../documents';
-import { xlsTilXlsx } from '../documents';
-import { lagKontorkopi } from './kontorgren';
+import { grenFor, type Grenutfall } from './grener';
+import { kontorgren, type Kontorport } from './grener/kontor';
+import { xlsgren } from './grener/xls';
+import { kodelisteFor } from './grener/csv';
 import { MEDIETEKST, sladdMedier } from './kontormedier';
-import { jpegUtenMetadata, pngUtenMetadata } from './kontorpakke';
 import { lappEksempel } from './lappeksempel';
 import { bildeordre, overBindestrek, samleSpenn, utsnittområder, type Bildeordre, type Bildespenn } from './bildegren';
 import { tiffSideantall, tiffSider } from '../documents';
@@ -24,11 +24,10 @@ import { lesPdf } from '../documents';
 import { pdfEgenskaper } from '../documents';
 import { erBildeanalyse, ocrTilTekst, sidestarter, type Bildeanalyse } from '../documents';
 import { avkodJsonEscapesMedKart, siterMerkelapper } from '../documents';
-import { filtypeFor } from '../documents';
 import type { LestDokument } from '../documents';
 import type { Mappelesing } from '../documents';
 import { tildelKoder, type Kodetildeling } from '../keys/koder';
-import { forseglUtsnitt, lagUtsnitt, leggInnUtsnitt, type Utsnittbit } from '../keys/utsnitt';
+import { forseglUtsnitt, leggInnUtsnitt, type Utsnittbit } from '../keys/utsnitt';
 import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
 import { KODELISTE_KOLONNER, KODELISTE_TITTEL, kodelisteForklaring, skrivKodeliste, type Kodelisterad } from '../keys/kodeliste';
 import { koderIEtiketter, kortKode } from '../keys/etiketter';
@@ -193,7 +192,6 @@ const gyldigSti = (sti: string): boolean => sti.split('/').every((d) => d !== ''
 const STAMME_FOR_LAPP = new Map(Object.values(TOKENTABELL).map((r) => [r.lapp, r.stamme]));
 const LESBAR_NUMMER = new RegExp(`\\[(${[...STAMME_FOR_LAPP.keys()].map((l) => l.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&')).join('|')}) (\\d+)[a-z]{0,2}\\]`, 'gu');
 const EPOST = new Set(['eml', 'emlx', 'mbox', 'msg']);
-const BILDER = new Set(['png', 'jpg', 'jpeg', 'tif', 'tiff']);
 /** Pixels per point of the page pictures in a PDF copy: 200 dots per inch. */
 const PDFSKALA = 200 / 72;
 /**
@@ -210,16 +208,6 @@ const BEHOLDT_IGJEN = /\[NIVRA-BEHOLDT_(\d+)\]/gu;
 const MARKDOWN = new Set(['md', 'markdown']);
 /** An internal token ("[PERSON_3]"), with a spelling suffix of up to two capitals. */
 const INTERNT_TOKEN = /\[[A-ZÆØÅ][A-ZÆØÅ.-]*_\d+[A-Z]{0,2}\]/gu;
-
-/** The branch a file's kind belongs to; only the text branch writes copies in this version. */
-function grenFor(f: Pick<LestDokument, 'ext'>): 'kontor' | 'xls' | 'pdf' | 'bilde' | 'tekst' {
-  const ext = f.ext.toLowerCase();
-  if (filtypeFor(ext)) return 'kontor';
-  if (ext === 'xls') return 'xls';
-  if (ext === 'pdf') return 'pdf';
-  if (BILDER.has(ext)) return 'bilde';
-  return 'tekst';
-}
 
 const etikett = (type: string): string => (erKategori(type) ? kategoritabell[type].label : type);
 const sisteDel = (sti: string): string => sti.replace(/[/\\]+$/u, '').split(/[/\\]/u).pop() ?? '';
@@ -276,7 +264,6 @@ class Rulleliste {
 /** The verifier found a remnant in a copy that is not to be written with one. */
 class Restfeil extends Error {}
 
-type Grenutfall = { skrevet: true; rørt: boolean; beholdt: number } | { skrevet: false; grunn: string };
 
 /**
  * Writes the cleaned copies of one reading. Throws only when there is nothing to do, and
@@ -608,10 +595,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     let ferdig = renset;
     if (json) ferdig = siterMerkelapper(renset);
     else if (rader.length) {
-      const form = ext === 'md' ? 'md' : ext === 'csv' ? 'csv' : 'tekst';
-      const første = renset.slice(0, renset.search(/\r?\n|$/u));
-      const skille = form === 'csv' && (første.match(/,/gu)?.length ?? 0) > (første.match(/;/gu)?.length ?? 0) ? ',' : ';';
-      const liste = skrivKodeliste(rader, form, skille, '\n', kodelisteForklaring(nøkkelId));
+      const liste = kodelisteFor(ext, renset, rader, nøkkelId);
       // In a message the list goes into its text parts, where the reader sees it; a message
       // without such a part gets it after the text, as a plain text does.
       ferdig = (epost ? leggKodelisteIEpost(renset, liste) : undefined) ?? `${renset.trimEnd()}\n\n${liste}\n`;
@@ -662,52 +646,32 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     if (m.ikkeTegnet) L.innebygdeBilder.push(MEDIETEKST.ikkeTegnet(hoved, m.ikkeTegnet));
     return { bytes: m.bytes, malt: m.sladdet, konvolutter: m.konvolutter };
   };
-  /** Word, Excel and PowerPoint: the values replaced inside the package, which is then scrubbed whole. */
-  const kontorgren = async (fil: LestDokument, xls: boolean): Promise<Grenutfall> => {
-    const hoved = navneplan.navn.get(fil.id)!.hoved;
-    const tLes = nå();
-    const rå = fraBase64(await verden.lesB64(fil.path));
-    tid?.('skriving: kontorfilen lest igjen', nå() - tLes);
-    const behold = (valg.behold ?? []).filter((b) => b.fileId === fil.id);
-    let k: Awaited<ReturnType<typeof lagKontorkopi>>;
-    let malt = 0;
-    let konvolutter: { bilde: Uint8Array; konvolutt: Uint8Array }[] = [];
-    try {
-      // An old Excel workbook is converted first; its copy is a workbook in the new format.
-      let kilde = xls ? (await xlsTilXlsx(rå)).xlsx : rå;
-      // The pictures are painted over before the text is replaced, so the scrub strips what the painter wrote too.
-      const tBilder = nå();
-      if (!xls) ({ bytes: kilde, malt, konvolutter } = await kontorbilder(fil, hoved, kilde));
-      tid?.('skriving: bildene i kontorfilen', nå() - tBilder);
-      const tKopi = nå();
-      k = await lagKontorkopi({
-        fileId: fil.id, kilde, liste, tokens, kart: tekstkart, kodeform, resolver, nøkkelId, behold, rettelser: egneRettelser, brutt,
-        utsnitt: konvolutter.length > 0,
-        ...(tid ? { tid: (steg: string, ms: number) => tid(`skriving: kontorkopien, ${steg}`, ms) } : {}),
-      });
-      tid?.('skriving: kontorkopien laget', nå() - tKopi);
-      // The sealed cut-outs go into the painted pictures once the scrub has rewritten them.
-      if (konvolutter.length) {
-        const u = await lagUtsnitt(k.bytes, konvolutter, (b) => pngUtenMetadata(b) ?? jpegUtenMetadata(b) ?? b);
-        k = { ...k, bytes: u.bytes };
-        if (u.mangler) L.innebygdeBilder.push(MEDIETEKST.utenUtsnitt(hoved, u.mangler));
-      }
-    } catch (e) {
-      // A package that does not open, or unpacks past the limits, is named with the readers' own reason.
-      return { skrevet: false, grunn: lesefeiltekst(rå, fil.ext.toLowerCase(), e) };
-    }
-    for (const n of k.notater) L.dypvask.push(`${hoved} — ${n}`);
-    const tillatt = new Map<string, number>();
-    for (const v of k.beholdte) for (const s of finnerFor(fil.id)(v)) tillatt.set(s.token, (tillatt.get(s.token) ?? 0) + 1);
-    // Pictures the folder reader could read are read back in the copy as well.
-    const medOcr = Object.keys(lesing.medieanalyser ?? {}).some((n) => n.startsWith(`${fil.path}::`));
-    const kk: Kontrollkroker = {
-      ...(medOcr ? { ocr: lesBildeI('kontor'), forut: (b: Uint8Array) => forut.start(b) } : {}),
-      ...(tid ? { tid: kontrolltid('kontor') } : {}),
-    };
-    await lever(fil, hoved, k.bytes, tillatt, () => skrivBytes(hoved, k.bytes), kk);
-    // A copy whose only change is a painted picture (a face) is still a changed copy.
-    return { skrevet: true, rørt: k.byttet > 0 || malt > 0, beholdt: k.beholdte.length };
+  /** Word, Excel and PowerPoint (old workbooks converted first): the branch gets the run through its port. */
+  const kontorport: Kontorport = {
+    hoved: (fil) => navneplan.navn.get(fil.id)!.hoved,
+    lesB64: (sti) => verden.lesB64(sti),
+    oppdrag: (fil) => ({
+      fileId: fil.id, liste, tokens, kart: tekstkart, kodeform, resolver, nøkkelId, rettelser: egneRettelser, brutt,
+      behold: (valg.behold ?? []).filter((b) => b.fileId === fil.id),
+    }),
+    bilder: (fil, hoved, kilde) => kontorbilder(fil, hoved, kilde),
+    tillatt: (fil, beholdte) => {
+      const tillatt = new Map<string, number>();
+      for (const v of beholdte) for (const s of finnerFor(fil.id)(v)) tillatt.set(s.token, (tillatt.get(s.token) ?? 0) + 1);
+      return tillatt;
+    },
+    kontrollkroker: (fil) => {
+      // Pictures the folder reader could read are read back in the copy as well.
+      const medOcr = Object.keys(lesing.medieanalyser ?? {}).some((n) => n.startsWith(`${fil.path}::`));
+      return {
+        ...(medOcr ? { ocr: lesBildeI('kontor'), forut: (b: Uint8Array) => forut.start(b) } : {}),
+        ...(tid ? { tid: kontrolltid('kontor') } : {}),
+      };
+    },
+    lever: (fil, hoved, bytes, tillatt, skrivSelv, kk) => lever(fil, hoved, bytes, tillatt, skrivSelv, kk),
+    skrivBytes: (sti, bytes) => skrivBytes(sti, bytes),
+    lister: L,
+    ...(tid ? { tid } : {}),
   };
   // Markdown's token map (internal tokens; in "kort" each spelling with its letter) and its patterns, made once.
   let mdKart: { kart: Tokenkart; mønstre: Mønsterliste; tokens: Set<string> } | null = null;
@@ -1081,7 +1045,8 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
       else if (gren === 'bilde' && erBildeanalyse(analyse)) utfall = await bildegren(fil, analyse, kodeform === 'svart');
       else if (gren === 'pdf') utfall = await pdfgren(fil, kodeform === 'svart');
       else if (fil.warning && !fil.text) utfall = { skrevet: false, grunn: fil.warning };
-      else if (gren === 'kontor' || gren === 'xls') utfall = await kontorgren(fil, gren === 'xls');
+      else if (gren === 'kontor') utfall = await kontorgren(kontorport, fil);
+      else if (gren === 'xls') utfall = await xlsgren(kontorport, fil);
       else if (gren !== 'tekst') utfall = { skrevet: false, grunn: SKRIVETEKST.ikkeEnnå };
       else utfall = await tekstgren(fil);
       if (!utfall.skrevet) {

@@ -3,6 +3,7 @@
 // properties, shared strings, numbers, formulas, second sheets, slides, notes and tables.
 // Used by the writer's tests, the command-line end-to-end run and the benchmark.
 import JSZip from 'jszip';
+import { gzip } from 'pako';
 
 export const KONTORVERDIER = {
   navn: 'Kari Nordmann',
@@ -239,4 +240,224 @@ export async function deltekster(bytes: Uint8Array): Promise<Map<string, string>
     ut.set(n, new TextDecoder(/\.(?:xml|rels|vml)$/u.test(n) ? 'utf-8' : 'latin1').decode(d));
   }
   return ut;
+}
+
+/** The people of `lagWordMedStrukturnavn`: first names that are also values of the schema. */
+export const STRUKTURNAVN = ['Even Lund', 'Hans Berg'] as const;
+
+/**
+ * A letter whose people are called Even and Hans, with even-page headers (w:type="even") and a
+ * theme whose fonts name the script "Hans": the names must go from the text and the schema's
+ * values must stay, or the copy no longer opens.
+ */
+export async function lagWordMedStrukturnavn(): Promise<Uint8Array> {
+  const r = (t: string) => `<w:r><w:t xml:space="preserve">${t}</w:t></w:r>`;
+  const p = (t: string) => `<w:p>${r(t)}</w:p>`;
+  const [even, hans] = STRUKTURNAVN;
+  const dokument =
+    `${DEKL}<w:document xmlns:w="${W}" xmlns:r="${R}"><w:body>` +
+    p(`Saksbehandler ${even} har snakket med ${hans} om saken.`) +
+    p(`${hans} svarer ${even} innen fredag.`) +
+    '<w:sectPr><w:headerReference w:type="even" r:id="rId3"/><w:headerReference w:type="default" r:id="rId2"/>' +
+    '<w:pgSz w:w="11906" w:h="16838"/><w:pgMar w:top="1417" w:right="1417" w:bottom="1417" w:left="1417" w:header="708" w:footer="708" w:gutter="0"/></w:sectPr>' +
+    '</w:body></w:document>';
+  const topp = (t: string) => `${DEKL}<w:hdr xmlns:w="${W}">${p(t)}</w:hdr>`;
+  const skrifter = (hvor: string) =>
+    `<a:${hvor}><a:latin typeface="Calibri"/><a:ea typeface=""/><a:cs typeface=""/>` +
+    '<a:font script="Hans" typeface="宋体"/><a:font script="Hant" typeface="新細明體"/><a:font script="Jpan" typeface="游明朝"/>' +
+    `</a:${hvor}>`;
+  const farge = (n: string, v: string) => `<a:${n}><a:srgbClr val="${v}"/></a:${n}>`;
+  const tema =
+    `${DEKL}<a:theme xmlns:a="${A}" name="Office"><a:themeElements>` +
+    `<a:clrScheme name="Office">${farge('dk1', '000000')}${farge('lt1', 'FFFFFF')}${farge('dk2', '44546A')}${farge('lt2', 'E7E6E6')}` +
+    `${farge('accent1', '4472C4')}${farge('accent2', 'ED7D31')}${farge('accent3', 'A5A5A5')}${farge('accent4', 'FFC000')}` +
+    `${farge('accent5', '5B9BD5')}${farge('accent6', '70AD47')}${farge('hlink', '0563C1')}${farge('folHlink', '954F72')}</a:clrScheme>` +
+    `<a:fontScheme name="Office">${skrifter('majorFont')}${skrifter('minorFont')}</a:fontScheme>` +
+    '<a:fmtScheme name="Office"><a:fillStyleLst><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:fillStyleLst>' +
+    '<a:lnStyleLst><a:ln w="6350"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:ln><a:ln w="12700"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:ln><a:ln w="19050"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:ln></a:lnStyleLst>' +
+    '<a:effectStyleLst><a:effectStyle><a:effectLst/></a:effectStyle><a:effectStyle><a:effectLst/></a:effectStyle><a:effectStyle><a:effectLst/></a:effectStyle></a:effectStyleLst>' +
+    '<a:bgFillStyleLst><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:bgFillStyleLst></a:fmtScheme>' +
+    '</a:themeElements></a:theme>';
+  return pakk({
+    '[Content_Types].xml': typer(
+      {},
+      {
+        'word/document.xml': `${CT}.wordprocessingml.document.main+xml`,
+        'word/header1.xml': `${CT}.wordprocessingml.header+xml`,
+        'word/header2.xml': `${CT}.wordprocessingml.header+xml`,
+        'word/settings.xml': `${CT}.wordprocessingml.settings+xml`,
+        'word/theme/theme1.xml': `${CT}.theme+xml`,
+        ...EGENSKAPER,
+      },
+    ),
+    '_rels/.rels': PAKKERELS('word/document.xml'),
+    'word/_rels/document.xml.rels': rels([
+      ['rId1', 'settings', 'settings.xml'],
+      ['rId2', 'header', 'header1.xml'],
+      ['rId3', 'header', 'header2.xml'],
+      ['rId4', 'theme', 'theme/theme1.xml'],
+    ]),
+    'word/document.xml': dokument,
+    'word/header1.xml': topp(`Til ${hans}`),
+    'word/header2.xml': topp(`Fra ${even}`),
+    'word/settings.xml': `${DEKL}<w:settings xmlns:w="${W}"><w:evenAndOddHeaders/><w:defaultTabStop w:val="708"/></w:settings>`,
+    'word/theme/theme1.xml': tema,
+    'docProps/core.xml': kjerne('Notat'),
+    'docProps/app.xml': app,
+  });
+}
+
+/**
+ * A workbook as openpyxl writes it: no relationships namespace on the root, each sheet element
+ * declaring its own "r" prefix. The code list's sheet must not borrow a prefix declared only there.
+ */
+export async function lagOpenpyxlBok(): Promise<Uint8Array> {
+  const rad = (n: number, a: string, b: string) =>
+    `<row r="${n}"><c r="A${n}" t="inlineStr"><is><t>${a}</t></is></c><c r="B${n}" t="inlineStr"><is><t>${b}</t></is></c></row>`;
+  const ark = `${DEKL}<worksheet xmlns="${S}"><sheetPr><outlinePr summaryBelow="1" summaryRight="1"/><pageSetUpPr/></sheetPr><dimension ref="A1:B2"/><sheetViews><sheetView workbookViewId="0"><selection activeCell="A1" sqref="A1"/></sheetView></sheetViews><sheetFormatPr baseColWidth="8" defaultRowHeight="15"/><sheetData>${rad(1, 'Navn', 'Telefon')}${rad(2, navn, telefon)}</sheetData><pageMargins left="0.75" right="0.75" top="1" bottom="1" header="0.5" footer="0.5"/></worksheet>`;
+  return pakk({
+    '[Content_Types].xml': typer(
+      {},
+      {
+        'xl/workbook.xml': `${CT}.spreadsheetml.sheet.main+xml`,
+        'xl/worksheets/sheet1.xml': `${CT}.spreadsheetml.worksheet+xml`,
+        'xl/styles.xml': `${CT}.spreadsheetml.styles+xml`,
+        ...EGENSKAPER,
+      },
+    ),
+    '_rels/.rels': PAKKERELS('xl/workbook.xml'),
+    'xl/workbook.xml': `${DEKL}<workbook xmlns="${S}"><workbookPr/><workbookProtection/><bookViews><workbookView visibility="visible" minimized="0" showHorizontalScroll="1" showVerticalScroll="1" showSheetTabs="1" tabRatio="600" firstSheet="0" activeTab="0" autoFilterDateGrouping="1"/></bookViews><sheets><sheet xmlns:r="${R}" name="Kontakter" sheetId="1" state="visible" r:id="rId1"/></sheets><definedNames/><calcPr calcId="124519" fullCalcOnLoad="1"/></workbook>`,
+    'xl/_rels/workbook.xml.rels': rels([
+      ['rId1', 'worksheet', '/xl/worksheets/sheet1.xml'],
+      ['rId2', 'styles', 'styles.xml'],
+    ]),
+    'xl/worksheets/sheet1.xml': ark,
+    'xl/styles.xml': `${DEKL}<styleSheet xmlns="${S}"><numFmts count="0"/><fonts count="1"><font><name val="Calibri"/><family val="2"/><color theme="1"/><sz val="11"/><scheme val="minor"/></font></fonts><fills count="2"><fill><patternFill/></fill><fill><patternFill patternType="gray125"/></fill></fills><borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders><cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs><cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" pivotButton="0" quotePrefix="0" xfId="0"/></cellXfs><cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles></styleSheet>`,
+    'docProps/core.xml': kjerne('Kontakter'),
+    'docProps/app.xml': app,
+  });
+}
+
+const b64 = (s: string): string => btoa(String.fromCharCode(...new TextEncoder().encode(s)));
+
+/** A 1 x 1 GIF whose comment extension names the person. */
+export function gifMedKommentar(): Uint8Array {
+  const t = [...new TextEncoder().encode(navn)];
+  return Uint8Array.from([
+    ...new TextEncoder().encode('GIF89a'),
+    1,
+    0,
+    1,
+    0,
+    0x80,
+    0,
+    0,
+    0xff,
+    0xff,
+    0xff,
+    0,
+    0,
+    0,
+    0x21,
+    0xfe,
+    t.length,
+    ...t,
+    0,
+    0x21,
+    0xf9,
+    4,
+    1,
+    0,
+    0,
+    0,
+    0,
+    0x2c,
+    0,
+    0,
+    0,
+    0,
+    1,
+    0,
+    1,
+    0,
+    0,
+    2,
+    2,
+    0x44,
+    1,
+    0,
+    0x3b,
+  ]);
+}
+
+/** An EMF header with the person's name among its bytes. */
+function emfMedNavn(): Uint8Array {
+  const d = new Uint8Array(200);
+  d.set([1, 0, 0, 0]);
+  d.set(new TextEncoder().encode(' EMF'), 40);
+  d.set(new TextEncoder().encode(navn), 120);
+  return d;
+}
+
+/**
+ * The letter of `lagWord` with a value hidden in every other place a Word package can hold
+ * one: a name split around a deleted run, a content-control alias, field data in Base64, a
+ * data URI, a gzip part, a GIF's comment and an EMF's strings (besides the header, footer and
+ * comments the letter has).
+ */
+export async function lagWordMedGjemmesteder(): Promise<Uint8Array> {
+  const z = await JSZip.loadAsync(
+    await lagWord({
+      ekstra: {
+        'word/media/image1.gif': gifMedKommentar(),
+        'word/media/image2.emf': emfMedNavn(),
+        'word/ekstra/notat.xml.gz': gzip(
+          new TextEncoder().encode(`<?xml version="1.0"?><notat><t>Skrevet av ${navn}</t></notat>`),
+        ),
+        'customXml/item9.xml': `${DEKL}<data><side>data:text/html;base64,${b64(`<html><body><p>${navn}</p></body></html>`)}</side></data>`,
+      },
+    }),
+  );
+  const dok = await z.file('word/document.xml')!.async('string');
+  const r = (t: string) => `<w:r><w:t xml:space="preserve">${t}</w:t></w:r>`;
+  const ekstra =
+    `<w:p>${r('Saken gjelder Ka')}<w:del w:id="7" w:author="Saksbehandler" w:date="2024-01-01T00:00:00Z"><w:r><w:delText>tti</w:delText></w:r></w:del>${r('ri Nordmann.')}</w:p>` +
+    `<w:sdt><w:sdtPr><w:alias w:val="${navn}"/><w:tag w:val="mottaker"/></w:sdtPr><w:sdtContent><w:p>${r('Mottaker')}</w:p></w:sdtContent></w:sdt>` +
+    `<w:p><w:r><w:fldChar w:fldCharType="begin"><w:fldData xml:space="preserve">${b64(`MERGEFIELD ${navn} ${fnr}`)}</w:fldData></w:fldChar></w:r><w:r><w:instrText xml:space="preserve"> MERGEFIELD Mottaker </w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r>${r('Mottaker')}<w:r><w:fldChar w:fldCharType="end"/></w:r></w:p>`;
+  z.file('word/document.xml', dok.replace('<w:sectPr>', `${ekstra}<w:sectPr>`));
+  return z.generateAsync({ type: 'uint8array', compression: 'DEFLATE' });
+}
+
+/**
+ * The workbook of `lagArbeidsbok` with an identity number shown only through a number format
+ * (ten digits under eleven zeros), a pivot cache keeping it, and a chart whose caches copy the
+ * name and the number.
+ */
+export async function lagArbeidsbokMedGjemmesteder(): Promise<Uint8Array> {
+  const z = await JSZip.loadAsync(await lagArbeidsbok());
+  const stiler = (await z.file('xl/styles.xml')!.async('string'))
+    .replace('<fonts', '<numFmts count="1"><numFmt numFmtId="164" formatCode="00000000000"/></numFmts><fonts')
+    .replace(
+      '<cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/></cellXfs>',
+      '<cellXfs count="2"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/><xf numFmtId="164" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/></cellXfs>',
+    );
+  z.file('xl/styles.xml', stiler);
+  const ark = await z.file('xl/worksheets/sheet2.xml')!.async('string');
+  z.file(
+    'xl/worksheets/sheet2.xml',
+    ark.replace('</row>', `</row><row r="2"><c r="A2" s="1"><v>${fnr.slice(1)}</v></c></row>`),
+  );
+  z.file(
+    'xl/pivotCache/pivotCacheDefinition1.xml',
+    `${DEKL}<pivotCacheDefinition xmlns="${S}" xmlns:r="${R}" recordCount="1"><cacheSource type="worksheet"><worksheetSource ref="A1:A2" sheet="Notater"/></cacheSource><cacheFields count="1"><cacheField name="Fnr" numFmtId="164"><sharedItems containsSemiMixedTypes="0" containsString="0" containsNumber="1" containsInteger="1" minValue="${fnr.slice(1)}" maxValue="${fnr.slice(1)}"/></cacheField></cacheFields></pivotCacheDefinition>`,
+  );
+  z.file(
+    'xl/pivotCache/pivotCacheRecords1.xml',
+    `${DEKL}<pivotCacheRecords xmlns="${S}" count="1"><r><n v="${fnr.slice(1)}"/></r></pivotCacheRecords>`,
+  );
+  z.file(
+    'xl/charts/chart1.xml',
+    `${DEKL}<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" xmlns:a="${A}"><c:chart><c:plotArea><c:barChart><c:ser><c:idx val="0"/><c:tx><c:strRef><c:f>Oversikt!$B$1</c:f><c:strCache><c:ptCount val="1"/><c:pt idx="0"><c:v>${navn}</c:v></c:pt></c:strCache></c:strRef></c:tx><c:val><c:numRef><c:f>Oversikt!$B$2</c:f><c:numCache><c:formatCode>General</c:formatCode><c:ptCount val="1"/><c:pt idx="0"><c:v>${fnr}</c:v></c:pt></c:numCache></c:numRef></c:val></c:ser></c:barChart></c:plotArea></c:chart></c:chartSpace>`,
+  );
+  return z.generateAsync({ type: 'uint8array', compression: 'DEFLATE' });
 }

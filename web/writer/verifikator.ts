@@ -11,6 +11,8 @@ import { stifunn } from '../detect';
 import { tokenMønster } from '../detect';
 import type { Søkevalg } from './forekomster';
 import { uklarLesning } from './bildekontroll';
+import { arbeidsbokkontroll, ARBEIDSBOKTEKST, kontorlesninger, lesAttributter, SKADETEKST, utenCelleskjøt } from './kontorkontroll';
+import { sporedeLesninger } from '../documents';
 import { erUtf8Av, forDypTilKontroll, iFlukt, SAMTIDIGE_BILDEANALYSER } from '../documents';
 import { dekodQuotedPrintable, dekodUtf7, dekodUuencode, ocrTilTekst, rtfTilTekst, type Bildeanalyse, type Bildeboks } from '../documents';
 
@@ -429,15 +431,6 @@ function sammenhengende(xml: string): string {
   ).replace(/[ \t\u00a0]+/gu, ' ');
 }
 
-function attributtverdier(xml: string): string[] {
-  const ut: string[] = [];
-  for (const m of xml.matchAll(/\s[\w:.-]+\s*=\s*(?:"([^"]*)"|'([^']*)')/gu)) {
-    const v = dekodEntiteter(m[1] ?? m[2] ?? '');
-    if (v.length >= 2) ut.push(v);
-  }
-  return ut;
-}
-
 const UTELATTE_ATTRIBUTTER = /^(?:ContentType|Extension|Type|TargetMode|Id|xmlns(?::.*)?)$/u;
 
 function relasjonsverdier(xml: string): string[] {
@@ -457,6 +450,9 @@ function relasjonsverdier(xml: string): string[] {
   }
   return ut;
 }
+
+/** The parts of a workbook its shown numbers are read from. */
+const ARBEIDSBOKDEL = /^xl\/(?:styles|workbook|sharedStrings)\.xml$|^xl\/(?:worksheets|macrosheets|dialogsheets|pivotCache)\/[^/]+\.xml$/iu;
 
 const BASE64_BLOKK = /[A-Za-z0-9+/](?:[\t\n\r ]*[A-Za-z0-9+/]){63,}(?:[\t\n\r ]*=){0,2}/gu;
 
@@ -781,6 +777,7 @@ class Kontrollør {
         tidlig.set(n, p);
       }
     };
+    const bok = new Map<string, string>();
     for (const n of navn) {
       const oppføring = zip.files[n];
       const indre = sted ? `${sted} › ${n}` : n;
@@ -799,7 +796,19 @@ class Kontrollør {
         this.uleselig(indre, 'oppføringen lot seg ikke lese (kryptert eller ødelagt)');
         continue;
       }
+      if (ARBEIDSBOKDEL.test(n)) bok.set(n, new TextDecoder().decode(innhold));
       await this.bytes(innhold, n, indre, dybde + 1);
+    }
+    if (bok.size) this.arbeidsbok(bok, sted);
+  }
+
+  /** A workbook's numbers as shown, its cells one after another, and its cells' types. */
+  private arbeidsbok(bok: ReadonlyMap<string, string>, sted: string): void {
+    const k = arbeidsbokkontroll(bok);
+    for (const u of k.ugyldige) this.uleselig(sted ? `${sted} › ${u.del}` : u.del, ARBEIDSBOKTEKST.ugyldige(u.antall));
+    for (const l of k.lesninger) {
+      const hvor = `${sted ? `${sted} › ${l.del}` : l.del}${l.hvordan}`;
+      this.meld(l.celleskille ? utenCelleskjøt(l.tekst, this.finn(l.tekst, l.valg)) : this.finn(l.tekst, l.valg), hvor);
     }
   }
 
@@ -864,8 +873,10 @@ class Kontrollør {
       this.søk(dekodEntiteter(hoved), sted, { linjekant: true });
       const flat = sammenhengende(tekst);
       this.søk(flat, `${sted} (sammenhengende)`);
-      const attr = attributtverdier(tekst);
-      if (attr.length) this.søk(attr.join('\n'), `${sted} (attributt)`, { linjekant: true });
+      const attr = lesAttributter(tekst, navn);
+      if (attr.tekst.length) this.søk(attr.tekst.join('\n'), `${sted} (attributt)`, { linjekant: true });
+      for (const s of attr.skadet) this.uleselig(sted, SKADETEKST.strukturattributt(s));
+      for (const l of kontorlesninger(tekst, navn, sammenhengende, sporedeLesninger)) this.søk(l.tekst, `${sted}${l.hvordan}`, l.valg);
     } else {
       // A long copy is read in windows where the finder allows it, so it is not held a second
       // time with its lines of labels alone blanked.

@@ -1,0 +1,94 @@
+// The Office branch: Word, Excel and PowerPoint packages (and, through the xls branch, old
+// workbooks converted to the new format). The pictures are painted first, the values
+// replaced inside the package, the package scrubbed whole; the copy is verified and written.
+import { fraBase64, lesefeiltekst } from '../../documents';
+import type { LestDokument } from '../../documents';
+import { lagUtsnitt } from '../../keys/utsnitt';
+import { lagKontorkopi, type Kontoroppdrag } from '../kontorgren';
+import { MEDIETEKST } from '../kontormedier';
+import { jpegUtenMetadata, pngUtenMetadata } from '../kontorpakke';
+import type { Kontrollkroker } from '../verifikator';
+import type { Grenutfall } from './index';
+
+/** What the Office branch needs of the run; the writer hands it in. */
+export interface Kontorport {
+  /** The copy's main name. */
+  hoved(fil: LestDokument): string;
+  /** The source's bytes, read again. */
+  lesB64(sti: string): Promise<string>;
+  /** The run's part of every package's copy job (list, labels, code form, key, corrections). */
+  oppdrag(fil: LestDokument): Omit<Kontoroppdrag, 'kilde' | 'utsnitt' | 'tid'>;
+  /** The pictures inside the package painted where they show a value, a face or an area. */
+  bilder(
+    fil: LestDokument,
+    hoved: string,
+    kilde: Uint8Array,
+  ): Promise<{ bytes: Uint8Array; malt: number; konvolutter: { bilde: Uint8Array; konvolutt: Uint8Array }[] }>;
+  /** The tokens the kept values may show in the copy, counted. */
+  tillatt(fil: LestDokument, beholdte: readonly string[]): Map<string, number>;
+  /** The verifier's hooks for this file (recognition of its pictures, the step clock). */
+  kontrollkroker(fil: LestDokument): Kontrollkroker;
+  /** Verifies the copy and writes it. */
+  lever(
+    fil: LestDokument,
+    hoved: string,
+    bytes: Uint8Array,
+    tillatt: Map<string, number>,
+    skriv: () => Promise<void>,
+    kk: Kontrollkroker,
+  ): Promise<void>;
+  skrivBytes(sti: string, bytes: Uint8Array): Promise<void>;
+  /** The report's lists this branch adds to. */
+  lister: { innebygdeBilder: string[]; dypvask: string[] };
+  tid?(steg: string, ms: number): void;
+}
+
+/** One Office copy; `konverter` turns an old format into the package the writer cleans. */
+export async function skrivKontorkopi(
+  port: Kontorport,
+  fil: LestDokument,
+  konverter?: (rå: Uint8Array) => Promise<Uint8Array>,
+): Promise<Grenutfall> {
+  const nå = (): number => performance.now();
+  const tid = port.tid;
+  const hoved = port.hoved(fil);
+  const tLes = nå();
+  const rå = fraBase64(await port.lesB64(fil.path));
+  tid?.('skriving: kontorfilen lest igjen', nå() - tLes);
+  let k: Awaited<ReturnType<typeof lagKontorkopi>>;
+  let malt = 0;
+  let konvolutter: { bilde: Uint8Array; konvolutt: Uint8Array }[] = [];
+  try {
+    let kilde = konverter ? await konverter(rå) : rå;
+    // The pictures are painted over before the text is replaced, so the scrub strips what the painter wrote too.
+    const tBilder = nå();
+    if (!konverter) ({ bytes: kilde, malt, konvolutter } = await port.bilder(fil, hoved, kilde));
+    tid?.('skriving: bildene i kontorfilen', nå() - tBilder);
+    const tKopi = nå();
+    k = await lagKontorkopi({
+      ...port.oppdrag(fil),
+      kilde,
+      utsnitt: konvolutter.length > 0,
+      ...(tid ? { tid: (steg: string, ms: number) => tid(`skriving: kontorkopien, ${steg}`, ms) } : {}),
+    });
+    tid?.('skriving: kontorkopien laget', nå() - tKopi);
+    // The sealed cut-outs go into the painted pictures once the scrub has rewritten them.
+    if (konvolutter.length) {
+      const u = await lagUtsnitt(k.bytes, konvolutter, (b) => pngUtenMetadata(b) ?? jpegUtenMetadata(b) ?? b);
+      k = { ...k, bytes: u.bytes };
+      if (u.mangler) port.lister.innebygdeBilder.push(MEDIETEKST.utenUtsnitt(hoved, u.mangler));
+    }
+  } catch (e) {
+    // A package that does not open, or unpacks past the limits, is named with the readers' own reason.
+    return { skrevet: false, grunn: lesefeiltekst(rå, fil.ext.toLowerCase(), e) };
+  }
+  for (const n of k.notater) port.lister.dypvask.push(`${hoved} — ${n}`);
+  const tillatt = port.tillatt(fil, k.beholdte);
+  const bytes = k.bytes;
+  await port.lever(fil, hoved, bytes, tillatt, () => port.skrivBytes(hoved, bytes), port.kontrollkroker(fil));
+  // A copy whose only change is a painted picture (a face) is still a changed copy.
+  return { skrevet: true, rørt: k.byttet > 0 || malt > 0, beholdt: k.beholdte.length };
+}
+
+/** Word, Excel and PowerPoint packages. */
+export const kontorgren = (port: Kontorport, fil: LestDokument): Promise<Grenutfall> => skrivKontorkopi(port, fil);

@@ -1,0 +1,126 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import JSZip from 'jszip';
+import { renskXml, rensDiagrambuffer, reparerCeller, type Kontorfinner } from './kontorxml';
+import { rensKontor } from './kontorpakke';
+import { lagArbeidsbok } from './testkontor';
+
+const FNR = '15038512363';
+const finn: Kontorfinner = (tekst) => {
+  const i = tekst.indexOf(FNR);
+  return i < 0 ? [] : [{ start: i, end: i + FNR.length, token: '[Fødselsnummer 1]' }];
+};
+const S = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"';
+
+test('a number cell that shows a value becomes a text cell without the formula that would compute it again', () => {
+  const ark = `<worksheet ${S}><sheetData><row r="2"><c r="B2"><f>A2*0+15038512363</f><v>${FNR}</v></c></row></sheetData></worksheet>`;
+  const ut = renskXml(ark, finn, { celler: { formater: [], dato1904: false } }).xml;
+  assert.match(ut, /<c r="B2" t="inlineStr"><is><t xml:space="preserve">\[Fødselsnummer 1\]<\/t><\/is><\/c>/u);
+  assert.ok(!ut.includes('<f>'), ut);
+});
+
+test('a chart cache keeps its numbers and drops the points that became text', () => {
+  const diagram =
+    '<c:chartSpace><c:val><c:numRef><c:f>Ark1!$B$2:$B$3</c:f><c:numCache><c:formatCode>General</c:formatCode><c:ptCount val="2"/>' +
+    '<c:pt idx="0"><c:v>12.5</c:v></c:pt><c:pt idx="1"><c:v>[Fødselsnummer 1]</c:v></c:pt></c:numCache></c:numRef></c:val></c:chartSpace>';
+  const ut = rensDiagrambuffer(diagram);
+  assert.match(ut, /<c:pt idx="0"><c:v>12\.5<\/c:v><\/c:pt>/u);
+  assert.ok(!ut.includes('Fødselsnummer'), ut);
+  // Through the scrub: the number planted in the cache is found, made a token, and its point goes.
+  const renset = renskXml(diagram.replace('12.5', FNR).replace('[Fødselsnummer 1]', '7'), finn, { diagram: true }).xml;
+  assert.ok(!renset.includes(FNR) && !renset.includes('Fødselsnummer'), renset);
+  assert.match(renset, /<c:pt idx="1"><c:v>7<\/c:v><\/c:pt>/u);
+});
+
+test('a cell whose number became a token is repaired into a text cell', () => {
+  const ark = `<worksheet ${S}><sheetData><row r="1"><c r="A1"><v>[Fødselsnummer 1]</v></c><c r="B1"><f>A1</f><v>[Fødselsnummer 1]</v></c><c r="C1"><v>12</v></c></row></sheetData></worksheet>`;
+  const ut = reparerCeller(ark);
+  assert.match(ut, /<c r="A1" t="inlineStr"><is><t xml:space="preserve">\[Fødselsnummer 1\]<\/t><\/is><\/c>/u);
+  assert.match(ut, /<c r="B1" t="str"><f>A1<\/f><v>\[Fødselsnummer 1\]<\/v><\/c>/u);
+  assert.match(ut, /<c r="C1"><v>12<\/v><\/c>/u);
+});
+
+test('a pivot cache keeping dates of birth and identity numbers gets text items, new flags and a refresh', async () => {
+  const bok = await JSZip.loadAsync(await lagArbeidsbok());
+  const stiler = (await bok.file('xl/styles.xml')!.async('string')).replace(
+    '<fonts',
+    '<numFmts count="1"><numFmt numFmtId="164" formatCode="00000000000"/></numFmts><fonts',
+  );
+  bok.file('xl/styles.xml', stiler);
+  bok.file(
+    'xl/pivotCache/pivotCacheDefinition1.xml',
+    `<pivotCacheDefinition ${S} refreshOnLoad="0"><cacheFields count="2"><cacheField name="Fnr" numFmtId="164"><sharedItems containsSemiMixedTypes="0" containsString="0" containsNumber="1" containsInteger="1" minValue="1503851236" maxValue="1503851236"/></cacheField>` +
+      `<cacheField name="Født" numFmtId="14"><sharedItems containsSemiMixedTypes="0" containsNonDate="0" containsDate="1" containsString="0" minDate="1985-03-15T00:00:00" maxDate="1990-01-01T00:00:00"><d v="1985-03-15T00:00:00"/><d v="1990-01-01T00:00:00"/></sharedItems></cacheField></cacheFields></pivotCacheDefinition>`,
+  );
+  bok.file(
+    'xl/pivotCache/pivotCacheRecords1.xml',
+    `<pivotCacheRecords ${S} count="1"><r><n v="1503851236"/><x v="0"/></r></pivotCacheRecords>`,
+  );
+  const finnDato: Kontorfinner = (t) => {
+    const ut = finn(t);
+    for (const v of ['01503851236', '15.03.1985']) {
+      const i = t.indexOf(v);
+      if (i >= 0)
+        ut.push({ start: i, end: i + v.length, token: v === '15.03.1985' ? '[Dato 1]' : '[Fødselsnummer 1]' });
+    }
+    return ut;
+  };
+  const kopi = await JSZip.loadAsync(await rensKontor(await bok.generateAsync({ type: 'uint8array' }), finnDato, []));
+  const def = await kopi.file('xl/pivotCache/pivotCacheDefinition1.xml')!.async('string');
+  const poster = await kopi.file('xl/pivotCache/pivotCacheRecords1.xml')!.async('string');
+  assert.match(poster, /<r><s v="\[Fødselsnummer 1\]"\/><x v="0"\/><\/r>/u);
+  assert.match(def, /refreshOnLoad="1"/u);
+  assert.match(def, /<s v="\[Dato 1\]"\/><d v="1990-01-01T00:00:00"\/>/u);
+  assert.match(def, /containsString="1"/u);
+  assert.ok(!/1985-03-15|1503851236/u.test(def), def);
+});
+
+test('cells are searched with their column: a value found only in its column is replaced in that cell alone', () => {
+  // "2024-117" is a case number in the second column (B) of the first sheet, and nothing elsewhere.
+  const iKolonne: Kontorfinner = (t, v) => {
+    const i = t.indexOf('2024-117');
+    return i >= 0 && v?.celle === '0:1' ? [{ start: i, end: i + 8, token: '[Saksnr 1]' }] : [];
+  };
+  const ark = `<worksheet ${S}><sheetData><row r="2"><c r="A2" t="s"><v>0</v></c><c r="B2" t="s"><v>0</v></c><c r="C2" t="inlineStr"><is><t>2024-117</t></is></c></row></sheetData></worksheet>`;
+  const ut = renskXml(ark, iKolonne, { celler: { formater: [], dato1904: false, ark: 0, delte: ['2024-117'] } }).xml;
+  assert.match(ut, /<c r="A2" t="s"><v>0<\/v><\/c>/u);
+  assert.match(ut, /<c r="B2" t="inlineStr"><is><t xml:space="preserve">\[Saksnr 1\]<\/t><\/is><\/c>/u);
+  assert.match(ut, /<c r="C2" t="inlineStr"><is><t>2024-117<\/t><\/is><\/c>/u);
+});
+
+test('an external link keeps no identity number among the cells it cached of the other workbook', () => {
+  const lenke = `<externalLink ${S}><externalBook><sheetDataSet><sheetData sheetId="0"><row r="2"><cell r="B2"><v>15038512363</v></cell><cell r="C2"><v>42</v></cell></row></sheetData></sheetDataSet></externalBook></externalLink>`;
+  const ut = renskXml(lenke, finn, { eksterne: true }).xml;
+  assert.match(ut, /<cell r="B2" t="str"><v>\[Fødselsnummer 1\]<\/v><\/cell>/u);
+  assert.match(ut, /<cell r="C2"><v>42<\/v><\/cell>/u);
+});
+
+test('a name over two paragraphs of one table cell is found whole, its token in the first', () => {
+  const p = (t: string) => `<w:p><w:r><w:t>${t}</w:t></w:r></w:p>`;
+  const navn: Kontorfinner = (t) => {
+    const m = /Kari\sNordmann/u.exec(t);
+    return m ? [{ start: m.index, end: m.index + m[0].length, token: '[Person 1]' }] : [];
+  };
+  const xml = `<w:tbl><w:tr><w:tc><w:tcPr/>${p('Kari')}${p('Nordmann')}</w:tc><w:tc>${p('Kari')}</w:tc><w:tc>${p('Nordmann')}</w:tc></w:tr></w:tbl>`;
+  const ut = renskXml(xml, navn).xml;
+  assert.match(
+    ut,
+    /<w:tc><w:tcPr\/><w:p><w:r><w:t xml:space="preserve">\[Person 1\]<\/w:t><\/w:r><\/w:p><w:p><w:r><w:t xml:space="preserve"><\/w:t><\/w:r><\/w:p><\/w:tc>/u,
+  );
+  // Neighbouring cells are not one text.
+  assert.match(ut, /<w:tc><w:p><w:r><w:t>Kari<\/w:t><\/w:r><\/w:p><\/w:tc><w:tc><w:p><w:r><w:t>Nordmann<\/w:t>/u);
+});
+
+test("a value only one reviewer's stage of the text shows is replaced in that stage", () => {
+  const navn: Kontorfinner = (t) => {
+    const i = t.indexOf('Kari Nordmann');
+    return i < 0 ? [] : [{ start: i, end: i + 13, token: '[Person 1]' }];
+  };
+  const ins = (hvem: string, t: string) => `<w:ins w:id="1" w:author="${hvem}"><w:r><w:t>${t}</w:t></w:r></w:ins>`;
+  // B wrote "ri" and " Nordmann", A inserted "QQ" between them later: only with A's change
+  // rejected and B's accepted does the text read the name.
+  const xml = `<w:p ${'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"'}><w:r><w:t>Ka</w:t></w:r>${ins('B', 'ri')}${ins('A', 'QQ')}${ins('B', ' Nordmann')}</w:p>`;
+  const ut = renskXml(xml, navn).xml;
+  assert.ok(!/Nordmann/u.test(ut), ut);
+  assert.match(ut, /\[Person 1\]/u);
+});

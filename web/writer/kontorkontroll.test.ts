@@ -1,0 +1,176 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import JSZip from 'jszip';
+import { kontrollerKopi, type Finner } from './verifikator';
+
+const VERDIER: Record<string, string> = {
+  'Kari Nordmann': 'person:kari',
+  '01503851236': 'fnr:1',
+  '15.03.1985': 'dato:1',
+};
+// Like the occurrence search, the finder reads any run of blanks or line breaks as one space.
+const finn: Finner = (tekst) => {
+  const ut: { start: number; end: number; token: string }[] = [];
+  for (const [v, t] of Object.entries(VERDIER))
+    for (const m of tekst.matchAll(new RegExp(v.replace(/\./gu, '\\.').replace(/ /gu, '\\s+'), 'gu')))
+      ut.push({ start: m.index, end: m.index + m[0].length, token: t });
+  return ut;
+};
+const W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"';
+const S = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"';
+const STIL = `<styleSheet ${S}><numFmts count="1"><numFmt numFmtId="164" formatCode="00000000000"/></numFmts><cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="164" applyNumberFormat="1"/></cellXfs></styleSheet>`;
+const b64 = (s: string): string => Buffer.from(s, 'utf8').toString('base64');
+const dok = (kropp: string) => `<w:document ${W}><w:body>${kropp}</w:body></w:document>`;
+const ark = (rader: string) => `<worksheet ${S}><sheetData>${rader}</sheetData></worksheet>`;
+
+async function pakke(deler: Record<string, string>): Promise<Uint8Array> {
+  const z = new JSZip();
+  for (const [n, x] of Object.entries(deler)) z.file(n, x);
+  return z.generateAsync({ type: 'uint8array' });
+}
+
+test('the verifier reads an Office copy the ways a person can, and finds the value left in each place', async () => {
+  const tilfeller: [hva: string, deler: Record<string, string>, sted: RegExp, ulest?: RegExp][] = [
+    [
+      'a name split around a deleted run',
+      {
+        'word/document.xml': dok(
+          '<w:p><w:r><w:t>Ka</w:t></w:r><w:del w:id="1" w:author="A"><w:r><w:delText>XYZ</w:delText></w:r></w:del><w:r><w:t>ri Nordmann</w:t></w:r></w:p>',
+        ),
+      },
+      /\(slik den leses\)/u,
+    ],
+    [
+      'a name split around an inserted run',
+      {
+        'word/document.xml': dok(
+          '<w:p><w:r><w:t>Kari </w:t></w:r><w:ins w:id="1" w:author="A"><w:r><w:t>Q</w:t></w:r></w:ins><w:r><w:t>Nordmann</w:t></w:r></w:p>',
+        ),
+      },
+      /\(slik den var\)/u,
+    ],
+    [
+      'a content control alias',
+      {
+        'word/document.xml': dok(
+          '<w:sdt><w:sdtPr><w:alias w:val="Kari Nordmann"/></w:sdtPr><w:sdtContent><w:p/></w:sdtContent></w:sdt>',
+        ),
+      },
+      /\(attributt\)/u,
+    ],
+    [
+      'an identity number shown through a number format',
+      {
+        'xl/styles.xml': STIL,
+        'xl/worksheets/sheet1.xml': ark('<row r="1"><c r="A1" s="1"><v>1503851236</v></c></row>'),
+      },
+      /\(vist som tall eller dato\)/u,
+    ],
+    [
+      'a date of birth kept as a serial number',
+      {
+        'xl/styles.xml': STIL.replace('00000000000', 'dd.mm.yyyy'),
+        'xl/worksheets/sheet1.xml': ark('<row r="1"><c r="A1" s="1"><v>31121</v></c></row>'),
+      },
+      /\(vist som tall eller dato\)/u,
+    ],
+    [
+      'a name over two cells',
+      {
+        'xl/sharedStrings.xml': `<sst ${S}><si><t>Kari</t></si><si><t>Nordmann</t></si></sst>`,
+        'xl/worksheets/sheet1.xml': ark(
+          '<row r="1"><c r="A1" t="s"><v>0</v></c></row><row r="2"><c r="A2" t="s"><v>1</v></c></row>',
+        ),
+      },
+      /\(cellene etter hverandre\)/u,
+    ],
+    [
+      'a number format whose literal is the name',
+      {
+        'xl/styles.xml': `<styleSheet ${S}><numFmts count="1"><numFmt numFmtId="165" formatCode="&quot;Kari&quot;\\ &quot;Nordmann&quot; 0"/></numFmts></styleSheet>`,
+      },
+      /\(tallformat\)/u,
+    ],
+    [
+      'a pivot cache keeping the number',
+      {
+        'xl/styles.xml': STIL,
+        'xl/pivotCache/pivotCacheDefinition1.xml': `<pivotCacheDefinition ${S}><cacheFields count="1"><cacheField name="Fnr" numFmtId="164"><sharedItems containsNumber="1"/></cacheField></cacheFields></pivotCacheDefinition>`,
+        'xl/pivotCache/pivotCacheRecords1.xml': `<pivotCacheRecords ${S} count="1"><r><n v="1503851236"/></r></pivotCacheRecords>`,
+      },
+      /\(vist som dato eller tall\)/u,
+    ],
+    [
+      'a header with its codes between the names',
+      {
+        'xl/worksheets/sheet1.xml': ark('').replace(
+          '</worksheet>',
+          '<headerFooter><oddHeader>&amp;L&amp;"Arial,Fet"Kari Nordmann&amp;R&amp;P</oddHeader></headerFooter></worksheet>',
+        ),
+      },
+      /\(topp- og bunntekst\)/u,
+    ],
+    [
+      'a number cell holding a token, which Excel must repair',
+      { 'xl/worksheets/sheet1.xml': ark('<row r="1"><c r="A1"><v>[Person 1]</v></c></row>') },
+      /^$/u,
+      /tallcelle\(r\) med tekst i verdien/u,
+    ],
+    [
+      'field data in Base64',
+      {
+        'word/document.xml': dok(
+          `<w:p><w:r><w:fldChar w:fldCharType="begin"><w:fldData>${b64('MF Kari Nordmann')}</w:fldData></w:fldChar></w:r></w:p>`,
+        ),
+      },
+      /./u,
+    ],
+    [
+      'a data URI holding HTML',
+      { 'customXml/item1.xml': `<d><s>data:text/html;base64,${b64('<p>Kari Nordmann</p>')}</s></d>` },
+      /./u,
+    ],
+    [
+      'a chart cache',
+      {
+        'xl/charts/chart1.xml':
+          '<c:chartSpace><c:strCache><c:pt idx="0"><c:v>Kari Nordmann</c:v></c:pt></c:strCache></c:chartSpace>',
+      },
+      /./u,
+    ],
+    [
+      'a comment',
+      { 'word/comments.xml': `<w:comments ${W}><w:comment w:id="0" w:author="Kari Nordmann"/></w:comments>` },
+      /./u,
+    ],
+  ];
+  for (const [hva, deler, sted, ulest] of tilfeller) {
+    const r = await kontrollerKopi(await pakke(deler), 'kopi.zip', finn);
+    if (ulest)
+      assert.ok(
+        r.ulest.some((u) => ulest.test(u)),
+        `${hva}: ${JSON.stringify(r)}`,
+      );
+    else
+      assert.ok(
+        r.rester.some((x) => sted.test(x.sted)),
+        `${hva}: ${JSON.stringify(r.rester)}`,
+      );
+  }
+});
+
+test('attribute values that are short numbers are not read together as one long number', async () => {
+  const telefon: Finner = (t) => {
+    const m = /9\s*9\s*9\s*9\s*9\s*9\s*9\s*9/u.exec(t);
+    return m ? [{ start: m.index, end: m.index + m[0].length, token: 'phone:99999999' }] : [];
+  };
+  const stiler = `<w:styles ${W}>${'<w:style w:type="paragraph"><w:uiPriority w:val="99"/></w:style>'.repeat(4)}</w:styles>`;
+  const r = await kontrollerKopi(await pakke({ 'word/styles.xml': stiler }), 'kopi.docx', telefon);
+  assert.deepEqual(r.rester, []);
+  const med = await kontrollerKopi(
+    await pakke({ 'word/settings.xml': `<w:settings ${W}><w:docVar w:name="tlf" w:val="99999999"/></w:settings>` }),
+    'kopi.docx',
+    telefon,
+  );
+  assert.equal(med.rester.length, 1);
+});
