@@ -661,3 +661,28 @@ test('a diagram without its drawing shows its points’ text under the SmartArt 
     assert.ok(i >= 0 && dk[i] === 1, t);
   }
 });
+
+test('a shape filled with a picture shows it under its text, with its faces, clipped to its ellipse', async () => {
+  const fylt = form(
+    2,
+    'Portrett',
+    `${xfrm(0, 0, 914400, 914400)}<a:prstGeom prst="ellipse"><a:avLst/></a:prstGeom><a:blipFill><a:blip r:embed="rIdB"/><a:stretch><a:fillRect/></a:stretch></a:blipFill>`,
+    `<a:p>${run('Kari Nordmann')}</a:p>`,
+  );
+  const { visning } = await vis(
+    {
+      lysbilder: [fylt],
+      lysbilderels: [[['rIdB', 'image', '../media/image1.png']]],
+      ekstra: { 'ppt/media/image1.png': new Uint8Array(PNG) },
+    },
+    { medier: { 'ppt/media/image1.png': { ansikter: [{ x: 0.2, y: 0.2, b: 0.5, h: 0.5 }] } } },
+  );
+  const f = visning.rot.querySelector('.pptx-lag-egne .pptx-form')!;
+  const bilde = f.firstElementChild as HTMLElement;
+  assert.ok(bilde.classList.contains('pptx-bilde'));
+  assert.equal(bilde.style.borderRadius, '50%');
+  assert.match(bilde.querySelector('img')!.src, /^blob:/);
+  assert.equal(bilde.querySelectorAll('.pptx-ansiktsflate .ansikt').length, 1);
+  assert.equal(tekstAv(f.querySelector('.pptx-tekst')!), 'Kari Nordmann');
+  visning.lukk?.();
+});

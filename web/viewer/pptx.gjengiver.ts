@@ -738,19 +738,24 @@ class Lysbildetegner {
   async bilde(pic: Element, k: Kontekst, boks: Boks): Promise<HTMLElement> {
     const blipFill = barnet(pic, 'blipFill');
     const blip = førsteBarnA(blipFill, 'blip');
+    // A picture (p:pic) or the shape properties of a shape filled with one.
+    const erFyll = pic.localName === 'spPr';
     const id = blip?.getAttributeNS(R, 'embed') ?? blip?.getAttributeNS(R, 'link') ?? '';
     const rel = k.rels.get(id);
     const ext = rel?.mål.split('.').pop()?.toLowerCase() ?? '';
     const ramme = this.dok.createElement('div');
     ramme.className = 'pptx-bilde';
-    const spPr = formegenskaper(pic);
+    const spPr = erFyll ? pic : formegenskaper(pic);
     const prst = førsteBarnA(spPr, 'prstGeom')?.getAttribute('prst') ?? 'rect';
     if (prst === 'roundRect')
       ramme.style.borderRadius = this.lengde(
         (Math.min(boks.b, boks.h) * (justeringer(førsteBarnA(spPr, 'prstGeom')).get('adj') ?? 16667)) / 100000,
       );
     else if (prst === 'ellipse') ramme.style.borderRadius = '50%';
-    const s = strek(førsteBarnA(spPr, 'ln'), k.tolk, { ln: this.stilref(pic, k).ln, ph: this.stilref(pic, k).lnPh });
+    // A filled shape's outline is its own drawing.
+    const s = erFyll
+      ? null
+      : strek(førsteBarnA(spPr, 'ln'), k.tolk, { ln: this.stilref(pic, k).ln, ph: this.stilref(pic, k).lnPh });
     if (s) ramme.style.outline = `${this.lengde(s.bredde)} ${s.stil} ${s.farge}`;
     if (rel && !rel.ekstern && BILDETYPER[ext] && this.les.pakke.har(rel.mål)) {
       const img = this.dok.createElement('img');
@@ -1182,6 +1187,9 @@ class Lysbildetegner {
       this.stilForm(form, el, x);
       if (el.localName === 'sp' || el.localName === 'cxnSp') {
         this.omriss(form, el, k, plass, arv);
+        // A shape filled with a picture shows it (with its faces and recognised text) under its text.
+        const spPr = formegenskaper(el);
+        if (fyllelement(spPr)?.localName === 'blipFill') form.prepend(await this.bilde(spPr!, k, plass));
         const tx = barnet(el, 'txBody');
         if (tx) form.appendChild(this.tekst(tx, { ...k, ph }, el, this.stilref(el, k).tekstfarge));
       } else if (el.localName === 'pic') {
