@@ -40,8 +40,14 @@ interface Stripeinndata {
   kilder: Lysbildekilde[];
   rot: HTMLElement;
   fil: Visfil;
-  diagramdata: { tittel: string; serier: { navn: string; verdier: string[] }[] }[];
+  diagramdata: Diagramdata[];
   presSti: string;
+}
+
+/** A chart's cached data: per series its name and its points as [category, value] (the category may be empty). */
+export interface Diagramdata {
+  tittel: string;
+  serier: { navn: string; verdier: [string, string][] }[];
 }
 
 /** The paragraphs of a part's shapes, as plain lines. */
@@ -168,8 +174,20 @@ export async function lagStripe(inn: Stripeinndata): Promise<HTMLElement | null>
 
   const diagram = seksjon(STRIPETEKST.diagramdata);
   for (const d of inn.diagramdata) {
-    const linjer = d.serier.flatMap((s) => [s.navn, ...s.verdier].filter((x) => x.trim()));
-    if (linjer.length || d.tittel) gruppe(diagram, d.tittel || STRIPETEKST.diagramdata, linjer);
+    const g = el('div', 'pptx-notat');
+    g.appendChild(el('b', 'nt', d.tittel || STRIPETEKST.diagramdata));
+    for (const serie of d.serier) {
+      if (serie.navn.trim()) g.appendChild(el('p', undefined, serie.navn));
+      // Category and value are texts of their own in the file: the colon between them is ours.
+      for (const [kat, verdi] of serie.verdier) {
+        if (!kat.trim() && !verdi.trim()) continue;
+        const p = el('p');
+        if (kat) p.append(dok.createTextNode(kat), el('span', 'nt', ': '));
+        p.append(dok.createTextNode(verdi));
+        g.appendChild(p);
+      }
+    }
+    if (g.childElementCount > 1 || d.tittel) diagram.appendChild(g);
   }
   if (diagram.childElementCount > 1) stripe.appendChild(diagram);
 

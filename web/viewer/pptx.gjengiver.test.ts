@@ -655,6 +655,11 @@ test('a diagram without its drawing shows its points’ text under the SmartArt 
     [...strip.querySelectorAll('p')].map((p) => p.textContent),
     ['Ola Nordmann', 'Oslo: 12', 'Bergen: 7'],
   );
+  // Category and value are the file's texts, each on its own; the colon is ours.
+  assert.deepEqual(
+    [...strip.querySelectorAll('p')].map((p) => tekstAv(p)),
+    ['Ola Nordmann', 'Oslo12', 'Bergen7'],
+  );
   const dk = dekket(visning, fil);
   for (const t of ['Kari Nordmann', 'Per Hansen']) {
     const i = fil.text.indexOf(t);

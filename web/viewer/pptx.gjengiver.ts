@@ -25,7 +25,7 @@ import {
   type Tema,
 } from './pptx-tema';
 import { egenBane, forhåndsbane, justeringer, tekstrute, type Bane } from './pptx-geometri';
-import { lagStripe } from './pptx-stripe';
+import { lagStripe, type Diagramdata } from './pptx-stripe';
 import type { Gjengiver, Visning } from './typer';
 import { ansiktslag, lagMål, ocrlag, type Visningsekstra } from './pdf.gjengiver';
 import { skriftFor } from './word.gjengiver';
@@ -373,7 +373,7 @@ class Lysbildetegner {
   /** Shapes drawn on the slide being drawn, and whether some were left out. */
   tegnet = 0;
   kuttet = false;
-  diagramdata: { tittel: string; serier: { navn: string; verdier: string[] }[] }[] = [];
+  diagramdata: Diagramdata[] = [];
   constructor(
     readonly dok: Document,
     readonly les: Pakkeleser,
@@ -1023,7 +1023,9 @@ class Lysbildetegner {
       tittel,
       serier: serier.map((s) => ({
         navn: s.navn,
-        verdier: s.kategorier.map((c, i) => `${c}: ${s.verdier[i] ?? ''}`).concat(s.kategorier.length ? [] : s.verdier),
+        verdier: s.kategorier
+          .map((c, i): [string, string] => [c, s.verdier[i] ?? ''])
+          .concat(s.kategorier.length ? [] : s.verdier.map((v): [string, string] => ['', v])),
       })),
     });
     const ut = this.dok.createElement('div');
