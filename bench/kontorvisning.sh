@@ -7,34 +7,16 @@
 # Prints the runs and their medians.
 # Usage: bash bench/kontorvisning.sh [N] [PAGES] [ROWS]   (after a build in build/)
 set -euo pipefail
-here="$(cd "$(dirname "$0")/.." && pwd)"
 n="${1:-3}" sider="${2:-100}" rader="${3:-2000}"
-cmake --build "$here/build" --target nivra-e2e >/dev/null
-nivra="$here/build/app/shell/nivra-e2e"
-
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" bash "$0" "$@"
-fi
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  exec dbus-run-session -- bash "$0" "$@"
-fi
-arbeid="$(mktemp -d)"
-trap 'rm -rf "$arbeid"' EXIT
+source "$(dirname "$0")/vindu.sh"
 mappe="$arbeid/Kontor"
 mkdir -p "$mappe"
 printf 'Kort notat uten mer.\n' > "$mappe/a.txt"
 python3 "$here/bench/lag-kontorvisning.py" "$mappe" "$sider" "$rader"
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 felt() { sed -n "s/.*\"$1\":{[^}]*\"$2\":\([0-9]*\).*/\1/p" <<< "$3"; }
 wv=(); wm=(); xv=(); xm=()
 for i in $(seq "$n"); do
-  hjem="$arbeid/hjem-$i"
-  mkdir -p "$hjem/data/no.nivra.app" "$hjem/cache" "$hjem/config"
-  # Backups off, so the scan starts at once.
-  printf '{"sikkerhetskopi":"0"}' > "$hjem/data/no.nivra.app/innstillinger.json"
-  cat "$here/tests/e2e/skript/felles.js" "$here/bench/probe-kontorvisning.js" | sed -e "s#@MAPPE@#$mappe#g" > "$arbeid/probe.js"
-  svar="$(HOME="$hjem" XDG_DATA_HOME="$hjem/data" XDG_CONFIG_HOME="$hjem/config" XDG_CACHE_HOME="$hjem/cache" NO_AT_BRIDGE=1 \
-    timeout 400 "$nivra" --test-skript "$arbeid/probe.js" 2>/dev/null | sed -n 's/^TESTSVAR //p')"
+  svar="$(kjor_probe "$i" "$here/bench/probe-kontorvisning.js" MAPPE "$mappe")"
   [ -n "$(felt word msMerker "$svar")" ] && [ -n "$(felt xlsx msMerker "$svar")" ] || { echo "ingen tid: $svar" >&2; exit 1; }
   wv+=("$(felt word msVist "$svar")"); wm+=("$(felt word msMerker "$svar")")
   xv+=("$(felt xlsx msVist "$svar")"); xm+=("$(felt xlsx msMerker "$svar")")

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fixtures for bench/kontorvisning.sh: a 100-page Word document and a 2,000-row workbook.
 
-Usage: python3 bench/lag-kontorvisning.py FOLDER [PAGES] [ROWS]
+Usage: python3 bench/lag-kontorvisning.py FOLDER [PAGES] [ROWS]   (0 leaves that file out)
 Each Word page: a heading, three paragraphs with a name and a telephone number, a small table,
 and a page break. Each workbook row: a name, a telephone number, an e-mail address, a street
 address, a date and an amount, under a header row, with shared strings as Excel writes them.
@@ -110,5 +110,7 @@ def arbeidsbok(ut):
         z.writestr('xl/styles.xml', stiler)
 
 
-word(f'{mappe}/lang.docx')
-arbeidsbok(f'{mappe}/stor.xlsx')
+if sider > 0:
+    word(f'{mappe}/lang.docx')
+if rader > 0:
+    arbeidsbok(f'{mappe}/stor.xlsx')

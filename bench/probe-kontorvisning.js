@@ -1,15 +1,7 @@
 // The desk's view of a long Word document and a large workbook (bench/kontorvisning.sh): the
 // folder @MAPPE@ holds a short "a.txt", which the desk shows first, "lang.docx" and
 // "stor.xlsx". For each in turn the time runs from the click on its row in the file list until
-// the desk shows it and its marks are drawn.
-await montert();
-await godtaVilkårene();
-await vent(() => document.querySelector('.start-kort'));
-const uri = 'file://' + encodeURI('@MAPPE@');
-await kall('test_slipp', { uriliste: uri + '\r\n', slipp: false });
-await kall('test_slipp', { uriliste: uri + '\r\n', slipp: true });
-await gjennomSkannevalget();
-await vent(() => !document.getElementById('scanov') && document.querySelector('#scroller .doc'), 120000);
+// the desk shows it and its marks are drawn. The folder is scanned first (probe-mappe.js).
 const ut = {};
 for (const [navn, art] of [['lang.docx', 'word'], ['stor.xlsx', 'xlsx']]) {
   const rad = await vent(() => [...document.querySelectorAll('.file')].find((f) => f.querySelector('.fn').textContent === navn));
