@@ -5,7 +5,8 @@
 # turning the same file into PDF (soffice --headless --convert-to pdf, timed as a whole process,
 # after one warm-up so its profile exists). Fixtures: bench/lag-kontorvisning.py.
 # Prints the runs and their medians.
-# Usage: bash bench/kontorvisning.sh [N] [PAGES] [ROWS]   (after a build in build/)
+# Usage: bash bench/kontorvisning.sh [N] [PAGES] [ROWS]   (after a build in build/; BENK_DIAG=1
+# also prints the desk's own split of each opening)
 set -euo pipefail
 n="${1:-3}" sider="${2:-100}" rader="${3:-2000}"
 source "$(dirname "$0")/vindu.sh"
@@ -21,6 +22,7 @@ for i in $(seq "$n"); do
   wv+=("$(felt word msVist "$svar")"); wm+=("$(felt word msMerker "$svar")")
   xv+=("$(felt xlsx msVist "$svar")"); xm+=("$(felt xlsx msMerker "$svar")")
   merker="Word $(felt word merker "$svar"), regneark $(felt xlsx merker "$svar")"
+  if [ "${BENK_DIAG:-}" = 1 ]; then sed -n 's/.*"diag":\[\(.*\)\].*/  diagnose: \1/p' <<< "$svar"; fi
 done
 # LibreOffice: one warm-up conversion creates its profile; then N timed runs per file.
 lo="$arbeid/lo"

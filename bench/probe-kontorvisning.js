@@ -15,4 +15,11 @@ for (const [navn, art] of [['lang.docx', 'word'], ['stor.xlsx', 'xlsx']]) {
   const tMerker = performance.now() - t0;
   ut[art] = { vist: !!vist, merket: !!merket, msVist: Math.round(tVist), msMerker: Math.round(tMerker), merker: dok()?.querySelectorAll('.m').length ?? 0 };
 }
+// With diagnostics on, the desk's own split of each opening (fetch, render, words).
+try {
+  const logg = JSON.parse(localStorage.getItem('nivra.editor.diag-logg') ?? '[]');
+  ut.diag = logg.filter((p) => p.fil === 'lang.docx' || p.fil === 'stor.xlsx').map((p) => `${p.fil}: les ${p.les} gjengi ${p.gjengi} ord ${p.ord}`);
+} catch {
+  ut.diag = [];
+}
 return ut;

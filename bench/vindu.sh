@@ -23,7 +23,13 @@ kjor_probe() {  # RUN PROBE [KEY VALUE]...
   shift 2
   while [ $# -ge 2 ]; do sed_args+=(-e "s#@$1@#$2#g"); shift 2; done
   mkdir -p "$hjem/data/no.nivra.app" "$hjem/cache" "$hjem/config"
-  printf '{"sikkerhetskopi":"0"}' > "$hjem/data/no.nivra.app/innstillinger.json"
+  # BENK_DIAG=1 turns the desk's diagnostics on, whose log splits a document's opening into
+  # fetching, rendering and the word layer (it costs a little itself).
+  if [ "${BENK_DIAG:-}" = 1 ]; then
+    printf '{"sikkerhetskopi":"0","diag":"1"}' > "$hjem/data/no.nivra.app/innstillinger.json"
+  else
+    printf '{"sikkerhetskopi":"0"}' > "$hjem/data/no.nivra.app/innstillinger.json"
+  fi
   cat "$here/tests/e2e/skript/felles.js" "$here/bench/probe-mappe.js" "$probe" | sed "${sed_args[@]}" > "$arbeid/probe.js"
   HOME="$hjem" XDG_DATA_HOME="$hjem/data" XDG_CONFIG_HOME="$hjem/config" XDG_CACHE_HOME="$hjem/cache" NO_AT_BRIDGE=1 \
     timeout 400 "$nivra" --test-skript "$arbeid/probe.js" 2>/dev/null | sed -n 's/^TESTSVAR //p'
