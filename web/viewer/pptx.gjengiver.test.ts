@@ -348,7 +348,7 @@ test('a chart shows its title and series, and its data stands in the strip', asy
   const C = 'http://schemas.openxmlformats.org/drawingml/2006/chart';
   const diagram =
     `<c:chartSpace xmlns:c="${C}" xmlns:a="${A}"><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:t>Saker per saksbehandler</a:t></a:r></a:p></c:rich></c:tx></c:title><c:plotArea><c:barChart><c:ser><c:tx><c:strRef><c:strCache><c:pt idx="0"><c:v>Kari Nordmann</c:v></c:pt></c:strCache></c:strRef></c:tx>` +
-    `<c:cat><c:strRef><c:strCache><c:pt idx="0"><c:v>Januar</c:v></c:pt><c:pt idx="1"><c:v>Februar</c:v></c:pt></c:strCache></c:strRef></c:cat><c:val><c:numRef><c:numCache><c:pt idx="0"><c:v>3</c:v></c:pt><c:pt idx="1"><c:v>5</c:v></c:pt></c:numCache></c:numRef></c:val></c:ser></c:barChart></c:plotArea></c:chart></c:chartSpace>`;
+    `<c:cat><c:strRef><c:strCache><c:pt idx="0"><c:v>Januar</c:v></c:pt><c:pt idx="1"><c:v>Februar</c:v></c:pt></c:strCache></c:strRef></c:cat><c:val><c:numRef><c:numCache><c:pt idx="0"><c:v>3</c:v></c:pt><c:pt idx="1"><c:v>5</c:v></c:pt></c:numCache></c:numRef></c:val></c:ser></c:barChart><c:valAx><c:axId val="1"/><c:title><c:tx><c:rich><a:p><a:r><a:t>Saker hos Per Hansen</a:t></a:r></a:p></c:rich></c:tx></c:title></c:valAx></c:plotArea></c:chart></c:chartSpace>`;
   const ramme =
     `<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="4" name="Diagram"/><p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x="0" y="0"/><a:ext cx="4572000" cy="3429000"/></p:xfrm><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart xmlns:c="${C}" r:id="rIdC"/></a:graphicData></a:graphic></p:graphicFrame>` +
     `<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="5" name="Smart"/><p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x="0" y="0"/><a:ext cx="10" cy="10"/></p:xfrm><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/diagram"><dgm:relIds xmlns:dgm="http://schemas.openxmlformats.org/drawingml/2006/diagram" r:dm="rIdD"/></a:graphicData></a:graphic></p:graphicFrame>`;
@@ -360,6 +360,7 @@ test('a chart shows its title and series, and its data stands in the strip', asy
   const d = visning.rot.querySelector('.pptx-diagram')!;
   assert.equal(d.querySelector('.pptx-diagramtittel')!.textContent, 'Saker per saksbehandler');
   assert.equal(d.querySelectorAll('.pptx-soyler i').length, 2);
+  assert.equal(d.querySelector('.pptx-aksetitler')!.textContent, 'Saker hos Per Hansen');
   assert.deepEqual(
     [...d.querySelectorAll('.pptx-forklaring span')].map((s) => s.textContent),
     ['Kari Nordmann'],

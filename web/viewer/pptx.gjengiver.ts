@@ -1007,7 +1007,14 @@ class Lysbildetegner {
         [...(første(d.documentElement, CX, 'title')?.getElementsByTagNameNS(CX, 'v') ?? [])]
           .map((v) => v.textContent ?? '')
           .join(' ')
-      : tekstAv(første(d.documentElement, C, 'title'));
+      : tekstAv(barnet(første(d.documentElement, C, 'chart'), 'title'));
+    // The axes' own titles (a chart without a title of its own does not take one of theirs).
+    const aksetitler = erCx
+      ? []
+      : [...d.getElementsByTagNameNS(C, 'title')]
+          .filter((t) => /^(catAx|valAx|dateAx|serAx)$/.test(t.parentElement?.localName ?? ''))
+          .map((t) => tekstAv(t))
+          .filter((t) => t.trim());
     const serier = erCx
       ? cxSerier(d)
       : [...d.getElementsByTagNameNS(C, 'ser')].map((s) => {
@@ -1052,6 +1059,16 @@ class Lysbildetegner {
       }),
     );
     ut.appendChild(søyler);
+    if (aksetitler.length) {
+      const at = this.dok.createElement('div');
+      at.className = 'pptx-aksetitler';
+      for (const t of aksetitler) {
+        const sp = this.dok.createElement('span');
+        sp.textContent = t;
+        at.appendChild(sp);
+      }
+      ut.appendChild(at);
+    }
     const forklaring = this.dok.createElement('div');
     forklaring.className = 'pptx-forklaring';
     for (const s of serier) {
