@@ -1059,36 +1059,26 @@ class Lysbildetegner {
       }),
     );
     ut.appendChild(søyler);
-    if (aksetitler.length) {
-      const at = this.dok.createElement('div');
-      at.className = 'pptx-aksetitler';
-      for (const t of aksetitler) {
+    // Rows of texts under the bars: axis titles, categories, the series' names (always there).
+    const rad = (klasse: string, tekster: string[]) => {
+      const r = this.dok.createElement('div');
+      r.className = klasse;
+      for (const t of tekster) {
         const sp = this.dok.createElement('span');
         sp.textContent = t;
-        at.appendChild(sp);
+        r.appendChild(sp);
       }
-      ut.appendChild(at);
-    }
-    const forklaring = this.dok.createElement('div');
-    forklaring.className = 'pptx-forklaring';
-    for (const s of serier) {
-      if (!s.navn) continue;
-      const sp = this.dok.createElement('span');
-      sp.textContent = s.navn;
-      forklaring.appendChild(sp);
-    }
+      return r;
+    };
+    if (aksetitler.length) ut.appendChild(rad('pptx-aksetitler', aksetitler));
     const kat = serier[0]?.kategorier ?? [];
-    if (kat.length) {
-      const kl = this.dok.createElement('div');
-      kl.className = 'pptx-kategorier';
-      for (const c of kat) {
-        const sp = this.dok.createElement('span');
-        sp.textContent = c;
-        kl.appendChild(sp);
-      }
-      ut.appendChild(kl);
-    }
-    ut.appendChild(forklaring);
+    if (kat.length) ut.appendChild(rad('pptx-kategorier', kat));
+    ut.appendChild(
+      rad(
+        'pptx-forklaring',
+        serier.map((s) => s.navn).filter((n) => !!n),
+      ),
+    );
     return ut;
   }
 
