@@ -1,15 +1,7 @@
 // The desk's Word view of a long document (bench/wordside.sh): the folder @MAPPE@ holds a
 // short "a.txt", which the desk shows first, and the long "lang.docx". The time runs from the
 // click on the Word file's row until every page section of it is laid out on the desk and
-// until its marks are drawn.
-await montert();
-await godtaVilkårene();
-await vent(() => document.querySelector('.start-kort'));
-const uri = 'file://' + encodeURI('@MAPPE@');
-await kall('test_slipp', { uriliste: uri + '\r\n', slipp: false });
-await kall('test_slipp', { uriliste: uri + '\r\n', slipp: true });
-await gjennomSkannevalget();
-await vent(() => !document.getElementById('scanov') && document.querySelector('#scroller .doc'), 120000);
+// until its marks are drawn. The folder is scanned first (probe-mappe.js).
 const rad = await vent(() => [...document.querySelectorAll('.file')].find((f) => f.querySelector('.fn').textContent === 'lang.docx'));
 if (!rad) return { feil: 'fant ikke lang.docx i fillisten' };
 const sider = () => [...document.querySelectorAll('#scroller .vis-word-omslag > section')];

@@ -2,7 +2,8 @@
 // (notes, text in layouts and masters, modern comments, document properties, chart data,
 // legacy comments, and any other text the reader found), each section only when it has text.
 // Labels are decoration; the texts are the reader's, so findings in them are marked too.
-import { tekstposisjoner } from './posisjoner';
+import { pptxDelRekkefølge } from '../documents';
+import { tekstposisjoner, type Bitart } from './posisjoner';
 import type { Pakkeleser, Lysbildekilde } from './pptx.gjengiver';
 import type { Visfil } from './typer';
 
@@ -39,8 +40,14 @@ interface Stripeinndata {
   kilder: Lysbildekilde[];
   rot: HTMLElement;
   fil: Visfil;
-  diagramdata: { tittel: string; serier: { navn: string; verdier: string[] }[] }[];
+  diagramdata: Diagramdata[];
   presSti: string;
+}
+
+/** A chart's cached data: per series its name and its points as [category, value] (the category may be empty). */
+export interface Diagramdata {
+  tittel: string;
+  serier: { navn: string; verdier: [string, string][] }[];
 }
 
 /** The paragraphs of a part's shapes, as plain lines. */
@@ -70,7 +77,10 @@ export async function lagStripe(inn: Stripeinndata): Promise<HTMLElement | null>
   };
   const seksjon = (tittel: string, lukket = false): HTMLElement => {
     const s = lukket ? el('details', 'pptx-stripedel') : el('section', 'pptx-stripedel');
-    s.dataset.del = 'stripe';
+    // No data-del: the strip follows the reader's order (notes, layouts and masters, the other
+    // parts, properties), so the position map's cursor gives each repeated text (a layout's
+    // prompt in every layout, a title that is also a part title) its own occurrence, instead
+    // of every copy landing on the last one and the others staying out of reach of marks.
     // Which part of the file the section shows, for those that print the strip.
     s.dataset.innhold = Object.entries(STRIPETEKST).find(([, t]) => t === tittel)?.[0] ?? '';
     s.appendChild(lukket ? el('summary', 'nt', tittel) : el('h4', 'nt', tittel));
@@ -107,9 +117,9 @@ export async function lagStripe(inn: Stripeinndata): Promise<HTMLElement | null>
   for (const k of kilder) [k.layout.sti, k.master.sti].forEach(legg);
   for (const m of deler.filter((s) => /slideMaster/.test(s)))
     for (const r of (await les.rel(m)).values()) if (/slideLayout$/.test(r.type)) legg(r.mål);
-  const notatmaster = await les.relAv(inn.presSti, 'notesMaster');
-  if (notatmaster) deler.push(notatmaster);
-  for (const sti of deler) {
+  legg(await les.relAv(inn.presSti, 'notesMaster'));
+  // In the reader's order: layouts, masters, notes masters, each by its number.
+  for (const sti of pptxDelRekkefølge(deler)) {
     const d = await les.del(sti);
     if (!d) continue;
     const linjer = avsnitt(d);
@@ -164,8 +174,20 @@ export async function lagStripe(inn: Stripeinndata): Promise<HTMLElement | null>
 
   const diagram = seksjon(STRIPETEKST.diagramdata);
   for (const d of inn.diagramdata) {
-    const linjer = d.serier.flatMap((s) => [s.navn, ...s.verdier].filter((x) => x.trim()));
-    if (linjer.length || d.tittel) gruppe(diagram, d.tittel || STRIPETEKST.diagramdata, linjer);
+    const g = el('div', 'pptx-notat');
+    g.appendChild(el('b', 'nt', d.tittel || STRIPETEKST.diagramdata));
+    for (const serie of d.serier) {
+      if (serie.navn.trim()) g.appendChild(el('p', undefined, serie.navn));
+      // Category and value are texts of their own in the file: the colon between them is ours.
+      for (const [kat, verdi] of serie.verdier) {
+        if (!kat.trim() && !verdi.trim()) continue;
+        const p = el('p');
+        if (kat) p.append(dok.createTextNode(kat), el('span', 'nt', ': '));
+        p.append(dok.createTextNode(verdi));
+        g.appendChild(p);
+      }
+    }
+    if (g.childElementCount > 1 || d.tittel) diagram.appendChild(g);
   }
   if (diagram.childElementCount > 1) stripe.appendChild(diagram);
 
@@ -203,23 +225,23 @@ export async function lagStripe(inn: Stripeinndata): Promise<HTMLElement | null>
 /** The read text's blocks that the view does not show: at least two unmapped non-space characters, or all of a short one. */
 export function annenTekst(rot: HTMLElement, stripe: HTMLElement, fil: Visfil): string[] {
   const noder: string[] = [];
-  const arter: boolean[] = [];
-  for (const [omr, ute] of [
-    [rot, false],
-    [stripe, true],
-  ] as const) {
+  const arter: Bitart[] = [];
+  // The kinds the desk's word layer gives the same nodes, so that what is listed here is
+  // exactly what the desk could not mark.
+  for (const omr of [rot, stripe]) {
     const gå = omr.ownerDocument.createTreeWalker(omr, 4);
     for (let n = gå.nextNode(); n; n = gå.nextNode()) {
       const t = n as Text;
-      if (t.data && !t.parentElement?.closest('.nt, style, script, defs')) {
+      const e = t.parentElement;
+      if (t.data && !e?.closest('.nt, style, script, defs')) {
         noder.push(t.data);
-        arter.push(ute);
+        arter.push(e?.closest('.word-bildetekst, .pdf-ocr') ? 'bilde' : !!e?.closest('[data-del]'));
       }
     }
   }
   const tekst = fil.text ?? '';
   const dekket = new Uint8Array(tekst.length);
-  const kart = tekstposisjoner(noder, tekst, arter);
+  const kart = tekstposisjoner(noder, tekst, arter, fil.maskinlestFra);
   for (const k of kart.kart) for (const o of k) if (o >= 0) dekket[o] = 1;
   const blokker = (fil.blocks as { start: number; end: number }[] | undefined) ?? linjer(tekst);
   const ut: string[] = [];

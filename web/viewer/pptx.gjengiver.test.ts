@@ -348,7 +348,7 @@ test('a chart shows its title and series, and its data stands in the strip', asy
   const C = 'http://schemas.openxmlformats.org/drawingml/2006/chart';
   const diagram =
     `<c:chartSpace xmlns:c="${C}" xmlns:a="${A}"><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:t>Saker per saksbehandler</a:t></a:r></a:p></c:rich></c:tx></c:title><c:plotArea><c:barChart><c:ser><c:tx><c:strRef><c:strCache><c:pt idx="0"><c:v>Kari Nordmann</c:v></c:pt></c:strCache></c:strRef></c:tx>` +
-    `<c:cat><c:strRef><c:strCache><c:pt idx="0"><c:v>Januar</c:v></c:pt><c:pt idx="1"><c:v>Februar</c:v></c:pt></c:strCache></c:strRef></c:cat><c:val><c:numRef><c:numCache><c:pt idx="0"><c:v>3</c:v></c:pt><c:pt idx="1"><c:v>5</c:v></c:pt></c:numCache></c:numRef></c:val></c:ser></c:barChart></c:plotArea></c:chart></c:chartSpace>`;
+    `<c:cat><c:strRef><c:strCache><c:pt idx="0"><c:v>Januar</c:v></c:pt><c:pt idx="1"><c:v>Februar</c:v></c:pt></c:strCache></c:strRef></c:cat><c:val><c:numRef><c:numCache><c:pt idx="0"><c:v>3</c:v></c:pt><c:pt idx="1"><c:v>5</c:v></c:pt></c:numCache></c:numRef></c:val></c:ser></c:barChart><c:valAx><c:axId val="1"/><c:title><c:tx><c:rich><a:p><a:r><a:t>Saker hos Per Hansen</a:t></a:r></a:p></c:rich></c:tx></c:title></c:valAx></c:plotArea></c:chart></c:chartSpace>`;
   const ramme =
     `<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="4" name="Diagram"/><p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x="0" y="0"/><a:ext cx="4572000" cy="3429000"/></p:xfrm><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart xmlns:c="${C}" r:id="rIdC"/></a:graphicData></a:graphic></p:graphicFrame>` +
     `<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="5" name="Smart"/><p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x="0" y="0"/><a:ext cx="10" cy="10"/></p:xfrm><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/diagram"><dgm:relIds xmlns:dgm="http://schemas.openxmlformats.org/drawingml/2006/diagram" r:dm="rIdD"/></a:graphicData></a:graphic></p:graphicFrame>`;
@@ -360,6 +360,7 @@ test('a chart shows its title and series, and its data stands in the strip', asy
   const d = visning.rot.querySelector('.pptx-diagram')!;
   assert.equal(d.querySelector('.pptx-diagramtittel')!.textContent, 'Saker per saksbehandler');
   assert.equal(d.querySelectorAll('.pptx-soyler i').length, 2);
+  assert.equal(d.querySelector('.pptx-aksetitler')!.textContent, 'Saker hos Per Hansen');
   assert.deepEqual(
     [...d.querySelectorAll('.pptx-forklaring span')].map((s) => s.textContent),
     ['Kari Nordmann'],
@@ -505,4 +506,189 @@ test('preset and custom outlines: an ellipse by arcs, a right arrow by its adjus
   ).documentElement;
   // In a 100 x 100 box the quarter circle from (100, 50) around (50, 50) ends at (50, 100).
   assert.deepEqual(egenBane(cust, 100, 100), [{ d: 'M100 50 A50 50 0 0 1 50 100 Z', åpen: false }]);
+});
+
+/** The view's text nodes as the desk's word layer takes them, with its kinds, and the offsets they cover. */
+function dekket(visning: { rot: HTMLElement; stripe?: HTMLElement }, fil: Visfil): Uint8Array {
+  const noder: string[] = [];
+  const arter: ('bilde' | boolean)[] = [];
+  for (const omr of [visning.rot, visning.stripe].filter((x): x is HTMLElement => !!x)) {
+    const gå = dok.createTreeWalker(omr, 4);
+    for (let n = gå.nextNode(); n; n = gå.nextNode()) {
+      const e = n.parentElement;
+      if (!(n as Text).data || e?.closest('.nt')) continue;
+      noder.push((n as Text).data);
+      arter.push(e?.closest('.word-bildetekst, .pdf-ocr') ? 'bilde' : !!e?.closest('[data-del]'));
+    }
+  }
+  const ut = new Uint8Array(fil.text.length);
+  for (const k of tekstposisjoner(noder, fil.text, arter, fil.maskinlestFra).kart)
+    for (const o of k) if (o >= 0) ut[o] = 1;
+  return ut;
+}
+const forekomster = (tekst: string, t: string) => {
+  const ut: number[] = [];
+  for (let i = tekst.indexOf(t); i >= 0; i = tekst.indexOf(t, i + 1)) ut.push(i);
+  return ut;
+};
+
+test('text repeated in the layout and the master stands in the strip once per copy, each copy within reach of marks', async () => {
+  const felles = 'Saksbehandler Kari Nordmann';
+  const { visning, fil } = await vis({
+    lysbilder: [form(2, 'T', xfrm(0, 0, 100, 100), `<a:p>${run('Møte om saken')}</a:p>`)],
+    ekstra: {
+      'ppt/slideLayouts/slideLayout1.xml': LAYOUT.replace('Klikk for å skrive', felles),
+      'ppt/slideMasters/slideMaster1.xml': MASTER.replace('Mastertittel', felles),
+    },
+  });
+  const steder = forekomster(fil.text, felles);
+  assert.equal(steder.length, 2);
+  const d = dekket(visning, fil);
+  assert.deepEqual(
+    steder.map((i) => d[i] === 1 && d[i + felles.length - 1] === 1),
+    [true, true],
+  );
+  const annen = visning.stripe!.querySelector('[data-innhold="annen"]');
+  assert.ok(!annen?.textContent?.includes(felles), 'no copy is left to the other text');
+});
+
+test('an equation on a slide shows its text in the reader’s order; the signs it adds are decoration', async () => {
+  const M = 'http://schemas.openxmlformats.org/officeDocument/2006/math';
+  const likning =
+    `<mc:AlternateContent xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" xmlns:a14="http://schemas.microsoft.com/office/drawing/2010/main"><mc:Choice Requires="a14">` +
+    form(
+      2,
+      'Likning',
+      xfrm(0, 0, 2000000, 600000),
+      `<a:p><a14:m><m:oMathPara xmlns:m="${M}"><m:oMath><m:rad><m:radPr><m:degHide m:val="on"/></m:radPr><m:deg/><m:e><m:r><a:rPr lang="nb-NO" sz="3600" i="1"/><m:t>𝑥</m:t></m:r><m:r><m:t>+1</m:t></m:r></m:e></m:rad><m:r><m:t>−</m:t></m:r><m:r><m:t>𝑦</m:t></m:r></m:oMath></m:oMathPara></a14:m></a:p>` +
+        `<a:p>${run('Kari Nordmann')}<mc:AlternateContent><mc:Choice Requires="a14"><a14:m><m:oMath xmlns:m="${M}"><m:r><m:t>𝑧=2</m:t></m:r></m:oMath></a14:m></mc:Choice><mc:Fallback>${run('z=2')}</mc:Fallback></mc:AlternateContent></a:p>`,
+    ) +
+    `</mc:Choice><mc:Fallback>${form(2, 'Likning', xfrm(0, 0, 10, 10), `<a:p>${run('Reserve')}</a:p>`)}</mc:Fallback></mc:AlternateContent>`;
+  const { visning, fil } = await vis({ lysbilder: [likning] });
+  const f = visning.rot.querySelector('.pptx-lag-egne .pptx-form')!;
+  assert.deepEqual(
+    [...f.querySelectorAll('p')].map((p) => tekstAv(p)),
+    ['𝑥+1−𝑦', 'Kari Nordmann𝑧=2'],
+  );
+  assert.equal(f.querySelector('.pptx-formel .nt')!.textContent, '√');
+  assert.equal((f.querySelector('.pptx-formel') as HTMLElement).style.fontStyle, 'italic');
+  assert.ok(!visning.rot.textContent!.includes('Reserve'));
+  const d = dekket(visning, fil);
+  const i = fil.text.indexOf('𝑥+1−𝑦');
+  assert.ok(i >= 0 && d[i] === 1 && d[i + '𝑥+1−𝑦'.length - 1] === 1);
+});
+
+test('a picture with recognised text carries it as a text layer over the whole picture, cropped part and all', async () => {
+  const bilde =
+    `<p:pic><p:nvPicPr><p:cNvPr id="4" name="Skjema"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill><a:blip r:embed="rIdB"/><a:srcRect l="10000" t="10000" r="10000" b="10000"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>` +
+    `<p:spPr>${xfrm(914400, 0, 1828800, 914400)}</p:spPr></p:pic>`;
+  const analyse = {
+    tekst: [{ tekst: 'Kari Nordmann 912 34 567', boks: { x: 0.1, y: 0.8, bredde: 0.5, hoyde: 0.1 } }],
+    ansikter: [],
+  };
+  const { visning } = await vis(
+    {
+      lysbilder: [bilde],
+      lysbilderels: [[['rIdB', 'image', '../media/image1.png']]],
+      ekstra: { 'ppt/media/image1.png': new Uint8Array(PNG) },
+    },
+    { medier: { 'ppt/media/image1.png': analyse } },
+  );
+  const lag = visning.rot.querySelector('.pptx-bilde .pdf-ocr.word-bildetekst') as HTMLElement;
+  assert.equal(lag.dataset.del, 'bilde');
+  // Placed like the picture, which the crop makes 125 % of the frame.
+  assert.deepEqual([lag.style.width, lag.style.left], ['125%', '-12.5%']);
+  // One point is 12700 / 9144000 of the slide's width.
+  assert.equal(lag.style.getPropertyValue('--pdf-e'), 'calc(0.1389cqw)');
+  const span = lag.querySelector('span') as HTMLElement;
+  assert.equal(span.textContent, 'Kari Nordmann 912 34 567');
+  // The frame is 144 x 72 pt, the whole picture 180 x 90 pt: the line starts 18 pt in, 9 pt high.
+  assert.equal(span.style.left, 'calc(18.00 * var(--pdf-e))');
+  assert.equal(span.style.fontSize, 'calc(9.00 * var(--pdf-e))');
+  visning.lukk?.();
+});
+
+test('a diagram without its drawing shows its points’ text under the SmartArt mark; a newer chart shows its title and series', async () => {
+  const DGM = 'http://schemas.openxmlformats.org/drawingml/2006/diagram';
+  const CX = 'http://schemas.microsoft.com/office/drawing/2014/chartex';
+  const pt = (id: string, t: string, type = '') =>
+    `<dgm:pt modelId="${id}"${type ? ` type="${type}"` : ''}><dgm:prSet/><dgm:spPr/><dgm:t><a:bodyPr/><a:lstStyle/><a:p>${run(t)}</a:p></dgm:t></dgm:pt>`;
+  const data = `${DEKL}<dgm:dataModel xmlns:dgm="${DGM}" xmlns:a="${A}"><dgm:ptLst>${pt('0', 'Dokument', 'doc').replace(/<dgm:t>.*<\/dgm:t>/, '<dgm:t><a:bodyPr/><a:lstStyle/><a:p><a:endParaRPr lang="nb-NO"/></a:p></dgm:t>')}${pt('1', 'Kari Nordmann')}${pt('2', 'overgang', 'sibTrans')}${pt('3', 'Per Hansen')}</dgm:ptLst></dgm:dataModel>`;
+  const cx =
+    `${DEKL}<cx:chartSpace xmlns:cx="${CX}" xmlns:a="${A}"><cx:chartData><cx:data id="0"><cx:strDim type="cat"><cx:f>Ark1!$A$2:$A$3</cx:f><cx:lvl ptCount="2"><cx:pt idx="0">Oslo</cx:pt><cx:pt idx="1">Bergen</cx:pt></cx:lvl></cx:strDim>` +
+    `<cx:numDim type="val"><cx:lvl ptCount="2"><cx:pt idx="0">12</cx:pt><cx:pt idx="1">7</cx:pt></cx:lvl></cx:numDim></cx:data></cx:chartData><cx:chart><cx:title><cx:tx><cx:txData><cx:v>Saker per by</cx:v></cx:txData></cx:tx></cx:title>` +
+    `<cx:plotArea><cx:plotAreaRegion><cx:series layoutId="waterfall"><cx:tx><cx:txData><cx:v>Ola Nordmann</cx:v></cx:txData></cx:tx><cx:dataId val="0"/></cx:series></cx:plotAreaRegion></cx:plotArea></cx:chart></cx:chartSpace>`;
+  const ramme = (id: number, uri: string, innhold: string) =>
+    `<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="${id}" name="R${id}"/><p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x="0" y="0"/><a:ext cx="4572000" cy="3429000"/></p:xfrm><a:graphic><a:graphicData uri="${uri}">${innhold}</a:graphicData></a:graphic></p:graphicFrame>`;
+  const lysbilde =
+    ramme(
+      4,
+      'http://schemas.openxmlformats.org/drawingml/2006/diagram',
+      `<dgm:relIds xmlns:dgm="${DGM}" r:dm="rIdD"/>`,
+    ) +
+    `<mc:AlternateContent xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006"><mc:Choice xmlns:cx1="http://schemas.microsoft.com/office/drawing/2015/9/8/chartex" Requires="cx1">` +
+    ramme(5, CX, `<cx:chart xmlns:cx="${CX}" r:id="rIdX"/>`) +
+    `</mc:Choice><mc:Fallback>${form(5, 'R5', xfrm(0, 0, 10, 10), `<a:p>${run('Diagrammet kan ikke vises')}</a:p>`)}</mc:Fallback></mc:AlternateContent>`;
+  const { visning, fil } = await vis({
+    lysbilder: [lysbilde],
+    lysbilderels: [
+      [
+        ['rIdD', 'diagramData', '../diagrams/data1.xml'],
+        ['rIdX', 'http://schemas.microsoft.com/office/2014/relationships/chartEx', '../charts/chartEx1.xml'],
+      ],
+    ],
+    ekstra: { 'ppt/diagrams/data1.xml': data, 'ppt/charts/chartEx1.xml': cx },
+  });
+  const smart = visning.rot.querySelector('.pptx-smartart')!;
+  assert.equal(smart.querySelector('.pptx-objekt.nt')!.textContent, 'SmartArt');
+  assert.deepEqual(
+    [...smart.querySelectorAll('.pptx-tekst')].map((t) => tekstAv(t)),
+    ['Kari Nordmann', 'Per Hansen'],
+  );
+  const d = visning.rot.querySelector('.pptx-diagram')!;
+  assert.equal(d.querySelector('.pptx-diagramtittel')!.textContent, 'Saker per by');
+  assert.deepEqual(
+    [...d.querySelectorAll('.pptx-forklaring span, .pptx-kategorier span')].map((s) => s.textContent).sort(),
+    ['Bergen', 'Ola Nordmann', 'Oslo'],
+  );
+  const strip = visning.stripe!.querySelector('[data-innhold="diagramdata"]')!;
+  assert.deepEqual(
+    [...strip.querySelectorAll('p')].map((p) => p.textContent),
+    ['Ola Nordmann', 'Oslo: 12', 'Bergen: 7'],
+  );
+  // Category and value are the file's texts, each on its own; the colon is ours.
+  assert.deepEqual(
+    [...strip.querySelectorAll('p')].map((p) => tekstAv(p)),
+    ['Ola Nordmann', 'Oslo12', 'Bergen7'],
+  );
+  const dk = dekket(visning, fil);
+  for (const t of ['Kari Nordmann', 'Per Hansen']) {
+    const i = fil.text.indexOf(t);
+    assert.ok(i >= 0 && dk[i] === 1, t);
+  }
+});
+
+test('a shape filled with a picture shows it under its text, with its faces, clipped to its ellipse', async () => {
+  const fylt = form(
+    2,
+    'Portrett',
+    `${xfrm(0, 0, 914400, 914400)}<a:prstGeom prst="ellipse"><a:avLst/></a:prstGeom><a:blipFill><a:blip r:embed="rIdB"/><a:stretch><a:fillRect/></a:stretch></a:blipFill>`,
+    `<a:p>${run('Kari Nordmann')}</a:p>`,
+  );
+  const { visning } = await vis(
+    {
+      lysbilder: [fylt],
+      lysbilderels: [[['rIdB', 'image', '../media/image1.png']]],
+      ekstra: { 'ppt/media/image1.png': new Uint8Array(PNG) },
+    },
+    { medier: { 'ppt/media/image1.png': { ansikter: [{ x: 0.2, y: 0.2, b: 0.5, h: 0.5 }] } } },
+  );
+  const f = visning.rot.querySelector('.pptx-lag-egne .pptx-form')!;
+  const bilde = f.firstElementChild as HTMLElement;
+  assert.ok(bilde.classList.contains('pptx-bilde'));
+  assert.equal(bilde.style.borderRadius, '50%');
+  assert.match(bilde.querySelector('img')!.src, /^blob:/);
+  assert.equal(bilde.querySelectorAll('.pptx-ansiktsflate .ansikt').length, 1);
+  assert.equal(tekstAv(f.querySelector('.pptx-tekst')!), 'Kari Nordmann');
+  visning.lukk?.();
 });

@@ -8,7 +8,7 @@
 // text of layouts and masters, comments, properties, chart data, any other text the reader
 // found) goes to the side strip. The XML is parsed as data (DOMParser on XML never runs
 // anything); pictures become object URLs.
-import { Pakke } from '../documents';
+import { Pakke, type Bildeanalyse } from '../documents';
 import {
   A,
   Fargetolk,
@@ -25,15 +25,39 @@ import {
   type Tema,
 } from './pptx-tema';
 import { egenBane, forhåndsbane, justeringer, tekstrute, type Bane } from './pptx-geometri';
-import { lagStripe } from './pptx-stripe';
+import { lagStripe, type Diagramdata } from './pptx-stripe';
 import type { Gjengiver, Visning } from './typer';
-import { ansiktslag } from './pdf.gjengiver';
+import { ansiktslag, lagMål, ocrlag, type Visningsekstra } from './pdf.gjengiver';
 import { skriftFor } from './word.gjengiver';
 
 export const P = 'http://schemas.openxmlformats.org/presentationml/2006/main';
 export const R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships';
 const C = 'http://schemas.openxmlformats.org/drawingml/2006/chart';
+const CX = 'http://schemas.microsoft.com/office/drawing/2014/chartex';
 const SVG = 'http://www.w3.org/2000/svg';
+
+/**
+ * The series of a newer chart (waterfall, treemap, funnel and the like): each names its data
+ * by id, and the data holds the category texts (strDim) and the values (numDim) as cached.
+ */
+function cxSerier(d: Document): { navn: string; kategorier: string[]; verdier: string[] }[] {
+  const data = new Map<string, Element>();
+  for (const x of [...d.getElementsByTagNameNS(CX, 'data')]) data.set(x.getAttribute('id') ?? '', x);
+  const punkter = (dim: Element | undefined) =>
+    [...(dim?.getElementsByTagNameNS(CX, 'pt') ?? [])].map((p) => p.textContent ?? '');
+  return [...d.getElementsByTagNameNS(CX, 'series')].map((s) => {
+    const id = [...s.children].find((c) => c.localName === 'dataId')?.getAttribute('val') ?? '';
+    const x = data.get(id);
+    const navn = [...([...s.children].find((c) => c.localName === 'tx')?.getElementsByTagNameNS(CX, 'v') ?? [])]
+      .map((v) => v.textContent ?? '')
+      .join(' ');
+    return {
+      navn,
+      kategorier: punkter(x ? [...x.getElementsByTagNameNS(CX, 'strDim')][0] : undefined),
+      verdier: punkter(x ? [...x.getElementsByTagNameNS(CX, 'numDim')][0] : undefined),
+    };
+  });
+}
 
 export const PPTXTEKST = {
   fantIkke: 'Fant ikke presentasjonen i filen.',
@@ -311,21 +335,55 @@ export function autonummer(skjema: string, n: number): string {
   return t + '.';
 }
 
+const M = 'http://schemas.openxmlformats.org/officeDocument/2006/math';
+const erFormel = (el: Element) => el.localName === 'm' || el.namespaceURI === M;
+
+/**
+ * What a paragraph shows, in order: runs, fields, breaks and equations. An equation (a14:m) may
+ * stand in the paragraph or in the branch of alternate content an application chose; the
+ * fallback branch is taken only when no choice holds runs or an equation.
+ */
+function avsnittsdeler(p: Element): Element[] {
+  const ut: Element[] = [];
+  const legg = (el: Element) => {
+    if (el.namespaceURI === A && (el.localName === 'r' || el.localName === 'fld' || el.localName === 'br')) ut.push(el);
+    else if (erFormel(el)) ut.push(el);
+  };
+  for (const c of [...p.children]) {
+    if (c.localName !== 'AlternateContent') {
+      legg(c);
+      continue;
+    }
+    const brukbar = (g: Element) =>
+      [...g.children].some((x) => erFormel(x) || (x.namespaceURI === A && x.localName === 'r'));
+    const gren = barn(c, 'Choice').find(brukbar) ?? barn(c, 'Fallback').find(brukbar);
+    for (const x of gren ? [...gren.children] : []) legg(x);
+  }
+  return ut;
+}
+
+/** A run's properties; an equation's are those of its first math run. */
+function kjøreegenskaper(r: Element): Element | null {
+  if (!erFormel(r)) return førsteBarnA(r, 'rPr');
+  return r.getElementsByTagNameNS(A, 'rPr')[0] ?? null;
+}
+
 class Lysbildetegner {
   urler: string[] = [];
   /** Shapes drawn on the slide being drawn, and whether some were left out. */
   tegnet = 0;
   kuttet = false;
-  diagramdata: { tittel: string; serier: { navn: string; verdier: string[] }[] }[] = [];
+  diagramdata: Diagramdata[] = [];
   constructor(
     readonly dok: Document,
     readonly les: Pakkeleser,
     readonly bredde: number,
-    readonly medier: Record<
-      string,
-      { ansikter?: { x: number; y: number; b?: number; h?: number; bredde?: number; høyde?: number }[] }
-    >,
+    readonly medier: Record<string, Partial<Bildeanalyse> | null | undefined>,
   ) {}
+  private målet: ReturnType<typeof lagMål> | null = null;
+  private get mål(): ReturnType<typeof lagMål> {
+    return (this.målet ??= lagMål(this.dok));
+  }
 
   // Written through calc(): older style parsers (and the tests' DOM) drop a bare container unit.
   lengde(emu: number): string {
@@ -434,11 +492,9 @@ class Lysbildetegner {
         const pct = førsteBarnA(s, 'spcPct');
         return pts ? { pt: tall(pts, 'val') / 100 } : pct ? { pct: tall(pct, 'val') / 100000 } : null;
       };
-      const runs = [...p.children].filter(
-        (r) => r.namespaceURI === A && (r.localName === 'r' || r.localName === 'fld' || r.localName === 'br'),
-      );
+      const runs = avsnittsdeler(p);
       const tekstRuns = runs.filter((r) => r.localName !== 'br');
-      const størst = Math.max(0, ...tekstRuns.map((r) => størrelse(førsteBarnA(r, 'rPr'))));
+      const størst = Math.max(0, ...tekstRuns.map((r) => størrelse(kjøreegenskaper(r))));
       const grunnStr = størst || størrelse(førsteBarnA(p, 'endParaRPr'));
       const punktStr = (grunnStr / 100) * skala * 12700;
       avsnitt.style.fontSize = this.lengde(punktStr);
@@ -494,6 +550,10 @@ class Lysbildetegner {
           avsnitt.appendChild(this.dok.createElement('br'));
           continue;
         }
+        if (r.namespaceURI !== A) {
+          avsnitt.appendChild(this.formel(r, k, skala, grunnStr, skrifttall));
+          continue;
+        }
         const rPr = førsteBarnA(r, 'rPr');
         const kjede = [rPr, ...standardRpr];
         const ra = (a: string) =>
@@ -541,6 +601,42 @@ class Lysbildetegner {
       boks.appendChild(avsnitt);
     }
     return boks;
+  }
+
+  /**
+   * An equation as its text, in the order the reader reads it: the math runs' text is document
+   * text; the radical signs and fraction bars this adds are decoration.
+   */
+  private formel(m: Element, k: Kontekst, skala: number, grunnStr: number, skrifttall?: Farge | null): HTMLElement {
+    const ut = this.dok.createElement('span');
+    ut.className = 'pptx-formel';
+    const pynt = (t: string) => {
+      const s = this.dok.createElement('span');
+      s.className = 'nt';
+      s.textContent = t;
+      ut.appendChild(s);
+    };
+    let teller = 0;
+    const gå = (el: Element) => {
+      if (++teller > 20000) return;
+      if (el.namespaceURI === M && el.localName === 't') {
+        ut.appendChild(this.dok.createTextNode(el.textContent ?? ''));
+        return;
+      }
+      if (el.localName.endsWith('Pr') || el.namespaceURI === A) return;
+      if (el.namespaceURI === M && el.localName === 'rad') pynt('√');
+      if (el.namespaceURI === M && el.localName === 'den') pynt('/');
+      for (const c of [...el.children]) gå(c);
+    };
+    gå(m);
+    const rPr = kjøreegenskaper(m);
+    const sz = Number(rPr?.getAttribute('sz') ?? grunnStr);
+    if (sz !== grunnStr) ut.style.fontSize = this.lengde((sz / 100) * skala * 12700);
+    if (rPr?.getAttribute('i') === '1') ut.style.fontStyle = 'italic';
+    const farge = k.tolk.under(førsteBarnA(rPr, 'solidFill')) ?? skrifttall ?? null;
+    if (farge) ut.style.color = cssFarge(farge);
+    ut.style.fontFamily = skriftFor('Cambria Math');
+    return ut;
   }
 
   // ---- shapes -------------------------------------------------------------------------------
@@ -642,19 +738,24 @@ class Lysbildetegner {
   async bilde(pic: Element, k: Kontekst, boks: Boks): Promise<HTMLElement> {
     const blipFill = barnet(pic, 'blipFill');
     const blip = førsteBarnA(blipFill, 'blip');
+    // A picture (p:pic) or the shape properties of a shape filled with one.
+    const erFyll = pic.localName === 'spPr';
     const id = blip?.getAttributeNS(R, 'embed') ?? blip?.getAttributeNS(R, 'link') ?? '';
     const rel = k.rels.get(id);
     const ext = rel?.mål.split('.').pop()?.toLowerCase() ?? '';
     const ramme = this.dok.createElement('div');
     ramme.className = 'pptx-bilde';
-    const spPr = formegenskaper(pic);
+    const spPr = erFyll ? pic : formegenskaper(pic);
     const prst = førsteBarnA(spPr, 'prstGeom')?.getAttribute('prst') ?? 'rect';
     if (prst === 'roundRect')
       ramme.style.borderRadius = this.lengde(
         (Math.min(boks.b, boks.h) * (justeringer(førsteBarnA(spPr, 'prstGeom')).get('adj') ?? 16667)) / 100000,
       );
     else if (prst === 'ellipse') ramme.style.borderRadius = '50%';
-    const s = strek(førsteBarnA(spPr, 'ln'), k.tolk, { ln: this.stilref(pic, k).ln, ph: this.stilref(pic, k).lnPh });
+    // A filled shape's outline is its own drawing.
+    const s = erFyll
+      ? null
+      : strek(førsteBarnA(spPr, 'ln'), k.tolk, { ln: this.stilref(pic, k).ln, ph: this.stilref(pic, k).lnPh });
     if (s) ramme.style.outline = `${this.lengde(s.bredde)} ${s.stil} ${s.farge}`;
     if (rel && !rel.ekstern && BILDETYPER[ext] && this.les.pakke.har(rel.mål)) {
       const img = this.dok.createElement('img');
@@ -692,10 +793,25 @@ class Lysbildetegner {
       flate.className = 'pptx-ansiktsflate nt';
       flate.dataset.slorMedie = rel.mål;
       flate.dataset.medie = rel.mål;
-      const ansikter = this.medier[rel.mål]?.ansikter ?? [];
+      const analyse = this.medier[rel.mål];
+      const ansikter = analyse?.ansikter ?? [];
       // Analyses give the height as "hoyde": the shared layer reads every spelling of it.
       if (ansikter.length) flate.appendChild(ansiktslag(this.dok, ansikter));
       ramme.appendChild(flate);
+      // The recognised lines lie over the whole picture, the part the crop hides too, so the
+      // text the reading found in it is where it stands (and can be marked there). Its lengths
+      // are points of the picture's full size, one point being a share of the slide's width.
+      const helB = boks.b / (src && bw > 0 ? bw : 1) / 12700;
+      const helH = boks.h / (src && bh > 0 ? bh : 1) / 12700;
+      const lag = helB > 0 && helH > 0 ? ocrlag(this.dok, analyse, { bredde: helB, høyde: helH }, this.mål) : null;
+      if (lag) {
+        lag.classList.add('word-bildetekst', 'pptx-bildetekst');
+        lag.dataset.del = 'bilde';
+        lag.dataset.medie = rel.mål;
+        lag.style.setProperty('--pdf-e', this.lengde(12700));
+        for (const p of ['left', 'top', 'width', 'height'] as const) if (img.style[p]) lag.style[p] = img.style[p];
+        ramme.appendChild(lag);
+      }
       return ramme;
     }
     const d = this.dok.createElement('div');
@@ -885,21 +1001,38 @@ class Lysbildetegner {
         ? [...el.getElementsByTagNameNS(A, 't')].map((t) => t.textContent ?? '').join('') ||
           [...el.getElementsByTagNameNS(C, 'v')].map((v) => v.textContent ?? '').join(' ')
         : '';
-    const tittel = tekstAv(første(d.documentElement, C, 'title'));
-    const serier = [...d.getElementsByTagNameNS(C, 'ser')].map((s) => {
-      const verdier = (n: string) =>
-        [...(barnet(s, n)?.getElementsByTagNameNS(C, 'pt') ?? [])].map((p) => første(p, C, 'v')?.textContent ?? '');
-      return {
-        navn: tekstAv(barnet(s, 'tx')),
-        kategorier: verdier('cat'),
-        verdier: verdier('val').concat(verdier('yVal')),
-      };
-    });
+    const erCx = d.documentElement.namespaceURI === CX;
+    const tittel = erCx
+      ? tekstAv(første(d.documentElement, CX, 'title')) ||
+        [...(første(d.documentElement, CX, 'title')?.getElementsByTagNameNS(CX, 'v') ?? [])]
+          .map((v) => v.textContent ?? '')
+          .join(' ')
+      : tekstAv(barnet(første(d.documentElement, C, 'chart'), 'title'));
+    // The axes' own titles (a chart without a title of its own does not take one of theirs).
+    const aksetitler = erCx
+      ? []
+      : [...d.getElementsByTagNameNS(C, 'title')]
+          .filter((t) => /^(catAx|valAx|dateAx|serAx)$/.test(t.parentElement?.localName ?? ''))
+          .map((t) => tekstAv(t))
+          .filter((t) => t.trim());
+    const serier = erCx
+      ? cxSerier(d)
+      : [...d.getElementsByTagNameNS(C, 'ser')].map((s) => {
+          const verdier = (n: string) =>
+            [...(barnet(s, n)?.getElementsByTagNameNS(C, 'pt') ?? [])].map((p) => første(p, C, 'v')?.textContent ?? '');
+          return {
+            navn: tekstAv(barnet(s, 'tx')),
+            kategorier: verdier('cat'),
+            verdier: verdier('val').concat(verdier('yVal')),
+          };
+        });
     this.diagramdata.push({
       tittel,
       serier: serier.map((s) => ({
         navn: s.navn,
-        verdier: s.kategorier.map((c, i) => `${c}: ${s.verdier[i] ?? ''}`).concat(s.kategorier.length ? [] : s.verdier),
+        verdier: s.kategorier
+          .map((c, i): [string, string] => [c, s.verdier[i] ?? ''])
+          .concat(s.kategorier.length ? [] : s.verdier.map((v): [string, string] => ['', v])),
       })),
     });
     const ut = this.dok.createElement('div');
@@ -926,26 +1059,26 @@ class Lysbildetegner {
       }),
     );
     ut.appendChild(søyler);
-    const forklaring = this.dok.createElement('div');
-    forklaring.className = 'pptx-forklaring';
-    for (const s of serier) {
-      if (!s.navn) continue;
-      const sp = this.dok.createElement('span');
-      sp.textContent = s.navn;
-      forklaring.appendChild(sp);
-    }
-    const kat = serier[0]?.kategorier ?? [];
-    if (kat.length) {
-      const kl = this.dok.createElement('div');
-      kl.className = 'pptx-kategorier';
-      for (const c of kat) {
+    // Rows of texts under the bars: axis titles, categories, the series' names (always there).
+    const rad = (klasse: string, tekster: string[]) => {
+      const r = this.dok.createElement('div');
+      r.className = klasse;
+      for (const t of tekster) {
         const sp = this.dok.createElement('span');
-        sp.textContent = c;
-        kl.appendChild(sp);
+        sp.textContent = t;
+        r.appendChild(sp);
       }
-      ut.appendChild(kl);
-    }
-    ut.appendChild(forklaring);
+      return r;
+    };
+    if (aksetitler.length) ut.appendChild(rad('pptx-aksetitler', aksetitler));
+    const kat = serier[0]?.kategorier ?? [];
+    if (kat.length) ut.appendChild(rad('pptx-kategorier', kat));
+    ut.appendChild(
+      rad(
+        'pptx-forklaring',
+        serier.map((s) => s.navn).filter((n) => !!n),
+      ),
+    );
     return ut;
   }
 
@@ -967,6 +1100,31 @@ class Lysbildetegner {
       rom,
     );
     return true;
+  }
+
+  /**
+   * A diagram saved without its drawing: marked as SmartArt, with the text of its data model's
+   * points in their order, so that what the reader found in it stands on the slide.
+   */
+  async smartArtTekst(data: Element, k: Kontekst): Promise<HTMLElement> {
+    const ut = this.dok.createElement('div');
+    ut.className = 'pptx-smartart';
+    const merke = this.dok.createElement('div');
+    merke.className = 'pptx-objekt nt';
+    merke.textContent = PPTXTEKST.smartArt;
+    const dm = await this.les.del(k.rels.get(data.getAttributeNS(R, 'dm') ?? '')?.mål);
+    const punkter = dm ? [...dm.getElementsByTagName('*')].filter((e) => e.localName === 'pt') : [];
+    for (const pt of punkter.slice(0, MAKS_FORMER)) {
+      const type = pt.getAttribute('type') ?? 'node';
+      const t = barnet(pt, 't');
+      if (!t || type === 'parTrans' || type === 'sibTrans' || type === 'pres') continue;
+      if (!t.getElementsByTagNameNS(A, 't').length) continue;
+      ut.appendChild(this.tekst(t, { ...k, kjede: [], master: null, ph: null }, null));
+    }
+    if (!ut.childElementCount) return merke;
+    merke.classList.add('pptx-smartart-merke');
+    ut.prepend(merke);
+    return ut;
   }
 
   // ---- the shape tree -----------------------------------------------------------------------
@@ -1038,6 +1196,9 @@ class Lysbildetegner {
       this.stilForm(form, el, x);
       if (el.localName === 'sp' || el.localName === 'cxnSp') {
         this.omriss(form, el, k, plass, arv);
+        // A shape filled with a picture shows it (with its faces and recognised text) under its text.
+        const spPr = formegenskaper(el);
+        if (fyllelement(spPr)?.localName === 'blipFill') form.prepend(await this.bilde(spPr!, k, plass));
         const tx = barnet(el, 'txBody');
         if (tx) form.appendChild(this.tekst(tx, { ...k, ph }, el, this.stilref(el, k).tekstfarge));
       } else if (el.localName === 'pic') {
@@ -1052,12 +1213,7 @@ class Lysbildetegner {
           const d = await this.diagram(innhold.getAttributeNS(R, 'id') ?? '', k);
           if (d) form.appendChild(d);
         } else if (/diagram/.test(uri) && innhold) {
-          if (!(await this.smartArt(innhold, k, mål, boks))) {
-            const m = this.dok.createElement('div');
-            m.className = 'pptx-objekt nt';
-            m.textContent = PPTXTEKST.smartArt;
-            form.appendChild(m);
-          }
+          if (!(await this.smartArt(innhold, k, mål, boks))) form.appendChild(await this.smartArtTekst(innhold, k));
         } else {
           const bilde = data ? [...data.getElementsByTagName('*')].find((e) => e.localName === 'pic') : undefined;
           if (bilde) form.appendChild(await this.bilde(bilde, k, plass));
@@ -1141,8 +1297,7 @@ const pptxGjengiver: Gjengiver = {
     const bredde = tall(sz, 'cx', 9144000) || 9144000;
     const høyde = tall(sz, 'cy', 6858000) || 6858000;
     const presRels = await les.rel(presSti);
-    const medier = ((ekstra as { medier?: Record<string, { ansikter?: [] }> } | undefined)?.medier ??
-      {}) as Lysbildetegner['medier'];
+    const medier = ((ekstra as Visningsekstra | undefined)?.medier ?? {}) as Lysbildetegner['medier'];
     const tegner = new Lysbildetegner(dok, les, bredde, medier);
     const deler: Visning['deler'] = [];
     const standardtekst = første(pres.documentElement, P, 'defaultTextStyle');
