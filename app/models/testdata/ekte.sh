@@ -130,3 +130,64 @@ kill -9 "$p_c"
 for _ in $(seq 60); do borte "$s_c" && break; sleep 0.1; done
 borte "$s_c" || feil "C sin server lever 6 s etter kill -9"
 echo "prosessene: ok"
+
+# The real program: the page starts the server through engine_start, asks through
+# engine_generate and stops it; then, killed outright, its watchdog ends the server.
+hjem="$tmp/hjem"
+mkdir -p "$hjem/data" "$hjem/config" "$hjem/cache" "$hjem/run" "$hjem/prefiks/bin" "$hjem/prefiks/share/nivra"
+chmod 700 "$hjem/run"
+export HOME="$hjem" XDG_DATA_HOME="$hjem/data" XDG_CONFIG_HOME="$hjem/config" \
+       XDG_CACHE_HOME="$hjem/cache" XDG_RUNTIME_DIR="$hjem/run" NO_AT_BRIDGE=1
+cp "$testprog" "$hjem/prefiks/bin/nivra-e2e"
+cp -r "$tmp/res/engine" "$hjem/prefiks/share/nivra/engine"
+cat "$felles" - > "$hjem/mal.js" <<'JS'
+await montert();
+const hendelser = [];
+addEventListener('nivra-bakside', (e) => e.detail.navn === 'engine' && hendelser.push(e.detail.data));
+await kall('engine_start', { modelPath: null });
+await vent(() => hendelser.some((h) => h.phase === 'klar' || h.phase === 'feil'), 60000);
+const etter = await kall('engine_status');
+const funn = await kall('engine_generate', { prompt: 'Kari Nordmann bor i Oslo.', rent: true, form: null });
+const handling = await kall('engine_generate', { prompt: 'Bytt [PERSON_1] med [PERSON_2].', rent: true, form: 'handling' });
+if (!@DREP@) await kall('engine_stop');
+const stoppet = @DREP@ ? await pause(60000) : await kall('engine_status');
+return { hendelser, etter, funn, handling, stoppet };
+JS
+x() { if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"; fi; }
+sed 's/@DREP@/false/g' "$hjem/mal.js" > "$hjem/skript.js"
+x dbus-run-session -- timeout 120 "$hjem/prefiks/bin/nivra-e2e" --test-skript "$hjem/skript.js" > "$tmp/program.ut" 2>&1 \
+  || feil "programmet endte med feil"
+svar="$(sed -n 's/^TESTSVAR //p' "$tmp/program.ut")"
+echo "programmet: $svar"
+sjekk "$svar" "s.hendelser.map((h) => h.phase + h.progress).join() === 'starter0.15,starter0.45,klar1' && s.etter.ok.phase === 'klar' && s.etter.ok.model === 'liten'" \
+  "programmet fikk ikke serveren klar"
+sjekk "$svar" "((f) => f.length === 1 && ['person', 'address', 'health', 'date', 'secret', 'yrke', 'relasjon', 'alder'].includes(f[0].type))(JSON.parse(s.funn.ok).funn)" \
+  "engine_generate ga ikke et funn-svar"
+sjekk "$svar" "((h) => h.length === 1 && Number.isInteger(h[0].nr))(JSON.parse(s.handling.ok).handlinger)" \
+  "engine_generate ga ikke et handlings-svar"
+sjekk "$svar" "s.stoppet.ok.phase === 'av'" "engine_stop stoppet ikke serveren"
+[ -z "$(ls -A "$hjem/run/no.nivra.app" 2> /dev/null)" ] || feil "socketen ble liggende: $(ls "$hjem/run/no.nivra.app")"
+
+sed 's/@DREP@/true/g' "$hjem/mal.js" > "$hjem/skript.js"
+x dbus-run-session -- timeout 120 "$hjem/prefiks/bin/nivra-e2e" --test-skript "$hjem/skript.js" > "$tmp/program.ut" 2>&1 &
+program=$!
+p=""
+for _ in $(seq 600); do
+  p="$(ls "$hjem/run/no.nivra.app/" 2> /dev/null | sed -n 's/^nivra-\([0-9]*\)\.sock$/\1/p' | head -1)"
+  [ -n "$p" ] && break
+  sleep 0.1
+done
+[ -n "$p" ] || feil "programmet startet ingen server"
+s=""
+for _ in $(seq 100); do
+  s="$(pgrep -f "nivra-$p.sock" | head -1)"
+  [ -n "$s" ] && break
+  sleep 0.1
+done
+[ -n "$s" ] || feil "fant ikke serveren til program $p"
+barn+=("$s")
+kill -9 "$p"
+for _ in $(seq 60); do borte "$s" && break; sleep 0.1; done
+borte "$s" || feil "serveren lever 6 s etter at programmet fikk kill -9"
+wait "$program"
+echo "modelltjenestene mot llama-server: ok"
