@@ -39,7 +39,7 @@ chmod 755 "$tmp/res/engine/llama-server"
 "$python" "$(dirname "$0")/lag_gguf.py" "$mappe/gguf-py" "$tmp/res/engine/models/liten.gguf" \
   || feil "modellen ble ikke skrevet"
 
-borte() { [ ! -e "/proc/$1" ] || grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat" 2> /dev/null; }
+. "$(dirname "$0")/vakt.sh"
 vent_pa() { # file pattern seconds
   for _ in $(seq $(($3 * 10))); do grep -q "$2" "$1" && return 0; sleep 0.1; done
   return 1
@@ -171,23 +171,6 @@ sjekk "$svar" "s.stoppet.ok.phase === 'av'" "engine_stop stoppet ikke serveren"
 sed 's/@DREP@/true/g' "$hjem/mal.js" > "$hjem/skript.js"
 x dbus-run-session -- timeout 120 "$hjem/prefiks/bin/nivra-e2e" --test-skript "$hjem/skript.js" > "$tmp/program.ut" 2>&1 &
 program=$!
-p=""
-for _ in $(seq 600); do
-  p="$(ls "$hjem/run/no.nivra.app/" 2> /dev/null | sed -n 's/^nivra-\([0-9]*\)\.sock$/\1/p' | head -1)"
-  [ -n "$p" ] && break
-  sleep 0.1
-done
-[ -n "$p" ] || feil "programmet startet ingen server"
-s=""
-for _ in $(seq 100); do
-  s="$(pgrep -f "nivra-$p.sock" | head -1)"
-  [ -n "$s" ] && break
-  sleep 0.1
-done
-[ -n "$s" ] || feil "fant ikke serveren til program $p"
-barn+=("$s")
-kill -9 "$p"
-for _ in $(seq 60); do borte "$s" && break; sleep 0.1; done
-borte "$s" || feil "serveren lever 6 s etter at programmet fikk kill -9"
+sjekk_vakt "$hjem/run/no.nivra.app"
 wait "$program"
 echo "modelltjenestene mot llama-server: ok"
