@@ -953,7 +953,8 @@ JSON
     for v in 'Kari' 'Nordmann' 'Ola Hansen'; do
       ! grep -rqF -- "$v" "$k" || feil "«$v» står igjen i $k"
     done
-    ! pgrep -f "$motor/llama-server" > /dev/null || feil "serveren lever etter programmet"
+    # The script in the engine folder execs the server: its command line names the socket.
+    ! pgrep -f "$hjem/run/no.nivra.app/nivra-" > /dev/null || feil "serveren lever etter programmet"
     [ -s "$artefakter/eldre-modell-ekte-rett.png" ] || feil "mangler eldre-modell-ekte-rett.png"
     ;;
   *) feil "ukjent tilfelle $tilfelle" ;;

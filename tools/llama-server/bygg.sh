@@ -29,7 +29,7 @@ bunt="$pakke/llama/gitRelease.bundle"
 
 arbeid="$(mktemp -d "${TMPDIR:-/tmp}/llama-server-bygg.XXXXXX")"
 trap 'rm -rf "$arbeid"' EXIT
-git clone -q "$bunt" "$arbeid/src" 2> /dev/null
+git -c advice.detachedHead=false clone -q "$bunt" "$arbeid/src"
 cmake -S "$arbeid/src" -B "$arbeid/bygg" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DGGML_NATIVE=OFF -DGGML_CUDA=OFF -DGGML_VULKAN=OFF -DGGML_METAL=OFF -DGGML_OPENMP=OFF \
   -DLLAMA_CURL=OFF -DLLAMA_OPENSSL=OFF -DLLAMA_BUILD_TESTS=OFF -DLLAMA_BUILD_EXAMPLES=OFF \
