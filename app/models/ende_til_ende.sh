@@ -37,8 +37,7 @@ kjor() {
   sed -n 's/^TESTSVAR //p' "$hjem/ut"
 }
 sjekk() { "$node" -e "const s = JSON.parse(process.argv[1]); if (!($2)) { console.error(process.argv[1]); process.exit(1); }" "$1" || feil "$3"; }
-# Gone: no process, or one that has ended and waits for its parent.
-borte() { [ ! -e "/proc/$1" ] || grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat" 2> /dev/null; }
+. "$(dirname "$0")/testdata/vakt.sh"
 
 svar="$(kjor)"
 echo "uten motor: $svar"
@@ -65,23 +64,6 @@ logg="$(ls "$hjem/data/no.nivra.app/runtime/"motor-*.log)"
 # The program killed outright while its server runs: the watchdog ends the server.
 sed 's/@DREP@/true/g' "$hjem/mal.js" > "$hjem/skript.js"
 x dbus-run-session -- timeout 90 "$hjem/prefiks/bin/nivra-e2e" --test-skript "$hjem/skript.js" > "$hjem/ut" 2> "$hjem/feil" &
-for _ in $(seq 300); do
-  p="$(ls "$hjem/run/no.nivra.app/" 2> /dev/null | sed -n 's/^nivra-\([0-9]*\)\.sock$/\1/p' | head -1)"
-  [ -n "$p" ] && break
-  sleep 0.1
-done
-[ -n "$p" ] || feil "programmet startet ingen server"
-s=""
-for _ in $(seq 100); do
-  for q in $(ls /proc | grep -E '^[0-9]+$'); do
-    grep -qa "nivra-$p.sock" "/proc/$q/cmdline" 2> /dev/null && s="$q" && break
-  done
-  [ -n "$s" ] && break
-  sleep 0.1
-done
-[ -n "$s" ] || feil "fant ikke serveren til program $p"
-kill -9 "$p"
-for _ in $(seq 60); do borte "$s" && break; sleep 0.1; done
-borte "$s" || feil "serveren lever 6 s etter at programmet fikk kill -9"
+sjekk_vakt "$hjem/run/no.nivra.app"
 wait
 echo "modelltjenestene ende til ende: ok"

@@ -920,6 +920,43 @@ JSON
       [ -s "$artefakter/eldre-modell-$b.png" ] || feil "mangler eldre-modell-$b.png"
     done
     ;;
+  eldre-modell-ekte)
+    # «Rett» against the real llama-server with the tiny model of the model tests, whose
+    # answers are whole but empty of meaning: every step of the server's side runs, and
+    # what the model answers is checked and refused or found empty, never applied blindly.
+    srv="${NIVRA_LLAMA_SERVER_MAPPE:-}"
+    [ -x "$srv/bin/llama-server" ] || { echo "HOPPER OVER: ingen llama-server i «$srv»"; exit 77; }
+    mappe="$hjem/Saker" motor="$hjem/prefiks/share/nivra/engine"
+    mkdir -p "$mappe" "$hjem/prefiks/bin" "$motor/models" "$artefakter"
+    printf 'Hei Kari Nordmann,\n\nKari Nordmann ringte om saken. Ola Hansen var med.\nHun kalles Lille Tuppen.\n' > "$mappe/brev.txt"
+    printf 'Møtet med Ola Hansen er flyttet.\n' > "$mappe/referat.txt"
+    cp "$testprog" "$hjem/prefiks/bin/nivra-e2e"
+    # Two threads, as in e2e_modeller_ekte: the server ignores the CPU affinity.
+    printf '#!/bin/sh\nexec "%s" "$@" --threads 2\n' "$srv/bin/llama-server" > "$motor/llama-server"
+    chmod 755 "$motor/llama-server"
+    py=python3; "$py" -c 'import numpy' 2> /dev/null || py=/usr/bin/python3
+    "$py" "$(dirname "$0")/../../app/models/testdata/lag_gguf.py" "$srv/gguf-py" "$motor/models/liten.gguf" || feil "modellen ble ikke skrevet"
+    flagg="$(kjor eldre-flagg)" || exit 1
+    har "$flagg" '"satt":"1"'
+    lag eldre-modell "$hjem/eldre-modell.js" MAPPE "$mappe" BILDE "$artefakter/eldre-modell-ekte"
+    x dbus-run-session -- timeout 150 "$hjem/prefiks/bin/nivra-e2e" --test-skript "$hjem/eldre-modell.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+    rc=$?
+    [ "$rc" -eq 0 ] || { cat "$hjem/feil" "$hjem/ut"; feil "eldre-modell-ekte: programmet endte med $rc"; }
+    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+    echo "$svar"
+    har "$svar" '"skannMotor":[]'
+    har "$svar" '"motor":["starter","starter","klar","starter","starter","klar","starter","starter","klar"]'
+    har "$svar" '"etter":"av"'
+    # The model's empty actions and findings are dropped: nothing is swapped or added.
+    [ "$(grep -oF 'Ingen merkelapp å bytte, og ingen nye treff.' <<< "$svar" | wc -l)" = 3 ] || feil "«Rett» svarte ikke som ventet: $svar"
+    k="$mappe-klar 2"
+    for v in 'Kari' 'Nordmann' 'Ola Hansen'; do
+      ! grep -rqF -- "$v" "$k" || feil "«$v» står igjen i $k"
+    done
+    # The script in the engine folder execs the server: its command line names the socket.
+    ! pgrep -f "$hjem/run/no.nivra.app/nivra-" > /dev/null || feil "serveren lever etter programmet"
+    [ -s "$artefakter/eldre-modell-ekte-rett.png" ] || feil "mangler eldre-modell-ekte-rett.png"
+    ;;
   *) feil "ukjent tilfelle $tilfelle" ;;
 esac
 echo "ok: $tilfelle"

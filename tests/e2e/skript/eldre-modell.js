@@ -54,8 +54,11 @@ const rett = async (beskjed) => {
   skriv(document.querySelector('.gm-rett textarea'), beskjed);
   await pause(50);
   const før = tekst('.gm-svar');
+  const n = hendelser.length;
   knapp('Rett').click();
-  await vent(() => tekst('.gm-svar') && tekst('.gm-svar') !== før && knapp('Rett'), 30000);
+  // Done once the button is back, after a new answer or, when the answer reads as before,
+  // after the model's start ("starter", "starter", "klar").
+  await vent(() => tekst('.gm-svar') && (tekst('.gm-svar') !== før || hendelser.length >= n + 3) && knapp('Rett'), 30000);
   return tekst('.gm-svar');
 };
 svar.rett = [];
