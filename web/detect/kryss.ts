@@ -35,20 +35,7 @@ function perDokument(funn: readonly Funn[]): Map<string, Funn[]> {
 // finds them all, so the cost of a document does not grow with the numbers of the run. Every
 // field is followed by a non-digit, so a field is always its whole run of digits and at most
 // one form, with one day, month and year, can begin at a place.
-const MÅNEDSNAVN = [
-  'januar',
-  'februar',
-  'mars',
-  'april',
-  'mai',
-  'juni',
-  'juli',
-  'august',
-  'september',
-  'oktober',
-  'november',
-  'desember',
-];
+const MÅNEDSNAVN = 'januar februar mars april mai juni juli august september oktober november desember'.split(' ');
 const ÅR = '(\\d\\d|(?:19|20)\\d\\d)';
 const SKREVET_DATO = new RegExp(
   `(?:(\\d{1,3})[./-](\\d{1,3})[./-]${ÅR}|((?:19|20)\\d\\d)-(\\d\\d)-(\\d\\d)|(\\d{1,3})\\.?[ ]{1,3}(?:${MÅNEDSNAVN.map((m) => `(${m})`).join('|')})[ ]{1,3}${ÅR})(?!\\d)`,
