@@ -64,7 +64,11 @@ function mappe(frø: number, antall: number): { dokumenter: Kryssdokument[]; fun
   const datoer = Array.from({ length: 25 }, () => [velg(28) + 1, velg(12) + 1, velg(100)] as const);
   const dokumenter: Kryssdokument[] = [];
   for (let i = 0; i < antall; i++) {
-    const linjer = [`Brev ${i}`, `Saksnummer: AB-2024-${10000 + i} gjelder tilsynet.`];
+    // Many numbering schemes: prefixes of one to four capitals, three to seven digits, and near misses.
+    const prefiks = (): string => 'ABCDEFGH'.slice(velg(4), velg(4) + 5).slice(0, velg(4) + 1) || 'K';
+    const sifre = (): string => String(10 ** (velg(5) + 2) + velg(90000));
+    const linjer = [`Brev ${i}`, `Saksnummer: ${prefiks()}-2024-${sifre()} gjelder tilsynet.`];
+    linjer.push(`Jf. ${prefiks()}-20${10 + velg(15)}-${sifre()}, x${prefiks()}-2020-${sifre()}, ${prefiks()}-1999-${sifre()}-b og ${prefiks()}-2021-${sifre()}٤.`);
     for (let j = 0; j < 6; j++) {
       const [dag, mnd, åå] = datoer[velg(datoer.length)];
       const hvilket = velg(4);

@@ -135,9 +135,15 @@ function fødselsdatoer(dokumenter: readonly Kryssdokument[], funn: readonly Fun
   return ut;
 }
 
+// Any case number of the family shape, to be looked up among the run's families: a prefix is
+// never preceded by a letter, so it is its whole run of capitals, and the number its whole run
+// of digits, and one scan a document serves every family however many the run holds.
+const SAKSFORM = /(?<![\p{L}\p{N}-])(\p{Lu}{1,4})-(?:19|20)\d\d-(\d+)(?![\p{L}\p{N}]|-[\p{L}\p{N}])/gu;
+
 /** Case numbers of the numbering schemes found with their labels, anywhere in the run. */
 function saksfamilier(dokumenter: readonly Kryssdokument[], per: Map<string, Funn[]>, ekstra: readonly Funn[]): Funn[] {
-  const familier = new Set<string>();
+  // By prefix: whether three to five digits belong to the family, and the exact digit counts that do.
+  const familier = new Map<string, { spenn: boolean; eksakte: Set<number> }>();
   for (const [id, liste] of per) {
     if (id === STIDOKUMENT_ID) continue;
     for (const f of liste) {
@@ -145,21 +151,24 @@ function saksfamilier(dokumenter: readonly Kryssdokument[], per: Map<string, Fun
       const m = SAKSNUMMER.exec(f.text.trim());
       if (!m) continue;
       const [, prefiks, , tall] = m;
-      const sifre = prefiks.length >= 2 && tall.length <= 5 ? '\\d{3,5}' : `\\d{${tall.length}}`;
-      familier.add(`${prefiks}-(?:19|20)\\d\\d-${sifre}`);
+      let fam = familier.get(prefiks);
+      if (!fam) familier.set(prefiks, (fam = { spenn: false, eksakte: new Set() }));
+      if (prefiks.length >= 2 && tall.length <= 5) fam.spenn = true;
+      else fam.eksakte.add(tall.length);
     }
   }
   if (familier.size === 0) return [];
-  const mønster = new RegExp(
-    `(?<![\\p{L}\\p{N}-])(?:${[...familier].join('|')})(?![\\p{L}\\p{N}]|-[\\p{L}\\p{N}])`,
-    'gu',
-  );
+  const iFamilie = (prefiks: string, sifre: number): boolean => {
+    const fam = familier.get(prefiks);
+    return !!fam && ((fam.spenn && sifre >= 3 && sifre <= 5) || fam.eksakte.has(sifre));
+  };
   const ekstraPer = perDokument(ekstra);
   const ut: Funn[] = [];
   for (const d of dokumenter) {
     const egne = [...(per.get(d.id) ?? []), ...(ekstraPer.get(d.id) ?? [])];
     const nye: Funn[] = [];
-    for (const m of d.text.matchAll(mønster)) {
+    for (const m of d.text.matchAll(SAKSFORM)) {
+      if (!iFamilie(m[1], m[2].length)) continue;
       const [a, b] = [m.index, m.index + m[0].length];
       if (overlapper(egne, a, b) || overlapper(nye, a, b)) continue;
       nye.push(lagFunn({ type: 'saksnr', text: m[0], start: a, end: b, confidence: 0.8, source: 'regel' }, d.id));
