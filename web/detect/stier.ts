@@ -422,9 +422,16 @@ export function fjernLesningsdubletter(
 ): Funn[] {
   const borte = new Set<Funn>();
   const erstatt = new Map<Funn, Funn>();
+  // Each document's findings taken once, not sought among the whole run's for every document.
+  const perFil = new Map<string, Funn[]>();
+  for (const f of funn) {
+    const l = perFil.get(f.fileId);
+    if (l) l.push(f);
+    else perFil.set(f.fileId, [f]);
+  }
   for (const d of dokumenter) {
     if (!d.sporet || d.sporet.length === 0) continue;
-    const egne = funn.filter((f) => f.fileId === d.id).sort((a, b) => a.start - b.start);
+    const egne = (perFil.get(d.id) ?? []).sort((a, b) => a.start - b.start);
     for (const lesning of d.sporet) {
       const synlige = new Map<string, Funn>();
       for (const f of egne) if (inni(f, lesning.synlig) && !synlige.has(lesenøkkel(f))) synlige.set(lesenøkkel(f), f);
