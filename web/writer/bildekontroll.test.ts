@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { finnFunn } from '../detect/pipeline';
 import { ocrTilTekst, type Bildeanalyse, type TekstBoks } from '../documents/bildetekst';
 import type { LestDokument } from '../documents/leseresultat';
-import { uklarLesning } from './bildekontroll';
+import { egneMerker, uklarLesning } from './bildekontroll';
 import { skrivKopier } from './kopiskriver';
 import { medUlesteKopier, NIVÅTEKST, risikotekst, type Restrisiko } from './restrisiko';
 import { testbakside } from './testbakside';
@@ -35,6 +35,17 @@ test('a picture counts as unread when recognition doubts writing, or reads nothi
   // Stray letters beside a line read for sure, or a photo's few stray bits (a face gives three), pass.
   assert.equal(uklarLesning(DEKKET), null);
   assert.equal(uklarLesning({ tekst: STRØ }), null);
+});
+
+test("the copy's own labels in small type, read with doubt, are no unread writing; other doubts stay", () => {
+  const egne = egneMerker(['[ADRESSE_4928237]', '[Postnummer 5209678]', '[Person 4439742a]', 'PERSON_T948Q']);
+  // A digit read too many or too few, and the label's word, are the label.
+  for (const l of ['49282371', '[Adresse 4928237', '520967', 'Postnummer 52096781]', '[Person 4439742a]', 'Kommunen har mottatt klagen fra REE SNom vedtaket'])
+    assert.equal(uklarLesning({ tekst: [linje(l, 0.2, 0.9)] }, egne), null, l);
+  // A number of the source beside a label, a short run, a name: still doubts.
+  for (const l of ['Postnummer 15038512363', 'Adresse 0155', 'Kari Nordmann 4928237', '4928'])
+    assert.match(uklarLesning({ tekst: [linje(l, 0.2, 0.9)] }, egne) ?? '', /1 linje/u, l);
+  assert.match(uklarLesning({ tekst: [linje('49282371', 0.2, 0.9)] }) ?? '', /1 linje/u);
 });
 
 async function bildekopi(analyse: Bildeanalyse) {

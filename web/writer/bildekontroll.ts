@@ -3,6 +3,7 @@
 // stand in the picture all the same. Such a picture is not checked, and the copy is listed
 // with it as a part the check could not read, never passed as clean.
 import type { Bildeanalyse, TekstBoks } from '../documents';
+import { erEtternavn, erFornavn, iOrdbok } from '../detect';
 
 /** Below this confidence a line is doubted, from this one it is read (the analysis's own scale, 0 to 1). */
 export const TVILSOM = 0.5;
@@ -19,9 +20,53 @@ const ULESELIG_FRA = 10;
 // letters or more (a name, the start of a sentence).
 const SKRIFTLIK = /\d{4,}|(?<!\p{L})\p{Lu}\p{Ll}{3,}/u;
 
-/** The doubted lines of a picture's analysis that look like writing. */
-export function tvilsommeLinjer(a: Pick<Bildeanalyse, 'tekst'>): TekstBoks[] {
-  return a.tekst.filter((l) => l.kilde !== 'rutefelt' && l.tillit < TVILSOM && SKRIFTLIK.test(l.tekst));
+/**
+ * The labels this run printed into pictures ("[Adresse 4928237]"), in the pieces recognition
+ * reads of them: their words and their numbers. A copy's own label in small type is often read
+ * with doubt ("49282371"); that doubt is about what the writer painted, not about the source.
+ */
+export interface EgneMerker {
+  ord: ReadonlySet<string>;
+  tall: readonly string[];
+}
+
+export function egneMerker(tokens: Iterable<string>): EgneMerker {
+  const ord = new Set<string>();
+  const tall = new Set<string>();
+  for (const t of tokens) {
+    // "[Adresse 4928237]" as labels read, "[ADRESSE_4928237]" as the short codes stand.
+    const m = /^\[(\p{L}[\p{L} ]*?)[ _](\d{6,})\p{Ll}?\]$/u.exec(t);
+    if (!m) continue;
+    for (const o of m[1].split(' ')) ord.add(o.toLowerCase());
+    tall.add(m[2]);
+  }
+  return { ord, tall: [...tall] };
+}
+
+// A run of six digits or more that holds one of the labels' numbers, or lies inside one, is
+// that label read with a digit too many or too few; shorter runs stay doubts.
+function utenEgneMerker(tekst: string, egne: EgneMerker): string {
+  return tekst
+    .replace(/\d{6,}/gu, (d) => (egne.tall.some((n) => d.includes(n) || n.includes(d)) ? ' ' : d))
+    .replace(/\p{L}+/gu, (o) => (egne.ord.has(o.toLowerCase()) ? ' ' : o));
+}
+
+// An ordinary word read in a doubted line ("Kommunen" opening a sentence) is no sign of a name
+// left unread; a name, or what is no word, still is.
+function utenVanligeOrd(tekst: string): string {
+  return tekst.replace(/\p{L}+/gu, (o) =>
+    /^\p{Lu}?\p{Ll}+$/u.test(o) && iOrdbok(o.toLowerCase()) && !erFornavn(o) && !erEtternavn(o) ? ' ' : o,
+  );
+}
+
+/** The doubted lines of a picture's analysis that look like writing (the copy's own labels left out). */
+export function tvilsommeLinjer(a: Pick<Bildeanalyse, 'tekst'>, egne?: EgneMerker): TekstBoks[] {
+  return a.tekst.filter(
+    (l) =>
+      l.kilde !== 'rutefelt' &&
+      l.tillit < TVILSOM &&
+      SKRIFTLIK.test(utenVanligeOrd(egne ? utenEgneMerker(l.tekst, egne) : l.tekst)),
+  );
 }
 
 export const BILDEKONTROLL = {
@@ -36,8 +81,8 @@ export const BILDEKONTROLL = {
  * what it read: a doubted line that looks like writing, or only doubted lines (ten or more)
  * and none read for sure. A photo's few stray letters beside nothing else pass.
  */
-export function uklarLesning(a: Pick<Bildeanalyse, 'tekst'>): string | null {
-  const n = tvilsommeLinjer(a).length;
+export function uklarLesning(a: Pick<Bildeanalyse, 'tekst'>, egne?: EgneMerker): string | null {
+  const n = tvilsommeLinjer(a, egne).length;
   if (n > 0) return BILDEKONTROLL.tvilsomt(n);
   const linjer = a.tekst.filter((l) => l.kilde !== 'rutefelt' && l.tekst.trim());
   const tvil = linjer.filter((l) => l.tillit < TVILSOM).length;

@@ -44,6 +44,7 @@ import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
 import { rensYaml, yamlnotater } from './yaml';
 import { BEHOLD, beholdSomRettelser, beholdteSpenn, byttLapper, finnerFor as lappfinnerFor, harBehold, lappOversetter, merkSidelag, oversettLapper, rettelsesmål, type Lapprettelse, type Sidemerking } from './lapper';
 import { Forutlesing } from './forutlesing';
+import { egneMerker, type EgneMerker } from './bildekontroll';
 import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, ocrsvar, type Finner, type Kontrollkroker, type Kontrollresultat, type Ocrsvar } from './verifikator';
 import type { Mottakerbok, Skriververden } from './verden';
 
@@ -696,12 +697,15 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   // rest of the copy and the files before it; the verifier then takes the answer for the same bytes.
   // The verifier reads a picture's text, never its faces: the back end is spared the face search.
   const forut = new Forutlesing((b: Uint8Array) => verden.analyserBilde(tilBase64(b), { ansikter: false }), SAMTIDIGE_BILDEANALYSER);
+  // The labels the copies print: recognition's doubt about them is not doubt about the source.
+  let egne: EgneMerker | undefined;
   const lesBildeI = (gren: string) => async (b: Uint8Array): Promise<Ocrsvar | null> => {
     const t0 = nå();
     const før = forut.tatt;
     const a = await forut.les(b);
     tid?.(`skriving: kontrollen, bilder lest av maskinen (${gren}${forut.tatt > før ? ', startet før' : ''})`, nå() - t0);
-    return erBildeanalyse(a) ? ocrsvar(a) : null;
+    egne ??= egneMerker([...tekstkart.values()]);
+    return erBildeanalyse(a) ? ocrsvar(a, egne) : null;
   };
   /** The verifier's own steps, on the step clock under the branch they belong to. */
   const kontrolltid = (gren: string) => (steg: string, ms: number) => tid?.(`skriving: kontrollen (${gren}), ${steg}`, ms);

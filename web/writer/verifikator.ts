@@ -10,7 +10,7 @@ import { erVanligFornavnOrd } from '../detect';
 import { stifunn } from '../detect';
 import { tokenMønster } from '../detect';
 import type { Søkevalg } from './forekomster';
-import { uklarLesning } from './bildekontroll';
+import { uklarLesning, type EgneMerker } from './bildekontroll';
 import { arbeidsbokkontroll, ARBEIDSBOKTEKST, kontorlesninger, lesAttributter, SKADETEKST, utenCelleskjøt } from './kontorkontroll';
 import { sporedeLesninger } from '../documents';
 import { erUtf8Av, forDypTilKontroll, iFlukt, SAMTIDIGE_BILDEANALYSER } from '../documents';
@@ -39,9 +39,9 @@ export interface Ocrsvar {
  * covered is a solid block in the copy and no longer a field, so only one left showing counts;
  * the fields line up with what was read of them, an empty text where nothing was.
  */
-export function ocrsvar(a: Bildeanalyse): Ocrsvar {
+export function ocrsvar(a: Bildeanalyse, egne?: EgneMerker): Ocrsvar {
   const tekst = ocrTilTekst(a).text;
-  const uklart = uklarLesning(a);
+  const uklart = uklarLesning(a, egne);
   const felt = a.tvang ?? [];
   if (!felt.length) return uklart ? { tekst, uklart } : { tekst };
   const lest = a.ulesteFelt ?? [];
