@@ -358,7 +358,7 @@ import json, sys
 svar = json.load(open(sys.argv[1]))
 d = svar["dokumenter"]
 feil = []
-arter = {"klienter.xls": "xlsx", "brev-foto.jpg": "bilde", "skannet.pdf": "pdf", "issue6931_reduced.pdf": "pdf", "endringer.docx": "word", "bug57031.docx": "word", "51626.xlsx": "xlsx", "stress013.pptx": "pptx"}
+arter = {"klienter.xls": "xlsx", "brev-foto.jpg": "bilde", "skannet.pdf": "pdf", "issue6931_reduced.pdf": "pdf", "endringer.docx": "word", "bug57031.docx": "word", "saksnotat.docx": "word", "51626.xlsx": "xlsx", "stress013.pptx": "pptx"}
 for navn, art in arter.items():
     x = d.get(navn, {})
     if not x.get("vist") or x.get("art") != art: feil.append(f"{navn}: ikke vist som {art}")
@@ -374,6 +374,11 @@ if "ansikt.jpg" in d and not d["ansikt.jpg"].get("ansikter"): feil.append("ansik
 # The tracked insertion, the deletion and the table of our Word file are marked too.
 for k in ("innsatt", "slettet", "tabellmerker"):
     if not d.get("endringer.docx", {}).get(k): feil.append(f"endringer.docx: ingen merker i {k}")
+# The case note: its comment in the strip with its mark, the check box, the header on both sections.
+s = d.get("saksnotat.docx", {})
+if not s.get("kommentarmerker"): feil.append("saksnotat.docx: ingen merker i kommentaren")
+if not s.get("avkrysset"): feil.append("saksnotat.docx: avkrysningsboksen vises ikke")
+if s.get("topptekster", 0) < 2: feil.append(f"saksnotat.docx: topptekst på {s.get('topptekster', 0)} av 2 seksjoner")
 if "bildefeil" in svar: feil.append("skjermbilde: " + svar["bildefeil"])
 print("\n".join(feil) or "alle merker på sine ord")
 sys.exit(1 if feil else 0)

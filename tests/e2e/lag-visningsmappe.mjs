@@ -1,7 +1,8 @@
 // Makes the folder of the desk's view check: four documents of the shared corpus that hold
 // findings (a PDF, a Word file with tables, a workbook of several sheets, a presentation),
-// copied unchanged, and one small Word file of our own with a table and tracked changes,
-// since no corpus file has both. Exits 77 when the corpus is not there.
+// copied unchanged, one small Word file of our own with a table and tracked changes
+// (no corpus file has both), and a case note with a comment, a text box, a check box, a field
+// and an inherited header. Exits 77 when the corpus is not there.
 // Usage: node lag-visningsmappe.mjs <folder> <web folder with node_modules> <corpus folder>
 import { copyFileSync, existsSync, mkdirSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -38,6 +39,43 @@ legg(
     '<w:sectPr><w:pgSz w:w="11906" w:h="16838"/><w:pgMar w:top="1417" w:right="1417" w:bottom="1417" w:left="1417"/></w:sectPr></w:body></w:document>',
 );
 writeFileSync(join(mappe, 'endringer.docx'), await z.generateAsync({ type: 'uint8array', compression: 'DEFLATE' }));
+
+// A case note with what the Word view prepares before it draws: a comment, a text box, a check
+// box, a field, and a header that the second section inherits from the first.
+{
+  const n = new JSZip();
+  const leggN = (sti, t) => n.file(sti, t, { date: dato, createFolders: false });
+  const W14 = 'http://schemas.microsoft.com/office/word/2010/wordml';
+  const WPS = 'http://schemas.microsoft.com/office/word/2010/wordprocessingShape';
+  const WP = 'http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing';
+  const A = 'http://schemas.openxmlformats.org/drawingml/2006/main';
+  const RNS = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships';
+  const MC = 'http://schemas.openxmlformats.org/markup-compatibility/2006';
+  const ct = 'application/vnd.openxmlformats-officedocument.wordprocessingml';
+  leggN('[Content_Types].xml', `<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/word/document.xml" ContentType="${ct}.document.main+xml"/><Override PartName="/word/comments.xml" ContentType="${ct}.comments+xml"/><Override PartName="/word/header1.xml" ContentType="${ct}.header+xml"/></Types>`);
+  leggN('_rels/.rels', '<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>');
+  const rel = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships';
+  leggN('word/_rels/document.xml.rels', `<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId2" Type="${rel}/comments" Target="comments.xml"/><Relationship Id="rId3" Type="${rel}/header" Target="header1.xml"/></Relationships>`);
+  leggN('word/header1.xml', `<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:hdr xmlns:w="${W}">${p(r('Saksbehandler: Ingrid Solberg'))}</w:hdr>`);
+  leggN('word/comments.xml', `<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:comments xmlns:w="${W}"><w:comment w:id="0" w:author="Ingrid Solberg" w:date="2024-01-02T00:00:00Z" w:initials="IS">${p(r('Ring Jonas Berg før vedtaket.'))}</w:comment></w:comments>`);
+  const tekstboks = `<w:r><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing><wp:anchor distT="0" distB="0" distL="114300" distR="114300" simplePos="0" relativeHeight="1" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1"><wp:simplePos x="0" y="0"/><wp:positionH relativeFrom="column"><wp:align>right</wp:align></wp:positionH><wp:positionV relativeFrom="paragraph"><wp:posOffset>0</wp:posOffset></wp:positionV><wp:extent cx="2200000" cy="700000"/><wp:wrapSquare wrapText="bothSides"/><wp:docPr id="1" name="Tekstboks 1"/><a:graphic><a:graphicData uri="${WPS}"><wps:wsp><wps:txbx><w:txbxContent>${p(r('Kontakt: Jonas Berg, 412 34 567'))}</w:txbxContent></wps:txbx><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></mc:Choice></mc:AlternateContent></w:r>`;
+  const avkryss = `<w:sdt><w:sdtPr><w14:checkbox><w14:checked w14:val="1"/></w14:checkbox></w:sdtPr><w:sdtContent><w:r><w:t>☒</w:t></w:r></w:sdtContent></w:sdt>`;
+  const felt = `<w:fldSimple w:instr=" AUTHOR "><w:r><w:t>Ingrid Solberg</w:t></w:r></w:fldSimple>`;
+  const sekt = (med) => `<w:sectPr>${med ? '<w:headerReference w:type="default" r:id="rId3"/>' : ''}<w:type w:val="nextPage"/><w:pgSz w:w="11906" w:h="16838"/><w:pgMar w:top="1417" w:right="1417" w:bottom="1417" w:left="1417" w:header="708" w:footer="708"/></w:sectPr>`;
+  leggN(
+    'word/document.xml',
+    `<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document xmlns:w="${W}" xmlns:w14="${W14}" xmlns:wps="${WPS}" xmlns:wp="${WP}" xmlns:a="${A}" xmlns:r="${RNS}" xmlns:mc="${MC}" mc:Ignorable="w14 wps"><w:body>` +
+      p(tekstboks, r('Notat i saken om Mari Lunde')) +
+      p(r('Vedtaket gjelder '), '<w:commentRangeStart w:id="0"/>', r('Mari Lunde'), '<w:commentRangeEnd w:id="0"/>', '<w:r><w:commentReference w:id="0"/></w:r>', r(', født 15038512363.')) +
+      p(avkryss, r(' Samtykke fra Mari Lunde er gitt.')) +
+      p(r('Skrevet av '), felt, r('.')) +
+      `<w:p><w:pPr>${sekt(true)}</w:pPr>${r('Første del slutter her.')}</w:p>` +
+      p(r('Andre del: Mari Lunde bor i Storgata 1, 0155 Oslo.')) +
+      sekt(false) +
+      '</w:body></w:document>',
+  );
+  writeFileSync(join(mappe, 'saksnotat.docx'), await n.generateAsync({ type: 'uint8array', compression: 'DEFLATE' }));
+}
 
 // An old .xls workbook (written by SheetJS as BIFF8): names, a grouped amount, a date and a
 // merged heading, which the view shows formatted after its conversion.

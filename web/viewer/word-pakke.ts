@@ -189,6 +189,15 @@ function seksjoner(d: Document): void {
       s.appendChild(lagW(d, 'pgSz', A4));
       if (!wBarn(s, 'pgMar').length) s.appendChild(lagW(d, 'pgMar', MARG));
     }
+    // A section that starts on a new page (Word's default) gets its page: the view only breaks
+    // at page breaks, and the next section's header and footer stand on the page it starts.
+    const avsnitt = s.parentElement?.localName === 'pPr' ? s.parentElement.parentElement : null;
+    const type = wBarn(s, 'type')[0];
+    if (avsnitt && (type ? wAttr(type, 'val') : 'nextPage') !== 'continuous' && avsnitt.nextElementSibling) {
+      const løp = lagW(d, 'r');
+      løp.appendChild(lagW(d, 'br', { type: 'page' }));
+      avsnitt.appendChild(løp);
+    }
   }
 }
 

@@ -166,6 +166,9 @@ const sjekk = async (navn, art) => {
     ut.innsatt = document.querySelectorAll('#scroller ins .m').length;
     ut.slettet = document.querySelectorAll('#scroller del .m').length;
     ut.tabellmerker = document.querySelectorAll('#scroller td .m').length;
+    ut.kommentarmerker = document.querySelectorAll('#scroller .vis-word-kommentar .m').length;
+    ut.avkrysset = [...document.querySelectorAll('#scroller section.docx, #scroller .vis-word-kropp section')].some((s) => s.textContent.includes('☒'));
+    ut.topptekster = [...document.querySelectorAll('#scroller header')].filter((h) => h.textContent.includes('Ingrid Solberg')).length;
   }
 };
 await sjekk('brev-foto.jpg', 'bilde');
@@ -174,6 +177,7 @@ if (fil('ansikt.jpg')) await sjekk('ansikt.jpg', 'bilde');
 await sjekk('issue6931_reduced.pdf', 'pdf');
 await sjekk('endringer.docx', 'word');
 await sjekk('bug57031.docx', 'word');
+await sjekk('saksnotat.docx', 'word');
 await sjekk('51626.xlsx', 'xlsx');
 await sjekk('klienter.xls', 'xlsx');
 await sjekk('stress013.pptx', 'pptx');
