@@ -384,6 +384,86 @@ print("\n".join(feil) or "alle merker på sine ord")
 sys.exit(1 if feil else 0)
 PY
     ;;
+  slor)
+    # Veils drawn, moved and resized with the mouse over a PDF page and a picture, listed in
+    # the register, and black in the black copies: the pixels under each veil are read back.
+    web="$(cd "$(dirname "$0")/../../web" && pwd)"
+    art="${NIVRA_ARTEFAKTER:-$artefakter}"
+    mkdir -p "$art" "$data"
+    node "$(dirname "$0")/lag-slormappe.mjs" "$hjem/Saker" "$web" || feil "kunne ikke lage mappen"
+    (cd "$hjem/Saker" && sha256sum -- * > "$hjem/kilder.sha")
+    printf '{"sikkerhetskopi":"0"}' > "$data/innstillinger.json"
+    lag slor "$hjem/s.js" MAPPE "$hjem/Saker" BILDE "$art/slor"
+    xring timeout 280 "$testprog" --test-skript "$hjem/s.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+    [ -n "$svar" ] || { tail -30 "$hjem/feil" >&2; tail -30 "$hjem/ut" >&2; feil "ikke noe svar fra siden"; }
+    echo "$svar"
+    har "$svar" '"knapp":"Slør · Esc"'
+    har "$svar" '"former":["firkant*","oval","frihånd"]'
+    har "$svar" '"tegnetToast":"Området pikseleres i kopien."'
+    har "$svar" '"bildeForm":true'
+    har "$svar" '"stil":"Dekket"'
+    har "$svar" '"sløretTittel":"Sløret 2 områder i 2 filer"'
+    har "$svar" '"sløret":["vedtak.pdfside 1 · dekket","skilt.pngbildet · dekket"]'
+    har "$svar" '"formerSkjult":true'
+    har "$svar" '"modus":"svart"'
+    har "$svar" '"bord":[]'
+    # Moved by a tenth of the page to the right, then made larger by its handle.
+    python3 -c 'import json, sys
+s = json.loads(sys.argv[1]); t, f, g = s["pdfTegnet"], s["pdfFlyttet"], s["pdfStørre"]
+ok = abs(f[0] - t[0] - 10) < 1 and f[1:] == t[1:] and g[:2] == f[:2] and g[2] > f[2] + 3 and g[3] > f[3] + 2
+sys.exit(0 if ok else 1)' "$svar" || feil "sløret ble ikke flyttet og gjort større som dratt"
+    k="$hjem/Saker-sladdet"
+    [ -d "$k" ] || feil "ingen kopimappe ved siden av kilden: $(ls -A "$hjem")"
+    for b in tegnet kopiene; do [ -s "$art/slor-$b.png" ] || feil "mangler bildet slor-$b.png"; done
+    (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
+    # The copies as pixels: the PDF's first page, and the picture (a PDF too when the copy is one).
+    pdfkopi="$(ls "$k"/vedtak*.pdf 2> /dev/null | head -1)"
+    bildekopi="$(ls "$k"/skilt* 2> /dev/null | head -1)"
+    [ -n "$pdfkopi" ] && [ -n "$bildekopi" ] || feil "mangler kopiene: $(ls -A "$k")"
+    tilppm() {
+      case "$1" in
+        *.pdf) pdftoppm -r 60 -f 1 -l 1 "$1" "$2" && mv "$2"-*1.ppm "$2.ppm" ;;
+        *) convert "$1" -flatten "ppm:$2.ppm" ;;
+      esac
+    }
+    tilppm "$pdfkopi" "$hjem/pdf" || feil "PDF-kopien lar seg ikke tegne: $pdfkopi"
+    tilppm "$bildekopi" "$hjem/bilde" || feil "bildekopien lar seg ikke lese: $bildekopi"
+    cp "$pdfkopi" "$art/slor-pdfkopi.pdf"; convert "$hjem/pdf.ppm" "$art/slor-pdfkopi.png"; convert "$hjem/bilde.ppm" "$art/slor-bildekopi.png"
+    python3 - "$svar" "$hjem/pdf.ppm" "$hjem/bilde.ppm" <<'PY' || feil "det sløredte området er ikke svart i kopien"
+import json, sys
+svar = json.loads(sys.argv[1])
+def les(sti):
+    d = open(sti, 'rb').read()
+    felt, i = [], 0
+    while len(felt) < 4:
+        while d[i:i + 1].isspace(): i += 1
+        if d[i:i + 1] == b'#':
+            while d[i:i + 1] != b'\n': i += 1
+            continue
+        j = i
+        while not d[j:j + 1].isspace(): j += 1
+        felt.append(d[i:j]); i = j
+    b, h = int(felt[1]), int(felt[2])
+    return b, h, d[i + 1:]
+def lys(bilde, fx, fy):
+    b, h, px = bilde
+    x, y = min(b - 1, int(fx * b)), min(h - 1, int(fy * h))
+    return sum(px[(y * b + x) * 3:(y * b + x) * 3 + 3]) / 3
+feil = []
+for navn, sti, kasse in (('PDF', sys.argv[2], svar['pdfStørre']), ('bildet', sys.argv[3], svar['bildeTegnet'])):
+    bilde = les(sti)
+    x, y, bb, hh = (v / 100 for v in kasse)
+    # Inside the veil (its middle, and near its corners for the rectangle), and outside it.
+    inne = [(x + bb / 2, y + hh / 2)] + ([(x + bb * .1, y + hh * .1), (x + bb * .9, y + hh * .9)] if navn == 'PDF' else [])
+    for p in inne:
+        if lys(bilde, *p) > 40: feil.append(f'{navn}: lys {lys(bilde, *p):.0f} inne i sløret ved {p}')
+    ute = (0.95, 0.95)
+    if lys(bilde, *ute) < 150: feil.append(f'{navn}: mørkt utenfor sløret ved {ute}')
+print('\n'.join(feil) or 'svart under begge slørene', file=sys.stderr)
+sys.exit(1 if feil else 0)
+PY
+    ;;
   bordkopier)
     # Copies made from the desk: the dialog, the trial run, the done card, the copies beside
     # the source holding none of the hidden values, the sources untouched.

@@ -1,6 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import type { Mappelesing } from '../scan/mappe';
+import { erBildeanalyse } from '../documents/bildetekst';
 import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
 import { skrivKopier, SKRIVETEKST } from './kopiskriver';
 import { testbakside } from './testbakside';
@@ -51,6 +52,10 @@ test('drawn areas become boxes from the lower left; missing PDF pages are filled
   const sider = ut.skannede['/h/M/skann.pdf'] as Array<{ slør?: unknown[] }>;
   assert.equal(sider.length, 4);
   assert.deepEqual(sider[3].slør, [{ x: 0, y: 0.5, bredde: 1, hoyde: 0.5, form: 'ellipse', punkter: [1, 2] }]);
+  // The pages made for the areas are analyses the writers take, as a read page would be.
+  assert.ok(sider.every((s, i) => i < 2 || erBildeanalyse(s)));
+  const tekstpdf = medSløring({ ...lesing(), skannede: {} }, [{ fileId: 'doc-1', side: 1, stil: 'blokk', x: 0.1, y: 0.1, b: 0.2, h: 0.2 }]);
+  assert.ok(erBildeanalyse(tekstpdf.skannede['/h/M/skann.pdf'][0]));
 });
 
 test('a run with no group and no finding still goes on when one image has a face', async () => {

@@ -76,7 +76,10 @@ export function medSløring<T extends Analyser>(lesing: T, sløring: readonly Sl
   if (sløring.length === 0) return lesing;
   const l = kopierAnalyser(lesing);
   const stier = new Map(l.filer.map((f) => [f.id, f.path]));
-  const tom = (): Analyse => ({ tekst: '', ansikter: [], stottet: true });
+  // A page or picture the reading did not analyse gets an empty analysis of the same shape as a
+  // real one (recognised lines as a list): the PDF and picture writers take only those, and a
+  // drawn area on a page of text would otherwise not reach the copy.
+  const tom = (): Analyse => ({ tekst: [], ansikter: [], stottet: true });
   for (const s of sløring) {
     const sti = stier.get(s.fileId);
     if (sti === undefined) continue;

@@ -25,6 +25,7 @@ import { ettSteg, leggPå, toastHtml, toastTid, type Toastvalg } from './angre';
 import { closeModal, openKeys, tast as tastPåBordet, tastOpp } from './tastevirke';
 import { detAnswer, kobleTur, runDetour, type Tur } from './tur';
 import { Desksøk } from './sok';
+import { formerHtml, lagretForm, slørMus, slørNed, slørSlipp, velgForm, type Slørdrag, type Slørfelt, type Slørflytt } from './slorvirke';
 import { Deskhistorikk, type Historikkinfo } from './histvirke';
 import { noterEnde, noterTopp, nullstillForbi, nyForbitilstand, rullForbi } from './forbi';
 import { bildeAvEgne, bildeforskjell, type Endringspost, type Operasjon } from './historikk';
@@ -166,6 +167,9 @@ export class Arbeidsbord {
     åpneGrupper: new Set<string>(),
     modal: false,
     tegnSlør: false,
+    slørDrag: null as Slørdrag | null,
+    slørFlytt: null as Slørflytt | null,
+    slørForm: lagretForm(),
     det: null as Tur | null,
     multi: [] as Kandidat[],
     multiType: null as KategoriId | null,
@@ -258,6 +262,7 @@ export class Arbeidsbord {
         <div class="legend" aria-hidden="true"><span><i class="lg-bytt"></i>Skjules</span><span><i class="lg-sjekk"></i>Uavklart</span><span><i class="lg-behold"></i>Får stå</span></div>
         <div class="zoom" role="group" aria-label="Forstørrelse">${ikon('sok')}<button type="button" data-act="zoom-ut" title="Mindre (Ctrl+−)" aria-label="Mindre">−</button><button type="button" id="zoomTall" data-act="zoom-0" title="Vanlig størrelse (Ctrl+0)">100&nbsp;%</button><button type="button" data-act="zoom-inn" title="Større (Ctrl++)" aria-label="Større">+</button></div>
         <button type="button" class="btn ghost slor-knapp" id="slorBtn" hidden title="Tegn et område som skjules i kopien: et bilskilt, en signatur, et ansikt. Esc avslutter. Med ⌥ holdt nede kan du tegne uten å slå det på.">Slør</button>
+        ${formerHtml()}
         <div class="view-toggle"><span class="hint">Hold <kbd>mellomrom</kbd>, eller</span><button type="button" class="btn ghost" id="copyBtn">Vis kopien</button></div>
       </div>
       <div id="scroller" tabindex="-1"></div>
@@ -1878,6 +1883,7 @@ export class Arbeidsbord {
       return;
     }
     if (e.button !== 0 || this.ui.copy || this.ui.modal) return;
+    if (slørNed(this, e)) return;
     const ord = this.ordVed(e);
     if (!ord) {
       if (!t.closest('.ansikt,button,a,input,.pop,.slor-x')) this.startDra(e);
@@ -1898,6 +1904,7 @@ export class Arbeidsbord {
   }
 
   private flytt(e: MouseEvent): void {
+    if (slørMus(this, e)) return;
     const dra = this.ui.dra;
     if (dra) {
       if (!dra.flyttet && Math.hypot(e.clientX - dra.x, e.clientY - dra.y) < 4) return;
@@ -1928,6 +1935,7 @@ export class Arbeidsbord {
   }
 
   private opp(e: MouseEvent): void {
+    if (slørSlipp(this, e)) return;
     if (this.ui.dra) {
       const flyttet = this.ui.dra.flyttet;
       this.ui.dra = null;
@@ -2275,6 +2283,9 @@ export class Arbeidsbord {
         this.toast(blokk ? 'Området dekkes helt i kopien.' : 'Området pikseleres i kopien.', true);
         return;
       }
+      case 'slor-form':
+        velgForm(this, el.dataset.form);
+        return;
       case 'slor-ga': {
         const v = (this.lager.slør ?? []).find((x) => x.id === el.dataset.id);
         if (!v) return;
@@ -2395,17 +2406,6 @@ export interface Bildeekstra {
   medier?: Record<string, { ansikter?: unknown[] }>;
 }
 
-interface Slørfelt extends Slør {
-  side?: number;
-  medie?: string;
-  form?: string;
-  punkter?: [number, number][];
-  stil?: string;
-  x: number;
-  y: number;
-  b: number;
-  h: number;
-}
 
 function slørHtml(v: Slørfelt): string {
   const dekket = v.stil === 'blokk';

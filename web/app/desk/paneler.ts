@@ -13,6 +13,7 @@ interface Nykandidat {
   e?: number;
 }
 import type { Arbeidsbord } from './arbeidsbord';
+import { sløretSeksjon, visFormer } from './slorvirke';
 import type { KategoriId } from '../../detect';
 import { antall, artsnavn, esc, filart, GRUPPETITLER, MERKE, NYE_TYPER, TYPEREKKE } from './hjelpere';
 
@@ -132,6 +133,7 @@ export function renderDocket(b: Arbeidsbord): void {
     slør.classList.toggle('on', b.ui.tegnSlør);
     sett('#slorBtn', b.ui.tegnSlør ? 'Slør · Esc' : 'Slør');
   }
+  visFormer(b);
   document.body.classList.toggle('tegner-slor', b.ui.tegnSlør);
 }
 
@@ -169,6 +171,9 @@ export function renderPanel(b: Arbeidsbord): { kropp: string; fot: string } {
       `<section class="pg"><h3 class="colh">Uavklart</h3><div class="qbox">${rader}<button type="button" class="btn" data-act="allcheck">${antallUavklart === 1 ? 'Gå gjennom' : `Gå gjennom alle ${antallUavklart}`} <kbd>G</kbd></button></div></section>`,
     );
   }
+
+  const sløret = sløretSeksjon(b);
+  if (sløret) deler.push(sløret);
 
   // Every entity, grouped by type.
   deler.push(`<section class="pg"><h3 class="colh">I mappen <span class="n">${antall(ents.length, 'opplysning', 'opplysninger')}</span></h3>`);
