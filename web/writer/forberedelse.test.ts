@@ -55,7 +55,7 @@ test('drawn areas become boxes from the lower left; missing PDF pages are filled
   // The pages made for the areas are analyses the writers take, as a read page would be.
   assert.ok(sider.every((s, i) => i < 2 || erBildeanalyse(s)));
   const tekstpdf = medSløring({ ...lesing(), skannede: {} }, [{ fileId: 'doc-1', side: 1, stil: 'blokk', x: 0.1, y: 0.1, b: 0.2, h: 0.2 }]);
-  assert.ok(erBildeanalyse(tekstpdf.skannede['/h/M/skann.pdf'][0]));
+  assert.ok(erBildeanalyse((tekstpdf.skannede as Record<string, unknown[]>)['/h/M/skann.pdf'][0]));
 });
 
 test('a run with no group and no finding still goes on when one image has a face', async () => {
