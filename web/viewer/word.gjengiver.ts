@@ -137,7 +137,7 @@ function lagFabrikk(kl: string, dok: Document): Fabrikk {
 let teller = 0;
 
 function rydd(rot: HTMLElement, kl: string): void {
-  for (const el of rot.querySelectorAll(`.${kl}_${IKKE_TEKST}, .${kl}-tab-stop`)) el.classList.add('nt');
+  for (const el of rot.querySelectorAll(`.${stilklasse(kl, IKKE_TEKST)}, .${kl}-tab-stop`)) el.classList.add('nt');
   for (const el of rot.querySelectorAll('script, iframe, frame, object, embed, link, meta, base')) el.remove();
   for (const a of rot.querySelectorAll('a')) {
     a.removeAttribute('href');
@@ -292,6 +292,9 @@ async function bildelag(kropp: HTMLElement, bytes: Uint8Array, dok: Document, ek
   }
 }
 
+/** The class the preview library gives a style: its name in lower case (selectors are case-sensitive). */
+const stilklasse = (kl: string, stil: string): string => `${kl}_${stil.toLowerCase()}`;
+
 /**
  * Pages the document itself does not break (it was never laid out by Word): each page whose
  * content runs below its content area is split before the first block that crosses it, a table
@@ -387,8 +390,8 @@ const wordGjengiver: Gjengiver = {
     } as Parameters<typeof renderAsync>[3]);
     const egne = dok.createElement('style');
     egne.textContent =
-      `.${kl}_${BOKS_HØYRE} { float: right; margin: 0 0 6pt 9pt; }\n` +
-      `.${kl}_${BOKS_VENSTRE} { float: left; margin: 0 9pt 6pt 0; }\n` +
+      `.${stilklasse(kl, BOKS_HØYRE)} { float: right; margin: 0 0 6pt 9pt; }\n` +
+      `.${stilklasse(kl, BOKS_VENSTRE)} { float: left; margin: 0 9pt 6pt 0; }\n` +
       `::highlight(${kl}-comments) { background-color: rgba(244, 196, 48, .35); }`;
     stiler.appendChild(egne);
     for (const s of stiler.querySelectorAll('style')) s.textContent = tilpassStiler(s.textContent ?? '');
