@@ -127,8 +127,7 @@ export async function lesBildefil(bytes: Uint8Array, tilstand: Bildeforsøk): Pr
     // A JPEG cut off shows it in its rows (repeated to the bottom) or at least in its missing end marker.
     const skade =
       vist !== undefined ? { notat: bildeAvkuttetNotat(vist) } : jpegUtenSlutt(bytes) ? { notat: JPEG_UTEN_SLUTT } : {};
-    if (t.text.trim())
-      return { resultat: { ...t, maskinlestFra: 0, ...skade }, analyser, gaOpp: false };
+    if (t.text.trim()) return { resultat: { ...t, maskinlestFra: 0, ...skade }, analyser, gaOpp: false };
     const n = analyser.reduce((sum, a) => sum + a.ansikter.length, 0);
     const ansikter = n ? BILDELESERTEKST.ansikter(n) : '';
     return { resultat: { text: '', warning: BILDELESERTEKST.ingenTekst + ansikter, ...skade }, analyser, gaOpp: false };
