@@ -638,7 +638,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
         const a = await verden.analyserBilde(tilBase64(bytes));
         return erBildeanalyse(a) ? a.ansikter.length : null;
       },
-      ...(svart ? { merke: svartTekst, svart } : { merke: bildemerke }),
+      ...(svart ? { merke: svartTekst, svart } : {}),
     });
     for (const f of m.feil) L.innebygdeBilder.push(MEDIETEKST.feil(hoved, f.navn, f.feil));
     if (m.sladdet) L.innebygdeBilder.push(MEDIETEKST.sladdet(hoved, m.sladdet, m.ansikter));
@@ -714,14 +714,12 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   const svartTekst = (token: string): string => (valg.hjemmel ? finnHjemmel(hjemmelFor(valg.hjemmel, typeAvToken.get(token))) : '');
   // The marks in the boxes of pictures and page pictures: a short code in its short form; a
   // full code cut to the shortest length at which the run's codes stay apart, since the whole
-  // code does not fit a box (the text layer keeps it whole). A label-only copy prints nothing
-  // in its pictures: its labels cannot be turned back, and a box needs none to be covered.
+  // code does not fit a box (the text layer keeps it whole).
   const bildekort =
     kodeform === 'full' && resolver
       ? koderIEtiketter(godtatte.map((f) => resolver.tokens.get(f.entityKey)).filter((t): t is string => !!t))
       : null;
-  const bildemerke = (token: string): string =>
-    kodeform === 'lapp' ? '' : bildekort ? bildekort.kort(token) : kodeform === 'kort' ? kortKode(token) : token;
+  const bildemerke = (token: string): string => (bildekort ? bildekort.kort(token) : kodeform === 'kort' ? kortKode(token) : token);
   /** A PDF copy read back: its text layer and attached text as text, its page pictures by recognition. */
   const pdfkontroll: Kontrollkroker = {
     ocr: lesBildeI('pdf'),
