@@ -14,9 +14,11 @@ import {
   kanTegneSider,
   linjerSomMangler,
   medBildeforsøk,
+  ocrTilRader,
   pdfSiderSomBilder,
   rettTallIAnalyse,
   siderMedBilder,
+  sidestarter,
   siderTilTekst,
   tiffSideantall,
   tiffSider,
@@ -25,6 +27,7 @@ import {
   type Bildeforsøk,
   type Leseresultat,
 } from '../documents';
+import type { Rad } from '../documents/leseresultat';
 
 export const BILDELESERTEKST = {
   svarteIkke: 'Bildeleseren svarte ikke på 90 sekunder.',
@@ -52,6 +55,18 @@ function innen<T>(arbeid: Promise<T>, ms: number, tekst: string): Promise<T> {
 }
 
 const melding = (e: unknown) => (e instanceof Error ? e.message : String(e));
+
+/**
+ * Recognised pages as a read result: their texts joined with blank lines, and the table rows
+ * of every page shifted to where its text begins, so a scanned table is read by its columns
+ * as a typed one is. Rows are absent when no page has any.
+ */
+export function siderSomTekst(sider: readonly Bildeanalyse[]): Pick<Leseresultat, 'text' | 'blocks' | 'rader'> {
+  const t = siderTilTekst(sider);
+  const starter = sidestarter(sider);
+  const rader: Rad[] = sider.flatMap((s, i) => (starter[i] < 0 ? [] : ocrTilRader(s, starter[i])));
+  return { text: t.text, blocks: t.blocks, ...(rader.length ? { rader } : {}) };
+}
 
 /** The back end answers that it has no image analysis at all (an older build). */
 export function utenBildeanalyse(e: unknown): boolean {
@@ -107,13 +122,12 @@ export async function lesBildefil(bytes: Uint8Array, tilstand: Bildeforsøk): Pr
     const sider = tiffSideantall(bytes) > 1 ? tiffSider(bytes) : null;
     const analyser: Bildeanalyse[] = [];
     for (const s of sider ?? [bytes]) analyser.push(await analyserBilde(s, tilstand));
-    const t = siderTilTekst(analyser);
+    const t = siderSomTekst(analyser);
     const vist = analyser.find((a) => typeof a.vist === 'number' && a.vist < 1)?.vist;
     // A JPEG cut off shows it in its rows (repeated to the bottom) or at least in its missing end marker.
     const skade =
       vist !== undefined ? { notat: bildeAvkuttetNotat(vist) } : jpegUtenSlutt(bytes) ? { notat: JPEG_UTEN_SLUTT } : {};
-    if (t.text.trim())
-      return { resultat: { text: t.text, blocks: t.blocks, maskinlestFra: 0, ...skade }, analyser, gaOpp: false };
+    if (t.text.trim()) return { resultat: { ...t, maskinlestFra: 0, ...skade }, analyser, gaOpp: false };
     const n = analyser.reduce((sum, a) => sum + a.ansikter.length, 0);
     const ansikter = n ? BILDELESERTEKST.ansikter(n) : '';
     return { resultat: { text: '', warning: BILDELESERTEKST.ingenTekst + ansikter, ...skade }, analyser, gaOpp: false };
@@ -189,9 +203,8 @@ export async function lesSkannetPdf(
     const sider = analyser;
     if (sider.length === 0)
       return { resultat: { text: '', warning: BILDELESERTEKST.ingenSider }, analyser: [], gaOpp: false };
-    const t = siderTilTekst(analyser);
-    if (t.text.trim())
-      return { resultat: { text: t.text, blocks: t.blocks, maskinlestFra: 0 }, analyser, gaOpp: false };
+    const t = siderSomTekst(analyser);
+    if (t.text.trim()) return { resultat: { ...t, maskinlestFra: 0 }, analyser, gaOpp: false };
     return { resultat: { text: '', warning: BILDELESERTEKST.ingenSideTekst(sider.length) }, analyser, gaOpp: false };
   } catch (e) {
     if (utenBildeanalyse(e)) throw e;

@@ -304,6 +304,25 @@ describe('lesMappe', () => {
     assert.equal((await merket([])).id, false);
   });
 
+  it('reads a scanned table by its rows and columns, so a code under its header is found', async () => {
+    // Two rows of two cells side by side, as recognition reads a small table: the header row
+    // first, then the values, each cell its own line.
+    const celle = (tekst: string, x: number, y: number) => ({ tekst, boks: { x, y, bredde: 0.12, hoyde: 0.03 }, tillit: 0.9 });
+    const tabell = {
+      tekst: [celle('Navn', 0.1, 0.8), celle('Portkode', 0.25, 0.8), celle('Kari Hansen', 0.1, 0.75), celle('5281', 0.25, 0.75)],
+      ansikter: [],
+      stottet: true,
+      sprak: 'nor',
+    };
+    fakeBakside(new Map([['tabell.png', new Uint8Array([0x89, 0x50, 0x4e, 0x47, 1])]]), { analyser_bilde: () => tabell });
+    const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() });
+    const dok = res.filer[0];
+    assert.equal(dok.text, 'Navn\nPortkode\nKari Hansen\n5281');
+    const celler = (dok.rader ?? []).map((r) => r.map((b) => dok.text.slice(b.start, b.end)));
+    assert.deepEqual(celler.slice(0, 2), [['Navn', 'Portkode'], ['Kari Hansen', '5281']]);
+    assert.ok(res.funn.some((f) => f.type === 'secret' && f.text === '5281'), res.funn.map((f) => `${f.type}:${f.text}`).join());
+  });
+
   it('reads a picture by recognition, finds its values and lists a failed picture as unread', async () => {
     const filer = new Map([
       ['brev.png', new Uint8Array([0x89, 0x50, 0x4e, 0x47, 1])],

@@ -179,6 +179,9 @@ export async function lagPdf(jobb: Utskriftsjobb, dok: Document = document): Pro
       void beholder.offsetHeight;
     }
     svartUt(beholder, jobb.lapper, jobb.hjemler);
+    // The pages are measured right after this, so a Word document is flowed into its pages now,
+    // with its boxes in place, not whenever the renderer's own pass comes round.
+    if (v.art === 'word') v.flyt?.();
     const synlig = beholder.textContent ?? '';
     const igjen = jobb.lapper.find((l) => l && synlig.includes(l));
     if (igjen) throw new Error(UTSKRIFTTEKST.ikkeDekket(igjen));

@@ -26,6 +26,11 @@ export interface Visning {
   stripe?: HTMLElement;
   deler: Visningsdel[];
   enOmGangen?: boolean;
+  /**
+   * Flows content that runs past its page onto new pages now, for a caller that measures the
+   * pages at once (the print page) rather than waiting for the view's own later pass.
+   */
+  flyt?(): void;
   lukk?(): void;
 }
 

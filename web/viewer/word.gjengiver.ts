@@ -405,6 +405,14 @@ const wordGjengiver: Gjengiver = {
     await bildelag(kropp, bytes, dok, ekstra as Visningsekstra | undefined);
     const sider = [...kropp.querySelectorAll<HTMLElement>(WORD_SIDER)];
     const deler: Visning['deler'] = sider.length > 1 ? sider.map((el, i) => ({ id: `side-${i + 1}`, navn: `Side ${i + 1}`, el })) : [];
+    // Pages that run past their content area go on new pages; a second pass finds nothing to move.
+    const flyt = () => {
+      const nye = paginer(kropp);
+      if (!nye.length) return;
+      const alle = [...kropp.querySelectorAll<HTMLElement>(WORD_SIDER)];
+      deler.splice(0, deler.length, ...alle.map((el, i) => ({ id: `side-${i + 1}`, navn: `Side ${i + 1}`, el })));
+      merkPynt(kropp, kl);
+    };
     if (!sideskift && vindu) {
       // Without Word's own breaks the pages are measured once the view stands in the page with its fonts.
       let forsøk = 0;
@@ -414,11 +422,7 @@ const wordGjengiver: Gjengiver = {
           return;
         }
         void (dok.fonts?.ready ?? Promise.resolve()).then(() => {
-          const nye = paginer(kropp);
-          if (!nye.length) return;
-          const alle = [...kropp.querySelectorAll<HTMLElement>(WORD_SIDER)];
-          deler.splice(0, deler.length, ...alle.map((el, i) => ({ id: `side-${i + 1}`, navn: `Side ${i + 1}`, el })));
-          merkPynt(kropp, kl);
+          if (rot.isConnected) flyt();
         });
       };
       vindu.setTimeout(prøv, 0);
@@ -427,6 +431,7 @@ const wordGjengiver: Gjengiver = {
       art: 'word',
       rot,
       deler,
+      flyt,
       ...(stripe ? { stripe } : {}),
       lukk: fjernStiler,
     };

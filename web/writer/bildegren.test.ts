@@ -562,6 +562,47 @@ test('a driving licence with a value found has its signature covered: field 7 on
     Math.abs((1 - b.y - b.hoyde) * H - (170 + 9)) < 1e-6 && Math.abs(b.hoyde * H - 56) < 1e-6,
     JSON.stringify(b),
   );
+  // The same card photographed turned: the field is measured along the card's lines and
+  // painted turned with them; a quarter turn leaves it upright, its box turned exactly.
+  for (const grader of [10, -7, 90]) {
+    const v = (grader * Math.PI) / 180;
+    const [c, n] = [Math.cos(v), Math.sin(v)];
+    // A point of the upright card seen on the picture turned about the picture's centre.
+    const snu = (x: number, y: number) => [
+      W / 2 + (x - W / 2) * c + (y - H / 2) * n,
+      H / 2 - (x - W / 2) * n + (y - H / 2) * c,
+    ];
+    const snudd = {
+      tekst: forside.tekst.map((l) => {
+        const [x, y, b, h] = [l.boks.x * W, (1 - l.boks.y - l.boks.hoyde) * H, l.boks.bredde * W, l.boks.hoyde * H];
+        const [mx, my] = snu(x + b / 2, y + h / 2);
+        const [bb, bh] = [b * Math.abs(c) + h * Math.abs(n), b * Math.abs(n) + h * Math.abs(c)];
+        return {
+          ...l,
+          vinkel: grader,
+          boks: { x: (mx - bb / 2) / W, y: 1 - (my + bh / 2) / H, bredde: bb / W, hoyde: bh / H },
+        };
+      }),
+    };
+    const s = førerkortfelt(snudd, W, H)!;
+    const [mx, my] = snu(344.4 + 465.6 / 2, 396 + 66);
+    if (grader === 90) {
+      assert.equal(s.skraa, undefined);
+      const [x, y] = [s.x * W, (1 - s.y - s.hoyde) * H];
+      assert.ok(Math.abs(s.bredde * W - 132) < 1e-6 && Math.abs(s.hoyde * H - 465.6) < 1e-6, JSON.stringify(s));
+      assert.ok(Math.hypot(x + 66 - mx, y + 232.8 - my) < 1e-6, JSON.stringify(s));
+      continue;
+    }
+    assert.ok(s.skraa, `${grader}: ${JSON.stringify(s)}`);
+    assert.equal(s.skraa.vinkel, grader);
+    assert.ok(Math.abs(s.skraa.bredde - 465.6) < 1e-6 && Math.abs(s.skraa.hoyde - 132) < 1e-6, JSON.stringify(s.skraa));
+    assert.ok(Math.hypot(s.skraa.cx - mx, s.skraa.cy - my) < 1e-6, JSON.stringify(s.skraa));
+    const ordre = bildeordre(snudd, spenn, { format: 'png', bredde: W, hoyde: H });
+    assert.ok(
+      ordre.fyll.some((b) => b.merke === '' && b.skraa?.vinkel === grader),
+      'painted turned',
+    );
+  }
   // A letter that names its fields is no licence.
   assert.equal(
     førerkortfelt(

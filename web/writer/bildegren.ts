@@ -3,7 +3,7 @@
 // normalised to the picture with the origin at the lower left, as the analysis gives them;
 // the back end paints them and encodes the picture anew, which leaves every metadata block
 // (EXIF, XMP, text chunks) behind.
-import type { Bildeanalyse, Bildeboks } from '../documents';
+import type { Bildeanalyse, Bildeboks, TekstBoks } from '../documents';
 import { slåSammen, tilRute, type Område } from '../keys/utsnitt';
 
 /** A solid box, with the label it shows (empty: none). */
@@ -377,19 +377,62 @@ const median = (t: number[]): number => {
 };
 
 /**
+ * The page's turn in degrees: the median of its lines' angles, 0 when it reads upright. A
+ * licence photographed askew turns all its lines alike, and its signature with them.
+ */
+function sidevinkel(linjer: readonly Pick<TekstBoks, 'vinkel'>[]): number {
+  const v = median(linjer.map((l) => l.vinkel ?? 0));
+  return Math.abs(v) < 1 ? 0 : v;
+}
+
+/**
  * The signature of a driving licence, which recognition never reads as text: on the back
  * (its field names) the area below the line of ten or more digits; on the front (a licence
  * title and its numbered fields 1 to 4d) field 7, below field 5 to the right of the numbers.
- * Normalised, origin at the bottom left; null when the picture is no licence.
+ * Measured in the page's own frame, so a card photographed turned has the area turned with
+ * it (`skraa`; the normalised box is what that covers upright). Normalised, origin at the
+ * bottom left; null when the picture is no licence.
  */
-export function førerkortfelt(analyse: Pick<Bildeanalyse, 'tekst'>, W: number, H: number): Bildeboks | null {
+export function førerkortfelt(
+  analyse: Pick<Bildeanalyse, 'tekst'>,
+  W: number,
+  H: number,
+): (Bildeboks & { skraa?: Skråboks }) | null {
   const linjer = analyse.tekst.filter((l) => l.tekst.trim());
   if (linjer.length < 4) return null;
   const tekst = linjer.map((l) => l.tekst).join('\n');
-  // Pixels, origin at the top left.
-  const px = (b: Bildeboks) => ({ x: b.x * W, y: (1 - b.y - b.hoyde) * H, bredde: b.bredde * W, hoyde: b.hoyde * H });
-  const ut = (x0: number, y0: number, x1: number, y1: number): Bildeboks =>
-    klem({ x: x0 / W, y: 1 - y1 / H, bredde: (x1 - x0) / W, hoyde: (y1 - y0) / H });
+  const vinkel = sidevinkel(linjer);
+  const v = (vinkel * Math.PI) / 180;
+  const [c, n] = [Math.cos(v), Math.sin(v)];
+  const nevner = c * c - n * n;
+  // A line's rectangle in the page's frame (u along the lines, w downwards across them), from
+  // its upright box in pixels: the centre turned, the sides those of the rectangle whose turn
+  // gives that box. Near 45 degrees that cannot be told, and the box's own sides stand.
+  const px = (b: Bildeboks) => {
+    const [bx, by, bb, bh] = [b.x * W, (1 - b.y - b.hoyde) * H, b.bredde * W, b.hoyde * H];
+    const [mx, my] = [bx + bb / 2, by + bh / 2];
+    const [ac, an] = [Math.abs(c), Math.abs(n)];
+    const skjønnbar = Math.abs(nevner) >= 0.5;
+    const bredde = skjønnbar ? Math.max(1, (bb * ac - bh * an) / nevner) : bb;
+    const hoyde = skjønnbar ? Math.max(1, (bh * ac - bb * an) / nevner) : bh;
+    const [u, w] = [mx * c - my * n, mx * n + my * c];
+    return { x: u - bredde / 2, y: w - hoyde / 2, bredde, hoyde };
+  };
+  // From the frame back to the picture: the rectangle turned, and the upright box around it.
+  const ut = (x0: number, y0: number, x1: number, y1: number): (Bildeboks & { skraa?: Skråboks }) | null => {
+    if (!vinkel) return klem({ x: x0 / W, y: 1 - y1 / H, bredde: (x1 - x0) / W, hoyde: (y1 - y0) / H });
+    const punkt = (u: number, w: number) => [u * c + w * n, -u * n + w * c];
+    const hjørner = [punkt(x0, y0), punkt(x1, y0), punkt(x0, y1), punkt(x1, y1)];
+    const xs = hjørner.map((h) => h[0]);
+    const ys = hjørner.map((h) => h[1]);
+    const [l, r, o, u] = [Math.min(...xs), Math.max(...xs), Math.min(...ys), Math.max(...ys)];
+    const boks = klem({ x: l / W, y: 1 - u / H, bredde: (r - l) / W, hoyde: (u - o) / H });
+    // A quarter turn leaves the rectangle upright: its box is exact.
+    const rett = Math.abs(vinkel / 90 - Math.round(vinkel / 90)) < 1 / 90;
+    if (rett) return boks;
+    const [cx, cy] = punkt((x0 + x1) / 2, (y0 + y1) / 2);
+    return { ...boks, skraa: { vinkel, cx, cy, bredde: x1 - x0, hoyde: y1 - y0 } };
+  };
   if ((tekst.match(BAKSIDEORD) ?? []).length >= 2) {
     const tall = linjer.find((l) => (l.tekst.match(/\d/gu) ?? []).length >= 10);
     if (!tall) return null;
