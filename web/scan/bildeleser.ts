@@ -27,7 +27,7 @@ import {
   type Bildeforsøk,
   type Leseresultat,
 } from '../documents';
-import type { Rad } from '../documents/leseresultat';
+import type { Rad } from '../documents';
 
 export const BILDELESERTEKST = {
   svarteIkke: 'Bildeleseren svarte ikke på 90 sekunder.',
