@@ -12,7 +12,7 @@ import { dufpass, fødselsnummerpass, helsepass } from './helse';
 import { aldre, datoerMedOrd } from './alder';
 import { idDokumentpass } from './iddokument';
 import { falskePersoner, gårdsnumre, legemidler, navnetillegg, roller, virksomheter } from './etterpass';
-import { jsonNavnefelt, maskinlesteNavnelinjer, verdierUnderMerkelapp } from './naboer';
+import { jsonNavnefelt, maskinlesteNavnelinjer, telefonSomDatoICeller, verdierUnderMerkelapp } from './naboer';
 import { navnFraEpostadresser } from './epostnavn';
 import { erFnrOverskrift, erReferanseetikett, falskePositiver, fødselsdatopass, helseceller, kolonneoverskrifter, kolonnepass } from './kolonner';
 import { blokklinjer } from './blokkvisning';
@@ -186,6 +186,7 @@ export const PASSER: readonly Pass[] = [
   { navn: 'merkelappOgVerdi', gruppe: 'kilde', kjede: 'begge', kjør: merkelappOgVerdi },
   { navn: 'maskinlesteNavnelinjer', gruppe: 'kilde', kjede: 'begge', kjør: (inn) => [...maskinlesteNavnelinjer(inn), ...navnefelt(inn), ...jsonNavnefelt(inn)] },
   { navn: 'tabellrader', gruppe: 'kilde', kjede: 'begge', kjør: radpar },
+  { navn: 'telefonSomDatoICeller', gruppe: 'kilde', kjede: 'begge', kjør: telefonSomDatoICeller },
   { navn: 'personkontekst', gruppe: 'kilde', kjede: 'begge', kjør: perBlokk(BLOKKILDER.personkontekst, 'personkontekst') },
   { navn: 'signaturerOgLister', gruppe: 'kilde', kjede: 'begge', kjør: signaturerOgLister },
   { navn: 'navnekolonner', gruppe: 'kilde', kjede: 'begge', kjør: navnekolonner },
