@@ -14,6 +14,7 @@ import { idDokumentpass } from './iddokument';
 import { falskePersoner, gårdsnumre, legemidler, navnetillegg, roller, virksomheter } from './etterpass';
 import { jsonNavnefelt, maskinlesteNavnelinjer, telefonSomDatoICeller, verdierUnderMerkelapp } from './naboer';
 import { navnFraEpostadresser } from './epostnavn';
+import { førerkortfelt } from './forerkortfelt';
 import { erFnrOverskrift, erReferanseetikett, falskePositiver, fødselsdatopass, helseceller, kolonneoverskrifter, kolonnepass } from './kolonner';
 import { blokklinjer } from './blokkvisning';
 import { erEtternavn, erFornavn, tittel } from './navn';
@@ -184,6 +185,7 @@ export const PASSER: readonly Pass[] = [
   // References, health values, door codes and a name after a greeting, under their labels.
   { navn: 'verdierUnderMerkelapp', gruppe: 'kilde', kjede: 'begge', kjør: verdierUnderMerkelapp },
   { navn: 'merkelappOgVerdi', gruppe: 'kilde', kjede: 'begge', kjør: merkelappOgVerdi },
+  { navn: 'førerkortfelt', gruppe: 'kilde', kjede: 'begge', kjør: førerkortfelt },
   { navn: 'maskinlesteNavnelinjer', gruppe: 'kilde', kjede: 'begge', kjør: (inn) => [...maskinlesteNavnelinjer(inn), ...navnefelt(inn), ...jsonNavnefelt(inn)] },
   { navn: 'tabellrader', gruppe: 'kilde', kjede: 'begge', kjør: radpar },
   { navn: 'telefonSomDatoICeller', gruppe: 'kilde', kjede: 'begge', kjør: telefonSomDatoICeller },
