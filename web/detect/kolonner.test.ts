@@ -45,3 +45,17 @@ test('a postcode and a place in their own columns beside a person are an address
   assert.ok(f.includes('postnr:0150') && f.includes('address:Oslo'), f.join(' '));
   assert.deepEqual(finnFunn('Vare;Sted\nSkrue;Lager Oslo\n', 'k'), []);
 });
+
+test('remarks, foreign phones, vehicle numbers and user ids under their headers; KID columns clear their numbers', () => {
+  const merknad = funn('Navn;Merknad;Saksbehandler\nKari Hansen;Ønsker ikke å bli kontaktet på jobb;Per Olsen\nOla Nordmann;ok;Per Olsen\n');
+  assert.ok(merknad.includes('merknad:Ønsker ikke å bli kontaktet på jobb'), merknad.join(' | '));
+  assert.ok(!merknad.some((x) => x === 'merknad:ok'), 'a status word is no remark');
+  // A remark in a row that only names the one who handled it says nothing of a person.
+  assert.ok(!funn('Saksbehandler;Merknad\nPer Olsen;Sendt purring i dag\n').some((x) => x.startsWith('merknad')));
+  const rader = funn('Navn;Telefon;VIN;Bruker;Bruker-id\nKari Hansen;+1 212 555 0187;WVWZZZ1JZXW000001;kari.h;48213\nOla Nordmann;22 33 44 55;ukjent;Ola;12\n');
+  for (const v of ['phone:+1 212 555 0187', 'idnr:WVWZZZ1JZXW000001', 'idnr:kari.h', 'idnr:48213']) assert.ok(rader.includes(v), `${v} in ${rader.join(' | ')}`);
+  assert.ok(!rader.some((x) => /^idnr:(?:ukjent|Ola|12)\*?$/u.test(x)), rader.join(' | '));
+  // An eight-digit KID is no phone number, and an eleven-digit one no account.
+  const kid = funn('Navn;KID;Beløp\nKari Hansen;41234567;200\nOla Nordmann;86011117947;300\n');
+  assert.ok(!kid.some((x) => x.startsWith('phone') || x.startsWith('kontonr')), kid.join(' | '));
+});

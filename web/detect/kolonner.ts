@@ -10,6 +10,7 @@ import { entitetsnøkkel, lagFunn } from './overlapp';
 import { tabellrader, type Celle, type Tabellrad } from './tabeller';
 import { erKontonr, mod11Kontroll, sjekkFødselsnummer } from './validering';
 import { etterStart } from './spenn';
+import { erVanligOrd } from './navn';
 import type { Kjerneinndata } from './pipeline';
 
 const norm = (t: string): string => cellenorm(t).replace(/\s*\([^)]*\)$/u, '').toLowerCase();
@@ -41,7 +42,9 @@ export function erReferanseetikett(tekst: string | readonly string[]): boolean {
 
 // ---- Header kinds -----------------------------------------------------------------------------
 
-type Art = 'kode' | 'passord' | 'nummer' | 'sak' | 'ref' | 'adresse' | 'postnr' | 'poststed' | 'id' | 'bruker' | 'konto';
+type Art =
+  | 'kid' | 'vin' | 'kode' | 'passord' | 'telefon' | 'brukerid' | 'brukerbar' | 'nummer' | 'sak' | 'ref' | 'adresse' | 'postnr'
+  | 'poststed' | 'id' | 'bruker' | 'fritekst' | 'konto';
 
 const PERSONNUMMER =
   /^(?:ansatt|kunde|klient|medlem|pasient|bruker|elev|student|deltaker|beboer|leietaker|abonnent|forsikring|polise|kort|lån|søker|mottaker)s?[ -]?(?:nr|nummer|id)\.?$|^polise$/u;
@@ -50,14 +53,20 @@ const ANDRE_NUMMER = /^(?:låne|avtale|kontrakt|arbeidstaker|ressurs|målepunkt|
 function overskriftsart(tekst: string): Art | null {
   const t = norm(tekst);
   if (!t || t.length > 40) return null;
+  if (/^(?:kid|kid[ .-]?(?:nr|no|nummer)\.?|kidnr|kidnummer|kundeidentifikasjon|betalingsreferanse)$/u.test(t)) return 'kid';
+  if (/^(?:vin|vin[ .-]?(?:nr|no|nummer)\.?|vinnr|vinnummer|understellsnummer|understellsnr|chassisnummer|chassisnr)$/u.test(t)) return 'vin';
   if (/^(?:passord|password|wifi-passord|wi-fi passord|kodeord|nettverksnøkkel|passord\/pin|pin\/passord|pin|pin-kode|pinkode)$/u.test(t)) return 'passord';
   if (/^(?:nøkkelboks|nøkkelbokskode|nøkkelkode|kodelås|portkode|dørkode|alarmkode|garasjekode|inngangskode|adgangskode|kode|koder|door code|gate code|alarm code|entry code|access code|key box|keybox code|lock box|lockbox code)$/u.test(t)) return 'kode';
+  if (/^(?:telefon|telefonnummer|tlf|tel|mobil|mobilnummer|mob|phone|cell|mobile)$/u.test(t)) return 'telefon';
+  if (/^(?:bruker-id|brukerid|brukar-id|user id|user-id|userid)$/u.test(t)) return 'brukerid';
+  if (/^(?:bruker|brukar|user)$/u.test(t)) return 'brukerbar';
   if (/^(?:konto|kontonr|kontonummer|bankkonto|bankkontonr|bankkontonummer|kontonr\.|account|account no)$/u.test(t)) return 'konto';
-  if (/^(?:feide|feide-bruker|feide-brukernavn|feidenavn|feide-id|brukernavn|brukarnamn|bruker-id|brukar-id|user name|username|user id|login|pålogging|innlogging)$/u.test(t)) return 'bruker';
+  if (/^(?:feide|feide-bruker|feide-brukernavn|feidenavn|feide-id|brukernavn|brukernavn feide|brukarnamn|user name|username|login|login-navn|pålogging|innlogging|e-post\/brukernavn|brukernavn\/e-post)$/u.test(t)) return 'bruker';
   if (/^(?:pass|passnr|passnummer|passport|passport no|oppholdskort|id-kort|identitetskort|reisedokument|førerkort|førerkortnr|dokumentnr|dokumentnummer|duf|duf-nr|duf-nummer|legitimasjon)(?:[ .-]?(?:nr|no|nummer))?\.?$/u.test(t)) return 'id';
   if (PERSONNUMMER.test(t) || ANDRE_NUMMER.test(t)) return 'nummer';
   if (/^(?:sak|saksnr|saks nr|saksnummer|saksreferanse|saksref|arkivsak|arkivsaksnr|arkivsaksnummer|journal|journalnr|journalnummer|journalpost|journalpostnummer|oppdrag)$/u.test(t)) return 'sak';
   if (/^(?:vår ref|vår referanse|deres ref|deres referanse|referanse)$/u.test(t)) return 'ref';
+  if (/^(?:merknad|merknader|anmerkning|anmerkninger|notat|notater|kommentar|kommentarer|fritekst|hva gjelder det|vedtak gjelder)$/u.test(t)) return 'fritekst';
   if (/^(?:adresse|adresse 1|adresse 2|adresselinje 1|adresselinje 2|gateadresse|postadresse|bostedsadresse|hjemmeadresse|privatadresse|boligadresse|folkeregistrert adresse|address|street address|home address)$/u.test(t)) return 'adresse';
   if (/^(?:postnr|post nr|post-nr|postnummer|postkode|zip|zip code|postal code|postcode|post code)$/u.test(t)) return 'postnr';
   if (/^(?:poststed|sted|bosted|by|city|town|postnr og sted|postnr\/sted|postnummer og sted)$/u.test(t)) return 'poststed';
@@ -110,8 +119,20 @@ const ÅR = /^(?:19|20)\d\d$/u;
 const DATOFORM = /^\d{1,2}[./-]\d{1,2}[./-]\d{2,4}$|^\d{4}-\d{2}-\d{2}$/u;
 const KORT_TALL = /^\d{1,4}\p{L}?$/u;
 
+const STATUSORD = /^(?:aktiv|inaktiv|avsluttet|ferdig|utført|sendt|betalt|fakturert|mottatt|godkjent|venter|ok|ja|nei|ingen|ukjent|n\/a)$/iu;
+const UTENLANDSK_TELEFON =
+  /^(?:\+1[ .-]?\(?\d{3}\)?[ .-]?\d{3}[ .-]?\d{4}|\(\d{3}\)[ ]\d{3}-\d{4}|\d{3}-\d{3}-\d{4}|0\d{1,3}-\d{2,4}(?:[ -]\d{2,4}){1,3}|07[02369]\d{7}|07[02369][ -]?\d{3}[ -]?\d{2}[ -]?\d{2})$/u;
+const BRUKERNAVN = /^\p{L}[\p{L}\d._-]{2,40}$/u;
+
+/** A user name: a letter, then letters, digits, dots, underscores and hyphens; no ordinary word. */
+const erBrukernavn = (t: string): boolean => BRUKERNAVN.test(t) && (/[\d._]/u.test(t) || !erVanligOrd(t.toLowerCase()));
+
 function verdi(kind: Art, c: Celle): { start: number; end: number; kort: boolean } | null {
   const t = c.tekst;
+  if (kind === 'fritekst') {
+    // A remark in its own words: a status word or a number says nothing of the person.
+    return t.length <= 2000 && /\p{L}{3}/u.test(t) && !STATUSORD.test(t) && !erTom(t) ? { start: c.start, end: c.end, kort: false } : null;
+  }
   if (!t || t.length > 60 || /[\n\t]/u.test(t) || erTom(t)) return null;
   const hel = { start: c.start, end: c.end };
   switch (kind) {
@@ -129,7 +150,22 @@ function verdi(kind: Art, c: Celle): { start: number; end: number; kort: boolean
       return m ? { ...hel, kort: false } : null;
     }
     case 'bruker':
-      return /^\p{L}[\p{L}\d._-]{2,40}$/u.test(t) && /[\d._]/u.test(t) ? { ...hel, kort: false } : null;
+      return erBrukernavn(t) ? { ...hel, kort: false } : null;
+    case 'brukerid':
+      if (/^\d{3,12}$/u.test(t)) return { ...hel, kort: KORT_TALL.test(t) };
+      return erBrukernavn(t) ? { ...hel, kort: false } : null;
+    case 'brukerbar':
+      return /[\d._]/u.test(t) && erBrukernavn(t) ? { ...hel, kort: false } : null;
+    case 'telefon':
+      // The Norwegian forms are the rules' own; under the header only the foreign ones are added.
+      return UTENLANDSK_TELEFON.test(t) ? { ...hel, kort: false } : null;
+    case 'vin': {
+      const s = t.replace(/[ -]/gu, '');
+      if (/[ -]{2}/u.test(t) || !/^[A-HJ-NPR-Z\d]{17}$/u.test(s)) return null;
+      return (s.match(/\d/gu) ?? []).length >= 2 && (s.match(/[A-Z]/gu) ?? []).length >= 2 ? { ...hel, kort: false } : null;
+    }
+    case 'kid':
+      return /^\d[\d ]{1,31}$/u.test(t) && t.length <= 32 ? { ...hel, kort: false } : null;
     case 'id': {
       const m = /(?<![\p{L}\p{N}])(?:(?:19|20)\d{2}[ ]?\d{6}[ ]?\d{2}|\p{Lu}{1,3}\d{6,9}|\d{7,12})(?![\p{L}\p{N}])/u.exec(t);
       if (!m || /^(?:19|20)\d{6}$/u.test(m[0])) return null;
@@ -154,8 +190,8 @@ function verdi(kind: Art, c: Celle): { start: number; end: number; kort: boolean
   }
 }
 
-const TYPE: Record<Exclude<Art, 'konto'>, KategoriId> = {
-  kode: 'secret', passord: 'secret', nummer: 'saksnr', sak: 'saksnr', ref: 'saksnr', adresse: 'address', postnr: 'postnr', poststed: 'address', id: 'idnr', bruker: 'idnr',
+const TYPE: Record<Exclude<Art, 'konto' | 'kid'>, KategoriId> = {
+  vin: 'idnr', telefon: 'phone', brukerid: 'idnr', brukerbar: 'idnr', fritekst: 'merknad', kode: 'secret', passord: 'secret', nummer: 'saksnr', sak: 'saksnr', ref: 'saksnr', adresse: 'address', postnr: 'postnr', poststed: 'address', id: 'idnr', bruker: 'idnr',
 };
 
 /** The account check digit alone, whatever else the digits pass. */
@@ -166,6 +202,8 @@ function kontoKontroll(tekst: string): boolean {
   return k >= 0 && k === s.charCodeAt(10) - 48;
 }
 
+const ANSVARLIG_HODE =
+  /^(?:ansv|ansvarlig|ansvarshavende|saksbehandler|saksb|behandler|fastlege|lege|leder|nærmeste leder|kontaktlærer|lærer|kontaktperson|utført av|utfører|registrert av|opprettet av|godkjent av|signert|signatur|attestert|hvem ringer)\.?$/u;
 const ORGNR_HODE = /^(?:org\.?[ ]?nr|orgnr|org nummer|organisasjonsnummer|organisasjonsnr|foretaksnummer)$/u;
 
 /**
@@ -175,21 +213,29 @@ const ORGNR_HODE = /^(?:org\.?[ ]?nr|orgnr|org nummer|organisasjonsnummer|organi
  */
 export function kolonnepass(funn: Funn[], inn: Kjerneinndata): Funn[] {
   const t = inn.tekst;
-  if (!/nr|nummer|id|adresse|address|sak|journal|oppdrag|post|ref|nøkkel|kode|feide|bruk|login|pålogg|innlogg|user|pass|duf|oppholdskort|førerkort|legitimasjon|konto|account|pin|zip/iu.test(t)) return funn;
+  if (!/nr|nummer|id|adresse|address|sak|journal|oppdrag|post|ref|nøkkel|kode|merkn|anmerkn|notat|komment|fritekst|gjelder|feide|bruk|login|pålogg|innlogg|user|pass|duf|reisedok|oppholdskort|førerkort|legitimasjon|visum|kid|betalingsref|vin|understell|chassis|telefon|tlf|mobil|phone|konto|account|pin|zip/iu.test(t)) return funn;
   const alle = tabeller(tabellrader(inn), (c) => overskriftsart(c.tekst) !== null);
   if (alle.length === 0) return funn;
   const kandidater: Kandidat[] = [];
   const kontoceller: Celle[] = [];
+  const kidceller: Celle[] = [];
   for (const tab of alle) {
     const arter = tab.hode.map((c) => overskriftsart(c.tekst));
     const harOrgnr = tab.hode.some((c) => ORGNR_HODE.test(norm(c.tekst)));
     // A postcode and a place in their own columns beside a person are where the person lives.
     const harAdresse = arter.includes('adresse') || arter.includes('poststed');
+    // The person a row is about, not the one who handled it.
+    const personkolonne = tab.hode.map((c) => !ANSVARLIG_HODE.test(norm(c.tekst)));
     for (const rad of tab.rader) {
-      const medPerson = rad.some((c) => funn.some((f) => f.type === 'person' && f.start >= c.start && f.end <= c.end));
+      const medPerson = rad.some((c, i) => personkolonne[i] && funn.some((f) => f.type === 'person' && f.start >= c.start && f.end <= c.end));
       rad.forEach((c, i) => {
         const art = arter[i];
         if (!art) return;
+        if (art === 'kid') {
+          if (verdi(art, c)) kidceller.push(c);
+          return;
+        }
+        if (art === 'fritekst' && !medPerson) return;
         if (art === 'konto') {
           kontoceller.push(c);
           return;
@@ -207,6 +253,12 @@ export function kolonnepass(funn: Funn[], inn: Kjerneinndata): Funn[] {
     }
   }
   let ut = funn;
+  // Account and phone numbers in a KID column are the payment's reference.
+  if (kidceller.length) {
+    const før = ut.length;
+    ut = ut.filter((f) => !((f.type === 'kontonr' || (f.type === 'phone' && !/\s/u.test(f.text))) && kidceller.some((c) => c.start <= f.start && f.end <= c.end)));
+    if (ut.length === før) ut = funn;
+  }
   // An account column's eleven digits are an account even where they also pass as a national number.
   if (kontoceller.length) {
     ut = ut.map((f) => {
@@ -223,6 +275,12 @@ export function kolonnepass(funn: Funn[], inn: Kjerneinndata): Funn[] {
   const nye: Funn[] = [];
   for (const k of kandidater) {
     if (k.start < forrigeSlutt) continue;
+    if (k.type === 'merknad') {
+      // A remark is taken whole, over whatever was found inside it; the findings inside stay.
+      nye.push(lagFunn({ type: 'merknad', text: t.slice(k.start, k.end), start: k.start, end: k.end, confidence: 0.7, source: 'regel', overTreff: true, medPerson: true, iRad: true }, inn.fileId));
+      forrigeSlutt = k.end;
+      continue;
+    }
     const over = ut.filter((f) => f.start < k.end && k.start < f.end && !fjern.has(f));
     if (over.some((f) => !SVAKE.has(f.type) || (f.type === k.type && f.start === k.start && f.end === k.end))) {
       const lik = over.find((f) => f.type === 'saksnr' && f.start === k.start && f.end === k.end);
