@@ -59,3 +59,31 @@ test('remarks, foreign phones, vehicle numbers and user ids under their headers;
   const kid = funn('Navn;KID;Beløp\nKari Hansen;41234567;200\nOla Nordmann;86011117947;300\n');
   assert.ok(!kid.some((x) => x.startsWith('phone') || x.startsWith('kontonr')), kid.join(' | '));
 });
+
+test('phone numbers in a run are a numbering unless their place says phone or names a person', () => {
+  const telefoner = (t: string, blokker?: Parameters<typeof finnFunn>[2]): string[] => finnFunn(t, 'k', blokker).filter((f) => f.type === 'phone').map((f) => f.text);
+  assert.deepEqual(telefoner('Ordrenr 41234567\nOrdrenr 41234568\nOrdrenr 41234569\n'), []);
+  assert.deepEqual(telefoner('41234567\n41234568\n41234569\n'), []);
+  assert.deepEqual(telefoner('Tlf 41234567\nTlf 41234568\nTlf 41234569\n'), ['41234567', '41234568', '41234569']);
+  assert.deepEqual(telefoner('Kari Hansen 41234567\nOla Nordmann 41234568\nPer Olsen 41234569\n'), ['41234567', '41234568', '41234569']);
+  // The number first on the line under a reference label is the reference.
+  assert.deepEqual(telefoner('Fakturanr:\n41234567\n'), []);
+  assert.deepEqual(telefoner('Ring meg:\n41234567\n'), ['41234567']);
+});
+
+test('postcodes in a spreadsheet of nothing personal are no findings', () => {
+  const ark = (rader: string[][]): { tekst: string; blokker: Array<{ start: number; end: number; celle: { ark: string; kol: number; rad: number } }> } => {
+    let tekst = '';
+    const blokker: Array<{ start: number; end: number; celle: { ark: string; kol: number; rad: number } }> = [];
+    rader.forEach((r, ri) => r.forEach((c, ki) => {
+      blokker.push({ start: tekst.length, end: tekst.length + c.length, celle: { ark: 'A', kol: ki, rad: ri } });
+      tekst += c + (ki === r.length - 1 ? '\n' : '\t');
+    }));
+    return { tekst, blokker };
+  };
+  const typer = (rader: string[][]): string[] => { const a = ark(rader); return finnFunn(a.tekst, 'k', a.blokker).map((f) => `${f.type}:${f.text}`); };
+  assert.deepEqual(typer([['Kontor', 'Postadresse'], ['Sentrum', '0150 OSLO'], ['Vest', '5003 BERGEN']]), []);
+  // Beside a person the postcode stays; in a text without cells it stays too.
+  assert.ok(typer([['Navn', 'Postadresse'], ['Kari Hansen', '0150 OSLO']]).includes('postnr:0150 OSLO'));
+  assert.ok(finnFunn('Kontor\tPostadresse\nSentrum\t0150 OSLO\n', 'k').some((f) => f.type === 'postnr'));
+});

@@ -360,6 +360,88 @@ export const erFnrOverskrift = (tekst: string): boolean => FNR_HODE.test(norm(te
 
 // ---- False positives in reference columns, birth dates under their header ----------------------
 
+interface Arkcelle {
+  ark?: unknown;
+  kol?: number;
+  rad?: number;
+  formel?: unknown;
+}
+
+/** The header above a spreadsheet cell: the nearest header-like cell up its column. */
+export function arkoverskrift(inn: Kjerneinndata, a: number, b: number): string | undefined {
+  const celle = inn.blokker.find((x) => x.celle && x.start <= a && b <= x.end);
+  const c = celle?.celle as Arkcelle | undefined;
+  if (!c || typeof c.kol !== 'number' || typeof c.rad !== 'number') return undefined;
+  const over = inn.blokker
+    .filter((x) => { const d = x.celle as Arkcelle | undefined; return !!d && d.ark === c.ark && d.kol === c.kol && typeof d.rad === 'number' && d.rad < c.rad! && !d.formel; })
+    .sort((x, y) => (y.celle as Arkcelle).rad! - (x.celle as Arkcelle).rad!);
+  const hode = over.find((x) => erOverskriftlik(inn.tekst.slice(x.start, x.end)));
+  return hode ? cellenorm(inn.tekst.slice(hode.start, hode.end)) : undefined;
+}
+
+const REFERANSELINJE = /^(?:faktura|ordre|bestilling|bilag|avtale|kontrakt|sak|journal|prosjekt|dokument)(?:[ .-]?(?:nr|nummer)|-id)?\.?[ ]*[:.#]?$/iu;
+
+/** The runs of three or more findings whose values each are one more than the one before. */
+function løpAv(funn: readonly Funn[], verdi: (f: Funn) => bigint): Funn[][] {
+  const sortert = [...funn].sort((a, b) => { const [x, y] = [verdi(a), verdi(b)]; return x < y ? -1 : x > y ? 1 : 0; });
+  const ut: Funn[][] = [];
+  for (let i = 0; i < sortert.length; ) {
+    let j = i;
+    let n = 1;
+    // Equal values (one number written twice) belong to the run without lengthening it.
+    while (j + 1 < sortert.length && (verdi(sortert[j + 1]) === verdi(sortert[j]) + 1n || verdi(sortert[j + 1]) === verdi(sortert[j]))) {
+      if (verdi(sortert[j + 1]) !== verdi(sortert[j])) n++;
+      j++;
+    }
+    if (n >= 3) ut.push(sortert.slice(i, j + 1));
+    i = j + 1;
+  }
+  return ut;
+}
+
+type Telefonklasse = 'telefon' | 'annet' | 'person' | null;
+
+const TELEFONORD = '(?:tlf|tel|telefon|telefonnummer|telefonnr|mobil|mobilnummer|mobilnr|mobile|mob|phone|m(?=[ ]*:)|ring(?:[ ](?:meg|oss|deg))?)';
+const TELEFON_SLUTT = new RegExp(`(?<![\\p{L}])${TELEFONORD}(?:[ ]på)?[ .:#\\d-]{0,6}$`, 'iu');
+const TELEFON_KOLON = new RegExp(`(?<![\\p{L}])${TELEFONORD}(?![\\p{L}])[^:\\n]{0,24}:`, 'iu');
+const TELEFONLAPP =
+  /(?<![\p{L}])(?:\p{L}*(?:telefon|tlf|mobil|direkte)\p{L}*|mob|tel|dir|t|d|m|arbeid|jobb|privat|hjem|hjemme|kontor|sentralbord|faks|fax|vakt)[ .]?(?:nr|nummer)?\.?[ ]*(?:\([^)\n]*\))?[ ]*:[ ]*$/iu;
+const TELEFONSTAMME = /telefon|mobil|tlf|phone|direkte/iu;
+const IDLAPP = /(?:nr|nummer|referanse)\.?$|^id$|[-_]id$/iu;
+
+/** What a phone finding's place says it is: a phone, some other number, a person's number, or nothing. */
+function telefonklasse(f: Funn, funn: readonly Funn[], inn: Kjerneinndata, kolonne: (a: number, b: number) => string | undefined, dybde = 0): Telefonklasse {
+  const t = inn.tekst;
+  const linjestart = t.lastIndexOf('\n', f.start - 1) + 1;
+  const linjeslutt = (() => { const e = t.indexOf('\n', f.end); return e < 0 ? t.length : e; })();
+  const før = t.slice(Math.max(linjestart, f.start - 48), f.start);
+  const ordFør = /(\S+)\s*$/u.exec(t.slice(linjestart, f.start))?.[1] ?? '';
+  if (
+    TELEFON_SLUTT.test(før) || (TELEFON_KOLON.test(før) && !/født|fødsel|dob|birth/iu.test(før)) || TELEFONLAPP.test(før) ||
+    /(?:^|\n)[ \t]*TEL[;:]/u.test(t.slice(Math.max(linjestart, f.start - 100), f.start)) ||
+    /^(?:\+47|0047)/u.test(f.text) || /\+47\)?[ ]?$/u.test(før) || TELEFONSTAMME.test(ordFør)
+  ) return 'telefon';
+  const rad = tabellrader(inn).find((r) => r[0].start <= f.start && f.end <= r[r.length - 1].end);
+  const i = rad ? rad.findIndex((c) => c.start <= f.start && f.end <= c.end) : -1;
+  if (rad && i > 0 && rad[i - 1].tekst.length <= 30 && TELEFONSTAMME.test(rad[i - 1].tekst)) return 'telefon';
+  // HTML: the cell before in the same row names a phone.
+  const html = /<td[^>]*>([^<]*)<\/td>\s*<td[^>]*>\s*$/iu.exec(t.slice(Math.max(0, f.start - 300), f.start));
+  if (html && TELEFONSTAMME.test(html[1])) return 'telefon';
+  // A phone joined to the one before it by a separator reads as that one does.
+  if (dybde < 8) {
+    const forrige = funn.filter((g) => g.type === 'phone' && g.end <= f.start).at(-1);
+    if (forrige && /^[ ]*(?:[,;/&–-]|og|eller)[ ]*$/u.test(t.slice(forrige.end, f.start)) && telefonklasse(forrige, funn, inn, kolonne, dybde + 1) === 'telefon') return 'telefon';
+  }
+  if (dybde > 0) return null;
+  const hode = kolonne(f.start, f.end);
+  if (hode !== undefined && TELEFONSTAMME.test(hode)) return 'telefon';
+  const idlapp = (l: string): boolean => !TELEFONSTAMME.test(l) && !/^kontakt[ ]?nr\.?$/iu.test(l) && (IDLAPP.test(l.replace(/:$/u, '')) || erReferanseetikett(l.replace(/:$/u, '')));
+  if ((hode !== undefined && idlapp(hode)) || (ordFør && !/[,;|)–-]$/u.test(ordFør) && !/\t/u.test(/\s*$/u.exec(t.slice(linjestart, f.start))![0]) && idlapp(ordFør))) return 'annet';
+  const iRad = (g: Funn): boolean => (rad ? g.start >= rad[0].start && g.end <= rad[rad.length - 1].end : g.start >= linjestart && g.end <= linjeslutt);
+  if (funn.some((g) => g.type === 'person' && (iRad(g) || (g.start >= linjestart && g.end <= linjeslutt)))) return 'person';
+  return null;
+}
+
 const KID_FØR = /(?<![\p{L}])(?:KID|\(KID\)|KID-nr\.?|KID[ ]nummer|kundeidentifikasjon|betalingsreferanse(?:[ ]\(KID\))?|referanse[ ]\(KID\))(?:[ ]\([^)\n]{0,25}\))?(?:[ ](?:er|is))?[ ]*[:.]?[ ]*$/u;
 const KID_MANGLER = /(?:uten|ingen|mangler|glemte)[ ]KID|konto\/KID|KID[ ]og[ ]konto|spørsmål[ ]om[ ]KID/iu;
 
@@ -371,7 +453,7 @@ const KID_MANGLER = /(?:uten|ingen|mangler|glemte)[ ]KID|konto\/KID|KID[ ]og[ ]k
 export function falskePositiver(funn: Funn[], inn: Kjerneinndata): Funn[] {
   const t = inn.tekst;
   const kandidater = funn.filter((f) => f.type === 'phone' || f.type === 'orgnr' || f.type === 'kontonr');
-  if (kandidater.length === 0) return funn;
+  if (kandidater.length === 0 && !funn.some((f) => f.type === 'postnr')) return funn;
   const kolonne = kolonneoverskrifter(inn);
   const borte = new Set<Funn>();
   for (const f of kandidater) {
@@ -382,6 +464,14 @@ export function falskePositiver(funn: Funn[], inn: Kjerneinndata): Funn[] {
     }
     if (f.type === 'orgnr') continue;
     const linjestart = t.lastIndexOf('\n', f.start - 1) + 1;
+    // "Fakturanr:" on its own line and the number first on the next.
+    if (f.type === 'phone' && !/\s|^\+|^00/u.test(f.text) && linjestart > 0 && t.slice(linjestart, f.start).trim() === '') {
+      const forrige = t.slice(t.lastIndexOf('\n', linjestart - 2) + 1, linjestart - 1);
+      if (REFERANSELINJE.test(forrige.trim())) {
+        borte.add(f);
+        continue;
+      }
+    }
     const før = t.slice(Math.max(linjestart, f.start - 48), f.start);
     if (KID_FØR.test(før) && !KID_MANGLER.test(t.slice(linjestart, f.end + 20))) {
       const unntak = (f.type === 'kontonr' && /^\d{4}\.\d{2}\.\d{5}$/u.test(f.text)) || (f.type === 'phone' && /\s|^\+|^00/u.test(f.text));
@@ -389,16 +479,25 @@ export function falskePositiver(funn: Funn[], inn: Kjerneinndata): Funn[] {
     }
   }
   // Running numbers: three or more values each one more than the one before.
-  for (const type of ['orgnr', 'kontonr'] as const) {
-    const verdier = [...new Set(kandidater.filter((f) => f.type === type).map((f) => BigInt(f.text.replace(/\D/gu, '') || '0')))].sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
-    const iLøp = new Set<bigint>();
-    for (let i = 0; i < verdier.length; ) {
-      let j = i;
-      while (j + 1 < verdier.length && verdier[j + 1] === verdier[j] + 1n) j++;
-      if (j - i >= 2) for (let x = i; x <= j; x++) iLøp.add(verdier[x]);
-      i = j + 1;
+  const verdi = (f: Funn): bigint => BigInt(f.text.replace(/\D/gu, '') || '0');
+  for (const type of ['orgnr', 'kontonr'] as const) for (const løp of løpAv(kandidater.filter((f) => f.type === type), verdi)) for (const f of løp) borte.add(f);
+  // Phones in a run are a numbering unless their place says phone; a run is kept where it names people.
+  const svar = new Map<Funn, Telefonklasse>();
+  const klasse = (f: Funn): Telefonklasse => {
+    let k = svar.get(f);
+    if (k === undefined) svar.set(f, (k = telefonklasse(f, funn, inn, kolonne)));
+    return k;
+  };
+  for (const løp of løpAv(kandidater.filter((f) => f.type === 'phone' && !borte.has(f)), verdi)) {
+    for (const rest of løpAv(løp.filter((f) => klasse(f) !== 'telefon'), verdi)) {
+      if (rest.some((f) => klasse(f) === 'annet')) for (const f of rest) borte.add(f);
+      else for (const r of løpAv(rest.filter((f) => klasse(f) !== 'person'), verdi)) for (const f of r) borte.add(f);
     }
-    if (iLøp.size) for (const f of kandidater) if (f.type === type && iLøp.has(BigInt(f.text.replace(/\D/gu, '') || '0'))) borte.add(f);
+  }
+  // Postcodes in a spreadsheet of nothing personal are a register of places.
+  const personlig = new Set<string>(['person', 'fnr', 'dnr', 'idnr', 'email', 'phone', 'address', 'kontonr', 'iban', 'secret']);
+  if (inn.blokker.some((b) => b.celle) && !funn.some((f) => !borte.has(f) && personlig.has(f.type))) {
+    for (const f of funn) if (f.type === 'postnr' && arkoverskrift(inn, f.start, f.end) !== undefined) borte.add(f);
   }
   return borte.size ? funn.filter((f) => !borte.has(f)) : funn;
 }
