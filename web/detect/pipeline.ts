@@ -13,7 +13,7 @@ import { aldre, datoerMedOrd } from './alder';
 import { idDokumentpass } from './iddokument';
 import { falskePersoner, gårdsnumre, legemidler, navnetillegg, roller, virksomheter } from './etterpass';
 import { jsonNavnefelt, maskinlesteNavnelinjer, telefonSomDatoICeller, verdierUnderMerkelapp } from './naboer';
-import { navnFraEpostadresser } from './epostnavn';
+import { navnFraEpostadresser, navnFraEposthoder } from './epostnavn';
 import { førerkortfelt } from './forerkortfelt';
 import { erFnrOverskrift, erReferanseetikett, falskePositiver, fødselsdatopass, helseceller, kolonneoverskrifter, kolonnepass } from './kolonner';
 import { blokklinjer } from './blokkvisning';
@@ -197,6 +197,7 @@ export const PASSER: readonly Pass[] = [
   { navn: 'falskePositiver', gruppe: 'funnpass', kjede: 'begge', kjør: falskePositiver },
   { navn: 'kolonnepass', gruppe: 'funnpass', kjede: 'begge', kjør: kolonnepass },
   { navn: 'navnFraEpostadresser', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => navnFraEpostadresser(funn, inn.tekst, inn.fileId) },
+  { navn: 'navnFraEposthoder', gruppe: 'funnpass', kjede: 'begge', kjør: navnFraEposthoder },
   {
     navn: 'helsepass',
     gruppe: 'funnpass',
