@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { finnFunn } from './pipeline';
-import { erFeltnavn, erOverskriftlik, erReferanseetikett } from './kolonner';
+import { erFeltnavn, erOverskriftlik, erReferanseetikett, htmlOverskrift } from './kolonner';
 
 const funn = (t: string): string[] => finnFunn(t, 'k').map((f) => `${f.type}:${f.text}${f.bakMerkelapp ? '*' : ''}`);
 
@@ -86,4 +86,15 @@ test('postcodes in a spreadsheet of nothing personal are no findings', () => {
   // Beside a person the postcode stays; in a text without cells it stays too.
   assert.ok(typer([['Navn', 'Postadresse'], ['Kari Hansen', '0150 OSLO']]).includes('postnr:0150 OSLO'));
   assert.ok(finnFunn('Kontor\tPostadresse\nSentrum\t0150 OSLO\n', 'k').some((f) => f.type === 'postnr'));
+});
+
+test('the header of an HTML table column is found for a cell', () => {
+  const html = '<table><tr><th>Navn</th><th>Telefon</th></tr><tr><td>Kari</td><td>41234567</td></tr></table><table><tr><td>x</td><td>41234568</td></tr></table>';
+  assert.equal(htmlOverskrift(html, html.indexOf('41234567')), 'Telefon');
+  assert.equal(htmlOverskrift(html, html.indexOf('Kari')), 'Navn');
+  // A new table has no header of the one before it.
+  assert.equal(htmlOverskrift(html, html.indexOf('41234568')), undefined);
+  // Phones numbered one after another in a phone column stay phones.
+  const liste = '<table><tr><th>Vakt</th><th>Tlf</th></tr>' + [7, 8, 9].map((n) => `<tr><td>Natt</td><td>4123456${n}</td></tr>`).join('') + '</table>';
+  assert.equal(finnFunn(liste, 'h').filter((f) => f.type === 'phone').length, 3);
 });

@@ -399,6 +399,50 @@ function løpAv(funn: readonly Funn[], verdi: (f: Funn) => bigint): Funn[][] {
   return ut;
 }
 
+interface Htmlrad {
+  start: number;
+  celler: string[];
+}
+
+const htmlMinne = new Map<string, Htmlrad[]>();
+const CELLE = /<t([dh])\b[^>]*>([\s\S]*?)(?=<t[dh]\b|<\/tr|<tr\b|<\/table|$)/giu;
+
+/** The cells of the row that starts at `start`: their kinds and tag-stripped texts. */
+function htmlceller(tekst: string, start: number): Array<{ th: boolean; tekst: string }> {
+  const slutt = /<\/tr|<tr\b|<\/table/iu.exec(tekst.slice(start + 3));
+  const rad = tekst.slice(start, slutt ? start + 3 + slutt.index : tekst.length);
+  return [...rad.matchAll(CELLE)].map((m) => ({ th: m[1].toLowerCase() === 'h', tekst: cellenorm(m[2].replace(/<[^>]*>/gu, ' ')) }));
+}
+
+/** The rows of "<th>" cells of an HTML text, read once per text. */
+function htmlHoderader(tekst: string): Htmlrad[] {
+  let rader = htmlMinne.get(tekst);
+  if (!rader) {
+    rader = [];
+    for (const m of tekst.matchAll(/<tr\b/giu)) {
+      const celler = htmlceller(tekst, m.index);
+      if (celler.length && celler.some((c) => c.th)) rader.push({ start: m.index, celler: celler.map((c) => c.tekst) });
+    }
+    if (htmlMinne.size > 8) htmlMinne.clear();
+    htmlMinne.set(tekst, rader);
+  }
+  return rader;
+}
+
+/** The header of the HTML table column an offset right after "<td ...>" lies in. */
+export function htmlOverskrift(tekst: string, p: number): string | undefined {
+  if (!/<td\b[^>]*>\s*$/iu.test(tekst.slice(Math.max(0, p - 300), p))) return undefined;
+  const før = tekst.slice(Math.max(0, p - 2000), p);
+  const tr = før.search(/<tr\b(?![\s\S]*<tr\b)/iu);
+  if (tr < 0) return undefined;
+  const radstart = p - før.length + tr;
+  const kolonne = (tekst.slice(radstart, p).match(/<t[dh]\b/giu) ?? []).length - 1;
+  const hode = htmlHoderader(tekst).filter((r) => r.start < radstart).at(-1);
+  if (!hode || /<\/?table\b/iu.test(tekst.slice(hode.start, radstart))) return undefined;
+  const celler = htmlceller(tekst, radstart);
+  return celler.length === hode.celler.length ? hode.celler[kolonne] : undefined;
+}
+
 type Telefonklasse = 'telefon' | 'annet' | 'person' | null;
 
 const TELEFONORD = '(?:tlf|tel|telefon|telefonnummer|telefonnr|mobil|mobilnummer|mobilnr|mobile|mob|phone|m(?=[ ]*:)|ring(?:[ ](?:meg|oss|deg))?)';
@@ -433,7 +477,7 @@ function telefonklasse(f: Funn, funn: readonly Funn[], inn: Kjerneinndata, kolon
     if (forrige && /^[ ]*(?:[,;/&–-]|og|eller)[ ]*$/u.test(t.slice(forrige.end, f.start)) && telefonklasse(forrige, funn, inn, kolonne, dybde + 1) === 'telefon') return 'telefon';
   }
   if (dybde > 0) return null;
-  const hode = kolonne(f.start, f.end);
+  const hode = arkoverskrift(inn, f.start, f.end) ?? (t.includes('<t') ? htmlOverskrift(t, f.start) : undefined) ?? kolonne(f.start, f.end);
   if (hode !== undefined && TELEFONSTAMME.test(hode)) return 'telefon';
   const idlapp = (l: string): boolean => !TELEFONSTAMME.test(l) && !/^kontakt[ ]?nr\.?$/iu.test(l) && (IDLAPP.test(l.replace(/:$/u, '')) || erReferanseetikett(l.replace(/:$/u, '')));
   if ((hode !== undefined && idlapp(hode)) || (ordFør && !/[,;|)–-]$/u.test(ordFør) && !/\t/u.test(/\s*$/u.exec(t.slice(linjestart, f.start))![0]) && idlapp(ordFør))) return 'annet';
