@@ -4,6 +4,8 @@ import type { Funn } from './kategorier';
 import { erEtternavn, erFornavn, erIkkeNavnOrd, erVanligEllerSted, tittel } from './navn';
 import { entitetsnøkkel, lagFunn } from './overlapp';
 import { etterStart, fritest } from './spenn';
+import { hodenavnFor } from './struktur';
+import type { Kjerneinndata } from './pipeline';
 
 const POSTKASSEORD = new Set(
   `post postmottak mottak firmapost faktura fakturamottak invoice invoices noreply no reply donotreply do not ikke svar ikkesvar
@@ -95,4 +97,40 @@ export function navnFraEpostadresser(funn: Funn[], tekst: string, fileId: string
   }
   if (nye.length === 0 && !endret) return funn;
   return etterStart([...ut, ...nye]);
+}
+
+const ADRESSEHODE_ELLER_SITAT = /^[ \t>*]*(?:from|to|cc|bcc|reply-to|sender|fra|frå|til|kopi|blindkopi|svar til|från|till|kopia|von|an)\**[ \t]*:|(?<![\p{L}])(?:skrev|skreiv|wrote)(?![\p{L}])/imu;
+
+/**
+ * A lone first name or surname in a mail ("Hei Kari,") takes the whole name of the header
+ * line it belongs to, when that name is the only one of the header names that holds the word
+ * and is written within 1,500 characters of it.
+ */
+export function navnFraEposthoder(funn: Funn[], inn: Kjerneinndata): Funn[] {
+  const enkle = funn.filter((f) => f.type === 'person' && !f.helhet && /^\p{Lu}[\p{L}'’-]*$/u.test(f.text.trim()));
+  if (enkle.length === 0 || !ADRESSEHODE_ELLER_SITAT.test(inn.tekst)) return funn;
+  const hode = hodenavnFor(inn).filter((r) => r.type === 'person');
+  const navn = new Map<string, { navn: string; steder: number[] }>();
+  for (const r of hode) {
+    const hel = (r.helhet ?? r.text).trim().replace(/\s+/gu, ' ');
+    if (hel.split(' ').length < 2) continue;
+    const nøkkel = entitetsnøkkel('person', hel);
+    const kjent = navn.get(nøkkel) ?? { navn: hel, steder: [] };
+    kjent.steder.push(r.start);
+    navn.set(nøkkel, kjent);
+  }
+  if (navn.size === 0) return funn;
+  const etterOrd = new Map<string, string[]>();
+  for (const [nøkkel, n] of navn) for (const o of new Set(n.navn.toLowerCase().split(/[ ,]+/u).filter(Boolean))) etterOrd.set(o, [...(etterOrd.get(o) ?? []), nøkkel]);
+  let endret = false;
+  const ut = funn.map((f) => {
+    if (!enkle.includes(f)) return f;
+    const treff = etterOrd.get(f.text.trim().toLowerCase());
+    if (!treff || treff.length !== 1) return f;
+    const n = navn.get(treff[0])!;
+    if (!n.steder.some((p) => Math.abs(p - f.start) <= 1500)) return f;
+    endret = true;
+    return { ...f, helhet: n.navn, entityKey: treff[0] };
+  });
+  return endret ? ut : funn;
 }

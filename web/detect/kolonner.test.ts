@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { finnFunn } from './pipeline';
-import { erFeltnavn, erOverskriftlik, erReferanseetikett } from './kolonner';
+import { erFeltnavn, erOverskriftlik, erReferanseetikett, htmlOverskrift } from './kolonner';
 
 const funn = (t: string): string[] => finnFunn(t, 'k').map((f) => `${f.type}:${f.text}${f.bakMerkelapp ? '*' : ''}`);
 
@@ -44,4 +44,57 @@ test('a postcode and a place in their own columns beside a person are an address
   const f = finnFunn('fornavn;etternavn;postnr;poststed\nKari;Hansen;0150;Oslo\n', 'k').map((x) => `${x.type}:${x.text}`);
   assert.ok(f.includes('postnr:0150') && f.includes('address:Oslo'), f.join(' '));
   assert.deepEqual(finnFunn('Vare;Sted\nSkrue;Lager Oslo\n', 'k'), []);
+});
+
+test('remarks, foreign phones, vehicle numbers and user ids under their headers; KID columns clear their numbers', () => {
+  const merknad = funn('Navn;Merknad;Saksbehandler\nKari Hansen;Ønsker ikke å bli kontaktet på jobb;Per Olsen\nOla Nordmann;ok;Per Olsen\n');
+  assert.ok(merknad.includes('merknad:Ønsker ikke å bli kontaktet på jobb'), merknad.join(' | '));
+  assert.ok(!merknad.some((x) => x === 'merknad:ok'), 'a status word is no remark');
+  // A remark in a row that only names the one who handled it says nothing of a person.
+  assert.ok(!funn('Saksbehandler;Merknad\nPer Olsen;Sendt purring i dag\n').some((x) => x.startsWith('merknad')));
+  const rader = funn('Navn;Telefon;VIN;Bruker;Bruker-id\nKari Hansen;+1 212 555 0187;WVWZZZ1JZXW000001;kari.h;48213\nOla Nordmann;22 33 44 55;ukjent;Ola;12\n');
+  for (const v of ['phone:+1 212 555 0187', 'idnr:WVWZZZ1JZXW000001', 'idnr:kari.h', 'idnr:48213']) assert.ok(rader.includes(v), `${v} in ${rader.join(' | ')}`);
+  assert.ok(!rader.some((x) => /^idnr:(?:ukjent|Ola|12)\*?$/u.test(x)), rader.join(' | '));
+  // An eight-digit KID is no phone number, and an eleven-digit one no account.
+  const kid = funn('Navn;KID;Beløp\nKari Hansen;41234567;200\nOla Nordmann;86011117947;300\n');
+  assert.ok(!kid.some((x) => x.startsWith('phone') || x.startsWith('kontonr')), kid.join(' | '));
+});
+
+test('phone numbers in a run are a numbering unless their place says phone or names a person', () => {
+  const telefoner = (t: string, blokker?: Parameters<typeof finnFunn>[2]): string[] => finnFunn(t, 'k', blokker).filter((f) => f.type === 'phone').map((f) => f.text);
+  assert.deepEqual(telefoner('Ordrenr 41234567\nOrdrenr 41234568\nOrdrenr 41234569\n'), []);
+  assert.deepEqual(telefoner('41234567\n41234568\n41234569\n'), []);
+  assert.deepEqual(telefoner('Tlf 41234567\nTlf 41234568\nTlf 41234569\n'), ['41234567', '41234568', '41234569']);
+  assert.deepEqual(telefoner('Kari Hansen 41234567\nOla Nordmann 41234568\nPer Olsen 41234569\n'), ['41234567', '41234568', '41234569']);
+  // The number first on the line under a reference label is the reference.
+  assert.deepEqual(telefoner('Fakturanr:\n41234567\n'), []);
+  assert.deepEqual(telefoner('Ring meg:\n41234567\n'), ['41234567']);
+});
+
+test('postcodes in a spreadsheet of nothing personal are no findings', () => {
+  const ark = (rader: string[][]): { tekst: string; blokker: Array<{ start: number; end: number; celle: { ark: string; kol: number; rad: number } }> } => {
+    let tekst = '';
+    const blokker: Array<{ start: number; end: number; celle: { ark: string; kol: number; rad: number } }> = [];
+    rader.forEach((r, ri) => r.forEach((c, ki) => {
+      blokker.push({ start: tekst.length, end: tekst.length + c.length, celle: { ark: 'A', kol: ki, rad: ri } });
+      tekst += c + (ki === r.length - 1 ? '\n' : '\t');
+    }));
+    return { tekst, blokker };
+  };
+  const typer = (rader: string[][]): string[] => { const a = ark(rader); return finnFunn(a.tekst, 'k', a.blokker).map((f) => `${f.type}:${f.text}`); };
+  assert.deepEqual(typer([['Kontor', 'Postadresse'], ['Sentrum', '0150 OSLO'], ['Vest', '5003 BERGEN']]), []);
+  // Beside a person the postcode stays; in a text without cells it stays too.
+  assert.ok(typer([['Navn', 'Postadresse'], ['Kari Hansen', '0150 OSLO']]).includes('postnr:0150 OSLO'));
+  assert.ok(finnFunn('Kontor\tPostadresse\nSentrum\t0150 OSLO\n', 'k').some((f) => f.type === 'postnr'));
+});
+
+test('the header of an HTML table column is found for a cell', () => {
+  const html = '<table><tr><th>Navn</th><th>Telefon</th></tr><tr><td>Kari</td><td>41234567</td></tr></table><table><tr><td>x</td><td>41234568</td></tr></table>';
+  assert.equal(htmlOverskrift(html, html.indexOf('41234567')), 'Telefon');
+  assert.equal(htmlOverskrift(html, html.indexOf('Kari')), 'Navn');
+  // A new table has no header of the one before it.
+  assert.equal(htmlOverskrift(html, html.indexOf('41234568')), undefined);
+  // Phones numbered one after another in a phone column stay phones.
+  const liste = '<table><tr><th>Vakt</th><th>Tlf</th></tr>' + [7, 8, 9].map((n) => `<tr><td>Natt</td><td>4123456${n}</td></tr>`).join('') + '</table>';
+  assert.equal(finnFunn(liste, 'h').filter((f) => f.type === 'phone').length, 3);
 });

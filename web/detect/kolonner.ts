@@ -10,6 +10,7 @@ import { entitetsnøkkel, lagFunn } from './overlapp';
 import { tabellrader, type Celle, type Tabellrad } from './tabeller';
 import { erKontonr, mod11Kontroll, sjekkFødselsnummer } from './validering';
 import { etterStart } from './spenn';
+import { erVanligOrd } from './navn';
 import type { Kjerneinndata } from './pipeline';
 
 const norm = (t: string): string => cellenorm(t).replace(/\s*\([^)]*\)$/u, '').toLowerCase();
@@ -41,7 +42,9 @@ export function erReferanseetikett(tekst: string | readonly string[]): boolean {
 
 // ---- Header kinds -----------------------------------------------------------------------------
 
-type Art = 'kode' | 'passord' | 'nummer' | 'sak' | 'ref' | 'adresse' | 'postnr' | 'poststed' | 'id' | 'bruker' | 'konto';
+type Art =
+  | 'kid' | 'vin' | 'kode' | 'passord' | 'telefon' | 'brukerid' | 'brukerbar' | 'nummer' | 'sak' | 'ref' | 'adresse' | 'postnr'
+  | 'poststed' | 'id' | 'bruker' | 'fritekst' | 'konto';
 
 const PERSONNUMMER =
   /^(?:ansatt|kunde|klient|medlem|pasient|bruker|elev|student|deltaker|beboer|leietaker|abonnent|forsikring|polise|kort|lån|søker|mottaker)s?[ -]?(?:nr|nummer|id)\.?$|^polise$/u;
@@ -50,14 +53,20 @@ const ANDRE_NUMMER = /^(?:låne|avtale|kontrakt|arbeidstaker|ressurs|målepunkt|
 function overskriftsart(tekst: string): Art | null {
   const t = norm(tekst);
   if (!t || t.length > 40) return null;
+  if (/^(?:kid|kid[ .-]?(?:nr|no|nummer)\.?|kidnr|kidnummer|kundeidentifikasjon|betalingsreferanse)$/u.test(t)) return 'kid';
+  if (/^(?:vin|vin[ .-]?(?:nr|no|nummer)\.?|vinnr|vinnummer|understellsnummer|understellsnr|chassisnummer|chassisnr)$/u.test(t)) return 'vin';
   if (/^(?:passord|password|wifi-passord|wi-fi passord|kodeord|nettverksnøkkel|passord\/pin|pin\/passord|pin|pin-kode|pinkode)$/u.test(t)) return 'passord';
   if (/^(?:nøkkelboks|nøkkelbokskode|nøkkelkode|kodelås|portkode|dørkode|alarmkode|garasjekode|inngangskode|adgangskode|kode|koder|door code|gate code|alarm code|entry code|access code|key box|keybox code|lock box|lockbox code)$/u.test(t)) return 'kode';
+  if (/^(?:telefon|telefonnummer|tlf|tel|mobil|mobilnummer|mob|phone|cell|mobile)$/u.test(t)) return 'telefon';
+  if (/^(?:bruker-id|brukerid|brukar-id|user id|user-id|userid)$/u.test(t)) return 'brukerid';
+  if (/^(?:bruker|brukar|user)$/u.test(t)) return 'brukerbar';
   if (/^(?:konto|kontonr|kontonummer|bankkonto|bankkontonr|bankkontonummer|kontonr\.|account|account no)$/u.test(t)) return 'konto';
-  if (/^(?:feide|feide-bruker|feide-brukernavn|feidenavn|feide-id|brukernavn|brukarnamn|bruker-id|brukar-id|user name|username|user id|login|pålogging|innlogging)$/u.test(t)) return 'bruker';
+  if (/^(?:feide|feide-bruker|feide-brukernavn|feidenavn|feide-id|brukernavn|brukernavn feide|brukarnamn|user name|username|login|login-navn|pålogging|innlogging|e-post\/brukernavn|brukernavn\/e-post)$/u.test(t)) return 'bruker';
   if (/^(?:pass|passnr|passnummer|passport|passport no|oppholdskort|id-kort|identitetskort|reisedokument|førerkort|førerkortnr|dokumentnr|dokumentnummer|duf|duf-nr|duf-nummer|legitimasjon)(?:[ .-]?(?:nr|no|nummer))?\.?$/u.test(t)) return 'id';
   if (PERSONNUMMER.test(t) || ANDRE_NUMMER.test(t)) return 'nummer';
   if (/^(?:sak|saksnr|saks nr|saksnummer|saksreferanse|saksref|arkivsak|arkivsaksnr|arkivsaksnummer|journal|journalnr|journalnummer|journalpost|journalpostnummer|oppdrag)$/u.test(t)) return 'sak';
   if (/^(?:vår ref|vår referanse|deres ref|deres referanse|referanse)$/u.test(t)) return 'ref';
+  if (/^(?:merknad|merknader|anmerkning|anmerkninger|notat|notater|kommentar|kommentarer|fritekst|hva gjelder det|vedtak gjelder)$/u.test(t)) return 'fritekst';
   if (/^(?:adresse|adresse 1|adresse 2|adresselinje 1|adresselinje 2|gateadresse|postadresse|bostedsadresse|hjemmeadresse|privatadresse|boligadresse|folkeregistrert adresse|address|street address|home address)$/u.test(t)) return 'adresse';
   if (/^(?:postnr|post nr|post-nr|postnummer|postkode|zip|zip code|postal code|postcode|post code)$/u.test(t)) return 'postnr';
   if (/^(?:poststed|sted|bosted|by|city|town|postnr og sted|postnr\/sted|postnummer og sted)$/u.test(t)) return 'poststed';
@@ -110,8 +119,20 @@ const ÅR = /^(?:19|20)\d\d$/u;
 const DATOFORM = /^\d{1,2}[./-]\d{1,2}[./-]\d{2,4}$|^\d{4}-\d{2}-\d{2}$/u;
 const KORT_TALL = /^\d{1,4}\p{L}?$/u;
 
+const STATUSORD = /^(?:aktiv|inaktiv|avsluttet|ferdig|utført|sendt|betalt|fakturert|mottatt|godkjent|venter|ok|ja|nei|ingen|ukjent|n\/a)$/iu;
+const UTENLANDSK_TELEFON =
+  /^(?:\+1[ .-]?\(?\d{3}\)?[ .-]?\d{3}[ .-]?\d{4}|\(\d{3}\)[ ]\d{3}-\d{4}|\d{3}-\d{3}-\d{4}|0\d{1,3}-\d{2,4}(?:[ -]\d{2,4}){1,3}|07[02369]\d{7}|07[02369][ -]?\d{3}[ -]?\d{2}[ -]?\d{2})$/u;
+const BRUKERNAVN = /^\p{L}[\p{L}\d._-]{2,40}$/u;
+
+/** A user name: a letter, then letters, digits, dots, underscores and hyphens; no ordinary word. */
+const erBrukernavn = (t: string): boolean => BRUKERNAVN.test(t) && (/[\d._]/u.test(t) || !erVanligOrd(t.toLowerCase()));
+
 function verdi(kind: Art, c: Celle): { start: number; end: number; kort: boolean } | null {
   const t = c.tekst;
+  if (kind === 'fritekst') {
+    // A remark in its own words: a status word or a number says nothing of the person.
+    return t.length <= 2000 && /\p{L}{3}/u.test(t) && !STATUSORD.test(t) && !erTom(t) ? { start: c.start, end: c.end, kort: false } : null;
+  }
   if (!t || t.length > 60 || /[\n\t]/u.test(t) || erTom(t)) return null;
   const hel = { start: c.start, end: c.end };
   switch (kind) {
@@ -129,7 +150,22 @@ function verdi(kind: Art, c: Celle): { start: number; end: number; kort: boolean
       return m ? { ...hel, kort: false } : null;
     }
     case 'bruker':
-      return /^\p{L}[\p{L}\d._-]{2,40}$/u.test(t) && /[\d._]/u.test(t) ? { ...hel, kort: false } : null;
+      return erBrukernavn(t) ? { ...hel, kort: false } : null;
+    case 'brukerid':
+      if (/^\d{3,12}$/u.test(t)) return { ...hel, kort: KORT_TALL.test(t) };
+      return erBrukernavn(t) ? { ...hel, kort: false } : null;
+    case 'brukerbar':
+      return /[\d._]/u.test(t) && erBrukernavn(t) ? { ...hel, kort: false } : null;
+    case 'telefon':
+      // The Norwegian forms are the rules' own; under the header only the foreign ones are added.
+      return UTENLANDSK_TELEFON.test(t) ? { ...hel, kort: false } : null;
+    case 'vin': {
+      const s = t.replace(/[ -]/gu, '');
+      if (/[ -]{2}/u.test(t) || !/^[A-HJ-NPR-Z\d]{17}$/u.test(s)) return null;
+      return (s.match(/\d/gu) ?? []).length >= 2 && (s.match(/[A-Z]/gu) ?? []).length >= 2 ? { ...hel, kort: false } : null;
+    }
+    case 'kid':
+      return /^\d[\d ]{1,31}$/u.test(t) && t.length <= 32 ? { ...hel, kort: false } : null;
     case 'id': {
       const m = /(?<![\p{L}\p{N}])(?:(?:19|20)\d{2}[ ]?\d{6}[ ]?\d{2}|\p{Lu}{1,3}\d{6,9}|\d{7,12})(?![\p{L}\p{N}])/u.exec(t);
       if (!m || /^(?:19|20)\d{6}$/u.test(m[0])) return null;
@@ -154,8 +190,8 @@ function verdi(kind: Art, c: Celle): { start: number; end: number; kort: boolean
   }
 }
 
-const TYPE: Record<Exclude<Art, 'konto'>, KategoriId> = {
-  kode: 'secret', passord: 'secret', nummer: 'saksnr', sak: 'saksnr', ref: 'saksnr', adresse: 'address', postnr: 'postnr', poststed: 'address', id: 'idnr', bruker: 'idnr',
+const TYPE: Record<Exclude<Art, 'konto' | 'kid'>, KategoriId> = {
+  vin: 'idnr', telefon: 'phone', brukerid: 'idnr', brukerbar: 'idnr', fritekst: 'merknad', kode: 'secret', passord: 'secret', nummer: 'saksnr', sak: 'saksnr', ref: 'saksnr', adresse: 'address', postnr: 'postnr', poststed: 'address', id: 'idnr', bruker: 'idnr',
 };
 
 /** The account check digit alone, whatever else the digits pass. */
@@ -166,6 +202,8 @@ function kontoKontroll(tekst: string): boolean {
   return k >= 0 && k === s.charCodeAt(10) - 48;
 }
 
+const ANSVARLIG_HODE =
+  /^(?:ansv|ansvarlig|ansvarshavende|saksbehandler|saksb|behandler|fastlege|lege|leder|nærmeste leder|kontaktlærer|lærer|kontaktperson|utført av|utfører|registrert av|opprettet av|godkjent av|signert|signatur|attestert|hvem ringer)\.?$/u;
 const ORGNR_HODE = /^(?:org\.?[ ]?nr|orgnr|org nummer|organisasjonsnummer|organisasjonsnr|foretaksnummer)$/u;
 
 /**
@@ -175,21 +213,29 @@ const ORGNR_HODE = /^(?:org\.?[ ]?nr|orgnr|org nummer|organisasjonsnummer|organi
  */
 export function kolonnepass(funn: Funn[], inn: Kjerneinndata): Funn[] {
   const t = inn.tekst;
-  if (!/nr|nummer|id|adresse|address|sak|journal|oppdrag|post|ref|nøkkel|kode|feide|bruk|login|pålogg|innlogg|user|pass|duf|oppholdskort|førerkort|legitimasjon|konto|account|pin|zip/iu.test(t)) return funn;
+  if (!/nr|nummer|id|adresse|address|sak|journal|oppdrag|post|ref|nøkkel|kode|merkn|anmerkn|notat|komment|fritekst|gjelder|feide|bruk|login|pålogg|innlogg|user|pass|duf|reisedok|oppholdskort|førerkort|legitimasjon|visum|kid|betalingsref|vin|understell|chassis|telefon|tlf|mobil|phone|konto|account|pin|zip/iu.test(t)) return funn;
   const alle = tabeller(tabellrader(inn), (c) => overskriftsart(c.tekst) !== null);
   if (alle.length === 0) return funn;
   const kandidater: Kandidat[] = [];
   const kontoceller: Celle[] = [];
+  const kidceller: Celle[] = [];
   for (const tab of alle) {
     const arter = tab.hode.map((c) => overskriftsart(c.tekst));
     const harOrgnr = tab.hode.some((c) => ORGNR_HODE.test(norm(c.tekst)));
     // A postcode and a place in their own columns beside a person are where the person lives.
     const harAdresse = arter.includes('adresse') || arter.includes('poststed');
+    // The person a row is about, not the one who handled it.
+    const personkolonne = tab.hode.map((c) => !ANSVARLIG_HODE.test(norm(c.tekst)));
     for (const rad of tab.rader) {
-      const medPerson = rad.some((c) => funn.some((f) => f.type === 'person' && f.start >= c.start && f.end <= c.end));
+      const medPerson = rad.some((c, i) => personkolonne[i] && funn.some((f) => f.type === 'person' && f.start >= c.start && f.end <= c.end));
       rad.forEach((c, i) => {
         const art = arter[i];
         if (!art) return;
+        if (art === 'kid') {
+          if (verdi(art, c)) kidceller.push(c);
+          return;
+        }
+        if (art === 'fritekst' && !medPerson) return;
         if (art === 'konto') {
           kontoceller.push(c);
           return;
@@ -207,6 +253,12 @@ export function kolonnepass(funn: Funn[], inn: Kjerneinndata): Funn[] {
     }
   }
   let ut = funn;
+  // Account and phone numbers in a KID column are the payment's reference.
+  if (kidceller.length) {
+    const før = ut.length;
+    ut = ut.filter((f) => !((f.type === 'kontonr' || (f.type === 'phone' && !/\s/u.test(f.text))) && kidceller.some((c) => c.start <= f.start && f.end <= c.end)));
+    if (ut.length === før) ut = funn;
+  }
   // An account column's eleven digits are an account even where they also pass as a national number.
   if (kontoceller.length) {
     ut = ut.map((f) => {
@@ -223,6 +275,12 @@ export function kolonnepass(funn: Funn[], inn: Kjerneinndata): Funn[] {
   const nye: Funn[] = [];
   for (const k of kandidater) {
     if (k.start < forrigeSlutt) continue;
+    if (k.type === 'merknad') {
+      // A remark is taken whole, over whatever was found inside it; the findings inside stay.
+      nye.push(lagFunn({ type: 'merknad', text: t.slice(k.start, k.end), start: k.start, end: k.end, confidence: 0.7, source: 'regel', overTreff: true, medPerson: true, iRad: true }, inn.fileId));
+      forrigeSlutt = k.end;
+      continue;
+    }
     const over = ut.filter((f) => f.start < k.end && k.start < f.end && !fjern.has(f));
     if (over.some((f) => !SVAKE.has(f.type) || (f.type === k.type && f.start === k.start && f.end === k.end))) {
       const lik = over.find((f) => f.type === 'saksnr' && f.start === k.start && f.end === k.end);
@@ -302,6 +360,132 @@ export const erFnrOverskrift = (tekst: string): boolean => FNR_HODE.test(norm(te
 
 // ---- False positives in reference columns, birth dates under their header ----------------------
 
+interface Arkcelle {
+  ark?: unknown;
+  kol?: number;
+  rad?: number;
+  formel?: unknown;
+}
+
+/** The header above a spreadsheet cell: the nearest header-like cell up its column. */
+export function arkoverskrift(inn: Kjerneinndata, a: number, b: number): string | undefined {
+  const celle = inn.blokker.find((x) => x.celle && x.start <= a && b <= x.end);
+  const c = celle?.celle as Arkcelle | undefined;
+  if (!c || typeof c.kol !== 'number' || typeof c.rad !== 'number') return undefined;
+  const over = inn.blokker
+    .filter((x) => { const d = x.celle as Arkcelle | undefined; return !!d && d.ark === c.ark && d.kol === c.kol && typeof d.rad === 'number' && d.rad < c.rad! && !d.formel; })
+    .sort((x, y) => (y.celle as Arkcelle).rad! - (x.celle as Arkcelle).rad!);
+  const hode = over.find((x) => erOverskriftlik(inn.tekst.slice(x.start, x.end)));
+  return hode ? cellenorm(inn.tekst.slice(hode.start, hode.end)) : undefined;
+}
+
+const REFERANSELINJE = /^(?:faktura|ordre|bestilling|bilag|avtale|kontrakt|sak|journal|prosjekt|dokument)(?:[ .-]?(?:nr|nummer)|-id)?\.?[ ]*[:.#]?$/iu;
+
+/** The runs of three or more findings whose values each are one more than the one before. */
+function løpAv(funn: readonly Funn[], verdi: (f: Funn) => bigint): Funn[][] {
+  const sortert = [...funn].sort((a, b) => { const [x, y] = [verdi(a), verdi(b)]; return x < y ? -1 : x > y ? 1 : 0; });
+  const ut: Funn[][] = [];
+  for (let i = 0; i < sortert.length; ) {
+    let j = i;
+    let n = 1;
+    // Equal values (one number written twice) belong to the run without lengthening it.
+    while (j + 1 < sortert.length && (verdi(sortert[j + 1]) === verdi(sortert[j]) + 1n || verdi(sortert[j + 1]) === verdi(sortert[j]))) {
+      if (verdi(sortert[j + 1]) !== verdi(sortert[j])) n++;
+      j++;
+    }
+    if (n >= 3) ut.push(sortert.slice(i, j + 1));
+    i = j + 1;
+  }
+  return ut;
+}
+
+interface Htmlrad {
+  start: number;
+  celler: string[];
+}
+
+const htmlMinne = new Map<string, Htmlrad[]>();
+const CELLE = /<t([dh])\b[^>]*>([\s\S]*?)(?=<t[dh]\b|<\/tr|<tr\b|<\/table|$)/giu;
+
+/** The cells of the row that starts at `start`: their kinds and tag-stripped texts. */
+function htmlceller(tekst: string, start: number): Array<{ th: boolean; tekst: string }> {
+  const slutt = /<\/tr|<tr\b|<\/table/iu.exec(tekst.slice(start + 3));
+  const rad = tekst.slice(start, slutt ? start + 3 + slutt.index : tekst.length);
+  return [...rad.matchAll(CELLE)].map((m) => ({ th: m[1].toLowerCase() === 'h', tekst: cellenorm(m[2].replace(/<[^>]*>/gu, ' ')) }));
+}
+
+/** The rows of "<th>" cells of an HTML text, read once per text. */
+function htmlHoderader(tekst: string): Htmlrad[] {
+  let rader = htmlMinne.get(tekst);
+  if (!rader) {
+    rader = [];
+    for (const m of tekst.matchAll(/<tr\b/giu)) {
+      const celler = htmlceller(tekst, m.index);
+      if (celler.length && celler.some((c) => c.th)) rader.push({ start: m.index, celler: celler.map((c) => c.tekst) });
+    }
+    if (htmlMinne.size > 8) htmlMinne.clear();
+    htmlMinne.set(tekst, rader);
+  }
+  return rader;
+}
+
+/** The header of the HTML table column an offset right after "<td ...>" lies in. */
+export function htmlOverskrift(tekst: string, p: number): string | undefined {
+  if (!/<td\b[^>]*>\s*$/iu.test(tekst.slice(Math.max(0, p - 300), p))) return undefined;
+  const før = tekst.slice(Math.max(0, p - 2000), p);
+  const tr = før.search(/<tr\b(?![\s\S]*<tr\b)/iu);
+  if (tr < 0) return undefined;
+  const radstart = p - før.length + tr;
+  const kolonne = (tekst.slice(radstart, p).match(/<t[dh]\b/giu) ?? []).length - 1;
+  const hode = htmlHoderader(tekst).filter((r) => r.start < radstart).at(-1);
+  if (!hode || /<\/?table\b/iu.test(tekst.slice(hode.start, radstart))) return undefined;
+  const celler = htmlceller(tekst, radstart);
+  return celler.length === hode.celler.length ? hode.celler[kolonne] : undefined;
+}
+
+type Telefonklasse = 'telefon' | 'annet' | 'person' | null;
+
+const TELEFONORD = '(?:tlf|tel|telefon|telefonnummer|telefonnr|mobil|mobilnummer|mobilnr|mobile|mob|phone|m(?=[ ]*:)|ring(?:[ ](?:meg|oss|deg))?)';
+const TELEFON_SLUTT = new RegExp(`(?<![\\p{L}])${TELEFONORD}(?:[ ]på)?[ .:#\\d-]{0,6}$`, 'iu');
+const TELEFON_KOLON = new RegExp(`(?<![\\p{L}])${TELEFONORD}(?![\\p{L}])[^:\\n]{0,24}:`, 'iu');
+const TELEFONLAPP =
+  /(?<![\p{L}])(?:\p{L}*(?:telefon|tlf|mobil|direkte)\p{L}*|mob|tel|dir|t|d|m|arbeid|jobb|privat|hjem|hjemme|kontor|sentralbord|faks|fax|vakt)[ .]?(?:nr|nummer)?\.?[ ]*(?:\([^)\n]*\))?[ ]*:[ ]*$/iu;
+const TELEFONSTAMME = /telefon|mobil|tlf|phone|direkte/iu;
+const IDLAPP = /(?:nr|nummer|referanse)\.?$|^id$|[-_]id$/iu;
+
+/** What a phone finding's place says it is: a phone, some other number, a person's number, or nothing. */
+function telefonklasse(f: Funn, funn: readonly Funn[], inn: Kjerneinndata, kolonne: (a: number, b: number) => string | undefined, dybde = 0): Telefonklasse {
+  const t = inn.tekst;
+  const linjestart = t.lastIndexOf('\n', f.start - 1) + 1;
+  const linjeslutt = (() => { const e = t.indexOf('\n', f.end); return e < 0 ? t.length : e; })();
+  const før = t.slice(Math.max(linjestart, f.start - 48), f.start);
+  const ordFør = /(\S+)\s*$/u.exec(t.slice(linjestart, f.start))?.[1] ?? '';
+  if (
+    TELEFON_SLUTT.test(før) || (TELEFON_KOLON.test(før) && !/født|fødsel|dob|birth/iu.test(før)) || TELEFONLAPP.test(før) ||
+    /(?:^|\n)[ \t]*TEL[;:]/u.test(t.slice(Math.max(linjestart, f.start - 100), f.start)) ||
+    /^(?:\+47|0047)/u.test(f.text) || /\+47\)?[ ]?$/u.test(før) || TELEFONSTAMME.test(ordFør)
+  ) return 'telefon';
+  const rad = tabellrader(inn).find((r) => r[0].start <= f.start && f.end <= r[r.length - 1].end);
+  const i = rad ? rad.findIndex((c) => c.start <= f.start && f.end <= c.end) : -1;
+  if (rad && i > 0 && rad[i - 1].tekst.length <= 30 && TELEFONSTAMME.test(rad[i - 1].tekst)) return 'telefon';
+  // HTML: the cell before in the same row names a phone.
+  const html = /<td[^>]*>([^<]*)<\/td>\s*<td[^>]*>\s*$/iu.exec(t.slice(Math.max(0, f.start - 300), f.start));
+  if (html && TELEFONSTAMME.test(html[1])) return 'telefon';
+  // A phone joined to the one before it by a separator reads as that one does.
+  if (dybde < 8) {
+    const forrige = funn.filter((g) => g.type === 'phone' && g.end <= f.start).at(-1);
+    if (forrige && /^[ ]*(?:[,;/&–-]|og|eller)[ ]*$/u.test(t.slice(forrige.end, f.start)) && telefonklasse(forrige, funn, inn, kolonne, dybde + 1) === 'telefon') return 'telefon';
+  }
+  if (dybde > 0) return null;
+  const hode = arkoverskrift(inn, f.start, f.end) ?? (t.includes('<t') ? htmlOverskrift(t, f.start) : undefined) ?? kolonne(f.start, f.end);
+  if (hode !== undefined && TELEFONSTAMME.test(hode)) return 'telefon';
+  const idlapp = (l: string): boolean => !TELEFONSTAMME.test(l) && !/^kontakt[ ]?nr\.?$/iu.test(l) && (IDLAPP.test(l.replace(/:$/u, '')) || erReferanseetikett(l.replace(/:$/u, '')));
+  if ((hode !== undefined && idlapp(hode)) || (ordFør && !/[,;|)–-]$/u.test(ordFør) && !/\t/u.test(/\s*$/u.exec(t.slice(linjestart, f.start))![0]) && idlapp(ordFør))) return 'annet';
+  const iRad = (g: Funn): boolean => (rad ? g.start >= rad[0].start && g.end <= rad[rad.length - 1].end : g.start >= linjestart && g.end <= linjeslutt);
+  if (funn.some((g) => g.type === 'person' && (iRad(g) || (g.start >= linjestart && g.end <= linjeslutt)))) return 'person';
+  return null;
+}
+
 const KID_FØR = /(?<![\p{L}])(?:KID|\(KID\)|KID-nr\.?|KID[ ]nummer|kundeidentifikasjon|betalingsreferanse(?:[ ]\(KID\))?|referanse[ ]\(KID\))(?:[ ]\([^)\n]{0,25}\))?(?:[ ](?:er|is))?[ ]*[:.]?[ ]*$/u;
 const KID_MANGLER = /(?:uten|ingen|mangler|glemte)[ ]KID|konto\/KID|KID[ ]og[ ]konto|spørsmål[ ]om[ ]KID/iu;
 
@@ -313,7 +497,7 @@ const KID_MANGLER = /(?:uten|ingen|mangler|glemte)[ ]KID|konto\/KID|KID[ ]og[ ]k
 export function falskePositiver(funn: Funn[], inn: Kjerneinndata): Funn[] {
   const t = inn.tekst;
   const kandidater = funn.filter((f) => f.type === 'phone' || f.type === 'orgnr' || f.type === 'kontonr');
-  if (kandidater.length === 0) return funn;
+  if (kandidater.length === 0 && !funn.some((f) => f.type === 'postnr')) return funn;
   const kolonne = kolonneoverskrifter(inn);
   const borte = new Set<Funn>();
   for (const f of kandidater) {
@@ -324,6 +508,14 @@ export function falskePositiver(funn: Funn[], inn: Kjerneinndata): Funn[] {
     }
     if (f.type === 'orgnr') continue;
     const linjestart = t.lastIndexOf('\n', f.start - 1) + 1;
+    // "Fakturanr:" on its own line and the number first on the next.
+    if (f.type === 'phone' && !/\s|^\+|^00/u.test(f.text) && linjestart > 0 && t.slice(linjestart, f.start).trim() === '') {
+      const forrige = t.slice(t.lastIndexOf('\n', linjestart - 2) + 1, linjestart - 1);
+      if (REFERANSELINJE.test(forrige.trim())) {
+        borte.add(f);
+        continue;
+      }
+    }
     const før = t.slice(Math.max(linjestart, f.start - 48), f.start);
     if (KID_FØR.test(før) && !KID_MANGLER.test(t.slice(linjestart, f.end + 20))) {
       const unntak = (f.type === 'kontonr' && /^\d{4}\.\d{2}\.\d{5}$/u.test(f.text)) || (f.type === 'phone' && /\s|^\+|^00/u.test(f.text));
@@ -331,16 +523,25 @@ export function falskePositiver(funn: Funn[], inn: Kjerneinndata): Funn[] {
     }
   }
   // Running numbers: three or more values each one more than the one before.
-  for (const type of ['orgnr', 'kontonr'] as const) {
-    const verdier = [...new Set(kandidater.filter((f) => f.type === type).map((f) => BigInt(f.text.replace(/\D/gu, '') || '0')))].sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
-    const iLøp = new Set<bigint>();
-    for (let i = 0; i < verdier.length; ) {
-      let j = i;
-      while (j + 1 < verdier.length && verdier[j + 1] === verdier[j] + 1n) j++;
-      if (j - i >= 2) for (let x = i; x <= j; x++) iLøp.add(verdier[x]);
-      i = j + 1;
+  const verdi = (f: Funn): bigint => BigInt(f.text.replace(/\D/gu, '') || '0');
+  for (const type of ['orgnr', 'kontonr'] as const) for (const løp of løpAv(kandidater.filter((f) => f.type === type), verdi)) for (const f of løp) borte.add(f);
+  // Phones in a run are a numbering unless their place says phone; a run is kept where it names people.
+  const svar = new Map<Funn, Telefonklasse>();
+  const klasse = (f: Funn): Telefonklasse => {
+    let k = svar.get(f);
+    if (k === undefined) svar.set(f, (k = telefonklasse(f, funn, inn, kolonne)));
+    return k;
+  };
+  for (const løp of løpAv(kandidater.filter((f) => f.type === 'phone' && !borte.has(f)), verdi)) {
+    for (const rest of løpAv(løp.filter((f) => klasse(f) !== 'telefon'), verdi)) {
+      if (rest.some((f) => klasse(f) === 'annet')) for (const f of rest) borte.add(f);
+      else for (const r of løpAv(rest.filter((f) => klasse(f) !== 'person'), verdi)) for (const f of r) borte.add(f);
     }
-    if (iLøp.size) for (const f of kandidater) if (f.type === type && iLøp.has(BigInt(f.text.replace(/\D/gu, '') || '0'))) borte.add(f);
+  }
+  // Postcodes in a spreadsheet of nothing personal are a register of places.
+  const personlig = new Set<string>(['person', 'fnr', 'dnr', 'idnr', 'email', 'phone', 'address', 'kontonr', 'iban', 'secret']);
+  if (inn.blokker.some((b) => b.celle) && !funn.some((f) => !borte.has(f) && personlig.has(f.type))) {
+    for (const f of funn) if (f.type === 'postnr' && arkoverskrift(inn, f.start, f.end) !== undefined) borte.add(f);
   }
   return borte.size ? funn.filter((f) => !borte.has(f)) : funn;
 }

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { finnFunn } from './pipeline';
+import { finnFunn, lagDetektor, PASSER } from './pipeline';
 
 const funn = (t: string): string[] => finnFunn(t, 'n').map((f) => `${f.type}:${f.text}`);
 
@@ -35,4 +35,17 @@ test('name fields of a JSON record are persons that share the whole name', () =>
   assert.deepEqual(p.map((f) => [f.text, f.entityKey]), [
     ['Kari', 'person:kari hansen'], ['Hansen', 'person:kari hansen'], ['Siri', 'person:siri lunde'], ['Lunde', 'person:siri lunde'],
   ]);
+});
+
+test('a telephone number that reads like a date in a cell is a phone beside its header or label cell', () => {
+  const uten = lagDetektor(PASSER.filter((p) => p.navn !== 'telefonSomDatoICeller'));
+  const telefoner = (t: string, d = finnFunn): string[] => d(t, 't').filter((f) => f.type === 'phone').map((f) => f.text);
+  for (const t of ['Navn;Tlf\nKari Hansen;20240115/jobb/sms\n', 'Navn\tMobil\tMerknad\nKari Hansen\t20240115/jobb/sms\tetter 16\n']) {
+    assert.deepEqual(telefoner(t), ['20240115'], t);
+    // Alone the digits read as a date with a path after it: the rule detector leaves them.
+    assert.deepEqual(telefoner(t, uten.finnFunn), [], t);
+  }
+  // A date that does not exist and digits without a letter after them are no phone here.
+  for (const t of ['Navn;Tlf\nKari Hansen;20240231/jobb/sms\n', 'Navn;Tlf\nKari Hansen;20240115/12/3\n'])
+    assert.deepEqual(telefoner(t), [], t);
 });

@@ -7,7 +7,9 @@ import { erFornavn } from './navn';
 import { blokklinjer, naboPar } from './blokkvisning';
 import type { Kjerneinndata } from './pipeline';
 import { lagKontekst } from './regler';
-import { overskriftRolle } from './tabeller';
+import { overskriftRolle, tabellrader } from './tabeller';
+import { erNorskTelefon } from './telefon';
+import { kolonneoverskrifter } from './kolonner';
 
 type Spenn = { start: number; end: number };
 
@@ -144,6 +146,35 @@ export function jsonNavnefelt(inn: Kjerneinndata): RåttFunn[] {
     const [fn, mn, en] = [del('fornavn'), del('mellomnavn'), del('etternavn')];
     const helhet = fn && en ? [fn, mn, en].filter(Boolean).join(' ') : undefined;
     ut.push({ type: 'person', text: f.tekst, start: f.start, end: f.end, confidence: 0.84, source: 'regel', ...(helhet ? { helhet } : { alene: true as const }) });
+  }
+  return ut;
+}
+
+/** Eight digits of a real date written year, month, day. */
+function erÅrMånedDagTall(s: string): boolean {
+  const [å, m, d] = [+s.slice(0, 4), +s.slice(4, 6), +s.slice(6)];
+  return å >= 1900 && å <= 2099 && m >= 1 && m <= 12 && d >= 1 && d <= new Date(Date.UTC(å, m, 0)).getUTCDate();
+}
+
+/**
+ * A telephone number that reads like a date in a table cell ("20240115/privat" under "Tlf"):
+ * alone the eight digits pass for a date, so the number is tested with what stands beside it
+ * in the table, the cell before it or the column's header.
+ */
+export function telefonSomDatoICeller(inn: Kjerneinndata): RåttFunn[] {
+  const t = inn.tekst;
+  if (!/(?:19|20)\d{6}[/-]/u.test(t)) return [];
+  const hode = kolonneoverskrifter(inn);
+  const ut: RåttFunn[] = [];
+  for (const rad of tabellrader(inn)) {
+    rad.forEach((c, i) => {
+      const m = /^((?:19|20)\d{6})[/-]\p{L}/u.exec(c.tekst);
+      if (!m || !erÅrMånedDagTall(m[1])) return;
+      const h = hode(c.start, c.start + 8);
+      const foran = [rad[i - 1]?.tekst ? `${rad[i - 1].tekst}\t` : null, h ? `${h}:\t` : null];
+      if (!foran.some((f) => f !== null && erNorskTelefon(f + m[1], f.length, f.length + 8))) return;
+      ut.push({ type: 'phone', text: m[1], start: c.start, end: c.start + 8, confidence: 0.86, source: 'regel' });
+    });
   }
   return ut;
 }

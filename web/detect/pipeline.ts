@@ -12,8 +12,9 @@ import { dufpass, fødselsnummerpass, helsepass } from './helse';
 import { aldre, datoerMedOrd } from './alder';
 import { idDokumentpass } from './iddokument';
 import { falskePersoner, gårdsnumre, legemidler, navnetillegg, roller, virksomheter } from './etterpass';
-import { jsonNavnefelt, maskinlesteNavnelinjer, verdierUnderMerkelapp } from './naboer';
-import { navnFraEpostadresser } from './epostnavn';
+import { jsonNavnefelt, maskinlesteNavnelinjer, telefonSomDatoICeller, verdierUnderMerkelapp } from './naboer';
+import { navnFraEpostadresser, navnFraEposthoder } from './epostnavn';
+import { førerkortfelt } from './forerkortfelt';
 import { erFnrOverskrift, erReferanseetikett, falskePositiver, fødselsdatopass, helseceller, kolonneoverskrifter, kolonnepass } from './kolonner';
 import { blokklinjer } from './blokkvisning';
 import { erEtternavn, erFornavn, tittel } from './navn';
@@ -184,8 +185,10 @@ export const PASSER: readonly Pass[] = [
   // References, health values, door codes and a name after a greeting, under their labels.
   { navn: 'verdierUnderMerkelapp', gruppe: 'kilde', kjede: 'begge', kjør: verdierUnderMerkelapp },
   { navn: 'merkelappOgVerdi', gruppe: 'kilde', kjede: 'begge', kjør: merkelappOgVerdi },
+  { navn: 'førerkortfelt', gruppe: 'kilde', kjede: 'begge', kjør: førerkortfelt },
   { navn: 'maskinlesteNavnelinjer', gruppe: 'kilde', kjede: 'begge', kjør: (inn) => [...maskinlesteNavnelinjer(inn), ...navnefelt(inn), ...jsonNavnefelt(inn)] },
   { navn: 'tabellrader', gruppe: 'kilde', kjede: 'begge', kjør: radpar },
+  { navn: 'telefonSomDatoICeller', gruppe: 'kilde', kjede: 'begge', kjør: telefonSomDatoICeller },
   { navn: 'personkontekst', gruppe: 'kilde', kjede: 'begge', kjør: perBlokk(BLOKKILDER.personkontekst, 'personkontekst') },
   { navn: 'signaturerOgLister', gruppe: 'kilde', kjede: 'begge', kjør: signaturerOgLister },
   { navn: 'navnekolonner', gruppe: 'kilde', kjede: 'begge', kjør: navnekolonner },
@@ -194,6 +197,7 @@ export const PASSER: readonly Pass[] = [
   { navn: 'falskePositiver', gruppe: 'funnpass', kjede: 'begge', kjør: falskePositiver },
   { navn: 'kolonnepass', gruppe: 'funnpass', kjede: 'begge', kjør: kolonnepass },
   { navn: 'navnFraEpostadresser', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => navnFraEpostadresser(funn, inn.tekst, inn.fileId) },
+  { navn: 'navnFraEposthoder', gruppe: 'funnpass', kjede: 'begge', kjør: navnFraEposthoder },
   {
     navn: 'helsepass',
     gruppe: 'funnpass',

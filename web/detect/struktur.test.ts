@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { finnFunn } from './pipeline';
+import { finnFunn, lagDetektor, PASSER } from './pipeline';
 import { lesCsv, overskriftRolle } from './tabeller';
 import { lesNavnecelle } from './struktur';
 
@@ -170,4 +170,26 @@ test('a name right after a JSON escape is found whole at its place in the raw te
   // Outside JSON a backslash stays a backslash: a Windows path is no escape.
   const sti = 'Lagret i C:\\temp\\nina';
   assert.ok(!finnFunn(sti, 't').some((x) => x.text === 'ina'));
+});
+
+test('a lone first name in a mail takes the whole name of its header line', () => {
+  const post =
+    'Fra: Kari Hansen <kari.hansen@gmail.com>\nSendt: 3. mars 2025 10:12\nTil: Per Olsen <per@firma.no>\nEmne: Møtet\n\nHei Per,\n\nTakk for sist.\n';
+  const per = (d = finnFunn): string[] =>
+    d(post, 'e')
+      .filter((f) => f.type === 'person' && f.text === 'Per')
+      .map((f) => f.entityKey);
+  assert.deepEqual(per(), ['person:per olsen']);
+  assert.deepEqual(per(lagDetektor(PASSER.filter((p) => p.navn !== 'navnFraEposthoder')).finnFunn), ['person:per']);
+  // Two header names that share the word leave it alone; so does a text without a header block.
+  assert.deepEqual(
+    per((t, id) =>
+      finnFunn(
+        t.replace('Til: Per Olsen <per@firma.no>', 'Til: Per Olsen <per@firma.no>, Per Berg <per.berg@gmail.com>'),
+        id,
+      ),
+    ),
+    ['person:per'],
+  );
+  assert.ok(finnFunn('Hei Per,\n\nTakk for sist.\n', 'e').every((f) => f.entityKey !== 'person:per olsen'));
 });

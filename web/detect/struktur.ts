@@ -596,8 +596,26 @@ const ANNETHODE =
   /^[ \t]*(?:>[ \t]*)*\**(subject|sent|date|emne|sendt|dato|ämne|skickat|betreff|gesendet|message-id|mime-version|in-reply-to)\**[ \t]*:/i;
 const HODELINJE = /^[ \t]*(?:>[ \t]*)*\**[\p{L}-]+(?: [\p{L}-]+){0,2}\**[ \t]*:/u;
 
+// The header names of the last call, for the pass that completes single names in the same
+// detection: one entry, keyed on the text and the blocks, cleared when read.
+let sisteHodenavn: { tekst: string; blokker: Kjerneinndata['blokker']; navn: RåttFunn[] } | null = null;
+
+/** The names the header source found in this text, from its cache when it just ran. */
+export function hodenavnFor(inn: Kjerneinndata): RåttFunn[] {
+  const s = sisteHodenavn;
+  sisteHodenavn = null;
+  if (s && s.tekst === inn.tekst && s.blokker === inn.blokker) return s.navn;
+  return finnHodenavn(inn);
+}
+
 /** The display names of the address lines of an e-mail header block ("Fra:", "Til:", "Kopi:"). */
 export function epostHodenavn(inn: Kjerneinndata): RåttFunn[] {
+  const navn = finnHodenavn(inn);
+  sisteHodenavn = { tekst: inn.tekst, blokker: inn.blokker, navn };
+  return navn;
+}
+
+function finnHodenavn(inn: Kjerneinndata): RåttFunn[] {
   const { tekst } = inn;
   if (!/^[ \t>*]*(?:from|to|cc|fra|frå|til|kopi|från|till|von|an)\**[ \t]*:/im.test(tekst)) return [];
   const ls = linjer(inn);
