@@ -124,3 +124,33 @@ test("a value only one reviewer's stage of the text shows is replaced in that st
   assert.ok(!/Nordmann/u.test(ut), ut);
   assert.match(ut, /\[Person 1\]/u);
 });
+
+test('a shared string every cell of which got its column replacement leaves the shared strings; one more use keeps it', async () => {
+  const iKolonne: Kontorfinner = (t, v) => {
+    const i = t.indexOf('2024-117');
+    return i >= 0 && v?.celle?.endsWith(':1') ? [{ start: i, end: i + 8, token: '[Saksnr 1]' }] : [];
+  };
+  const lag = async (annenKolonne: boolean): Promise<string> => {
+    const bok = await JSZip.loadAsync(await lagArbeidsbok());
+    const strenger = await bok.file('xl/sharedStrings.xml')!.async('string');
+    bok.file(
+      'xl/sharedStrings.xml',
+      strenger.replace('<si><t xml:space="preserve">Telefon</t></si>', '<si><t>2024-117</t></si>'),
+    );
+    const s = (ref: string) => `<c r="${ref}" t="s"><v>3</v></c>`;
+    // Index 3 is used in column B of both sheets, and, in the second case, in column C too.
+    const ark = (r: string) => `<worksheet ${S}><sheetData><row r="9">${r}</row></sheetData></worksheet>`;
+    bok.file('xl/worksheets/sheet1.xml', ark(s('B9') + (annenKolonne ? s('C9') : '')));
+    bok.file('xl/worksheets/sheet2.xml', ark(s('B9')));
+    const kopi = await JSZip.loadAsync(await rensKontor(await bok.generateAsync({ type: 'uint8array' }), iKolonne, []));
+    return kopi.file('xl/sharedStrings.xml')!.async('string');
+  };
+  const alle = await lag(false);
+  assert.ok(!alle.includes('2024-117'), alle);
+  // The item keeps its place, so the indexes after it still hold.
+  assert.match(
+    alle,
+    /<t xml:space="preserve">Fødselsnummer<\/t><\/si><si><t xml:space="preserve">\[Saksnr 1\]<\/t><\/si><si>/u,
+  );
+  assert.match(await lag(true), /<si><t>2024-117<\/t><\/si>/u);
+});

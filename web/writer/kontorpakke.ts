@@ -7,9 +7,19 @@
 // readers' limits, so a zip bomb ends in a reason for that file.
 import JSZip from 'jszip';
 import { PAKKEGRENSE, Pakke, Pakkefeil, normaliserNavnerom, tallformater } from '../documents';
-import { bytt, dekod, escAttr, escTekst, gyldigArknavn, renskXml, reparerCeller, type Kontorfinner } from './kontorxml';
+import {
+  bytt,
+  dekod,
+  escAttr,
+  escTekst,
+  gyldigArknavn,
+  renskXml,
+  reparerCeller,
+  type Delebruk,
+  type Kontorfinner,
+} from './kontorxml';
 import { etterPivot, rensPivotbuffere } from './kontorpivot';
-import { rensPåTversAvCeller } from './kontorceller';
+import { byttInnebygdeDelte, rensPåTversAvCeller } from './kontorceller';
 import { holderVerdi, rensBase64, rensDataUrier, rensFormatkoder, rensTopptekster } from './kontornyttelast';
 export { binærstrenger } from './kontornyttelast';
 import { deflate, gzip, inflate, ungzip } from 'pako';
@@ -438,6 +448,7 @@ export async function rensKontordeler(
   let arkkart = new Map<string, number>();
   let delteStrenger: string[] = [];
   let dato1904 = false;
+  const delebruk: Delebruk = { brukt: new Map(), innebygd: new Map() };
   if (type === 'xlsx') {
     for (const n of [...p.deler.keys()]) {
       if (!n.startsWith('xl/') || !/\.xml$/iu.test(n)) continue;
@@ -543,7 +554,7 @@ export async function rensKontordeler(
         type === 'xlsx' && /^xl\/(?:worksheets|externalLinks|macrosheets|dialogsheets)\/[^/]+\.xml$/iu.test(n);
       const delte = n === 'xl/sharedStrings.xml';
       const r = renskXml(xml, finn, {
-        ...(ark ? { celler: { formater, dato1904, ark: arkkart.get(l), delte: delteStrenger } } : {}),
+        ...(ark ? { celler: { formater, dato1904, ark: arkkart.get(l), delte: delteStrenger, bruk: delebruk } } : {}),
         ...(type === 'xlsx' && !ark && !delte ? { celle: '?' } : {}),
         strukturert: /^(?:word|xl|ppt|docprops)\//u.test(l),
         regneark: type === 'xlsx' && l.startsWith('xl/'),
@@ -684,7 +695,10 @@ export async function rensKontordeler(
   }
 
   valg.vedDel?.('');
-  if (type === 'xlsx') rensPåTversAvCeller(p, finn, notater);
+  if (type === 'xlsx') {
+    byttInnebygdeDelte(p, delebruk);
+    rensPåTversAvCeller(p, finn, notater);
+  }
 
   // References to removed macro relationships go from the parts that held them.
   for (const f of fjernede) {

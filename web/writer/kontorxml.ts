@@ -198,9 +198,25 @@ function tilFellesDel(spenn: readonly Delspenn[], deler: readonly string[], bits
   });
 }
 
+/**
+ * Per shared string of a workbook: how many cells point to it, and how many of them got a
+ * replacement of their own as an inline string (with the last such text).
+ */
+export interface Delebruk {
+  brukt: Map<number, number>;
+  innebygd: Map<number, { antall: number; tekst: string }>;
+}
+
 export interface Xmlvalg {
   /** Searches spreadsheet cell values (numbers shown through their format) and formulas. */
-  celler?: { formater: readonly string[]; dato1904: boolean; ark?: number; delte?: readonly string[] };
+  celler?: {
+    formater: readonly string[];
+    dato1904: boolean;
+    ark?: number;
+    delte?: readonly string[];
+    /** The workbook's count of shared-string uses and inlined uses, kept across its sheets. */
+    bruk?: Delebruk;
+  };
   /** The finder for single cells gets a column key; other parts use "?". */
   celle?: string;
   /** A part of the package itself (word/, xl/, ppt/, docProps/): its layout attributes are structure. Default true. */
@@ -226,7 +242,9 @@ export interface Xmlresultat {
  */
 export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}): Xmlresultat {
   const inn =
-    valg.celler?.ark !== undefined ? cellerMedSted(kilde, finn, valg.celler.ark, valg.celler.delte ?? []) : kilde;
+    valg.celler?.ark !== undefined || valg.celler?.bruk
+      ? cellerMedSted(kilde, finn, valg.celler.ark, valg.celler.delte ?? [], valg.celler.bruk)
+      : kilde;
   const toks = inn.match(TOKEN) ?? [];
   const ut = [...toks];
   const beholdere: { bits: Bit[]; tagg: Tagg }[] = [];
@@ -519,12 +537,20 @@ const likeSpenn = (a: readonly Delspenn[], b: readonly Delspenn[]): boolean =>
  * text with a digit that gets other spans with its place than without becomes an inline string
  * holding the cell's own replacement; a shared string is inlined for that cell alone.
  */
-function cellerMedSted(xml: string, finn: Kontorfinner, ark: number, delte: readonly string[]): string {
+function cellerMedSted(
+  xml: string,
+  finn: Kontorfinner,
+  ark: number | undefined,
+  delte: readonly string[],
+  bruk?: Delebruk,
+): string {
   return xml.replace(/<c(?=[\s>])([^>]*)>([\s\S]*?)<\/c>/gu, (hel, attr: string, indre: string) => {
     const type = /\st="([^"]*)"/u.exec(attr)?.[1];
-    if ((type !== 's' && type !== 'inlineStr') || /<f[\s>/]/u.test(indre)) return hel;
+    const indeks = type === 's' ? Number(/<v(?:\s[^>]*)?>\s*(\d+)\s*<\/v>/u.exec(indre)?.[1] ?? -1) : -1;
+    if (indeks >= 0) bruk?.brukt.set(indeks, (bruk.brukt.get(indeks) ?? 0) + 1);
+    if ((type !== 's' && type !== 'inlineStr') || /<f[\s>/]/u.test(indre) || ark === undefined) return hel;
     let tekst: string | undefined;
-    if (type === 's') tekst = delte[Number(/<v(?:\s[^>]*)?>\s*(\d+)\s*<\/v>/u.exec(indre)?.[1] ?? -1)];
+    if (type === 's') tekst = delte[indeks];
     else {
       const is = /<is>([\s\S]*?)<\/is>/u.exec(indre)?.[1] ?? '';
       tekst = dekod(
@@ -539,6 +565,10 @@ function cellerMedSted(xml: string, finn: Kontorfinner, ark: number, delte: read
     const medSted = finn(tekst, { celle: sted });
     if (!medSted.length || likeSpenn(medSted, finn(tekst))) return hel;
     const ny = byttITekstdeler([tekst], medSted)[0];
+    if (indeks >= 0 && bruk) {
+      const før = bruk.innebygd.get(indeks);
+      bruk.innebygd.set(indeks, { antall: (før?.antall ?? 0) + 1, tekst: ny });
+    }
     const uten = attr.replace(/\st="[^"]*"/u, '');
     const rest = indre.replace(/<v(?:\s[^>]*)?>[^<]*<\/v>/u, '').replace(/<is>[\s\S]*?<\/is>/u, '');
     return `<c${uten} t="inlineStr"><is><t xml:space="preserve">${escTekst(ny)}</t></is>${rest}</c>`;
