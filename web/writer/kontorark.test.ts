@@ -154,3 +154,55 @@ test('a shared string every cell of which got its column replacement leaves the 
   );
   assert.match(await lag(true), /<si><t>2024-117<\/t><\/si>/u);
 });
+
+test("a pivot cache field is searched as a cell of its source column, when the source's header row names the fields", async () => {
+  // "2024117" is a case number in column B of the first sheet only.
+  const iKolonne: Kontorfinner = (t, v) => {
+    const i = t.indexOf('2024117');
+    return i >= 0 && v?.celle === '0:1' ? [{ start: i, end: i + 7, token: '[Saksnr 1]' }] : [];
+  };
+  const lag = async (kilde: string, topp = 'Saksnr'): Promise<string> => {
+    const bok = await JSZip.loadAsync(await lagArbeidsbok());
+    const c = (ref: string, t: string) => `<c r="${ref}" t="inlineStr"><is><t>${t}</t></is></c>`;
+    bok.file(
+      'xl/worksheets/sheet1.xml',
+      `<worksheet ${S}><sheetData><row r="1">${c('A1', 'Navn')}${c('B1', topp)}</row><row r="2">${c('A2', 'x')}<c r="B2"><v>2024117</v></c></row></sheetData></worksheet>`,
+    );
+    const wb = (await bok.file('xl/workbook.xml')!.async('string')).replace(
+      '</sheets>',
+      '</sheets><definedNames><definedName name="Kilde">Oversikt!$A$1:$B$2</definedName></definedNames>',
+    );
+    bok.file('xl/workbook.xml', wb);
+    bok.file('xl/tables/table1.xml', `<table ${S} id="1" name="Tabell1" displayName="Saker" ref="A1:B2"/>`);
+    const rels = await bok.file('xl/worksheets/_rels/sheet1.xml.rels')!.async('string');
+    bok.file(
+      'xl/worksheets/_rels/sheet1.xml.rels',
+      rels.replace(
+        '</Relationships>',
+        '<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/table" Target="../tables/table1.xml"/></Relationships>',
+      ),
+    );
+    bok.file(
+      'xl/pivotCache/pivotCacheDefinition1.xml',
+      `<pivotCacheDefinition ${S}><cacheSource type="worksheet">${kilde}</cacheSource><cacheFields count="3">` +
+        '<cacheField name="Navn" numFmtId="0"><sharedItems/></cacheField>' +
+        '<cacheField name="saksnr " numFmtId="0"><sharedItems containsSemiMixedTypes="0" containsString="0" containsNumber="1"><n v="2024117"/></sharedItems></cacheField>' +
+        '<cacheField name="Beregnet" numFmtId="0" databaseField="0"><sharedItems/></cacheField></cacheFields></pivotCacheDefinition>',
+    );
+    const kopi = await JSZip.loadAsync(await rensKontor(await bok.generateAsync({ type: 'uint8array' }), iKolonne, []));
+    return kopi.file('xl/pivotCache/pivotCacheDefinition1.xml')!.async('string');
+  };
+  // A range on a sheet named with quotes, a table by its display name, and a global defined
+  // name of the form "{sheet}!{range}".
+  for (const kilde of [
+    '<worksheetSource ref="A1:B2" sheet="\'Oversikt\'"/>',
+    '<worksheetSource name="Saker"/>',
+    '<worksheetSource name="Kilde"/>',
+  ]) {
+    const def = await lag(kilde);
+    assert.match(def, /<s v="\[Saksnr 1\]"\/>/u, kilde);
+    assert.match(def, /refreshOnLoad="1"/u);
+  }
+  // A header row that does not name the fields: the columns are not known, and no field is taken for one.
+  assert.match(await lag('<worksheetSource ref="A1:B2" sheet="Oversikt"/>', 'Annet'), /<n v="2024117"\/>/u);
+});

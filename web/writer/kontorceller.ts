@@ -16,7 +16,7 @@ const CELLE = /<c\b([^>]*?)(?:\/>|>([\s\S]*?)<\/c>)/gu;
 const SI = /<si\b[^>]*?(?:\/>|>([\s\S]*?)<\/si>)/gu;
 
 /** The text a string item or an inline string shows: its text runs, without the phonetic ones. */
-function strengtekst(xml: string): string {
+export function strengtekst(xml: string): string {
   const uten = xml.replace(/<rPh\b[\s\S]*?<\/rPh>/gu, '');
   let t = '';
   for (const m of uten.matchAll(/<t\b[^>]*?(?:\/>|>([\s\S]*?)<\/t>)/gu)) t += dekod(m[1] ?? '');

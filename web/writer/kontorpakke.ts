@@ -223,7 +223,7 @@ export function pakketype(navn: readonly string[]): Pakketype {
 /** The folder of a relationships part's owner ("word/_rels/document.xml.rels" → "word/"). */
 const eiermappe = (rels: string): string => rels.replace(/_rels\/[^/]*$/u, '');
 
-function målFor(rels: string, mål: string): string {
+export function målFor(rels: string, mål: string): string {
   if (mål.startsWith('/')) return mål.slice(1);
   const deler = (eiermappe(rels) + mål).split('/');
   const ut: string[] = [];
