@@ -4,6 +4,7 @@ import JSZip from 'jszip';
 import { renskXml, rensDiagrambuffer, reparerCeller, type Kontorfinner } from './kontorxml';
 import { rensKontor } from './kontorpakke';
 import { lagArbeidsbok } from './testkontor';
+import { lagMønstre } from './monstre';
 
 const FNR = '15038512363';
 const finn: Kontorfinner = (tekst) => {
@@ -205,4 +206,22 @@ test("a pivot cache field is searched as a cell of its source column, when the s
   }
   // A header row that does not name the fields: the columns are not known, and no field is taken for one.
   assert.match(await lag('<worksheetSource ref="A1:B2" sheet="Oversikt"/>', 'Annet'), /<n v="2024117"\/>/u);
+});
+
+test('the pattern list reaches links, names of named elements and file names in attributes; other text it leaves', () => {
+  const mønstre = lagMønstre(
+    [{ type: 'person', text: 'Kari Nordmann', entityKey: 'p:kari' }],
+    new Map([['p:kari', '[Person 1]']]),
+  );
+  const ingen: Kontorfinner = () => [];
+  const xml =
+    `<workbook ${S}><definedNames><definedName name="Kari_Nordmann_liste">A1</definedName></definedNames>` +
+    '<x:hyperlink xmlns:x="urn:x" target="file:///C:/Saker/Kari%20Nordmann/vedtak.pdf" alt="Kari-Nordmann.docx" note="Hei Kari Nordmann"/></workbook>';
+  const ut = renskXml(xml, ingen, { mønstre }).xml;
+  assert.ok(!/Kari_Nordmann_liste|Kari%20Nordmann|Kari-Nordmann\.docx/u.test(ut), ut);
+  // A defined name stays a valid name.
+  assert.match(ut, /<definedName name="_?Person_1_liste">/u);
+  // Without the pattern list nothing changes where the finder found nothing.
+  assert.equal(renskXml(xml, ingen).xml, xml);
+  assert.match(ut, /note="Hei Kari Nordmann"/u);
 });

@@ -20,6 +20,7 @@ import {
 } from './kontorxml';
 import { etterPivot, rensPivotbuffere } from './kontorpivot';
 import { byttInnebygdeDelte, rensPåTversAvCeller } from './kontorceller';
+import type { Mønsterliste } from './monstre';
 import { holderVerdi, rensBase64, rensDataUrier, rensFormatkoder, rensTopptekster } from './kontornyttelast';
 export { binærstrenger } from './kontornyttelast';
 import { deflate, gzip, inflate, ungzip } from 'pako';
@@ -31,6 +32,8 @@ export const MAKS_NØSTING = 3;
 
 export interface Kontorvalg {
   dybde?: number;
+  /** The run's pattern list: links, names of named elements and file names in attributes. */
+  mønstre?: Mønsterliste;
   /** Unpacked bytes so far, shared with the packages nested inside. */
   budsjett?: { brukt: number };
   /** What a person field of the document properties becomes (the value's code); emptied without it. */
@@ -560,6 +563,7 @@ export async function rensKontordeler(
         regneark: type === 'xlsx' && l.startsWith('xl/'),
         diagram: /(?:^|\/)charts\/[^/]+\.xml$/u.test(l),
         eksterne: type === 'xlsx' && /^xl\/externallinks\/[^/]+\.xml$/u.test(l),
+        ...(valg.mønstre ? { mønstre: valg.mønstre } : {}),
       });
       xml = r.xml;
       if (type === 'xlsx' && /^xl\/pivotcache\//u.test(l)) xml = etterPivot(n, xml);

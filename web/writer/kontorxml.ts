@@ -15,6 +15,7 @@ import {
   tallkandidater,
 } from '../documents';
 import { attributtslag, kortBrukerId } from './kontorattributter';
+import { byttMedMønstre, type Mønsterliste } from './monstre';
 
 /** Finder of the copy: the replacement spans for a text (`celle` for a cell's column, `sti` for a link). */
 export type Kontorfinner = (tekst: string, valg?: { celle?: string; sti?: boolean; linjekant?: boolean }) => Delspenn[];
@@ -123,6 +124,13 @@ function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg, sted: Attrib
       });
       if (slag === 'struktur') return hel;
       const lokal = navn.slice(navn.indexOf(':') + 1);
+      const navngitt =
+        (lokal === 'name' || lokal === 'displayName' || lokal === 'codeName') &&
+        /^(?:definedName|table|sheetPr|pivotTableDefinition)$/u.test(elem.lokal);
+      // The pattern list also catches what the finder does not look for in a link, a name or a
+      // file name: the spellings of a value written into a path or joined into one word.
+      const mønstre = sted.mønstre;
+      const medMønstre = (x: string, g = false): string => (mønstre?.length ? byttMedMønstre(x, mønstre, false, g) : x);
       let ny: string;
       if (slag === 'lenke') {
         let ren = ekte;
@@ -131,7 +139,7 @@ function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg, sted: Attrib
         } catch {
           /* a malformed escape is searched as it stands */
         }
-        ny = bytt(ren, finn, { sti: true });
+        ny = medMønstre(bytt(ren, finn, { sti: true }));
         if (ny === ren) return hel;
       } else if (slag === 'formel') {
         ny = byttFormel(ekte, (x) => finn(x, { celle: '?' }));
@@ -142,22 +150,25 @@ function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg, sted: Attrib
         if (ny === ekte) return hel;
       } else {
         ny = bytt(ekte, finn);
+        if (navngitt) ny = medMønstre(ny, true);
+        else if (FILNAVN.test(ny.trim())) ny = medMønstre(ny);
         if (ny === ekte) return hel;
         if (lokal === 'name' && elem.lokal === 'sheet') ny = gyldigArknavn(ny);
-        else if (
-          (lokal === 'name' || lokal === 'displayName' || lokal === 'codeName') &&
-          /^(?:definedName|table|sheetPr|pivotTableDefinition)$/u.test(elem.lokal)
-        )
-          ny = gyldigNavn(ny);
+        else if (navngitt) ny = gyldigNavn(ny);
       }
       return `${mellom}${navn}${lik}"${escAttr(ny)}"`;
     },
   );
 }
 
+/** A value that reads as a file name: no blanks, a point and an extension of 2 to 5 word characters. */
+const FILNAVN = /^\S+\.\w{2,5}$/u;
+
 /** Where the attributes stand: a part of the package itself, a workbook's part. */
 export interface Attributtvalg {
   strukturert: boolean;
+  /** The run's pattern list, for links, names of named elements and file names. */
+  mønstre?: Mønsterliste;
   regneark?: boolean;
   innebygdStil?: boolean;
 }
@@ -227,6 +238,8 @@ export interface Xmlvalg {
   eksterne?: boolean;
   /** A chart: the points of its number caches that became text go. */
   diagram?: boolean;
+  /** The run's pattern list, applied to links, names of named elements and file names in attributes. */
+  mønstre?: Mønsterliste;
 }
 
 /** Number of text elements with visible text outside every container (they were searched alone). */
@@ -335,6 +348,7 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
       ut[i] = byttAttributter(ut[i], finn, t, {
         strukturert,
         regneark: valg.regneark,
+        ...(valg.mønstre ? { mønstre: valg.mønstre } : {}),
         innebygdStil: innebygdStil && t.lokal === 'name' && åpne.some((a) => a.tagg.lokal === 'style'),
       });
     if (t.slutt) {
