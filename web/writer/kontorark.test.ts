@@ -225,3 +225,27 @@ test('the pattern list reaches links, names of named elements and file names in 
   assert.equal(renskXml(xml, ingen).xml, xml);
   assert.match(ut, /note="Hei Kari Nordmann"/u);
 });
+
+test('sheet names and part names are given to the pattern list too', async () => {
+  const mønstre = lagMønstre(
+    [{ type: 'person', text: 'Kari Nordmann', entityKey: 'p:kari' }],
+    new Map([['p:kari', '[Person 1]']]),
+  );
+  const bok = await JSZip.loadAsync(await lagArbeidsbok());
+  const wb = await bok.file('xl/workbook.xml')!.async('string');
+  bok.file('xl/workbook.xml', wb.replace('name="Notater"', 'name="Kari-Nordmann"'));
+  bok.file(
+    'xl/worksheets/sheet1.xml',
+    `<worksheet ${S}><sheetData><row r="1"><c r="A1"><f>'Kari-Nordmann'!A1</f><v>1</v></c></row></sheetData></worksheet>`,
+  );
+  bok.file('xl/media/Kari-Nordmann.bin', 'x');
+  const inn = await bok.generateAsync({ type: 'uint8array' });
+  const kopi = await JSZip.loadAsync(await rensKontor(inn, () => [], [], { mønstre }));
+  const nyBok = await kopi.file('xl/workbook.xml')!.async('string');
+  assert.ok(!nyBok.includes('Kari') && nyBok.includes('name="Person 1"'), nyBok);
+  assert.match(await kopi.file('xl/worksheets/sheet1.xml')!.async('string'), /<f>'Person 1'!A1<\/f>/u);
+  assert.ok(!Object.keys(kopi.files).some((n) => n.includes('Kari')), Object.keys(kopi.files).join(' '));
+  // Without the list the finder decides alone.
+  const uten = await JSZip.loadAsync(await rensKontor(inn, () => [], []));
+  assert.ok((await uten.file('xl/workbook.xml')!.async('string')).includes('Kari-Nordmann'));
+});

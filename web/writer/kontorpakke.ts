@@ -20,7 +20,7 @@ import {
 } from './kontorxml';
 import { etterPivot, rensPivotbuffere } from './kontorpivot';
 import { byttInnebygdeDelte, rensPåTversAvCeller } from './kontorceller';
-import type { Mønsterliste } from './monstre';
+import { byttMedMønstre, type Mønsterliste } from './monstre';
 import { holderVerdi, rensBase64, rensDataUrier, rensFormatkoder, rensTopptekster } from './kontornyttelast';
 export { binærstrenger } from './kontornyttelast';
 import { deflate, gzip, inflate, ungzip } from 'pako';
@@ -313,14 +313,15 @@ const esc = (s: string): string => s.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&');
  * Sheet names that hold a value get the replacement as a valid sheet name, and every formula,
  * chart series and defined name that refers to the sheet follows, so no reference breaks.
  */
-function byttArknavn(p: Kontordeler, finn: Kontorfinner): number {
+function byttArknavn(p: Kontordeler, finn: Kontorfinner, mønstre?: Mønsterliste): number {
   const bok = p.tekst('xl/workbook.xml');
   if (bok === undefined) return 0;
   const brukt = new Set([...bok.matchAll(/<sheet\b[^>]*\bname="([^"]*)"/gu)].map((m) => dekod(m[1]).toLowerCase()));
   const nye = new Map<string, string>();
   const nyBok = bok.replace(/(<sheet\b[^>]*\bname=")([^"]*)(")/gu, (hel, a: string, rå: string, b: string) => {
     const gammel = dekod(rå);
-    const byttet = bytt(gammel, finn);
+    const funnet = bytt(gammel, finn);
+    const byttet = mønstre?.length ? byttMedMønstre(funnet, mønstre, false, true) : funnet;
     if (byttet === gammel) return hel;
     let ny = gyldigArknavn(byttet);
     for (let n = 2; brukt.has(ny.toLowerCase()); n++) ny = `${gyldigArknavn(byttet).slice(0, 28)} ${n}`;
@@ -414,7 +415,8 @@ export async function rensKontordeler(
     const base = n.slice(mappe.length);
     if (
       bytt(base, finn, { sti: true }) === base &&
-      bytt(base.replace(/[._-]+/gu, ' '), finn) === base.replace(/[._-]+/gu, ' ')
+      bytt(base.replace(/[._-]+/gu, ' '), finn) === base.replace(/[._-]+/gu, ' ') &&
+      (!valg.mønstre?.length || byttMedMønstre(base, valg.mønstre, true) === base)
     )
       continue;
     const punkt = base.lastIndexOf('.');
@@ -460,7 +462,7 @@ export async function rensKontordeler(
       if (ny !== t) p.settTekst(n, ny);
     }
     valg.vedDel?.('xl/workbook.xml');
-    const omdøpte = byttArknavn(p, finn);
+    const omdøpte = byttArknavn(p, finn, valg.mønstre);
     if (omdøpte) merk('xl/workbook.xml', KONTORTEKST.arknavn(omdøpte));
     formater = tallformater(p.tekst('xl/styles.xml') ?? '');
     dato1904 = /<workbookPr\b[^>]*date1904\s*=\s*["'](?:1|true)["']/u.test(p.tekst('xl/workbook.xml') ?? '');

@@ -40,7 +40,7 @@ function område(ref: string): { fra: number; til: number; rad: number } | null 
   return m ? { fra: kolonne(m[1]), til: kolonne(m[3]), rad: Number(m[2]) } : null;
 }
 const likNavn = (a: string, b: string): boolean => {
-  const n = (s: string) => s.normalize('NFC').replace(/\s+/gu, ' ').trim().toLocaleLowerCase('nb');
+  const n = (s: string) => s.normalize('NFC').replace(/\s+/gu, ' ').trim().toLowerCase();
   return n(a) === n(b);
 };
 const utenAnførsel = (navn: string): string =>
@@ -86,7 +86,7 @@ export function pivotkolonner(p: Kontordeler, def: string): (string | undefined)
   const navn = attr(kilde, 'name');
   if (ref !== undefined && attr(kilde, 'sheet') !== undefined) {
     const arknavn = utenAnførsel(dekod(attr(kilde, 'sheet')!));
-    sti = ark.find((a) => a.navn.toLocaleLowerCase('nb') === arknavn.toLocaleLowerCase('nb'))?.sti ?? '';
+    sti = ark.find((a) => a.navn.toLowerCase() === arknavn.toLowerCase())?.sti ?? '';
     rom = område(dekod(ref));
   } else if (navn !== undefined) {
     const ønsket = dekod(navn);
@@ -113,7 +113,7 @@ export function pivotkolonner(p: Kontordeler, def: string): (string | undefined)
         const d = /^(.+)!([$A-Za-z0-9:]+)$/u.exec(dekod(m[2]).trim());
         if (!d) break;
         const arknavn = utenAnførsel(d[1]);
-        sti = ark.find((a) => a.navn.toLocaleLowerCase('nb') === arknavn.toLocaleLowerCase('nb'))?.sti ?? '';
+        sti = ark.find((a) => a.navn.toLowerCase() === arknavn.toLowerCase())?.sti ?? '';
         rom = område(d[2]);
         break;
       }
