@@ -249,3 +249,20 @@ test('sheet names and part names are given to the pattern list too', async () =>
   const uten = await JSZip.loadAsync(await rensKontor(inn, () => [], []));
   assert.ok((await uten.file('xl/workbook.xml')!.async('string')).includes('Kari-Nordmann'));
 });
+
+test('a picture in a paragraph reads as a space and its text box is a paragraph of its own', () => {
+  const navn: Kontorfinner = (t) =>
+    [...t.matchAll(/Kari Nordmann/gu)].map((m) => ({ start: m.index, end: m.index + 13, token: '[Person 1]' }));
+  const W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"';
+  const boks = (t: string) =>
+    `<w:r><w:pict><v:shape><v:textbox><w:txbxContent><w:p><w:r><w:t>${t}</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict></w:r>`;
+  const p = (før: string, i: string, etter: string) =>
+    renskXml(`<w:p ${W}><w:r><w:t>${før}</w:t></w:r>${boks(i)}<w:r><w:t>${etter}</w:t></w:r></w:p>`, navn).xml;
+  // The reader reads "Ka ri Nordmann": no name is joined across the picture.
+  const delt = p('Ka', 'x', 'ri Nordmann');
+  assert.ok(delt.includes('<w:t>Ka</w:t>') && delt.includes('<w:t>ri Nordmann</w:t>'), delt);
+  // "Kari", the picture and "Nordmann" read "Kari Nordmann"; the box's own name is replaced inside it.
+  const hel = p('Kari', 'Kari Nordmann', 'Nordmann');
+  assert.ok(!/Kari|Nordmann/u.test(hel), hel);
+  assert.match(hel, /<w:txbxContent><w:p><w:r><w:t xml:space="preserve">\[Person 1\]<\/w:t>/u);
+});

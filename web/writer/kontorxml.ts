@@ -61,6 +61,8 @@ const BEHOLDERE = new Set(['p', 'si', 'is', 'text', 'comment']);
 const TEKSTDELER = new Set(['t', 'delText']);
 /** Elements that stand for a character in the joined text but are never rewritten. */
 const FASTE: Record<string, string> = { tab: '\t', br: '\n', cr: '\n', noBreakHyphen: '-', ptab: '\t' };
+/** Elements of a paragraph that stand for one character, a space, whatever they hold. */
+const BILDEDELER = new Set(['drawing', 'pict', 'object']);
 /** Tracked-change wrappers: what lies inside is a reading of its own. */
 const INNSATT = new Set(['ins', 'moveTo']);
 const SLETTET = new Set(['del', 'moveFrom']);
@@ -383,6 +385,10 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
       });
       continue;
     }
+    // A picture or an object in a paragraph reads as a space, as the reader reads it; a text box
+    // inside it is a paragraph of its own, searched by itself.
+    if (inne && BILDEDELER.has(t.lokal))
+      inne.bits.push({ i, tekst: ' ', fast: true, klasse: klasse(), åpning: -1, endr });
     if (inne && TEKSTDELER.has(t.lokal)) {
       if (t.tom) {
         inne.bits.push({ i, tekst: '', fast: false, klasse: klasse(), åpning: i, endr });
