@@ -20,6 +20,7 @@ import {
 } from './kontorxml';
 import { etterPivot, rensPivotbuffere } from './kontorpivot';
 import { byttInnebygdeDelte, rensPåTversAvCeller } from './kontorceller';
+import { målFor } from './kontorrelasjon';
 import { byttMedMønstre, type Mønsterliste } from './monstre';
 import { holderVerdi, rensBase64, rensDataUrier, rensFormatkoder, rensTopptekster } from './kontornyttelast';
 export { binærstrenger } from './kontornyttelast';
@@ -221,20 +222,6 @@ export function pakketype(navn: readonly string[]): Pakketype {
   if (navn.some((n) => n.startsWith('xl/'))) return 'xlsx';
   if (navn.some((n) => n.startsWith('ppt/'))) return 'pptx';
   return 'ukjent';
-}
-
-/** The folder of a relationships part's owner ("word/_rels/document.xml.rels" → "word/"). */
-const eiermappe = (rels: string): string => rels.replace(/_rels\/[^/]*$/u, '');
-
-export function målFor(rels: string, mål: string): string {
-  if (mål.startsWith('/')) return mål.slice(1);
-  const deler = (eiermappe(rels) + mål).split('/');
-  const ut: string[] = [];
-  for (const d of deler) {
-    if (d === '..') ut.pop();
-    else if (d !== '.' && d !== '') ut.push(d);
-  }
-  return ut.join('/');
 }
 
 /** The parts of an open package, read within the package's limits, and written back as DEFLATE. */

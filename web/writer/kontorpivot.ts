@@ -5,7 +5,8 @@
 import { isoDatoKandidater, tallformatMedNummer, tallkandidater } from '../documents';
 import { strengtekst } from './kontorceller';
 import { bytt, dekod, escAttr, type Kontorfinner } from './kontorxml';
-import { målFor, type Kontordeler } from './kontorpakke';
+import type { Kontordeler } from './kontorpakke';
+import { målFor } from './kontorrelasjon';
 
 const ITEM = /<((?:[\w.-]+:)?)([a-z])\b([^>]*?)\/>|<((?:[\w.-]+:)?)([a-z])\b([^>]*)>([\s\S]*?)<\/\4\5>/gu;
 const attr = (tagg: string, navn: string): string | undefined =>
