@@ -4,6 +4,7 @@ import JSZip from 'jszip';
 import { renskXml, rensDiagrambuffer, reparerCeller, type Kontorfinner } from './kontorxml';
 import { rensKontor } from './kontorpakke';
 import { lagArbeidsbok } from './testkontor';
+import { lagMønstre } from './monstre';
 
 const FNR = '15038512363';
 const finn: Kontorfinner = (tekst) => {
@@ -123,4 +124,145 @@ test("a value only one reviewer's stage of the text shows is replaced in that st
   const ut = renskXml(xml, navn).xml;
   assert.ok(!/Nordmann/u.test(ut), ut);
   assert.match(ut, /\[Person 1\]/u);
+});
+
+test('a shared string every cell of which got its column replacement leaves the shared strings; one more use keeps it', async () => {
+  const iKolonne: Kontorfinner = (t, v) => {
+    const i = t.indexOf('2024-117');
+    return i >= 0 && v?.celle?.endsWith(':1') ? [{ start: i, end: i + 8, token: '[Saksnr 1]' }] : [];
+  };
+  const lag = async (annenKolonne: boolean): Promise<string> => {
+    const bok = await JSZip.loadAsync(await lagArbeidsbok());
+    const strenger = await bok.file('xl/sharedStrings.xml')!.async('string');
+    bok.file(
+      'xl/sharedStrings.xml',
+      strenger.replace('<si><t xml:space="preserve">Telefon</t></si>', '<si><t>2024-117</t></si>'),
+    );
+    const s = (ref: string) => `<c r="${ref}" t="s"><v>3</v></c>`;
+    // Index 3 is used in column B of both sheets, and, in the second case, in column C too.
+    const ark = (r: string) => `<worksheet ${S}><sheetData><row r="9">${r}</row></sheetData></worksheet>`;
+    bok.file('xl/worksheets/sheet1.xml', ark(s('B9') + (annenKolonne ? s('C9') : '')));
+    bok.file('xl/worksheets/sheet2.xml', ark(s('B9')));
+    const kopi = await JSZip.loadAsync(await rensKontor(await bok.generateAsync({ type: 'uint8array' }), iKolonne, []));
+    return kopi.file('xl/sharedStrings.xml')!.async('string');
+  };
+  const alle = await lag(false);
+  assert.ok(!alle.includes('2024-117'), alle);
+  // The item keeps its place, so the indexes after it still hold.
+  assert.match(
+    alle,
+    /<t xml:space="preserve">Fødselsnummer<\/t><\/si><si><t xml:space="preserve">\[Saksnr 1\]<\/t><\/si><si>/u,
+  );
+  assert.match(await lag(true), /<si><t>2024-117<\/t><\/si>/u);
+});
+
+test("a pivot cache field is searched as a cell of its source column, when the source's header row names the fields", async () => {
+  // "2024117" is a case number in column B of the first sheet only.
+  const iKolonne: Kontorfinner = (t, v) => {
+    const i = t.indexOf('2024117');
+    return i >= 0 && v?.celle === '0:1' ? [{ start: i, end: i + 7, token: '[Saksnr 1]' }] : [];
+  };
+  const lag = async (kilde: string, topp = 'Saksnr'): Promise<string> => {
+    const bok = await JSZip.loadAsync(await lagArbeidsbok());
+    const c = (ref: string, t: string) => `<c r="${ref}" t="inlineStr"><is><t>${t}</t></is></c>`;
+    bok.file(
+      'xl/worksheets/sheet1.xml',
+      `<worksheet ${S}><sheetData><row r="1">${c('A1', 'Navn')}${c('B1', topp)}</row><row r="2">${c('A2', 'x')}<c r="B2"><v>2024117</v></c></row></sheetData></worksheet>`,
+    );
+    const wb = (await bok.file('xl/workbook.xml')!.async('string')).replace(
+      '</sheets>',
+      '</sheets><definedNames><definedName name="Kilde">Oversikt!$A$1:$B$2</definedName></definedNames>',
+    );
+    bok.file('xl/workbook.xml', wb);
+    bok.file('xl/tables/table1.xml', `<table ${S} id="1" name="Tabell1" displayName="Saker" ref="A1:B2"/>`);
+    const rels = await bok.file('xl/worksheets/_rels/sheet1.xml.rels')!.async('string');
+    bok.file(
+      'xl/worksheets/_rels/sheet1.xml.rels',
+      rels.replace(
+        '</Relationships>',
+        '<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/table" Target="../tables/table1.xml"/></Relationships>',
+      ),
+    );
+    bok.file(
+      'xl/pivotCache/pivotCacheDefinition1.xml',
+      `<pivotCacheDefinition ${S}><cacheSource type="worksheet">${kilde}</cacheSource><cacheFields count="3">` +
+        '<cacheField name="Navn" numFmtId="0"><sharedItems/></cacheField>' +
+        '<cacheField name="saksnr " numFmtId="0"><sharedItems containsSemiMixedTypes="0" containsString="0" containsNumber="1"><n v="2024117"/></sharedItems></cacheField>' +
+        '<cacheField name="Beregnet" numFmtId="0" databaseField="0"><sharedItems/></cacheField></cacheFields></pivotCacheDefinition>',
+    );
+    const kopi = await JSZip.loadAsync(await rensKontor(await bok.generateAsync({ type: 'uint8array' }), iKolonne, []));
+    return kopi.file('xl/pivotCache/pivotCacheDefinition1.xml')!.async('string');
+  };
+  // A range on a sheet named with quotes, a table by its display name, and a global defined
+  // name of the form "{sheet}!{range}".
+  for (const kilde of [
+    '<worksheetSource ref="A1:B2" sheet="\'Oversikt\'"/>',
+    '<worksheetSource name="Saker"/>',
+    '<worksheetSource name="Kilde"/>',
+  ]) {
+    const def = await lag(kilde);
+    assert.match(def, /<s v="\[Saksnr 1\]"\/>/u, kilde);
+    assert.match(def, /refreshOnLoad="1"/u);
+  }
+  // A header row that does not name the fields: the columns are not known, and no field is taken for one.
+  assert.match(await lag('<worksheetSource ref="A1:B2" sheet="Oversikt"/>', 'Annet'), /<n v="2024117"\/>/u);
+});
+
+test('the pattern list reaches links, names of named elements and file names in attributes; other text it leaves', () => {
+  const mønstre = lagMønstre(
+    [{ type: 'person', text: 'Kari Nordmann', entityKey: 'p:kari' }],
+    new Map([['p:kari', '[Person 1]']]),
+  );
+  const ingen: Kontorfinner = () => [];
+  const xml =
+    `<workbook ${S}><definedNames><definedName name="Kari_Nordmann_liste">A1</definedName></definedNames>` +
+    '<x:hyperlink xmlns:x="urn:x" target="file:///C:/Saker/Kari%20Nordmann/vedtak.pdf" alt="Kari-Nordmann.docx" note="Hei Kari Nordmann"/></workbook>';
+  const ut = renskXml(xml, ingen, { mønstre }).xml;
+  assert.ok(!/Kari_Nordmann_liste|Kari%20Nordmann|Kari-Nordmann\.docx/u.test(ut), ut);
+  // A defined name stays a valid name.
+  assert.match(ut, /<definedName name="_?Person_1_liste">/u);
+  // Without the pattern list nothing changes where the finder found nothing.
+  assert.equal(renskXml(xml, ingen).xml, xml);
+  assert.match(ut, /note="Hei Kari Nordmann"/u);
+});
+
+test('sheet names and part names are given to the pattern list too', async () => {
+  const mønstre = lagMønstre(
+    [{ type: 'person', text: 'Kari Nordmann', entityKey: 'p:kari' }],
+    new Map([['p:kari', '[Person 1]']]),
+  );
+  const bok = await JSZip.loadAsync(await lagArbeidsbok());
+  const wb = await bok.file('xl/workbook.xml')!.async('string');
+  bok.file('xl/workbook.xml', wb.replace('name="Notater"', 'name="Kari-Nordmann"'));
+  bok.file(
+    'xl/worksheets/sheet1.xml',
+    `<worksheet ${S}><sheetData><row r="1"><c r="A1"><f>'Kari-Nordmann'!A1</f><v>1</v></c></row></sheetData></worksheet>`,
+  );
+  bok.file('xl/media/Kari-Nordmann.bin', 'x');
+  const inn = await bok.generateAsync({ type: 'uint8array' });
+  const kopi = await JSZip.loadAsync(await rensKontor(inn, () => [], [], { mønstre }));
+  const nyBok = await kopi.file('xl/workbook.xml')!.async('string');
+  assert.ok(!nyBok.includes('Kari') && nyBok.includes('name="Person 1"'), nyBok);
+  assert.match(await kopi.file('xl/worksheets/sheet1.xml')!.async('string'), /<f>'Person 1'!A1<\/f>/u);
+  assert.ok(!Object.keys(kopi.files).some((n) => n.includes('Kari')), Object.keys(kopi.files).join(' '));
+  // Without the list the finder decides alone.
+  const uten = await JSZip.loadAsync(await rensKontor(inn, () => [], []));
+  assert.ok((await uten.file('xl/workbook.xml')!.async('string')).includes('Kari-Nordmann'));
+});
+
+test('a picture in a paragraph reads as a space and its text box is a paragraph of its own', () => {
+  const navn: Kontorfinner = (t) =>
+    [...t.matchAll(/Kari Nordmann/gu)].map((m) => ({ start: m.index, end: m.index + 13, token: '[Person 1]' }));
+  const W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"';
+  const boks = (t: string) =>
+    `<w:r><w:pict><v:shape><v:textbox><w:txbxContent><w:p><w:r><w:t>${t}</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict></w:r>`;
+  const p = (før: string, i: string, etter: string) =>
+    renskXml(`<w:p ${W}><w:r><w:t>${før}</w:t></w:r>${boks(i)}<w:r><w:t>${etter}</w:t></w:r></w:p>`, navn).xml;
+  // The reader reads "Ka ri Nordmann": no name is joined across the picture.
+  const delt = p('Ka', 'x', 'ri Nordmann');
+  assert.ok(delt.includes('<w:t>Ka</w:t>') && delt.includes('<w:t>ri Nordmann</w:t>'), delt);
+  // "Kari", the picture and "Nordmann" read "Kari Nordmann"; the box's own name is replaced inside it.
+  const hel = p('Kari', 'Kari Nordmann', 'Nordmann');
+  assert.ok(!/Kari|Nordmann/u.test(hel), hel);
+  assert.match(hel, /<w:txbxContent><w:p><w:r><w:t xml:space="preserve">\[Person 1\]<\/w:t>/u);
 });

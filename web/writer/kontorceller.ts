@@ -2,7 +2,7 @@
 // is found by no cell alone. After every part is cleaned, each sheet's cells are read in order
 // as one text, one line a cell, and what the finder finds there is taken out of the cells it
 // covers: the first of them gets the token.
-import { dekod, escTekst, type Kontorfinner } from './kontorxml';
+import { dekod, escTekst, type Delebruk, type Kontorfinner } from './kontorxml';
 import type { Kontordeler } from './kontorpakke';
 
 export const CELLETEKST = {
@@ -16,7 +16,7 @@ const CELLE = /<c\b([^>]*?)(?:\/>|>([\s\S]*?)<\/c>)/gu;
 const SI = /<si\b[^>]*?(?:\/>|>([\s\S]*?)<\/si>)/gu;
 
 /** The text a string item or an inline string shows: its text runs, without the phonetic ones. */
-function strengtekst(xml: string): string {
+export function strengtekst(xml: string): string {
   const uten = xml.replace(/<rPh\b[\s\S]*?<\/rPh>/gu, '');
   let t = '';
   for (const m of uten.matchAll(/<t\b[^>]*?(?:\/>|>([\s\S]*?)<\/t>)/gu)) t += dekod(m[1] ?? '');
@@ -143,4 +143,24 @@ export function rensPåTversAvCeller(p: Kontordeler, finn: Kontorfinner, notater
   const ny = delteXml.replace(SI, (m) => (tom.has(++i) ? '<si><t/></si>' : m));
   p.settTekst(DELTE, ny);
   notater.push(`${DELTE}: ${CELLETEKST.delte(tømmes.length)}`);
+}
+
+/**
+ * A shared string every cell of which got its own replacement as an inline string no longer
+ * shows anywhere, but the shared-strings part still holds the value (it was searched without a
+ * column). Its item is written anew with the replaced text, so every index stays valid.
+ */
+export function byttInnebygdeDelte(p: Kontordeler, bruk: Delebruk): number {
+  const xml = p.tekst(DELTE);
+  if (xml === undefined || !bruk.innebygd.size) return 0;
+  let i = -1;
+  let n = 0;
+  const ny = xml.replace(SI, (m) => {
+    const inn = bruk.innebygd.get(++i);
+    if (!inn || inn.antall < (bruk.brukt.get(i) ?? 0)) return m;
+    n++;
+    return `<si><t xml:space="preserve">${escTekst(inn.tekst)}</t></si>`;
+  });
+  if (n) p.settTekst(DELTE, ny);
+  return n;
 }

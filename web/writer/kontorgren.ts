@@ -10,6 +10,7 @@ import { PPTX_TEXT_PARTS, pptxDelRekkefølge, wordDelrekkefølge } from '../docu
 import { Kontordeler, pakketype, rensKontordeler, type Kontorvalg } from './kontorpakke';
 import { gjenopprettBeholdte, leggTilKodeliste, settNokkelEgenskap } from './kontorinnhold';
 import type { Kontorfinner } from './kontorxml';
+import type { Mønsterliste } from './monstre';
 import { BEHOLD, beholdSomRettelser, beholdtMarkør, lappOversetter, type Lapprettelse } from './lapper';
 
 export interface Kontoroppdrag {
@@ -30,6 +31,8 @@ export interface Kontoroppdrag {
   brutt?: Set<string>;
   /** Pictures of the package carry sealed cut-outs: the copy names its key even without a code. */
   utsnitt?: boolean;
+  /** The run's pattern list (with the same tokens as `kart`), for links, names and file names in attributes. */
+  mønstre?: Mønsterliste;
   /** The time of one step (a run's step clock). */
   tid?(steg: string, ms: number): void;
 }
@@ -55,7 +58,11 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
   const lest = { brukt: 0 };
   const kilde = await Kontordeler.les(o.kilde, lest);
   const rens = (finn: Kontorfinner, notater: string[], valg: Omit<Kontorvalg, 'budsjett'>): Promise<Kontordeler> =>
-    rensKontordeler(kilde.kopi(), finn, notater, { ...valg, budsjett: { brukt: lest.brukt } });
+    rensKontordeler(kilde.kopi(), finn, notater, {
+      ...valg,
+      ...(o.mønstre ? { mønstre: o.mønstre } : {}),
+      budsjett: { brukt: lest.brukt },
+    });
   const delnavn = [...kilde.deler.keys()];
   const type = pakketype(delnavn);
   // A stand-in map that names the entity of every place, so each place can be judged (kept or

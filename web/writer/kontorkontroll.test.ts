@@ -174,3 +174,24 @@ test('attribute values that are short numbers are not read together as one long 
   );
   assert.equal(med.rester.length, 1);
 });
+
+test('positions, shared-string items and cell references joined with their neighbours are no remnant; a value in their place is', async () => {
+  const X = 'xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing"';
+  const tegning = (off: string) =>
+    `<xdr:wsDr ${X}><xdr:twoCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>1503</xdr:colOff><xdr:row>851236</xdr:row><xdr:rowOff>${off}</xdr:rowOff></xdr:from></xdr:twoCellAnchor></xdr:wsDr>`;
+  const deler = (off: string) => ({
+    'xl/drawings/drawing1.xml': tegning(off),
+    'xl/sharedStrings.xml': `<sst ${S}><si><t>Kari</t></si><si><t>Nordmann</t></si></sst>`,
+    // The reference goes, the string literal of the formula stays.
+    'xl/worksheets/sheet1.xml': ark(
+      `<row r="1"><c r="B1" t="str"><f>'Ark 2'!A1&amp;"${off === '0' ? 'Kari' : 'Kari Nordmann'}"</f><v>x</v></c></row>`,
+    ),
+  });
+  const ren = await kontrollerKopi(await pakke(deler('0')), 'kopi.xlsx', finn);
+  assert.deepEqual(ren.rester, []);
+  // Eleven digits in a position are never structure.
+  const rest = await kontrollerKopi(await pakke(deler('01503851236')), 'kopi.xlsx', finn);
+  const steder = rest.rester.map((r) => `${r.token} ${r.sted}`);
+  assert.ok(steder.includes('fnr:1 kopi.xlsx › xl/drawings/drawing1.xml'), steder.join('\n'));
+  assert.ok(steder.includes('person:kari kopi.xlsx › xl/worksheets/sheet1.xml'), steder.join('\n'));
+});

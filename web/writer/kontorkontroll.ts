@@ -10,7 +10,7 @@ import {
   tallkandidater,
   topptekstkoder,
 } from '../documents';
-import { attributtslag, TOKENFORM } from './kontorattributter';
+import { attributtslag, erStrukturverdi, TOKENFORM } from './kontorattributter';
 import { fraB64 } from './kontornyttelast';
 
 const TAGG = /<([\w.:-]+)(\s[^<>]*?)\/?>/gu;
@@ -305,3 +305,71 @@ export function utenCelleskjøt<S extends { start: number; end: number }>(tekst:
 export const ARBEIDSBOKTEKST = {
   ugyldige: (n: number) => `${n} tallcelle(r) med tekst i verdien; Excel må reparere filen`,
 };
+
+// ---- Structure taken out before a part is read --------------------------------------------
+
+const FORMELELEMENT =
+  /<((?:[\w.-]+:)?)(f|formula|formula1|formula2|definedName|sqref|calculatedColumnFormula|totalsRowFormula|FmlaLink|FmlaRange)(\s[^>]*)?>([^<]*)<\/\1\2>/gu;
+const FORMELPREFIKS = /^(?:c|cx|c14|c15|c16|xm|x|x14|x15):$/u;
+const POSISJON =
+  /<((?:[\w.-]+:)?)(row|col|rowOff|colOff|x|y|Row|Column|Anchor|posOffset|pctWidth|pctHeight|pctPosHOffset|pctPosVOffset|tableStyleId|id|Pages|Words|Characters|CharactersWithSpaces|Lines|Paragraphs|TotalTime|Slides|Notes|HiddenSlides|MMClips|DocSecurity|AppVersion)>([^<]*)<\/\1\2>/gu;
+const POSISJONSPREFIKS: Record<string, RegExp> = {
+  row: /^(?:xdr|cdr):$/u,
+  col: /^(?:xdr|cdr):$/u,
+  rowOff: /^(?:xdr|cdr):$/u,
+  colOff: /^(?:xdr|cdr):$/u,
+  x: /^(?:xdr|cdr):$/u,
+  y: /^(?:xdr|cdr):$/u,
+  Row: /^x:$/u,
+  Column: /^x:$/u,
+  Anchor: /^x:$/u,
+  posOffset: /^wp:$/u,
+  pctWidth: /^wp14:$/u,
+  pctHeight: /^wp14:$/u,
+  pctPosHOffset: /^wp14:$/u,
+  pctPosVOffset: /^wp14:$/u,
+  tableStyleId: /^a:$/u,
+  id: /^x14:$/u,
+};
+/** A cell, a range of cells, rows or columns, with or without "$" and a sheet in front. */
+const CELLEREF =
+  /(?:(?:'(?:[^']|'')*'|[\p{L}_][\p{L}\p{N}_.]*)!)?(?<![\p{L}\p{N}_.])(?:\$?[A-Z]{1,3}\$?\d{1,7}(?::\$?[A-Z]{1,3}\$?\d{1,7})?|\$?\d{1,7}:\$?\d{1,7}|\$?[A-Z]{1,3}:\$?[A-Z]{1,3})(?![\p{L}\p{N}_(])/gu;
+
+/** A formula without its cell references; string literals stay as they are. */
+const utenCellereferanser = (formel: string): string =>
+  formel
+    .split(/("(?:[^"]|"")*")/u)
+    .map((bit, i) => (i % 2 ? bit : bit.replace(CELLEREF, ' ')))
+    .join('');
+
+/**
+ * A part of the package as the verifier reads its text: the values that only keep the package
+ * valid (positions and offsets of drawings, counts of the document statistics, cell references
+ * of formulas, the shared-string index of a text cell) are taken out first, so that neighbours
+ * joined in the flattened reading never read as a number a person has. The items of the shared
+ * strings are kept apart by U+FFFC and a line break.
+ */
+export function utenStrukturverdier(xml: string, navn: string): string {
+  if (!erPakkedel(navn)) return xml;
+  const regneark = /^xl\//iu.test(navn);
+  const app = /^docprops\/app\.xml$/iu.test(navn);
+  let ut = xml.replace(FORMELELEMENT, (hel, pre: string, lokal: string, attrs: string | undefined, tekst: string) => {
+    if (!regneark && !FORMELPREFIKS.test(pre)) return hel;
+    const ekte = dekod(tekst);
+    const ny = (lokal === 'formula1' || lokal === 'formula2') && erStrukturverdi(ekte) ? '' : utenCellereferanser(ekte);
+    return `<${pre}${lokal}${attrs ?? ''}>${ny.replace(/&/gu, '&amp;').replace(/</gu, '&lt;')}</${pre}${lokal}>`;
+  });
+  ut = ut.replace(POSISJON, (hel, pre: string, lokal: string, tekst: string) => {
+    const prefiks = POSISJONSPREFIKS[lokal];
+    if (prefiks ? !prefiks.test(pre) : !app) return hel;
+    return erStrukturverdi(dekod(tekst)) ? `<${pre}${lokal}></${pre}${lokal}>` : hel;
+  });
+  if (regneark && ARK.test(navn))
+    ut = ut.replace(CELLE, (hel, pre: string, attrs: string, indre: string | undefined) =>
+      indre !== undefined && attr(attrs, 't') === 's'
+        ? `<${pre}c${attrs}>${indre.replace(new RegExp(`(<${pre}v\\b[^>]*>)[^<]*(</${pre}v>)`, 'u'), '$1$2')}</${pre}c>`
+        : hel,
+    );
+  if (/^xl\/sharedStrings\.xml$/iu.test(navn)) ut = ut.replace(/<\/((?:[\w.-]+:)?)si>/gu, '</$1si>\uFFFC\n');
+  return ut;
+}

@@ -7,9 +7,21 @@
 // readers' limits, so a zip bomb ends in a reason for that file.
 import JSZip from 'jszip';
 import { PAKKEGRENSE, Pakke, Pakkefeil, normaliserNavnerom, tallformater } from '../documents';
-import { bytt, dekod, escAttr, escTekst, gyldigArknavn, renskXml, reparerCeller, type Kontorfinner } from './kontorxml';
+import {
+  bytt,
+  dekod,
+  escAttr,
+  escTekst,
+  gyldigArknavn,
+  renskXml,
+  reparerCeller,
+  type Delebruk,
+  type Kontorfinner,
+} from './kontorxml';
 import { etterPivot, rensPivotbuffere } from './kontorpivot';
-import { rensPåTversAvCeller } from './kontorceller';
+import { byttInnebygdeDelte, rensPåTversAvCeller } from './kontorceller';
+import { målFor } from './kontorrelasjon';
+import { byttMedMønstre, type Mønsterliste } from './monstre';
 import { holderVerdi, rensBase64, rensDataUrier, rensFormatkoder, rensTopptekster } from './kontornyttelast';
 export { binærstrenger } from './kontornyttelast';
 import { deflate, gzip, inflate, ungzip } from 'pako';
@@ -21,6 +33,8 @@ export const MAKS_NØSTING = 3;
 
 export interface Kontorvalg {
   dybde?: number;
+  /** The run's pattern list: links, names of named elements and file names in attributes. */
+  mønstre?: Mønsterliste;
   /** Unpacked bytes so far, shared with the packages nested inside. */
   budsjett?: { brukt: number };
   /** What a person field of the document properties becomes (the value's code); emptied without it. */
@@ -210,20 +224,6 @@ export function pakketype(navn: readonly string[]): Pakketype {
   return 'ukjent';
 }
 
-/** The folder of a relationships part's owner ("word/_rels/document.xml.rels" → "word/"). */
-const eiermappe = (rels: string): string => rels.replace(/_rels\/[^/]*$/u, '');
-
-function målFor(rels: string, mål: string): string {
-  if (mål.startsWith('/')) return mål.slice(1);
-  const deler = (eiermappe(rels) + mål).split('/');
-  const ut: string[] = [];
-  for (const d of deler) {
-    if (d === '..') ut.pop();
-    else if (d !== '.' && d !== '') ut.push(d);
-  }
-  return ut.join('/');
-}
-
 /** The parts of an open package, read within the package's limits, and written back as DEFLATE. */
 export class Kontordeler {
   readonly deler = new Map<string, Uint8Array>();
@@ -300,14 +300,15 @@ const esc = (s: string): string => s.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&');
  * Sheet names that hold a value get the replacement as a valid sheet name, and every formula,
  * chart series and defined name that refers to the sheet follows, so no reference breaks.
  */
-function byttArknavn(p: Kontordeler, finn: Kontorfinner): number {
+function byttArknavn(p: Kontordeler, finn: Kontorfinner, mønstre?: Mønsterliste): number {
   const bok = p.tekst('xl/workbook.xml');
   if (bok === undefined) return 0;
   const brukt = new Set([...bok.matchAll(/<sheet\b[^>]*\bname="([^"]*)"/gu)].map((m) => dekod(m[1]).toLowerCase()));
   const nye = new Map<string, string>();
   const nyBok = bok.replace(/(<sheet\b[^>]*\bname=")([^"]*)(")/gu, (hel, a: string, rå: string, b: string) => {
     const gammel = dekod(rå);
-    const byttet = bytt(gammel, finn);
+    const funnet = bytt(gammel, finn);
+    const byttet = mønstre?.length ? byttMedMønstre(funnet, mønstre, false, true) : funnet;
     if (byttet === gammel) return hel;
     let ny = gyldigArknavn(byttet);
     for (let n = 2; brukt.has(ny.toLowerCase()); n++) ny = `${gyldigArknavn(byttet).slice(0, 28)} ${n}`;
@@ -401,7 +402,8 @@ export async function rensKontordeler(
     const base = n.slice(mappe.length);
     if (
       bytt(base, finn, { sti: true }) === base &&
-      bytt(base.replace(/[._-]+/gu, ' '), finn) === base.replace(/[._-]+/gu, ' ')
+      bytt(base.replace(/[._-]+/gu, ' '), finn) === base.replace(/[._-]+/gu, ' ') &&
+      (!valg.mønstre?.length || byttMedMønstre(base, valg.mønstre, true) === base)
     )
       continue;
     const punkt = base.lastIndexOf('.');
@@ -438,6 +440,7 @@ export async function rensKontordeler(
   let arkkart = new Map<string, number>();
   let delteStrenger: string[] = [];
   let dato1904 = false;
+  const delebruk: Delebruk = { brukt: new Map(), innebygd: new Map() };
   if (type === 'xlsx') {
     for (const n of [...p.deler.keys()]) {
       if (!n.startsWith('xl/') || !/\.xml$/iu.test(n)) continue;
@@ -446,7 +449,7 @@ export async function rensKontordeler(
       if (ny !== t) p.settTekst(n, ny);
     }
     valg.vedDel?.('xl/workbook.xml');
-    const omdøpte = byttArknavn(p, finn);
+    const omdøpte = byttArknavn(p, finn, valg.mønstre);
     if (omdøpte) merk('xl/workbook.xml', KONTORTEKST.arknavn(omdøpte));
     formater = tallformater(p.tekst('xl/styles.xml') ?? '');
     dato1904 = /<workbookPr\b[^>]*date1904\s*=\s*["'](?:1|true)["']/u.test(p.tekst('xl/workbook.xml') ?? '');
@@ -543,12 +546,13 @@ export async function rensKontordeler(
         type === 'xlsx' && /^xl\/(?:worksheets|externalLinks|macrosheets|dialogsheets)\/[^/]+\.xml$/iu.test(n);
       const delte = n === 'xl/sharedStrings.xml';
       const r = renskXml(xml, finn, {
-        ...(ark ? { celler: { formater, dato1904, ark: arkkart.get(l), delte: delteStrenger } } : {}),
+        ...(ark ? { celler: { formater, dato1904, ark: arkkart.get(l), delte: delteStrenger, bruk: delebruk } } : {}),
         ...(type === 'xlsx' && !ark && !delte ? { celle: '?' } : {}),
         strukturert: /^(?:word|xl|ppt|docprops)\//u.test(l),
         regneark: type === 'xlsx' && l.startsWith('xl/'),
         diagram: /(?:^|\/)charts\/[^/]+\.xml$/u.test(l),
         eksterne: type === 'xlsx' && /^xl\/externallinks\/[^/]+\.xml$/u.test(l),
+        ...(valg.mønstre ? { mønstre: valg.mønstre } : {}),
       });
       xml = r.xml;
       if (type === 'xlsx' && /^xl\/pivotcache\//u.test(l)) xml = etterPivot(n, xml);
@@ -684,7 +688,10 @@ export async function rensKontordeler(
   }
 
   valg.vedDel?.('');
-  if (type === 'xlsx') rensPåTversAvCeller(p, finn, notater);
+  if (type === 'xlsx') {
+    byttInnebygdeDelte(p, delebruk);
+    rensPåTversAvCeller(p, finn, notater);
+  }
 
   // References to removed macro relationships go from the parts that held them.
   for (const f of fjernede) {

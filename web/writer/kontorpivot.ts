@@ -3,8 +3,10 @@
 // of birth or an identity number there is found as it is shown and becomes a text item; the
 // field's type flags are written anew and the cache is told to refresh when the file opens.
 import { isoDatoKandidater, tallformatMedNummer, tallkandidater } from '../documents';
+import { strengtekst } from './kontorceller';
 import { bytt, dekod, escAttr, type Kontorfinner } from './kontorxml';
 import type { Kontordeler } from './kontorpakke';
+import { målFor } from './kontorrelasjon';
 
 const ITEM = /<((?:[\w.-]+:)?)([a-z])\b([^>]*?)\/>|<((?:[\w.-]+:)?)([a-z])\b([^>]*)>([\s\S]*?)<\/\4\5>/gu;
 const attr = (tagg: string, navn: string): string | undefined =>
@@ -17,10 +19,125 @@ interface Feltspor {
   arter: Set<string>;
 }
 
+/** The workbook's sheets in order, with the part each one is. */
+function arkene(p: Kontordeler): { navn: string; sti: string }[] {
+  const relsSti = 'xl/_rels/workbook.xml.rels';
+  const mål = new Map<string, string>();
+  for (const m of (p.tekst(relsSti) ?? '').matchAll(/<Relationship\b[^>]*>/gu)) {
+    const id = attr(m[0], 'Id');
+    const t = attr(m[0], 'Target');
+    if (id && t) mål.set(id, målFor(relsSti, dekod(t)));
+  }
+  return [...(p.tekst('xl/workbook.xml') ?? '').matchAll(/<(?:[\w.-]+:)?sheet\b[^>]*>/gu)].map((m) => ({
+    navn: dekod(attr(m[0], 'name') ?? ''),
+    sti: mål.get(/\s[\w.-]+:id\s*=\s*["']([^"']*)["']/u.exec(m[0])?.[1] ?? '') ?? '',
+  }));
+}
+
+const kolonne = (bokstaver: string): number => [...bokstaver].reduce((n, c) => n * 26 + c.charCodeAt(0) - 64, 0) - 1;
+/** A range "A1:C10" (with or without "$"): its first and last column and its first row. */
+function område(ref: string): { fra: number; til: number; rad: number } | null {
+  const m = /^\$?([A-Z]{1,3})\$?(\d+):\$?([A-Z]{1,3})\$?\d+$/u.exec(ref.trim().toUpperCase());
+  return m ? { fra: kolonne(m[1]), til: kolonne(m[3]), rad: Number(m[2]) } : null;
+}
+const likNavn = (a: string, b: string): boolean => {
+  const n = (s: string) => s.normalize('NFC').replace(/\s+/gu, ' ').trim().toLowerCase();
+  return n(a) === n(b);
+};
+const utenAnførsel = (navn: string): string =>
+  navn
+    .trim()
+    .replace(/^'([\s\S]*)'$/u, '$1')
+    .replace(/''/gu, "'");
+
+/** The texts of a sheet's row, by column index. */
+function radtekster(p: Kontordeler, sti: string, rad: number): Map<number, string> {
+  const xml = p.tekst(sti) ?? '';
+  const delte = [...(p.tekst('xl/sharedStrings.xml') ?? '').matchAll(/<si\b[^>]*?(?:\/>|>([\s\S]*?)<\/si>)/gu)].map(
+    (m) => strengtekst(m[1] ?? ''),
+  );
+  const ut = new Map<number, string>();
+  for (const m of xml.matchAll(/<c\b([^>]*?)(?:\/>|>([\s\S]*?)<\/c>)/gu)) {
+    const ref = /^([A-Z]{1,3})(\d+)$/u.exec(attr(m[1], 'r') ?? '');
+    if (!ref || Number(ref[2]) !== rad) continue;
+    const innhold = m[2] ?? '';
+    const type = attr(m[1], 't');
+    const v = /<v\b[^>]*>([\s\S]*?)<\/v>/u.exec(innhold)?.[1];
+    const is = /<is\b[^>]*>([\s\S]*?)<\/is>/u.exec(innhold)?.[1];
+    ut.set(
+      kolonne(ref[1]),
+      type === 's' ? (delte[Number(v ?? -1)] ?? '') : is !== undefined ? strengtekst(is) : dekod(v ?? ''),
+    );
+  }
+  return ut;
+}
+
+/**
+ * The cell key of each cache field, when the cache's source is a range of this workbook whose
+ * header row names the fields one for one; otherwise none, and every field is some cell ("?").
+ */
+export function pivotkolonner(p: Kontordeler, def: string): (string | undefined)[] {
+  const kilde = /<(?:[\w.-]+:)?worksheetSource\b[^>]*>/u.exec(def)?.[0];
+  // A source in another workbook (through a relationship) is not this workbook's columns.
+  if (!kilde || /\s[\w.-]+:id\s*=/u.test(kilde)) return [];
+  const ark = arkene(p);
+  let rom: ReturnType<typeof område> = null;
+  let sti = '';
+  const ref = attr(kilde, 'ref');
+  const navn = attr(kilde, 'name');
+  if (ref !== undefined && attr(kilde, 'sheet') !== undefined) {
+    const arknavn = utenAnførsel(dekod(attr(kilde, 'sheet')!));
+    sti = ark.find((a) => a.navn.toLowerCase() === arknavn.toLowerCase())?.sti ?? '';
+    rom = område(dekod(ref));
+  } else if (navn !== undefined) {
+    const ønsket = dekod(navn);
+    const tabell = [...p.deler.keys()].find((n) => {
+      if (!/^xl\/tables\/[^/]+\.xml$/iu.test(n)) return false;
+      const t = /<(?:[\w.-]+:)?table\b[^>]*>/u.exec(p.tekst(n) ?? '')?.[0] ?? '';
+      return [attr(t, 'name'), attr(t, 'displayName')].some((x) => x !== undefined && dekod(x) === ønsket);
+    });
+    if (tabell) {
+      const t = /<(?:[\w.-]+:)?table\b[^>]*>/u.exec(p.tekst(tabell) ?? '')?.[0] ?? '';
+      rom = område(dekod(attr(t, 'ref') ?? ''));
+      const eier = [...p.deler.keys()].find((n) => {
+        const m = /^(xl\/worksheets\/)_rels\/([^/]+)\.rels$/iu.exec(n);
+        if (!m) return false;
+        return [...(p.tekst(n) ?? '').matchAll(/<Relationship\b[^>]*>/gu)].some(
+          (r) => målFor(n, dekod(attr(r[0], 'Target') ?? '')) === tabell,
+        );
+      });
+      sti = eier ? eier.replace(/_rels\/([^/]+)\.rels$/u, '$1') : '';
+    } else {
+      const bok = p.tekst('xl/workbook.xml') ?? '';
+      for (const m of bok.matchAll(/<(?:[\w.-]+:)?definedName\b([^>]*)>([\s\S]*?)<\/(?:[\w.-]+:)?definedName>/gu)) {
+        if (attr(m[1], 'localSheetId') !== undefined || dekod(attr(m[1], 'name') ?? '') !== ønsket) continue;
+        const d = /^(.+)!([$A-Za-z0-9:]+)$/u.exec(dekod(m[2]).trim());
+        if (!d) break;
+        const arknavn = utenAnførsel(d[1]);
+        sti = ark.find((a) => a.navn.toLowerCase() === arknavn.toLowerCase())?.sti ?? '';
+        rom = område(d[2]);
+        break;
+      }
+    }
+  }
+  const indeks = ark.findIndex((a) => a.sti === sti);
+  if (!rom || !sti || indeks < 0 || rom.til < rom.fra) return [];
+  const felt = [...def.matchAll(/<(?:[\w.-]+:)?cacheField\b[^>]*>/gu)].map((m) => m[0]);
+  const fraKilden = felt.flatMap((f, i) => (/\sdatabaseField\s*=\s*["'](?:0|false)["']/u.test(f) ? [] : [i]));
+  if (fraKilden.length !== rom.til - rom.fra + 1) return [];
+  const topp = radtekster(p, sti, rom.rad);
+  if (!fraKilden.every((i, k) => likNavn(dekod(attr(felt[i], 'name') ?? ''), topp.get(rom!.fra + k) ?? ''))) return [];
+  const ut: (string | undefined)[] = [];
+  fraKilden.forEach((i, k) => {
+    ut[i] = `${indeks}:${rom!.fra + k}`;
+  });
+  return ut;
+}
+
 /** Items of one list in order; a number or date item whose shown text holds a value becomes a text item. */
 function rensItems(
   xml: string,
-  feltFor: (k: number) => { kode: string; spor: Feltspor },
+  feltFor: (k: number) => { kode: string; celle: string; spor: Feltspor },
   finn: Kontorfinner,
   dato1904: boolean,
 ): string {
@@ -40,13 +157,13 @@ function rensItems(
       const pre = p1 ?? p2 ?? '';
       const art = a1 ?? a2;
       const attrs = at1 ?? at2 ?? '';
-      const { kode, spor } = feltFor(k);
+      const { kode, celle, spor } = feltFor(k);
       const v = attr(attrs, 'v');
       if ((art === 'n' || art === 'd') && v !== undefined) {
         const verdi = dekod(v);
         const kandidater = art === 'd' ? isoDatoKandidater(verdi) : tallkandidater(verdi, kode, dato1904);
         for (const c of kandidater) {
-          const ny = bytt(c, finn, { celle: '?' });
+          const ny = bytt(c, finn, { celle });
           if (ny === c) continue;
           spor.endret = true;
           spor.arter.add('s');
@@ -97,14 +214,18 @@ export function rensPivotbuffere(p: Kontordeler, finn: Kontorfinner, dato1904: b
   for (const def of [...p.deler.keys()].filter((n) => /^xl\/pivotCache\/pivotCacheDefinition[^/]*\.xml$/iu.test(n))) {
     const xml = p.tekst(def);
     if (xml === undefined) continue;
+    // A field that comes from a column of this workbook is searched as a cell of that column.
+    const kolonner = pivotkolonner(p, xml);
     const felt = [...xml.matchAll(/<((?:[\w.-]+:)?)cacheField\b([^>]*?)(?:\/>|>([\s\S]*?)<\/\1cacheField>)/gu)].map(
-      (m) => ({
+      (m, i) => ({
         kode: formatFor(Number(attr(m[2], 'numFmtId') ?? 0)),
+        celle: kolonner[i] ?? '?',
         spor: { endret: false, tall: [], datoer: [], arter: new Set<string>() } as Feltspor,
       }),
     );
     const ingen = {
       kode: 'General',
+      celle: '?',
       spor: { endret: false, tall: [], datoer: [], arter: new Set<string>() } as Feltspor,
     };
     const postdel = def.replace(/pivotCacheDefinition/iu, 'pivotCacheRecords');

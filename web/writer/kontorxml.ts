@@ -15,6 +15,7 @@ import {
   tallkandidater,
 } from '../documents';
 import { attributtslag, kortBrukerId } from './kontorattributter';
+import { byttMedMønstre, type Mønsterliste } from './monstre';
 
 /** Finder of the copy: the replacement spans for a text (`celle` for a cell's column, `sti` for a link). */
 export type Kontorfinner = (tekst: string, valg?: { celle?: string; sti?: boolean; linjekant?: boolean }) => Delspenn[];
@@ -60,6 +61,8 @@ const BEHOLDERE = new Set(['p', 'si', 'is', 'text', 'comment']);
 const TEKSTDELER = new Set(['t', 'delText']);
 /** Elements that stand for a character in the joined text but are never rewritten. */
 const FASTE: Record<string, string> = { tab: '\t', br: '\n', cr: '\n', noBreakHyphen: '-', ptab: '\t' };
+/** Elements of a paragraph that stand for one character, a space, whatever they hold. */
+const BILDEDELER = new Set(['drawing', 'pict', 'object']);
 /** Tracked-change wrappers: what lies inside is a reading of its own. */
 const INNSATT = new Set(['ins', 'moveTo']);
 const SLETTET = new Set(['del', 'moveFrom']);
@@ -123,6 +126,13 @@ function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg, sted: Attrib
       });
       if (slag === 'struktur') return hel;
       const lokal = navn.slice(navn.indexOf(':') + 1);
+      const navngitt =
+        (lokal === 'name' || lokal === 'displayName' || lokal === 'codeName') &&
+        /^(?:definedName|table|sheetPr|pivotTableDefinition)$/u.test(elem.lokal);
+      // The pattern list also catches what the finder does not look for in a link, a name or a
+      // file name: the spellings of a value written into a path or joined into one word.
+      const mønstre = sted.mønstre;
+      const medMønstre = (x: string, g = false): string => (mønstre?.length ? byttMedMønstre(x, mønstre, false, g) : x);
       let ny: string;
       if (slag === 'lenke') {
         let ren = ekte;
@@ -131,7 +141,7 @@ function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg, sted: Attrib
         } catch {
           /* a malformed escape is searched as it stands */
         }
-        ny = bytt(ren, finn, { sti: true });
+        ny = medMønstre(bytt(ren, finn, { sti: true }));
         if (ny === ren) return hel;
       } else if (slag === 'formel') {
         ny = byttFormel(ekte, (x) => finn(x, { celle: '?' }));
@@ -142,22 +152,25 @@ function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg, sted: Attrib
         if (ny === ekte) return hel;
       } else {
         ny = bytt(ekte, finn);
+        if (navngitt) ny = medMønstre(ny, true);
+        else if (FILNAVN.test(ny.trim())) ny = medMønstre(ny);
         if (ny === ekte) return hel;
         if (lokal === 'name' && elem.lokal === 'sheet') ny = gyldigArknavn(ny);
-        else if (
-          (lokal === 'name' || lokal === 'displayName' || lokal === 'codeName') &&
-          /^(?:definedName|table|sheetPr|pivotTableDefinition)$/u.test(elem.lokal)
-        )
-          ny = gyldigNavn(ny);
+        else if (navngitt) ny = gyldigNavn(ny);
       }
       return `${mellom}${navn}${lik}"${escAttr(ny)}"`;
     },
   );
 }
 
+/** A value that reads as a file name: no blanks, a point and an extension of 2 to 5 word characters. */
+const FILNAVN = /^\S+\.\w{2,5}$/u;
+
 /** Where the attributes stand: a part of the package itself, a workbook's part. */
 export interface Attributtvalg {
   strukturert: boolean;
+  /** The run's pattern list, for links, names of named elements and file names. */
+  mønstre?: Mønsterliste;
   regneark?: boolean;
   innebygdStil?: boolean;
 }
@@ -198,9 +211,25 @@ function tilFellesDel(spenn: readonly Delspenn[], deler: readonly string[], bits
   });
 }
 
+/**
+ * Per shared string of a workbook: how many cells point to it, and how many of them got a
+ * replacement of their own as an inline string (with the last such text).
+ */
+export interface Delebruk {
+  brukt: Map<number, number>;
+  innebygd: Map<number, { antall: number; tekst: string }>;
+}
+
 export interface Xmlvalg {
   /** Searches spreadsheet cell values (numbers shown through their format) and formulas. */
-  celler?: { formater: readonly string[]; dato1904: boolean; ark?: number; delte?: readonly string[] };
+  celler?: {
+    formater: readonly string[];
+    dato1904: boolean;
+    ark?: number;
+    delte?: readonly string[];
+    /** The workbook's count of shared-string uses and inlined uses, kept across its sheets. */
+    bruk?: Delebruk;
+  };
   /** The finder for single cells gets a column key; other parts use "?". */
   celle?: string;
   /** A part of the package itself (word/, xl/, ppt/, docProps/): its layout attributes are structure. Default true. */
@@ -211,6 +240,8 @@ export interface Xmlvalg {
   eksterne?: boolean;
   /** A chart: the points of its number caches that became text go. */
   diagram?: boolean;
+  /** The run's pattern list, applied to links, names of named elements and file names in attributes. */
+  mønstre?: Mønsterliste;
 }
 
 /** Number of text elements with visible text outside every container (they were searched alone). */
@@ -226,7 +257,9 @@ export interface Xmlresultat {
  */
 export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}): Xmlresultat {
   const inn =
-    valg.celler?.ark !== undefined ? cellerMedSted(kilde, finn, valg.celler.ark, valg.celler.delte ?? []) : kilde;
+    valg.celler?.ark !== undefined || valg.celler?.bruk
+      ? cellerMedSted(kilde, finn, valg.celler.ark, valg.celler.delte ?? [], valg.celler.bruk)
+      : kilde;
   const toks = inn.match(TOKEN) ?? [];
   const ut = [...toks];
   const beholdere: { bits: Bit[]; tagg: Tagg }[] = [];
@@ -317,6 +350,7 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
       ut[i] = byttAttributter(ut[i], finn, t, {
         strukturert,
         regneark: valg.regneark,
+        ...(valg.mønstre ? { mønstre: valg.mønstre } : {}),
         innebygdStil: innebygdStil && t.lokal === 'name' && åpne.some((a) => a.tagg.lokal === 'style'),
       });
     if (t.slutt) {
@@ -351,6 +385,10 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
       });
       continue;
     }
+    // A picture or an object in a paragraph reads as a space, as the reader reads it; a text box
+    // inside it is a paragraph of its own, searched by itself.
+    if (inne && BILDEDELER.has(t.lokal))
+      inne.bits.push({ i, tekst: ' ', fast: true, klasse: klasse(), åpning: -1, endr });
     if (inne && TEKSTDELER.has(t.lokal)) {
       if (t.tom) {
         inne.bits.push({ i, tekst: '', fast: false, klasse: klasse(), åpning: i, endr });
@@ -519,12 +557,20 @@ const likeSpenn = (a: readonly Delspenn[], b: readonly Delspenn[]): boolean =>
  * text with a digit that gets other spans with its place than without becomes an inline string
  * holding the cell's own replacement; a shared string is inlined for that cell alone.
  */
-function cellerMedSted(xml: string, finn: Kontorfinner, ark: number, delte: readonly string[]): string {
+function cellerMedSted(
+  xml: string,
+  finn: Kontorfinner,
+  ark: number | undefined,
+  delte: readonly string[],
+  bruk?: Delebruk,
+): string {
   return xml.replace(/<c(?=[\s>])([^>]*)>([\s\S]*?)<\/c>/gu, (hel, attr: string, indre: string) => {
     const type = /\st="([^"]*)"/u.exec(attr)?.[1];
-    if ((type !== 's' && type !== 'inlineStr') || /<f[\s>/]/u.test(indre)) return hel;
+    const indeks = type === 's' ? Number(/<v(?:\s[^>]*)?>\s*(\d+)\s*<\/v>/u.exec(indre)?.[1] ?? -1) : -1;
+    if (indeks >= 0) bruk?.brukt.set(indeks, (bruk.brukt.get(indeks) ?? 0) + 1);
+    if ((type !== 's' && type !== 'inlineStr') || /<f[\s>/]/u.test(indre) || ark === undefined) return hel;
     let tekst: string | undefined;
-    if (type === 's') tekst = delte[Number(/<v(?:\s[^>]*)?>\s*(\d+)\s*<\/v>/u.exec(indre)?.[1] ?? -1)];
+    if (type === 's') tekst = delte[indeks];
     else {
       const is = /<is>([\s\S]*?)<\/is>/u.exec(indre)?.[1] ?? '';
       tekst = dekod(
@@ -539,6 +585,10 @@ function cellerMedSted(xml: string, finn: Kontorfinner, ark: number, delte: read
     const medSted = finn(tekst, { celle: sted });
     if (!medSted.length || likeSpenn(medSted, finn(tekst))) return hel;
     const ny = byttITekstdeler([tekst], medSted)[0];
+    if (indeks >= 0 && bruk) {
+      const før = bruk.innebygd.get(indeks);
+      bruk.innebygd.set(indeks, { antall: (før?.antall ?? 0) + 1, tekst: ny });
+    }
     const uten = attr.replace(/\st="[^"]*"/u, '');
     const rest = indre.replace(/<v(?:\s[^>]*)?>[^<]*<\/v>/u, '').replace(/<is>[\s\S]*?<\/is>/u, '');
     return `<c${uten} t="inlineStr"><is><t xml:space="preserve">${escTekst(ny)}</t></is>${rest}</c>`;

@@ -652,7 +652,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     hoved: (fil) => navneplan.navn.get(fil.id)!.hoved,
     lesB64: (sti) => verden.lesB64(sti),
     oppdrag: (fil) => ({
-      fileId: fil.id, liste, tokens, kart: tekstkart, kodeform, resolver, nøkkelId, rettelser: egneRettelser, brutt,
+      fileId: fil.id, liste, tokens, kart: tekstkart, mønstre, kodeform, resolver, nøkkelId, rettelser: egneRettelser, brutt,
       behold: (valg.behold ?? []).filter((b) => b.fileId === fil.id),
     }),
     bilder: (fil, hoved, kilde) => kontorbilder(fil, hoved, kilde),

@@ -11,7 +11,7 @@ import { stifunn } from '../detect';
 import { tokenMønster } from '../detect';
 import type { Søkevalg } from './forekomster';
 import { uklarLesning, type EgneMerker } from './bildekontroll';
-import { arbeidsbokkontroll, ARBEIDSBOKTEKST, kontorlesninger, lesAttributter, SKADETEKST, utenCelleskjøt } from './kontorkontroll';
+import { arbeidsbokkontroll, ARBEIDSBOKTEKST, kontorlesninger, lesAttributter, SKADETEKST, utenCelleskjøt, utenStrukturverdier } from './kontorkontroll';
 import { sporedeLesninger } from '../documents';
 import { erUtf8Av, forDypTilKontroll, iFlukt, SAMTIDIGE_BILDEANALYSER } from '../documents';
 import { dekodQuotedPrintable, dekodUtf7, dekodUuencode, ocrTilTekst, rtfTilTekst, type Bildeanalyse, type Bildeboks } from '../documents';
@@ -869,14 +869,16 @@ class Kontrollør {
     const forDyp = xml ? forDypTilKontroll(tekst) : null;
     if (forDyp) return this.uleselig(sted, forDyp);
     if (xml) {
-      const hoved = tekst.replace(/<[^>]*>/gu, '\n');
+      // Positions, counts and cell references joined with their neighbours are no one's number.
+      const lest = utenStrukturverdier(tekst, navn);
+      const hoved = lest.replace(/<[^>]*>/gu, '\n');
       this.søk(dekodEntiteter(hoved), sted, { linjekant: true });
-      const flat = sammenhengende(tekst);
+      const flat = sammenhengende(lest);
       this.søk(flat, `${sted} (sammenhengende)`);
       const attr = lesAttributter(tekst, navn);
       if (attr.tekst.length) this.søk(attr.tekst.join('\n'), `${sted} (attributt)`, { linjekant: true });
       for (const s of attr.skadet) this.uleselig(sted, SKADETEKST.strukturattributt(s));
-      for (const l of kontorlesninger(tekst, navn, sammenhengende, sporedeLesninger)) this.søk(l.tekst, `${sted}${l.hvordan}`, l.valg);
+      for (const l of kontorlesninger(lest, navn, sammenhengende, sporedeLesninger)) this.søk(l.tekst, `${sted}${l.hvordan}`, l.valg);
     } else {
       // A long copy is read in windows where the finder allows it, so it is not held a second
       // time with its lines of labels alone blanked.
