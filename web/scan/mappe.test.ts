@@ -115,6 +115,20 @@ beforeEach(() => {
 });
 afterEach(() => settBro(null));
 
+
+/** A one-page PDF with a line of text above an 8-pixel JPEG picture. */
+async function pdfMedBilde(tekst: string, størrelse: number) {
+  const JPEG = Buffer.from(
+    '/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDABALDA4MChAODQ4SERATGCgaGBYWGDEjJR0oOjM9PDkzODdASFxOQERXRTc4UG1RV19iZ2hnPk1xeXBkeFxlZ2P/wAALCAAIAAgBAREA/8QAFAABAAAAAAAAAAAAAAAAAAAAB//EABQQAQAAAAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AQH//2Q==',
+    'base64',
+  );
+  const doc = await PDFDocument.create();
+  const font = await doc.embedFont(StandardFonts.Helvetica);
+  const side = doc.addPage([400, 400]);
+  side.drawText(tekst, { x: 20, y: 360, size: størrelse, font });
+  side.drawImage(await doc.embedJpg(new Uint8Array(JPEG)), { x: 20, y: 20, width: 100, height: 100 });
+  return { doc, font };
+}
 describe('lesMappe', () => {
   it('refuses a file too large to clean, and one whose name cannot be opened, at once and with the reason', async () => {
     const filer = new Map<string, Uint8Array>([
@@ -391,15 +405,7 @@ describe('lesMappe', () => {
   // sends the picture is read the old way.
   for (const beholder of [false, true])
     it(`reads a TIFF page by page, and the pictures on the pages of a PDF with a text layer beside it${beholder ? ', the page kept in the back end' : ''}`, async () => {
-      const JPEG = Buffer.from(
-        '/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDABALDA4MChAODQ4SERATGCgaGBYWGDEjJR0oOjM9PDkzODdASFxOQERXRTc4UG1RV19iZ2hnPk1xeXBkeFxlZ2P/wAALCAAIAAgBAREA/8QAFAABAAAAAAAAAAAAAAAAAAAAB//EABQQAQAAAAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AQH//2Q==',
-        'base64',
-      );
-      const doc = await PDFDocument.create();
-      const font = await doc.embedFont(StandardFonts.Helvetica);
-      const side = doc.addPage([400, 400]);
-      side.drawText('Vedtak om tilskudd til barnehageplass', { x: 20, y: 360, size: 12, font });
-      side.drawImage(await doc.embedJpg(new Uint8Array(JPEG)), { x: 20, y: 20, width: 100, height: 100 });
+      const { doc, font } = await pdfMedBilde('Vedtak om tilskudd til barnehageplass', 12);
       doc.addPage([400, 400]).drawText('Ingen bilder her.', { x: 20, y: 360, size: 12, font });
       const filer = new Map([
         ['vedtak.pdf', await doc.save()],
@@ -453,15 +459,7 @@ describe('lesMappe', () => {
     });
 
   it('keeps the way recognition wrote a name in a picture on the finding of the text layer', async () => {
-    const JPEG = Buffer.from(
-      '/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDABALDA4MChAODQ4SERATGCgaGBYWGDEjJR0oOjM9PDkzODdASFxOQERXRTc4UG1RV19iZ2hnPk1xeXBkeFxlZ2P/wAALCAAIAAgBAREA/8QAFAABAAAAAAAAAAAAAAAAAAAAB//EABQQAQAAAAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AQH//2Q==',
-      'base64',
-    );
-    const doc = await PDFDocument.create();
-    const font = await doc.embedFont(StandardFonts.Helvetica);
-    const side = doc.addPage([400, 400]);
-    side.drawText('Vedtaket sendes til Kari Nordmann i Tromsø', { x: 20, y: 360, size: 10, font });
-    side.drawImage(await doc.embedJpg(new Uint8Array(JPEG)), { x: 20, y: 20, width: 100, height: 100 });
+    const { doc } = await pdfMedBilde('Vedtaket sendes til Kari Nordmann i Tromsø', 10);
     const boks = { x: 0.1, y: 0.8, bredde: 0.5, hoyde: 0.05 };
     fakeBakside(new Map([['vedtak.pdf', await doc.save()]]), {
       pdf_side: () => ({ bilde: 'data:image/png;base64,UEFHRQ==' }),
