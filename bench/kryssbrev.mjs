@@ -1,8 +1,12 @@
 // The letters of the folder-wide benchmarks (krysskala.ts in Node, krysskala.sh through the
 // program): each carries a person, an address and a telephone number, and every second one a
 // national number with valid check digits, whose birth date the next letter writes as a date.
-// Names come from the Statistics Norway lists in /work/shared/data/names.
+// Names come from the Statistics Norway lists in ../shared/data/names beside the repository
+// (NIVRA_NAVNEMAPPE names another folder).
 import { readFileSync } from "node:fs";
+import { fileURLToPath } from "node:url";
+
+const navnemappe = process.env.NIVRA_NAVNEMAPPE || fileURLToPath(new URL("../../shared/data/names/", import.meta.url));
 
 /** The mod-11 check digit over the weights; -1 when there is none (the number is skipped). */
 function kontroll(sifre, vekter) {
@@ -13,7 +17,7 @@ function kontroll(sifre, vekter) {
 }
 
 const navnefil = (fil) =>
-  readFileSync(`/work/shared/data/names/${fil}`, "utf8")
+  readFileSync(`${navnemappe}/${fil}`, "utf8")
     .split("\n")
     .slice(1)
     .map((l) => l.split(";")[0].trim())

@@ -11,7 +11,7 @@ set -uo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 antall="${1:-100,1000,5000}"
 nivra="${NIVRA_PROGRAM:-$here/build/app/shell/nivra}"
-[ -x "$nivra" ] || { echo "bygg først: bash /work/wt/bygg.sh" >&2; exit 1; }
+[ -x "$nivra" ] || { echo "bygg først: bash scripts/build.sh" >&2; exit 1; }
 export NIVRA_BENK_ROT="$here"
 
 source "$here/bench/privathjem.sh"

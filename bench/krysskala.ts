@@ -2,7 +2,7 @@
 // across the files in it: lesMappe (in-memory back end) over generated folders of letters that
 // each carry a person, an address and a telephone number, and every second one a national
 // number with valid check digits, whose birth date other letters write as a date. Names come
-// from the Statistics Norway lists in /work/shared/data/names. Prints the cost per letter of the
+// from the Statistics Norway lists in ../shared/data/names. Prints the cost per letter of the
 // whole scan and of the pass across the files, and their ratio to the smallest folder; the aim
 // is at most 1.3 from 100 to 5,000 letters.
 //   node bench/kjor.mjs krysskala [counts, comma-separated]   (default 100,1000,5000)

@@ -173,8 +173,6 @@ export const SKRIVETEKST = {
     `${navn} — side ${k}${k < antall ? `–${antall}` : ''} kunne ikke skrives og ligger ikke i kopien: ${feil}`,
   ugyldigNavn: 'navnet kan ikke brukes i kopimappen, så ingen kopi er skrevet',
   ikkePikselert: ', ikke pikselert etter valg',
-  ulestPdfRisiko: (n: number) =>
-    `Middels. Kontrollen kunne ikke lese alt i ${n === 1 ? 'én PDF-kopi' : `${n} PDF-kopier`}, så det som står der, er ikke vurdert. Se over delene under «Deler kontrollen ikke kunne lese» før kopiene deles.`,
   idDokument:
     ' — ID-dokument (pass, førerkort eller ID-kort): se over at alle feltene er dekket. Signaturen og strekkoden på et førerkort dekkes uten merkelapp. Et passnummer står også perforert gjennom sidene, og de hullene leser ikke maskinen',
 } as const;
@@ -441,7 +439,6 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   let rørtNoe = false;
   let enkeltBeholdt = 0;
   /** PDF copies with parts the verifier could not read: what stands there is not assessed. */
-  let pdfMedUlest = 0;
 
   const skriv = async (sti: string, tekst: string): Promise<void> => {
     if (plan) plan.filer.push({ sti, tekst });
@@ -519,8 +516,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     const { lapper, hjemler } = svartOppsett();
     const pdf = await lagSvartPdf(svartskriver, { bytes, ext: utEndelse(kildenavn), navn: sisteDel(hoved), lapper, hjemler });
     // What the cleaned copy still held is listed once; the PDF is read back when it held nothing.
-    if (!første.rester.length && !første.ulest.length && (await kontroller(fil, hoved, pdf, new Map(), pdfkontroll)).ulest.length)
-      pdfMedUlest++;
+    if (!første.rester.length && !første.ulest.length) await kontroller(fil, hoved, pdf, new Map(), pdfkontroll);
     await skrivBytes(hoved, pdf);
   };
 
@@ -1011,8 +1007,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     const { k, pdfBeholdt } = utkast;
     const tillatt = new Map<string, number>();
     for (const v of pdfBeholdt) for (const x of finnerFor(fil.id)(v)) tillatt.set(x.token, (tillatt.get(x.token) ?? 0) + 1);
-    const lest = await kontroller(fil, navn.hoved, k.bytes, tillatt, pdfkontroll);
-    if (lest.ulest.length) pdfMedUlest++;
+    await kontroller(fil, navn.hoved, k.bytes, tillatt, pdfkontroll);
     await skrivBytes(navn.hoved, k.bytes);
     if (!svart && navn.side) {
       try {
@@ -1160,7 +1155,6 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   }
   risiko = medUlesteKopier(risiko, [...ulesteKopier].filter((id) => skrevneSett.has(id)).length);
   if (skrevet === 0) risiko = somIkkeVurdert(risiko);
-  else if (pdfMedUlest && risiko.nivaa === 'lav' && !risiko.tekst) risiko = { ...risiko, nivaa: 'middels', tekst: SKRIVETEKST.ulestPdfRisiko(pdfMedUlest) };
   res.restrisiko = risiko;
   if (resolver && nøkkelId) res.pseudo = { id: nøkkelId, koder: resolver.koder.size, tekster: resolver.tekster };
   L.omdøpt.push(...omdøpte(navneplan, skrevneSett));

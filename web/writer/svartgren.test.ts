@@ -1,18 +1,15 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { PDFDocument, StandardFonts } from 'pdf-lib';
-import { finnFunn } from '../detect/pipeline';
-import type { Funn } from '../detect/kategorier';
 import { lesDokument } from '../documents/lesere';
 import { lesPdf } from '../documents/pdfleser';
-import type { LestDokument } from '../documents/leseresultat';
 import { skrivKopier } from './kopiskriver';
 import { HJEMMELFIL, hjemmelStandard } from './hjemler';
 import { lagSvartPdf, svartHjemler, svartLapper, SVARTTEKST, utEndelse, type Svartskriver } from './svartgren';
 import { testbakside } from './testbakside';
 import { BREV, FNR } from './testlesing';
-import { mappelesingAv } from './testlesing';
 import { KONTORVERDIER, lagWord } from './testkontor';
+import { lesing } from './testkontorlesing';
 import { skriververden } from '../runs/skriververden';
 
 const VERDIER = ['Kari Nordmann', 'Nordmann', FNR, 'kari.nordmann@eksempel.no'];
@@ -53,26 +50,6 @@ function falskUtskrift(jobber: Utskrift[], lekk = ''): Svartskriver {
     pdf.setTitle(navn.replace(/\.[^.]*$/u, ''));
     return pdf.save();
   };
-}
-
-async function lesing(kilde: string, filer: Record<string, Uint8Array>) {
-  const dokumenter: LestDokument[] = [];
-  const funn: Funn[] = [];
-  for (const [relative, bytes] of Object.entries(filer)) {
-    const ext = relative.split('.').pop()!;
-    const d: LestDokument = {
-      id: `doc-${dokumenter.length}`,
-      path: `${kilde}/${relative}`,
-      name: relative,
-      ext,
-      size: bytes.length,
-      relative,
-      ...(await lesDokument({ ext }, bytes)),
-    };
-    dokumenter.push(d);
-    funn.push(...finnFunn(d.text, d.id));
-  }
-  return { lesing: mappelesingAv(kilde, dokumenter, funn), funn };
 }
 
 test('a black run prints each text and Word copy to PDF from its cleaned bytes: labels in, values out, boxes with their legal basis', async () => {
