@@ -4,6 +4,7 @@ export {
   blokklinjer, finnFunn, finnFunnRent, kjerne, lagDetektor, naboPar, PASSER,
   type Blokk, type Detektor, type Pass, type Celleområde, type Deteksjonsvalg, type Kjerneinndata, type Verden,
 } from './pipeline';
+export { gateadresseVedStart } from './adresse';
 export { byggFunn, entitetsnøkkel, lagFunn, løsOverlapp, normalFnr, settGateadressetest } from './overlapp';
 export { regelfunn, settRegel, settNøkkelboksUnntak, type Regelkontekst, type Regelplass } from './regler';
 export * from './validering';

@@ -3,7 +3,7 @@
 // copy writer works from. Occurrence finding, token assignment and the name lexicon
 // belong to the detection engine and come in through `Registertjenester`.
 
-import type { KategoriId } from '../detect';
+import { gateadresseVedStart, type KategoriId } from '../detect';
 import type { Dokument, Funn, Gjennomgangstilstand, Nymerke, Stedstatus } from './typer';
 
 export const STIFIL = '__stier__';
@@ -420,6 +420,9 @@ export function gjettType(merket: string): KategoriId {
     if (sifre.length === 9) return 'orgnr';
     return 'annet';
   }
+  // A street and house number is an address, not a capitalised name: hiding "Storgata 5"
+  // by a click must give the copy an address label.
+  if (gateadresseVedStart(s)) return 'address';
   const utenInitialer = s.replace(/\p{Lu}\./gu, '');
   if (/^\p{Lu}/u.test(s) && ord(s).length <= 4 && !/[.,;:!?]/.test(utenInitialer)) return 'person';
   return 'annet';
