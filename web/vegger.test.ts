@@ -22,6 +22,8 @@ const LAG: Record<string, readonly string[]> = {
   keys: ['detect'],
   // The writer too, copies and reports included: its callers hand it the world as a port.
   writer: ['detect', 'documents', 'keys'],
+  // The review of a scan: its state, register, merge and copy call, plain TypeScript.
+  gjennomgang: ['detect', 'documents', 'keys', 'writer'],
   // The viewer shows documents, like the readers it sits beside.
   viewer: ['detect', 'documents', 'keys'],
   // Stores and policy: the back end through the bridge, the engine's types and functions.
@@ -35,7 +37,18 @@ const LAG: Record<string, readonly string[]> = {
   // The print window and its client: the viewer's renderers printed through the bridge.
   utskrift: ['boot', 'detect', 'documents', 'viewer'],
   // Command-line runs put it all together without a window.
-  runs: ['boot', 'detect', 'documents', 'keys', 'writer', 'projects', 'organisation', 'scan', 'utskrift'],
+  runs: [
+    'boot',
+    'detect',
+    'documents',
+    'keys',
+    'writer',
+    'gjennomgang',
+    'projects',
+    'organisation',
+    'scan',
+    'utskrift',
+  ],
   // The interface (the desk in app/desk included) may use every folder.
   app: [
     'boot',
@@ -43,6 +56,7 @@ const LAG: Record<string, readonly string[]> = {
     'documents',
     'keys',
     'writer',
+    'gjennomgang',
     'viewer',
     'projects',
     'organisation',

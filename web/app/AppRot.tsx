@@ -9,7 +9,7 @@ import type { Ventende } from '../boot/kommandoer';
 import { lagret } from '../boot/lagret';
 import type { ListedFile } from '../documents';
 import { gruppetabell } from '../detect/lett';
-import type { Skannevalg } from '../projects/flett';
+import type { Skannevalg } from '../gjennomgang';
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
 import {
   alleProsjekter,

@@ -4,7 +4,7 @@
 // fresh scan, remembers the copy folder, and lets go of the lock after its last write. The
 // root uses the module functions below it without an open desk.
 import { kall } from '../boot/bro';
-import type { Gjennomgangstilstand } from '../projects/typer';
+import type { Gjennomgangstilstand } from '../gjennomgang';
 import {
   flettTilstand,
   harGjennomgang,
@@ -13,7 +13,7 @@ import {
   type Prosjekttilstand,
   type Skannefil,
   type Skannevalg,
-} from '../projects/flett';
+} from '../gjennomgang';
 import {
   prosjektIdFor,
   prosjektlager,

@@ -13,8 +13,6 @@ import { alleTyper, gruppetabell, HENDELSE_ENDRET, type Funn } from '../../detec
 import {
   endreSkjulesAlltid, fjernSkjulesAlltid, leggTilSkjulesAlltid, lesSkjulesAlltid, settKilderSkjulesAlltid,
 } from '../../projects/skjulesalltid';
-import type { Skannevalg } from '../../projects/flett';
-import { installerRegistertjenester } from '../../runs/registertjenester';
 import {
   låsteGrupper, låsteTyper, medLåste, prosjekterTillatt, retningslinjer, sattAv, standardGrupper,
 } from '../../organisation/retningslinjer';
@@ -23,7 +21,8 @@ import { lagreEndringslogg } from './endringslogg';
 import type { Utvalg } from '../rotlogikk';
 import { Arbeidsbord, BORDTEKST, type Bildeekstra } from './arbeidsbord';
 import { Kopidialog } from './kopier';
-import { lagKopierFra, prøvKopierFra, type Kopivalg } from './lagkopier';
+import { lagKopierFra, prøvKopierFra, type Kopivalg, type Skannevalg } from '../../gjennomgang';
+import { skriververden } from '../../runs/skriververden';
 import type { Mappebuffer, Mappelesing } from '../../scan';
 import type { Bordfil, Lagrestatus, Policylås } from './typer';
 import { lagreNummerbok, åpneNummerbok, type ÅpenNummerbok } from '../../keys/nummerbok';
@@ -161,7 +160,6 @@ const stille = <T,>(p: Promise<T>) => p.catch(() => undefined);
 
 /** Starts one desk with its read; answers its tear-down. */
 export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbord; lukk: () => void; ferdig: Promise<void> } {
-  installerRegistertjenester();
   const u = p.valgt;
   let lukket = false;
   let sistUlagret = false;
@@ -242,8 +240,8 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
     },
   });
   bord.kopier = new Kopidialog(bord, {
-    prøvKopier: (a) => prøvKopierFra(lesing, a as Kopivalg, økt),
-    lagKopier: (a) => lagKopierFra(lesing, a as Kopivalg, økt),
+    prøvKopier: (a) => prøvKopierFra(skriververden, retningslinjer, lesing, a as Kopivalg, økt),
+    lagKopier: (a) => lagKopierFra(skriververden, retningslinjer, lesing, a as Kopivalg, økt),
     åpneKopier: (sti) => void stille(kk.openFolder(sti)),
   });
   if (p.ulagret) p.ulagret.current = () => bord.ulagretUnderLesing();
