@@ -98,6 +98,14 @@ const DØRER: Record<string, readonly string[]> = {
   // The engine; its tables of categories, groups and tokens apart, so that the start screen
   // and the stores that only name them do not load the lexicon.
   detect: ['detect/index.ts', 'detect/lett.ts'],
+  // The stores; the always-hidden list apart, since it carries the engine's own-marking rules
+  // and the start screen reaches the stores.
+  projects: ['projects/index.ts', 'projects/skjulesalltid.ts'],
+  // The keys; the code assignment apart, since it carries the engine.
+  keys: ['keys/index.ts', 'keys/koder.ts'],
+  // The job and its events; the writer's world, the job runner and the light job check apart,
+  // each loaded only where it is needed.
+  runs: ['runs/index.ts', 'runs/skriververden.ts', 'runs/jobb.ts', 'runs/jobbsjekk.ts'],
 };
 
 /** Imports across the walls that are still there, each with the reason it waits. */

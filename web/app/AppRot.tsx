@@ -10,20 +10,8 @@ import { lagret } from '../boot/lagret';
 import type { ListedFile } from '../documents';
 import { gruppetabell } from '../detect/lett';
 import type { Skannevalg } from '../gjennomgang';
-import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
-import {
-  alleProsjekter,
-  GLEM_ETTER_DAGER,
-  nyPid,
-  prosjektIdFor,
-  prosjektlager,
-  ryddGamleProsjekter,
-  STANDARD_PID,
-  type Prosjektkilde,
-  type Prosjektrad,
-  type Prosjektref,
-} from '../projects/prosjektlager';
-import { skrivRevisjon } from '../organisation/revisjon';
+import { settLokalNøkkelKilde, alleProsjekter, GLEM_ETTER_DAGER, nyPid, prosjektIdFor, prosjektlager, ryddGamleProsjekter, STANDARD_PID, type Prosjektkilde, type Prosjektrad, type Prosjektref } from '../projects';
+import { skrivRevisjon } from '../organisation';
 import { LIVE_HENDELSE, liveValgt, sikkerhetskopiValgt } from './brytere';
 import { Innstillingsvindu, STARTPROSJEKTER_HENDELSE, UTEN_REGLER, type Innstillingsregler } from './innstillinger';
 import { kommandoklient as kk, NØKKELRING_HENDELSE, settNøkkelringSpørsmål } from './kommandoklient';
@@ -1074,7 +1062,7 @@ const finnes = (m: Modul) => m.fraværende !== true;
 let startdeler: Promise<Modul[]> | null = null;
 const hentStartdeler = () =>
   (startdeler ??= Promise.all([
-    import('valgfri:organisation/retningslinjer'),
+    import('valgfri:organisation/index'),
     import('valgfri:app/skannevalg'),
     import('valgfri:app/velkomst'),
     import('valgfri:app/kopiliste'),

@@ -14,20 +14,8 @@ import {
   type Skannefil,
   type Skannevalg,
 } from '../gjennomgang';
-import {
-  prosjektIdFor,
-  prosjektlager,
-  STANDARD_PID,
-  type Historikk,
-  type Prosjektkilde,
-  type Prosjektmeta,
-  type Prosjektrad,
-  type Prosjektref,
-  type Utkast,
-} from '../projects/prosjektlager';
-import { skrivRevisjon } from '../organisation/revisjon';
-import { bufferNøkkel, skannebufferFor, type Skannebuffer } from '../projects/skannebuffer';
-import { prosjekterTillatt } from '../organisation/retningslinjer';
+import { prosjektIdFor, prosjektlager, STANDARD_PID, type Historikk, type Prosjektkilde, type Prosjektmeta, type Prosjektrad, type Prosjektref, type Utkast, bufferNøkkel, skannebufferFor, type Skannebuffer } from '../projects';
+import { skrivRevisjon, prosjekterTillatt } from '../organisation';
 import { valgteTyper } from '../scan/bord';
 import { glemHendelse, type Utvalg } from './rotlogikk';
 import { NIVRA_VERSJON } from '../boot/bro';

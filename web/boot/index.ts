@@ -17,7 +17,7 @@ const finnes = (m: Modul) => m.fraværende !== true;
 // so the desktop window's start never waits for it.
 function bygg(): Tjenester {
   const jobbsjekk = import('valgfri:runs/jobbsjekk') as Promise<Modul>;
-  const regler = import('valgfri:organisation/retningslinjer') as Promise<Modul>;
+  const regler = import('valgfri:organisation/index') as Promise<Modul>;
   // The interface's root is fetched as soon as the job check found no job, while the policy
   // and the settings load.
   let rot: Promise<Modul> | null = null;

@@ -5,15 +5,10 @@ import { kall, NIVRA_VERSJON } from '../boot/bro';
 import type { LestDokument, ListedFile } from '../documents';
 import { lesMappe, type Filrad, type Mappelesing, type Mappebuffer } from '../scan';
 import { alleTyper, gruppetabell } from '../detect';
-import { låsteTyper, medLåste, prosjekterTillatt, retningslinjer, standardGrupper } from '../organisation/retningslinjer';
+import { låsteTyper, medLåste, prosjekterTillatt, retningslinjer, standardGrupper, skrivRevisjon } from '../organisation';
 import { byggRegister, flettTilstand, harGjennomgang, nyGjennomgang, skrivevalgFra, type Prosjekttilstand } from '../gjennomgang';
-import { nummererMedBok } from '../keys/nummerbok';
-import { nummerbokkall } from '../projects/nummerbokbro';
-import {
-  STANDARD_PID, nyPid, prosjektIdFor, prosjektlager, type Levert, type Prosjektref, type Prosjektrad, type Som,
-} from '../projects/prosjektlager';
-import { skrivRevisjon } from '../organisation/revisjon';
-import { bufferNøkkel, skannebufferFor } from '../projects/skannebuffer';
+import { nummererMedBok } from '../keys';
+import { nummerbokkall, STANDARD_PID, nyPid, prosjektIdFor, prosjektlager, type Levert, type Prosjektref, type Prosjektrad, type Som, bufferNøkkel, skannebufferFor } from '../projects';
 import { hjemmelStandard } from '../writer';
 import { skrivKopier, type Skriveresultat as Skriverens } from '../writer';
 import { STIDOKUMENT } from '../detect';

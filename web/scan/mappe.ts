@@ -10,13 +10,9 @@ import { lastSkjulesAlltid } from '../projects/skjulesalltid';
 import { finnFunnRent } from '../detect';
 import { erMaskinlest } from '../detect';
 import { lastLærteNavn } from '../detect';
-import { LÆRTE_NAVN_NØKKEL } from '../projects/skannebuffer';
+import { LÆRTE_NAVN_NØKKEL, lokalNøkkel, avtrykkPerEntitet, lesMottakerlogg, mappeslug, merkTidligere, tidligereUtlevert, type Mottakerbok } from '../projects';
 import { flettFunn } from '../detect';
 import { finnPrivateSetningerMedModell, finnPrivateSetninger, finnStifunn, flettStifunn, harOrdleser, merkEgenVirksomhet, radKontekst } from '../detect';
-import { lokalNøkkel } from '../projects/lokalnokkel';
-import {
-  avtrykkPerEntitet, lesMottakerlogg, mappeslug, merkTidligere, tidligereUtlevert, type Mottakerbok,
-} from '../projects/mottakerbok';
 import { BILDETYPER, erBildeanalyse } from '../documents';
 import { listDokumenter, listUkjente, lesFil, utenGrunn } from './filtilgang';
 import { bildemerknad, lesefeiltekst } from '../documents';

@@ -13,9 +13,7 @@ import { alleTyper, gruppetabell, HENDELSE_ENDRET, type Funn } from '../../detec
 import {
   endreSkjulesAlltid, fjernSkjulesAlltid, leggTilSkjulesAlltid, lesSkjulesAlltid, settKilderSkjulesAlltid,
 } from '../../projects/skjulesalltid';
-import {
-  låsteGrupper, låsteTyper, medLåste, prosjekterTillatt, retningslinjer, sattAv, standardGrupper,
-} from '../../organisation/retningslinjer';
+import { låsteGrupper, låsteTyper, medLåste, prosjekterTillatt, retningslinjer, sattAv, standardGrupper } from '../../organisation';
 import { gjengivere } from './gjengivere';
 import { lagreEndringslogg } from './endringslogg';
 import type { Utvalg } from '../rotlogikk';
@@ -25,8 +23,8 @@ import { lagKopierFra, prøvKopierFra, type Kopivalg, type Skannevalg } from '..
 import { skriververden } from '../../runs/skriververden';
 import type { Mappebuffer, Mappelesing } from '../../scan';
 import type { Bordfil, Lagrestatus, Policylås } from './typer';
-import { lagreNummerbok, åpneNummerbok, type ÅpenNummerbok } from '../../keys/nummerbok';
-import { nummerbokkall } from '../../projects/nummerbokbro';
+import { lagreNummerbok, åpneNummerbok, type ÅpenNummerbok } from '../../keys';
+import { nummerbokkall } from '../../projects';
 
 // ---- scan choices ---------------------------------------------------------------------------
 
