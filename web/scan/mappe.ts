@@ -107,7 +107,7 @@ export interface Lesehendelser {
   tid?(steg: string, ms: number): void;
 }
 
-/** Where the sentence reader plugs in when it lands: it may add remark findings. */
+/** A sentence reader in place of the standard one (it may add remark findings); nothing sets one now. */
 export type Setningsleser = (dok: LestDokument, funn: Funn[], medModell: boolean) => Promise<{ funn: Funn[]; lest: number; privat: number }>;
 let setningsleser: Setningsleser | null = null;
 export function settSetningsleser(f: Setningsleser | null): void {

@@ -1,6 +1,6 @@
 // The desk host: turns a chosen folder or set of documents into a running review desk. It
 // creates one desk in an element that fills the window, feeds it the folder reader's files as
-// they come, links it to the folder's project when the project session is part of the build,
+// they come, links it to the folder's project through the project session,
 // and tears all of it down when the folder is closed. Beside it lie the scan-choice functions
 // the root and the scan-options dialog use.
 import { useEffect, useRef } from 'react';
@@ -127,8 +127,8 @@ type Øktfabrikk = (u: Utvalg, skann: boolean, valg: () => Skannevalg) => Promis
 
 async function finnØktfabrikk(): Promise<Øktfabrikk | null> {
   try {
-    const m = (await import('valgfri:app/prosjektokt')) as Record<string, unknown>;
-    return !m.fraværende && typeof m.Prosjektøkt === 'function' ? (m.Prosjektøkt as Øktfabrikk) : null;
+    const m = (await import('../prosjektokt')) as Record<string, unknown>;
+    return typeof m.Prosjektøkt === 'function' ? (m.Prosjektøkt as Øktfabrikk) : null;
   } catch {
     return null;
   }
