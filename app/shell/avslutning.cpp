@@ -7,14 +7,8 @@
 #include <system_error>
 #include <thread>
 
-#if __has_include("projects/prosjekt.h")
 #include "projects/prosjekt.h"
-#define NIVRA_HAR_PROSJEKTLAAS 1
-#endif
-#if __has_include("models/oppstart.h")
 #include "models/oppstart.h"
-#define NIVRA_HAR_MODELS 1
-#endif
 
 namespace nivra::shell::avslutning {
 
@@ -96,12 +90,8 @@ void be_om_lagring() {
 
 void rydd_ved_avslutning() {
   // The local model services: this process's server and recognition child, and orphans.
-#ifdef NIVRA_HAR_MODELS
   nivra::models::rydd();
-#endif
-#ifdef NIVRA_HAR_PROSJEKTLAAS
   nivra::projects::prosjekt::slipp_alle();
-#endif
 }
 
 void registrer_kommandoer(Kommandotabell& t) {

@@ -9,45 +9,16 @@
 #include "shell/meny.h"
 #include "shell/vindusplass.h"
 
-#if __has_include("models/oppstart.h")
 #include "models/oppstart.h"
-#define NIVRA_HAR_MODELS 1
-#endif
-#if __has_include("sentence/oppstart.h")
 #include "sentence/oppstart.h"
-#define NIVRA_HAR_SENTENCE 1
-#endif
-#if __has_include("keys/oppstart.h")
 #include "keys/oppstart.h"
-#define NIVRA_HAR_KEYS 1
-#endif
-#if __has_include("projects/oppstart.h")
-#include "projects/oppstart.h"
-#define NIVRA_HAR_PROJECTS 1
-#endif
-// Subsystems whose start-up interface is already their own.
-#if __has_include("keys/innpakning.h")
 #include "keys/innpakning.h"
-#define NIVRA_HAR_APP_ID 1
-#endif
-#if __has_include("projects/prosjekt.h") && __has_include("projects/revisjon.h")
 #include "projects/prosjekt.h"
 #include "projects/revisjon.h"
-#define NIVRA_HAR_PROSJEKTMAPPER 1
-#endif
-#if __has_include("copies/vern.h") && __has_include("integration/kommandolinje.h")
 #include "copies/vern.h"
 #include "integration/kommandolinje.h"
-#define NIVRA_HAR_JOBBMAPPE 1
-#endif
-#if __has_include("integration/finder.h")
 #include "integration/finder.h"
-#define NIVRA_HAR_FINDER 1
-#endif
-#if __has_include("organisation/oppstart.h")
 #include "organisation/oppstart.h"
-#define NIVRA_HAR_ORGANISATION 1
-#endif
 
 namespace nivra::shell {
 
@@ -77,14 +48,12 @@ Vindusmal standardplass(const plattform::Arbeidsflate& f, double tb, double th) 
 }
 
 void koble_jobbens_utmappe() {
-#ifdef NIVRA_HAR_JOBBMAPPE
   // The copies do not know the command line; the shell tells them where a job's copies go.
   nivra::copies::vern::sett_utmappekilde([]() -> std::optional<std::filesystem::path> {
     const auto* jobb = nivra::integration::gjeldende_jobb();
     if (jobb && jobb->ut) return std::filesystem::path(*jobb->ut);
     return std::nullopt;
   });
-#endif
 }
 
 void kjor_oppsett(bool skjult, nivra::Skall* skall) {
@@ -94,40 +63,23 @@ void kjor_oppsett(bool skjult, nivra::Skall* skall) {
   auto mappe = datamappe();
   bool har_mappe = lag_privat_mappe(mappe).ok();
   (void)har_mappe;
-#ifdef NIVRA_HAR_MODELS
   nivra::models::ved_oppstart(mappe, APP_ID);
-#endif
-#ifdef NIVRA_HAR_SENTENCE
   nivra::sentence::ved_oppstart(mappe, APP_ID);
-#endif
   // The title-strip dragging needs nothing installed here: the main window's page hands
   // its presses to the shell (see vindudra).
-#ifdef NIVRA_HAR_APP_ID
   nivra::keys::sett_app_id(APP_ID);
-#endif
-#ifdef NIVRA_HAR_KEYS
   nivra::keys::ved_oppstart(mappe, APP_ID);
-#endif
-#ifdef NIVRA_HAR_PROSJEKTMAPPER
   // The projects and audit-trail folders under the data folder (their commands may have
   // set the same folder already when they were registered).
   nivra::projects::prosjekt::sett_datamappe_om_tom(mappe);
   nivra::projects::revisjon::sett_datamappe_om_tom(mappe);
-#endif
-#ifdef NIVRA_HAR_PROJECTS
-  nivra::projects::ved_oppstart(mappe, APP_ID);
-#endif
-#ifdef NIVRA_HAR_ORGANISATION
   nivra::organisation::ved_oppstart(mappe, APP_ID);
-#endif
   // A command-line run: the window is never mapped and its page runs unthrottled (set up
   // when the window was made); no menu, no window place, no sizing.
   if (skjult) return;
-#ifdef NIVRA_HAR_FINDER
   // The file manager's entries follow this program wherever it lies now, and go when the
   // policy forbids runs outside the window; on a thread of their own.
   nivra::integration::finder::ved_vindusstart();
-#endif
   if (auto r = meny::bygg(skall); !r.ok()) std::fprintf(stderr, "meny: %s\n", r.feiltekst().c_str());
   if (vindusplass::gjenopprett()) return;
   auto flate = plattform::arbeidsflate("main");

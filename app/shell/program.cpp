@@ -20,9 +20,7 @@
 #include "core/kommando.h"
 #include "core/stegtid.h"
 #include "files/fillenker.h"
-#if __has_include("copies/kommandoer.h")
 #include "copies/kommandoer.h"
-#endif
 #include "platform/dialoger.h"
 #include "platform/filvelger.h"
 #include "platform/nettvindu.h"
@@ -41,15 +39,8 @@
 #include "shell/oppsett.h"
 #include "shell/vakt.h"
 
-#if __has_include("integration/kommandolinje.h")
 #include "integration/kommandolinje.h"
-#endif
-#if __has_include("integration/kjoring.h")
 #include "integration/kjoring.h"
-#endif
-#if __has_include("integration/kommandolinje.h")
-#define NIVRA_HAR_KOMMANDOLINJE 1
-#endif
 
 namespace nivra::shell {
 
@@ -294,7 +285,6 @@ int kjor_program(int argc, char** argv) {
 #endif
 
   bool skjult = false;
-#ifdef NIVRA_HAR_KOMMANDOLINJE
   {
     auto oppstart = nivra::integration::tolk_kommandolinje(args);
     if (auto* a = std::get_if<nivra::integration::Avslutt>(&oppstart)) {
@@ -305,19 +295,8 @@ int kjor_program(int argc, char** argv) {
       return a->kode;
     }
     skjult = std::get<nivra::integration::Vindu>(oppstart).skjult;
-#if __has_include("integration/kjoring.h")
     if (skjult) nivra::integration::egen_svarkanal();
-#endif
   }
-#if !__has_include("integration/kommandoer.h")
-  // Without the run's own commands (fetching the job, its answer, the watchdog) a hidden
-  // window would wait for ever; say so and end instead of pretending to work.
-  if (skjult) {
-    std::fprintf(stderr, "Nivra: denne utgaven av Nivra kan ikke kjøre jobber fra kommandolinjen ennå.\n");
-    return 1;
-  }
-#endif
-#endif
 
   // The engine of a run may be handed a text of tens of megabytes. JavaScriptCore lets each of
   // its heaps grow to twice what survived the last collection while the heap is below a
@@ -341,9 +320,7 @@ int kjor_program(int argc, char** argv) {
   // A run that cannot start says so in its answer, with the code of a failed job; the
   // window's start says it on standard error. Neither has a code of its own.
   auto startfeil = [skjult](const std::string& grunn) {
-#if __has_include("integration/kjoring.h")
     if (skjult) nivra::integration::avslutt(nivra::integration::kode::feil, "Motoren i vinduet kunne ikke starte: " + grunn);
-#endif
     std::fprintf(stderr, "Klarte ikke å starte Nivra: %s\n", grunn.c_str());
   };
   auto kontekst = lag_kontekst();
@@ -393,7 +370,6 @@ int kjor_program(int argc, char** argv) {
   // file must not hold the window.
   valg.nettsted_senere = [arbeid](const plattform::Nettforesporsel& f,
                                   std::function<void(plattform::Nettsvar)> ferdig) {
-#if __has_include("copies/kommandoer.h")
     if (f.sti.rfind(files::SKRIVEROT, 0) == 0) {
       // Only a post uses a link; anything else leaves it for the post.
       std::optional<files::Skrivelenke> lenke;
@@ -407,8 +383,6 @@ int kjor_program(int argc, char** argv) {
         });
       return true;
     }
-#endif
-#if __has_include("integration/kjoring.h")
     if (f.sti.rfind(integration::SVARROT, 0) == 0) {
       // The long text of a run's answer (integration/kjoring.h), posted once.
       auto lengde = f.metode == "POST" ? integration::ta_svarlenke(f.sti) : std::nullopt;
@@ -425,7 +399,6 @@ int kjor_program(int argc, char** argv) {
         });
       return true;
     }
-#endif
     if (f.sti.rfind(files::LENKEROT, 0) != 0) return false;
     auto fil = files::ta_fillenke(f.sti);
     if (!fil) ferdig(files::ukjent_fillenke());
@@ -460,9 +433,7 @@ int kjor_program(int argc, char** argv) {
           arbeid);
   };
   avslutning::sett_kommandolinje(skjult);
-#if __has_include("integration/kjoring.h")
   nivra::integration::sett_rydding(&avslutning::rydd_ved_avslutning);
-#endif
   avslutning::sett_omgivelser({[]() { skall.send_hendelse("avslutter", nullptr, "main"); },
                                [](int kode) { plattform::avslutt_skrivebord(kode); }});
   valg.oppsett = [skjult]() {

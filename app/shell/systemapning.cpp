@@ -6,10 +6,7 @@
 
 #include "core/filer.h"
 #include "files/tilgang.h"
-#if __has_include("organisation/nokkelpakke.h")
 #include "organisation/nokkelpakke.h"
-#define NIVRA_HAR_NOKKELPAKKER 1
-#endif
 
 namespace nivra::shell::systemapning {
 
@@ -63,9 +60,7 @@ Mottak systemets_mottak(Skall* skall) {
     std::error_code ec;
     return std::filesystem::is_directory(sti, ec);
   };
-#ifdef NIVRA_HAR_NOKKELPAKKER
   m.nokkelpakke = [](std::string_view tekst) { return organisation::nokkelpakke::merk(tekst); };
-#endif
   return m;
 }
 

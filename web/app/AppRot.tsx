@@ -9,21 +9,9 @@ import type { Ventende } from '../boot/kommandoer';
 import { lagret } from '../boot/lagret';
 import type { ListedFile } from '../documents';
 import { gruppetabell } from '../detect/lett';
-import type { Skannevalg } from '../projects/flett';
-import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
-import {
-  alleProsjekter,
-  GLEM_ETTER_DAGER,
-  nyPid,
-  prosjektIdFor,
-  prosjektlager,
-  ryddGamleProsjekter,
-  STANDARD_PID,
-  type Prosjektkilde,
-  type Prosjektrad,
-  type Prosjektref,
-} from '../projects/prosjektlager';
-import { skrivRevisjon } from '../organisation/revisjon';
+import type { Skannevalg } from '../gjennomgang';
+import { settLokalNøkkelKilde, alleProsjekter, GLEM_ETTER_DAGER, nyPid, prosjektIdFor, prosjektlager, ryddGamleProsjekter, STANDARD_PID, type Prosjektkilde, type Prosjektrad, type Prosjektref } from '../projects';
+import { skrivRevisjon } from '../organisation';
 import { LIVE_HENDELSE, liveValgt, sikkerhetskopiValgt } from './brytere';
 import { Innstillingsvindu, STARTPROSJEKTER_HENDELSE, UTEN_REGLER, type Innstillingsregler } from './innstillinger';
 import { kommandoklient as kk, NØKKELRING_HENDELSE, settNøkkelringSpørsmål } from './kommandoklient';
@@ -102,7 +90,7 @@ export interface Rottjenester {
   økt: Øktjenester;
   skann: Skannetjenester;
   regler: () => Regler;
-  /** Screens of other parts; each is drawn where the root draws it once it exists. */
+  /** Screens of other parts, fetched after the first screen; each is drawn once it has loaded. */
   Bordvert?: ComponentType<Record<string, unknown>>;
   Skannevalgdialog?: ComponentType<Record<string, unknown>>;
   Velkomst?: ComponentType<Record<string, unknown>>;
@@ -1068,18 +1056,19 @@ export function reglerFra(politikk: (() => Record<string, unknown> | null) | nul
   };
 }
 
+// A part that failed to load stands as a module marked `fraværende`, and its screen is left out.
 type Modul = Record<string, unknown> & { fraværende?: true; default?: unknown };
 const finnes = (m: Modul) => m.fraværende !== true;
 
 let startdeler: Promise<Modul[]> | null = null;
 const hentStartdeler = () =>
   (startdeler ??= Promise.all([
-    import('valgfri:organisation/retningslinjer'),
-    import('valgfri:app/skannevalg'),
-    import('valgfri:app/velkomst'),
-    import('valgfri:app/kopiliste'),
-    import('valgfri:app/nokkelpanel'),
-    import('valgfri:app/virksomhetspanel'),
+    import('../organisation'),
+    import('./skannevalg'),
+    import('./velkomst'),
+    import('./kopiliste'),
+    import('./nokkelpanel'),
+    import('./virksomhetspanel'),
   ]) as Promise<Modul[]>);
 // In the window they are fetched as soon as this module is there, while the boot still waits
 // for the settings and the intro, not one step later when the root mounts.
@@ -1121,8 +1110,8 @@ export async function lastRottjenester(): Promise<Rottjenester> {
  */
 export async function lastDeskdeler(): Promise<Deskdeler> {
   const [økt, bord] = (await Promise.all([
-    import('valgfri:app/prosjektokt'),
-    import('valgfri:app/desk/bordvert'),
+    import('./prosjektokt'),
+    import('./desk/bordvert'),
   ])) as Modul[];
   return { økt, bord };
 }

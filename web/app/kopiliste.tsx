@@ -5,9 +5,9 @@ import { useRef, useState } from 'react';
 import { kildenavn } from './prosjektvisning';
 import { kommandoklient as kk } from './kommandoklient';
 import { useEscLukker } from './modal';
-import { KOPI_DAGER, gamleKopier, harPlass, kopitid, størrelse, type Plass, type Sikkerhetskopi } from '../projects/kopiliste-hjelp';
+import { KOPI_DAGER, gamleKopier, harPlass, kopitid, størrelse, type Plass, type Sikkerhetskopi } from '../projects';
 
-export * from '../projects/kopiliste-hjelp';
+export { DAG_MS, KOPI_DAGER, PLASS_MARGIN, gamleKopier, harPlass, kopitid, størrelse, type Plass, type Sikkerhetskopi } from '../projects';
 
 export const KOPITEKST = {
   tittel: 'Sikkerhetskopier',

@@ -3,10 +3,9 @@
 // restore from either. The organisation's own panel sits below the key section.
 import React, { useCallback, useEffect, useRef, useState } from 'react';
 import type { Nøkkelfilhode, Nøkkelstatus } from '../boot/kommandoer';
-import { glemPseudonymnøkkel, nøkkelIBruk } from '../projects/nokkelbro';
-import { installerNøkkel, nøkkelFraOrd, ordForNøkkelen, type Nøkkelkall, type Nøkkelkandidat } from '../keys/ordfrase';
-import { retningslinjer } from '../organisation/retningslinjer';
-import { skrivRevisjon } from '../organisation/revisjon';
+import { glemPseudonymnøkkel, nøkkelIBruk } from '../projects';
+import { installerNøkkel, nøkkelFraOrd, ordForNøkkelen, type Nøkkelkall, type Nøkkelkandidat } from '../keys';
+import { retningslinjer, skrivRevisjon } from '../organisation';
 import { kommandoklient as kk } from './kommandoklient';
 import { Modalramme } from './modal';
 import { MIN_PASSFRASE, Passordfelt } from './passordfelt';

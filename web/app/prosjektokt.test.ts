@@ -2,9 +2,10 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { falskBakside, type FalskBakside } from '../projects/falsk-bakside';
-import type { Prosjekttilstand } from '../projects/flett';
+import type { Prosjekttilstand } from '../gjennomgang';
 import { lager, type Historikk } from '../projects/prosjektlager';
-import type { Funn, Gjennomgangstilstand } from '../projects/typer';
+import type { Gjennomgangstilstand } from '../gjennomgang';
+import type { Funn } from '../detect';
 import type { Lagrestatus } from './desk/typer';
 import {
   fortsetterTekst,

@@ -4,7 +4,7 @@
 // fresh scan, remembers the copy folder, and lets go of the lock after its last write. The
 // root uses the module functions below it without an open desk.
 import { kall } from '../boot/bro';
-import type { Gjennomgangstilstand } from '../projects/typer';
+import type { Gjennomgangstilstand } from '../gjennomgang';
 import {
   flettTilstand,
   harGjennomgang,
@@ -13,21 +13,9 @@ import {
   type Prosjekttilstand,
   type Skannefil,
   type Skannevalg,
-} from '../projects/flett';
-import {
-  prosjektIdFor,
-  prosjektlager,
-  STANDARD_PID,
-  type Historikk,
-  type Prosjektkilde,
-  type Prosjektmeta,
-  type Prosjektrad,
-  type Prosjektref,
-  type Utkast,
-} from '../projects/prosjektlager';
-import { skrivRevisjon } from '../organisation/revisjon';
-import { bufferNøkkel, skannebufferFor, type Skannebuffer } from '../projects/skannebuffer';
-import { prosjekterTillatt } from '../organisation/retningslinjer';
+} from '../gjennomgang';
+import { prosjektIdFor, prosjektlager, STANDARD_PID, type Historikk, type Prosjektkilde, type Prosjektmeta, type Prosjektrad, type Prosjektref, type Utkast, bufferNøkkel, skannebufferFor, type Skannebuffer } from '../projects';
+import { skrivRevisjon, prosjekterTillatt } from '../organisation';
 import { valgteTyper } from '../scan/bord';
 import { glemHendelse, type Utvalg } from './rotlogikk';
 import { NIVRA_VERSJON } from '../boot/bro';

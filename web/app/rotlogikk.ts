@@ -136,7 +136,7 @@ import type { Kopirad } from '../boot/kommandoer';
 export type { Kopirad };
 
 // The backups' own helpers; the root and the start screen show them the same way.
-export { gamleKopier, størrelse } from '../projects/kopiliste-hjelp';
+export { gamleKopier, størrelse } from '../projects';
 
 export const glemHendelse = (via: string, kilde: string, grunn: string) => ({ hendelse: 'glem', via, kilde, grunn });
 

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { leverHendelse, settBro } from '../boot/bro';
 import type { ListedFile } from '../documents/leseresultat';
 import { brukRetningslinjer, type Retningslinjer } from '../organisation/retningslinjer';
-import type { Skannevalg } from '../projects/flett';
+import type { Skannevalg } from '../gjennomgang';
 import { enkleSkannetjenester, reglerFra, Rot, type Rottjenester } from './AppRot';
 import type { Utvalg } from './rotlogikk';
 import { gruppesammendrag, Skannevalgdialog, SKANNETEKST, ulestLinje, ulesteTyper, type Skannevalgegenskaper } from './skannevalg';

@@ -5,8 +5,8 @@
 import { useEffect, useRef, useState } from 'react';
 import { lagret } from '../boot/lagret';
 import type { Gruppe } from '../detect';
-import { låsteGrupper, retningslinjer, sattAv } from '../organisation/retningslinjer';
-import type { Skannevalg } from '../projects/flett';
+import { låsteGrupper, retningslinjer, sattAv } from '../organisation';
+import type { Skannevalg } from '../gjennomgang';
 import {
   LiveAdvarsel,
   LiveBryter,

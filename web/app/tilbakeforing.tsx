@@ -1,9 +1,9 @@
 // Turning pseudonymised copies back into the original values from the start screen: the
 // state of a run (progress, results, errors) that the root holds, and the result card.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { prosjektIdFor } from '../projects/prosjektlager';
-import { skrivRevisjon } from '../organisation/revisjon';
-import { tilbakeHendelse } from '../runs/svar';
+import { prosjektIdFor } from '../projects';
+import { skrivRevisjon } from '../organisation';
+import { tilbakeHendelse } from '../runs';
 import type { Tilbakeføringsresultat } from '../writer';
 import { kommandoklient as kk } from './kommandoklient';
 import { plattformtekster } from './plattformtekster';

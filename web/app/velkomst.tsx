@@ -4,8 +4,8 @@
 // common key); each kind is shown once, recorded in the setting "nokkel-intro".
 import React, { useCallback, useEffect, useRef, useState } from 'react';
 import { lagret } from '../boot/lagret';
-import { glemPseudonymnøkkel, nøkkelIBruk } from '../projects/nokkelbro';
-import { skrivRevisjon } from '../organisation/revisjon';
+import { glemPseudonymnøkkel, nøkkelIBruk } from '../projects';
+import { skrivRevisjon } from '../organisation';
 import { kommandoklient as kk } from './kommandoklient';
 import { MIN_PASSFRASE, nøkkelSikret, Passordfelt } from './nokkelpanel';
 import { KopierbarTekst, Nøkkelpakkefelt, type LimtPakke } from './virksomhetspanel';

@@ -1,9 +1,9 @@
 // The terms of use: the text the interface shows. Its version and the record of acceptance,
 // which command-line runs check too, are the organisation folder's (organisation/vilkar.ts).
 
-import { VILKÅR_VERSJON } from '../organisation/vilkar';
+import { VILKÅR_VERSJON } from '../organisation';
 
-export { VILKÅR_VERSJON, VILKÅR_NØKKEL, godtatteVilkår, godtaVilkår } from '../organisation/vilkar';
+export { VILKÅR_VERSJON, VILKÅR_NØKKEL, godtatteVilkår, godtaVilkår } from '../organisation';
 
 export function Vilkårstekst() {
   return (

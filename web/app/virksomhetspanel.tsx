@@ -5,8 +5,8 @@
 // holds key material.
 import React, { useEffect, useRef, useState } from 'react';
 import type { Forespørselen, Laget, Nøkkelstatus, Pakkehode, Utsendt, Ventende } from '../boot/kommandoer';
-import { glemPseudonymnøkkel } from '../projects/nokkelbro';
-import { skrivRevisjon } from '../organisation/revisjon';
+import { glemPseudonymnøkkel } from '../projects';
+import { skrivRevisjon } from '../organisation';
 import { kommandoklient as kk } from './kommandoklient';
 import { Modalramme } from './modal';
 import { MIN_PASSFRASE, Passordfelt } from './passordfelt';

@@ -13,9 +13,9 @@
 import type { ListedFile } from '../documents';
 import type { Bildeanalyse } from '../documents';
 import type { Bildeordre } from '../writer';
-import type { Retningslinjer } from '../organisation/retningslinjer';
-import type { Plass, Sikkerhetskopi } from '../projects/kopiliste-hjelp';
-import type { Jobb } from '../runs/svar';
+import type { Retningslinjer } from '../organisation';
+import type { Plass, Sikkerhetskopi } from '../projects';
+import type { Jobb } from '../runs';
 import type { UferdigMappe } from '../writer';
 import type { EngineState, RentModell, VorleRatreff, VorleStatus } from '../models';
 

@@ -8,8 +8,8 @@ import { installerDraomrader, installerTaster, installerTopp, merk, sikreWithRes
 import { installerStilbruker } from './stil';
 
 /**
- * What the other parts of the interface bring. A missing part is left out, and the boot takes
- * its path for an absent service: no print page, no job, no policy, the stand-in root.
+ * What the page's start script hands the boot. A part left out (tests leave some out) takes the
+ * boot's path for an absent service: no print page, no job, no policy.
  */
 export interface Tjenester {
   utskrift?: () => Promise<{ start(): unknown }>;

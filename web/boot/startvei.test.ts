@@ -7,21 +7,9 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { build, type Metafile, type Plugin } from 'esbuild';
+import { build, type Metafile } from 'esbuild';
 
 const web = process.cwd();
-
-const valgfri: Plugin = {
-  name: 'valgfri',
-  setup(b) {
-    b.onResolve({ filter: /^valgfri:/ }, (a) => {
-      const navn = a.path.slice('valgfri:'.length);
-      for (const e of ['.ts', '.tsx']) if (existsSync(join(web, navn + e))) return { path: join(web, navn + e) };
-      return { path: navn, namespace: 'fravaerende' };
-    });
-    b.onLoad({ filter: /.*/, namespace: 'fravaerende' }, () => ({ contents: 'export const fraværende = true;' }));
-  },
-};
 
 // The dynamic imports the road takes: the boot's (not the job runner, the print page or the
 // older interface) and the root's first wave (not the desk or the project session).
@@ -67,7 +55,6 @@ async function startveien(): Promise<{ utdata: Metafile['outputs']; vei: Set<str
       '.css': 'empty',
     },
     external: ['/vinter.jpg'],
-    plugins: [valgfri],
     logLevel: 'silent',
   });
   const utdata = r.metafile.outputs;

@@ -20,9 +20,8 @@ import { gamleKopier, KopiSjekk, Kopiliste, størrelse as kopistørrelse } from 
 import { kommandoklient as kk } from '../app/kommandoklient';
 import { GjenopprettMedOrd } from '../app/nokkelpanel';
 import { godtaVilkår, godtatteVilkår, Vilkårstekst } from '../app/vilkar';
-import { nøkkelIBruk } from '../projects/nokkelbro';
+import { nøkkelIBruk, type Plass, type Sikkerhetskopi } from '../projects';
 import { tildelKoder } from '../keys/koder';
-import type { Plass, Sikkerhetskopi } from '../projects/kopiliste-hjelp';
 import { lagInnhold, søkTreff, type Innhold } from './filsok';
 import { lappstand } from './lappstand';
 import { modellport } from './tjenester';

@@ -1,6 +1,6 @@
 // The preparation screen's file search: every word of the query must match a word of the
 // relative path, at its start, inside it, or, for longer words, with a small misspelling.
-import { avstand } from '../keys/ordfrase';
+import { avstand } from '../keys';
 
 // The misspelling distance is the one the key phrase's word check uses.
 export { avstand };

@@ -11,11 +11,12 @@ import { createInterface } from 'node:readline';
 import { after, test } from 'node:test';
 
 import { type Bro, kall, settBro } from '../boot/bro';
-import { flettTilstand, tilstandFraGjennomgang } from './flett';
+import { flettTilstand, tilstandFraGjennomgang } from '../gjennomgang';
 import { settLokalNøkkelKilde } from './lokalnokkel';
 import { lager, prosjektIdFor } from './prosjektlager';
 import { bufferNøkkel, skannebufferFor } from './skannebuffer';
-import type { Funn, Gjennomgangstilstand, Kilde } from './typer';
+import type { Gjennomgangstilstand } from '../gjennomgang';
+import type { Funn, Kilde } from '../detect';
 
 const VERT = process.env.NIVRA_PROSJEKTVERT ?? resolve('../build/app/projects/nivra-prosjektvert');
 const hjem = mkdtempSync(join(tmpdir(), 'nivra-e2e-prosjekt-'));

@@ -15,7 +15,7 @@ import {
   skrivMottakerlogg,
   tidligereUtlevert,
 } from './mottakerbok';
-import type { Funn, KategoriId } from './typer';
+import type { Funn, KategoriId } from '../detect';
 
 function funn(fileId: string, type: KategoriId, text: string, accepted = true): Funn {
   return { id: `${fileId}-${text}`, fileId, type, text, start: 0, end: text.length, confidence: 1, source: 'regel', accepted, entityKey: `${type}:${text.toLowerCase()}` };

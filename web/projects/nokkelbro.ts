@@ -3,8 +3,7 @@
 // the page's life until the key changes.
 import { kall } from '../boot/bro';
 import { stammeFor } from '../detect/lett';
-import { nummerbokkoder, type Nummerboknøkkel } from '../keys/kilder';
-import { fraBase64, tilBase64, type Nøkkelobjekt } from '../keys/nokkelobjekt';
+import { nummerbokkoder, type Nummerboknøkkel, fraBase64, tilBase64, type Nøkkelobjekt } from '../keys';
 
 /** The back end's key object around a key id; an empty list never reaches the back end. */
 export function baksidensNøkkel(id: string): Nøkkelobjekt {

@@ -1,7 +1,7 @@
 // The number book's road to the back end: the number-book key of the key in use, the file
 // and the lock that every Nivra of this home takes before it gives out numbers or labels.
 import { kall } from '../boot/bro';
-import type { Nummerbokkall } from '../keys/nummerbok';
+import type { Nummerbokkall } from '../keys';
 import { nummerbokNøkkel } from './nokkelbro';
 
 export const nummerbokkall: Nummerbokkall = {

@@ -5,22 +5,14 @@ import { kall, NIVRA_VERSJON } from '../boot/bro';
 import type { LestDokument, ListedFile } from '../documents';
 import { lesMappe, type Filrad, type Mappelesing, type Mappebuffer } from '../scan';
 import { alleTyper, gruppetabell } from '../detect';
-import { låsteTyper, medLåste, prosjekterTillatt, retningslinjer, standardGrupper } from '../organisation/retningslinjer';
-import { flettTilstand, harGjennomgang, type Prosjekttilstand } from '../projects/flett';
-import { byggRegister, nyGjennomgang } from '../projects/gjennomgang';
-import { nummererMedBok } from '../keys/nummerbok';
-import { nummerbokkall } from '../projects/nummerbokbro';
-import {
-  STANDARD_PID, nyPid, prosjektIdFor, prosjektlager, type Levert, type Prosjektref, type Prosjektrad, type Som,
-} from '../projects/prosjektlager';
-import { skrivRevisjon } from '../organisation/revisjon';
-import { bufferNøkkel, skannebufferFor } from '../projects/skannebuffer';
+import { låsteTyper, medLåste, prosjekterTillatt, retningslinjer, standardGrupper, skrivRevisjon } from '../organisation';
+import { byggRegister, flettTilstand, harGjennomgang, nyGjennomgang, skrivevalgFra, type Prosjekttilstand } from '../gjennomgang';
+import { nummererMedBok } from '../keys';
+import { nummerbokkall, STANDARD_PID, nyPid, prosjektIdFor, prosjektlager, type Levert, type Prosjektref, type Prosjektrad, type Som, bufferNøkkel, skannebufferFor } from '../projects';
 import { hjemmelStandard } from '../writer';
 import { skrivKopier, type Skriveresultat as Skriverens } from '../writer';
 import { STIDOKUMENT } from '../detect';
-import { skrivevalgFra } from '../writer';
 import type { Merking } from '../writer';
-import { installerRegistertjenester } from './registertjenester';
 import { skriververden } from './skriververden';
 import { stegurForKjøring, type Stegur } from './stegtid';
 import { mensBaksidenSvarer } from './varmstart';
@@ -399,7 +391,6 @@ async function rensKjøring(
     : jobb.ansikter ?? (gjennomgått && typeof tilstand?.valg?.ansikter === 'boolean' ? tilstand.valg.ansikter : undefined) ?? finder.ansikter ?? true;
   const kodeform = r?.kodeform ?? jobb.kodeform ?? finder.kodeform ?? 'lapp';
 
-  installerRegistertjenester();
   let gjennomgang = nyGjennomgang(lesing.funn, typerUtenom(grupper));
   if (tilstand && buffer) gjennomgang = flettTilstand(tilstand, lesing.filer, buffer.avtrykk, gjennomgang).lager;
 

@@ -5,9 +5,10 @@
 import { kall } from '../boot/bro';
 import { erSidereferanse } from '../boot/kommandoer';
 import { lagret } from '../boot/lagret';
-import { forsegl, åpneForseglet } from '../projects/forsegling';
-import { lokalNøkkel } from '../projects/lokalnokkel';
 import {
+  forsegl,
+  åpneForseglet,
+  lokalNøkkel,
   avtrykkPerEntitet,
   lesMottakerlogg,
   mappeslug,
@@ -16,8 +17,9 @@ import {
   oppdaterMottakerbok,
   skrivMottakerlogg,
   tidligereUtlevert,
-} from '../projects/mottakerbok';
-import { nøkkelIBruk, pseudonymnøkler } from '../projects/nokkelbro';
+  nøkkelIBruk,
+  pseudonymnøkler,
+} from '../projects';
 import { lesSkjulesAlltid } from '../projects/skjulesalltid';
 import { lesFil, listDokumenter, listUkjente, skrivFil, skrivTekstfil } from '../scan/filtilgang';
 import { tilSvartPdf } from '../utskrift';

@@ -2,10 +2,9 @@
 // error answer, thrown errors mapped to codes, progress lines, the terms and key gates, the
 // choices of a file-manager run and the audit events runs append.
 import { feilart, feiltekst, kall, Kommandofeil, NIVRA_VERSJON } from '../boot/bro';
-import { godtaVilkår, godtatteVilkår, VILKÅR_VERSJON } from '../organisation/vilkar';
+import { godtaVilkår, godtatteVilkår, VILKÅR_VERSJON } from '../organisation';
 import { gruppetabell } from '../detect/lett';
-import { nøkkelIBruk } from '../projects/nokkelbro';
-import { MOTOR } from '../projects/skannebuffer';
+import { nøkkelIBruk, MOTOR } from '../projects';
 
 export const KODE = Object.freeze({
   ok: 0,

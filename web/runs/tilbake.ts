@@ -1,7 +1,7 @@
 // «nivra tilbake»: reverts a copy folder or one copy Nivra made, with the keys on this machine.
 import { kall } from '../boot/bro';
-import { prosjektIdFor } from '../projects/prosjektlager';
-import { skrivRevisjon } from '../organisation/revisjon';
+import { prosjektIdFor } from '../projects';
+import { skrivRevisjon } from '../organisation';
 import { tilbakefør, Tilbakeføringsfeil } from '../writer';
 import { skriververden } from './skriververden';
 import { Jobbfeil, KODE, meldFremdrift, sjekkVilkår, tilbakeHendelse, ventPåNøkkelring, type Jobb, type Svar } from './svar';

@@ -3,10 +3,8 @@
 // sealed state in the project store, so a restart does not deliver the same entry twice.
 import { kall } from '../boot/bro';
 import type { Vaktpost } from '../boot/kommandoer';
-import { prosjekterTillatt } from '../organisation/retningslinjer';
-import { forsegl, åpneForseglet } from '../projects/forsegling';
-import { lokalNøkkel } from '../projects/lokalnokkel';
-import { bokId, prosjektlager, rensSti } from '../projects/prosjektlager';
+import { prosjekterTillatt } from '../organisation';
+import { forsegl, åpneForseglet, lokalNøkkel, bokId, prosjektlager, rensSti } from '../projects';
 import { rensKilde } from './rens';
 import {
   feilsvar,

@@ -57,7 +57,7 @@ export function tømFilbuffer(): void {
 
 const BILDEENDELSER = new Set(['pdf', 'png', 'jpg', 'jpeg', 'gif', 'bmp', 'webp', 'heic', 'tif', 'tiff', 'docx', 'xlsx', 'pptx', 'odt', 'ods', 'odp']);
 
-/** The image reader's warm-up; a seam until this machine's image analysis lands. */
+/** A warm-up of the image reader to start beside the first reading; nothing sets one now. */
 let bildeoppvarming: (() => Promise<unknown>) | null = null;
 export function settBildeoppvarming(f: (() => Promise<unknown>) | null): void {
   bildeoppvarming = f;

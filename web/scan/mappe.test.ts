@@ -7,7 +7,7 @@ import { glemSkjulesAlltid, leggTilSkjulesAlltid } from '../projects/skjulesallt
 import { ikkeSøktLinje, standardTyper } from '../detect/kategorier';
 import { lokalNøkkel } from '../projects/lokalnokkel';
 import { avtrykkPerEntitet, nyMottakerbok, oppdaterMottakerbok, skrivMottakerlogg } from '../projects/mottakerbok';
-import type { Funn as Prosjektfunn } from '../projects/typer';
+import type { Funn as Prosjektfunn } from '../detect';
 import { avvistFør, LESEGRENSETEKST, lesMappe, MAPPETEKST, type Filrad, type Mappebuffer } from './mappe';
 import type { ListedFile } from '../documents/leseresultat';
 import { PDFDocument, StandardFonts } from 'pdf-lib';

@@ -10,13 +10,9 @@ import { lastSkjulesAlltid } from '../projects/skjulesalltid';
 import { finnFunnRent } from '../detect';
 import { erMaskinlest } from '../detect';
 import { lastLærteNavn } from '../detect';
-import { LÆRTE_NAVN_NØKKEL } from '../projects/skannebuffer';
+import { LÆRTE_NAVN_NØKKEL, lokalNøkkel, avtrykkPerEntitet, lesMottakerlogg, mappeslug, merkTidligere, tidligereUtlevert, type Mottakerbok } from '../projects';
 import { flettFunn } from '../detect';
 import { finnPrivateSetningerMedModell, finnPrivateSetninger, finnStifunn, flettStifunn, harOrdleser, merkEgenVirksomhet, radKontekst } from '../detect';
-import { lokalNøkkel } from '../projects/lokalnokkel';
-import {
-  avtrykkPerEntitet, lesMottakerlogg, mappeslug, merkTidligere, tidligereUtlevert, type Mottakerbok,
-} from '../projects/mottakerbok';
 import { BILDETYPER, erBildeanalyse } from '../documents';
 import { listDokumenter, listUkjente, lesFil, utenGrunn } from './filtilgang';
 import { bildemerknad, lesefeiltekst } from '../documents';
@@ -111,7 +107,7 @@ export interface Lesehendelser {
   tid?(steg: string, ms: number): void;
 }
 
-/** Where the sentence reader plugs in when it lands: it may add remark findings. */
+/** A sentence reader in place of the standard one (it may add remark findings); nothing sets one now. */
 export type Setningsleser = (dok: LestDokument, funn: Funn[], medModell: boolean) => Promise<{ funn: Funn[]; lest: number; privat: number }>;
 let setningsleser: Setningsleser | null = null;
 export function settSetningsleser(f: Setningsleser | null): void {

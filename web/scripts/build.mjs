@@ -17,27 +17,6 @@ const arg = process.argv.indexOf('--ut');
 const ut = resolve(arg >= 0 ? process.argv[arg + 1] : join(web, 'dist'));
 const side = join(ut, 'side');
 
-// Modules that other parts of the interface bring. Until one lands, the boot gets an empty
-// stand-in and takes its path for a missing service; no build step has to change when it lands.
-const valgfrieEndelser = ['.ts', '.tsx'];
-const valgfri = {
-  name: 'valgfri',
-  setup(b) {
-    b.onResolve({ filter: /^valgfri:/ }, (a) => {
-      const navn = a.path.slice('valgfri:'.length);
-      for (const e of valgfrieEndelser) {
-        const sti = join(web, navn + e);
-        if (existsSync(sti)) return { path: sti };
-      }
-      return { path: navn, namespace: 'fravaerende' };
-    });
-    b.onLoad({ filter: /.*/, namespace: 'fravaerende' }, () => ({
-      contents: 'export const fraværende = true;',
-      loader: 'js',
-    }));
-  },
-};
-
 // The lexicon is derived from the system's dictionary when it is missing (it is not committed).
 const ordbok = join(web, 'detect', 'data', 'ordbok.generert.ts');
 if (!existsSync(ordbok)) {
@@ -80,7 +59,7 @@ const r = await build({
   loader: { '.woff2': 'file', '.woff': 'file', '.ttf': 'file', '.png': 'file', '.jpg': 'file', '.svg': 'file', '.mp4': 'file' },
   // The winter picture is a public file when the build carries one; the sheet has a fallback.
   external: ['/vinter.jpg'],
-  plugins: [valgfri, ordbokdata],
+  plugins: [ordbokdata],
   logLevel: 'warning',
 });
 

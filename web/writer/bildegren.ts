@@ -4,7 +4,7 @@
 // the back end paints them and encodes the picture anew, which leaves every metadata block
 // (EXIF, XMP, text chunks) behind.
 import type { Bildeanalyse, Bildeboks, TekstBoks } from '../documents';
-import { slåSammen, tilRute, type Område } from '../keys/utsnitt';
+import { slåSammen, tilRute, type Område } from '../keys';
 
 /** A solid box, with the label it shows (empty: none). */
 export interface Fyllboks {

@@ -11,7 +11,6 @@ export * from './rapport';
 export * from './verifikator';
 export * from './kopiskriver';
 export * from './lappeksempel';
-export * from './provekjoring';
 export * from './tilbakeforing';
 export * from './tilbaketekster';
 export * from './forberedelse';
@@ -21,6 +20,8 @@ export { bildeordre, samleSpenn, type Bildespenn } from './bildegren';
 // The types the command map names for the writer's own commands.
 export type { Bildeordre } from './bildegren';
 export type { UferdigMappe } from './skriveplass';
+// What the review's copy call writes a dry run's finished plan with.
+export { medEkteMappenavn, skrivPlan } from './skriveplass';
 // What the writer needs of the world, handed in by its callers.
 export type {
   Filer,

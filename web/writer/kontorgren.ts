@@ -2,7 +2,7 @@
 // the run's replacement list become the copy's bytes, with its notes, the values kept in
 // place and the code list rows. The writer verifies and writes what this gives back.
 import { tokenSpenn, type Tokenkart, type Tokenspenn } from '../detect';
-import { KODELISTE_TITTEL, kodelisteForklaring, type Kodelisterad } from '../keys/kodeliste';
+import { KODELISTE_TITTEL, kodelisteForklaring, type Kodelisterad } from '../keys';
 import type { Kodetildeling } from '../keys/koder';
 import type { Erstatningsliste } from './erstatningsliste';
 import { finnForekomster } from './forekomster';

@@ -1,7 +1,7 @@
 // What the copy writer adds to an Office copy and the reversal takes away again: the code
 // list inside the document (a last page, a last slide, a sheet of its own), and the custom
 // property that names the key the codes were made with.
-import { KODELISTE_KOLONNER, KODELISTE_TITTEL, type Kodelisterad } from '../keys/kodeliste';
+import { KODELISTE_KOLONNER, KODELISTE_TITTEL, type Kodelisterad } from '../keys';
 import { dekod, escAttr, escTekst } from './kontorxml';
 import { Kontordeler, type Pakketype } from './kontorpakke';
 

@@ -9,8 +9,7 @@ import { mediefiler, type Medie } from '../documents';
 import type { Bildeanalyse } from '../documents';
 import { ocrTilTekst } from '../documents';
 import { bildeordre, samleSpenn, utsnittområder, type Bildeordre, type Bildespenn } from './bildegren';
-import { forseglUtsnitt, type Utsnittbit } from '../keys/utsnitt';
-import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
+import { forseglUtsnitt, type Utsnittbit, type Nøkkelobjekt } from '../keys';
 
 /** The name, or when a part has it already (in any case), the stem with the first free number. */
 function ledigNavn(zip: JSZip, navn: string): string {

@@ -4,9 +4,16 @@
 // pixels under their covers back; the key-id property goes. What the scrub took out of the
 // copy (comments, picture metadata, embedded objects) does not come back.
 import type { Kodeoppslag } from '../keys/koder';
-import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
-import { hentUtsnitt, åpneUtsnitt, type Bildekodek, type Utsnittlimer } from '../keys/utsnitt';
-import { kodelisteMønster, lesKodeliste, normalLapp } from '../keys/kodeliste';
+import {
+  type Nøkkelobjekt,
+  hentUtsnitt,
+  åpneUtsnitt,
+  type Bildekodek,
+  type Utsnittlimer,
+  kodelisteMønster,
+  lesKodeliste,
+  normalLapp,
+} from '../keys';
 import { Kontordeler, pakketype } from './kontorpakke';
 import { fjernKodeliste, fjernNokkelEgenskap, lesNokkelEgenskap } from './kontorinnhold';
 import { dekod, escAttr } from './kontorxml';

@@ -45,8 +45,8 @@ import {
   type Bildekodek,
   type Utsnittbit,
   type Utsnittlimer,
-} from '../keys/utsnitt';
-import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
+  type Nøkkelobjekt,
+} from '../keys';
 
 /** One character of a drawn page: box and baseline origin in points from the page's top left. */
 export interface Sidetegn {

@@ -6,18 +6,8 @@ import { gruppetabell, iValgteTyper, standardTyper, type Funn } from '../detect'
 import { høyesteNummer, lesbarToken, medBokstavsuffiks, tildelPseudonymer, type Tokenkart, type Tokenspenn } from '../detect';
 import { leggPåEgneMerkinger, type Egenmerking } from '../detect';
 import { finnPrivateSetninger, finnPrivateSetningerMedModell, harOrdleser, type Setningsscorer } from '../detect';
-import {
-  KODE_MØNSTER,
-  KODELISTE_TITTEL,
-  kodelisteForklaring,
-  kodelisteMønster,
-  lesKodeliste,
-  normalLapp,
-  skrivKodeliste,
-  type Kodelisterad,
-} from '../keys/kodeliste';
+import { KODE_MØNSTER, KODELISTE_TITTEL, kodelisteForklaring, kodelisteMønster, lesKodeliste, normalLapp, skrivKodeliste, type Kodelisterad, type Nøkkelobjekt } from '../keys';
 import { kodeoppslag, tildelKoder, type Kodefunn } from '../keys/koder';
-import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
 import { lagErstatningsliste, type Erstatningsliste } from './erstatningsliste';
 import { finnForekomster } from './forekomster';
 import type { Lagre } from './verden';

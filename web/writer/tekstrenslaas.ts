@@ -2,7 +2,7 @@
 // and both books written back while this home's book lock is held. Two cleanings at once
 // (the text tool and «nivra tekst rens», or twenty runs of it) then never give one label to
 // two values: each reads what the one before it wrote.
-import { flettOgSkriv, medLåsteBøker, åpneNummerbok, type Nummerbokkall, type ÅpenNummerbok } from '../keys/nummerbok';
+import { flettOgSkriv, medLåsteBøker, åpneNummerbok, type Nummerbokkall, type ÅpenNummerbok } from '../keys';
 import {
   lesTekstrensbok,
   skrivTekstrensbok,

@@ -5,7 +5,7 @@
 // a code behind it (a label no code list explains) stays as it stood. A restored file that
 // says nothing of either would pass for the original.
 import { merkelappMønster } from '../detect';
-import { KODE_MØNSTER } from '../keys/kodeliste';
+import { KODE_MØNSTER } from '../keys';
 import { TOMT_BILDE, tomSammensattfil, type Kontordeler } from './kontorpakke';
 
 const TOM_BEHOLDER = tomSammensattfil();

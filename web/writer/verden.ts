@@ -5,7 +5,7 @@
 // hand it a fake. The groups let a function ask for only the part it uses.
 import type { Egenmerking, Funn } from '../detect';
 import type { Bildeanalyse, ListedFile } from '../documents';
-import type { Nøkkelobjekt } from '../keys/nokkelobjekt';
+import type { Nøkkelobjekt } from '../keys';
 import type { Bildeordre } from './bildegren';
 import type { TegnetSide } from './pdfgren';
 import type { Mottakerhistorikk } from './restrisiko';

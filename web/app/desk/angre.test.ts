@@ -1,12 +1,10 @@
 import { vent } from '../testside';
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { installerRegistertjenester } from '../../runs/registertjenester';
-import { nyGjennomgang } from '../../projects/gjennomgang';
+import { nyGjennomgang } from '../../gjennomgang';
 import { ANGRE_MAKS, ettSteg, leggPå, toastTid, type Angrestakker } from './angre';
 import { fil, funn, lagBord } from './testbord';
 
-installerRegistertjenester();
 afterEach(() => document.body.replaceChildren());
 
 test('the stacks keep the last 200 steps, and a new decision empties redo', () => {

@@ -1,7 +1,7 @@
 // The desk's undo and redo stacks and its toasts. A review state is never changed in place, so
 // a step is simply the state as it was before one decision.
 
-import type { Gjennomgangstilstand } from '../../projects/typer';
+import type { Gjennomgangstilstand } from '../../gjennomgang';
 import { esc } from './hjelpere';
 import { MOD } from './taster';
 

@@ -7,8 +7,9 @@ import { erKategori, gjelderKilde, gruppetabell, leggPåEgneMerkinger, type Egen
 import {
   byggRegister, fjernOpplysning, gjettType, lappnavn, leggTilHåndfunn, nyGjennomgang, opplysningFor, settAv, settSted,
   settSteder, typenavn, type Opplysning, type Register, type Sted,
-} from '../../projects/gjennomgang';
-import type { Funn, Gjennomgangstilstand, Stedstatus } from '../../projects/typer';
+} from '../../gjennomgang';
+import type { Gjennomgangstilstand, Stedstatus } from '../../gjennomgang';
+import type { Funn } from '../../detect';
 import { lagret } from '../../boot/lagret';
 import {
   antall, DESK_FRIST_MS, esc, nesteRamme, pause, roligBevegelse, tidsfrist, TYPEREKKE, ZOOM_MAKS, ZOOM_MIN, ZOOMTRINN, type Kodeform,

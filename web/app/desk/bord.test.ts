@@ -2,7 +2,6 @@ import { side, vent } from '../testside';
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { lagret } from '../../boot/lagret';
-import { installerRegistertjenester } from '../../runs/registertjenester';
 import { gjengivere, tekstposisjoner } from '../../viewer';
 import { epostvisning } from '../../viewer/eml.gjengiver';
 import { Arbeidsbord, uleseligSetning } from './arbeidsbord';
@@ -10,7 +9,6 @@ import { antall, esc, skrivefeiltekst, tidsfrist } from './hjelpere';
 import { Tekstlag, tokens } from './tekstlag';
 import { fil, funn, kode, lagBord } from './testbord';
 
-installerRegistertjenester();
 void side;
 
 beforeEach(() => localStorage.clear());

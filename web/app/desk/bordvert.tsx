@@ -1,6 +1,6 @@
 // The desk host: turns a chosen folder or set of documents into a running review desk. It
 // creates one desk in an element that fills the window, feeds it the folder reader's files as
-// they come, links it to the folder's project when the project session is part of the build,
+// they come, links it to the folder's project through the project session,
 // and tears all of it down when the folder is closed. Beside it lie the scan-choice functions
 // the root and the scan-options dialog use.
 import { useEffect, useRef } from 'react';
@@ -13,21 +13,18 @@ import { alleTyper, gruppetabell, HENDELSE_ENDRET, type Funn } from '../../detec
 import {
   endreSkjulesAlltid, fjernSkjulesAlltid, leggTilSkjulesAlltid, lesSkjulesAlltid, settKilderSkjulesAlltid,
 } from '../../projects/skjulesalltid';
-import type { Skannevalg } from '../../projects/flett';
-import { installerRegistertjenester } from '../../runs/registertjenester';
-import {
-  låsteGrupper, låsteTyper, medLåste, prosjekterTillatt, retningslinjer, sattAv, standardGrupper,
-} from '../../organisation/retningslinjer';
+import { låsteGrupper, låsteTyper, medLåste, prosjekterTillatt, retningslinjer, sattAv, standardGrupper } from '../../organisation';
 import { gjengivere } from './gjengivere';
 import { lagreEndringslogg } from './endringslogg';
 import type { Utvalg } from '../rotlogikk';
 import { Arbeidsbord, BORDTEKST, type Bildeekstra } from './arbeidsbord';
 import { Kopidialog } from './kopier';
-import { lagKopierFra, prøvKopierFra, type Kopivalg } from './lagkopier';
+import { lagKopierFra, prøvKopierFra, type Kopivalg, type Skannevalg } from '../../gjennomgang';
+import { skriververden } from '../../runs/skriververden';
 import type { Mappebuffer, Mappelesing } from '../../scan';
 import type { Bordfil, Lagrestatus, Policylås } from './typer';
-import { lagreNummerbok, åpneNummerbok, type ÅpenNummerbok } from '../../keys/nummerbok';
-import { nummerbokkall } from '../../projects/nummerbokbro';
+import { lagreNummerbok, åpneNummerbok, type ÅpenNummerbok } from '../../keys';
+import { nummerbokkall } from '../../projects';
 
 // ---- scan choices ---------------------------------------------------------------------------
 
@@ -130,8 +127,8 @@ type Øktfabrikk = (u: Utvalg, skann: boolean, valg: () => Skannevalg) => Promis
 
 async function finnØktfabrikk(): Promise<Øktfabrikk | null> {
   try {
-    const m = (await import('valgfri:app/prosjektokt')) as Record<string, unknown>;
-    return !m.fraværende && typeof m.Prosjektøkt === 'function' ? (m.Prosjektøkt as Øktfabrikk) : null;
+    const m = (await import('../prosjektokt')) as Record<string, unknown>;
+    return typeof m.Prosjektøkt === 'function' ? (m.Prosjektøkt as Øktfabrikk) : null;
   } catch {
     return null;
   }
@@ -161,7 +158,6 @@ const stille = <T,>(p: Promise<T>) => p.catch(() => undefined);
 
 /** Starts one desk with its read; answers its tear-down. */
 export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbord; lukk: () => void; ferdig: Promise<void> } {
-  installerRegistertjenester();
   const u = p.valgt;
   let lukket = false;
   let sistUlagret = false;
@@ -242,8 +238,8 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
     },
   });
   bord.kopier = new Kopidialog(bord, {
-    prøvKopier: (a) => prøvKopierFra(lesing, a as Kopivalg, økt),
-    lagKopier: (a) => lagKopierFra(lesing, a as Kopivalg, økt),
+    prøvKopier: (a) => prøvKopierFra(skriververden, retningslinjer, lesing, a as Kopivalg, økt),
+    lagKopier: (a) => lagKopierFra(skriververden, retningslinjer, lesing, a as Kopivalg, økt),
     åpneKopier: (sti) => void stille(kk.openFolder(sti)),
   });
   if (p.ulagret) p.ulagret.current = () => bord.ulagretUnderLesing();

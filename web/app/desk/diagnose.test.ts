@@ -2,14 +2,12 @@ import assert from 'node:assert/strict';
 import { afterEach, test } from 'node:test';
 
 import { lagret } from '../../boot/lagret';
-import { installerRegistertjenester } from '../../runs/registertjenester';
 import { kontrollvakt } from '../../writer';
 import { vent } from '../testside';
 import { DIAG_MAKS, diagLogg, lesDiagLogg } from './diagnose';
 import { Kopidialog } from './kopier';
 import { fil, funn, lagBord } from './testbord';
 
-installerRegistertjenester();
 afterEach(() => {
   document.body.replaceChildren();
   for (const k of ['diag', 'diag-logg', 'diag-ut']) lagret.skriv(k, '');

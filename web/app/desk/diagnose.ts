@@ -4,7 +4,7 @@
 // what came on screen. Nothing here changes the review; it only reads the page.
 
 import { lagret } from '../../boot/lagret';
-import { kontrollvakt } from '../../writer';
+import { kontrollvakt } from '../../gjennomgang';
 import type { Arbeidsbord } from './arbeidsbord';
 
 export const DIAG_MAKS = 60;

@@ -1,10 +1,8 @@
 import { vent } from '../testside';
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { installerRegistertjenester } from '../../runs/registertjenester';
 import { fil, funn, lagBord } from './testbord';
 
-installerRegistertjenester();
 afterEach(() => document.body.replaceChildren());
 
 test('Ctrl-chosen words are hidden together, and the toast says which were marked already', async () => {

@@ -3,7 +3,7 @@
 
 import type { Arbeidsbord, Kandidat } from './arbeidsbord';
 import { erKategori } from '../../detect';
-import { typenavn, type Sted } from '../../projects/gjennomgang';
+import { typenavn, type Sted } from '../../gjennomgang';
 import { antall, esc, NYE_TYPER } from './hjelpere';
 import { runDetour, viewerBar } from './tur';
 

@@ -1,12 +1,10 @@
 import assert from 'node:assert/strict';
 import { afterEach, test } from 'node:test';
 
-import { installerRegistertjenester } from '../../runs/registertjenester';
 import { vent } from '../testside';
 import { ENDE_HVILER_MS, forbi } from './forbi';
 import { fil, lagBord } from './testbord';
 
-installerRegistertjenester();
 afterEach(() => document.body.replaceChildren());
 
 // The test page lays nothing out, so every document sits at its top and its bottom at once.

@@ -1,7 +1,6 @@
 import { vent } from '../testside';
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { installerRegistertjenester } from '../../runs/registertjenester';
 import {
   HIST_MAKS,
   beskriv,
@@ -23,9 +22,8 @@ import {
 } from './historikk';
 import { historikkHtml } from './histvirke';
 import { fil, funn, lagBord } from './testbord';
-import { nyGjennomgang, byggRegister, typenavn } from '../../projects/gjennomgang';
+import { nyGjennomgang, byggRegister, typenavn } from '../../gjennomgang';
 
-installerRegistertjenester();
 afterEach(() => document.body.replaceChildren());
 
 test('a picture keeps paths for ids, and comes back to the same review state', () => {

@@ -3,7 +3,7 @@
 // historikk.ts; this carries them out on one desk.
 
 import type { Arbeidsbord } from './arbeidsbord';
-import type { Gjennomgangstilstand } from '../../projects/typer';
+import type { Gjennomgangstilstand } from '../../gjennomgang';
 import { gjelderKilde, type Egenmerking } from '../../detect';
 import { NIVRA_VERSJON } from '../../boot/bro';
 import { antall, esc } from './hjelpere';

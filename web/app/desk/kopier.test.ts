@@ -1,7 +1,6 @@
 import { side } from '../testside';
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { installerRegistertjenester } from '../../runs/registertjenester';
 import { entitetsnøkkel } from '../../detect/overlapp';
 import { INGEN_GRUPPER } from '../../detect/kategorier';
 import { gjengivere } from '../../viewer';
@@ -9,9 +8,8 @@ import { Arbeidsbord } from './arbeidsbord';
 import { INGEN_MERKER } from './hjelpere';
 import { Kopidialog, type Kopiverter } from './kopier';
 import type { Bordfil } from './typer';
-import type { Funn } from '../../projects/typer';
+import type { Funn } from '../../detect';
 
-installerRegistertjenester();
 void side;
 
 async function ventTil(f: () => unknown, ms = 3000): Promise<void> {

@@ -4,8 +4,8 @@
 // host does the writing, so this module never touches a file.
 import { lagret } from '../../boot/lagret';
 import { INGEN_GRUPPER } from '../../detect';
-import { settSteder, type Sted } from '../../projects/gjennomgang';
-import { LAPP_UTEN_EKSEMPEL, lappEksempelFra } from '../../writer';
+import { settSteder, type Sted } from '../../gjennomgang';
+import { LAPP_UTEN_EKSEMPEL, lappEksempelFra } from '../../gjennomgang';
 import type { Arbeidsbord } from './arbeidsbord';
 import {
   antall,

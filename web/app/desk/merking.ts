@@ -1,8 +1,8 @@
 // Growing what the user marks by hand into the whole value: a click rarely covers every digit
 // group of a number or both words of a name. Positions are UTF-16 offsets, like every finding.
 
-import type { Register } from '../../projects/gjennomgang';
-import { setningsstart } from '../../projects/gjennomgang';
+import type { Register } from '../../gjennomgang';
+import { setningsstart } from '../../gjennomgang';
 
 const ORDTEGN = /[\p{L}\p{N}]/u;
 const BINDER = new Set(['.', '_', '%', '+', '@', "'", '\u2019', '-']);

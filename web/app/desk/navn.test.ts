@@ -1,12 +1,10 @@
 import assert from 'node:assert/strict';
 import { afterEach, test } from 'node:test';
 
-import { installerRegistertjenester } from '../../runs/registertjenester';
 import { vent } from '../testside';
 import { nyttNavn } from './navn';
 import { fil, lagBord } from './testbord';
 
-installerRegistertjenester();
 afterEach(() => document.body.replaceChildren());
 
 test('what is typed becomes the name, none for the folder title or an empty field, nothing when unchanged', () => {

@@ -3,13 +3,11 @@ import { afterEach, test } from 'node:test';
 
 import type { Egenmerking } from '../../detect';
 import type { Historikk } from '../../projects/prosjektlager';
-import { installerRegistertjenester } from '../../runs/registertjenester';
 import { vent } from '../testside';
 import { HIST_VENT_MS, type Endringspost } from './historikk';
 import { fil, funn, lagBord } from './testbord';
 import { historikkFor } from '../prosjektokt';
 
-installerRegistertjenester();
 afterEach(() => document.body.replaceChildren());
 
 const post = (id: string, k: string) => ({

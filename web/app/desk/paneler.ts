@@ -2,7 +2,7 @@
 // the document line, the register with its foot, and the popovers. Every text that comes from
 // a file, an entity or the policy is escaped first; the desk writes a string only when it
 // differs from the last one.
-import { byggRegister, leggTilHåndfunn, opplysningFor, typenavn, type Opplysning, type Sted } from '../../projects/gjennomgang';
+import { byggRegister, leggTilHåndfunn, opplysningFor, typenavn, type Opplysning, type Sted } from '../../gjennomgang';
 
 interface Nykandidat {
   type: KategoriId;

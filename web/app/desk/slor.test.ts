@@ -1,12 +1,10 @@
 import assert from 'node:assert/strict';
 import { afterEach, test } from 'node:test';
 
-import { installerRegistertjenester } from '../../runs/registertjenester';
 import { vent } from '../testside';
 import { frihåndsboks, slørEtter } from './slorvirke';
 import { fil, lagBord } from './testbord';
 
-installerRegistertjenester();
 afterEach(() => document.body.replaceChildren());
 
 test('a moved or resized veil stays on its page', () => {

@@ -1,6 +1,6 @@
 // Drawing, moving and resizing veils with the mouse: the rectangles, ovals and free-hand outlines
 // the user lays over a page or a picture to hide what is under it in the copies.
-import type { Slør } from '../../projects/typer';
+import type { Slør } from '../../gjennomgang';
 import { lagret } from '../../boot/lagret';
 import type { Arbeidsbord } from './arbeidsbord';
 import { antall, esc, filart } from './hjelpere';

@@ -1,11 +1,9 @@
 import { vent } from '../testside';
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { installerRegistertjenester } from '../../runs/registertjenester';
 import { finnTreff, iTagg, søkHtml, utenMarkup } from './sok';
 import { fil, lagBord } from './testbord';
 
-installerRegistertjenester();
 afterEach(() => document.body.replaceChildren());
 
 test('the query is literal, trimmed, at least two characters, and white space matches any run', () => {

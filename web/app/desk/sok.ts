@@ -3,7 +3,7 @@
 // pages are read from their source, so hits inside markup are skipped and snippets lose tags.
 
 import type { Arbeidsbord } from './arbeidsbord';
-import { gjettType } from '../../projects/gjennomgang';
+import { gjettType } from '../../gjennomgang';
 import type { Bordfil } from './typer';
 import { antall, esc } from './hjelpere';
 

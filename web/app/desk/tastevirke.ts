@@ -2,7 +2,7 @@
 // carries it out on the desk.
 
 import type { Arbeidsbord } from './arbeidsbord';
-import { opplysningFor, type Sted } from '../../projects/gjennomgang';
+import { opplysningFor, type Sted } from '../../gjennomgang';
 import { iFelt, tastedialogHtml, tolkTast, type Tastehandling } from './taster';
 import { clearMulti, commitMulti } from './flervalg';
 import { Fargelab } from './fargelab';

@@ -5,7 +5,7 @@ import { entitetsnøkkel, type KategoriId } from '../../detect';
 import { gjengivere } from '../../viewer';
 import { Arbeidsbord } from './arbeidsbord';
 import type { Bordfil, Bordvalg } from './typer';
-import type { Funn } from '../../projects/typer';
+import type { Funn } from '../../detect';
 
 export const kode = new TextEncoder();
 

@@ -1,11 +1,9 @@
 import { vent } from '../testside';
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { installerRegistertjenester } from '../../runs/registertjenester';
 import { FLYTT_MS } from './tur';
 import { fil, funn, lagBord } from './testbord';
 
-installerRegistertjenester();
 afterEach(() => document.body.replaceChildren());
 
 /** Waits until the walk waits for an answer (or has ended). */

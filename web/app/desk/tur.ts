@@ -3,8 +3,8 @@
 // and at the end returns the user to where it began. A whole walk is one undo step.
 
 import type { Arbeidsbord } from './arbeidsbord';
-import { glemNye, settSted, settSteder, type Opplysning, type Sted } from '../../projects/gjennomgang';
-import type { Stedstatus } from '../../projects/typer';
+import { glemNye, settSted, settSteder, type Opplysning, type Sted } from '../../gjennomgang';
+import type { Stedstatus } from '../../gjennomgang';
 import { esc, pause } from './hjelpere';
 
 export type Turvar = 'bytt' | 'behold' | 'neste' | 'forrige' | 'stopp';

@@ -1,7 +1,8 @@
 // The records the review desk shares with its host and its panels.
 import type { Egenmerking } from '../../detect';
-import type { Gjennomgangstilstand, Funn } from '../../projects/typer';
-import type { Nummerbok } from '../../projects/gjennomgang';
+import type { Gjennomgangstilstand } from '../../gjennomgang';
+import type { Funn } from '../../detect';
+import type { Nummerbok } from '../../gjennomgang';
 import type { Gjengiver } from '../../viewer';
 import type { Kodeform } from './hjelpere';
 

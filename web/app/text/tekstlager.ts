@@ -2,8 +2,7 @@
 // originals with their personal data never lie on disk in the clear. Read once, every
 // change serialised through one chain, and open screens told through a window event.
 import { kall } from '../../boot/bro';
-import { forsegl, åpneForseglet } from '../../projects/forsegling';
-import { lokalNøkkel } from '../../projects/lokalnokkel';
+import { forsegl, åpneForseglet, lokalNøkkel } from '../../projects';
 import { lesFil } from '../../scan/filtilgang';
 
 export interface LagretTekst {

@@ -5,10 +5,8 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { EGNE_TYPER, entitetsnøkkel, gruppetabell, HENDELSE_ENDRET, rensVerdi, type Egenmerking } from '../../detect';
 import { lesDokument } from '../../documents';
-import { nummerbokNøkkel, nøkkelIBruk, pseudonymnøkler } from '../../projects/nokkelbro';
-import { nummerbokkall } from '../../projects/nummerbokbro';
-import { fastNummer } from '../../keys/nummerbok';
-import { KODELISTE_TITTEL } from '../../keys/kodeliste';
+import { nummerbokNøkkel, nøkkelIBruk, pseudonymnøkler, nummerbokkall } from '../../projects';
+import { fastNummer, KODELISTE_TITTEL } from '../../keys';
 import { fjernSkjulesAlltid, leggTilSkjulesAlltid } from '../../projects/skjulesalltid';
 import {
   egneForTekst,

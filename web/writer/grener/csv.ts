@@ -1,6 +1,6 @@
 // Where a text copy's code list goes: after the text, a blank line between, in the text's
 // own form (a Markdown table, CSV rows, or plain lines).
-import { kodelisteForklaring, skrivKodeliste, type Kodelisterad } from '../../keys/kodeliste';
+import { kodelisteForklaring, skrivKodeliste, type Kodelisterad } from '../../keys';
 
 /** The separator of a CSV text: ";" when its first line holds at least as many ";" as ",". */
 export function csvSkille(tekst: string): ',' | ';' {

@@ -3,7 +3,7 @@
 // replaced inside the package, the package scrubbed whole; the copy is verified and written.
 import { fraBase64, lesefeiltekst } from '../../documents';
 import type { LestDokument } from '../../documents';
-import { lagUtsnitt } from '../../keys/utsnitt';
+import { lagUtsnitt } from '../../keys';
 import { lagKontorkopi, type Kontoroppdrag } from '../kontorgren';
 import { MEDIETEKST } from '../kontormedier';
 import { jpegUtenMetadata, pngUtenMetadata } from '../kontorpakke';

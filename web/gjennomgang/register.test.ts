@@ -1,8 +1,8 @@
 import assert from 'node:assert/strict';
-import { afterEach, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  byggRegister,
+  byggRegister as byggMed,
   type Erstatning,
   fjernOpplysning,
   type Forekomst,
@@ -10,19 +10,19 @@ import {
   lappnavn,
   leggTilHåndfunn,
   nyGjennomgang,
-  type Registertjenester,
+  type Registermotor,
   settAv,
-  settRegistertjenester,
   settSted,
   settSteder,
-} from './gjennomgang';
-import type { Dokument, Funn, KategoriId } from './typer';
+} from './register';
+import type { Funn, KategoriId } from '../detect';
+import type { Dokument } from './typer';
 
 const nøkkel = (type: string, tekst: string) => `${type}:${tekst.toLowerCase()}`;
 
 // A stand-in for the detection engine: every written value is its own entity unless a
 // test joins keys under one token; occurrences are whole-word matches, longest first.
-function tjenester(felles: Record<string, string> = {}, tvetydige: Record<string, string> = {}): Registertjenester {
+function tjenester(felles: Record<string, string> = {}, tvetydige: Record<string, string> = {}): Registermotor {
   return {
     entitetsnøkkel: nøkkel,
     lagErstatningsliste(funn) {
@@ -73,12 +73,14 @@ function funn(id: string, fileId: string, d: Dokument, type: KategoriId, text: s
   return { id, fileId, type, text, start, end: start + text.length, confidence: 0.9, source: 'regel', accepted: true, entityKey: nøkkel(type, text), ...ekstra };
 }
 
-afterEach(() => {
-  settRegistertjenester(null);
-});
+// The register built with the stand-in engine.
+const med =
+  (motor: Registermotor): typeof byggMed =>
+  (g, d, bok, skjult) =>
+    byggMed(g, d, bok, skjult, motor);
 
 test('an always-cleaned type cannot be removed, switched off or kept', () => {
-  settRegistertjenester(tjenester());
+  const byggRegister = med(tjenester());
   const d = { id: 'f1', text: 'Hun har diabetes og diabetes.' };
   let g = nyGjennomgang([funn('1', 'f1', d, 'health', 'diabetes')]);
   g = { ...g, fjernet: ['health:diabetes'], av: ['health'] };
@@ -89,7 +91,7 @@ test('an always-cleaned type cannot be removed, switched off or kept', () => {
 });
 
 test('a birth date stays while either identity-number type is on', () => {
-  settRegistertjenester(tjenester());
+  const byggRegister = med(tjenester());
   const d = { id: 'f1', text: 'Født 01.02.1990 i Bergen.' };
   const g = nyGjennomgang([funn('1', 'f1', d, 'date', '01.02.1990', { fødselsdato: true })]);
   assert.equal(byggRegister(settAv(g, ['fnr'], false), [d]).steder.length, 1);
@@ -99,7 +101,7 @@ test('a birth date stays while either identity-number type is on', () => {
 });
 
 test('a first name shared by two persons is a hard case naming the first', () => {
-  settRegistertjenester(tjenester({ 'person:kari': 'person:kari nordmann' }));
+  const byggRegister = med(tjenester({ 'person:kari': 'person:kari nordmann' }));
   const d = { id: 'f1', text: 'Kari Nordmann møtte Kari Hansen. Senere sa Kari at hun var enig.' };
   const g = nyGjennomgang([
     funn('1', 'f1', d, 'person', 'Kari Nordmann'),
@@ -120,7 +122,7 @@ test('a first name shared by two persons is a hard case naming the first', () =>
 });
 
 test('a hand-made person also covers the initial and the first name where they occur', () => {
-  settRegistertjenester(tjenester({ 'person:kari nordmann': 'person:kari nordmann' }));
+  const byggRegister = med(tjenester({ 'person:kari nordmann': 'person:kari nordmann' }));
   const a = { id: 'f1', text: 'Møte med Kari Nordmann.' };
   const b = { id: 'f2', text: 'Referat: K. Nordmann var til stede. Etterpå ringte Kari.' };
   const g = leggTilHåndfunn(nyGjennomgang(), { fil: 'f1', start: 9, end: 22, tekst: 'Kari Nordmann', type: 'person' });
@@ -136,7 +138,7 @@ test('a hand-made person also covers the initial and the first name where they o
 });
 
 test('without a number book replaced entities are numbered in order, kept ones not at all', () => {
-  settRegistertjenester(tjenester());
+  const byggRegister = med(tjenester());
   const d = { id: 'f1', text: 'Ola Hansen skrev til Per Olsen og Nivra AS.' };
   const g = nyGjennomgang([
     funn('1', 'f1', d, 'person', 'Ola Hansen', { accepted: false }),
@@ -153,7 +155,7 @@ test('without a number book replaced entities are numbered in order, kept ones n
 });
 
 test('with a number book an entity keeps its number across runs and collisions are resolved', () => {
-  settRegistertjenester(tjenester());
+  const byggRegister = med(tjenester());
   const d = { id: 'f1', text: 'Ola Hansen og Per Olsen.' };
   const g = nyGjennomgang([funn('1', 'f1', d, 'person', 'Ola Hansen'), funn('2', 'f1', d, 'person', 'Per Olsen')]);
   const bok = { fast: (_t: string, _k: string[], forsøk = 0) => 4_000_000 + forsøk };
@@ -165,7 +167,7 @@ test('with a number book an entity keeps its number across runs and collisions a
 });
 
 test('removing an entity drops its decisions, marks and hand findings', () => {
-  settRegistertjenester(tjenester());
+  const byggRegister = med(tjenester());
   const d = { id: 'f1', text: 'Ola Hansen her.' };
   let g = leggTilHåndfunn(nyGjennomgang(), { fil: 'f1', start: 0, end: 10, tekst: 'Ola Hansen', type: 'person' }, 'gjennom');
   assert.deepEqual(g.nye, { 'person:ola hansen': 'gjennom' });
@@ -199,8 +201,4 @@ test('a marked text gets a guessed type', () => {
     ['en vanlig setning', 'annet'],
   ];
   for (const [tekst, type] of tilfeller) assert.equal(gjettType(tekst), type, tekst);
-});
-
-test('the register refuses to run before the engine has installed its services', () => {
-  assert.throws(() => byggRegister(nyGjennomgang(), []), /deteksjonsmotoren er ikke lastet/);
 });

@@ -1,23 +1,33 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { lesAnsiktsId, prøvGjennomgang, skrevetMerknad, skrivGjennomgang, skrivevalgFra, type Gjennomgangsvalg } from './provekjoring';
-import { testbakside } from './testbakside';
-import { BREV, lesingAv, NØYTRAL } from './testlesing';
+import type { Opplysning, Sted } from './register';
+import type { Stedstatus } from './typer';
+import { testbakside } from '../writer/testbakside';
+import { BREV, lesingAv, NØYTRAL } from '../writer/testlesing';
 import { skriververden } from '../runs/skriververden';
 
 function tilstand(funn: Gjennomgangsvalg['ut']['funn'], kodeform: Gjennomgangsvalg['kodeform'] = 'kort'): Gjennomgangsvalg {
   return { ut: { funn, tokens: {}, perFil: {}, steder: [], opplysninger: {} }, kodeform };
 }
 
+// A place and an entity of the register, with only the fields the converter reads set.
+const sted = (ent: string, st: Stedstatus, samme?: true): Sted => ({
+  nøkkel: '', fil: '', start: 0, end: 0, tekst: '', ent, st, tvil: null, vanskelig: false, avgjort: false, ...(samme ? { samme } : {}),
+});
+const opplysning = (id: string, token: string, nøkler: string[]): Opplysning => ({
+  id, type: 'person', verdi: '', nøkler, kilde: 'skann', kontor: false, nr: null, token,
+});
+
 test('the converter counts kept places per token, skips repeats and keeps values left everywhere', () => {
   const ut: Gjennomgangsvalg['ut'] = {
     funn: [],
     tokens: { 'person:kari': '[PERSON_1]' },
-    opplysninger: { e1: { token: '[PERSON_1]', nøkler: ['person:kari'] }, e2: { token: '[E-POST_1]', nøkler: ['email:k', 'email:k2'] } },
+    opplysninger: { e1: opplysning('e1', '[PERSON_1]', ['person:kari']), e2: opplysning('e2', '[E-POST_1]', ['email:k', 'email:k2']) },
     perFil: {
-      'doc-0': [{ ent: 'e1', st: 'bytt' }, { ent: 'e1', st: 'bytt', samme: true }, { ent: 'e2', st: 'behold' }, { ent: 'e1', st: 'behold' }],
+      'doc-0': [sted('e1', 'bytt'), sted('e1', 'bytt', true), sted('e2', 'behold'), sted('e1', 'behold')],
     },
-    steder: [{ ent: 'e1', st: 'bytt' }, { ent: 'e1', st: 'behold' }, { ent: 'e2', st: 'behold' }],
+    steder: [sted('e1', 'bytt'), sted('e1', 'behold'), sted('e2', 'behold')],
   };
   const v = skrivevalgFra({ ut, kodeform: 'kort', ansiktUt: ['doc-1:2:3', 'doc-2:m:word/media/a:b.png:1'], filer: ['doc-0'] });
   assert.deepEqual(v.behold, [

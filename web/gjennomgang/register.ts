@@ -1,10 +1,12 @@
 // The review state: the user's decisions about one scan's findings, changed only
 // through pure operations, and the register built from it that the desk shows and the
-// copy writer works from. Occurrence finding, token assignment and the name lexicon
-// belong to the detection engine and come in through `Registertjenester`.
+// copy writer works from. Occurrence finding and token assignment are the copy writer's
+// and the name lexicon the detection engine's: the register asks them directly, the same
+// functions for the desk and for a command-line run.
 
-import { gateadresseVedStart, type KategoriId } from '../detect';
-import type { Dokument, Funn, Gjennomgangstilstand, Nymerke, Stedstatus } from './typer';
+import { entitetsnøkkel, erFornavn, gateadresseVedStart, iOrdbok, kategoritabell, tildelPseudonymer, type Funn, type KategoriId } from '../detect';
+import { finnForekomster, lagErstatningsliste } from '../writer';
+import type { Dokument, Gjennomgangstilstand, Nymerke, Stedstatus } from './typer';
 
 export const STIFIL = '__stier__';
 
@@ -27,7 +29,8 @@ export interface Forekomst {
   utenTelling?: boolean;
 }
 
-export interface Registertjenester {
+/** What the register asks of the engine and the writer; a test may hand in a stand-in. */
+export interface Registermotor {
   entitetsnøkkel(type: string, tekst: string): string;
   lagErstatningsliste(funn: Funn[], dokumenter: Dokument[]): Erstatning[];
   /** Entity key -> its default token; keys of one person share one. */
@@ -39,22 +42,35 @@ export interface Registertjenester {
   kategori(type: string): { label: string; token: string } | undefined;
 }
 
+// The register asks for every document's places with the same token record: its map is made
+// once, not once a document, since the record holds every value of the folder.
+const kart = new WeakMap<Readonly<Record<string, string>>, Map<string, string>>();
+function somKart(tokens: Readonly<Record<string, string>>): Map<string, string> {
+  let k = kart.get(tokens);
+  if (!k) kart.set(tokens, (k = new Map(Object.entries(tokens))));
+  return k;
+}
+
+function kategori(type: string): { label: string; token: string } | undefined {
+  const k = (kategoritabell as Record<string, { label: string; token: string }>)[type];
+  return k ? { label: k.label, token: k.token } : undefined;
+}
+
+/** The engine's and the writer's own functions: what the desk and a run build with. */
+export const registermotor: Registermotor = {
+  entitetsnøkkel,
+  lagErstatningsliste: (funn, dokumenter) => lagErstatningsliste(funn, dokumenter),
+  tildelPseudonymer: (funn) => Object.fromEntries(tildelPseudonymer(funn)),
+  forekomster: (dokument, liste, tokens) => finnForekomster(dokument.text, liste, somKart(tokens), dokument.id),
+  kanVæreFornavn: erFornavn,
+  erVanligOrd: iOrdbok,
+  kategori,
+};
+
 export interface Nummerbok {
   fast(type: string, nøkler: string[], forsøk?: number): number;
   /** The number the book holds for the entity, or a new one it records (web/keys/nummerbok.ts). */
   tildel?(type: string, nøkler: readonly string[], forsøk?: number, ledig?: (n: number) => boolean): number;
-}
-
-let tjenester: Registertjenester | null = null;
-
-/** The detection engine installs its services here. */
-export function settRegistertjenester(t: Registertjenester | null): void {
-  tjenester = t;
-}
-
-function tj(): Registertjenester {
-  if (!tjenester) throw new Error('Gjennomgangen er ikke klar: deteksjonsmotoren er ikke lastet.');
-  return tjenester;
 }
 
 export function nyGjennomgang(funn: Funn[] = [], av: string[] = []): Gjennomgangstilstand {
@@ -170,8 +186,8 @@ export function byggRegister(
   dokumenter: Dokument[],
   nummerbok?: Nummerbok | null,
   alltidSkjult: ReadonlySet<string> = new Set(),
+  t: Registermotor = registermotor,
 ): Register {
-  const t = tj();
   const fjernet = new Set(tilstand.fjernet);
   const av = new Set(tilstand.av);
 
@@ -402,7 +418,7 @@ export function byggRegister(
 // --- small helpers of the desk --------------------------------------------------------------
 
 export function typenavn(type: string): string {
-  return (tjenester?.kategori(type)?.label ?? type).split(' / ')[0];
+  return (kategori(type)?.label ?? type).split(' / ')[0];
 }
 
 export function lappnavn(e: Pick<Opplysning, 'type' | 'nr'>): string {
@@ -429,7 +445,7 @@ export function gjettType(merket: string): KategoriId {
 }
 
 export function opplysningFor(register: Register, type: string, tekst: string): Opplysning | undefined {
-  const k = tj().entitetsnøkkel(type, tekst);
+  const k = entitetsnøkkel(type, tekst);
   return Object.values(register.opplysninger).find((e) => e.nøkler.includes(k));
 }
 
@@ -442,7 +458,7 @@ export interface Håndmerke {
 }
 
 export function leggTilHåndfunn(g: Gjennomgangstilstand, merke: Håndmerke, nyttMerke?: Nymerke): Gjennomgangstilstand {
-  const entityKey = tj().entitetsnøkkel(merke.type, merke.tekst);
+  const entityKey = entitetsnøkkel(merke.type, merke.tekst);
   const funn: Funn = {
     id: `hånd-${g.neste}`,
     fileId: merke.fil,

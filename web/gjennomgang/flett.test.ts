@@ -2,7 +2,8 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { flettTilstand, harGjennomgang, levertTreff, omdøpteFiler, type Skannevalg, tilstandFraGjennomgang } from './flett';
-import type { Funn, Gjennomgangstilstand, Kilde } from './typer';
+import type { Funn, Kilde } from '../detect';
+import type { Gjennomgangstilstand } from './typer';
 
 const VALG: Skannevalg = { skann: true, grupper: ['navn'], ansikter: true };
 

@@ -1,19 +1,20 @@
 // The host's side of making copies: the desk's choices and the folder's reading become a
 // dry run or a real write of the copy writer. Nothing here writes a source file; every byte
 // goes through the writer's guarded commands into a new folder beside the source.
-import type { Mappelesing } from '../../scan';
-import type { Gjennomgangstilstand } from '../../projects/typer';
-import type { Register } from '../../projects/gjennomgang';
+import type { Mappelesing } from '../documents';
+import type { Kodeform, Skriververden } from '../writer';
+import type { Gjennomgangstilstand } from './typer';
+import type { Register } from './register';
 import {
   prøvGjennomgang,
   skrivGjennomgang,
   type Gjennomgangsvalg,
   type Prøveoppføring,
   type Skrevet,
-} from '../../writer';
-import type { Kodeform } from './hjelpere';
-import { retningslinjer } from '../../organisation/retningslinjer';
-import { skriververden } from '../../runs/skriververden';
+} from './provekjoring';
+
+/** What the copies read of the machine-wide policy (the organisation's `Retningslinjer` fits it). */
+export type Kopiregler = () => { ansikterAlltid?: boolean } | null;
 
 export const IKKE_FERDIG = 'Skanningen er ikke ferdig.';
 
@@ -33,6 +34,7 @@ interface Kopiøkt {
 }
 
 async function tilstandFra(
+  retningslinjer: Kopiregler,
   lesing: Mappelesing | null,
   v: Kopivalg,
   økt: Kopiøkt | null,
@@ -56,19 +58,23 @@ async function tilstandFra(
 }
 
 export async function prøvKopierFra(
+  skriververden: Skriververden,
+  retningslinjer: Kopiregler,
   lesing: Mappelesing | null,
   v: Kopivalg,
   økt: Kopiøkt | null,
 ): Promise<Prøveoppføring[]> {
-  return prøvGjennomgang(skriververden, ...(await tilstandFra(lesing, v, økt)));
+  return prøvGjennomgang(skriververden, ...(await tilstandFra(retningslinjer, lesing, v, økt)));
 }
 
 export async function lagKopierFra(
+  skriververden: Skriververden,
+  retningslinjer: Kopiregler,
   lesing: Mappelesing | null,
   v: Kopivalg,
   økt: Kopiøkt | null,
 ): Promise<Skrevet & { fortsatt: boolean; eldre: string[] }> {
-  const [l, t] = await tilstandFra(lesing, v, økt);
+  const [l, t] = await tilstandFra(retningslinjer, lesing, v, økt);
   const svar = await skrivGjennomgang(skriververden, l, t);
   // The project remembers where the copies went and what each source's copy is called.
   const rel = new Map(l.filer.map((f) => [f.id, f.relative]));

@@ -1,29 +1,23 @@
-// From the review desk to the copies: the review state becomes the writer's options, a dry
-// run shows what would be written (and what would be refused or keep a remnant) before
+// From the review desk to the copies: the review's register becomes the writer's options, a
+// dry run shows what would be written (and what would be refused or keep a remnant) before
 // anything is made, and the real write reuses the dry run's finished files when nothing
 // changed in between. The command-line runner builds its options with the same converter.
-import type { Funn } from '../detect';
 import type { Mappelesing } from '../documents';
-import type { Hjemmelvalg } from './hjemler';
-import { medEkteMappenavn, skrivPlan } from './skriveplass';
-import { skrivKopier, type Ansiktsvalg, type Beholdt, type Kodeform, type Skrivekroker, type Skriveresultat, type Skrivevalg, type Tegnetområde } from './kopiskriver';
-import type { Skriververden } from './verden';
-
-/** A place of an entity on the desk; "behold" keeps it as it stands. */
-export interface Gjennomgangssted {
-  ent: string;
-  st?: string;
-  samme?: boolean;
-  utenTelling?: boolean;
-}
-
-export interface Gjennomgangsresultat {
-  funn: Funn[];
-  tokens: Readonly<Record<string, string>>;
-  perFil: Readonly<Record<string, readonly Gjennomgangssted[]>>;
-  steder: readonly Gjennomgangssted[];
-  opplysninger: Readonly<Record<string, { token: string; nøkler: readonly string[] }>>;
-}
+import {
+  medEkteMappenavn,
+  skrivKopier,
+  skrivPlan,
+  type Ansiktsvalg,
+  type Beholdt,
+  type Hjemmelvalg,
+  type Kodeform,
+  type Skrivekroker,
+  type Skriveresultat,
+  type Skrivevalg,
+  type Skriververden,
+  type Tegnetområde,
+} from '../writer';
+import type { Register } from './register';
 
 export interface Brukerområde extends Tegnetområde {
   fil: string;
@@ -31,7 +25,7 @@ export interface Brukerområde extends Tegnetområde {
 
 /** The fields of the desk's review state that the copies are made from. */
 export interface Gjennomgangsvalg {
-  ut: Gjennomgangsresultat;
+  ut: Register;
   slør?: readonly Brukerområde[];
   ansiktUt?: readonly string[];
   kodeform: Kodeform;
@@ -125,8 +119,6 @@ export async function prøvGjennomgang(verden: Skriververden, lesing: Mappelesin
 }
 
 const sisteDel = (sti: string): string => sti.replace(/\/+$/u, '').split('/').pop() ?? sti;
-
-export { skrivPlan };
 
 export const MAKS_OPPFØRINGER = 6;
 

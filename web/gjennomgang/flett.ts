@@ -2,7 +2,8 @@
 // the project's `tilstand` keyed by relative paths, and such a record is merged back
 // into the fresh state of a later scan, following files that only changed name.
 
-import type { Funn, FunnKjerne, Gjennomgangstilstand, Slør, Stedstatus } from './typer';
+import type { Funn } from '../detect';
+import type { Gjennomgangstilstand, Slør, Stedstatus } from './typer';
 
 export interface Skannevalg {
   skann: boolean;
@@ -10,7 +11,7 @@ export interface Skannevalg {
   ansikter: boolean;
 }
 
-export type HåndfunnLagret = Omit<FunnKjerne, 'fileId'> & { fil: string; [felt: string]: unknown };
+export type HåndfunnLagret = Omit<Funn, 'fileId'> & { fil: string; [felt: string]: unknown };
 
 export interface Prosjekttilstand {
   versjon: 1;
