@@ -11,6 +11,8 @@ import { testbakside } from './testbakside';
 import { lesing } from './testkontorlesing';
 import { deltekster, KONTORVERDIER, lagArbeidsbok, lagPresentasjon, lagWord } from './testkontor';
 import { skriververden } from '../runs/skriververden';
+import { lagKontorkopi } from './kontorgren';
+import { lagMønstre } from './monstre';
 
 // Node has no web worker; the workbook reader runs in-process here.
 settTolker(async (o: Oppdrag) => (o.slag === 'les' ? lesArbeidsbok(o.bytes) : xlsTilXlsx(o.bytes)));
@@ -139,4 +141,44 @@ test('a telephone number typed over two cells of a sheet is cleaned out of both 
   const ark = (await deltekster(b.filer.get('/h/Delt-klar/liste.xlsx')!)).get('xl/worksheets/sheet1.xml')!;
   assert.ok(!ark.includes('912') && !ark.includes('567'), ark);
   assert.match(ark, /ringer tilbake/u);
+});
+
+test('what the pattern list replaces in an Office copy is counted, and in "kort" has its row in the code list and reverts', async () => {
+  // The workbook's only value is a defined name spelled as the pattern list knows it; the name
+  // itself is found in the letter beside it.
+  const bok = XLSX.utils.book_new();
+  XLSX.utils.book_append_sheet(bok, XLSX.utils.aoa_to_sheet([['Sak', 'Status'], ['Søknad', 'Åpen']]), 'Ark1');
+  bok.Workbook = { Names: [{ Name: 'Kari_Nordmann_liste', Ref: 'Ark1!$A$1:$B$2' }] };
+  const xlsx = new Uint8Array(XLSX.write(bok, { type: 'array', bookType: 'xlsx' }) as ArrayBuffer);
+  const brev = new TextEncoder().encode(`Brev til ${KONTORVERDIER.navn}.\n`);
+  const filer = { 'brev.txt': brev, 'liste.xlsx': xlsx };
+  const b = await testbakside(Object.fromEntries(Object.entries(filer).map(([n, d]) => [`/h/Navn/${n}`, d])));
+  const { lesing, funn } = await kontorlesing('/h/Navn', filer);
+  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort' });
+  assert.deepEqual(res.medMangler, []);
+  const kopi = b.filer.get(`${res.mappe}/liste.xlsx`)!;
+  const deler = await deltekster(kopi);
+  const navn = /<definedName name="([^"]*)"/u.exec(deler.get('xl/workbook.xml')!)?.[1] ?? '';
+  assert.ok(navn && !navn.includes('Kari'), navn);
+  // A replaced value: the copy names its key and carries its code list.
+  assert.match(deler.get('docProps/custom.xml') ?? '', new RegExp(b.nøkkel.id, 'u'));
+  assert.ok([...deler.values()].some((t) => t.includes(KODELISTE_TITTEL)));
+  const tilbake = await tilbakeførFil('xlsx', kopi, [b.nøkkel]);
+  assert.ok(tilbake.skrevet, tilbake.grunn);
+  assert.deepEqual([...tilbake.ukjente], []);
+  assert.match((await deltekster(tilbake.bytes!)).get('xl/workbook.xml')!, /<definedName name="Kari_Nordmann_liste"/u);
+});
+
+test('a copy whose only replacements come from the pattern list counts them', async () => {
+  const kart = new Map([['p:kari', '[Person 1]']]);
+  const bok = XLSX.utils.book_new();
+  XLSX.utils.book_append_sheet(bok, XLSX.utils.aoa_to_sheet([['Sak'], ['Søknad']]), 'Ark1');
+  bok.Workbook = { Names: [{ Name: 'Kari_Nordmann_liste', Ref: 'Ark1!$A$1' }] };
+  const k = await lagKontorkopi({
+    fileId: 'f', kilde: new Uint8Array(XLSX.write(bok, { type: 'array', bookType: 'xlsx' }) as ArrayBuffer),
+    liste: [], tokens: kart, kart, kodeform: 'lapp', resolver: null, nøkkelId: null, behold: [],
+    mønstre: lagMønstre([{ type: 'person', text: KONTORVERDIER.navn, entityKey: 'p:kari' }], kart),
+  });
+  assert.equal(k.byttet, 1);
+  assert.match((await deltekster(k.bytes)).get('xl/workbook.xml')!, /<definedName name="Person_1_liste"/u);
 });
