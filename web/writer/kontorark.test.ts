@@ -317,7 +317,10 @@ test('a sheet named with a special-category heading word keeps its name; a sheet
   const wb = await bok.file('xl/workbook.xml')!.async('string');
   const ark = [...wb.matchAll(/<sheet\b[^>]*\bname="([^"]*)"/gu)].map((m) => m[1]);
   assert.ok(ark.length >= 2, wb);
-  bok.file('xl/workbook.xml', wb.replace(`name="${ark[0]}"`, 'name="Diagnose"').replace(`name="${ark[1]}"`, 'name="Kari Nordmann"'));
+  bok.file(
+    'xl/workbook.xml',
+    wb.replace(`name="${ark[0]}"`, 'name="Diagnose"').replace(`name="${ark[1]}"`, 'name="Kari Nordmann"'),
+  );
   const helse: Kontorfinner = (t) =>
     [...t.matchAll(/Diagnose|Kari Nordmann/gu)].map((m) => ({
       start: m.index,

@@ -147,7 +147,14 @@ test('what the pattern list replaces in an Office copy is counted, and in "kort"
   // The workbook's only value is a defined name spelled as the pattern list knows it; the name
   // itself is found in the letter beside it.
   const bok = XLSX.utils.book_new();
-  XLSX.utils.book_append_sheet(bok, XLSX.utils.aoa_to_sheet([['Sak', 'Status'], ['Søknad', 'Åpen']]), 'Ark1');
+  XLSX.utils.book_append_sheet(
+    bok,
+    XLSX.utils.aoa_to_sheet([
+      ['Sak', 'Status'],
+      ['Søknad', 'Åpen'],
+    ]),
+    'Ark1',
+  );
   bok.Workbook = { Names: [{ Name: 'Kari_Nordmann_liste', Ref: 'Ark1!$A$1:$B$2' }] };
   const xlsx = new Uint8Array(XLSX.write(bok, { type: 'array', bookType: 'xlsx' }) as ArrayBuffer);
   const brev = new TextEncoder().encode(`Brev til ${KONTORVERDIER.navn}.\n`);
@@ -175,8 +182,15 @@ test('a copy whose only replacements come from the pattern list counts them', as
   XLSX.utils.book_append_sheet(bok, XLSX.utils.aoa_to_sheet([['Sak'], ['Søknad']]), 'Ark1');
   bok.Workbook = { Names: [{ Name: 'Kari_Nordmann_liste', Ref: 'Ark1!$A$1' }] };
   const k = await lagKontorkopi({
-    fileId: 'f', kilde: new Uint8Array(XLSX.write(bok, { type: 'array', bookType: 'xlsx' }) as ArrayBuffer),
-    liste: [], tokens: kart, kart, kodeform: 'lapp', resolver: null, nøkkelId: null, behold: [],
+    fileId: 'f',
+    kilde: new Uint8Array(XLSX.write(bok, { type: 'array', bookType: 'xlsx' }) as ArrayBuffer),
+    liste: [],
+    tokens: kart,
+    kart,
+    kodeform: 'lapp',
+    resolver: null,
+    nøkkelId: null,
+    behold: [],
     mønstre: lagMønstre([{ type: 'person', text: KONTORVERDIER.navn, entityKey: 'p:kari' }], kart),
   });
   assert.equal(k.byttet, 1);

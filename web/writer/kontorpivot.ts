@@ -259,13 +259,18 @@ function utenRammer(indre: string): string {
     .replace(/<(?:[\w.-]+:)?rangePr\b[^>]*>/gu, (t) =>
       t.replace(/\s(?:startDate|endDate|startNum|endNum|autoStart|autoEnd)\s*=\s*(["'])[\s\S]*?\1/gu, ''),
     )
-    .replace(/(<((?:[\w.-]+:)?)groupItems\b[^>]*>)([\s\S]*?)(<\/\2groupItems>)/gu, (_h, a: string, _p: string, items: string, b: string) =>
-      a +
-      items.replace(/(<(?:[\w.-]+:)?s\b[^>]*?\sv\s*=\s*)(["'])([\s\S]*?)\2/gu, (hel, før: string, _q: string, v: string) => {
-        const tekst = dekod(v);
-        return /^[<>]/u.test(tekst) && tekst.length > 1 ? `${før}"${escAttr(tekst[0])}"` : hel;
-      }) +
-      b,
+    .replace(
+      /(<((?:[\w.-]+:)?)groupItems\b[^>]*>)([\s\S]*?)(<\/\2groupItems>)/gu,
+      (_h, a: string, _p: string, items: string, b: string) =>
+        a +
+        items.replace(
+          /(<(?:[\w.-]+:)?s\b[^>]*?\sv\s*=\s*)(["'])([\s\S]*?)\2/gu,
+          (hel, før: string, _q: string, v: string) => {
+            const tekst = dekod(v);
+            return /^[<>]/u.test(tekst) && tekst.length > 1 ? `${før}"${escAttr(tekst[0])}"` : hel;
+          },
+        ) +
+        b,
     );
 }
 

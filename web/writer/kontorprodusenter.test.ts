@@ -9,7 +9,12 @@ import { skrivKopier, type Kodeform } from './kopiskriver';
 import { delart } from './kontorpakke';
 import { testbakside } from './testbakside';
 import {
-  KONTORVERDIER, deltekster, impressFlat, lagArbeidsbokMedGjemmesteder, lagPresentasjon, lagWordMedGjemmesteder,
+  KONTORVERDIER,
+  deltekster,
+  impressFlat,
+  lagArbeidsbokMedGjemmesteder,
+  lagPresentasjon,
+  lagWordMedGjemmesteder,
 } from './testkontor';
 import { lesing, medLibreOffice } from './testkontorlesing';
 import { skriververden } from '../runs/skriververden';
@@ -106,13 +111,19 @@ test('Office files of three producers: in every code form no planted value is le
 });
 
 test('a PowerPoint file LibreOffice wrote: notes, comments, chart cache and footer hold no value in any code form, and every copy opens', async (t) => {
-  const lo = medLibreOffice({ 'lo-møte.fodp': new TextEncoder().encode(impressFlat()) }, 'pptx:Impress MS PowerPoint 2007 XML');
+  const lo = medLibreOffice(
+    { 'lo-møte.fodp': new TextEncoder().encode(impressFlat()) },
+    'pptx:Impress MS PowerPoint 2007 XML',
+  );
   const møte = lo?.get('lo-møte');
   if (!møte) return t.skip('LibreOffice er ikke installert');
   // The producer put the values where they are meant to be found.
   const deler = await deltekster(møte);
   const iDel = (mønster: RegExp, verdi: string) =>
-    assert.ok([...deler].some(([n, x]) => mønster.test(n) && x.includes(verdi)), `${verdi} i ${mønster}`);
+    assert.ok(
+      [...deler].some(([n, x]) => mønster.test(n) && x.includes(verdi)),
+      `${verdi} i ${mønster}`,
+    );
   iDel(/^ppt\/notesSlides\//u, KONTORVERDIER.telefon);
   iDel(/^ppt\/comments\//u, fnr);
   iDel(/^ppt\/commentAuthors\.xml$/u, navn);
@@ -133,7 +144,8 @@ test('a PowerPoint file LibreOffice wrote: notes, comments, chart cache and foot
     const tekster = new Map<string, string>();
     await alleTekster(kopi, kodeform, tekster);
     for (const [sted, x] of tekster)
-      for (const v of [...VERDIER, KONTORVERDIER.telefon]) assert.ok(!x.includes(v), `${kodeform}: ${v} står igjen i ${sted}`);
+      for (const v of [...VERDIER, KONTORVERDIER.telefon])
+        assert.ok(!x.includes(v), `${kodeform}: ${v} står igjen i ${sted}`);
   }
   const åpnet = medLibreOffice(kopier);
   for (const [n, pdf] of åpnet ?? []) assert.ok(pdf, `LibreOffice åpner ikke ${n}`);

@@ -58,7 +58,10 @@ const esc = (s: string): string => s.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&');
 function navnTilbake(xml: string, former: ReadonlyMap<string, string>): { xml: string; byttet: number } {
   let byttet = 0;
   const alle = new RegExp(
-    `(?<![\\p{L}\\p{N}])(?:${[...former.keys()].sort((a, b) => b.length - a.length).map(esc).join('|')})(?![\\p{L}\\p{N}])`,
+    `(?<![\\p{L}\\p{N}])(?:${[...former.keys()]
+      .sort((a, b) => b.length - a.length)
+      .map(esc)
+      .join('|')})(?![\\p{L}\\p{N}])`,
     'gu',
   );
   const ut = xml.replace(
