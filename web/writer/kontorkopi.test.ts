@@ -196,3 +196,26 @@ test('a copy whose only replacements come from the pattern list counts them', as
   assert.equal(k.byttet, 1);
   assert.match((await deltekster(k.bytes)).get('xl/workbook.xml')!, /<definedName name="Person_1_liste"/u);
 });
+
+test('a sheet named after a person in a "kort" copy gets its name back, and the formulas that name it follow', async () => {
+  const bok = XLSX.utils.book_new();
+  XLSX.utils.book_append_sheet(bok, XLSX.utils.aoa_to_sheet([['Sak'], ['Søknad']]), KONTORVERDIER.navn);
+  const oversikt = XLSX.utils.aoa_to_sheet([['Antall']]);
+  oversikt.A2 = { t: 'n', v: 1, f: `'${KONTORVERDIER.navn}'!A1` };
+  oversikt['!ref'] = 'A1:A2';
+  XLSX.utils.book_append_sheet(bok, oversikt, 'Oversikt');
+  const xlsx = new Uint8Array(XLSX.write(bok, { type: 'array', bookType: 'xlsx' }) as ArrayBuffer);
+  const brev = new TextEncoder().encode(`Brev til ${KONTORVERDIER.navn}.\n`);
+  const filer = { 'brev.txt': brev, 'liste.xlsx': xlsx };
+  const b = await testbakside(Object.fromEntries(Object.entries(filer).map(([n, d]) => [`/h/Ark/${n}`, d])));
+  const { lesing, funn } = await kontorlesing('/h/Ark', filer);
+  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort' });
+  const kopi = b.filer.get(`${res.mappe}/liste.xlsx`)!;
+  assert.ok(!(await deltekster(kopi)).get('xl/workbook.xml')!.includes('Kari'));
+  const tilbake = await tilbakeførFil('xlsx', kopi, [b.nøkkel]);
+  assert.ok(tilbake.skrevet, tilbake.grunn);
+  const deler = await deltekster(tilbake.bytes!);
+  assert.match(deler.get('xl/workbook.xml')!, new RegExp(`<sheet name="${KONTORVERDIER.navn}"`, 'u'));
+  const ark2 = [...deler].find(([n, t]) => /^xl\/worksheets\//u.test(n) && t.includes('<f>'))?.[1] ?? '';
+  assert.match(ark2, new RegExp(`<f>(?:'|&apos;)${KONTORVERDIER.navn}(?:'|&apos;)!A1</f>`, 'u'));
+});
