@@ -143,6 +143,18 @@ test('a telephone number typed over two cells of a sheet is cleaned out of both 
   assert.match(ark, /ringer tilbake/u);
 });
 
+/** A "kort" copy of a workbook written beside a letter that names the person. */
+async function kortkopiAv(bok: ReturnType<typeof XLSX.utils.book_new>, mappe: string) {
+  const xlsx = new Uint8Array(XLSX.write(bok, { type: 'array', bookType: 'xlsx' }) as ArrayBuffer);
+  const brev = new TextEncoder().encode(`Brev til ${KONTORVERDIER.navn}.\n`);
+  const filer = { 'brev.txt': brev, 'liste.xlsx': xlsx };
+  const b = await testbakside(Object.fromEntries(Object.entries(filer).map(([n, d]) => [`${mappe}/${n}`, d])));
+  const { lesing, funn } = await kontorlesing(mappe, filer);
+  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort' });
+  assert.deepEqual(res.medMangler, []);
+  return { b, kopi: b.filer.get(`${res.mappe}/liste.xlsx`)! };
+}
+
 test('what the pattern list replaces in an Office copy is counted, and in "kort" has its row in the code list and reverts', async () => {
   // The workbook's only value is a defined name spelled as the pattern list knows it; the name
   // itself is found in the letter beside it.
@@ -156,14 +168,7 @@ test('what the pattern list replaces in an Office copy is counted, and in "kort"
     'Ark1',
   );
   bok.Workbook = { Names: [{ Name: 'Kari_Nordmann_liste', Ref: 'Ark1!$A$1:$B$2' }] };
-  const xlsx = new Uint8Array(XLSX.write(bok, { type: 'array', bookType: 'xlsx' }) as ArrayBuffer);
-  const brev = new TextEncoder().encode(`Brev til ${KONTORVERDIER.navn}.\n`);
-  const filer = { 'brev.txt': brev, 'liste.xlsx': xlsx };
-  const b = await testbakside(Object.fromEntries(Object.entries(filer).map(([n, d]) => [`/h/Navn/${n}`, d])));
-  const { lesing, funn } = await kontorlesing('/h/Navn', filer);
-  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort' });
-  assert.deepEqual(res.medMangler, []);
-  const kopi = b.filer.get(`${res.mappe}/liste.xlsx`)!;
+  const { b, kopi } = await kortkopiAv(bok, '/h/Navn');
   const deler = await deltekster(kopi);
   const navn = /<definedName name="([^"]*)"/u.exec(deler.get('xl/workbook.xml')!)?.[1] ?? '';
   assert.ok(navn && !navn.includes('Kari'), navn);
@@ -204,13 +209,7 @@ test('a sheet named after a person in a "kort" copy gets its name back, and the 
   oversikt.A2 = { t: 'n', v: 1, f: `'${KONTORVERDIER.navn}'!A1` };
   oversikt['!ref'] = 'A1:A2';
   XLSX.utils.book_append_sheet(bok, oversikt, 'Oversikt');
-  const xlsx = new Uint8Array(XLSX.write(bok, { type: 'array', bookType: 'xlsx' }) as ArrayBuffer);
-  const brev = new TextEncoder().encode(`Brev til ${KONTORVERDIER.navn}.\n`);
-  const filer = { 'brev.txt': brev, 'liste.xlsx': xlsx };
-  const b = await testbakside(Object.fromEntries(Object.entries(filer).map(([n, d]) => [`/h/Ark/${n}`, d])));
-  const { lesing, funn } = await kontorlesing('/h/Ark', filer);
-  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort' });
-  const kopi = b.filer.get(`${res.mappe}/liste.xlsx`)!;
+  const { b, kopi } = await kortkopiAv(bok, '/h/Ark');
   assert.ok(!(await deltekster(kopi)).get('xl/workbook.xml')!.includes('Kari'));
   const tilbake = await tilbakeførFil('xlsx', kopi, [b.nøkkel]);
   assert.ok(tilbake.skrevet, tilbake.grunn);
