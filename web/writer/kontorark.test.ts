@@ -332,3 +332,21 @@ test('a sheet named with a special-category heading word keeps its name; a sheet
   assert.match(ny, /<sheet\b[^>]*name="Diagnose"/u);
   assert.match(ny, /<sheet\b[^>]*name="Person 1"/u);
 });
+
+test("a renamed sheet is renamed in a pivot cache's source as well", async () => {
+  const bok = await JSZip.loadAsync(await lagArbeidsbok());
+  const wb = await bok.file('xl/workbook.xml')!.async('string');
+  bok.file('xl/workbook.xml', wb.replace('name="Notater"', 'name="Kari Nordmann"'));
+  bok.file(
+    'xl/pivotCache/pivotCacheDefinition1.xml',
+    `<pivotCacheDefinition ${S}><cacheSource type="worksheet"><worksheetSource ref="A1:A2" sheet="Kari Nordmann"/></cacheSource><cacheFields count="1"><cacheField name="Sak" numFmtId="0"><sharedItems/></cacheField></cacheFields></pivotCacheDefinition>`,
+  );
+  const navn: Kontorfinner = (t) =>
+    [...t.matchAll(/Kari Nordmann/gu)].map((m) => ({ start: m.index, end: m.index + 13, token: '[Person 1]' }));
+  const kopi = await JSZip.loadAsync(await rensKontor(await bok.generateAsync({ type: 'uint8array' }), navn, []));
+  assert.match(await kopi.file('xl/workbook.xml')!.async('string'), /<sheet name="Person 1"/u);
+  assert.match(
+    await kopi.file('xl/pivotCache/pivotCacheDefinition1.xml')!.async('string'),
+    /<worksheetSource ref="A1:A2" sheet="Person 1"\/>/u,
+  );
+});

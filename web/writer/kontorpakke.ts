@@ -334,6 +334,16 @@ function byttArknavn(p: Kontordeler, finn: Kontorfinner, mønstre?: Mønsterlist
         .join(sitert(ny));
       if (/^[\p{L}_][\p{L}\p{N}_.]*$/u.test(gammel))
         xml = xml.replace(new RegExp(`(?<![\\p{L}\\p{N}_.'])${esc(g)}!`, 'gu'), sitert(ny));
+      // A pivot source (sheet="…") and an external link's sheet list (sheetName val="…") name the sheet too.
+      xml = xml
+        .replace(
+          new RegExp(`(\\ssheet\\s*=\\s*")${esc(escAttr(gammel))}"`, 'gu'),
+          (_h, a: string) => `${a}${escAttr(ny)}"`,
+        )
+        .replace(
+          new RegExp(`(<(?:[\\w.-]+:)?sheetName\\b[^>]*?\\sval\\s*=\\s*")${esc(escAttr(gammel))}"`, 'gu'),
+          (_h, a: string) => `${a}${escAttr(ny)}"`,
+        );
     }
     if (xml !== før) p.settTekst(n, xml);
   }
