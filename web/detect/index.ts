@@ -27,7 +27,7 @@ export { STIDOKUMENT, fjernLesningsdubletter, flettFunn, modellsvarTilFunn, stif
 export { finnFunnIPool, finnFunnITråd, samtidigeTekster, TRÅDGRENSE } from './trad';
 export { raskt } from './raskmonster';
 export { iHeksløp } from './telefon';
-export { erTvetydigForkortelse, msFørNavn, stårSomOverskrift } from './saerlige';
+export { erSærligOrd, erTvetydigForkortelse, msFørNavn, stårSomOverskrift } from './saerlige';
 export { merkEgenVirksomhet } from './kontor';
 export { finnStifunn, flettStifunn, type Kryssdokument } from './kryss';
 export {

@@ -46,6 +46,7 @@ export {
   tilRute,
   type Utsnittbit,
   type Utsnittlimer,
+  utenUtsnitt,
   åpneUtsnitt,
   åpneUtsnittpakke,
 } from './utsnitt';

@@ -321,8 +321,9 @@ test('a picture copy covers the values, pixelates the face, is read back by reco
   assert.equal(o.ordre.format, 'png');
   assert.equal(Buffer.from(o.data, 'base64').toString('latin1'), '\x89PNG');
   assert.ok(o.ordre.fyll.length >= 2, JSON.stringify(o.ordre.fyll));
+  // A label-only copy prints no text in a picture's boxes.
   assert.ok(
-    o.ordre.fyll.some((f) => f.merke === '[Fødselsnummer 1]'),
+    o.ordre.fyll.every((f) => !f.merke),
     JSON.stringify(o.ordre.fyll),
   );
   assert.equal(o.ordre.pikseler.length, 1);
@@ -481,7 +482,7 @@ test('a TIFF read page by page is painted page by page: page 2 under its own nam
     [1, 1],
   );
   assert.ok(
-    ordrer[1].ordre.fyll.some((f) => f.merke === '[Fødselsnummer 1]'),
+    ordrer[1].ordre.fyll.length && ordrer[1].ordre.fyll.every((f) => !f.merke),
     JSON.stringify(ordrer[1].ordre),
   );
   assert.match(b.tekst('/h/Bilder-klar/rapport.txt') ?? '', /skann\.tif — 2 sider, /u);

@@ -9,6 +9,7 @@ import { medUlesteKopier, NIVÅTEKST, risikotekst, type Restrisiko } from './res
 import { testbakside } from './testbakside';
 import { mappelesingAv } from './testlesing';
 import { skriververden } from '../runs/skriververden';
+import type { Bildeordre } from './bildegren';
 
 const linje = (tekst: string, tillit: number, y: number): TekstBoks => ({ tekst, tillit, boks: { x: 0.05, y, bredde: 0.4, hoyde: 0.04 } });
 
@@ -91,4 +92,60 @@ test('unread copies raise a low risk to "middels" and keep a higher level with i
   // No copy, no assessment: nothing to add.
   const ingen: Restrisiko = { nivaa: 'lav', poster: [], linjer: [], ikkeVurdert: true };
   assert.equal(medUlesteKopier(ingen, 1), ingen);
+});
+
+test('in a label-free copy, what recognition makes of the filled boxes is no doubt; a doubt elsewhere still is', async () => {
+  const kilde: Bildeanalyse = {
+    tekst: [
+      linje('Til Kari Nordmann', 0.95, 0.9),
+      linje('Fødselsnummer 15038512363', 0.95, 0.8),
+      linje('Vi viser til søknaden', 0.95, 0.7),
+    ],
+    ansikter: [],
+    stottet: true,
+    sprak: null,
+    bredde: 1200,
+    hoyde: 800,
+  };
+  const kopi = async (utenfor: TekstBoks[]) => {
+    let fyll: Bildeordre['fyll'] = [];
+    await testbakside({ '/h/Brev/brev.png': new Uint8Array([0x89, 0x50, 0x4e, 0x47]) }, undefined, {
+      sladd_bilde: (a) => {
+        fyll = (a as { ordre: Bildeordre }).ordre.fyll;
+        return { data: Buffer.from('MALT').toString('base64'), bredde: 1200, hoyde: 800 };
+      },
+      // The copy read back: a dark box without a label gives recognition stray marks, doubted,
+      // a dozen of them; the rest of the letter the test decides.
+      analyser_bilde: () => ({
+        tekst: [
+          ...Array.from({ length: 12 }, (_, i) => ({ tekst: 'ee NN', tillit: 0.1, boks: fyll[i % fyll.length] })),
+          ...utenfor,
+        ],
+        ansikter: [],
+        stottet: true,
+        sprak: null,
+      }),
+    });
+    const tekst = ocrTilTekst(kilde).text;
+    const dok: LestDokument = {
+      id: 'doc-0',
+      path: '/h/Brev/brev.png',
+      name: 'brev.png',
+      ext: 'png',
+      size: 4,
+      relative: 'brev.png',
+      text: tekst,
+      maskinlestFra: 0,
+    };
+    const funn = finnFunn(tekst, dok.id);
+    const lesing = mappelesingAv('/h/Brev', [dok], funn);
+    lesing.bildeanalyser[dok.path] = kilde;
+    const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
+    assert.ok(fyll.length >= 2 && fyll.every((f) => !f.merke), JSON.stringify(fyll));
+    return res;
+  };
+  assert.deepEqual((await kopi([])).medMangler, []);
+  // A doubted name outside every box is still unread writing.
+  const tvil = await kopi([linje('Storgata Hansen', 0.2, 0.3)]);
+  assert.equal(tvil.medMangler[0]?.grunn, 'deler kontrollen ikke kunne lese', JSON.stringify(tvil.medMangler));
 });

@@ -2,8 +2,9 @@
 // doubts a line of what looks like writing (a name, a number) has not read it: the value may
 // stand in the picture all the same. Such a picture is not checked, and the copy is listed
 // with it as a part the check could not read, never passed as clean.
-import type { Bildeanalyse, TekstBoks } from '../documents';
+import type { Bildeanalyse, Bildeboks as Boks, TekstBoks } from '../documents';
 import { erEtternavn, erFornavn, iOrdbok } from '../detect';
+import { heks } from '../keys/utsnitt';
 
 /** Below this confidence a line is doubted, from this one it is read (the analysis's own scale, 0 to 1). */
 export const TVILSOM = 0.5;
@@ -87,4 +88,59 @@ export function uklarLesning(a: Pick<Bildeanalyse, 'tekst'>, egne?: EgneMerker):
   const linjer = a.tekst.filter((l) => l.kilde !== 'rutefelt' && l.tekst.trim());
   const tvil = linjer.filter((l) => l.tillit < TVILSOM).length;
   return tvil >= ULESELIG_FRA && !linjer.some((l) => l.tillit >= SIKKER) ? BILDEKONTROLL.uleselig(tvil) : null;
+}
+
+/**
+ * The boxes the writer filled in each picture it painted, by the picture's bytes (and the forms
+ * the same picture takes on its way into the copy: without metadata, without its cut-outs).
+ */
+export class MalteFelt {
+  private readonly kart = new Map<string, readonly Boks[]>();
+  constructor(private readonly former: (bytes: Uint8Array) => readonly Uint8Array[] = () => []) {}
+  legg(bytes: Uint8Array, bokser: readonly Boks[]): void {
+    if (!bokser.length) return;
+    for (const b of [bytes, ...this.former(bytes)]) this.kart.set(heks(b), bokser);
+  }
+  finn(bytes: Uint8Array): readonly Boks[] | undefined {
+    if (!this.kart.size) return undefined;
+    for (const b of [bytes, ...this.former(bytes)]) {
+      const k = this.kart.get(heks(b));
+      if (k) return k;
+    }
+    return undefined;
+  }
+}
+
+/** The share of a box that the filled boxes cover (overlaps between them counted once at most by the cap). */
+function dekket(b: Boks, felt: readonly Boks[]): number {
+  const flate = b.bredde * b.hoyde;
+  if (flate <= 0) return 0;
+  let sum = 0;
+  for (const f of felt) {
+    const br = Math.min(b.x + b.bredde, f.x + f.bredde) - Math.max(b.x, f.x);
+    const h = Math.min(b.y + b.hoyde, f.y + f.hoyde) - Math.max(b.y, f.y);
+    if (br > 0 && h > 0) sum += br * h;
+  }
+  return Math.min(1, sum / flate);
+}
+
+/**
+ * The analysis of a painted picture as far as recognition read the picture itself: a doubted
+ * line or word that lies in a box the writer filled is recognition guessing at a plain dark
+ * box, which holds nothing (a label-free box reads as nothing, not as a doubt). What it read
+ * for sure stays, and the text searched for remnants is never this one.
+ */
+export function utenMalteFelt(a: Pick<Bildeanalyse, 'tekst'>, felt: readonly Boks[]): Pick<Bildeanalyse, 'tekst'> {
+  const inne = (b: Boks): boolean => dekket(b, felt) >= 0.5;
+  const tekst = a.tekst.flatMap((l): TekstBoks[] => {
+    if (l.kilde === 'rutefelt' || l.tillit >= TVILSOM) return [l];
+    if (inne(l.boks)) return [];
+    if (!l.ord?.length) return [l];
+    const igjen = l.ord.filter((o) => !inne(o.boks));
+    if (igjen.length === l.ord.length) return [l];
+    const rest = igjen.map((o) => l.tekst.slice(o.start, o.end)).join(' ');
+    const { ord: _ord, ...linje } = l;
+    return rest.trim() ? [{ ...linje, tekst: rest }] : [];
+  });
+  return { tekst };
 }

@@ -266,3 +266,87 @@ test('a picture in a paragraph reads as a space and its text box is a paragraph 
   assert.ok(!/Kari|Nordmann/u.test(hel), hel);
   assert.match(hel, /<w:txbxContent><w:p><w:r><w:t xml:space="preserve">\[Person 1\]<\/w:t>/u);
 });
+
+test('pivot grouping: ranges and open-ended labels go where the base field changed or a range end shows a value', async () => {
+  const bok = await JSZip.loadAsync(await lagArbeidsbok());
+  const gruppe = (base: number, ramme: string) =>
+    `<fieldGroup base="${base}"><rangePr groupBy="years" ${ramme}/><groupItems count="3"><s v="&lt;15.03.1985"/><s v="1986"/><s v="&gt;01.01.1990"/></groupItems></fieldGroup>`;
+  const datoer = 'startDate="1985-03-15T00:00:00" endDate="1990-01-01T00:00:00"';
+  bok.file(
+    'xl/pivotCache/pivotCacheDefinition1.xml',
+    `<pivotCacheDefinition ${S} r:id="rId1" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><cacheFields count="5">` +
+      '<cacheField name="Født" numFmtId="14"><sharedItems containsSemiMixedTypes="0" containsNonDate="0" containsDate="1"><d v="1985-03-15T00:00:00"/><d v="1990-01-01T00:00:00"/></sharedItems></cacheField>' +
+      `<cacheField name="År" numFmtId="0" databaseField="0">${gruppe(0, datoer)}</cacheField>` +
+      '<cacheField name="Registrert" numFmtId="14"><sharedItems containsSemiMixedTypes="0" containsNonDate="0" containsDate="1"><d v="2020-02-02T00:00:00"/></sharedItems>' +
+      `${gruppe(2, datoer)}</cacheField>` +
+      '<cacheField name="Tom" numFmtId="0"/>' +
+      '<cacheField name="Beløp" numFmtId="0"><sharedItems containsSemiMixedTypes="0" containsString="0" containsNumber="1"><n v="12"/></sharedItems>' +
+      `${gruppe(4, 'startNum="0" endNum="100"')}</cacheField></cacheFields></pivotCacheDefinition>`,
+  );
+  // The records part has a name of its own; the definition's relationships name it.
+  bok.file(
+    'xl/pivotCache/_rels/pivotCacheDefinition1.xml.rels',
+    '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/pivotCacheRecords" Target="poster.xml"/></Relationships>',
+  );
+  bok.file(
+    'xl/pivotCache/poster.xml',
+    `<pivotCacheRecords ${S} count="1"><r><d v="1985-03-15T00:00:00"/><x v="0"/><d v="2020-02-02T00:00:00"/><m/><n v="12"/></r></pivotCacheRecords>`,
+  );
+  const dato: Kontorfinner = (t) => {
+    const i = t.indexOf('15.03.1985');
+    return i < 0 ? [] : [{ start: i, end: i + 10, token: '[Dato 1]' }];
+  };
+  const kopi = await JSZip.loadAsync(await rensKontor(await bok.generateAsync({ type: 'uint8array' }), dato, []));
+  const def = await kopi.file('xl/pivotCache/pivotCacheDefinition1.xml')!.async('string');
+  const felt = [...def.matchAll(/<cacheField\b(?:[^>]*\/>|[\s\S]*?<\/cacheField>)/gu)].map((m) => m[0]);
+  assert.equal(felt.length, 5);
+  // Grouped on the changed field, and grouped on a field whose range starts at the date of birth.
+  for (const f of [felt[1], felt[2]]) {
+    assert.match(f, /<rangePr groupBy="years"\/>/u, f);
+    assert.match(f, /<s v="&lt;"\/><s v="1986"\/><s v="&gt;"\/>/u, f);
+  }
+  // A number range that shows nothing found stays as it was.
+  assert.match(felt[4], /<rangePr groupBy="years" startNum="0" endNum="100"\/>/u);
+  assert.match(felt[4], /<s v="&gt;01\.01\.1990"\/>/u);
+  const poster = await kopi.file('xl/pivotCache/poster.xml')!.async('string');
+  assert.match(poster, /<r><s v="\[Dato 1\]"\/><x v="0"\/><d v="2020-02-02T00:00:00"\/><m\/><n v="12"\/><\/r>/u);
+});
+
+test('a sheet named with a special-category heading word keeps its name; a sheet named after a person does not', async () => {
+  const bok = await JSZip.loadAsync(await lagArbeidsbok());
+  const wb = await bok.file('xl/workbook.xml')!.async('string');
+  const ark = [...wb.matchAll(/<sheet\b[^>]*\bname="([^"]*)"/gu)].map((m) => m[1]);
+  assert.ok(ark.length >= 2, wb);
+  bok.file(
+    'xl/workbook.xml',
+    wb.replace(`name="${ark[0]}"`, 'name="Diagnose"').replace(`name="${ark[1]}"`, 'name="Kari Nordmann"'),
+  );
+  const helse: Kontorfinner = (t) =>
+    [...t.matchAll(/Diagnose|Kari Nordmann/gu)].map((m) => ({
+      start: m.index,
+      end: m.index + m[0].length,
+      token: m[0] === 'Diagnose' ? '[Helse 1]' : '[Person 1]',
+    }));
+  const kopi = await JSZip.loadAsync(await rensKontor(await bok.generateAsync({ type: 'uint8array' }), helse, []));
+  const ny = await kopi.file('xl/workbook.xml')!.async('string');
+  assert.match(ny, /<sheet\b[^>]*name="Diagnose"/u);
+  assert.match(ny, /<sheet\b[^>]*name="Person 1"/u);
+});
+
+test("a renamed sheet is renamed in a pivot cache's source as well", async () => {
+  const bok = await JSZip.loadAsync(await lagArbeidsbok());
+  const wb = await bok.file('xl/workbook.xml')!.async('string');
+  bok.file('xl/workbook.xml', wb.replace('name="Notater"', 'name="Kari Nordmann"'));
+  bok.file(
+    'xl/pivotCache/pivotCacheDefinition1.xml',
+    `<pivotCacheDefinition ${S}><cacheSource type="worksheet"><worksheetSource ref="A1:A2" sheet="Kari Nordmann"/></cacheSource><cacheFields count="1"><cacheField name="Sak" numFmtId="0"><sharedItems/></cacheField></cacheFields></pivotCacheDefinition>`,
+  );
+  const navn: Kontorfinner = (t) =>
+    [...t.matchAll(/Kari Nordmann/gu)].map((m) => ({ start: m.index, end: m.index + 13, token: '[Person 1]' }));
+  const kopi = await JSZip.loadAsync(await rensKontor(await bok.generateAsync({ type: 'uint8array' }), navn, []));
+  assert.match(await kopi.file('xl/workbook.xml')!.async('string'), /<sheet name="Person 1"/u);
+  assert.match(
+    await kopi.file('xl/pivotCache/pivotCacheDefinition1.xml')!.async('string'),
+    /<worksheetSource ref="A1:A2" sheet="Person 1"\/>/u,
+  );
+});

@@ -10,7 +10,7 @@ import { PPTX_TEXT_PARTS, pptxDelRekkefølge, wordDelrekkefølge } from '../docu
 import { Kontordeler, pakketype, rensKontordeler, type Kontorvalg } from './kontorpakke';
 import { gjenopprettBeholdte, leggTilKodeliste, settNokkelEgenskap } from './kontorinnhold';
 import type { Kontorfinner } from './kontorxml';
-import type { Mønsterliste } from './monstre';
+import { medBytteteller, type Mønsterliste } from './monstre';
 import { BEHOLD, beholdSomRettelser, beholdtMarkør, lappOversetter, type Lapprettelse } from './lapper';
 
 export interface Kontoroppdrag {
@@ -59,8 +59,8 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
   const kilde = await Kontordeler.les(o.kilde, lest);
   const rens = (finn: Kontorfinner, notater: string[], valg: Omit<Kontorvalg, 'budsjett'>): Promise<Kontordeler> =>
     rensKontordeler(kilde.kopi(), finn, notater, {
-      ...valg,
       ...(o.mønstre ? { mønstre: o.mønstre } : {}),
+      ...valg,
       budsjett: { brukt: lest.brukt },
     });
   const delnavn = [...kilde.deler.keys()];
@@ -110,6 +110,11 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
     };
     const rader = new Map<string, string>();
     let byttet = 0;
+    /** A short label's row in the code list: the full code of the spelling it stands for. */
+    const leggRad = (nøkkel: string, token: string, sted: string): void => {
+      const full = o.resolver!.tokens.get(nøkkel);
+      if (full !== undefined && !rader.has(token)) rader.set(token, o.resolver!.tokens.forekomst(full, sted));
+    };
     const finn: Kontorfinner = (tekst, valg) => {
       const steder = forekomster(tekst, valg);
       const ut: Tokenspenn[] = [];
@@ -133,13 +138,7 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
         const token = o.kart.get(nøkkel)!;
         const spenn = tokenSpenn(o.kart, token, sted, s.start);
         byttet++;
-        if (kortform) {
-          const full = o.resolver!.tokens.get(nøkkel);
-          if (full !== undefined)
-            for (const x of spenn)
-              if (!rader.has(x.token))
-                rader.set(x.token, o.resolver!.tokens.forekomst(full, tekst.slice(x.start, x.end)));
-        }
+        if (kortform) for (const x of spenn) leggRad(nøkkel, x.token, tekst.slice(x.start, x.end));
         ut.push(...spenn.map(({ start, end, token: t }) => ({ start, end, token: t })));
       }
       return ut;
@@ -150,7 +149,17 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
         ? (etikett: string, verdi: string) =>
             o.resolver!.kodeForVerdi(etikett === 'Company' ? 'virksomhet' : 'person', verdi)
         : undefined;
+    // What the pattern list replaces (links, names of named elements, file names, sheet and part
+    // names) is a replaced value like any other: counted, and in "kort" given its row, so the
+    // reversal finds the code it wrote.
+    const mønstre = o.mønstre?.length
+      ? medBytteteller(o.mønstre, (token, sted, nøkkel) => {
+          byttet++;
+          if (kortform && nøkkel !== undefined) leggRad(nøkkel, token, sted);
+        })
+      : undefined;
     const renset = await rens(finn, notater, {
+      ...(mønstre ? { mønstre } : {}),
       ...(personfelt ? { personfelt } : {}),
       vedDel: (n) => void (del = n),
     });

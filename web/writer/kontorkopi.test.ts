@@ -11,6 +11,8 @@ import { testbakside } from './testbakside';
 import { lesing } from './testkontorlesing';
 import { deltekster, KONTORVERDIER, lagArbeidsbok, lagPresentasjon, lagWord } from './testkontor';
 import { skriververden } from '../runs/skriververden';
+import { lagKontorkopi } from './kontorgren';
+import { lagMønstre } from './monstre';
 
 // Node has no web worker; the workbook reader runs in-process here.
 settTolker(async (o: Oppdrag) => (o.slag === 'les' ? lesArbeidsbok(o.bytes) : xlsTilXlsx(o.bytes)));
@@ -139,4 +141,80 @@ test('a telephone number typed over two cells of a sheet is cleaned out of both 
   const ark = (await deltekster(b.filer.get('/h/Delt-klar/liste.xlsx')!)).get('xl/worksheets/sheet1.xml')!;
   assert.ok(!ark.includes('912') && !ark.includes('567'), ark);
   assert.match(ark, /ringer tilbake/u);
+});
+
+/** A "kort" copy of a workbook written beside a letter that names the person. */
+async function kortkopiAv(bok: ReturnType<typeof XLSX.utils.book_new>, mappe: string) {
+  const xlsx = new Uint8Array(XLSX.write(bok, { type: 'array', bookType: 'xlsx' }) as ArrayBuffer);
+  const brev = new TextEncoder().encode(`Brev til ${KONTORVERDIER.navn}.\n`);
+  const filer = { 'brev.txt': brev, 'liste.xlsx': xlsx };
+  const b = await testbakside(Object.fromEntries(Object.entries(filer).map(([n, d]) => [`${mappe}/${n}`, d])));
+  const { lesing, funn } = await kontorlesing(mappe, filer);
+  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort' });
+  assert.deepEqual(res.medMangler, []);
+  return { b, kopi: b.filer.get(`${res.mappe}/liste.xlsx`)! };
+}
+
+test('what the pattern list replaces in an Office copy is counted, and in "kort" has its row in the code list and reverts', async () => {
+  // The workbook's only value is a defined name spelled as the pattern list knows it; the name
+  // itself is found in the letter beside it.
+  const bok = XLSX.utils.book_new();
+  XLSX.utils.book_append_sheet(
+    bok,
+    XLSX.utils.aoa_to_sheet([
+      ['Sak', 'Status'],
+      ['Søknad', 'Åpen'],
+    ]),
+    'Ark1',
+  );
+  bok.Workbook = { Names: [{ Name: 'Kari_Nordmann_liste', Ref: 'Ark1!$A$1:$B$2' }] };
+  const { b, kopi } = await kortkopiAv(bok, '/h/Navn');
+  const deler = await deltekster(kopi);
+  const navn = /<definedName name="([^"]*)"/u.exec(deler.get('xl/workbook.xml')!)?.[1] ?? '';
+  assert.ok(navn && !navn.includes('Kari'), navn);
+  // A replaced value: the copy names its key and carries its code list.
+  assert.match(deler.get('docProps/custom.xml') ?? '', new RegExp(b.nøkkel.id, 'u'));
+  assert.ok([...deler.values()].some((t) => t.includes(KODELISTE_TITTEL)));
+  const tilbake = await tilbakeførFil('xlsx', kopi, [b.nøkkel]);
+  assert.ok(tilbake.skrevet, tilbake.grunn);
+  assert.deepEqual([...tilbake.ukjente], []);
+  assert.match((await deltekster(tilbake.bytes!)).get('xl/workbook.xml')!, /<definedName name="Kari_Nordmann_liste"/u);
+});
+
+test('a copy whose only replacements come from the pattern list counts them', async () => {
+  const kart = new Map([['p:kari', '[Person 1]']]);
+  const bok = XLSX.utils.book_new();
+  XLSX.utils.book_append_sheet(bok, XLSX.utils.aoa_to_sheet([['Sak'], ['Søknad']]), 'Ark1');
+  bok.Workbook = { Names: [{ Name: 'Kari_Nordmann_liste', Ref: 'Ark1!$A$1' }] };
+  const k = await lagKontorkopi({
+    fileId: 'f',
+    kilde: new Uint8Array(XLSX.write(bok, { type: 'array', bookType: 'xlsx' }) as ArrayBuffer),
+    liste: [],
+    tokens: kart,
+    kart,
+    kodeform: 'lapp',
+    resolver: null,
+    nøkkelId: null,
+    behold: [],
+    mønstre: lagMønstre([{ type: 'person', text: KONTORVERDIER.navn, entityKey: 'p:kari' }], kart),
+  });
+  assert.equal(k.byttet, 1);
+  assert.match((await deltekster(k.bytes)).get('xl/workbook.xml')!, /<definedName name="Person_1_liste"/u);
+});
+
+test('a sheet named after a person in a "kort" copy gets its name back, and the formulas that name it follow', async () => {
+  const bok = XLSX.utils.book_new();
+  XLSX.utils.book_append_sheet(bok, XLSX.utils.aoa_to_sheet([['Sak'], ['Søknad']]), KONTORVERDIER.navn);
+  const oversikt = XLSX.utils.aoa_to_sheet([['Antall']]);
+  oversikt.A2 = { t: 'n', v: 1, f: `'${KONTORVERDIER.navn}'!A1` };
+  oversikt['!ref'] = 'A1:A2';
+  XLSX.utils.book_append_sheet(bok, oversikt, 'Oversikt');
+  const { b, kopi } = await kortkopiAv(bok, '/h/Ark');
+  assert.ok(!(await deltekster(kopi)).get('xl/workbook.xml')!.includes('Kari'));
+  const tilbake = await tilbakeførFil('xlsx', kopi, [b.nøkkel]);
+  assert.ok(tilbake.skrevet, tilbake.grunn);
+  const deler = await deltekster(tilbake.bytes!);
+  assert.match(deler.get('xl/workbook.xml')!, new RegExp(`<sheet name="${KONTORVERDIER.navn}"`, 'u'));
+  const ark2 = [...deler].find(([n, t]) => /^xl\/worksheets\//u.test(n) && t.includes('<f>'))?.[1] ?? '';
+  assert.match(ark2, new RegExp(`<f>(?:'|&apos;)${KONTORVERDIER.navn}(?:'|&apos;)!A1</f>`, 'u'));
 });

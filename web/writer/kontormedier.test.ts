@@ -138,6 +138,10 @@ test('the pictures of a Word file are read after its text, and the copy paints t
   // The scan: the name's words covered and the face pixelated; the photo: its face only.
   assert.equal(ordrer.length, 2);
   assert.ok(ordrer[0].fyll.length >= 2 && ordrer[0].pikseler.length === 1);
+  assert.ok(
+    ordrer[0].fyll.every((f) => !f.merke),
+    'a label-only copy prints no text in a picture',
+  );
   assert.deepEqual([ordrer[1].fyll.length, ordrer[1].pikseler.length], [0, 1]);
   const kopi = await JSZip.loadAsync(b.filer.get('/h/Saker-klar/brev.docx')!);
   const medier = await mediefiler(await kopi.generateAsync({ type: 'uint8array' }));

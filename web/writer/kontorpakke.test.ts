@@ -72,9 +72,9 @@ test('XML parts: values split over runs, tracked changes, nested paragraphs, for
       `<wp:docPr id="1" name="Bilde 1" descr="Foto av [Person 1]" r:embed="rId5"/>`,
     ],
     [
-      'a sheet name stays a valid sheet name',
+      'a sheet name is left to the sheet step, which renames it with every reference to it',
       `<sheet name="Kari Nordmann" sheetId="1" r:id="rId1"/>`,
-      `<sheet name="Person 1" sheetId="1" r:id="rId1"/>`,
+      `<sheet name="Kari Nordmann" sheetId="1" r:id="rId1"/>`,
     ],
     [
       'a percent-encoded link target is read as a path',

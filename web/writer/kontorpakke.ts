@@ -22,6 +22,7 @@ import { etterPivot, rensPivotbuffere } from './kontorpivot';
 import { byttInnebygdeDelte, rensPåTversAvCeller } from './kontorceller';
 import { målFor } from './kontorrelasjon';
 import { byttMedMønstre, type Mønsterliste } from './monstre';
+import { erSærligOrd } from '../detect';
 import { holderVerdi, rensBase64, rensDataUrier, rensFormatkoder, rensTopptekster } from './kontornyttelast';
 export { binærstrenger } from './kontornyttelast';
 import { deflate, gzip, inflate, ungzip } from 'pako';
@@ -307,7 +308,9 @@ function byttArknavn(p: Kontordeler, finn: Kontorfinner, mønstre?: Mønsterlist
   const nye = new Map<string, string>();
   const nyBok = bok.replace(/(<sheet\b[^>]*\bname=")([^"]*)(")/gu, (hel, a: string, rå: string, b: string) => {
     const gammel = dekod(rå);
-    const funnet = bytt(gammel, finn);
+    // A sheet named "Diagnose" or "Barnevern" is a heading, not a health detail of someone.
+    const utenOverskrift: Kontorfinner = (t, v) => finn(t, v).filter((s) => !erSærligOrd(t.slice(s.start, s.end)));
+    const funnet = bytt(gammel, utenOverskrift);
     const byttet = mønstre?.length ? byttMedMønstre(funnet, mønstre, false, true) : funnet;
     if (byttet === gammel) return hel;
     let ny = gyldigArknavn(byttet);
@@ -331,6 +334,16 @@ function byttArknavn(p: Kontordeler, finn: Kontorfinner, mønstre?: Mønsterlist
         .join(sitert(ny));
       if (/^[\p{L}_][\p{L}\p{N}_.]*$/u.test(gammel))
         xml = xml.replace(new RegExp(`(?<![\\p{L}\\p{N}_.'])${esc(g)}!`, 'gu'), sitert(ny));
+      // A pivot source (sheet="…") and an external link's sheet list (sheetName val="…") name the sheet too.
+      xml = xml
+        .replace(
+          new RegExp(`(\\ssheet\\s*=\\s*")${esc(escAttr(gammel))}"`, 'gu'),
+          (_h, a: string) => `${a}${escAttr(ny)}"`,
+        )
+        .replace(
+          new RegExp(`(<(?:[\\w.-]+:)?sheetName\\b[^>]*?\\sval\\s*=\\s*")${esc(escAttr(gammel))}"`, 'gu'),
+          (_h, a: string) => `${a}${escAttr(ny)}"`,
+        );
     }
     if (xml !== før) p.settTekst(n, xml);
   }

@@ -200,6 +200,80 @@ function nyeFlagg(tagg: string, spor: Feltspor): string {
   return uten.replace(/^<([\w.:-]+)/u, `<$1 ${f.join(' ')}`);
 }
 
+/** Each cache field's content, in order, given to `endre` with the field's index (an empty field counts). */
+function overFelt(xml: string, endre: (i: number, indre: string) => string): string {
+  let i = -1;
+  return xml.replace(
+    /(<((?:[\w.-]+:)?)cacheField\b[^>]*?)(\/>|>([\s\S]*?)(<\/\2cacheField>))/gu,
+    (hel, å: string, _p: string, _r: string, indre: string | undefined, slutt: string | undefined) => {
+      i++;
+      if (indre === undefined) return hel;
+      const ny = endre(i, indre);
+      return ny === indre ? hel : `${å}>${ny}${slutt}`;
+    },
+  );
+}
+
+/**
+ * The records part of a cache definition: the one its relationships name, else the part named
+ * as the definition with "pivotCacheRecords" for "pivotCacheDefinition" (any case).
+ */
+function postdelFor(p: Kontordeler, def: string): string | undefined {
+  const rels = def.replace(/([^/]+)$/u, '_rels/$1.rels');
+  const finnes = (navn: string): string | undefined => {
+    const l = navn.toLowerCase();
+    return p.deler.has(navn) ? navn : [...p.deler.keys()].find((n) => n.toLowerCase() === l);
+  };
+  for (const m of (p.tekst(finnes(rels) ?? rels) ?? '').matchAll(/<(?:[\w.-]+:)?Relationship\b[^>]*>/gu)) {
+    const type = attr(m[0], 'Type') ?? '';
+    const mål = attr(m[0], 'Target');
+    if (!/\/pivotCacheRecords$/iu.test(type) || mål === undefined) continue;
+    if (/\sTargetMode\s*=\s*["']External["']/iu.test(m[0])) continue;
+    const sti = finnes(målFor(rels, dekod(mål)));
+    if (sti !== undefined) return sti;
+  }
+  return finnes(def.replace(/pivotcachedefinition/iu, 'pivotCacheRecords'));
+}
+
+/** Whether a start or end of the field's grouping ranges shows a value the field's finder replaces. */
+function rammeViserVerdi(
+  indre: string,
+  f: { kode: string; celle: string },
+  finn: Kontorfinner,
+  dato1904: boolean,
+): boolean {
+  for (const m of indre.matchAll(/<(?:[\w.-]+:)?rangePr\b[^>]*>/gu))
+    for (const navn of ['startDate', 'endDate', 'startNum', 'endNum']) {
+      const v = attr(m[0], navn);
+      if (v === undefined) continue;
+      const verdi = dekod(v);
+      const kandidater = navn.endsWith('Date') ? isoDatoKandidater(verdi) : tallkandidater(verdi, f.kode, dato1904);
+      if (kandidater.some((c) => bytt(c, finn, { celle: f.celle }) !== c)) return true;
+    }
+  return false;
+}
+
+/** Grouping ranges without their ends (they are found again on refresh) and open-ended labels cut to "<" or ">". */
+function utenRammer(indre: string): string {
+  return indre
+    .replace(/<(?:[\w.-]+:)?rangePr\b[^>]*>/gu, (t) =>
+      t.replace(/\s(?:startDate|endDate|startNum|endNum|autoStart|autoEnd)\s*=\s*(["'])[\s\S]*?\1/gu, ''),
+    )
+    .replace(
+      /(<((?:[\w.-]+:)?)groupItems\b[^>]*>)([\s\S]*?)(<\/\2groupItems>)/gu,
+      (_h, a: string, _p: string, items: string, b: string) =>
+        a +
+        items.replace(
+          /(<(?:[\w.-]+:)?s\b[^>]*?\sv\s*=\s*)(["'])([\s\S]*?)\2/gu,
+          (hel, før: string, _q: string, v: string) => {
+            const tekst = dekod(v);
+            return /^[<>]/u.test(tekst) && tekst.length > 1 ? `${før}"${escAttr(tekst[0])}"` : hel;
+          },
+        ) +
+        b,
+    );
+}
+
 const settOppfrisk = (xml: string): string =>
   xml.replace(/<((?:[\w.-]+:)?)pivotCacheDefinition\b[^>]*>/u, (t) =>
     /\srefreshOnLoad\s*=/u.test(t)
@@ -228,9 +302,9 @@ export function rensPivotbuffere(p: Kontordeler, finn: Kontorfinner, dato1904: b
       celle: '?',
       spor: { endret: false, tall: [], datoer: [], arter: new Set<string>() } as Feltspor,
     };
-    const postdel = def.replace(/pivotCacheDefinition/iu, 'pivotCacheRecords');
-    const poster = p.tekst(postdel);
-    if (poster !== undefined) {
+    const postdel = postdelFor(p, def);
+    const poster = postdel === undefined ? undefined : p.tekst(postdel);
+    if (postdel !== undefined && poster !== undefined) {
       const ny = poster.replace(
         /(<((?:[\w.-]+:)?)r\b[^>]*>)([\s\S]*?)(<\/\2r>)/gu,
         (_h, å: string, _p: string, indre: string, slutt: string) =>
@@ -238,25 +312,24 @@ export function rensPivotbuffere(p: Kontordeler, finn: Kontorfinner, dato1904: b
       );
       if (ny !== poster) p.settTekst(postdel, ny);
     }
-    let i = -1;
-    let nyDef = xml.replace(
-      /(<((?:[\w.-]+:)?)cacheField\b[^>]*?>)([\s\S]*?)(<\/\2cacheField>)/gu,
-      (hel, å: string, _p: string, indre: string, slutt: string) => {
-        i++;
-        const f = felt[i] ?? ingen;
-        let ny = indre.replace(
-          /(<((?:[\w.-]+:)?)sharedItems\b[^>]*>)([\s\S]*?)(<\/\2sharedItems>)/u,
-          (_h, a: string, _q: string, items: string, b: string) => a + rensItems(items, () => f, finn, dato1904) + b,
-        );
-        if (!f.spor.endret) return ny === indre ? hel : å + ny + slutt;
-        ny = ny.replace(/<(?:[\w.-]+:)?sharedItems\b[^>]*>/u, (t) => nyeFlagg(t, f.spor));
-        // Grouping ranges of a changed field would show the old values.
-        ny = ny.replace(/<(?:[\w.-]+:)?rangePr\b[^>]*>/gu, (t) =>
-          t.replace(/\s(?:startDate|endDate|startNum|endNum|autoStart|autoEnd)\s*=\s*(["'])[\s\S]*?\1/gu, ''),
-        );
-        return å + ny + slutt;
-      },
-    );
+    let nyDef = overFelt(xml, (i, indre) => {
+      const f = felt[i] ?? ingen;
+      const ny = indre.replace(
+        /(<((?:[\w.-]+:)?)sharedItems\b[^>]*>)([\s\S]*?)(<\/\2sharedItems>)/u,
+        (_h, a: string, _q: string, items: string, b: string) => a + rensItems(items, () => f, finn, dato1904) + b,
+      );
+      return f.spor.endret ? ny.replace(/<(?:[\w.-]+:)?sharedItems\b[^>]*>/u, (t) => nyeFlagg(t, f.spor)) : ny;
+    });
+    // Grouping keeps the ends of its ranges and labels such as "<15.03.1985": a field grouped
+    // on a changed field, a changed field itself, or one whose range ends show a value loses them.
+    nyDef = overFelt(nyDef, (i, indre) => {
+      const f = felt[i] ?? ingen;
+      const gruppe = /<(?:[\w.-]+:)?fieldGroup\b[^>]*>/u.exec(indre)?.[0];
+      if (gruppe === undefined) return indre;
+      const base = attr(gruppe, 'base');
+      const grunnEndret = base !== undefined && felt[Number(base)]?.spor.endret === true;
+      return f.spor.endret || grunnEndret || rammeViserVerdi(indre, f, finn, dato1904) ? utenRammer(indre) : indre;
+    });
     const n = felt.filter((f) => f.spor.endret).length;
     if (n) {
       nyDef = settOppfrisk(nyDef);

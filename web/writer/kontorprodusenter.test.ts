@@ -8,7 +8,14 @@ import { XLSX } from '../documents/sheetjs';
 import { skrivKopier, type Kodeform } from './kopiskriver';
 import { delart } from './kontorpakke';
 import { testbakside } from './testbakside';
-import { KONTORVERDIER, lagArbeidsbokMedGjemmesteder, lagPresentasjon, lagWordMedGjemmesteder } from './testkontor';
+import {
+  KONTORVERDIER,
+  deltekster,
+  impressFlat,
+  lagArbeidsbokMedGjemmesteder,
+  lagPresentasjon,
+  lagWordMedGjemmesteder,
+} from './testkontor';
 import { lesing, medLibreOffice } from './testkontorlesing';
 import { skriververden } from '../runs/skriververden';
 
@@ -101,4 +108,45 @@ test('Office files of three producers: in every code form no planted value is le
     const åpnet = medLibreOffice(kopier);
     if (åpnet) for (const [n, pdf] of åpnet) assert.ok(pdf, `${kodeform}: LibreOffice åpner ikke ${n}`);
   }
+});
+
+test('a PowerPoint file LibreOffice wrote: notes, comments, chart cache and footer hold no value in any code form, and every copy opens', async (t) => {
+  const lo = medLibreOffice(
+    { 'lo-møte.fodp': new TextEncoder().encode(impressFlat()) },
+    'pptx:Impress MS PowerPoint 2007 XML',
+  );
+  const møte = lo?.get('lo-møte');
+  if (!møte) return t.skip('LibreOffice er ikke installert');
+  // The producer put the values where they are meant to be found.
+  const deler = await deltekster(møte);
+  const iDel = (mønster: RegExp, verdi: string) =>
+    assert.ok(
+      [...deler].some(([n, x]) => mønster.test(n) && x.includes(verdi)),
+      `${verdi} i ${mønster}`,
+    );
+  iDel(/^ppt\/notesSlides\//u, KONTORVERDIER.telefon);
+  iDel(/^ppt\/comments\//u, fnr);
+  iDel(/^ppt\/commentAuthors\.xml$/u, navn);
+  iDel(/^ppt\/charts\//u, fnr);
+  iDel(/^ppt\/charts\//u, navn);
+  iDel(/^ppt\/slides\/slide1\.xml$/u, `Saksbehandler for ${navn}`);
+  const filer = { 'lo-møte.pptx': møte };
+  const b = await testbakside({ '/h/Møter/lo-møte.pptx': møte });
+  const { lesing: l, funn } = await lesing('/h/Møter', filer, [navn, fnr, KONTORVERDIER.telefon]);
+  const kopier: Record<string, Uint8Array> = {};
+  for (const [i, kodeform] of (['lapp', 'kort', 'full'] as const).entries()) {
+    const res = await skrivKopier(skriververden, l, { funn, kodeform });
+    assert.deepEqual(res.nektet, [], kodeform);
+    assert.deepEqual(res.medMangler, [], kodeform);
+    const kopi = b.filer.get(`/h/Møter-klar${i ? ` ${i + 1}` : ''}/lo-møte.pptx`);
+    assert.ok(kopi, kodeform);
+    kopier[`${kodeform}.pptx`] = kopi;
+    const tekster = new Map<string, string>();
+    await alleTekster(kopi, kodeform, tekster);
+    for (const [sted, x] of tekster)
+      for (const v of [...VERDIER, KONTORVERDIER.telefon])
+        assert.ok(!x.includes(v), `${kodeform}: ${v} står igjen i ${sted}`);
+  }
+  const åpnet = medLibreOffice(kopier);
+  for (const [n, pdf] of åpnet ?? []) assert.ok(pdf, `LibreOffice åpner ikke ${n}`);
 });

@@ -54,6 +54,37 @@ export async function kontorkopiensNøkkel(bytes: Uint8Array): Promise<string | 
   }
 }
 
+/** A short label as a name of a named element writes it: "[Person 1b]" as "Person_1b". */
+const navneform = (kort: string): string => kort.replace(/^\[|\]$/gu, '').replace(/[^\p{L}\p{N}_.]/gu, '_');
+const esc = (s: string): string => s.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&');
+
+/**
+ * A defined name, table or pivot table cannot hold a label's brackets and blanks: the copy wrote
+ * the label in its name form, and that form gets the value back, as a name still.
+ */
+function navnTilbake(xml: string, former: ReadonlyMap<string, string>): { xml: string; byttet: number } {
+  let byttet = 0;
+  const alle = new RegExp(
+    `(?<![\\p{L}\\p{N}])(?:${[...former.keys()]
+      .sort((a, b) => b.length - a.length)
+      .map(esc)
+      .join('|')})(?![\\p{L}\\p{N}])`,
+    'gu',
+  );
+  const ut = xml.replace(
+    /(<(?:[\w.-]+:)?(?:definedName|table|sheetPr|pivotTableDefinition)\b)([^>]*)>/gu,
+    (_h, start: string, attrs: string) =>
+      `${start}${attrs.replace(/(\s(?:name|displayName|codeName)\s*=\s*")([^"]*)"/gu, (_a, før: string, v: string) => {
+        const ny = dekod(v).replace(alle, (m) => {
+          byttet++;
+          return former.get(m)!.replace(/[^\p{L}\p{N}_.\\]/gu, '_');
+        });
+        return `${før}${escAttr(ny)}"`;
+      })}>`,
+  );
+  return { xml: byttet ? ut : xml, byttet };
+}
+
 export async function tilbakeførKontor(
   bytes: Uint8Array,
   oppslag: Kodeoppslag,
@@ -75,6 +106,7 @@ export async function tilbakeførKontor(
   const tvetydige: string[] = [];
   const ikkeIListen: string[] = [];
   const kart = new Map<string, string>();
+  const navneformer = new Map<string, string>();
   const liste = fjernKodeliste(p, type);
   if (liste !== null) {
     for (const [kort, full] of lesKodeliste(liste)) {
@@ -84,6 +116,7 @@ export async function tilbakeførKontor(
         continue;
       }
       const n = normalLapp(kort);
+      navneformer.set(navneform(kort), f.spans[0].token);
       const før = kart.get(n);
       if (før === undefined) kart.set(n, f.spans[0].token);
       else if (før !== f.spans[0].token && !tvetydige.includes(kort)) tvetydige.push(kort);
@@ -107,6 +140,11 @@ export async function tilbakeførKontor(
         byttet++;
         return escAttr(v);
       });
+    }
+    if (navneformer.size) {
+      const r = navnTilbake(ny, navneformer);
+      ny = r.xml;
+      byttet += r.byttet;
     }
     if (ny !== xml) p.settTekst(n, ny);
   }

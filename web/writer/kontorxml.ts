@@ -126,6 +126,8 @@ function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg, sted: Attrib
       });
       if (slag === 'struktur') return hel;
       const lokal = navn.slice(navn.indexOf(':') + 1);
+      // A workbook's sheet names were cleaned before its parts, with every reference to them.
+      if (lokal === 'name' && elem.lokal === 'sheet') return hel;
       const navngitt =
         (lokal === 'name' || lokal === 'displayName' || lokal === 'codeName') &&
         /^(?:definedName|table|sheetPr|pivotTableDefinition)$/u.test(elem.lokal);
@@ -155,8 +157,7 @@ function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg, sted: Attrib
         if (navngitt) ny = medMønstre(ny, true);
         else if (FILNAVN.test(ny.trim())) ny = medMønstre(ny);
         if (ny === ekte) return hel;
-        if (lokal === 'name' && elem.lokal === 'sheet') ny = gyldigArknavn(ny);
-        else if (navngitt) ny = gyldigNavn(ny);
+        if (navngitt) ny = gyldigNavn(ny);
       }
       return `${mellom}${navn}${lik}"${escAttr(ny)}"`;
     },

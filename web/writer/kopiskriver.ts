@@ -27,7 +27,7 @@ import { avkodJsonEscapesMedKart, siterMerkelapper } from '../documents';
 import type { LestDokument } from '../documents';
 import type { Mappelesing } from '../documents';
 import { tildelKoder, type Kodetildeling } from '../keys/koder';
-import { forseglUtsnitt, leggInnUtsnitt, type Utsnittbit, type Nøkkelobjekt, KODELISTE_KOLONNER, KODELISTE_TITTEL, kodelisteForklaring, skrivKodeliste, type Kodelisterad, koderIEtiketter, kortKode } from '../keys';
+import { forseglUtsnitt, leggInnUtsnitt, utenUtsnitt, type Utsnittbit, type Nøkkelobjekt, KODELISTE_KOLONNER, KODELISTE_TITTEL, kodelisteForklaring, skrivKodeliste, type Kodelisterad, koderIEtiketter, kortKode } from '../keys';
 import { lagErstatningsliste, STIDOKUMENT, type Erstatningsliste } from './erstatningsliste';
 import { byttUt, byttUtMedBase64, finnForekomster, kanDeles, KANT, leggTilSpenn, type Søkevalg } from './forekomster';
 import { finnHjemmel, HJEMMELFIL, hjemmelFor, hjemmelfilTekst, type Hjemmelvalg } from './hjemler';
@@ -41,7 +41,8 @@ import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
 import { rensYaml, yamlnotater } from './yaml';
 import { BEHOLD, beholdSomRettelser, beholdteSpenn, byttLapper, finnerFor as lappfinnerFor, harBehold, lappOversetter, merkSidelag, oversettLapper, rettelsesmål, type Lapprettelse, type Sidemerking } from './lapper';
 import { Forutlesing } from './forutlesing';
-import { egneMerker, type EgneMerker } from './bildekontroll';
+import { jpegUtenMetadata, pngUtenMetadata } from './kontorpakke';
+import { egneMerker, MalteFelt, uklarLesning, utenMalteFelt, type EgneMerker } from './bildekontroll';
 import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, ocrsvar, type Finner, type Kontrollkroker, type Kontrollresultat, type Ocrsvar } from './verifikator';
 import type { Mottakerbok, Skriververden } from './verden';
 
@@ -623,6 +624,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
       mal: async (bytes, ordre) => {
         const svar = await verden.sladdBilde(tilBase64(bytes), ordre);
         const malt = fraBase64(svar.data);
+        malteFelt.legg(malt, ordre.fyll);
         if (!svar.utsnitt) return malt;
         const utsnitt = svar.utsnitt.map((u) => ({ x: u.x, y: u.y, bredde: u.bredde, høyde: u.hoyde, bilde: fraBase64(u.data) }));
         return { bytes: malt, utsnitt, bredde: svar.bredde, høyde: svar.hoyde };
@@ -632,7 +634,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
         const a = await verden.analyserBilde(tilBase64(bytes));
         return erBildeanalyse(a) ? a.ansikter.length : null;
       },
-      ...(svart ? { merke: svartTekst, svart } : {}),
+      ...(svart ? { merke: svartTekst, svart } : { merke: bildemerke }),
     });
     for (const f of m.feil) L.innebygdeBilder.push(MEDIETEKST.feil(hoved, f.navn, f.feil));
     if (m.sladdet) L.innebygdeBilder.push(MEDIETEKST.sladdet(hoved, m.sladdet, m.ansikter));
@@ -689,6 +691,8 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   // A PDF copy's page pictures are recognised from the moment they are painted, beside the
   // rest of the copy and the files before it; the verifier then takes the answer for the same bytes.
   // The verifier reads a picture's text, never its faces: the back end is spared the face search.
+  // The boxes every painted picture got, by its bytes, for the verifier's judgement of what recognition read there.
+  const malteFelt = new MalteFelt((b) => [utenUtsnitt(b), pngUtenMetadata(b) ?? jpegUtenMetadata(b) ?? b]);
   const forut = new Forutlesing((b: Uint8Array) => verden.analyserBilde(tilBase64(b), { ansikter: false }), SAMTIDIGE_BILDEANALYSER);
   // The labels the copies print: recognition's doubt about them is not doubt about the source.
   let egne: EgneMerker | undefined;
@@ -698,7 +702,15 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     const a = await forut.les(b);
     tid?.(`skriving: kontrollen, bilder lest av maskinen (${gren}${forut.tatt > før ? ', startet før' : ''})`, nå() - t0);
     egne ??= egneMerker([...tekstkart.values()]);
-    return erBildeanalyse(a) ? ocrsvar(a, egne) : null;
+    if (!erBildeanalyse(a)) return null;
+    const svar = ocrsvar(a, egne);
+    // Whether the picture was read is judged without what recognition made of the boxes this
+    // run filled: a box without a label holds nothing to read.
+    const felt = malteFelt.finn(b);
+    if (!felt) return svar;
+    const { uklart: _før, ...lest } = svar;
+    const uklart = uklarLesning(utenMalteFelt(a, felt), egne);
+    return uklart ? { ...lest, uklart } : lest;
   };
   /** The verifier's own steps, on the step clock under the branch they belong to. */
   const kontrolltid = (gren: string) => (steg: string, ms: number) => tid?.(`skriving: kontrollen (${gren}), ${steg}`, ms);
@@ -716,7 +728,10 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     kodeform === 'full' && resolver
       ? koderIEtiketter(godtatte.map((f) => resolver.tokens.get(f.entityKey)).filter((t): t is string => !!t))
       : null;
-  const bildemerke = (token: string): string => (bildekort ? bildekort.kort(token) : kodeform === 'kort' ? kortKode(token) : token);
+  // A label-only copy prints nothing in its pictures: a box needs no label to cover, and the
+  // labels of a picture could not be turned back.
+  const bildemerke = (token: string): string =>
+    kodeform === 'lapp' ? '' : bildekort ? bildekort.kort(token) : kodeform === 'kort' ? kortKode(token) : token;
   /** A PDF copy read back: its text layer and attached text as text, its page pictures by recognition. */
   const pdfkontroll: Kontrollkroker = {
     ocr: lesBildeI('pdf'),
@@ -772,7 +787,11 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
         merke: svart ? svartTekst : bildemerke,
       });
       if (svart) for (const f of ordre.fyll) f.svart = true;
-      const mal = async (o: Bildeordre) => fraBase64((await verden.sladdBilde(side.data, o)).data);
+      const mal = async (o: Bildeordre) => {
+        const b = fraBase64((await verden.sladdBilde(side.data, o)).data);
+        malteFelt.legg(b, o.fyll);
+        return b;
+      };
       // The first painting also keeps what it covers; a repainting covers the same places.
       const områder = utsnittnøkkel ? utsnittområder(ordre, a.bredde, a.hoyde) : [];
       const første = await verden.sladdBilde(
@@ -782,6 +801,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
           : ordre,
       );
       let bytes = fraBase64(første.data);
+      malteFelt.legg(bytes, ordre.fyll);
       // A face the machine still sees after pixelation is painted again with coarser cells.
       let igjen = 0;
       if (ordre.pikseler.length && a.ansikter.length) {
@@ -884,6 +904,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
         const svar = await verden.sladdBilde(bilde, ordre);
         tid?.('skriving: pdf-kopien, siden malt', nå() - t0);
         const bytes = fraBase64(svar.data);
+        malteFelt.legg(bytes, ordre.fyll);
         // The copy carries these bytes as its page picture, and the verifier reads that picture.
         forut.start(bytes);
         if (!svar.utsnitt) return bytes;

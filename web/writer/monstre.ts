@@ -21,8 +21,11 @@ export interface Oppslag {
   /** The first word's leading letters and digits, up to six: a narrower key than `ord`. */
   lang?: string;
 }
-export type Mønster = [RegExp, string | ((kilde: string) => string), Vakt?, Oppslag?];
-export type Mønsterliste = Mønster[] & { beholdt?: readonly string[] };
+/** A pattern: what it matches, its token, its guard, its lookup key and the entity it stands for. */
+export type Mønster = [RegExp, string | ((kilde: string) => string), Vakt?, Oppslag?, string?];
+/** One replacement a pattern made: the token it wrote, the text it took out and its entity. */
+export type Mønsterbytte = (token: string, kilde: string, entityKey: string | undefined) => void;
+export type Mønsterliste = Mønster[] & { beholdt?: readonly string[]; vedBytte?: Mønsterbytte };
 
 export interface Mønsterfunn {
   text: string;
@@ -303,6 +306,7 @@ const og = (a: Vakt | undefined, b: Vakt | undefined): Vakt | undefined =>
 export function lagMønstre(funn: readonly Mønsterfunn[], tokens: Tokenkart): Mønsterliste {
   const liste: Mønsterliste = [];
   const sett = new Set<string>();
+  let nøkkel: string | undefined;
   const legg = (verdi: string, token: Mønster[1], vakt: Vakt | undefined, merkelapp?: string, korteTall = false): boolean => {
     const k = `${merkelapp ?? ''}\u0000${verdi}\u0000${korteTall}`;
     if (sett.has(k)) return true;
@@ -314,10 +318,10 @@ export function lagMønstre(funn: readonly Mønsterfunn[], tokens: Tokenkart): M
       if (DAG_OG_ÅR.test(verdi.trim()))
         vakt = og(vakt, (t, s, e) => erTallEllerDato(t.slice(s, e)) && !erMånedOgÅrIDato(t, s, e));
     }
-    liste.push([re, token, vakt, oppslagFor(verdi, merkelapp)]);
+    liste.push([re, token, vakt, oppslagFor(verdi, merkelapp), nøkkel]);
     return true;
   };
-  const lokaldeler: Array<[string, Mønster[1]]> = [];
+  const lokaldeler: Array<[string, Mønster[1], string | undefined]> = [];
   // A long text repeats its values by the thousand. Every pattern a finding adds is keyed by its
   // text, its type's label and nothing of its own, so a finding whose type, label choice and
   // text came before adds nothing: it is left out before the findings are sorted. Equal texts
@@ -339,6 +343,7 @@ export function lagMønstre(funn: readonly Mønsterfunn[], tokens: Tokenkart): M
     .sort((a, b) => b.text.length - a.text.length);
   for (const f of ordnet) {
     const grunn = grunnFor(f)!;
+    nøkkel = tokens.has(f.entityKey) ? f.entityKey : f.reserve;
     const forekomst = tokens.forekomst;
     const token: Mønster[1] = forekomst ? (kilde) => forekomst(grunn, kilde) : grunn;
     const ikkeBeløp: Vakt | undefined = /^\d+$/u.test(f.text.trim()) ? (t, s, e) => !erBeløp(t, s, e) : undefined;
@@ -353,11 +358,14 @@ export function lagMønstre(funn: readonly Mønsterfunn[], tokens: Tokenkart): M
     }
     if (f.type === 'email') {
       const lokal = f.text.split('@')[0];
-      if (lokal.length >= 5 && /[._-]/u.test(lokal)) lokaldeler.push([lokal, token]);
+      if (lokal.length >= 5 && /[._-]/u.test(lokal)) lokaldeler.push([lokal, token, nøkkel]);
     }
   }
   const utenBlank: Vakt = (t, s, e) => !/[\s\u00a0]/u.test(t.slice(s, e));
-  for (const [lokal, token] of lokaldeler) legg(lokal, token, utenBlank);
+  for (const [lokal, token, n] of lokaldeler) {
+    nøkkel = n;
+    legg(lokal, token, utenBlank);
+  }
   return liste;
 }
 
@@ -366,7 +374,17 @@ export function medBeholdt(mønstre: Mønsterliste, beholdt: readonly string[]):
   if (beholdt.length === 0) return mønstre;
   const kopi: Mønsterliste = [...mønstre];
   kopi.beholdt = beholdt;
+  if (mønstre.vedBytte) kopi.vedBytte = mønstre.vedBytte;
   // The same patterns in the same order: the copy shares the list's index.
+  mønsterindekser.set(kopi, mønsterindeks(mønstre));
+  return kopi;
+}
+
+/** A copy of the list that tells `vedBytte` of every replacement it makes (a copy's count and code list). */
+export function medBytteteller(mønstre: Mønsterliste, vedBytte: Mønsterbytte): Mønsterliste {
+  const kopi: Mønsterliste = [...mønstre];
+  if (mønstre.beholdt) kopi.beholdt = mønstre.beholdt;
+  kopi.vedBytte = vedBytte;
   mønsterindekser.set(kopi, mønsterindeks(mønstre));
   return kopi;
 }
@@ -397,8 +415,8 @@ export function byttMedMønstre(tekst: string, mønstre: Mønsterliste, filnavnm
   const beholdt = mønstre.beholdt?.length ? finnSkrivemåter(tekst, mønstre.beholdt) : [];
   const bruktN = new Uint8Array(norm.flat.length);
   const bruktK = new Uint8Array(tekst.length);
-  const bytter: Array<{ start: number; end: number; token: string }> = [];
-  for (const [re, token, vakt] of kandidater(norm.flat, mønstre)) {
+  const bytter: Array<{ start: number; end: number; token: string; nøkkel: string | undefined }> = [];
+  for (const [re, token, vakt, , nøkkel] of kandidater(norm.flat, mønstre)) {
     for (const m of norm.flat.matchAll(rasktFor(re))) {
       if (!m[0].length) continue;
       const ns = m.index;
@@ -413,11 +431,12 @@ export function byttMedMønstre(tekst: string, mønstre: Mønsterliste, filnavnm
       if (bruktK.subarray(start, end).some((x) => x === 1)) continue;
       bruktN.fill(1, ns, ne);
       bruktK.fill(1, start, end);
-      bytter.push({ start, end, token: typeof token === 'function' ? token(tekst.slice(start, end)) : token });
+      bytter.push({ start, end, token: typeof token === 'function' ? token(tekst.slice(start, end)) : token, nøkkel });
     }
   }
   if (bytter.length === 0) return tekst;
   bytter.sort((a, b) => a.start - b.start);
+  if (mønstre.vedBytte) for (const b of bytter) mønstre.vedBytte(b.token, tekst.slice(b.start, b.end), b.nøkkel);
   let ut = '';
   let pos = 0;
   for (const b of bytter) {

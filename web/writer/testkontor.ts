@@ -230,6 +230,60 @@ export async function lagPresentasjon(): Promise<Uint8Array> {
   });
 }
 
+/**
+ * A presentation in LibreOffice's flat format, for LibreOffice to write as PowerPoint: the name
+ * on the slide, in its footer, in the speaker notes, in a comment and its author, in the chart's
+ * categories and series name; the identity number as the slide's fixed date text, in the
+ * comment and as a point of the chart's number cache; the telephone number in the notes.
+ */
+export function impressFlat(): string {
+  return `<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:meta="urn:oasis:names:tc:opendocument:xmlns:meta:1.0" xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" xmlns:chart="urn:oasis:names:tc:opendocument:xmlns:chart:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:presentation="urn:oasis:names:tc:opendocument:xmlns:presentation:1.0" xmlns:officeooo="http://openoffice.org/2009/office" xmlns:loext="urn:org:documentfoundation:names:experimental:office:xmlns:loext:1.0" office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.presentation">
+ <office:meta><dc:title>Møte med ${navn}</dc:title><meta:initial-creator>${navn}</meta:initial-creator><dc:creator>${navn}</dc:creator></office:meta>
+ <office:automatic-styles>
+  <style:style style:name="dp1" style:family="drawing-page"><style:drawing-page-properties presentation:display-footer="true" presentation:display-page-number="false" presentation:display-date-time="true"/></style:style>
+ </office:automatic-styles>
+ <office:master-styles>
+  <style:master-page style:name="Standard"/>
+ </office:master-styles>
+ <office:body>
+  <office:presentation>
+   <presentation:footer-decl presentation:name="ftr1">Saksbehandler for ${navn}</presentation:footer-decl>
+   <presentation:date-time-decl presentation:name="dtd1" presentation:source="fixed">${fnr}</presentation:date-time-decl>
+   <draw:page draw:name="Side1" draw:style-name="dp1" draw:master-page-name="Standard" presentation:use-footer-name="ftr1" presentation:use-date-time-name="dtd1">
+    <draw:frame svg:width="20cm" svg:height="3cm" svg:x="2cm" svg:y="1cm"><draw:text-box><text:p>Møte med ${navn}</text:p></draw:text-box></draw:frame>
+    <draw:frame svg:width="12cm" svg:height="8cm" svg:x="2cm" svg:y="5cm">
+     <draw:object>
+      <office:document office:mimetype="application/vnd.oasis.opendocument.chart" office:version="1.3">
+       <office:body><office:chart>
+        <chart:chart svg:width="12cm" svg:height="8cm" chart:class="chart:bar">
+         <chart:plot-area table:cell-range-address="local-table.$A$1:.$B$3" chart:data-source-has-labels="both">
+          <chart:axis chart:dimension="x" chart:name="primary-x"><chart:categories table:cell-range-address="local-table.$A$2:.$A$3"/></chart:axis>
+          <chart:axis chart:dimension="y" chart:name="primary-y"/>
+          <chart:series chart:values-cell-range-address="local-table.$B$2:.$B$3" chart:label-cell-address="local-table.$B$1" chart:class="chart:bar"><chart:data-point chart:repeated="2"/></chart:series>
+         </chart:plot-area>
+         <table:table table:name="local-table">
+          <table:table-header-columns><table:table-column/></table:table-header-columns>
+          <table:table-columns><table:table-column/></table:table-columns>
+          <table:table-header-rows><table:table-row><table:table-cell><text:p/></table:table-cell><table:table-cell office:value-type="string"><text:p>Timer for ${navn}</text:p></table:table-cell></table:table-row></table:table-header-rows>
+          <table:table-rows>
+           <table:table-row><table:table-cell office:value-type="string"><text:p>${navn}</text:p></table:table-cell><table:table-cell office:value-type="float" office:value="5"><text:p>5</text:p></table:table-cell></table:table-row>
+           <table:table-row><table:table-cell office:value-type="string"><text:p>Andre</text:p></table:table-cell><table:table-cell office:value-type="float" office:value="${fnr}"><text:p>${fnr}</text:p></table:table-cell></table:table-row>
+          </table:table-rows>
+         </table:table>
+        </chart:chart>
+       </office:chart></office:body>
+      </office:document>
+     </draw:object>
+    </draw:frame>
+    <officeooo:annotation><dc:creator>${navn}</dc:creator><dc:date>2024-03-01T10:00:00</dc:date><text:p>Spør ${navn} om fødselsnummer ${fnr}</text:p></officeooo:annotation>
+    <presentation:notes><draw:frame presentation:class="notes" svg:width="16cm" svg:height="10cm" svg:x="2cm" svg:y="14cm"><draw:text-box><text:p>Ring ${navn} på ${telefon} før møtet.</text:p></draw:text-box></draw:frame></presentation:notes>
+   </draw:page>
+  </office:presentation>
+ </office:body>
+</office:document>`;
+}
+
 /** Every part of a package as text (Latin-1 for binary parts), for searching a copy by hand. */
 export async function deltekster(bytes: Uint8Array): Promise<Map<string, string>> {
   const z = await JSZip.loadAsync(bytes);
