@@ -37,6 +37,7 @@ export {
 export {
   type Bildekodek,
   forseglUtsnitt,
+  heks,
   hentUtsnitt,
   lagUtsnitt,
   leggInnUtsnitt,

@@ -4,7 +4,7 @@
 // with it as a part the check could not read, never passed as clean.
 import type { Bildeanalyse, Bildeboks as Boks, TekstBoks } from '../documents';
 import { erEtternavn, erFornavn, iOrdbok } from '../detect';
-import { heks } from '../keys/utsnitt';
+import { heks } from '../keys';
 
 /** Below this confidence a line is doubted, from this one it is read (the analysis's own scale, 0 to 1). */
 export const TVILSOM = 0.5;
