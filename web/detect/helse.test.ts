@@ -37,22 +37,22 @@ test('the whole-term test and health density', () => {
   assert.ok(helsetett(finnFunn(tekst, 't'), tekst));
 });
 
-test('in a health-dense note the health findings widen to their sentences, and a code before a finding joins it', () => {
+test('in a health-dense note a health statement widens to itself, its framing stays, and a code before a finding joins it', () => {
   const notat = [
     'Pasient: Kari Hansen',
     'Hun har astma og angst. Hun bruker ca. 2 mg. daglig mot angst og migrene.',
     'Moren har eksem, jf. tidligere notat om diabetes hos familien.',
     'Vurdering: kvalme og hodepine etter hoftebrudd i fjor',
+    'Kontaktårsak: Kontroll av migrene.',
+    'Hun virker blek og urolig med sterke smerter i brystet.',
   ].join('\n');
   const alle = finnFunn(notat, 't');
-  const utvidet = alle.filter((f) => f.overTreff).map((f) => f.text);
-  assert.deepEqual(utvidet, [
-    'Hun har astma og angst',
-    'Hun bruker ca. 2 mg. daglig mot angst og migrene',
-    'Moren har eksem, jf. tidligere notat om diabetes hos familien',
-    'kvalme og hodepine etter hoftebrudd i fjor',
-  ]);
-  assert.ok(alle.some((f) => f.text === 'astma og angst' && !f.overTreff), 'the first finding stays beside the sentence');
+  // Who it is about, the verbs of having and using, time, dose and the field label are no
+  // part of the statement: only the clause that says more than its health words widens.
+  assert.deepEqual(alle.filter((f) => f.overTreff).map((f) => f.text), ['urolig med sterke smerter i brystet']);
+  assert.ok(alle.some((f) => f.text === 'smerter i brystet' && !f.overTreff), 'the first finding stays beside the statement');
+  const fjernet = new Set(alle.flatMap((f) => notat.slice(f.start, f.end).split(/[^\p{L}]+/u)));
+  for (const ord of ['Hun', 'har', 'bruker', 'daglig', 'Moren', 'notat', 'familien', 'Kontaktårsak', 'Kontroll', 'fjor', 'blek']) assert.ok(!fjernet.has(ord), ord);
   // A sparse text is not health-dense: nothing widens.
   const tynn = `Kari Hansen har astma. ${'Vi snakket om været og om turen til fjells i helgen. '.repeat(8)}`;
   assert.deepEqual(finnFunn(tynn, 't').filter((f) => f.overTreff), []);

@@ -9,7 +9,8 @@ import { lagFunn } from './overlapp';
 import { treff } from './monster';
 import { raskt } from './raskmonster';
 import { etterStart, førsteFra, medNye, overlappende, overlappstest } from './spenn';
-import { erFornavn, erVanligOrd } from './navn';
+import { erEtternavn, erFornavn, erVanligOrd } from './navn';
+import { iOrdbok } from './ordbok';
 import { harSærligUttrykk, stårSomOverskrift } from './saerlige';
 import { erKontonr, sjekkFødselsnummer } from './validering';
 import { prosentvisning, tilKilde } from './prosentvisning';
@@ -25,7 +26,7 @@ const LIVSSITUASJON = [
   'etnisitet\\p{L}*', 'oppholdstillatelse\\p{L}*', 'spiser halal', 'halal', 'kosher', 'psykolog(?:en)?', 'psykiater(?:en)?', 'fysioterapeut(?:en)?', 'kiropraktor(?:en)?', 'logoped(?:en)?', 'ergoterapeut(?:en)?',
   'politiattest\\p{L}*', 'mareritt', 'anfall\\p{L}*', 'promille', 'pengespill\\p{L}*', 'har drukket', 'langvarig sykefravær', 'samlivsbrudd\\p{L}*', 'nylig skilt', 'dødsfall\\p{L}*', 'utvist', 'suspendert',
   'dømt til', 'siktet', 'inkassokrav\\p{L}*', 'gjeldsordning\\p{L}*', 'bekymringsmelding\\p{L}*', 'spesialundervisning\\p{L}*', 'skilsmisse\\p{L}*', 'delt bosted', 'trang økonomi', 'sosialhjelp\\p{L}*',
-  'plager', 'smerter', 'svimmel\\p{L}*', 'kvalme', 'hodepine', 'søvnproblem\\p{L}*', 'søvnvansker', 'slitenhet', 'utmattet', 'utmattelse',
+  'plager', 'smerter', 'svimmel\\p{L}*', 'kvalme', 'hodepine', 'søvnproblem\\p{L}*', 'søvnvansker', 'slitenhet', 'tretthet', 'trøtthet', 'utmattet', 'utmattelse', 's[oø]ver dårlig', 'sov dårlig', 's[oø]v dårleg', 'depressiv(?:e)?[ ](?:episode|lidelse)(?:n|r|ne|ar)?',
   `vekt(?:en|a)?(?:[ ](?:er|var|på|no|nå|ned|opp))?[ ](?:1[0-4]\\d|150|[1-9]\\d?)(?:[.,]\\d{1,2})?[ ]?(?:kg|kilo)`,
   `(?:hun|han|ho|barnet|babyen|gutten|jenta|pasienten|beboeren|brukeren|eleven|sønnen|datteren|mor|far)[ ](?:veide|veier|veg|vog)[ ](?:1[0-4]\\d|150|[1-9]\\d?)(?:[.,]\\d{1,2})?[ ]?(?:kg|kilo)`,
   '(?:blodtrykk|bt)[ ]?:?[ ]?\\d{2,3}\\/\\d{2,3}',
@@ -146,7 +147,11 @@ function forbundslinjer(funn: Funn[], tekst: string, fileId: string): { nye: Fun
 const ICD_START = /^[A-Z]\d{2}(?:\.\d{1,2})?(?![\p{L}\p{N}])/u;
 const DIAGNOSELINJE = /^[ \t]*(?:hoved|bi)?diagnose(?:r|n)?[ ]?:?[ \t]*$/i;
 const UNDEROVERSKRIFT = /^(?:hovedtilstand|hoveddiagnose|bitilstand|bitilstander|bidiagnose|bidiagnoser|andre tilstander|andre diagnoser|kjent fra før)[ ]?:?$/i;
-const SEKSJON = /^(?:forløp|tiltak|behandling|plan|videre plan|vurdering|funn|anamnese|aktuelt|bakgrunn|innkomststatus|sosialt|tidligere sykdommer|supplerende undersøkelser|kontakt|kontroll|årsak|undersøkelse|undersøkelser|medikamenter|medikamenter ved utskrivning|medisiner|legemidler|videre oppfølging|oppfølging|konklusjon|prognose|sykmelding|epikrise|merknad|merknader|status|signatur|kopi til)[ ]?:?$/i;
+const SEKSJONSORD = '(?:forløp|tiltak|behandling|plan|videre plan|vurdering|funn|anamnese|aktuelt|bakgrunn|innkomststatus|sosialt|tidligere sykdommer|supplerende undersøkelser|kontakt|kontroll|årsak|undersøkelse|undersøkelser|medikamenter|medikamenter ved utskrivning|medisiner|legemidler|videre oppfølging|oppfølging|konklusjon|prognose|sykmelding|epikrise|merknad|merknader|status|signatur|kopi til)';
+const SEKSJON = new RegExp(`^${SEKSJONSORD}[ ]?:?$`, 'i');
+// A section heading with its text on the same line ("Forløp: Pasienten ble innlagt …") opens
+// the next section as surely as the heading alone.
+const SEKSJON_MED_TEKST = new RegExp(`^${SEKSJONSORD}[ ]?:[ \\t]+\\S`, 'i');
 
 /** Step 6: the lines of a diagnosis section. */
 function diagnoseseksjoner(funn: Funn[], tekst: string, fileId: string, tett: boolean, fjern: Set<Funn>): Funn[] {
@@ -174,7 +179,7 @@ function diagnoseseksjoner(funn: Funn[], tekst: string, fileId: string, tett: bo
       const t = rå.trim();
       if (t === '') break;
       if (UNDEROVERSKRIFT.test(t)) continue;
-      if (SEKSJON.test(t)) break;
+      if (SEKSJON.test(t) || SEKSJON_MED_TEKST.test(t)) break;
       if (!harSærligUttrykk(t) && (/^[\p{Lu} ]{5,}:?$/u.test(t) || /^\p{Lu}[\p{L} ]{2,29}:$/u.test(t))) break;
       tatt++;
       if (/^(?:ingen|ingen andre|ingen kjente|nei|[-–—]+)$/i.test(t)) continue;
@@ -290,6 +295,19 @@ function erSetningsslutt(tekst: string, i: number): boolean {
 const SETNINGSFORLØPER = /^\s*>*[ ]*(?:[-•*–]|\d{1,2}[.)])?[ ]*/u;
 const SETNINGSMERKELAPP = /^(?:(\p{Lu}{1,4}\d{0,2})|(\p{Lu}\p{Ll}*)(?:[ ]\p{Ll}+){0,2}):[ ]/u;
 
+// A form's field label is mostly a compound of ordinary words ("Kontaktårsak",
+// "Innleggelsesgrunn"); a name is not.
+function erOrdsammensetning(ord: string): boolean {
+  const l = ord.toLowerCase();
+  if (l.length < 7 || erFornavn(ord) || erEtternavn(ord)) return false;
+  for (let i = 3; i <= l.length - 3; i++) {
+    if (!iOrdbok(l.slice(i))) continue;
+    const hode = l.slice(0, i);
+    if (iOrdbok(hode) || (/[se]$/.test(hode) && iOrdbok(hode.slice(0, -1)))) return true;
+  }
+  return false;
+}
+
 /** The sentence around a span, its lead-in and an ordinary-word label cut; undefined when it runs past the longest sentence. */
 function setningRundt(tekst: string, a: number, b: number): [number, number] | undefined {
   let s = a;
@@ -298,7 +316,7 @@ function setningRundt(tekst: string, a: number, b: number): [number, number] | u
   while (e < tekst.length && !erSetningsslutt(tekst, e)) if (++e - b > LENGSTE_SETNING) return undefined;
   s += SETNINGSFORLØPER.exec(tekst.slice(s, a))![0].length;
   const merkelapp = SETNINGSMERKELAPP.exec(tekst.slice(s, a));
-  if (merkelapp && (merkelapp[1] || erVanligOrd(merkelapp[2]))) s += merkelapp[0].length;
+  if (merkelapp && (merkelapp[1] || erVanligOrd(merkelapp[2]) || erOrdsammensetning(merkelapp[2]))) s += merkelapp[0].length;
   while (e > s && /\s/.test(tekst[e - 1])) e--;
   return [s, e];
 }
@@ -316,8 +334,7 @@ function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: 
     if (flercelle.some((c) => c.start <= f.start && f.end <= c.end) || stårSomOverskrift(tekst, f.start, f.end)) continue;
     const setning = setningRundt(tekst, f.start, f.end);
     if (!setning) continue;
-    const e = setning[1];
-    let s = setning[0];
+    let [s, e] = setning;
     // The names in the sentence keep their own labels: it begins after the last name before
     // the finding, and a name after the finding leaves the sentence to its findings.
     const navnInni = personer.filter((p) => p.start < e && s < p.end);
@@ -325,6 +342,9 @@ function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: 
     for (const p of navnInni) s = Math.max(s, p.end);
     while (s < f.start && /[\s,:]/u.test(tekst[s])) s++;
     if (barBindeord(tekst, s, e, funn)) continue;
+    [s, e] = leddet(tekst, s, e, f, funn);
+    if (barBindeord(tekst, s, e, funn)) continue;
+    [s, e] = utenRamme(tekst, s, e, f);
     const t = tekst.slice(s, e);
     if (e - s <= f.end - f.start || s > f.start || e < f.end || t.includes('§') || t.split(/\s+/).filter(Boolean).length < 4) continue;
     nye.push(lagFunn({ type: 'health', text: t, start: s, end: e, confidence: 0.65, source: R, overTreff: true }, fileId));
@@ -333,11 +353,66 @@ function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: 
   return nye;
 }
 
-// Joining words and the verbs of having, using and getting: a sentence of only these beside
-// its health words says no more than the health words, which stand as findings of their own.
-const BINDE_OG_HJELPEORD = new Set(
-  'og eller samt men med mot for på i av til ved har hadde bruker brukte brukar tar tok fikk får fått er var ble blir vart vert no nå også òg fortsatt fremdeles dessuten daglig dagleg ikke ikkje'.split(' '),
+// The framing of a health statement: joining words, the person it is about, the verbs of
+// having, using, getting and telling, and words of time, dose and appointments. A sentence
+// that holds nothing but framing beside its health words says no more than the health words,
+// which stand as findings of their own ("Pasienten har hatt diabetes siden 2015 og bruker
+// insulin" keeps all but the diagnosis and the medicine); one that says more is the
+// statement without the framing at its ends ("Sover dårlig og har hodepine om morgenen").
+const RAMMEORD = new Set(
+  `og eller samt men med mot for på i av til ved hos om over under etter før fra frå siden sidan
+  har hadde hatt bruker brukte brukt brukar tar tok tatt tas får fikk fått fekk gis gitt er var ble blir vart vert vært vore
+  forteller fortel beskriver beskriv opplyser oppgir klager klagar klaga merker kjenner
+  no nå også òg fortsatt fremdeles framleis dessuten ikke ikkje fortsatt
+  pasienten pasient pas hun han ho henne ham honom seg brukeren brukaren beboeren bebuaren barnet eleven gutten jenta
+  mor far moren mora faren dottera datteren sønnen sonen familien
+  daglig dagleg ca kl behov mg g ml mcg x gang ganger gong gonger morgen morgenen kveld kvelden natt natta natten
+  frokost lunsj middag kveldsmat måltid måltidet våren høsten sommeren vinteren dag dagen dager uke uka uken uker veke veka veker måned måneden måneder månad månader år året fjor siste neste samme tidligere tidlegare
+  kontroll kontrollen time timen notat samtale jf jfr se`.split(/\s+/),
 );
+const erRammeord = (ord: string): boolean => RAMMEORD.has(ord.toLowerCase());
+
+// A sentence of several statements ("EKG viste forandringer, og hun ble sendt til PCI")
+// widens only the clause that holds the finding: clauses part at commas and at the
+// conjunctions og, men, at, fordi and som outside a health finding.
+const LEDDGRENSE = /,|(?<![\p{L}])(?:og|men|at|fordi|som|mens)(?![\p{L}])/giu;
+
+function leddet(tekst: string, s: number, e: number, f: Funn, funn: readonly Funn[]): [number, number] {
+  const iHelse = (i: number): boolean => funn.some((g) => g.type === 'health' && !g.overTreff && g.start <= i && i < g.end);
+  let a = s;
+  let b = e;
+  for (const m of tekst.slice(s, e).matchAll(LEDDGRENSE)) {
+    const i = s + m.index;
+    if (iHelse(i)) continue;
+    if (i + m[0].length <= f.start) a = i + m[0].length;
+    else if (i >= f.end) {
+      b = i;
+      break;
+    }
+  }
+  while (a < f.start && /\s/u.test(tekst[a])) a++;
+  while (b > f.end && /[\s,]/u.test(tekst[b - 1])) b--;
+  return [a, b];
+}
+
+/** The statement without the framing words at its ends; the finding itself is never cut. */
+function utenRamme(tekst: string, s: number, e: number, f: Funn): [number, number] {
+  const ORD = /[\p{L}\p{N}]+/uy;
+  for (;;) {
+    ORD.lastIndex = s;
+    const m = ORD.exec(tekst);
+    if (!m || s + m[0].length > f.start || !(erRammeord(m[0]) || /^\d+$/.test(m[0]))) break;
+    s += m[0].length;
+    while (s < f.start && /[\s,.:]/u.test(tekst[s])) s++;
+  }
+  for (;;) {
+    const m = /([\p{L}\p{N}]+)[\s,.]*$/u.exec(tekst.slice(f.end, e));
+    if (!m || !erRammeord(m[1])) break;
+    e = f.end + m.index;
+    while (e > f.end && /[\s,]/u.test(tekst[e - 1])) e--;
+  }
+  return [s, e];
+}
 
 function barBindeord(tekst: string, s: number, e: number, funn: readonly Funn[]): boolean {
   let rest = '';
@@ -349,7 +424,7 @@ function barBindeord(tekst: string, s: number, e: number, funn: readonly Funn[])
   }
   rest += ' ' + tekst.slice(pos, e);
   const ord = rest.toLowerCase().split(/[^\p{L}]+/u).filter(Boolean);
-  return ord.every((o) => BINDE_OG_HJELPEORD.has(o));
+  return ord.every((o) => RAMMEORD.has(o));
 }
 
 const KODE_FØR = /(?<![\p{L}\p{N}])[A-Z]\d{2}(?:\.\d{1,2})?[ ]+$/u;
