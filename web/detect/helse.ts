@@ -471,13 +471,27 @@ export function utenOmIngen(funn: Funn[], tekst: string, rader: Rader = []): Fun
     if (personer.some((p) => p.end <= f.start && p.end >= avsnitt)) continue;
     if (radMedPerson.some((r) => r.some((c) => c.start <= f.start && f.end <= c.end))) continue;
     // A value under a form's label ("Allergier:", "Faste medisiner:") is the record's own.
-    if (ETTER_MERKELAPPLINJE.test(tekst.slice(Math.max(0, f.start - 80), f.start))) continue;
+    if (underMerkelapplinje(tekst, f.start)) continue;
     borte.add(f);
   }
   return borte.size ? funn.filter((f) => !borte.has(f)) : funn;
 }
 
-const ETTER_MERKELAPPLINJE = /(?:^|\n)[ \t]*\p{L}[\p{L} /-]{1,40}:[ \t]*\r?\n[ \t]*$/u;
+const MERKELAPPLINJE = /^[ \t]*\p{L}[\p{L} /-]{1,40}:[ \t]*\r?$/u;
+
+/** The span begins a line of the list under a label line: the label, then up to eight value lines. */
+function underMerkelapplinje(tekst: string, start: number): boolean {
+  let a = tekst.lastIndexOf('\n', start - 1) + 1;
+  if (tekst.slice(a, start).trim() !== '') return false;
+  for (let n = 0; n < 8 && a > 0; n++) {
+    const forrige = tekst.lastIndexOf('\n', a - 2) + 1;
+    const linje = tekst.slice(forrige, a - 1);
+    if (MERKELAPPLINJE.test(linje)) return true;
+    if (linje.trim() === '' || linje.length > 90 || linje.includes(':')) return false;
+    a = forrige;
+  }
+  return false;
+}
 const FØRSTE_PERSON = /(?<![\p{L}])(?:jeg|eg|meg|min|mitt|mine|sønnen|datteren|dattera|mora|moren|faren|kona|mannen|samboeren|barna)(?![\p{L}])/iu;
 
 /** The health pass over the built records of one document. */
