@@ -139,7 +139,9 @@ function forbundslinjer(funn: Funn[], tekst: string, fileId: string): { nye: Fun
     const over = funn.filter((f) => f.start < e && s < f.end);
     if (over.some((f) => f.type !== 'health' || f.start < s || f.end > e)) continue;
     for (const f of funn) if (f.type === 'health' && f.start >= m.index && f.end <= e) fjern.add(f);
-    nye.push(lagFunn({ type: 'health', text: verdi, start: s, end: e, confidence: 0.75, source: R, medPerson: true, iRad: true }, fileId));
+    const linjeslutt = tekst.indexOf('\n', e);
+    const celle = [tekst.slice(m.index + m[0].indexOf(m[1]) + m[1].length, s), tekst.slice(e, linjeslutt < 0 ? tekst.length : linjeslutt)] as const;
+    nye.push(lagFunn({ type: 'health', text: verdi, start: s, end: e, confidence: 0.75, source: R, medPerson: true, iRad: true, celle }, fileId));
   }
   return { nye, fjern };
 }

@@ -13,6 +13,8 @@ import { etterStart } from './spenn';
 import { erVanligOrd } from './navn';
 import type { Kjerneinndata } from './pipeline';
 
+// A value that fills its cell: the replacement finds it where it fills a field alone.
+const FYLT_CELLE: readonly [string, string] = Object.freeze(['', '']) as readonly [string, string];
 const norm = (t: string): string => cellenorm(t).replace(/\s*\([^)]*\)$/u, '').toLowerCase();
 
 /** A header: a letter, no digit unless an ICPC-2 or ICD-10 code label, and no placeholder. */
@@ -277,7 +279,7 @@ export function kolonnepass(funn: Funn[], inn: Kjerneinndata): Funn[] {
     if (k.start < forrigeSlutt) continue;
     if (k.type === 'merknad') {
       // A remark is taken whole, over whatever was found inside it; the findings inside stay.
-      nye.push(lagFunn({ type: 'merknad', text: t.slice(k.start, k.end), start: k.start, end: k.end, confidence: 0.7, source: 'regel', overTreff: true, medPerson: true, iRad: true }, inn.fileId));
+      nye.push(lagFunn({ type: 'merknad', text: t.slice(k.start, k.end), start: k.start, end: k.end, confidence: 0.7, source: 'regel', overTreff: true, medPerson: true, iRad: true, celle: FYLT_CELLE }, inn.fileId));
       forrigeSlutt = k.end;
       continue;
     }
@@ -330,7 +332,7 @@ export function helseceller(funn: Funn[], inn: Kjerneinndata): Funn[] {
         for (const f of over) fjern.add(f);
         nye.push(
           lagFunn(
-            { type: 'health', text: c.tekst, start: c.start, end: c.end, confidence: 0.75, source: 'regel', medPerson: true, iRad: true },
+            { type: 'health', text: c.tekst, start: c.start, end: c.end, confidence: 0.75, source: 'regel', medPerson: true, iRad: true, celle: FYLT_CELLE },
             inn.fileId,
           ),
         );
