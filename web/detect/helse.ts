@@ -529,8 +529,8 @@ export function fødselsnummerpass(
   funn: Funn[],
   tekst: string,
   fileId: string,
-  kolonne: (a: number, b: number) => string | undefined = () => undefined,
-  kolonnetest: { fnr: (t: string) => boolean; referanse: (t: string) => boolean } = { fnr: () => false, referanse: () => false },
+  kolonne: (a: number, b: number) => readonly string[] | undefined = () => undefined,
+  kolonnetest: { fnr: (t: string) => boolean; referanse: (t: readonly string[]) => boolean } = { fnr: () => false, referanse: () => false },
 ): Funn[] {
   if (!/\d{5}/.test(tekst)) return funn;
   const harPerson = funn.some((f) => f.type === 'person');
@@ -550,13 +550,14 @@ export function fødselsnummerpass(
     if (mnd > 40) mnd -= 40;
     if (dag < 1 || dag > 31 || mnd < 1 || mnd > 12) continue;
     if (!sjekkFødselsnummer(s).ok && erKontonr(s)) continue;
-    // A number's column decides first: under a reference label it is none, under a national-number label it is one.
+    // A number's column decides first: under a reference label it is none, under a national-number
+    // label (the nearest header or one stacked above it) it is one.
     const hode = kolonne(a, b);
     if (hode !== undefined && kolonnetest.referanse(hode)) continue;
     const la = tekst.lastIndexOf('\n', a - 1) + 1;
     const lb = tekst.indexOf('\n', b);
     const linjeSlutt = lb < 0 ? tekst.length : lb;
-    if (!(hode !== undefined && kolonnetest.fnr(hode)) && !iPerson(la, linjeSlutt)) continue;
+    if (!(hode !== undefined && hode.some(kolonnetest.fnr)) && !iPerson(la, linjeSlutt)) continue;
     nye.push(lagFunn({ type: d ? 'dnr' : 'fnr', text: m[0], start: a, end: b, confidence: 0.8, source: R }, fileId));
   }
   return nye.length ? medNye(funn, nye) : funn;

@@ -70,7 +70,10 @@ test('a driving licence read in its numbered fields', () => {
     s += l.length + 1;
   }
   const funn = finnFunn(tekst, 'bilde', blokker, undefined, { maskinlest: true, foto: true });
-  assert.deepEqual(funn.filter((f) => f.type === 'person').map((f) => f.entityKey), ['person:ola hansen', 'person:ola hansen']);
+  assert.deepEqual(
+    funn.filter((f) => f.type === 'person').map((f) => f.entityKey),
+    ['person:ola hansen', 'person:ola hansen'],
+  );
   assert.ok(funn.find((f) => f.type === 'date')?.fødselsdato);
 });
 
