@@ -26,7 +26,9 @@ const LIVSSITUASJON = [
   'etnisitet\\p{L}*', 'oppholdstillatelse\\p{L}*', 'spiser halal', 'halal', 'kosher', 'psykolog(?:en)?', 'psykiater(?:en)?', 'fysioterapeut(?:en)?', 'kiropraktor(?:en)?', 'logoped(?:en)?', 'ergoterapeut(?:en)?',
   'politiattest\\p{L}*', 'mareritt', 'anfall\\p{L}*', 'promille', 'pengespill\\p{L}*', 'har drukket', 'langvarig sykefravær', 'samlivsbrudd\\p{L}*', 'nylig skilt', 'dødsfall\\p{L}*', 'utvist', 'suspendert',
   'dømt til', 'siktet', 'inkassokrav\\p{L}*', 'gjeldsordning\\p{L}*', 'bekymringsmelding\\p{L}*', 'spesialundervisning\\p{L}*', 'skilsmisse\\p{L}*', 'delt bosted', 'trang økonomi', 'sosialhjelp\\p{L}*',
-  'plager', 'smerter', 'svimmel\\p{L}*', 'kvalme', 'hodepine', 'søvnproblem\\p{L}*', 'søvnvansker', 'slitenhet', 'tretthet', 'trøtthet', 'utmattet', 'utmattelse', 's[oø]ver dårlig', 'sov dårlig', 's[oø]v dårleg', 'depressiv(?:e)?[ ](?:episode|lidelse)(?:n|r|ne|ar)?',
+  'tungpust\\p{L}*', 'dyspn[eé]', 'hoste(?:r|t|n)?', 'hostar', 'feber', 'febril\\p{L}*', 'frysninger', 'kvalm', 'oppkast', 'kastet opp', 'kasta opp', 'diaré', 'forstoppelse',
+  'bevisstløs\\p{L}*', 'besvim\\p{L}*', 'ødem\\p{L}*', 'hovne bein', 'hovne ben', 'hovne føtter', 'ømhet', 'utslett', 'kløe', 'blødning\\p{L}*', 'infeksjon\\p{L}*', 'slått hodet', 'slo hodet', 'hodeskade\\p{L}*',
+  'smerte', 'plager', 'smerter', 'svimmel\\p{L}*', 'kvalme', 'hodepine', 'søvnproblem\\p{L}*', 'søvnvansker', 'slitenhet', 'tretthet', 'trøtthet', 'utmattet', 'utmattelse', 's[oø]ver dårlig', 'sov dårlig', 's[oø]v dårleg', 'depressiv(?:e)?[ ](?:episode|lidelse)(?:n|r|ne|ar)?',
   `vekt(?:en|a)?(?:[ ](?:er|var|på|no|nå|ned|opp))?[ ](?:1[0-4]\\d|150|[1-9]\\d?)(?:[.,]\\d{1,2})?[ ]?(?:kg|kilo)`,
   `(?:hun|han|ho|barnet|babyen|gutten|jenta|pasienten|beboeren|brukeren|eleven|sønnen|datteren|mor|far)[ ](?:veide|veier|veg|vog)[ ](?:1[0-4]\\d|150|[1-9]\\d?)(?:[.,]\\d{1,2})?[ ]?(?:kg|kilo)`,
   '(?:blodtrykk|bt)[ ]?:?[ ]?\\d{2,3}\\/\\d{2,3}',
@@ -496,6 +498,13 @@ function underMerkelapplinje(tekst: string, start: number): boolean {
 }
 const FØRSTE_PERSON = /(?<![\p{L}])(?:jeg|eg|meg|min|mitt|mine|sønnen|datteren|dattera|mora|moren|faren|kona|mannen|samboeren|barna)(?![\p{L}])/iu;
 
+function tettMedTermer(funn: readonly Funn[], tekst: string): boolean {
+  const iFunn = overlappstest(funn);
+  let n = funn.filter((f) => f.type === 'health' && !MEDLEMSORD.test(f.text)).length;
+  for (const m of treff(TERM, tekst)) if (!iFunn(m.index, m.index + m[0].length)) n++;
+  return n >= 4 && 80 * n >= tekst.split(/\s+/).filter(Boolean).length;
+}
+
 /** The health pass over the built records of one document. */
 export function helsepass(funn: Funn[], tekst: string, fileId: string, rader: Rader = []): Funn[] {
   const term = harTerm(funn, tekst);
@@ -510,7 +519,9 @@ export function helsepass(funn: Funn[], tekst: string, fileId: string, rader: Ra
   const diagnoser = diagnoseseksjoner(ut, tekst, fileId, tett, erstattet);
   if (diagnoser.length) ut = [...ut.filter((f) => !erstattet.has(f)), ...diagnoser];
   if (term) {
-    const termer = helsetermer(ut, tekst, fileId, tett);
+    // A note that says little but health ("Kvalm og svimmel. Slått hodet.") is dense by the
+    // terms it holds, not only by the findings made before them.
+    const termer = helsetermer(ut, tekst, fileId, tett || tettMedTermer(ut, tekst));
     if (termer.length) ut = [...ut, ...termer];
   }
   if (ut !== funn) ut = sortert(ut);

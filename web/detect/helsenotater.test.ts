@@ -19,3 +19,17 @@ test('dense clinical notes: little over-removal and every annotated group found'
     assert.ok(funnet / merket >= 0.9, `recall ${gruppe} ${funnet}/${merket}`);
   }
 });
+
+// Notes written after the measure was tuned, kept apart: their over-removal holds, their
+// recall (status findings such as "Pupiller like" that no vocabulary names) is a known miss.
+const etterpå = (): ReturnType<typeof mål> => mål(lesNotater(join(process.cwd(), 'detect', 'data', 'notater', 'etterpå')), standardTyper(), alleTyper());
+
+test('notes written afterwards: little over-removal', (t) => {
+  const m = etterpå();
+  t.diagnostic(`over-removal ${m.overfjernet} of ${m.upersonlige} words; recall ${[...m.treff].map(([g, [f, n]]) => `${g} ${f}/${n}`).join(', ')}`);
+  assert.ok(m.overfjernet / m.upersonlige <= 0.02, m.fjernet.join(', '));
+});
+
+test('notes written afterwards: every annotated group found', { todo: 'clinical status findings without a health word' }, () => {
+  for (const [gruppe, [funnet, merket]] of etterpå().treff) assert.ok(funnet / merket >= 0.9, `recall ${gruppe} ${funnet}/${merket}`);
+});
