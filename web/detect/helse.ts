@@ -329,25 +329,27 @@ type Rader = readonly (readonly { start: number; end: number }[])[];
 
 /** Step 2: in a health-dense document, health findings widened to their sentences beside the finding itself. */
 function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: Rader): Funn[] {
-  const flercelle = rader.filter((r) => r.length > 1).flat();
-  const personer = funn.filter((f) => f.type === 'person');
+  const iFlercelle = overlappende(rader.filter((r) => r.length > 1).flat());
+  const iPersoner = overlappende(funn.filter((f) => f.type === 'person'));
+  const iHelse = overlappende(funn.filter((f) => f.type === 'health' && !f.overTreff));
   const nye: Funn[] = [];
   let forrigeSlutt = 0;
   for (const f of funn) {
     if (f.type !== 'health' || MEDLEMSORD.test(f.text) || f.start < forrigeSlutt) continue;
-    if (flercelle.some((c) => c.start <= f.start && f.end <= c.end) || stårSomOverskrift(tekst, f.start, f.end)) continue;
+    if (iFlercelle(f.start, f.end).some((c) => c.start <= f.start && f.end <= c.end) || stårSomOverskrift(tekst, f.start, f.end)) continue;
     const setning = setningRundt(tekst, f.start, f.end);
     if (!setning) continue;
     let [s, e] = setning;
     // The names in the sentence keep their own labels: it begins after the last name before
     // the finding, and a name after the finding leaves the sentence to its findings.
-    const navnInni = personer.filter((p) => p.start < e && s < p.end);
+    const navnInni = iPersoner(s, e);
     if (navnInni.some((p) => p.end > f.start)) continue;
     for (const p of navnInni) s = Math.max(s, p.end);
     while (s < f.start && /[\s,:]/u.test(tekst[s])) s++;
-    if (barBindeord(tekst, s, e, funn)) continue;
-    [s, e] = leddet(tekst, s, e, f, funn);
-    if (barBindeord(tekst, s, e, funn)) continue;
+    const helse = iHelse(s, e).sort((a, b) => a.start - b.start);
+    if (barBindeord(tekst, s, e, helse)) continue;
+    [s, e] = leddet(tekst, s, e, f, helse);
+    if (barBindeord(tekst, s, e, helse)) continue;
     [s, e] = utenRamme(tekst, s, e, f);
     const t = tekst.slice(s, e);
     if (e - s <= f.end - f.start || s > f.start || e < f.end || t.includes('§') || t.split(/\s+/).filter(Boolean).length < 4) continue;
