@@ -72,3 +72,14 @@ test('health words about nobody stay; joining words beside health words are no p
   assert.deepEqual(helse('Kari Hansen bruker insulin og har diabetes.').filter((h) => h.includes(' ')), []);
   assert.ok(helse('Kari Hansen har brystkreft og starter cellegift.').includes('brystkreft'));
 });
+
+test('a health term in a table row with a person is the person\'s, and carries the text of its cell around it', () => {
+  const tekst = 'Kari Hansen\tKontrollert, har mareritt om natta\nRutine\tVed mistanke om overgrep skal det meldes\n';
+  const celle = (t: string): { start: number; end: number } => ({ start: tekst.indexOf(t), end: tekst.indexOf(t) + t.length });
+  const rader = [
+    [celle('Kari Hansen'), celle('Kontrollert, har mareritt om natta')],
+    [celle('Rutine'), celle('Ved mistanke om overgrep skal det meldes')],
+  ];
+  const helse = finnFunn(tekst, 'r', rader.flat(), rader).filter((f) => f.type === 'health');
+  assert.deepEqual(helse.map((f) => [f.text, f.medPerson, f.iRad, f.celle]), [['mareritt', true, true, ['Kontrollert, har ', ' om natta']]]);
+});

@@ -218,9 +218,42 @@ function setningsgrenser(tekst: string): (a: number, b: number) => [number, numb
 }
 
 /** Step 8: health terms in sentences about a person. */
-function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean): Funn[] {
+/**
+ * The table reasons of a health term: it lies in a cell of a row that holds a person in any
+ * cell (then the finding carries the text of its cell's line around it), or in a cell of a
+ * paragraph row of at most ten cells with a person in that cell, the three before or the two
+ * after.
+ */
+function radgrunner(
+  tekst: string,
+  rader: Rader,
+  iPerson: (a: number, b: number) => boolean,
+): (a: number, b: number) => { celle?: readonly [string, string] } | undefined {
+  if (rader.length === 0) return () => undefined;
+  const celler = rader.flatMap((r) => r.map((c, i) => ({ c, i, r })));
+  const iCelle = overlappende(celler.map((x) => ({ start: x.c.start, end: x.c.end, x })));
+  return (a, b) => {
+    for (const { x } of iCelle(a, b)) {
+      if (x.c.start > a || x.c.end < b) continue;
+      const avsnitt = (x.r as { avsnitt?: boolean }).avsnitt;
+      if (avsnitt) {
+        if (x.r.length <= 10 && x.r.slice(Math.max(0, x.i - 3), x.i + 3).some((c) => iPerson(c.start, c.end))) return {};
+        continue;
+      }
+      if (!x.r.some((c) => iPerson(c.start, c.end))) continue;
+      const linjestart = Math.max(x.c.start, tekst.lastIndexOf('\n', a - 1) + 1);
+      const nl = tekst.indexOf('\n', b);
+      const linjeslutt = Math.min(x.c.end, nl < 0 ? tekst.length : nl);
+      return { celle: [tekst.slice(linjestart, a), tekst.slice(b, linjeslutt)] as const };
+    }
+    return undefined;
+  };
+}
+
+function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean, rader: Rader = []): Funn[] {
   const personer = funn.filter((f) => f.type === 'person');
   const iPerson = overlappstest(personer);
+  const iRaden = radgrunner(tekst, rader, iPerson);
   const iFunn = overlappstest(funn);
   const nye: Funn[] = [];
   const setningAv = setningsgrenser(tekst);
@@ -240,18 +273,22 @@ function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean)
       omSetning.set(ss, om);
     }
     const medPersonISetning = iPerson(ss, se);
+    const rad = iRaden(a, b);
     let referanse = false;
-    if (!medPersonISetning) {
+    if (!medPersonISetning && !rad) {
       BESTEMT_START.lastIndex = ss;
       const m = BESTEMT_START.exec(tekst);
       const best = m && m.index + m[0].length <= a ? m : null;
       referanse = om.referanse ||
         (!!best && !INSTITUSJON.has(best[1].toLowerCase()) && personer.some((p) => p.end <= ss && ss - p.end <= 1500));
     }
-    if (!medPersonISetning && !referanse && !tett) continue;
-    if (om.policy) continue;
+    if (!medPersonISetning && !rad && !referanse && !tett) continue;
+    if (om.policy && !rad?.celle) continue;
     const type: KategoriId = /^skilsmisse/i.test(m[0]) ? 'relasjon' : 'health';
-    const flagg: Funnflagg = medPersonISetning ? { medPerson: true } : {};
+    const flagg: Funnflagg = {
+      ...(medPersonISetning || (rad && !referanse) ? { medPerson: true as const } : {}),
+      ...(rad?.celle ? { iRad: true as const, celle: rad.celle } : {}),
+    };
     nye.push(lagFunn({ type, text: m[0], start: a, end: b, confidence: 0.7, source: R, ...flagg }, fileId));
   }
   return nye;
@@ -523,7 +560,7 @@ export function helsepass(funn: Funn[], tekst: string, fileId: string, rader: Ra
   if (term) {
     // A note that says little but health ("Kvalm og svimmel. Slått hodet.") is dense by the
     // terms it holds, not only by the findings made before them.
-    const termer = helsetermer(ut, tekst, fileId, tett || tettMedTermer(ut, tekst));
+    const termer = helsetermer(ut, tekst, fileId, tett || tettMedTermer(ut, tekst), rader);
     if (termer.length) ut = [...ut, ...termer];
   }
   if (ut !== funn) ut = sortert(ut);
