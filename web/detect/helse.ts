@@ -217,7 +217,6 @@ function setningsgrenser(tekst: string): (a: number, b: number) => [number, numb
   };
 }
 
-/** Step 8: health terms in sentences about a person. */
 /**
  * The table reasons of a health term: it lies in a cell of a row that holds a person in any
  * cell (then the finding carries the text of its cell's line around it), or in a cell of a
@@ -250,6 +249,7 @@ function radgrunner(
   };
 }
 
+/** Step 8: health terms in sentences and table rows about a person. */
 function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean, rader: Rader = []): Funn[] {
   const personer = funn.filter((f) => f.type === 'person');
   const iPerson = overlappstest(personer);
@@ -364,7 +364,7 @@ function setningRundt(tekst: string, a: number, b: number): [number, number] | u
 
 type Rader = readonly (readonly { start: number; end: number }[])[];
 
-/** Step 2: in a health-dense document, health findings widened to their sentences beside the finding itself. */
+/** Step 2: in a health-dense document, health findings widened to the statement of their sentence (its clause without the framing), beside the finding itself. */
 function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: Rader): Funn[] {
   const iFlercelle = overlappende(rader.filter((r) => r.length > 1).flat());
   const iPersoner = overlappende(funn.filter((f) => f.type === 'person'));
@@ -406,7 +406,7 @@ const RAMMEORD = new Set(
   `og eller samt men med mot for på i av til ved hos om over under etter før fra frå siden sidan
   har hadde hatt bruker brukte brukt brukar tar tok tatt tas får fikk fått fekk gis gitt er var ble blir vart vert vært vore
   forteller fortel beskriver beskriv opplyser oppgir klager klagar klaga merker kjenner
-  no nå også òg fortsatt fremdeles framleis dessuten ikke ikkje fortsatt
+  no nå også òg fortsatt fremdeles framleis dessuten ikke ikkje
   pasienten pasient pas hun han ho henne ham honom seg brukeren brukaren beboeren bebuaren barnet eleven gutten jenta
   mor far moren mora faren dottera datteren sønnen sonen familien
   daglig dagleg ca kl behov mg g ml mcg x gang ganger gong gonger morgen morgenen kveld kvelden natt natta natten
