@@ -76,9 +76,6 @@ const harFnr = (v: string): boolean => [...v.matchAll(/(?<!\d)\d{6}[ ]?\d{5}(?!\
 /** Numbered licence fields, for the detection core. */
 export function førerkortfelt(inn: Kjerneinndata): RåttFunn[] {
   const t = inn.tekst;
-  // Recognised text of a card is read whole by the identity-document pass, which also marks
-  // the picture as an identity document for the copy's report.
-  if (inn.valg.maskinlest) return [];
   if (!/(?:^|\n)[ \t]*1[.,](?:\s|$)/u.test(t) || !/(?:^|\n)[ \t]*2[.,](?:\s|$)/u.test(t)) return [];
   const linjer = blokklinjer(t, inn.blokker);
   const alle = felter(t, linjer);

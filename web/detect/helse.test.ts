@@ -37,22 +37,22 @@ test('the whole-term test and health density', () => {
   assert.ok(helsetett(finnFunn(tekst, 't'), tekst));
 });
 
-test('in a health-dense note the health findings widen to their sentences, and a code before a finding joins it', () => {
+test('in a health-dense note a health statement widens to itself, its framing stays, and a code before a finding joins it', () => {
   const notat = [
     'Pasient: Kari Hansen',
     'Hun har astma og angst. Hun bruker ca. 2 mg. daglig mot angst og migrene.',
     'Moren har eksem, jf. tidligere notat om diabetes hos familien.',
     'Vurdering: kvalme og hodepine etter hoftebrudd i fjor',
+    'Kontaktårsak: Kontroll av migrene.',
+    'Hun virker blek og urolig med sterke smerter i brystet.',
   ].join('\n');
   const alle = finnFunn(notat, 't');
-  const utvidet = alle.filter((f) => f.overTreff).map((f) => f.text);
-  assert.deepEqual(utvidet, [
-    'Hun har astma og angst',
-    'Hun bruker ca. 2 mg. daglig mot angst og migrene',
-    'Moren har eksem, jf. tidligere notat om diabetes hos familien',
-    'kvalme og hodepine etter hoftebrudd i fjor',
-  ]);
-  assert.ok(alle.some((f) => f.text === 'astma og angst' && !f.overTreff), 'the first finding stays beside the sentence');
+  // Who it is about, the verbs of having and using, time, dose and the field label are no
+  // part of the statement: only the clause that says more than its health words widens.
+  assert.deepEqual(alle.filter((f) => f.overTreff).map((f) => f.text), ['urolig med sterke smerter i brystet']);
+  assert.ok(alle.some((f) => f.text === 'smerter i brystet' && !f.overTreff), 'the first finding stays beside the statement');
+  const fjernet = new Set(alle.flatMap((f) => notat.slice(f.start, f.end).split(/[^\p{L}]+/u)));
+  for (const ord of ['Hun', 'har', 'bruker', 'daglig', 'Moren', 'notat', 'familien', 'Kontaktårsak', 'Kontroll', 'fjor', 'blek']) assert.ok(!fjernet.has(ord), ord);
   // A sparse text is not health-dense: nothing widens.
   const tynn = `Kari Hansen har astma. ${'Vi snakket om været og om turen til fjells i helgen. '.repeat(8)}`;
   assert.deepEqual(finnFunn(tynn, 't').filter((f) => f.overTreff), []);
@@ -71,4 +71,15 @@ test('health words about nobody stay; joining words beside health words are no p
     assert.deepEqual(helse(t), [], t);
   assert.deepEqual(helse('Kari Hansen bruker insulin og har diabetes.').filter((h) => h.includes(' ')), []);
   assert.ok(helse('Kari Hansen har brystkreft og starter cellegift.').includes('brystkreft'));
+});
+
+test('a health term in a table row with a person is the person\'s, and carries the text of its cell around it', () => {
+  const tekst = 'Kari Hansen\tKontrollert, har mareritt om natta\nRutine\tVed mistanke om overgrep skal det meldes\n';
+  const celle = (t: string): { start: number; end: number } => ({ start: tekst.indexOf(t), end: tekst.indexOf(t) + t.length });
+  const rader = [
+    [celle('Kari Hansen'), celle('Kontrollert, har mareritt om natta')],
+    [celle('Rutine'), celle('Ved mistanke om overgrep skal det meldes')],
+  ];
+  const helse = finnFunn(tekst, 'r', rader.flat(), rader).filter((f) => f.type === 'health');
+  assert.deepEqual(helse.map((f) => [f.text, f.medPerson, f.iRad, f.celle]), [['mareritt', true, true, ['Kontrollert, har ', ' om natta']]]);
 });

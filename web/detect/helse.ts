@@ -9,7 +9,8 @@ import { lagFunn } from './overlapp';
 import { treff } from './monster';
 import { raskt } from './raskmonster';
 import { etterStart, førsteFra, medNye, overlappende, overlappstest } from './spenn';
-import { erFornavn, erVanligOrd } from './navn';
+import { erEtternavn, erFornavn, erVanligOrd } from './navn';
+import { iOrdbok } from './ordbok';
 import { harSærligUttrykk, stårSomOverskrift } from './saerlige';
 import { erKontonr, sjekkFødselsnummer } from './validering';
 import { prosentvisning, tilKilde } from './prosentvisning';
@@ -25,7 +26,9 @@ const LIVSSITUASJON = [
   'etnisitet\\p{L}*', 'oppholdstillatelse\\p{L}*', 'spiser halal', 'halal', 'kosher', 'psykolog(?:en)?', 'psykiater(?:en)?', 'fysioterapeut(?:en)?', 'kiropraktor(?:en)?', 'logoped(?:en)?', 'ergoterapeut(?:en)?',
   'politiattest\\p{L}*', 'mareritt', 'anfall\\p{L}*', 'promille', 'pengespill\\p{L}*', 'har drukket', 'langvarig sykefravær', 'samlivsbrudd\\p{L}*', 'nylig skilt', 'dødsfall\\p{L}*', 'utvist', 'suspendert',
   'dømt til', 'siktet', 'inkassokrav\\p{L}*', 'gjeldsordning\\p{L}*', 'bekymringsmelding\\p{L}*', 'spesialundervisning\\p{L}*', 'skilsmisse\\p{L}*', 'delt bosted', 'trang økonomi', 'sosialhjelp\\p{L}*',
-  'plager', 'smerter', 'svimmel\\p{L}*', 'kvalme', 'hodepine', 'søvnproblem\\p{L}*', 'søvnvansker', 'slitenhet', 'utmattet', 'utmattelse',
+  'tungpust\\p{L}*', 'dyspn[eé]', 'hoste(?:r|t|n)?', 'hostar', 'feber', 'febril\\p{L}*', 'frysninger', 'kvalm', 'oppkast', 'kastet opp', 'kasta opp', 'diaré', 'forstoppelse',
+  'bevisstløs\\p{L}*', 'besvim\\p{L}*', 'ødem\\p{L}*', 'hovne bein', 'hovne ben', 'hovne føtter', 'ømhet', 'utslett', 'kløe', 'blødning\\p{L}*', 'infeksjon\\p{L}*', 'slått hodet', 'slo hodet', 'hodeskade\\p{L}*',
+  'smerte', 'plager', 'smerter', 'svimmel\\p{L}*', 'kvalme', 'hodepine', 'søvnproblem\\p{L}*', 'søvnvansker', 'slitenhet', 'tretthet', 'trøtthet', 'utmattet', 'utmattelse', 's[oø]ver dårlig', 'sov dårlig', 's[oø]v dårleg', 'depressiv(?:e)?[ ](?:episode|lidelse)(?:n|r|ne|ar)?',
   `vekt(?:en|a)?(?:[ ](?:er|var|på|no|nå|ned|opp))?[ ](?:1[0-4]\\d|150|[1-9]\\d?)(?:[.,]\\d{1,2})?[ ]?(?:kg|kilo)`,
   `(?:hun|han|ho|barnet|babyen|gutten|jenta|pasienten|beboeren|brukeren|eleven|sønnen|datteren|mor|far)[ ](?:veide|veier|veg|vog)[ ](?:1[0-4]\\d|150|[1-9]\\d?)(?:[.,]\\d{1,2})?[ ]?(?:kg|kilo)`,
   '(?:blodtrykk|bt)[ ]?:?[ ]?\\d{2,3}\\/\\d{2,3}',
@@ -138,7 +141,9 @@ function forbundslinjer(funn: Funn[], tekst: string, fileId: string): { nye: Fun
     const over = funn.filter((f) => f.start < e && s < f.end);
     if (over.some((f) => f.type !== 'health' || f.start < s || f.end > e)) continue;
     for (const f of funn) if (f.type === 'health' && f.start >= m.index && f.end <= e) fjern.add(f);
-    nye.push(lagFunn({ type: 'health', text: verdi, start: s, end: e, confidence: 0.75, source: R, medPerson: true, iRad: true }, fileId));
+    const linjeslutt = tekst.indexOf('\n', e);
+    const celle = [tekst.slice(m.index + m[0].indexOf(m[1]) + m[1].length, s), tekst.slice(e, linjeslutt < 0 ? tekst.length : linjeslutt)] as const;
+    nye.push(lagFunn({ type: 'health', text: verdi, start: s, end: e, confidence: 0.75, source: R, medPerson: true, iRad: true, celle }, fileId));
   }
   return { nye, fjern };
 }
@@ -146,7 +151,11 @@ function forbundslinjer(funn: Funn[], tekst: string, fileId: string): { nye: Fun
 const ICD_START = /^[A-Z]\d{2}(?:\.\d{1,2})?(?![\p{L}\p{N}])/u;
 const DIAGNOSELINJE = /^[ \t]*(?:hoved|bi)?diagnose(?:r|n)?[ ]?:?[ \t]*$/i;
 const UNDEROVERSKRIFT = /^(?:hovedtilstand|hoveddiagnose|bitilstand|bitilstander|bidiagnose|bidiagnoser|andre tilstander|andre diagnoser|kjent fra før)[ ]?:?$/i;
-const SEKSJON = /^(?:forløp|tiltak|behandling|plan|videre plan|vurdering|funn|anamnese|aktuelt|bakgrunn|innkomststatus|sosialt|tidligere sykdommer|supplerende undersøkelser|kontakt|kontroll|årsak|undersøkelse|undersøkelser|medikamenter|medikamenter ved utskrivning|medisiner|legemidler|videre oppfølging|oppfølging|konklusjon|prognose|sykmelding|epikrise|merknad|merknader|status|signatur|kopi til)[ ]?:?$/i;
+const SEKSJONSORD = '(?:forløp|tiltak|behandling|plan|videre plan|vurdering|funn|anamnese|aktuelt|bakgrunn|innkomststatus|sosialt|tidligere sykdommer|supplerende undersøkelser|kontakt|kontroll|årsak|undersøkelse|undersøkelser|medikamenter|medikamenter ved utskrivning|medisiner|legemidler|videre oppfølging|oppfølging|konklusjon|prognose|sykmelding|epikrise|merknad|merknader|status|signatur|kopi til)';
+const SEKSJON = new RegExp(`^${SEKSJONSORD}[ ]?:?$`, 'i');
+// A section heading with its text on the same line ("Forløp: Pasienten ble innlagt …") opens
+// the next section as surely as the heading alone.
+const SEKSJON_MED_TEKST = new RegExp(`^${SEKSJONSORD}[ ]?:[ \\t]+\\S`, 'i');
 
 /** Step 6: the lines of a diagnosis section. */
 function diagnoseseksjoner(funn: Funn[], tekst: string, fileId: string, tett: boolean, fjern: Set<Funn>): Funn[] {
@@ -174,7 +183,7 @@ function diagnoseseksjoner(funn: Funn[], tekst: string, fileId: string, tett: bo
       const t = rå.trim();
       if (t === '') break;
       if (UNDEROVERSKRIFT.test(t)) continue;
-      if (SEKSJON.test(t)) break;
+      if (SEKSJON.test(t) || SEKSJON_MED_TEKST.test(t)) break;
       if (!harSærligUttrykk(t) && (/^[\p{Lu} ]{5,}:?$/u.test(t) || /^\p{Lu}[\p{L} ]{2,29}:$/u.test(t))) break;
       tatt++;
       if (/^(?:ingen|ingen andre|ingen kjente|nei|[-–—]+)$/i.test(t)) continue;
@@ -208,10 +217,43 @@ function setningsgrenser(tekst: string): (a: number, b: number) => [number, numb
   };
 }
 
-/** Step 8: health terms in sentences about a person. */
-function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean): Funn[] {
+/**
+ * The table reasons of a health term: it lies in a cell of a row that holds a person in any
+ * cell (then the finding carries the text of its cell's line around it), or in a cell of a
+ * paragraph row of at most ten cells with a person in that cell, the three before or the two
+ * after.
+ */
+function radgrunner(
+  tekst: string,
+  rader: Rader,
+  iPerson: (a: number, b: number) => boolean,
+): (a: number, b: number) => { celle?: readonly [string, string] } | undefined {
+  if (rader.length === 0) return () => undefined;
+  const celler = rader.flatMap((r) => r.map((c, i) => ({ c, i, r })));
+  const iCelle = overlappende(celler.map((x) => ({ start: x.c.start, end: x.c.end, x })));
+  return (a, b) => {
+    for (const { x } of iCelle(a, b)) {
+      if (x.c.start > a || x.c.end < b) continue;
+      const avsnitt = (x.r as { avsnitt?: boolean }).avsnitt;
+      if (avsnitt) {
+        if (x.r.length <= 10 && x.r.slice(Math.max(0, x.i - 3), x.i + 3).some((c) => iPerson(c.start, c.end))) return {};
+        continue;
+      }
+      if (!x.r.some((c) => iPerson(c.start, c.end))) continue;
+      const linjestart = Math.max(x.c.start, tekst.lastIndexOf('\n', a - 1) + 1);
+      const nl = tekst.indexOf('\n', b);
+      const linjeslutt = Math.min(x.c.end, nl < 0 ? tekst.length : nl);
+      return { celle: [tekst.slice(linjestart, a), tekst.slice(b, linjeslutt)] as const };
+    }
+    return undefined;
+  };
+}
+
+/** Step 8: health terms in sentences and table rows about a person. */
+function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean, rader: Rader = []): Funn[] {
   const personer = funn.filter((f) => f.type === 'person');
   const iPerson = overlappstest(personer);
+  const iRaden = radgrunner(tekst, rader, iPerson);
   const iFunn = overlappstest(funn);
   const nye: Funn[] = [];
   const setningAv = setningsgrenser(tekst);
@@ -231,18 +273,22 @@ function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean)
       omSetning.set(ss, om);
     }
     const medPersonISetning = iPerson(ss, se);
+    const rad = iRaden(a, b);
     let referanse = false;
-    if (!medPersonISetning) {
+    if (!medPersonISetning && !rad) {
       BESTEMT_START.lastIndex = ss;
       const m = BESTEMT_START.exec(tekst);
       const best = m && m.index + m[0].length <= a ? m : null;
       referanse = om.referanse ||
         (!!best && !INSTITUSJON.has(best[1].toLowerCase()) && personer.some((p) => p.end <= ss && ss - p.end <= 1500));
     }
-    if (!medPersonISetning && !referanse && !tett) continue;
-    if (om.policy) continue;
+    if (!medPersonISetning && !rad && !referanse && !tett) continue;
+    if (om.policy && !rad?.celle) continue;
     const type: KategoriId = /^skilsmisse/i.test(m[0]) ? 'relasjon' : 'health';
-    const flagg: Funnflagg = medPersonISetning ? { medPerson: true } : {};
+    const flagg: Funnflagg = {
+      ...(medPersonISetning || (rad && !referanse) ? { medPerson: true as const } : {}),
+      ...(rad?.celle ? { iRad: true as const, celle: rad.celle } : {}),
+    };
     nye.push(lagFunn({ type, text: m[0], start: a, end: b, confidence: 0.7, source: R, ...flagg }, fileId));
   }
   return nye;
@@ -290,6 +336,19 @@ function erSetningsslutt(tekst: string, i: number): boolean {
 const SETNINGSFORLØPER = /^\s*>*[ ]*(?:[-•*–]|\d{1,2}[.)])?[ ]*/u;
 const SETNINGSMERKELAPP = /^(?:(\p{Lu}{1,4}\d{0,2})|(\p{Lu}\p{Ll}*)(?:[ ]\p{Ll}+){0,2}):[ ]/u;
 
+// A form's field label is mostly a compound of ordinary words ("Kontaktårsak",
+// "Innleggelsesgrunn"); a name is not.
+function erOrdsammensetning(ord: string): boolean {
+  const l = ord.toLowerCase();
+  if (l.length < 7 || erFornavn(ord) || erEtternavn(ord)) return false;
+  for (let i = 3; i <= l.length - 3; i++) {
+    if (!iOrdbok(l.slice(i))) continue;
+    const hode = l.slice(0, i);
+    if (iOrdbok(hode) || (/[se]$/.test(hode) && iOrdbok(hode.slice(0, -1)))) return true;
+  }
+  return false;
+}
+
 /** The sentence around a span, its lead-in and an ordinary-word label cut; undefined when it runs past the longest sentence. */
 function setningRundt(tekst: string, a: number, b: number): [number, number] | undefined {
   let s = a;
@@ -298,33 +357,37 @@ function setningRundt(tekst: string, a: number, b: number): [number, number] | u
   while (e < tekst.length && !erSetningsslutt(tekst, e)) if (++e - b > LENGSTE_SETNING) return undefined;
   s += SETNINGSFORLØPER.exec(tekst.slice(s, a))![0].length;
   const merkelapp = SETNINGSMERKELAPP.exec(tekst.slice(s, a));
-  if (merkelapp && (merkelapp[1] || erVanligOrd(merkelapp[2]))) s += merkelapp[0].length;
+  if (merkelapp && (merkelapp[1] || erVanligOrd(merkelapp[2]) || erOrdsammensetning(merkelapp[2]))) s += merkelapp[0].length;
   while (e > s && /\s/.test(tekst[e - 1])) e--;
   return [s, e];
 }
 
 type Rader = readonly (readonly { start: number; end: number }[])[];
 
-/** Step 2: in a health-dense document, health findings widened to their sentences beside the finding itself. */
+/** Step 2: in a health-dense document, health findings widened to the statement of their sentence (its clause without the framing), beside the finding itself. */
 function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: Rader): Funn[] {
-  const flercelle = rader.filter((r) => r.length > 1).flat();
-  const personer = funn.filter((f) => f.type === 'person');
+  const iFlercelle = overlappende(rader.filter((r) => r.length > 1).flat());
+  const iPersoner = overlappende(funn.filter((f) => f.type === 'person'));
+  const iHelse = overlappende(funn.filter((f) => f.type === 'health' && !f.overTreff));
   const nye: Funn[] = [];
   let forrigeSlutt = 0;
   for (const f of funn) {
     if (f.type !== 'health' || MEDLEMSORD.test(f.text) || f.start < forrigeSlutt) continue;
-    if (flercelle.some((c) => c.start <= f.start && f.end <= c.end) || stårSomOverskrift(tekst, f.start, f.end)) continue;
+    if (iFlercelle(f.start, f.end).some((c) => c.start <= f.start && f.end <= c.end) || stårSomOverskrift(tekst, f.start, f.end)) continue;
     const setning = setningRundt(tekst, f.start, f.end);
     if (!setning) continue;
-    const e = setning[1];
-    let s = setning[0];
+    let [s, e] = setning;
     // The names in the sentence keep their own labels: it begins after the last name before
     // the finding, and a name after the finding leaves the sentence to its findings.
-    const navnInni = personer.filter((p) => p.start < e && s < p.end);
+    const navnInni = iPersoner(s, e);
     if (navnInni.some((p) => p.end > f.start)) continue;
     for (const p of navnInni) s = Math.max(s, p.end);
     while (s < f.start && /[\s,:]/u.test(tekst[s])) s++;
-    if (barBindeord(tekst, s, e, funn)) continue;
+    const helse = iHelse(s, e).sort((a, b) => a.start - b.start);
+    if (barBindeord(tekst, s, e, helse)) continue;
+    [s, e] = leddet(tekst, s, e, f, helse);
+    if (barBindeord(tekst, s, e, helse)) continue;
+    [s, e] = utenRamme(tekst, s, e, f);
     const t = tekst.slice(s, e);
     if (e - s <= f.end - f.start || s > f.start || e < f.end || t.includes('§') || t.split(/\s+/).filter(Boolean).length < 4) continue;
     nye.push(lagFunn({ type: 'health', text: t, start: s, end: e, confidence: 0.65, source: R, overTreff: true }, fileId));
@@ -333,11 +396,66 @@ function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: 
   return nye;
 }
 
-// Joining words and the verbs of having, using and getting: a sentence of only these beside
-// its health words says no more than the health words, which stand as findings of their own.
-const BINDE_OG_HJELPEORD = new Set(
-  'og eller samt men med mot for på i av til ved har hadde bruker brukte brukar tar tok fikk får fått er var ble blir vart vert no nå også òg fortsatt fremdeles dessuten daglig dagleg ikke ikkje'.split(' '),
+// The framing of a health statement: joining words, the person it is about, the verbs of
+// having, using, getting and telling, and words of time, dose and appointments. A sentence
+// that holds nothing but framing beside its health words says no more than the health words,
+// which stand as findings of their own ("Pasienten har hatt diabetes siden 2015 og bruker
+// insulin" keeps all but the diagnosis and the medicine); one that says more is the
+// statement without the framing at its ends ("Sover dårlig og har hodepine om morgenen").
+const RAMMEORD = new Set(
+  `og eller samt men med mot for på i av til ved hos om over under etter før fra frå siden sidan
+  har hadde hatt bruker brukte brukt brukar tar tok tatt tas får fikk fått fekk gis gitt er var ble blir vart vert vært vore
+  forteller fortel beskriver beskriv opplyser oppgir klager klagar klaga merker kjenner
+  no nå også òg fortsatt fremdeles framleis dessuten ikke ikkje
+  pasienten pasient pas hun han ho henne ham honom seg brukeren brukaren beboeren bebuaren barnet eleven gutten jenta
+  mor far moren mora faren dottera datteren sønnen sonen familien
+  daglig dagleg ca kl behov mg g ml mcg x gang ganger gong gonger morgen morgenen kveld kvelden natt natta natten
+  frokost lunsj middag kveldsmat måltid måltidet våren høsten sommeren vinteren dag dagen dager uke uka uken uker veke veka veker måned måneden måneder månad månader år året fjor siste neste samme tidligere tidlegare
+  kontroll kontrollen time timen notat samtale jf jfr se`.split(/\s+/),
 );
+const erRammeord = (ord: string): boolean => RAMMEORD.has(ord.toLowerCase());
+
+// A sentence of several statements ("EKG viste forandringer, og hun ble sendt til PCI")
+// widens only the clause that holds the finding: clauses part at commas and at the
+// conjunctions og, men, at, fordi and som outside a health finding.
+const LEDDGRENSE = /,|(?<![\p{L}])(?:og|men|at|fordi|som|mens)(?![\p{L}])/giu;
+
+function leddet(tekst: string, s: number, e: number, f: Funn, funn: readonly Funn[]): [number, number] {
+  const iHelse = (i: number): boolean => funn.some((g) => g.type === 'health' && !g.overTreff && g.start <= i && i < g.end);
+  let a = s;
+  let b = e;
+  for (const m of tekst.slice(s, e).matchAll(LEDDGRENSE)) {
+    const i = s + m.index;
+    if (iHelse(i)) continue;
+    if (i + m[0].length <= f.start) a = i + m[0].length;
+    else if (i >= f.end) {
+      b = i;
+      break;
+    }
+  }
+  while (a < f.start && /\s/u.test(tekst[a])) a++;
+  while (b > f.end && /[\s,]/u.test(tekst[b - 1])) b--;
+  return [a, b];
+}
+
+/** The statement without the framing words at its ends; the finding itself is never cut. */
+function utenRamme(tekst: string, s: number, e: number, f: Funn): [number, number] {
+  const ORD = /[\p{L}\p{N}]+/uy;
+  for (;;) {
+    ORD.lastIndex = s;
+    const m = ORD.exec(tekst);
+    if (!m || s + m[0].length > f.start || !(erRammeord(m[0]) || /^\d+$/.test(m[0]))) break;
+    s += m[0].length;
+    while (s < f.start && /[\s,.:]/u.test(tekst[s])) s++;
+  }
+  for (;;) {
+    const m = /([\p{L}\p{N}]+)[\s,.]*$/u.exec(tekst.slice(f.end, e));
+    if (!m || !erRammeord(m[1])) break;
+    e = f.end + m.index;
+    while (e > f.end && /[\s,]/u.test(tekst[e - 1])) e--;
+  }
+  return [s, e];
+}
 
 function barBindeord(tekst: string, s: number, e: number, funn: readonly Funn[]): boolean {
   let rest = '';
@@ -349,7 +467,7 @@ function barBindeord(tekst: string, s: number, e: number, funn: readonly Funn[])
   }
   rest += ' ' + tekst.slice(pos, e);
   const ord = rest.toLowerCase().split(/[^\p{L}]+/u).filter(Boolean);
-  return ord.every((o) => BINDE_OG_HJELPEORD.has(o));
+  return ord.every((o) => RAMMEORD.has(o));
 }
 
 const KODE_FØR = /(?<![\p{L}\p{N}])[A-Z]\d{2}(?:\.\d{1,2})?[ ]+$/u;
@@ -396,14 +514,35 @@ export function utenOmIngen(funn: Funn[], tekst: string, rader: Rader = []): Fun
     if (personer.some((p) => p.end <= f.start && p.end >= avsnitt)) continue;
     if (radMedPerson.some((r) => r.some((c) => c.start <= f.start && f.end <= c.end))) continue;
     // A value under a form's label ("Allergier:", "Faste medisiner:") is the record's own.
-    if (ETTER_MERKELAPPLINJE.test(tekst.slice(Math.max(0, f.start - 80), f.start))) continue;
+    if (underMerkelapplinje(tekst, f.start)) continue;
     borte.add(f);
   }
   return borte.size ? funn.filter((f) => !borte.has(f)) : funn;
 }
 
-const ETTER_MERKELAPPLINJE = /(?:^|\n)[ \t]*\p{L}[\p{L} /-]{1,40}:[ \t]*\r?\n[ \t]*$/u;
+const MERKELAPPLINJE = /^[ \t]*\p{L}[\p{L} /-]{1,40}:[ \t]*\r?$/u;
+
+/** The span begins a line of the list under a label line: the label, then up to eight value lines. */
+function underMerkelapplinje(tekst: string, start: number): boolean {
+  let a = tekst.lastIndexOf('\n', start - 1) + 1;
+  if (tekst.slice(a, start).trim() !== '') return false;
+  for (let n = 0; n < 8 && a > 0; n++) {
+    const forrige = tekst.lastIndexOf('\n', a - 2) + 1;
+    const linje = tekst.slice(forrige, a - 1);
+    if (MERKELAPPLINJE.test(linje)) return true;
+    if (linje.trim() === '' || linje.length > 90 || linje.includes(':')) return false;
+    a = forrige;
+  }
+  return false;
+}
 const FØRSTE_PERSON = /(?<![\p{L}])(?:jeg|eg|meg|min|mitt|mine|sønnen|datteren|dattera|mora|moren|faren|kona|mannen|samboeren|barna)(?![\p{L}])/iu;
+
+function tettMedTermer(funn: readonly Funn[], tekst: string): boolean {
+  const iFunn = overlappstest(funn);
+  let n = funn.filter((f) => f.type === 'health' && !MEDLEMSORD.test(f.text)).length;
+  for (const m of treff(TERM, tekst)) if (!iFunn(m.index, m.index + m[0].length)) n++;
+  return n >= 4 && 80 * n >= tekst.split(/\s+/).filter(Boolean).length;
+}
 
 /** The health pass over the built records of one document. */
 export function helsepass(funn: Funn[], tekst: string, fileId: string, rader: Rader = []): Funn[] {
@@ -419,7 +558,9 @@ export function helsepass(funn: Funn[], tekst: string, fileId: string, rader: Ra
   const diagnoser = diagnoseseksjoner(ut, tekst, fileId, tett, erstattet);
   if (diagnoser.length) ut = [...ut.filter((f) => !erstattet.has(f)), ...diagnoser];
   if (term) {
-    const termer = helsetermer(ut, tekst, fileId, tett);
+    // A note that says little but health ("Kvalm og svimmel. Slått hodet.") is dense by the
+    // terms it holds, not only by the findings made before them.
+    const termer = helsetermer(ut, tekst, fileId, tett || tettMedTermer(ut, tekst), rader);
     if (termer.length) ut = [...ut, ...termer];
   }
   if (ut !== funn) ut = sortert(ut);
@@ -438,8 +579,8 @@ export function fødselsnummerpass(
   funn: Funn[],
   tekst: string,
   fileId: string,
-  kolonne: (a: number, b: number) => string | undefined = () => undefined,
-  kolonnetest: { fnr: (t: string) => boolean; referanse: (t: string) => boolean } = { fnr: () => false, referanse: () => false },
+  kolonne: (a: number, b: number) => readonly string[] | undefined = () => undefined,
+  kolonnetest: { fnr: (t: string) => boolean; referanse: (t: readonly string[]) => boolean } = { fnr: () => false, referanse: () => false },
 ): Funn[] {
   if (!/\d{5}/.test(tekst)) return funn;
   const harPerson = funn.some((f) => f.type === 'person');
@@ -459,13 +600,14 @@ export function fødselsnummerpass(
     if (mnd > 40) mnd -= 40;
     if (dag < 1 || dag > 31 || mnd < 1 || mnd > 12) continue;
     if (!sjekkFødselsnummer(s).ok && erKontonr(s)) continue;
-    // A number's column decides first: under a reference label it is none, under a national-number label it is one.
+    // A number's column decides first: under a reference label it is none, under a national-number
+    // label (the nearest header or one stacked above it) it is one.
     const hode = kolonne(a, b);
     if (hode !== undefined && kolonnetest.referanse(hode)) continue;
     const la = tekst.lastIndexOf('\n', a - 1) + 1;
     const lb = tekst.indexOf('\n', b);
     const linjeSlutt = lb < 0 ? tekst.length : lb;
-    if (!(hode !== undefined && kolonnetest.fnr(hode)) && !iPerson(la, linjeSlutt)) continue;
+    if (!(hode !== undefined && hode.some(kolonnetest.fnr)) && !iPerson(la, linjeSlutt)) continue;
     nye.push(lagFunn({ type: d ? 'dnr' : 'fnr', text: m[0], start: a, end: b, confidence: 0.8, source: R }, fileId));
   }
   return nye.length ? medNye(funn, nye) : funn;

@@ -1,10 +1,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { finnFunn, type Blokk } from './pipeline';
+import type { Funn } from './kategorier';
 import { erFørerkortTittel } from './iddokument';
 
 // A picture's recognised text as the reader gives it: one block per line.
-function lest(linjer: string[], valg: { ansikter?: number; foto?: boolean } = {}, maskinlest = true): string[] {
+function kortfunn(linjer: string[], valg: { ansikter?: number; foto?: boolean } = {}, maskinlest = true): Funn[] {
   const tekst = linjer.join('\n');
   const blokker: Blokk[] = [];
   let s = 0;
@@ -12,10 +13,10 @@ function lest(linjer: string[], valg: { ansikter?: number; foto?: boolean } = {}
     blokker.push({ start: s, end: s + l.length });
     s += l.length + 1;
   }
-  return finnFunn(tekst, 'bilde', blokker, undefined, { maskinlest, ...valg }).map(
-    (f) => `${f.type}:${f.text}${f.idDokument ? '' : ' (ikke kort)'}`,
-  );
+  return finnFunn(tekst, 'bilde', blokker, undefined, { maskinlest, ...valg });
 }
+const lest = (linjer: string[], valg: { ansikter?: number; foto?: boolean } = {}, maskinlest = true): string[] =>
+  kortfunn(linjer, valg, maskinlest).map((f) => `${f.type}:${f.text}${f.idDokument ? '' : ' (ikke kort)'}`);
 
 test('a passport picture with a machine-readable line gives its names and values', () => {
   const pass = [
@@ -32,7 +33,7 @@ test('a passport picture with a machine-readable line gives its names and values
   ];
   assert.deepEqual(lest(pass), [
     'person:NORDMANN',
-    'person:KARI ANNE (ikke kort)',
+    'person:KARI ANNE',
     'idnr:15 MAR/MAR 1985',
     'idnr:FC1234567',
     'idnr:P<NORNORDMANN<<KARI<ANNE<<<<<<<<<<<<<<<<<<<<',
@@ -52,13 +53,22 @@ test('a driving licence read in its numbered fields', () => {
     '4c. Statens vegvesen',
     '5. 12345678901',
   ];
+  // The numbered fields give the name whole and the birth date; every value keeps the card's
+  // mark, which the copy's report reads.
   assert.deepEqual(lest(kort, { foto: true }), [
     'person:HANSEN',
     'person:OLA',
-    'idnr:01.02.1990 OSLO',
+    'date:01.02.1990',
+    'idnr:OSLO',
     'idnr:01.03.2015 4b. 01.03.2030',
     'idnr:12345678901',
   ]);
+  const funn = kortfunn(kort, { foto: true });
+  assert.deepEqual(
+    funn.filter((f) => f.type === 'person').map((f) => f.entityKey),
+    ['person:ola hansen', 'person:ola hansen'],
+  );
+  assert.ok(funn.find((f) => f.type === 'date')?.fødselsdato);
 });
 
 test('recognised text that is no card gives nothing', () => {

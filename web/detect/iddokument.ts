@@ -349,6 +349,29 @@ export function idDokumentpass(
   }
   const iFunn = overlappstest(funn);
   const nye: Funn[] = [];
-  for (const r of rå) if (!iFunn(r.start, r.end)) nye.push(lagFunn(r, fileId));
-  return nye.length ? medNye(funn, nye) : funn;
+  // A value another pass found first (the licence's numbered fields give its name with the
+  // whole name) stays as it was found, and is marked as the card's too: the copy's report
+  // names the picture as an identity document by that mark.
+  const kortets = new Set<Funn>();
+  for (const r of rå) {
+    if (!iFunn(r.start, r.end)) {
+      nye.push(lagFunn(r, fileId));
+      continue;
+    }
+    const over = funn.filter((f) => f.start < r.end && r.start < f.end);
+    for (const f of over) if (!f.idDokument) kortets.add(f);
+    // What the other finding leaves of the card's line ("01.02.1990 OSLO" beside the birth
+    // date) is the card's still, when it holds as a value of its own.
+    if (r.type !== 'idnr' || over.some((f) => f.start < r.start || f.end > r.end)) continue;
+    let a = r.start;
+    for (const f of [...over.sort((x, y) => x.start - y.start), { start: r.end, end: r.end }]) {
+      const del = tekst.slice(a, f.start).replace(/^[\s,.;:/-]+|[\s,.;:/-]+$/gu, '');
+      const s0 = a + tekst.slice(a, f.start).indexOf(del);
+      if (del && tegn(del) >= 4 && holdbarId(del) && !iFunn(s0, s0 + del.length))
+        nye.push(lagFunn({ ...r, text: del, start: s0, end: s0 + del.length }, fileId));
+      a = Math.max(a, f.end);
+    }
+  }
+  const merket = kortets.size ? funn.map((f) => (kortets.has(f) ? { ...f, idDokument: true as const } : f)) : funn;
+  return nye.length ? medNye(merket, nye) : merket;
 }

@@ -91,7 +91,8 @@ export interface Funnflagg {
   alene?: true;
   medPerson?: true;
   iRad?: true;
-  celle?: { rad: number; kolonne: number } | string;
+  // The text of the value's cell line before and after it (the value filling its cell: ["", ""]).
+  celle?: readonly [før: string, etter: string] | { rad: number; kolonne: number } | string;
   andreCeller?: unknown[];
   idDokument?: true;
   bakMerkelapp?: true;

@@ -50,6 +50,13 @@ test('remarks, foreign phones, vehicle numbers and user ids under their headers;
   const merknad = funn('Navn;Merknad;Saksbehandler\nKari Hansen;Ønsker ikke å bli kontaktet på jobb;Per Olsen\nOla Nordmann;ok;Per Olsen\n');
   assert.ok(merknad.includes('merknad:Ønsker ikke å bli kontaktet på jobb'), merknad.join(' | '));
   assert.ok(!merknad.some((x) => x === 'merknad:ok'), 'a status word is no remark');
+  // A remark, and a health value of a person's row, fill their cells: the copy replaces them
+  // where they fill a field, a person in sight or not.
+  const celler = finnFunn('Navn;Merknad;Allergier\nKari Hansen;Ønsker ikke å bli kontaktet på jobb;Peanøtter\n', 'k')
+    .filter((f) => f.type === 'merknad' || f.type === 'health').map((f) => [f.type, f.text, f.celle]);
+  assert.deepEqual(celler, [['merknad', 'Ønsker ikke å bli kontaktet på jobb', ['', '']], ['health', 'Peanøtter', ['', '']]]);
+  const forbund = finnFunn('Navn: Kari Hansen\nFagforening: Fagforbundet avd. 12\n', 'k').find((f) => f.type === 'health');
+  assert.deepEqual(forbund?.celle, [': ', '']);
   // A remark in a row that only names the one who handled it says nothing of a person.
   assert.ok(!funn('Saksbehandler;Merknad\nPer Olsen;Sendt purring i dag\n').some((x) => x.startsWith('merknad')));
   const rader = funn('Navn;Telefon;VIN;Bruker;Bruker-id\nKari Hansen;+1 212 555 0187;WVWZZZ1JZXW000001;kari.h;48213\nOla Nordmann;22 33 44 55;ukjent;Ola;12\n');

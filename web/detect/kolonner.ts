@@ -13,6 +13,8 @@ import { etterStart } from './spenn';
 import { erVanligOrd } from './navn';
 import type { Kjerneinndata } from './pipeline';
 
+// A value that fills its cell: the replacement finds it where it fills a field alone.
+const FYLT_CELLE: readonly [string, string] = Object.freeze(['', '']) as readonly [string, string];
 const norm = (t: string): string => cellenorm(t).replace(/\s*\([^)]*\)$/u, '').toLowerCase();
 
 /** A header: a letter, no digit unless an ICPC-2 or ICD-10 code label, and no placeholder. */
@@ -277,7 +279,7 @@ export function kolonnepass(funn: Funn[], inn: Kjerneinndata): Funn[] {
     if (k.start < forrigeSlutt) continue;
     if (k.type === 'merknad') {
       // A remark is taken whole, over whatever was found inside it; the findings inside stay.
-      nye.push(lagFunn({ type: 'merknad', text: t.slice(k.start, k.end), start: k.start, end: k.end, confidence: 0.7, source: 'regel', overTreff: true, medPerson: true, iRad: true }, inn.fileId));
+      nye.push(lagFunn({ type: 'merknad', text: t.slice(k.start, k.end), start: k.start, end: k.end, confidence: 0.7, source: 'regel', overTreff: true, medPerson: true, iRad: true, celle: FYLT_CELLE }, inn.fileId));
       forrigeSlutt = k.end;
       continue;
     }
@@ -330,7 +332,7 @@ export function helseceller(funn: Funn[], inn: Kjerneinndata): Funn[] {
         for (const f of over) fjern.add(f);
         nye.push(
           lagFunn(
-            { type: 'health', text: c.tekst, start: c.start, end: c.end, confidence: 0.75, source: 'regel', medPerson: true, iRad: true },
+            { type: 'health', text: c.tekst, start: c.start, end: c.end, confidence: 0.75, source: 'regel', medPerson: true, iRad: true, celle: FYLT_CELLE },
             inn.fileId,
           ),
         );
@@ -360,23 +362,146 @@ export const erFnrOverskrift = (tekst: string): boolean => FNR_HODE.test(norm(te
 
 // ---- False positives in reference columns, birth dates under their header ----------------------
 
-interface Arkcelle {
+// ---- The cell index: every cell block in order, and for each column the header chain in force
+// at each of its rows. A header may stand over other headers ("Pasient" over "Fødselsnummer"),
+// so a column's chain holds the header nearest the value first and up to three headers stacked
+// above it; a header-like text right below a value is a remark in the column, not a new header.
+
+export interface Cellested {
   ark?: unknown;
   kol?: number;
   rad?: number;
   formel?: unknown;
 }
 
-/** The header above a spreadsheet cell: the nearest header-like cell up its column. */
-export function arkoverskrift(inn: Kjerneinndata, a: number, b: number): string | undefined {
-  const celle = inn.blokker.find((x) => x.celle && x.start <= a && b <= x.end);
-  const c = celle?.celle as Arkcelle | undefined;
-  if (!c || typeof c.kol !== 'number' || typeof c.rad !== 'number') return undefined;
-  const over = inn.blokker
-    .filter((x) => { const d = x.celle as Arkcelle | undefined; return !!d && d.ark === c.ark && d.kol === c.kol && typeof d.rad === 'number' && d.rad < c.rad! && !d.formel; })
-    .sort((x, y) => (y.celle as Arkcelle).rad! - (x.celle as Arkcelle).rad!);
-  const hode = over.find((x) => erOverskriftlik(inn.tekst.slice(x.start, x.end)));
-  return hode ? cellenorm(inn.tekst.slice(hode.start, hode.end)) : undefined;
+export interface Celleblokk {
+  start: number;
+  end: number;
+  celle?: unknown;
+}
+
+export interface Kolonne {
+  /** The row numbers of the column's cells, in increasing order. */
+  rader: number[];
+  /** For each of those rows the header chain in force, nearest header first. */
+  nærmeste: Array<readonly string[] | undefined>;
+}
+
+export interface Celleindeks {
+  tekst: string;
+  celler: Celleblokk[];
+  kolonner: Map<string, Kolonne>;
+}
+
+const LENGSTE_KJEDE = 4;
+const stedAv = (b: Celleblokk): Cellested | undefined => (b.celle && typeof b.celle === 'object' ? (b.celle as Cellested) : undefined);
+const nøkkel = (c: Cellested): string => `${String(c.ark)}:${c.kol}`;
+
+const hurtig = new WeakMap<readonly Celleblokk[], Celleindeks | null>();
+
+/** The cell index of a document's blocks; undefined when no block is a spreadsheet cell. */
+export function lagCelleindeks(tekst: string, blokker: readonly Celleblokk[]): Celleindeks | undefined {
+  const kjent = hurtig.get(blokker);
+  if (kjent !== undefined && (kjent === null || kjent.tekst === tekst)) return kjent ?? undefined;
+  const celler = blokker.filter((b) => stedAv(b) !== undefined).sort((a, b) => a.start - b.start);
+  if (celler.length === 0) {
+    hurtig.set(blokker, null);
+    return undefined;
+  }
+  const perKolonne = new Map<string, Array<{ rad: number; tekst: string }>>();
+  for (const b of celler) {
+    const c = stedAv(b)!;
+    if (c.formel || typeof c.kol !== 'number' || typeof c.rad !== 'number') continue;
+    const k = nøkkel(c);
+    const liste = perKolonne.get(k) ?? [];
+    liste.push({ rad: c.rad, tekst: cellenorm(tekst.slice(b.start, b.end)) });
+    perKolonne.set(k, liste);
+  }
+  const kolonner = new Map<string, Kolonne>();
+  for (const [k, liste] of perKolonne) {
+    liste.sort((a, b) => a.rad - b.rad);
+    const rader: number[] = [];
+    const nærmeste: Array<readonly string[] | undefined> = [];
+    const art: Array<'hode' | 'merknad' | 'verdi'> = [];
+    let kjede: readonly string[] | undefined;
+    for (let i = 0; i < liste.length; i++) {
+      const { rad, tekst: t } = liste[i];
+      const rettOver = i > 0 && liste[i - 1].rad === rad - 1 ? i - 1 : -1;
+      let a: 'hode' | 'merknad' | 'verdi' = erOverskriftlik(t) ? 'hode' : 'verdi';
+      if (a === 'hode' && rettOver >= 0 && art[rettOver] !== 'hode' && !erFeltnavn(t)) a = 'merknad';
+      if (a === 'hode') {
+        const ny = [t];
+        for (let j = i - 1; j >= 0 && ny.length < LENGSTE_KJEDE && art[j] === 'hode' && liste[j].rad === liste[j + 1].rad - 1; j--) ny.push(liste[j].tekst);
+        kjede = ny;
+      }
+      art.push(a);
+      rader.push(rad);
+      nærmeste.push(kjede);
+    }
+    kolonner.set(k, { rader, nærmeste });
+  }
+  const indeks: Celleindeks = { tekst, celler, kolonner };
+  hurtig.set(blokker, indeks);
+  return indeks;
+}
+
+/** The cell block holding an offset. */
+export function cellePå(indeks: Celleindeks, p: number): Celleblokk | undefined {
+  const c = indeks.celler;
+  let lo = 0;
+  let hi = c.length - 1;
+  while (lo <= hi) {
+    const m = (lo + hi) >> 1;
+    if (c[m].end <= p) lo = m + 1;
+    else if (c[m].start > p) hi = m - 1;
+    else return c[m];
+  }
+  return undefined;
+}
+
+/** The header chain of the cell at an offset, as of the nearest row above it. */
+export function overskrifterFor(indeks: Celleindeks, p: number): readonly string[] | undefined {
+  const b = cellePå(indeks, p);
+  const c = b && stedAv(b);
+  if (!c || c.formel || typeof c.rad !== 'number') return undefined;
+  const k = indeks.kolonner.get(nøkkel(c));
+  if (!k) return undefined;
+  let lo = 0;
+  let hi = k.rader.length - 1;
+  let funnet = -1;
+  while (lo <= hi) {
+    const m = (lo + hi) >> 1;
+    if (k.rader[m] < c.rad) {
+      funnet = m;
+      lo = m + 1;
+    } else hi = m - 1;
+  }
+  return funnet < 0 ? undefined : k.nærmeste[funnet];
+}
+
+/** The cell at start holds the range, and its trimmed text is the range's text. */
+export function fyllerCellen(tekst: string, indeks: Celleindeks, start: number, end: number): boolean {
+  const b = cellePå(indeks, start);
+  return !!b && end <= b.end && tekst.slice(b.start, b.end).trim() === tekst.slice(start, end);
+}
+
+/** The header chain over a spreadsheet cell that holds the range, nearest header first. */
+export function arkoverskrifter(inn: Kjerneinndata, a: number, b: number): readonly string[] | undefined {
+  const indeks = lagCelleindeks(inn.tekst, inn.blokker);
+  if (!indeks) return undefined;
+  const celle = cellePå(indeks, a);
+  return celle && b <= celle.end ? overskrifterFor(indeks, a) : undefined;
+}
+
+/** The headers over an offset's column: a spreadsheet's header chain, else the table's header row. */
+export function kolonnehoder(inn: Kjerneinndata): (a: number, b: number) => readonly string[] | undefined {
+  const kolonne = kolonneoverskrifter(inn);
+  return (a, b) => {
+    const kjede = arkoverskrifter(inn, a, b);
+    if (kjede) return kjede;
+    const h = kolonne(a, b);
+    return h === undefined ? undefined : [h];
+  };
 }
 
 const REFERANSELINJE = /^(?:faktura|ordre|bestilling|bilag|avtale|kontrakt|sak|journal|prosjekt|dokument)(?:[ .-]?(?:nr|nummer)|-id)?\.?[ ]*[:.#]?$/iu;
@@ -477,7 +602,7 @@ function telefonklasse(f: Funn, funn: readonly Funn[], inn: Kjerneinndata, kolon
     if (forrige && /^[ ]*(?:[,;/&–-]|og|eller)[ ]*$/u.test(t.slice(forrige.end, f.start)) && telefonklasse(forrige, funn, inn, kolonne, dybde + 1) === 'telefon') return 'telefon';
   }
   if (dybde > 0) return null;
-  const hode = arkoverskrift(inn, f.start, f.end) ?? (t.includes('<t') ? htmlOverskrift(t, f.start) : undefined) ?? kolonne(f.start, f.end);
+  const hode = arkoverskrifter(inn, f.start, f.end)?.[0] ?? (t.includes('<t') ? htmlOverskrift(t, f.start) : undefined) ?? kolonne(f.start, f.end);
   if (hode !== undefined && TELEFONSTAMME.test(hode)) return 'telefon';
   const idlapp = (l: string): boolean => !TELEFONSTAMME.test(l) && !/^kontakt[ ]?nr\.?$/iu.test(l) && (IDLAPP.test(l.replace(/:$/u, '')) || erReferanseetikett(l.replace(/:$/u, '')));
   if ((hode !== undefined && idlapp(hode)) || (ordFør && !/[,;|)–-]$/u.test(ordFør) && !/\t/u.test(/\s*$/u.exec(t.slice(linjestart, f.start))![0]) && idlapp(ordFør))) return 'annet';
@@ -499,10 +624,11 @@ export function falskePositiver(funn: Funn[], inn: Kjerneinndata): Funn[] {
   const kandidater = funn.filter((f) => f.type === 'phone' || f.type === 'orgnr' || f.type === 'kontonr');
   if (kandidater.length === 0 && !funn.some((f) => f.type === 'postnr')) return funn;
   const kolonne = kolonneoverskrifter(inn);
+  const hoder = kolonnehoder(inn);
   const borte = new Set<Funn>();
   for (const f of kandidater) {
-    const hode = kolonne(f.start, f.end);
-    if (hode !== undefined && (erReferanseetikett(hode) || /^(?:kid|kid-nr|kidnummer|kid no|kundeidentifikasjon|betalingsreferanse)$/u.test(norm(hode)))) {
+    const hode = hoder(f.start, f.end);
+    if (hode !== undefined && (erReferanseetikett(hode) || /^(?:kid|kid-nr|kidnummer|kid no|kundeidentifikasjon|betalingsreferanse)$/u.test(norm(hode[0])))) {
       borte.add(f);
       continue;
     }
@@ -541,7 +667,7 @@ export function falskePositiver(funn: Funn[], inn: Kjerneinndata): Funn[] {
   // Postcodes in a spreadsheet of nothing personal are a register of places.
   const personlig = new Set<string>(['person', 'fnr', 'dnr', 'idnr', 'email', 'phone', 'address', 'kontonr', 'iban', 'secret']);
   if (inn.blokker.some((b) => b.celle) && !funn.some((f) => !borte.has(f) && personlig.has(f.type))) {
-    for (const f of funn) if (f.type === 'postnr' && arkoverskrift(inn, f.start, f.end) !== undefined) borte.add(f);
+    for (const f of funn) if (f.type === 'postnr' && arkoverskrifter(inn, f.start, f.end) !== undefined) borte.add(f);
   }
   return borte.size ? funn.filter((f) => !borte.has(f)) : funn;
 }
@@ -570,7 +696,7 @@ function sifferdato(s: string): boolean {
 export function fødselsdatopass(funn: Funn[], inn: Kjerneinndata): Funn[] {
   const t = inn.tekst;
   if (!/fød|fod|f\.dato|fdato|dob|birth/iu.test(t)) return funn;
-  const kolonne = kolonneoverskrifter(inn);
+  const kolonne = kolonnehoder(inn);
   const nye: Funn[] = [];
   const borte = new Set<Funn>();
   for (const m of t.matchAll(DATOKANDIDAT)) {
@@ -578,7 +704,7 @@ export function fødselsdatopass(funn: Funn[], inn: Kjerneinndata): Funn[] {
     const siffer = /^\d+$/u.test(m[0]);
     if (siffer && !sifferdato(m[0])) continue;
     const hode = kolonne(a, b);
-    if (hode === undefined || !FØDSELSDATOHODE.test(norm(hode))) continue;
+    if (hode === undefined || !hode.some((h) => FØDSELSDATOHODE.test(norm(h)))) continue;
     const over = funn.filter((f) => f.start < b && a < f.end);
     const lik = over.find((f) => f.type === 'date' && f.start === a && f.end === b);
     if (lik) {

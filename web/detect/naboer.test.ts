@@ -1,6 +1,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { finnFunn, lagDetektor, PASSER } from './pipeline';
+import { standardTyper } from './kategorier';
+import { beholdteDirekte, identifikatorer, restrisiko, risikotekst } from '../writer/restrisiko';
 
 const funn = (t: string): string[] => finnFunn(t, 'n').map((f) => `${f.type}:${f.text}`);
 
@@ -11,6 +13,9 @@ test('a value on the line after its label is found, the label stays', () => {
     ['Faste medisiner:\nParacet ved behov\n', ['health:Paracet ved behov']],
     ['Allergier:\nNøtter og skalldyr\n', ['health:Nøtter og skalldyr']],
     ['Allergier:\nIngen kjente\n', []],
+    // A label's list goes on line by line until an empty line or a new label.
+    ['Faste medisiner:\nMetformin 500 mg x 2\nParacet ved behov\n\nPlan: kontroll om tre måneder\n', ['health:Metformin 500 mg x 2', 'health:Paracet ved behov']],
+    ['Allergier:\nPeanøtter\nSkalldyr\nBehandling: ingen\n', ['health:Peanøtter', 'health:Skalldyr']],
     ['Kundenummer:\nAB-12345\n', ['saksnr:AB-12345']],
     ['Kundenummer:\n12.03.2024\n', []],
     ['Med vennlig hilsen\nKari\n', ['person:Kari']],
@@ -48,4 +53,16 @@ test('a telephone number that reads like a date in a cell is a phone beside its 
   // A date that does not exist and digits without a letter after them are no phone here.
   for (const t of ['Navn;Tlf\nKari Hansen;20240231/jobb/sms\n', 'Navn;Tlf\nKari Hansen;20240115/12/3\n'])
     assert.deepEqual(telefoner(t), [], t);
+});
+
+test('a code or health value that stays in the copy never leaves the residual risk at "Lav"', () => {
+  for (const tekst of ['Portkode:\n4711\n', 'Inngangsdøra er i bakgården.\nKoden er 4711\n', 'Navn;Portkode\nKari Hansen;5281\n']) {
+    const funnet = finnFunn(tekst, 'r');
+    const kode = funnet.find((f) => f.type === 'secret');
+    assert.ok(kode, tekst);
+    const beholdt = funnet.map((f) => ({ ...f, accepted: f !== kode }));
+    const r = beholdteDirekte(restrisiko(identifikatorer(beholdt)), beholdt, standardTyper());
+    assert.notEqual(r.nivaa, 'lav', tekst);
+    assert.doesNotMatch(risikotekst(r), /^Lav/u, tekst);
+  }
 });

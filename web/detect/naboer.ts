@@ -22,6 +22,7 @@ const REFERANSEVERDI = /^[ \t]*(\d{2,}(?:[ ]\d{1,4}){1,4}|\d{2,}|\p{Lu}{0,4}[- ]
 const DATO = /^\d{1,2}[./-]\d{1,2}[./-]\d{2,4}$|^\d{4}-\d{2}-\d{2}$/u;
 
 const HELSELAPP = /^[ \t]*(?:allergi|allergier|medisiner|faste medisiner|legemidler|diagnose|diagnoser)[ \t]*:[ \t]*$/iu;
+const LINJEMERKELAPP = /^\p{Lu}[\p{L} /-]{1,40}:/u;
 const HILSEN = /^[ \t]*(?:med vennlig hilsen|vennlig hilsen|beste hilsen|mvh|hilsen)[ \t]*[.,]?[ \t]*$/iu;
 const ETT_ORD = /^[ \t]*(\p{Lu}\p{Ll}+)[ \t]*$/u;
 
@@ -52,6 +53,9 @@ export function verdierUnderMerkelapp(inn: Kjerneinndata): RåttFunn[] {
   const t = inn.tekst;
   if (!/kode|code|nr|nummer|id|allergi|medisin|legemid|diagnose|hilsen|mvh|polise/iu.test(t)) return [];
   const ut: RåttFunn[] = [];
+  // A health label's list goes on over the lines after its first value ("Faste medisiner:",
+  // then one medicine a line) until an empty line, a new label or the eighth line.
+  const listelinje = new Map<number, number>();
   for (const [a, b] of parAv(inn)) {
     const første = t.slice(a.start, a.end);
     const verdi = trimmet(t, b);
@@ -67,8 +71,10 @@ export function verdierUnderMerkelapp(inn: Kjerneinndata): RåttFunn[] {
       });
       continue;
     }
-    if (HELSELAPP.test(første) && vt.length >= 2 && vt.length <= 90 && !vt.endsWith(':') && !/^(?:ingen|nei|ja)(?![\p{L}])|^[-–]/iu.test(vt)) {
+    const iListe = listelinje.get(a.start);
+    if ((HELSELAPP.test(første) || (iListe !== undefined && iListe < 8 && !LINJEMERKELAPP.test(vt))) && vt.length >= 2 && vt.length <= 90 && !vt.endsWith(':') && !/^(?:ingen|nei|ja)(?![\p{L}])|^[-–]/iu.test(vt)) {
       ut.push({ type: 'health', text: vt, start: verdi.start, end: verdi.end, confidence: 0.75, source: 'regel' });
+      listelinje.set(b.start, (iListe ?? 0) + 1);
       continue;
     }
     if (/kode|code/iu.test(vt) && harDørord(første)) {

@@ -257,7 +257,22 @@ function beregnVanligOrd(tekst: string): boolean {
   if (tekst.length < 3 || tekst.length > 30 || !BARE_BOKSTAVER.test(tekst)) return false;
   if (reserveFornavn.has(tittel(tekst)) || reserveEtternavn.has(tittel(tekst)) || erVanligFornavnOrd(tekst)) return false;
   const l = lower(tekst);
-  return (l.length <= 14 && iOrdbok(l)) || erSammensatt(l);
+  return (l.length <= 14 && iOrdbok(l)) || erSammensatt(l) || erNynorskForm(l);
+}
+
+// Nynorsk forms of words the lexicon holds in their Bokmål form: the agent nouns in -ar
+// ("ordføraren", "leiar", "sjukepleiarane") and the adjectives in -leg ("vanleg").
+const NYNORSKE_ENDINGER: ReadonlyArray<readonly [string, string]> = [
+  ['arane', 'erne'], ['arar', 'ere'], ['aren', 'eren'], ['ar', 'er'], ['lege', 'lige'], ['leg', 'lig'],
+];
+function erNynorskForm(l: string): boolean {
+  if (l.length < 6) return false;
+  for (const [nn, nb] of NYNORSKE_ENDINGER) {
+    if (!l.endsWith(nn)) continue;
+    const bokmål = l.slice(0, -nn.length) + nb;
+    return (bokmål.length <= 14 && iOrdbok(bokmål)) || erSammensatt(bokmål) || (bokmål.startsWith('sjuk') && iOrdbok(`syk${bokmål.slice(4)}`));
+  }
+  return false;
 }
 
 export function erVanligOrd(tekst: string): boolean {

@@ -2,11 +2,11 @@
 // streets, institutions and firms that look like names kept out by their context.
 import { leggTil, type KategoriId, type RåttFunn } from './kategorier';
 import { treff } from './monster';
-import { Vilkårsmønster } from './raskmonster';
+import { raskt, Vilkårsmønster } from './raskmonster';
 import {
   erEtternavn, erFornavn, erIkkeNavnOrd, erLangtFellesord, erNavnOgOrd, erReserveetternavn, erReservefornavn,
   erStedsnavn, erTittelord, erVanligEllerSted, erVanligFornavnOrd, erVanligOrd, erYrkesord, erØstasiatiskNavn,
-  kanVæreKortNavn, erEnhetsord, alleVanligEllerSted, erProduktnavn,
+  kanVæreKortNavn, erEnhetsord, alleVanligEllerSted, erProduktnavn, erOrdform,
 } from './navn';
 
 // ---- Shapes ---------------------------------------------------------------------------------
@@ -28,7 +28,7 @@ const erRetningsord = (o: string): boolean => RETNINGSORD.has(lav(o));
 
 const PREPOSISJONER = new Set('i på til fra med hos for av om ved etter under over mot uten mellom gjennom og eller men som når da hvis kjære hei'.split(' '));
 const FAMILIEORD = new Set(
-  'bestemor bestefar mormor morfar farmor farfar oldemor oldefar tante onkel stemor stefar fostermor fosterfar mor far mamma pappa datter datteren dattera sønn sønnen sonen bror broren søster søsteren mannen kona konen ektefelle ektefellen ektemann ektemannen samboer samboeren sambuar sambuaren'.split(' '),
+  'bestemor bestefar mormor morfar farmor farfar oldemor oldefar tante onkel stemor stefar fostermor fosterfar mor far mamma pappa datter datteren dattera sønn sønnen sonen bror broren søster søsteren mannen kona konen ektefelle ektefellen ektemann ektemannen samboer samboeren sambuar sambuaren dotter dottera dotra syster systera søstera mora faren kjæraste kjærasten kjæresten bestemora mormora farmora svigermor svigermora svigerfar svigerfaren'.split(' '),
 );
 
 const GATEORD = 'gate|gata|gaten|vei|veien|veg|vegen|allé|plass|plassen|torg|torget|park|parken|bru|brua|brygge|brygga|kai|kaia|minde';
@@ -207,6 +207,8 @@ export function bindestreksnavn(tekst: string, funn: RåttFunn[]): void {
 function fulleNavn(k: Navnekontekst, funn: RåttFunn[]): void {
   const { tekst } = k;
   for (const m of treff(NAVNEMØNSTER, tekst)) {
+    // A name as the first part of a compound names a thing: "Johan Sverdrup-feltet", "Ole Bull-statuen".
+    if (/^-\p{Ll}/u.test(tekst.slice(m.index + m[0].length, m.index + m[0].length + 2))) continue;
     let ord = ordIMatch(tekst, m.index, m.index + m[0].length);
     if (alleVanligEllerSted(ord.map((w) => w.o).filter((o) => !PARTIKKELSETT.has(o))) && !ord.some((w) => erFornavn(w.o) || erEtternavn(sisteLedd(w.o)))) continue;
     // From the third word on, a role or accountability word ends the sequence.
@@ -388,7 +390,7 @@ function strukturerteNavn(k: Navnekontekst, funn: RåttFunn[]): void {
 }
 
 const FAMILIE_ETTER = /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}{2,})[ \u00a0]*[-–:][ \u00a0]*(?:mor|far|mamma|pappa|bestemor|bestefar|farmor|farfar|mormor|morfar|tante|onkel|søster|bror|storesøster|storebror|fostermor|fosterfar|nabo|barnevakt|foreldre)(?![\p{L}])/gu;
-const FAMILIE_FØR = /(?<![\p{L}])(?:[Bb]estemor|[Bb]estefar|[Mm]ormor|[Mm]orfar|[Ff]armor|[Ff]arfar|[Oo]ldemor|[Oo]ldefar|[Tt]ante|[Oo]nkel|[Ss]temor|[Ss]tefar|[Ff]ostermor|[Ff]osterfar|[Mm]or|[Ff]ar|[Mm]amma|[Pp]appa|[Dd]atter(?:en)?|[Dd]attera|[Ss]ønn(?:en)?|[Ss]onen|[Bb]ror(?:en)?|[Ss]øster(?:en)?|[Mm]annen|[Kk]ona|[Kk]onen|[Ee]ktefelle(?:n)?|[Ee]ktemann(?:en)?|[Ss]amboer(?:en)?|[Ss]ambuar(?:en)?)[ \u00a0](\p{Lu}\p{Ll}{2,}(?:[ \u00a0]\p{Lu}\p{Ll}{2,}){0,2})(?![\p{L}\p{N}])/gu;
+const FAMILIE_FØR = /(?<![\p{L}])(?:[Bb]estemor|[Bb]estefar|[Mm]ormor|[Mm]orfar|[Ff]armor|[Ff]arfar|[Oo]ldemor|[Oo]ldefar|[Tt]ante|[Oo]nkel|[Ss]temor|[Ss]tefar|[Ff]ostermor|[Ff]osterfar|[Mm]or(?:en|a)?|[Ff]ar(?:en)?|[Mm]amma|[Pp]appa|[Dd]atter(?:en)?|[Dd]attera|[Dd]otter(?:a)?|[Dd]otra|[Ss]ønn(?:en)?|[Ss]onen|[Bb]ror(?:en)?|[Ss]øster(?:en|a)?|[Ss]yster(?:a)?|[Kk]jær[ae]ste(?:n)?|[Ss]viger(?:mor|mora|far|faren)|[Mm]annen|[Kk]ona|[Kk]onen|[Ee]ktefelle(?:n)?|[Ee]ktemann(?:en)?|[Ss]amboer(?:en)?|[Ss]ambuar(?:en)?)[ \u00a0](\p{Lu}\p{Ll}{2,}(?:[ \u00a0]\p{Lu}\p{Ll}{2,}){0,2})(?![\p{L}\p{N}])/gu;
 const IKKE_ETTER_FAMILIE = new Set(['Norge', 'Noreg', 'Sverige', 'Danmark', 'Natur', 'Jord']);
 const BARN = /(?<![\p{L}])(?:[Bb]arn(?:a|et|en|etrygd)?)[ \u00a0]*[:(]?[ \u00a0]*((?:\p{Lu}\p{Ll}+(?:[ \u00a0]*\(\d{1,2}(?:[ \u00a0]?år)?\))?(?:[ \u00a0]*(?:,|og)[ \u00a0]*)?){1,8})/gu;
 const REF = /(?<![\p{L}])(?:[Rr]ef|[Rr]eferanse)[.:]?[ \u00a0\n]{0,3}([A-Z]{2,5}(?:-[A-Z0-9]{1,10}){0,3}-\d[\d-]{3,20})(?![\p{L}\p{N}])/gu;
@@ -530,7 +532,46 @@ export function personkontekst(tekst: string): RåttFunn[] {
       leggNavn(funn, tekst, s3, s3 + forut[1].length, 0.8);
     }
   }
+  for (const [a, b] of talteNavn(tekst)) ta(tekst.slice(a, b), a, true);
   return funn;
+}
+
+// Names that no list knows (foreign and rare names) in running text, told by what a news text
+// says around a person: a verb of saying before or after the name ("seier Zlatan Hodžić",
+// "Aino Häkkinen sier"), "ifølge" before it, or the age in brackets after it ("(34)"). Every
+// word must be one no list knows otherwise: no ordinary word, place, role or unit word.
+const NAVNEDEL = '\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?';
+const NYTT_NAVN = `(${NAVNEDEL}(?:[ \\u00a0]${NAVNEDEL}){1,2})`;
+const TALEVERB = '(?:sier|seier|sa|sei|forteller|fortel|opplyser|meiner|mener|skriver|skriv|uttaler|uttalar|understreker|understrekar|påpeker|legger til|legg til)';
+const TALTE_NAVN = [
+  raskt(new RegExp(`(?<![\\p{L}])(?:${TALEVERB}|ifølge|ifølgje|ifylgje|Ifølge|Ifølgje|Ifylgje)[ \\u00a0]+${NYTT_NAVN}(?![\\p{L}\\p{N}])`, 'gu')),
+  raskt(new RegExp(`(?<![\\p{L}\\p{N}])${NYTT_NAVN}(?:[ \\u00a0]+${TALEVERB}(?![\\p{L}])|[ \\u00a0]*\\(\\d{1,3}\\))`, 'gu')),
+];
+// Letters of other alphabets' names, and the endings of Slavic, Baltic, Finnish, Turkish,
+// Iranian, Greek, Armenian, Georgian and Romanian surnames.
+const FREMMED_BOKSTAV = /[^a-zæøåA-ZÆØÅ-]/u;
+const FREMMED_ENDING = /(?:ić|ović|ević|ski|ska|cki|cka|wicz|czyk|czak|iak|enko|inen|nen|ova|eva|ovna|escu|oğlu|oglu|zadeh|poulos|idis|akis|ian|yan|dze|shvili|auskas|ienė|aitė)$/u;
+const fremmedNavneform = (o: string): boolean => FREMMED_BOKSTAV.test(o) || FREMMED_ENDING.test(o.toLowerCase());
+
+function talteNavn(tekst: string): Array<[number, number]> {
+  if (!/\p{Lu}\p{Ll}+[ \u00a0]\p{Lu}/u.test(tekst)) return [];
+  const ut: Array<[number, number]> = [];
+  for (const mønster of TALTE_NAVN)
+    for (const m of treff(mønster, tekst)) {
+      const ord = m[1].split(/[ \u00a0]/u);
+      const kjent = (o: string): boolean => o.split('-').some((d) => erVanligOrd(d) || erStedsnavn(d) || erIkkeNavnOrd(d) || erLangtFellesord(d) || FAMILIEORD.has(lav(d)));
+      // A sentence's first word before the name ("Naboen Agnieszka Wróblewska sier") is no part of it.
+      let a = m.index + m[0].indexOf(m[1]);
+      const ordform = (o: string): boolean => !erFornavn(o) && (erOrdform(o) || (/(?:en|et|a)$/u.test(o) && erOrdform(o.replace(/(?:en|et|a)$/u, ''))));
+      while (ord.length > 2 && (kjent(ord[0]) || ordform(ord[0]))) a += ord.shift()!.length + 1;
+      if (ord.some(kjent)) continue;
+      // Beside a verb of saying an organisation is as likely as a person ("Equinor Energy
+      // skriver"): there the name must have the shape of a foreign personal name; the age in
+      // brackets is said of persons only.
+      if (!m[0].endsWith(')') && !ord.some(fremmedNavneform)) continue;
+      ut.push([a, a + ord.join(' ').length]);
+    }
+  return ut;
 }
 
 // ---- Role detector (the shorter entry only) ------------------------------------------------

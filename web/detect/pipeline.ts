@@ -15,7 +15,7 @@ import { falskePersoner, gårdsnumre, legemidler, navnetillegg, roller, virksomh
 import { jsonNavnefelt, maskinlesteNavnelinjer, telefonSomDatoICeller, verdierUnderMerkelapp } from './naboer';
 import { navnFraEpostadresser, navnFraEposthoder } from './epostnavn';
 import { førerkortfelt } from './forerkortfelt';
-import { erFnrOverskrift, erReferanseetikett, falskePositiver, fødselsdatopass, helseceller, kolonneoverskrifter, kolonnepass } from './kolonner';
+import { erFnrOverskrift, erReferanseetikett, falskePositiver, fødselsdatopass, helseceller, kolonnehoder, kolonnepass } from './kolonner';
 import { blokklinjer } from './blokkvisning';
 import { erEtternavn, erFornavn, tittel } from './navn';
 import { ensligeFornavn, fødselsdatoerITabellinjer, navneformer, navnOverToLinjer, personkant, utenBlankeLinjer } from './navnepass';
@@ -209,7 +209,7 @@ export const PASSER: readonly Pass[] = [
     gruppe: 'funnpass',
     kjede: 'begge',
     kjør: (funn, inn) =>
-      fødselsnummerpass(funn, inn.tekst, inn.fileId, kolonneoverskrifter(inn), { fnr: erFnrOverskrift, referanse: (t) => erReferanseetikett(t) }),
+      fødselsnummerpass(funn, inn.tekst, inn.fileId, kolonnehoder(inn), { fnr: erFnrOverskrift, referanse: (t) => erReferanseetikett(t) }),
   },
   { navn: 'fødselsdatopass', gruppe: 'funnpass', kjede: 'begge', kjør: fødselsdatopass },
   { navn: 'dufpass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => dufpass(funn, inn.tekst, inn.fileId) },

@@ -31,9 +31,10 @@ const LEGEMIDLER =
   '|abilify|aripiprazol|olanzapin|zyprexa|quetiapin|seroquel|risperidon|risperdal|klozapin|leponex|haldol|haloperidol|litium|lithionit|lamictal|lamotrigin|orfiril|valproat|keppra|levetiracetam|tegretol|karbamazepin' +
   '|sobril|oksazepam|valium|vival|diazepam|stesolid|xanor|alprazolam|rivotril|klonazepam|imovane|zopiklon|stilnoct|zolpidem|atarax|melatonin|circadin' +
   '|oxycontin|oksykodon|oxynorm|targiniq|morfin|dolcontin|tramadol|nobligan|tramagetic|paralgin forte|pinex forte|kodein|fentanyl|metadon|subutex|buprenorfin|suboxone|lyrica|pregabalin|neurontin|gabapentin' +
-  '|insulin|novorapid|humalog|lantus|levemir|tresiba|toujeo|metformin|glucophage|ozempic|wegovy|victoza|saxenda|trulicity|jardiance|forxiga' +
+  '|insulin(?:dose(?:n|r|ne)?)?|novorapid|humalog|lantus|levemir|tresiba|toujeo|metformin|glucophage|ozempic|wegovy|victoza|saxenda|trulicity|jardiance|forxiga' +
   '|albyl-e|marevan|warfarin|eliquis|apiksaban|xarelto|rivaroksaban|pradaxa|selo-zok|metoprolol|bisoprolol|emconcor|amlodipin|norvasc|atorvastatin|simvastatin|lipitor|zocor|cozaar|losartan|enalapril|ramipril|triatec|furix|furosemid|nitroglyserin' +
   '|ventoline|airomir|seretide|symbicort|pulmicort|flutide|bricanyl|spiriva|relvar|levaxin|euthyrox|prednisolon|prednison|medrol|methotrexat|humira|enbrel|remicade|imurel' +
+  '|paracet|paracetamol|pamol|ibux|ibuprofen|naproxen|voltaren|diklofenak' +
   '|antibiotika(?:kur(?:en)?)?|penicillin|apocillin|amoxicillin|dicillin|ciprofloxacin|ciproxin|doksysyklin|doxylin|selexid|flagyl|klamydiabehandling' +
   '|blodtrykksmedisin(?:er|en)?|blodfortynnende|lykkepiller|sovepiller|smertestillende|antidepressiva|antidepressivum|nervemedisin(?:er)?|p-piller|angrepille(?:n)?';
 
@@ -123,7 +124,7 @@ export const EKSAKTE: readonly string[] = [
   '(?<=(?:^|\\n)[ \\t]{0,10}Vurdering[ ]?:[ ]?)(?![^\\n]{0,200}[ ](?:er|var|har|hadde|blir|ble|skal|kan|må|bør)[ ])[ABDFHKLNPRSTUWXYZ]\\d{2}(?:[ ]\\p{Lu}[\\p{L} ,-]{2,60})?',
   '(?<=(?:ICPC|ICD|[Dd]iagnosekode)(?:-?\\d{1,2})?[ ]?:[ ]?)[A-Z]\\d{2}(?:\\.\\d{1,2})?',
   // A capitalised medicine with a dose.
-  '\\p{Lu}\\p{Ll}{3,30}[ ]\\d{1,4}(?:[.,]\\d{1,2})?[ ]?(?:mg|mcg|mikrog|µg)(?:[ ]?[x×][ ]?\\d{1,2})?',
+  '\\p{Lu}\\p{Ll}{3,30}(?:-\\p{Lu}{1,3})?[ ]\\d{1,4}(?:[.,]\\d{1,2})?[ ]?(?:mg|mcg|mikrog|µg)(?:[ ]?[x×][ ]?\\d{1,2})?',
 ];
 
 /** Heading words of the special categories. */

@@ -1,0 +1,35 @@
+// Hand-annotated clinical notes: with the standard groups at most 2 % of the words that are
+// not personal data are removed, and with every group on each annotated group keeps a
+// recall of at least 0.90 (counted in words, as a reader of the cleaned copy meets them).
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { alleTyper, standardTyper } from './kategorier';
+import { lesNotater, mål } from './testnotater';
+
+test('dense clinical notes: little over-removal and every annotated group found', (t) => {
+  const notater = lesNotater(join(process.cwd(), 'detect', 'data', 'notater'));
+  assert.ok(notater.length >= 4);
+  const m = mål(notater, standardTyper(), alleTyper());
+  const andel = m.overfjernet / m.upersonlige;
+  t.diagnostic(`over-removal ${(100 * andel).toFixed(1)} % (${m.overfjernet} of ${m.upersonlige} words): ${m.fjernet.join(', ')}`);
+  assert.ok(andel <= 0.02, `over-removal ${(100 * andel).toFixed(1)} %: ${m.fjernet.join(', ')}`);
+  for (const [gruppe, [funnet, merket]] of m.treff) {
+    t.diagnostic(`recall ${gruppe} ${(funnet / merket).toFixed(2)} (${funnet}/${merket})`);
+    assert.ok(funnet / merket >= 0.9, `recall ${gruppe} ${funnet}/${merket}`);
+  }
+});
+
+// Notes written after the measure was tuned, kept apart: their over-removal holds, their
+// recall (status findings such as "Pupiller like" that no vocabulary names) is a known miss.
+const etterpå = (): ReturnType<typeof mål> => mål(lesNotater(join(process.cwd(), 'detect', 'data', 'notater', 'etterpå')), standardTyper(), alleTyper());
+
+test('notes written afterwards: little over-removal', (t) => {
+  const m = etterpå();
+  t.diagnostic(`over-removal ${m.overfjernet} of ${m.upersonlige} words; recall ${[...m.treff].map(([g, [f, n]]) => `${g} ${f}/${n}`).join(', ')}`);
+  assert.ok(m.overfjernet / m.upersonlige <= 0.02, m.fjernet.join(', '));
+});
+
+test('notes written afterwards: every annotated group found', { todo: 'clinical status findings without a health word' }, () => {
+  for (const [gruppe, [funnet, merket]] of etterpå().treff) assert.ok(funnet / merket >= 0.9, `recall ${gruppe} ${funnet}/${merket}`);
+});

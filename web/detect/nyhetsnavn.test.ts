@@ -1,0 +1,54 @@
+// Names in running news text (Bokmål and Nynorsk) and in name fields: the annotated texts in
+// data/nyheter hold foreign and rare names, Nynorsk forms and a surname in its own field or
+// column; recall is counted in name words, and at most 1 % of the other capitalised words
+// (sentence starts, places, institutions, titles) may be taken for a name.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { finnFunn } from './pipeline';
+import { lesNotater } from './testnotater';
+
+const personer = (t: string): string[] => finnFunn(t, 'n').filter((f) => f.type === 'person').map((f) => f.text);
+
+test('names in annotated news texts and name fields are found, ordinary capitalised words stay', (t) => {
+  let navn = 0;
+  let funnet = 0;
+  let store = 0;
+  const feil: string[] = [];
+  for (const n of lesNotater(join(process.cwd(), 'detect', 'data', 'nyheter'))) {
+    const p = finnFunn(n.tekst, n.navn).filter((f) => f.type === 'person');
+    const dekket = (a: number, b: number): boolean => p.some((f) => f.start < b && a < f.end);
+    for (const o of n.tekst.matchAll(/[\p{L}\p{N}]+/gu)) {
+      const [a, b] = [o.index, o.index + o[0].length];
+      if (n.merket.some((x) => x.start < b && a < x.end)) {
+        navn++;
+        if (dekket(a, b)) funnet++;
+        else feil.push(`missed ${n.navn}: ${o[0]}`);
+      } else if (/^\p{Lu}/u.test(o[0])) {
+        store++;
+        if (dekket(a, b)) feil.push(`taken ${n.navn}: ${o[0]}`);
+      }
+    }
+  }
+  const tatt = feil.filter((f) => f.startsWith('taken')).length;
+  t.diagnostic(`person recall ${funnet}/${navn}, capitalised words taken ${tatt}/${store}: ${feil.join(', ')}`);
+  assert.ok(funnet / navn >= 0.95, feil.join(', '));
+  assert.ok(tatt / store <= 0.01, feil.join(', '));
+});
+
+test('names by their context: Nynorsk family words and titles, foreign names beside a verb of saying or an age', () => {
+  const tilfeller: Array<[string, string[]]> = [
+    ['Dottera Ingrid ringde i går.', ['Ingrid']],
+    ['Systera Kari og mora Sigrid kom òg.', ['Kari', 'Sigrid']],
+    ['Ordføraren Kjetil Aasen seier at saka er viktig.', ['Kjetil Aasen']],
+    ['Sjukepleiaren Kjetil Aasen var på vakt.', ['Kjetil Aasen']],
+    ['Politiet opplyser at Zlatan Hodžić (34) er sikta.', ['Zlatan Hodžić']],
+    ['– Dette er feil, seier Mehmet Yıldırım til avisa.', ['Mehmet Yıldırım']],
+    ['Naboen Agnieszka Wróblewska sier hun hørte glass knuse.', ['Agnieszka Wróblewska']],
+    // Organisations speak too, and a name in a compound names a thing.
+    ['– Vi følger med, sier Statens Vegvesen.', []],
+    ['Equinor Energy skriver at Johan Sverdrup-feltet produserer godt.', []],
+    ['Ifølge Dagens Næringsliv steg renten.', []],
+  ];
+  for (const [tekst, ventet] of tilfeller) assert.deepEqual(personer(tekst), ventet, tekst);
+});
