@@ -18,6 +18,8 @@ const LAG: Record<string, readonly string[]> = {
   boot: [],
   // The engine: plain TypeScript that gets its world as arguments.
   detect: [],
+  // The review's rules: plain functions over the review state.
+  gjennomgang: ['detect', 'projects'],
   documents: ['detect'],
   keys: ['detect'],
   // The writer too, copies and reports included: its callers hand it the world as a port.
@@ -40,6 +42,7 @@ const LAG: Record<string, readonly string[]> = {
   app: [
     'boot',
     'detect',
+    'gjennomgang',
     'documents',
     'keys',
     'writer',

@@ -3,7 +3,7 @@
 // with every finding marked in place, and the folder's register. Every decision is a new
 // review state set through `sett`, which recomputes the register of the whole folder; panels
 // are HTML strings (every outside text escaped) written only when they changed.
-import { erKategori, gjelderKilde, gruppetabell, leggPåEgneMerkinger, type Egenmerking, type KategoriId } from '../../detect';
+import { erKategori, gjelderKilde, gruppetabell, leggPåEgneMerkinger, type Egenmerking } from '../../detect';
 import {
   byggRegister, fjernOpplysning, gjettType, lappnavn, leggTilHåndfunn, nyGjennomgang, opplysningFor, settAv, settSted,
   settSteder, typenavn, type Opplysning, type Register, type Sted,
@@ -16,19 +16,21 @@ import {
 import { LOGO, ikon, renderDocket, renderFiles, renderOccPop, renderNyPop, renderPanel, renderValgPop } from './paneler';
 import { lagreNå, nyLagringsvisning, visLagring } from './lagring';
 import { Tekstlag } from './tekstlag';
-import { fulltNavn, helOrdFinnes, vokseMerking } from './merking';
 import { døp } from './navn';
 import { fargelabVedStart } from './fargelab';
 import { DIAG_MAKS, diagLogg, diagnoseRunde, diagPå, skrivDiagnose } from './diagnose';
 import { clearMulti, commitMulti, iFlervalg, openMultiPop, renderMulti, toggleMulti, velgMultiType } from './flervalg';
-import { ettSteg, leggPå, toastHtml, toastTid, type Toastvalg } from './angre';
+import { toastHtml, toastTid, type Toastvalg } from './angre';
 import { closeModal, openKeys, tast as tastPåBordet, tastOpp } from './tastevirke';
 import { detAnswer, kobleTur, runDetour, type Tur } from './tur';
 import { Desksøk } from './sok';
 import { formerHtml, lagretForm, slørMus, slørNed, slørSlipp, velgForm, type Slørdrag, type Slørfelt, type Slørflytt } from './slorvirke';
 import { Deskhistorikk, type Historikkinfo } from './histvirke';
 import { noterEnde, noterTopp, nullstillForbi, nyForbitilstand, rullForbi } from './forbi';
-import { bildeAvEgne, bildeforskjell, type Endringspost, type Operasjon } from './historikk';
+import {
+  bildeAvEgne, bildeforskjell, ettSteg, fulltNavn, helOrdFinnes, leggPå, lesrekke, sisteSteg, taTilbakeSiste, tommeStakker, tomtFlervalg,
+  vokseMerking, type Angrestakker, type Endringspost, type Flervalg, type Kandidat, type Operasjon,
+} from '../../gjennomgang';
 import type { Bordfil, Bordvalg, Lagrestatus, Listeoppføring, Prosjektlenke } from './typer';
 
 export const BORDTEKST = {
@@ -50,17 +52,7 @@ export const BORDTEKST = {
 
 type Sweep = Map<string, number>;
 
-export interface Kandidat {
-  kind: 'new';
-  doc: string;
-  a: number;
-  b: number;
-  s: number;
-  e: number;
-  type: KategoriId;
-  canon: string;
-  fil?: string;
-}
+export type { Kandidat };
 
 type Popover = null | Kandidat | { kind: 'occ'; id: string } | { kind: 'valg' } | { kind: 'multi' };
 
@@ -148,8 +140,7 @@ export class Arbeidsbord {
     dra: null as null | { x: number; y: number; l: number; t: number; flyttet: boolean },
     justDragged: false,
     sweep: new Map() as Sweep,
-    undo: [] as Gjennomgangstilstand[],
-    redo: [] as Gjennomgangstilstand[],
+    angre: tommeStakker() as Angrestakker,
     scanning: false,
     scanP: new Map<string, number>(),
     reveal: null as Map<string, number> | null,
@@ -171,8 +162,7 @@ export class Arbeidsbord {
     slørFlytt: null as Slørflytt | null,
     slørForm: lagretForm(),
     det: null as Tur | null,
-    multi: [] as Kandidat[],
-    multiType: null as KategoriId | null,
+    flervalg: tomtFlervalg() as Flervalg,
     fly: true,
     forbiSt: nyForbitilstand(),
   };
@@ -1309,11 +1299,8 @@ export class Arbeidsbord {
   stederFor(id: string): Sted[] {
     return this.ut.steder.filter((s) => s.ent === id && this.synlig(s));
   }
-  orderIndex(s: Pick<Sted, 'fil' | 'start'>): number {
-    return this.rekke(s.fil) * 1e9 + s.start;
-  }
   ordered(steder: Sted[]): Sted[] {
-    return [...steder].sort((a, b) => this.orderIndex(a) - this.orderIndex(b));
+    return lesrekke(steder, (id) => this.rekke(id));
   }
   entForVerdi(v: string): Opplysning | undefined {
     const n = v.normalize('NFC').toLowerCase();
@@ -1326,7 +1313,7 @@ export class Arbeidsbord {
 
   pushUndo(): void {
     this.endringer.begynn();
-    leggPå(this.ui, this.lager);
+    this.ui.angre = leggPå(this.ui.angre, this.lager);
   }
 
   // Hooks the desk's later modules fill in: the review walk, the search.
@@ -1361,7 +1348,7 @@ export class Arbeidsbord {
    * may be closed, which would split one click into two entries that undo apart.
    */
   merkEgneSteg(verdi: string, etter: Omit<Egenmerking, 'lagt'> | null): void {
-    const snap = this.ui.undo[this.ui.undo.length - 1];
+    const snap = sisteSteg(this.ui.angre);
     if (!snap) return;
     const v = verdi.trim().toLowerCase();
     const før = this.egneListe.find((e) => e.verdi.toLowerCase() === v) ?? null;
@@ -1393,8 +1380,10 @@ export class Arbeidsbord {
   private steg(retning: 'angre' | 'gjør om'): void {
     this.endringer.fullfør();
     const før = this.lager;
-    const mål = ettSteg(this.ui, this.lager, retning);
-    if (!mål) return;
+    const steg = ettSteg(this.ui.angre, this.lager, retning);
+    if (!steg) return;
+    const { mål } = steg;
+    this.ui.angre = steg.stakker;
     const egne = this.flyttEgneSteg(mål, før, retning);
     this.sett(this.medSkanningNå(mål));
     this.endringer.logg(før, retning === 'angre' ? 'angret' : 'gjort om', undefined, egne);
@@ -1404,7 +1393,7 @@ export class Arbeidsbord {
   }
 
   harBestemt(): boolean {
-    return this.ui.undo.length > 0 || (this.lager.slør?.length ?? 0) > 0;
+    return this.ui.angre.undo.length > 0 || (this.lager.slør?.length ?? 0) > 0;
   }
 
   lesestatus(): { sett: string[]; åpnet: string[]; doc: string } {
@@ -1427,8 +1416,7 @@ export class Arbeidsbord {
     }
     for (const k of g.status?.sett ?? []) if (!this.nytt.has(k.split(':')[0])) this.ui.seen.add(k);
     for (const id of g.status?.åpnet ?? []) if (!this.nytt.has(id)) this.åpnet.add(id);
-    this.ui.undo = [];
-    this.ui.redo = [];
+    this.ui.angre = tommeStakker();
     this.sett(g.lager);
     const doc = g.status?.doc;
     if (doc && this.infoAv(doc) && doc !== this.ui.doc) void this.showDoc(doc);
@@ -1685,7 +1673,7 @@ export class Arbeidsbord {
     this.pushUndo();
     const lagt = this.addRule(kand, hvordan);
     if (!lagt) {
-      this.ui.undo.pop();
+      this.ui.angre = taTilbakeSiste(this.ui.angre);
       this.paint();
       this.toast(`Fant ikke «${kand.canon}» i teksten.`);
       return;

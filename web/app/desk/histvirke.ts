@@ -9,6 +9,7 @@ import { NIVRA_VERSJON } from '../../boot/bro';
 import { antall, esc } from './hjelpere';
 import {
   HIST_MAKS,
+  leggPå,
   HIST_VENT_MS,
   beskriv,
   bildeAvEgne,
@@ -29,7 +30,7 @@ import {
   type Endringspost,
   type Operasjon,
   type Tilstandsbilde,
-} from './historikk';
+} from '../../gjennomgang';
 
 export interface Historikkinfo {
   bruker?: Bruker;
@@ -185,8 +186,7 @@ export class Deskhistorikk {
     if (egneOps.length === 0 && bildeforskjell(this.bilde(this.b.lager), this.bilde(ny)).length === 0) return false;
     const gammel = this.b.lager;
     this.fullfør();
-    this.b.ui.undo.push(gammel);
-    this.b.ui.redo = [];
+    this.b.ui.angre = leggPå(this.b.ui.angre, gammel);
     // The entry is open while the list steps are noted, so they join it rather than stand alone.
     this.venter = { base: gammel, t: 0, egne: [], art, tekst };
     for (const op of egneOps) {

@@ -13,10 +13,7 @@ export function esc(tekst: unknown): string {
     .replace(/'/g, '&#39;');
 }
 
-/** "1 fil", "3 filer": the number, a no-break space and the noun. */
-export function antall(n: number, en: string, flere: string): string {
-  return `${n}\u00a0${n === 1 ? en : flere}`;
-}
+export { antall } from '../../gjennomgang';
 
 export const roligBevegelse: boolean = (() => {
   try {

@@ -5,7 +5,7 @@ import type { Egenmerking } from '../../detect';
 import type { Historikk } from '../../projects/prosjektlager';
 import { installerRegistertjenester } from '../../runs/registertjenester';
 import { vent } from '../testside';
-import { HIST_VENT_MS, type Endringspost } from './historikk';
+import { HIST_VENT_MS, type Endringspost } from '../../gjennomgang';
 import { fil, funn, lagBord } from './testbord';
 import { historikkFor } from '../prosjektokt';
 

@@ -29,7 +29,7 @@ export function tast(b: Arbeidsbord, e: KeyboardEvent): void {
     histÅpen: b.endringer.åpen,
     histPå: b.endringer.på,
     kopi: b.ui.copy,
-    multi: b.ui.multi.length > 0,
+    multi: b.ui.flervalg.valgt.length > 0,
   });
   if (svar.overta) b.overta();
   if (svar.hindre) e.preventDefault();

@@ -36,11 +36,11 @@ test('the walk over the unresolved asks at each place across files, counts answe
   const { a, b } = await bord();
   b.sett({ ...b.lager, steder: Object.fromEntries(b.ut.steder.map((s) => [s.nøkkel, { st: 'sjekk' as const }])) });
   b.paint();
-  const undo = b.ui.undo.length;
+  const undo = b.ui.angre.undo.length;
   tast('g');
   await vent(5);
   assert.ok(b.ui.det);
-  assert.equal(b.ui.undo.length, undo + 1, 'the whole walk is one undo step');
+  assert.equal(b.ui.angre.undo.length, undo + 1, 'the whole walk is one undo step');
   assert.match(b.$('#det .det-nr')!.textContent!, /^1\u00a0av\u00a04$/);
   assert.ok((b.$('#det [data-act="d-forrige"]') as HTMLButtonElement).disabled);
   tast('ArrowLeft');

@@ -6,8 +6,9 @@ import type { Arbeidsbord } from './arbeidsbord';
 import { glemNye, settSted, settSteder, type Opplysning, type Sted } from '../../projects/gjennomgang';
 import type { Stedstatus } from '../../projects/typer';
 import { esc, pause } from './hjelpere';
+import { delTydelige, etterSvar, fraHer, tellSvar, turSlutt, type Turvar } from '../../gjennomgang';
 
-export type Turvar = 'bytt' | 'behold' | 'neste' | 'forrige' | 'stopp';
+export type { Turvar };
 
 export interface Tur {
   list: string[];
@@ -41,7 +42,7 @@ export function fromHere(b: Arbeidsbord, steder: Sted[]): Sted[] {
     const span = omr ? b.DOC(s.fil)?.span(omr[0]) : null;
     return !!span && span.getBoundingClientRect().bottom >= topp;
   });
-  return i <= 0 ? steder : [...steder.slice(i), ...steder.slice(0, i)];
+  return fraHer(steder, i);
 }
 
 /** Runs a walk over the places to its end; nothing when the list is empty or a walk runs. */
@@ -78,7 +79,8 @@ export async function runDetour(
   b.hovOcc(null);
   let igjen = steder;
   if (!alleVises && b.ui.fly) {
-    const klare = steder.filter((s) => s.st === 'sjekk' && !s.vanskelig);
+    const del = delTydelige(steder);
+    const { klare } = del;
     if (klare.length > 0) {
       b.sett(settSteder(b.lager, klare, 'bytt'));
       b.ordered(klare)
@@ -86,8 +88,7 @@ export async function runDetour(
         .forEach((s, n) => b.ui.sweep.set(s.nøkkel, n * 30));
       det.flydd = klare.length;
       det.stats.bytt = klare.length;
-      const borte = new Set(klare.map((s) => s.nøkkel));
-      igjen = steder.filter((s) => !borte.has(s.nøkkel) && s.st === 'sjekk');
+      igjen = del.igjen;
     }
     b.paint();
   }
@@ -119,31 +120,26 @@ export async function runDetour(
     });
     det.resolve = null;
     if (svar === 'stopp') break;
+    const neste = etterSvar(det.i, svar);
     if (svar === 'forrige') {
-      det.i = Math.max(0, det.i - 1);
+      det.i = neste.i;
       continue;
     }
-    if (svar === 'bytt' || svar === 'behold') {
-      b.sett(settSted(b.lager, s.nøkkel, svar));
-      if (svar === 'bytt') b.ui.sweep.set(s.nøkkel, 0);
-      det.dec.set(s.nøkkel, svar);
+    if (neste.avgjort) {
+      b.sett(settSted(b.lager, s.nøkkel, neste.avgjort));
+      if (neste.avgjort === 'bytt') b.ui.sweep.set(s.nøkkel, 0);
+      det.dec.set(s.nøkkel, neste.avgjort);
     }
-    tell(det);
+    det.stats = tellSvar(det.dec, det.flydd);
     b.paint();
     if (svar !== 'neste') {
       renderDetBar(b, b.occById(s.nøkkel), svar);
       await pause(SVAR_MS);
     }
-    det.i++;
+    det.i = neste.i;
   }
   if (b.lukket) return;
   await avslutt(b, det, start, besøkt);
-}
-
-function tell(det: Tur): void {
-  const svar = [...det.dec.values()];
-  det.stats.bytt = det.flydd + svar.filter((v) => v === 'bytt').length;
-  det.stats.behold = svar.filter((v) => v === 'behold').length;
 }
 
 async function avslutt(
@@ -175,13 +171,7 @@ async function avslutt(
   if (start.doc && b.ui.doc !== start.doc) await b.showDoc(start.doc);
   b.paint();
   b.SC.scrollTop = start.top;
-  const deler = [
-    det.stats.bytt ? `${det.stats.bytt} skjules` : '',
-    det.stats.behold ? `${det.stats.behold} får stå` : '',
-    ikkeAvgjort ? `${ikkeAvgjort} ikke avgjort` : '',
-  ].filter(Boolean);
-  const tekst = `«${det.title}»: ${deler.length ? deler.join(', ') : 'ingen endringer'}.${besøkt ? ' Du er tilbake der du var.' : ''}`;
-  b.toast(tekst, det.stats.bytt + det.stats.behold > 0);
+  b.toast(turSlutt(det.title, det.stats, ikkeAvgjort, besøkt), det.stats.bytt + det.stats.behold > 0);
 }
 
 /** Delivers an answer; dropped while the walk moves or pauses after an answer. */

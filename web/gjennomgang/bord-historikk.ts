@@ -3,10 +3,10 @@
 // desk's file ids, so that one old entry can be taken out of whatever the state is now, and a
 // stored history stays valid when the folder is opened again.
 
-import type { Gjennomgangstilstand, Funn, Slør } from '../../projects/typer';
-import type { Egenmerking } from '../../detect';
-import { typenavn, type Register } from '../../projects/gjennomgang';
-import { antall } from './hjelpere';
+import type { Gjennomgangstilstand, Funn, Slør } from '../projects/typer';
+import type { Egenmerking } from '../detect';
+import { typenavn, type Register } from '../projects/gjennomgang';
+import { antall } from './bord-tall';
 
 export type Tilstandsbilde = Map<string, string>;
 
