@@ -120,3 +120,13 @@ export const GRUPPETITLER: Record<string, string> = {
 export const NYE_TYPER = ['person', 'fnr', 'phone', 'email', 'address', 'kontonr', 'health', 'annet'];
 
 export const INGEN_MERKER = 'Ingenting er merket ennå. Merk det som skal skjules, eller tegn et slør.';
+
+/** A zoom factor held within the desk's limits. */
+export function klemtZoom(z: number): number {
+  return Math.min(ZOOM_MAKS, Math.max(ZOOM_MIN, z));
+}
+
+/** A value for a CSS attribute selector in double quotes. */
+export function cssEsc(s: string): string {
+  return s.replace(/["\\]/g, '\\$&');
+}

@@ -81,3 +81,10 @@ export interface Bordvalg {
 
 export type Tilstand = Gjennomgangstilstand;
 export type { Funn };
+
+/** What the reading found in a file's pages and pictures, kept for drawing faces and veils. */
+export interface Bildeekstra {
+  sider?: unknown[];
+  bilde?: { ansikter?: unknown[] };
+  medier?: Record<string, { ansikter?: unknown[] }>;
+}

@@ -1,0 +1,359 @@
+// The shapes the desk's parts and panels are given instead of the desk itself: the view state,
+// and one small interface for each panel.
+import type { Sted } from '../../projects/gjennomgang';
+import type { Kandidat } from '../../gjennomgang';
+import type { Egenmerking, Gruppe } from '../../detect';
+import type { Opplysning, Register } from '../../projects/gjennomgang';
+import type { Funn, Gjennomgangstilstand, Stedstatus } from '../../projects/typer';
+import type { Angrestakker, Endringspost, Flervalg } from '../../gjennomgang';
+import type { Kodeform } from './hjelpere';
+import type { Tekstlag } from './tekstlag';
+import type { Toastvalg } from './angre';
+import type { Tur } from './tur';
+import type { Desksøk } from './sok';
+import type { Slørdrag, Slørflytt, Slørform } from './slorvirke';
+import type { Deskhistorikk, Historikkinfo } from './histvirke';
+import type { Forbitilstand } from './forbi';
+import type { Lagringsvisning } from './lagring';
+import type { Bordfil, Bordvalg, Lagrestatus, Listeoppføring, Prosjektlenke, Bildeekstra } from './typer';
+
+export type { Kandidat };
+
+/** Places of the sweep: a place's key and the delay its mark starts after. */
+export type Sweep = Map<string, number>;
+
+export type Popover = null | Kandidat | { kind: 'occ'; id: string } | { kind: 'valg' } | { kind: 'multi' };
+
+/** Where the marks of a file stand in its view: per word, and per place the words it covers. */
+export interface Merkekart {
+  ord: Map<number, Sted>;
+  omr: Map<string, [number, number]>;
+}
+
+export interface Drag {
+  doc: string;
+  a: number;
+  b: number;
+  moved: boolean;
+  nær: boolean;
+}
+
+/** The desk's own view state: what is shown, chosen, dragged, walked and open right now. */
+export interface Bordvisning {
+  doc: string;
+  focus: string | null;
+  copy: boolean;
+  copyLatch: boolean;
+  pop: Popover;
+  drag: Drag | null;
+  hdrag: Drag | null;
+  høyreT: number;
+  dra: null | {
+    x: number;
+    y: number;
+    l: number;
+    t: number;
+    flyttet: boolean;
+  };
+  justDragged: boolean;
+  sweep: Sweep;
+  angre: Angrestakker;
+  scanning: boolean;
+  scanP: Map<string, number>;
+  reveal: Map<string, number> | null;
+  head: null | {
+    doc: string;
+    pos: number;
+    w: number;
+  };
+  skipScan: boolean;
+  leserNå: string | null;
+  gjørKlar: boolean;
+  hlEnt: string | null;
+  hovOcc: string | null;
+  toastT: ReturnType<typeof setTimeout> | 0;
+  lastEnt: string | null;
+  seen: Set<string>;
+  valgÅpne: boolean;
+  egneÅpne: boolean;
+  åpneGrupper: Set<string>;
+  modal: boolean;
+  tegnSlør: boolean;
+  slørDrag: Slørdrag | null;
+  slørFlytt: Slørflytt | null;
+  slørForm: Slørform;
+  det: Tur | null;
+  flervalg: Flervalg;
+  fly: boolean;
+  forbiSt: Forbitilstand;
+}
+
+/**
+ * The whole desk as its own parts see it (the document view, the reading, the review state, the
+ * popovers, the mouse and the buttons). Panels get a small part of it, below.
+ */
+export interface Bordvert {
+  o: Bordvalg;
+  $root: HTMLElement;
+  info: Listeoppføring[];
+  filer: Bordfil[];
+  dok: Map<string, Tekstlag>;
+  laster: Map<string, Promise<Tekstlag | null>>;
+  feil: Map<string, string>;
+  uleselig: Map<string, string>;
+  forhånd: Map<string, Bordfil>;
+  ekstra: Map<string, Bildeekstra>;
+  merkekart: Map<string, Merkekart>;
+  lager: Gjennomgangstilstand;
+  _ut: Register;
+  _stedAv: Map<string, Sted>;
+  utSkitten: boolean;
+  nummerbokT: ReturnType<typeof setTimeout> | 0;
+  malT: ReturnType<typeof setTimeout> | 0;
+  sistMalt: number;
+  malteMs: number;
+  versjon: number;
+  modus: Kodeform;
+  ansikterPå: boolean;
+  live: boolean;
+  uten: {
+    v: boolean;
+    h: boolean;
+  };
+  zoom: number;
+  tilpass: number;
+  tilpassT: ReturnType<typeof setTimeout> | 0;
+  åpnet: Set<string>;
+  nytt: Map<string, 'endret' | 'ny'>;
+  utvalg: Set<string>;
+  sistValgt: string | null;
+  åpnes: boolean;
+  kø: {
+    fil: Bordfil;
+    funn: Funn[];
+    stille: boolean;
+  }[];
+  spiller: boolean;
+  egneListe: Egenmerking[];
+  egneLest: boolean;
+  egneSelv: number;
+  lyttere: [EventTarget, string, EventListener, AddEventListenerOptions | boolean | undefined][];
+  prosj: Prosjektlenke | null;
+  lagreSt: Lagrestatus | null;
+  lagreVis: Lagringsvisning;
+  /** The dialog that makes the copies, when the host offers to write them. */
+  kopier: {
+    handling(act: string, el: HTMLElement): boolean;
+    lukk(): void;
+    diagnoseSkriv?(): Promise<{
+      prøve: unknown;
+      lagMs: number | null;
+      feil?: string;
+    }>;
+  } | null;
+  lukket: boolean;
+  søker: Desksøk;
+  endringer: Deskhistorikk;
+  diag: Record<string, unknown>[];
+  /** A diagnostics entry: kept on the desk, and in the settings' log when diagnostics are on. */
+  diagLogg(post: Record<string, unknown>): void;
+  ui: Bordvisning;
+  idBuffer: Map<string, Element>;
+  $<T extends Element = HTMLElement>(sel: string): T | null;
+  $$<T extends Element = HTMLElement>(sel: string, el?: ParentNode): T[];
+  get SC(): HTMLElement;
+  DOC(id: string): Tekstlag | undefined;
+  filAv(id: string): Bordfil | undefined;
+  infoAv(id: string): Listeoppføring | undefined;
+  rekke(id: string): number;
+  bygg(): void;
+  /** Writes the HTML only when it differs from what was last written. */
+  skriv(el: HTMLElement | null, html: string): void;
+  lukk(): void;
+  /**
+   * Repaints the shown document and every panel. While files arrive during a scan the paints
+   * are gathered, at most four a second, so a folder of hundreds of files is not redrawn (and
+   * its register rebuilt) once per file; the reading head's sweep paints every frame.
+   */
+  paint(): void;
+  malNå(): void;
+  malFerdig(): void;
+  /** True while the project's name is being edited in the file list, which then stays as it is. */
+  navnRedigeres: boolean;
+  /** `frisk`: drawn again from scratch, even when its text is unchanged. */
+  renderFiles(frisk?: boolean): void;
+  renderDocket(): void;
+  renderPanel(): void;
+  melding(tekst: string): void;
+  /** The register of the current review state, rebuilt when it is first asked for after a change. */
+  get ut(): Register;
+  get stedAv(): Map<string, Sted>;
+  tur?: () => boolean;
+  turFørst?: () => boolean;
+  turSvar?: (svar: 'bytt' | 'behold' | 'neste' | 'forrige' | 'stopp') => void;
+  søk?: () => void;
+  gjennomNy?: () => void;
+  detourEnt?: (e: Opplysning) => void;
+  allCheck?: () => void;
+  /** Changes the desk made to the always-hide list, tied to the undo snapshot that goes back before them. */
+  egneSteg: WeakMap<
+    Gjennomgangstilstand,
+    {
+      verdi: string;
+      før: Egenmerking | null;
+      etter: Egenmerking | null;
+    }[]
+  >;
+  koblProsjekt(lenke: Prosjektlenke | null, status?: Lagrestatus): void;
+  lagring(status: Lagrestatus): void;
+  lagreNå(): void;
+  ulagretUnderLesing(): boolean;
+  startHistorikk(poster?: Endringspost[], info?: Historikkinfo): void;
+  /** The entries to store with the project, a pending one finished first. */
+  historikk(): Endringspost[];
+  get histVersjon(): number;
+  /** A short message at the foot of the window; with undo it offers "Angre", with an entity "Valg". */
+  toast(tekst: string, angre?: boolean, ent?: string): void;
+  /** A message that stays long and can be closed. */
+  toastLenge(tekst: string): void;
+  visToast(tekst: string, v: Toastvalg): void;
+  /** Words marked as chosen ("sel") while dragging or in a popover. */
+  harSel: boolean;
+  på(mål: EventTarget, type: string, f: (e: Event) => void, opt?: AddEventListenerOptions | boolean): void;
+  settZoom(
+    f: number,
+    punkt?: {
+      x: number;
+      y: number;
+    },
+    lagre?: boolean,
+  ): void;
+  zoomTrinn(d: number): void;
+  målTilpass(): void;
+  startDra(e: MouseEvent): boolean;
+  settKanter(
+    k: {
+      v: boolean;
+      h: boolean;
+    },
+    lagre?: boolean,
+  ): void;
+  last(id: string): Promise<Tekstlag | null>;
+  showDoc(id: string, keep?: boolean): Promise<void>;
+  synligDel(lag: Tekstlag): string;
+  gotoOcc(sted: Sted, animer?: boolean): Promise<void>;
+  kartFor(id: string): Merkekart;
+  tokText(e: Opplysning, eiendom?: boolean): string;
+  paintDoc(lag: Tekstlag, område?: [number, number]): void;
+  ansiktsnøkkel(fil: string, f: Element): string;
+  renderMini(): void;
+  hlEnt(id: string | null): void;
+  hovOcc(nøkkel: string | null): void;
+  spillerLive(): boolean;
+  åpner(): void;
+  gjørKlar(på: boolean): void;
+  venterPåFørste(på: boolean): void;
+  skanningStart(): void;
+  filLeses(id: string): void;
+  filForhånd(fil: Bordfil): void;
+  bilderFor(id: string, ekstra: Bildeekstra): void;
+  filLest(fil: Bordfil, funn: Funn[], stille: boolean): void;
+  filKlar(fil: Bordfil): void;
+  filUleselig(id: string, grunn: string): void;
+  uleseligTekst(id: string): string;
+  uleseligLinje(ider: Iterable<string>): string;
+  overta(): void;
+  skanningFerdig(filer: Bordfil[], funn: Funn[], stille: boolean): Promise<void>;
+  skanningFeilet(tekst: string): void;
+  ansikterI(id: string): number;
+  antallAnsikter(): number;
+  medSkanningNå(g: Gjennomgangstilstand): Gjennomgangstilstand;
+  synlig(s: Pick<Sted, 'fil' | 'start'>): boolean;
+  sett(ny: Gjennomgangstilstand): void;
+  lagreNummerbokSnart(): void;
+  nummerbokByttet(): void;
+  låstValg(art: string, verdi: string | boolean): boolean;
+  låsAttr(låst: boolean): string;
+  egneFunn(fil: Bordfil, funn: Funn[]): Funn[];
+  egneFunnAlle(funn: Funn[]): Funn[];
+  brukEgne(liste: Egenmerking[]): void;
+  egneEndring(løfte: Promise<unknown>, ført?: boolean): void;
+  occById(k: string | null | undefined): Sted | undefined;
+  ent(id: string): Opplysning | undefined;
+  label(e: Opplysning): string;
+  stederFor(id: string): Sted[];
+  ordered(steder: Sted[]): Sted[];
+  docStats(id: string): {
+    n: number;
+    chk: number;
+  };
+  pushUndo(): void;
+  angre(): void;
+  gjørOm(): void;
+  merkEgneSteg(verdi: string, etter: Omit<Egenmerking, 'lagt'> | null): void;
+  egneStegFor(snap: Gjennomgangstilstand):
+    | readonly {
+        verdi: string;
+        før: Egenmerking | null;
+        etter: Egenmerking | null;
+      }[]
+    | undefined;
+  steg(retning: 'angre' | 'gjør om'): void;
+  harBestemt(): boolean;
+  lesestatus(): {
+    sett: string[];
+    åpnet: string[];
+    doc: string;
+  };
+  lesteFiler(): Bordfil[];
+  gjenopprett(
+    g: {
+      lager: Gjennomgangstilstand;
+      status?: {
+        sett?: string[];
+        åpnet?: string[];
+        doc?: string;
+      };
+      nytt?: Record<string, 'ny' | 'endret'>;
+    },
+    varsel?: string,
+  ): void;
+  fremdrift(): {
+    ferdig: number;
+    filer: number;
+    uavklart: number;
+  };
+  markSeen(): void;
+  unseen(id: string): string[];
+  closePop(): void;
+  tømSel(): void;
+  merkSel(el: Element | null | undefined): void;
+  placePop(anker: Element | null | undefined): void;
+  openOccPop(s: Sted): void;
+  openNewPop(k: Kandidat): void;
+  renderNewPop(): void;
+  openValg(anker: Element): void;
+  makeSel(doc: string, a: number, b: number, enkelt?: boolean): Kandidat | null;
+  endreUtvalg(retning: 1 | -1): void;
+  autoGrow(lag: Tekstlag, i: number): [number, number];
+  commitCandidate(hvordan: 'alle' | 'senere' | 'gjennom', k?: Kandidat): void;
+  addRule(
+    kand: Kandidat,
+    hvordan: 'alle' | 'senere' | 'gjennom',
+  ): {
+    e: Opplysning;
+    made: Sted[];
+    re: number;
+  } | null;
+  setOcc(s: Sted, st: Stedstatus): void;
+  stedHandling(act: string): void;
+  gåTil(ent: string, medPop?: boolean): Promise<void>;
+  koble(): void;
+  flytt(e: MouseEvent): void;
+  trim(lag: Tekstlag, a: number, b: number): [number, number];
+  over(e: MouseEvent): void;
+  settUtvalg(): void;
+  deskGrupper(): Gruppe[];
+  byttGruppe(id: string): void;
+  handling(act: string, el: HTMLElement): void;
+}
