@@ -24,7 +24,7 @@ import { Deskhistorikk, type Historikkinfo } from './histvirke';
 import { nyForbitilstand } from './forbi';
 import { tommeStakker, tomtFlervalg, type Angrestakker, type Endringspost, type Flervalg, type Kandidat } from '../../gjennomgang';
 import type { Bordfil, Bordvalg, Lagrestatus, Listeoppføring, Prosjektlenke, Bildeekstra } from './typer';
-import type { Bordvert, Drag, Merkekart, Popover, Sweep } from './flate';
+import type { Bordhandling, Bordvert, Drag, Merkekart, Popover, Sweep } from './flate';
 import * as dokvisning from './dokvisning';
 import * as bordlesing from './bordlesing';
 import * as bordtilstand from './bordtilstand';
@@ -38,6 +38,11 @@ export type { Bildeekstra } from './typer';
 export type { Kandidat };
 
 export class Arbeidsbord implements Bordvert {
+  /** What a panel asks for. */
+  send(h: Bordhandling): void {
+    bordhandling.send(this, h);
+  }
+
   o: Bordvalg;
   $root: HTMLElement;
   info: Listeoppføring[];

@@ -6,9 +6,9 @@ import { renderValgPop } from './paneler';
 import { døp } from './navn';
 import { clearMulti, commitMulti } from './flervalg';
 import { closeModal } from './tastevirke';
-import { detAnswer } from './tur';
+import { detAnswer, runDetour } from './tur';
 import { velgForm, type Slørfelt } from './slorvirke';
-import type { Bordvert } from './flate';
+import type { Bordhandling, Bordvert } from './flate';
 
 export function deskGrupper(_bord: Bordvert) {
   return gruppetabell.filter((g) => g.id !== 'jobb' && g.id !== 'alder');
@@ -207,6 +207,30 @@ export function handling(bord: Bordvert, act: string, el: HTMLElement): void {
       bord.stedHandling(act);
       return;
     default:
+      return;
+  }
+}
+
+/** What a panel asks the desk to do. */
+export function send(bord: Bordvert, h: Bordhandling): void {
+  switch (h.art) {
+    case 'mal':
+      bord.paint();
+      return;
+    case 'toast':
+      bord.toast(h.tekst, h.angre, h.ent);
+      return;
+    case 'lukk pop':
+      bord.closePop();
+      return;
+    case 'angrepunkt':
+      bord.pushUndo();
+      return;
+    case 'sett':
+      bord.sett(h.lager);
+      return;
+    case 'gå gjennom':
+      void runDetour(bord, h.steder, h.tittel, h.ent, h.tatt);
       return;
   }
 }

@@ -88,11 +88,37 @@ export interface Bordvisning {
   forbiSt: Forbitilstand;
 }
 
+/** What a panel asks the desk to do; the desk does it and paints. */
+export type Bordhandling =
+  | { art: 'mal' }
+  | { art: 'toast'; tekst: string; angre?: boolean; ent?: string }
+  | { art: 'lukk pop' }
+  /** The state now becomes one undo step, before a decision. */
+  | { art: 'angrepunkt' }
+  | { art: 'sett'; lager: Gjennomgangstilstand }
+  /** A review walk over places, in reading order; `tatt`: the undo step is laid already. */
+  | { art: 'gå gjennom'; steder: Sted[]; tittel: string; ent: string | null; tatt?: boolean };
+
+/**
+ * What every panel is given: the review state and its register, the desk's view state, the
+ * root's elements, and the way to act.
+ */
+export interface Panel {
+  readonly lager: Gjennomgangstilstand;
+  readonly ut: Register;
+  readonly ui: Bordvisning;
+  send(h: Bordhandling): void;
+  $<T extends Element = HTMLElement>(sel: string): T | null;
+  $$<T extends Element = HTMLElement>(sel: string, el?: ParentNode): T[];
+  /** Writes the HTML only when it differs from what was last written. */
+  skriv(el: HTMLElement | null, html: string): void;
+}
+
 /**
  * The whole desk as its own parts see it (the document view, the reading, the review state, the
  * popovers, the mouse and the buttons). Panels get a small part of it, below.
  */
-export interface Bordvert {
+export interface Bordvert extends Panel {
   o: Bordvalg;
   $root: HTMLElement;
   info: Listeoppføring[];
@@ -357,3 +383,172 @@ export interface Bordvert {
   byttGruppe(id: string): void;
   handling(act: string, el: HTMLElement): void;
 }
+
+export type Diagnosepanel = Panel &
+  Pick<
+    Bordvert,
+    'DOC' | 'SC' | 'docStats' | 'feil' | 'filAv' | 'info' | 'kopier' | 'lukket' | 'showDoc' | 'zoom' | 'åpnet'
+  >;
+
+export type Flervalgpanel = Panel &
+  Pick<Bordvert, 'DOC' | 'addRule' | 'makeSel' | 'ordered' | 'placePop' | 'stederFor' | 'synlig'>;
+
+export type Forbipanel = Panel & Pick<Bordvert, 'SC' | 'info' | 'showDoc' | 'tur'>;
+
+export type Historikkpanel = Panel &
+  Pick<
+    Bordvert,
+    | 'egneEndring'
+    | 'egneListe'
+    | 'egneStegFor'
+    | 'filAv'
+    | 'gotoOcc'
+    | 'lesteFiler'
+    | 'merkEgneSteg'
+    | 'o'
+    | 'occById'
+    | 'ordered'
+    | 'prosj'
+    | 'showDoc'
+    | 'stederFor'
+    | 'synlig'
+  >;
+
+export type Navnepanel = Panel & Pick<Bordvert, 'lukket' | 'navnRedigeres' | 'o' | 'prosj' | 'renderFiles'>;
+
+export type Søkepanel = Panel &
+  Pick<Bordvert, 'DOC' | 'SC' | 'commitCandidate' | 'filAv' | 'lesteFiler' | 'på' | 'rekke' | 'showDoc' | 'søk'>;
+
+export type Tastepanel = Panel &
+  Flervalgpanel &
+  Pick<
+    Bordvert,
+    | 'SC'
+    | 'allCheck'
+    | 'angre'
+    | 'commitCandidate'
+    | 'detourEnt'
+    | 'endreUtvalg'
+    | 'endringer'
+    | 'ent'
+    | 'gjennomNy'
+    | 'gjørOm'
+    | 'gotoOcc'
+    | 'info'
+    | 'lagreNå'
+    | 'occById'
+    | 'ordered'
+    | 'overta'
+    | 'renderDocket'
+    | 'setOcc'
+    | 'settKanter'
+    | 'settZoom'
+    | 'showDoc'
+    | 'synlig'
+    | 'søk'
+    | 'tur'
+    | 'turFørst'
+    | 'turSvar'
+    | 'uten'
+    | 'zoomTrinn'
+  >;
+
+export type Turpanel = Panel &
+  Pick<
+    Bordvert,
+    | 'DOC'
+    | 'SC'
+    | 'allCheck'
+    | 'commitCandidate'
+    | 'detourEnt'
+    | 'ent'
+    | 'filAv'
+    | 'gjennomNy'
+    | 'gotoOcc'
+    | 'hlEnt'
+    | 'hovOcc'
+    | 'infoAv'
+    | 'kartFor'
+    | 'label'
+    | 'lukket'
+    | 'markSeen'
+    | 'occById'
+    | 'ordered'
+    | 'på'
+    | 'settZoom'
+    | 'showDoc'
+    | 'stederFor'
+    | 'synlig'
+    | 'tokText'
+    | 'tur'
+    | 'turFørst'
+    | 'turSvar'
+    | 'zoom'
+  >;
+
+export type Kopipanel = Panel &
+  Pick<
+    Bordvert,
+    | 'ansikterPå'
+    | 'closePop'
+    | 'ent'
+    | 'filer'
+    | 'info'
+    | 'label'
+    | 'modus'
+    | 'o'
+    | 'paint'
+    | 'pushUndo'
+    | 'sett'
+    | 'toast'
+    | 'uleselig'
+    | 'uleseligLinje'
+    | 'unseen'
+    | 'utvalg'
+  >;
+
+export type Slørpanel = Panel & Pick<Bordvert, 'DOC' | 'infoAv' | 'renderDocket'>;
+
+export type Filpanel = Panel &
+  Pick<
+    Bordvert,
+    | 'ansikterI'
+    | 'docStats'
+    | 'feil'
+    | 'filAv'
+    | 'info'
+    | 'nytt'
+    | 'o'
+    | 'prosj'
+    | 'synlig'
+    | 'uleselig'
+    | 'unseen'
+    | 'utvalg'
+    | 'åpnes'
+    | 'åpnet'
+  >;
+
+export type Dokketpanel = Panel & Pick<Bordvert, 'DOC' | 'infoAv' | 'modus'>;
+
+export type Registerpanel = Panel &
+  Pick<
+    Bordvert,
+    | 'ansikterPå'
+    | 'infoAv'
+    | 'antallAnsikter'
+    | 'deskGrupper'
+    | 'egneListe'
+    | 'info'
+    | 'label'
+    | 'låsAttr'
+    | 'o'
+    | 'synlig'
+    | 'uleselig'
+    | 'utvalg'
+  >;
+
+export type Poppanel = Panel &
+  Pick<
+    Bordvert,
+    'deskGrupper' | 'ent' | 'info' | 'label' | 'lesteFiler' | 'låsAttr' | 'modus' | 'o' | 'stederFor' | 'tokText'
+  >;

@@ -1,7 +1,7 @@
 // Several words chosen with Ctrl held, committed together: hidden everywhere, walked through,
 // or left for later, as one undo step.
 
-import type { Arbeidsbord } from './arbeidsbord';
+import type { Flervalgpanel } from './flate';
 import { typenavn, type Sted } from '../../projects/gjennomgang';
 import {
   flervalgTekst,
@@ -15,38 +15,38 @@ import {
   type Kandidat,
 } from '../../gjennomgang';
 import { esc, NYE_TYPER } from './hjelpere';
-import { runDetour, viewerBar } from './tur';
+import { viewerBar } from './tur';
 
 /** Adds the words a..b of a file as a candidate, or takes out the chosen one they overlap. */
-export function toggleMulti(b: Arbeidsbord, fil: string, a: number, siste: number): void {
+export function toggleMulti(b: Flervalgpanel, fil: string, a: number, siste: number): void {
   b.ui.flervalg = vekslValg(b.ui.flervalg, fil, a, siste, () => b.makeSel(fil, a, siste, a === siste));
-  b.paint();
+  b.send({ art: 'mal' });
   if (b.ui.pop?.kind === 'multi') {
-    if (b.ui.flervalg.valgt.length === 0) b.closePop();
+    if (b.ui.flervalg.valgt.length === 0) b.send({ art: 'lukk pop' });
     else renderMultiPop(b);
   }
 }
 
-export function clearMulti(b: Arbeidsbord): void {
+export function clearMulti(b: Flervalgpanel): void {
   if (b.ui.flervalg.valgt.length === 0) return;
   b.ui.flervalg = tomtFlervalg();
-  if (b.ui.pop?.kind === 'multi') b.closePop();
-  b.paint();
+  if (b.ui.pop?.kind === 'multi') b.send({ art: 'lukk pop' });
+  b.send({ art: 'mal' });
 }
 
 /** Whether word i of a file lies in one of the chosen candidates. */
-export function iFlervalg(b: Arbeidsbord, fil: string, i: number): boolean {
+export function iFlervalg(b: Flervalgpanel, fil: string, i: number): boolean {
   return iValget(b.ui.flervalg, fil, i);
 }
 
 /** The popover over the chosen words: their values, one type for all of them, and the three commits. */
-export function openMultiPop(b: Arbeidsbord): void {
+export function openMultiPop(b: Flervalgpanel): void {
   if (b.ui.flervalg.valgt.length === 0) return;
   b.ui.pop = { kind: 'multi' };
   renderMultiPop(b);
 }
 
-export function renderMultiPop(b: Arbeidsbord): void {
+export function renderMultiPop(b: Flervalgpanel): void {
   const rot = b.$('#popRoot');
   if (b.ui.pop?.kind !== 'multi' || !rot) return;
   const { valgt, type } = b.ui.flervalg;
@@ -56,7 +56,7 @@ export function renderMultiPop(b: Arbeidsbord): void {
 }
 
 /** A chip of the multi popover: "auto" lets each candidate keep its own type. */
-export function velgMultiType(b: Arbeidsbord, type: string | undefined): void {
+export function velgMultiType(b: Flervalgpanel, type: string | undefined): void {
   b.ui.flervalg = velgFellesType(b.ui.flervalg, type);
   renderMultiPop(b);
 }
@@ -82,7 +82,7 @@ export function multiPopHtml(valgt: readonly Kandidat[], felles: string | null):
 }
 
 /** The bar of chosen words at the foot of the viewer, and their words marked as chosen. */
-export function renderMulti(b: Arbeidsbord): void {
+export function renderMulti(b: Flervalgpanel): void {
   for (const el of b.$$('.doc .valgt')) el.classList.remove('valgt');
   const { valgt } = b.ui.flervalg;
   const vis = valgt.length > 0 && !b.ui.det && !b.ui.copy;
@@ -107,37 +107,37 @@ export function renderMulti(b: Arbeidsbord): void {
 }
 
 /** Commits every chosen candidate: one undo step, a toast that says what was marked already. */
-export function commitMulti(b: Arbeidsbord, hvordan: 'alle' | 'senere' | 'gjennom'): void {
+export function commitMulti(b: Flervalgpanel, hvordan: 'alle' | 'senere' | 'gjennom'): void {
   const valgt = tilCommit(b.ui.flervalg);
   b.ui.flervalg = { ...b.ui.flervalg, type: null };
   if (valgt.length === 0) return;
   b.ui.flervalg = tomtFlervalg();
-  b.pushUndo();
+  b.send({ art: 'angrepunkt' });
   const lagt = valgt.map((k) => b.addRule(k, hvordan)).filter((x) => x !== null);
   const allerede = valgt.length - lagt.length;
-  b.closePop();
+  b.send({ art: 'lukk pop' });
   if (lagt.length === 0) {
     b.ui.angre = taTilbakeSiste(b.ui.angre);
-    b.paint();
-    b.toast(flervalgTekst('alle', lagt, allerede, []));
+    b.send({ art: 'mal' });
+    b.send({ art: 'toast', tekst: flervalgTekst('alle', lagt, allerede, []) });
     return;
   }
   const steder: Sted[] = b.ordered(lagt.flatMap((x) => b.stederFor(x.e.id)));
   if (hvordan === 'alle') {
     steder.filter((s) => s.st === 'bytt').forEach((s, n) => b.ui.sweep.set(s.nøkkel, n * 30));
-    b.paint();
-    b.toast(flervalgTekst('alle', lagt, allerede, steder), true);
+    b.send({ art: 'mal' });
+    b.send({ art: 'toast', tekst: flervalgTekst('alle', lagt, allerede, steder), angre: true });
   } else if (hvordan === 'senere') {
-    b.paint();
-    b.toast(flervalgTekst('senere', lagt, allerede, steder), true);
+    b.send({ art: 'mal' });
+    b.send({ art: 'toast', tekst: flervalgTekst('senere', lagt, allerede, steder), angre: true });
   } else {
-    b.paint();
-    void runDetour(
-      b,
-      steder.filter((s) => b.synlig(s)),
-      flervalgTittel(lagt.length),
-      null,
-      true,
-    );
+    b.send({ art: 'mal' });
+    b.send({
+      art: 'gå gjennom',
+      steder: steder.filter((s) => b.synlig(s)),
+      tittel: flervalgTittel(lagt.length),
+      ent: null,
+      tatt: true,
+    });
   }
 }

@@ -6,7 +6,7 @@ import { lagret } from '../../boot/lagret';
 import { INGEN_GRUPPER } from '../../detect';
 import { settSteder, type Sted } from '../../projects/gjennomgang';
 import { LAPP_UTEN_EKSEMPEL, lappEksempelFra } from '../../writer';
-import type { Arbeidsbord } from './arbeidsbord';
+import type { Kopipanel } from './flate';
 import {
   antall,
   esc,
@@ -101,7 +101,7 @@ export class Kopidialog {
   private åpen = false;
 
   constructor(
-    private b: Arbeidsbord,
+    private b: Kopipanel,
     private v: Kopiverter,
   ) {}
 

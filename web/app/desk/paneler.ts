@@ -12,7 +12,7 @@ interface Nykandidat {
   s?: number;
   e?: number;
 }
-import type { Arbeidsbord } from './arbeidsbord';
+import type { Dokketpanel, Filpanel, Poppanel, Registerpanel } from './flate';
 import { sløretSeksjon, visFormer } from './slorvirke';
 import type { KategoriId } from '../../detect';
 import { antall, artsnavn, esc, filart, GRUPPETITLER, MERKE, NYE_TYPER, TYPEREKKE } from './hjelpere';
@@ -40,7 +40,7 @@ function ring(andel: number, klasse: string): string {
 
 // ---- the file list ----------------------------------------------------------------------------
 
-export function renderFiles(b: Arbeidsbord): string {
+export function renderFiles(b: Filpanel): string {
   const navn = b.prosj?.navn || b.o.tittel;
   const hode = b.prosj?.skrivbar
     ? `<h3 class="mappenavn"><button type="button" class="navnknapp" data-act="døp" title="${esc('Klikk for å gi prosjektet et navn' + (b.prosj?.navn ? ` (mappen heter «${b.o.tittel}»)` : ''))}">${esc(navn)}</button></h3>`
@@ -109,7 +109,7 @@ const KOPISTATUS: Record<string, string> = {
   lapp: 'Kopien · bare merkelapper',
 };
 
-export function renderDocket(b: Arbeidsbord): void {
+export function renderDocket(b: Dokketpanel): void {
   const f = b.infoAv(b.ui.doc);
   const ext = f?.ext ?? '';
   const navn = f?.navn ?? '';
@@ -139,7 +139,7 @@ export function renderDocket(b: Arbeidsbord): void {
 
 // ---- the register -----------------------------------------------------------------------------
 
-export function entRow(b: Arbeidsbord, e: Opplysning, steder: Sted[], tall: string): string {
+export function entRow(b: Registerpanel, e: Opplysning, steder: Sted[], tall: string): string {
   const alleStår = steder.length > 0 && steder.every((s) => s.st === 'behold');
   return `<div class="er${b.ui.hlEnt === e.id ? ' on' : ''}" data-ent="${esc(e.id)}"><span class="pill">${esc(alleStår ? 'Får stå' : b.label(e))}</span><span class="er-t${alleStår ? ' kept' : ''}" title="${esc(e.verdi)}">${esc(e.verdi)}</span><span class="er-n">${tall}<button type="button" class="er-go" data-go="${esc(e.id)}">Gå gjennom</button></span></div>`;
 }
@@ -153,7 +153,7 @@ function tellinger(steder: Sted[]): string {
   return t;
 }
 
-export function renderPanel(b: Arbeidsbord): { kropp: string; fot: string } {
+export function renderPanel(b: Registerpanel): { kropp: string; fot: string } {
   const synlige = b.ut.steder.filter((s) => b.synlig(s));
   const perEnt = new Map<string, Sted[]>();
   for (const s of synlige) perEnt.set(s.ent, [...(perEnt.get(s.ent) ?? []), s]);
@@ -268,7 +268,7 @@ export function renderPanel(b: Arbeidsbord): { kropp: string; fot: string } {
 
 // ---- popovers -----------------------------------------------------------------------------------
 
-export function renderOccPop(b: Arbeidsbord, s: Sted): string {
+export function renderOccPop(b: Poppanel, s: Sted): string {
   const e = b.ent(s.ent);
   if (!e) return '';
   const synlige = b.stederFor(e.id);
@@ -284,7 +284,7 @@ export function renderOccPop(b: Arbeidsbord, s: Sted): string {
 }
 
 export function renderNyPop(
-  b: Arbeidsbord,
+  b: Poppanel,
   k: Nykandidat,
   finnes: Opplysning | undefined,
 ): string {
@@ -296,7 +296,7 @@ export function renderNyPop(
 }
 
 /** What marking the candidate would find: its places and files, and each written form with its count. */
-function forhåndsvisning(b: Arbeidsbord, k: Nykandidat): string {
+function forhåndsvisning(b: Poppanel, k: Nykandidat): string {
   if (k.s === undefined || k.e === undefined) return '';
   const g = leggTilHåndfunn(b.lager, { fil: k.fil ?? k.doc ?? '', start: k.s, end: k.e, tekst: k.canon, type: k.type }, 'gjennom');
   // The book's fixed numbers, read only: a preview gives out nothing.
@@ -313,7 +313,7 @@ function forhåndsvisning(b: Arbeidsbord, k: Nykandidat): string {
   return `<p class="pop-tall">${antall(steder.length, 'sted', 'steder')} i ${antall(filer, 'fil', 'filer')}${vanskelige ? ` · ${vanskelige} uavklart` : ''}</p><ul class="pop-former">${liste}</ul>`;
 }
 
-export function renderValgPop(b: Arbeidsbord): string {
+export function renderValgPop(b: Poppanel): string {
   const av = new Set(b.lager.av);
   const filerMed = (typer: readonly string[]) => new Set(b.lager.funn.filter((f) => typer.includes(f.type)).map((f) => f.fileId)).size;
   const rader = b

@@ -2,7 +2,7 @@
 // little context, stepped through in the viewer, and hidden everywhere at once. Mail and web
 // pages are read from their source, so hits inside markup are skipped and snippets lose tags.
 
-import type { Arbeidsbord } from './arbeidsbord';
+import type { Søkepanel } from './flate';
 import { gjettType } from '../../projects/gjennomgang';
 import type { Bordfil } from './typer';
 import { antall, esc } from './hjelpere';
@@ -55,7 +55,7 @@ export class Desksøk {
   søk: Søk = tomtSøk();
   private t: ReturnType<typeof setTimeout> | 0 = 0;
 
-  constructor(private b: Arbeidsbord) {}
+  constructor(private b: Søkepanel) {}
 
   get felt(): HTMLInputElement | null {
     return this.b.$('#sokFelt') as HTMLInputElement | null;
@@ -66,7 +66,7 @@ export class Desksøk {
     this.t = 0;
     this.søk = nyttSøk(q, this.b.lesteFiler(), (id) => this.b.rekke(id));
     this.render();
-    this.b.paint();
+    this.b.send({ art: 'mal' });
   }
 
   vent(q: string): void {
@@ -95,12 +95,12 @@ export class Desksøk {
     const t = this.søk.treff[this.søk.i];
     const lag0 = this.b.DOC(t.fil);
     if (this.b.ui.doc !== t.fil || !lag0 || !this.b.SC.contains(lag0.el)) await this.b.showDoc(t.fil, true);
-    this.b.paint();
+    this.b.send({ art: 'mal' });
     this.render();
     const lag = this.b.DOC(t.fil);
     const omr = lag?.område(t.start, t.end);
     if (!lag || !omr) {
-      this.b.toast('Treffet står ikke i selve dokumentet (for eksempel i egenskapene).');
+      this.b.send({ art: 'toast', tekst: 'Treffet står ikke i selve dokumentet (for eksempel i egenskapene).' });
       return;
     }
     if (lag.visning.enOmGangen) {
@@ -121,7 +121,7 @@ export class Desksøk {
     this.søk = tomtSøk();
     const t = this.b.$('#sokTall');
     if (t) t.textContent = '';
-    this.b.paint();
+    this.b.send({ art: 'mal' });
   }
 
   skjul(): void {

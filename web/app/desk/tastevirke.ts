@@ -1,7 +1,7 @@
 // What the desk's keys do: the table in taster.ts says which action a key stands for, this
 // carries it out on the desk.
 
-import type { Arbeidsbord } from './arbeidsbord';
+import type { Tastepanel } from './flate';
 import { opplysningFor, type Sted } from '../../projects/gjennomgang';
 import { iFelt, tastedialogHtml, tolkTast, type Tastehandling } from './taster';
 import { clearMulti, commitMulti } from './flervalg';
@@ -12,7 +12,7 @@ function lagOver(): boolean {
   return !!document.querySelector('.app-vindu > .slor, .app-vindu > .side-lag');
 }
 
-export function tast(b: Arbeidsbord, e: KeyboardEvent): void {
+export function tast(b: Tastepanel, e: KeyboardEvent): void {
   const pop = b.ui.pop;
   const svar = tolkTast(e, {
     felt: iFelt(e.target),
@@ -37,12 +37,12 @@ export function tast(b: Arbeidsbord, e: KeyboardEvent): void {
 }
 
 /** The revealed places in reading order across the folder. */
-function steder(b: Arbeidsbord): Sted[] {
+function steder(b: Tastepanel): Sted[] {
   return b.ordered(b.ut.steder.filter((s) => b.synlig(s)));
 }
 
 /** Moves the focus one place on or back, wrapping round; false when there is no place. */
-export function stepFocus(b: Arbeidsbord, d: 1 | -1): boolean {
+export function stepFocus(b: Tastepanel, d: 1 | -1): boolean {
   const alle = steder(b);
   if (alle.length === 0) return false;
   let mål: Sted | undefined;
@@ -53,25 +53,25 @@ export function stepFocus(b: Arbeidsbord, d: 1 | -1): boolean {
     const fra = her.length > 0 ? her : alle;
     mål = d > 0 ? fra[0] : fra[fra.length - 1];
   }
-  b.closePop();
+  b.send({ art: 'lukk pop' });
   void b.gotoOcc(mål);
   return true;
 }
 
-export function openKeys(b: Arbeidsbord): void {
-  b.closePop();
+export function openKeys(b: Tastepanel): void {
+  b.send({ art: 'lukk pop' });
   b.ui.modal = true;
   const rot = b.$('#modalRoot');
   if (rot) rot.innerHTML = tastedialogHtml();
   rot?.querySelector<HTMLElement>('[data-act="close"].btn')?.focus();
 }
 
-export function closeModal(b: Arbeidsbord): void {
+export function closeModal(b: Tastepanel): void {
   b.ui.modal = false;
   b.$('#modalRoot')?.replaceChildren();
 }
 
-function utfør(b: Arbeidsbord, h: Tastehandling, e: KeyboardEvent): void {
+function utfør(b: Tastepanel, h: Tastehandling, e: KeyboardEvent): void {
   const fokus = b.occById(b.ui.focus);
   const pop = b.ui.pop;
   const popSted = pop?.kind === 'occ' ? b.occById(pop.id) : undefined;
@@ -102,8 +102,8 @@ function utfør(b: Arbeidsbord, h: Tastehandling, e: KeyboardEvent): void {
     case 'gjør om': return b.gjørOm();
     case 'kopi':
       b.ui.copy = true;
-      b.closePop();
-      b.paint();
+      b.send({ art: 'lukk pop' });
+      b.send({ art: 'mal' });
       return;
     case 'tur-bytt': case 'tur-behold': case 'tur-neste': case 'tur-forrige': case 'tur-stopp':
       return b.turSvar?.(h.slice(4) as 'bytt' | 'behold' | 'neste' | 'forrige' | 'stopp');
@@ -112,10 +112,10 @@ function utfør(b: Arbeidsbord, h: Tastehandling, e: KeyboardEvent): void {
     case 'ny-senere': return b.commitCandidate('senere');
     case 'ny-bred': return b.endreUtvalg(1);
     case 'ny-smal': return b.endreUtvalg(-1);
-    case 'pop-lukk': return b.closePop();
+    case 'pop-lukk': return b.send({ art: 'lukk pop' });
     case 'sted-bytt': case 'sted-behold':
       if (!popSted) return;
-      b.closePop();
+      b.send({ art: 'lukk pop' });
       return b.setOcc(popSted, h === 'sted-bytt' ? 'bytt' : 'behold');
     case 'sted-gjennom': {
       if (!popSted) return;
@@ -128,9 +128,9 @@ function utfør(b: Arbeidsbord, h: Tastehandling, e: KeyboardEvent): void {
       b.renderDocket();
       return;
     case 'esc':
-      b.closePop();
+      b.send({ art: 'lukk pop' });
       b.ui.focus = null;
-      b.paint();
+      b.send({ art: 'mal' });
       return;
     case 'taster': return openKeys(b);
     case 'multi-alle': case 'multi-gjennom': case 'multi-senere':
@@ -143,7 +143,7 @@ function utfør(b: Arbeidsbord, h: Tastehandling, e: KeyboardEvent): void {
       return;
     case 'fokus-bytt': case 'fokus-behold':
       if (!fokus) return;
-      b.closePop();
+      b.send({ art: 'lukk pop' });
       b.setOcc(fokus, h === 'fokus-bytt' ? 'bytt' : 'behold');
       stepFocus(b, 1);
       return;
@@ -159,9 +159,9 @@ function utfør(b: Arbeidsbord, h: Tastehandling, e: KeyboardEvent): void {
 }
 
 /** Key-up: the copy view shows only while the space bar is held. */
-export function tastOpp(b: Arbeidsbord, e: KeyboardEvent): void {
+export function tastOpp(b: Tastepanel, e: KeyboardEvent): void {
   if (e.key === ' ' && b.ui.copy && !b.ui.copyLatch) {
     b.ui.copy = false;
-    b.paint();
+    b.send({ art: 'mal' });
   }
 }

@@ -2,7 +2,7 @@
 // or let it stand. The walk moves the view itself, draws its bar at the foot of the viewer,
 // and at the end returns the user to where it began. A whole walk is one undo step.
 
-import type { Arbeidsbord } from './arbeidsbord';
+import type { Turpanel } from './flate';
 import { glemNye, settSted, settSteder, type Opplysning, type Sted } from '../../projects/gjennomgang';
 import type { Stedstatus } from '../../projects/typer';
 import { esc, pause } from './hjelpere';
@@ -34,7 +34,7 @@ export const FLYTT_MS = 650;
 export const SVAR_MS = 160;
 
 /** The places in reading order, rotated to begin at the first one at or below the top of the view. */
-export function fromHere(b: Arbeidsbord, steder: Sted[]): Sted[] {
+export function fromHere(b: Turpanel, steder: Sted[]): Sted[] {
   const topp = b.SC.getBoundingClientRect().top;
   const i = steder.findIndex((s) => {
     if (s.fil !== b.ui.doc) return false;
@@ -47,7 +47,7 @@ export function fromHere(b: Arbeidsbord, steder: Sted[]): Sted[] {
 
 /** Runs a walk over the places to its end; nothing when the list is empty or a walk runs. */
 export async function runDetour(
-  b: Arbeidsbord,
+  b: Turpanel,
   steder: Sted[],
   title: string,
   ent: string | null,
@@ -55,8 +55,8 @@ export async function runDetour(
   alleVises = false,
 ): Promise<void> {
   if (steder.length === 0 || b.ui.det) return;
-  b.closePop();
-  if (!tatt) b.pushUndo();
+  b.send({ art: 'lukk pop' });
+  if (!tatt) b.send({ art: 'angrepunkt' });
   const start = { doc: b.ui.doc, top: b.SC.scrollTop, zoom: b.zoom };
   const det: Tur = {
     list: [],
@@ -82,7 +82,7 @@ export async function runDetour(
     const del = delTydelige(steder);
     const { klare } = del;
     if (klare.length > 0) {
-      b.sett(settSteder(b.lager, klare, 'bytt'));
+      b.send({ art: 'sett', lager: settSteder(b.lager, klare, 'bytt') });
       b.ordered(klare)
         .filter((s) => s.fil === b.ui.doc)
         .forEach((s, n) => b.ui.sweep.set(s.nøkkel, n * 30));
@@ -90,7 +90,7 @@ export async function runDetour(
       det.stats.bytt = klare.length;
       igjen = del.igjen;
     }
-    b.paint();
+    b.send({ art: 'mal' });
   }
   const rekke = fromHere(b, b.ordered(igjen));
   det.list = rekke.map((s) => s.nøkkel);
@@ -126,12 +126,12 @@ export async function runDetour(
       continue;
     }
     if (neste.avgjort) {
-      b.sett(settSted(b.lager, s.nøkkel, neste.avgjort));
+      b.send({ art: 'sett', lager: settSted(b.lager, s.nøkkel, neste.avgjort) });
       if (neste.avgjort === 'bytt') b.ui.sweep.set(s.nøkkel, 0);
       det.dec.set(s.nøkkel, neste.avgjort);
     }
     det.stats = tellSvar(det.dec, det.flydd);
-    b.paint();
+    b.send({ art: 'mal' });
     if (svar !== 'neste') {
       renderDetBar(b, b.occById(s.nøkkel), svar);
       await pause(SVAR_MS);
@@ -143,7 +143,7 @@ export async function runDetour(
 }
 
 async function avslutt(
-  b: Arbeidsbord,
+  b: Turpanel,
   det: Tur,
   start: { doc: string; top: number; zoom: number },
   besøkt: boolean,
@@ -161,7 +161,7 @@ async function avslutt(
     const e = ut.opplysninger[id];
     if (e) g = glemNye(g, e);
   }
-  b.sett(g);
+  b.send({ art: 'sett', lager: g });
   const ikkeAvgjort = åpne.length;
   b.ui.det = null;
   b.ui.focus = null;
@@ -169,13 +169,17 @@ async function avslutt(
   b.$('#det')?.remove();
   if (b.zoom !== start.zoom) b.settZoom(start.zoom, undefined, false);
   if (start.doc && b.ui.doc !== start.doc) await b.showDoc(start.doc);
-  b.paint();
+  b.send({ art: 'mal' });
   b.SC.scrollTop = start.top;
-  b.toast(turSlutt(det.title, det.stats, ikkeAvgjort, besøkt), det.stats.bytt + det.stats.behold > 0);
+  b.send({
+    art: 'toast',
+    tekst: turSlutt(det.title, det.stats, ikkeAvgjort, besøkt),
+    angre: det.stats.bytt + det.stats.behold > 0,
+  });
 }
 
 /** Delivers an answer; dropped while the walk moves or pauses after an answer. */
-export function detAnswer(b: Arbeidsbord, svar: Turvar): void {
+export function detAnswer(b: Turpanel, svar: Turvar): void {
   const det = b.ui.det;
   if (!det) return;
   if (svar === 'stopp') {
@@ -187,7 +191,7 @@ export function detAnswer(b: Arbeidsbord, svar: Turvar): void {
 }
 
 /** The bar at the foot of the viewer, drawn again at each step. */
-export function renderDetBar(b: Arbeidsbord, s?: Sted, svar?: Turvar): void {
+export function renderDetBar(b: Turpanel, s?: Sted, svar?: Turvar): void {
   const det = b.ui.det;
   if (!det) return;
   const n = det.list.length;
@@ -218,7 +222,7 @@ export function renderDetBar(b: Arbeidsbord, s?: Sted, svar?: Turvar): void {
 }
 
 /** A bar at the foot of the viewer (a region with its label), made the first time it is asked for. */
-export function viewerBar(b: Arbeidsbord, id: string, etikett: string): HTMLElement {
+export function viewerBar(b: Pick<Turpanel, '$'>, id: string, etikett: string): HTMLElement {
   let bar = b.$(`#${id}`);
   if (!bar) {
     bar = document.createElement('div');
@@ -232,7 +236,7 @@ export function viewerBar(b: Arbeidsbord, id: string, etikett: string): HTMLElem
 }
 
 /** Wires the walk into the desk's hooks: the keys, the popovers' "Gå gjennom" and G. */
-export function kobleTur(b: Arbeidsbord): void {
+export function kobleTur(b: Turpanel): void {
   b.tur = () => !!b.ui.det;
   b.turFørst = () => !!b.ui.det && b.ui.det.i === 0;
   b.turSvar = (svar) => detAnswer(b, svar);
@@ -241,7 +245,7 @@ export function kobleTur(b: Arbeidsbord): void {
   b.allCheck = () => {
     const åpne = b.ordered(b.ut.steder.filter((s) => s.st === 'sjekk' && b.synlig(s)));
     if (åpne.length === 0) {
-      b.toast('Ingenting er uavklart.');
+      b.send({ art: 'toast', tekst: 'Ingenting er uavklart.' });
       return;
     }
     void runDetour(b, åpne, 'Uavklart', null, false, true);
