@@ -23,7 +23,7 @@ import { lagreEndringslogg } from './endringslogg';
 import type { Utvalg } from '../rotlogikk';
 import { Arbeidsbord, BORDTEKST, type Bildeekstra } from './arbeidsbord';
 import { Kopidialog } from './kopier';
-import { lagKopierFra, prøvKopierFra, type Kopivalg } from './lagkopier';
+import { lagKopierFra, prøvKopierFra } from './lagkopier';
 import type { Mappebuffer, Mappelesing } from '../../scan';
 import type { Bordfil, Lagrestatus, Policylås } from './typer';
 import { lagreNummerbok, åpneNummerbok, type ÅpenNummerbok } from '../../keys/nummerbok';
@@ -236,14 +236,11 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
     leggTilEgne: (verdi, type, fra) => leggTilSkjulesAlltid(verdi, type, fra),
     endreEgne: (verdi, ny) => (ny ? endreSkjulesAlltid(verdi, ny) : fjernSkjulesAlltid(verdi)),
     åpneKopier: (sti) => void stille(kk.openFolder(sti)),
-    lagreLogg: (a) => {
-      const l = a as { forslag: string; filtype: 'csv' | 'pdf'; data: Uint8Array };
-      return lagreEndringslogg(l.forslag, l.filtype, l.data);
-    },
+    lagreLogg: (l) => lagreEndringslogg(l.forslag, l.filtype, l.data),
   });
   bord.kopier = new Kopidialog(bord, {
-    prøvKopier: (a) => prøvKopierFra(lesing, a as Kopivalg, økt),
-    lagKopier: (a) => lagKopierFra(lesing, a as Kopivalg, økt),
+    prøvKopier: (a) => prøvKopierFra(lesing, a, økt),
+    lagKopier: (a) => lagKopierFra(lesing, a, økt),
     åpneKopier: (sti) => void stille(kk.openFolder(sti)),
   });
   if (p.ulagret) p.ulagret.current = () => bord.ulagretUnderLesing();

@@ -7,6 +7,7 @@ import { INGEN_GRUPPER } from '../../detect';
 import { settSteder, type Sted } from '../../projects/gjennomgang';
 import { LAPP_UTEN_EKSEMPEL, lappEksempelFra } from '../../writer';
 import type { Kopipanel } from './flate';
+import type { Kopivalg } from './lagkopier';
 import {
   antall,
   esc,
@@ -87,8 +88,8 @@ function navneliste(navn: string[]): string {
 }
 
 export interface Kopiverter {
-  prøvKopier?: (args: unknown, fremdrift?: (i: number, n: number) => void) => Promise<unknown[]>;
-  lagKopier?: (args: unknown, fremdrift?: (i: number, n: number) => void) => Promise<unknown>;
+  prøvKopier?: (args: Kopivalg, fremdrift?: (i: number, n: number) => void) => Promise<Hindring[]>;
+  lagKopier?: (args: Kopivalg, fremdrift?: (i: number, n: number) => void) => Promise<unknown>;
   åpneKopier?: (sti: string) => void;
 }
 

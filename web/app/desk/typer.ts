@@ -1,21 +1,26 @@
 // The records the review desk shares with its host and its panels.
 import type { Egenmerking } from '../../detect';
+import type { Leseresultat } from '../../documents';
 import type { Gjennomgangstilstand, Funn } from '../../projects/typer';
 import type { Nummerbok } from '../../projects/gjennomgang';
 import type { Gjengiver } from '../../viewer';
 import type { Kodeform } from './hjelpere';
 
-/** A read file as the folder reader hands it to the desk. */
-export interface Bordfil {
+/**
+ * A read file as the folder reader hands it to the desk: what its reader gave, and where it
+ * lies. A type of its own (not an interface), so the viewer's open file record takes it as it is.
+ */
+export type Bordfil = Pick<Leseresultat, keyof Leseresultat> & {
+  /** "doc-" and the file's index in the listing. */
   id: string;
   name: string;
+  /** Lower-case extension without the dot. */
   ext: string;
-  text: string;
+  /** Path below the chosen folder, with "/" separators. */
   relative?: string;
   path?: string;
-  maskinlestFra?: number;
-  [felt: string]: unknown;
-}
+  size?: number;
+};
 
 export interface Listeoppføring {
   id: string;
@@ -41,9 +46,20 @@ export interface Lagrestatus {
 export interface Prosjektlenke {
   navn?: string;
   skrivbar: boolean;
-  lagreNå?: () => unknown;
+  /** Saves the project now; what it answers is not waited for. */
+  lagreNå?: () => void | Promise<unknown>;
   /** Stores the project's own name; null: none, the folder's title is shown. */
-  døp?: (navn: string | null) => unknown;
+  døp?: (navn: string | null) => void | Promise<unknown>;
+}
+
+/** The change log as the desk hands it over to be saved: the answer is the path it went to, or null. */
+export interface Loggfil {
+  forslag: string;
+  filtype: 'csv' | 'pdf';
+  data: Uint8Array;
+  art: 'delbar' | 'sensitiv';
+  /** How many entries it holds. */
+  endringer: number;
 }
 
 /** The options the host hands the desk. */
@@ -62,8 +78,6 @@ export interface Bordvalg {
   /** The number book of the key in use (null until loaded); `lagre` writes what it gave out. */
   nummerbok?: { readonly bok: (Nummerbok & { endret(): boolean }) | null; lagre(): void };
   endret?: () => void;
-  prøvKopier?: (args: unknown, fremdrift?: (n: number) => void) => Promise<unknown[]>;
-  lagKopier?: (args: unknown, fremdrift?: (n: number) => void) => Promise<unknown>;
   ansikterEndret?: (på: boolean) => void;
   grupperEndret?: (grupper: string[]) => void;
   tilbake?: () => void;
@@ -72,7 +86,7 @@ export interface Bordvalg {
   egneOmfang?: (verdi: string, kilder?: string[]) => Promise<Egenmerking[]>;
   tilValg?: (bestemt: boolean, ulagret: boolean) => void;
   åpneKopier?: (sti: string) => void;
-  lagreLogg?: (a: unknown) => Promise<unknown>;
+  lagreLogg?: (logg: Loggfil) => Promise<string | null>;
   /** Adds a value to the always-hide list; the desk's own marks go through here. */
   leggTilEgne?: (verdi: string, type: string, fra: string) => Promise<Egenmerking[]>;
   /** Puts an always-hide entry back as it was (null: takes it off the list); undo and redo use it. */
