@@ -52,7 +52,7 @@ test('a click hides a value everywhere, Ctrl+Z takes it back and keeps what the 
   // J with no focus starts at the first place of the file shown; ? opens the key dialog, Escape closes it.
   tast('j');
   await vent(5);
-  assert.equal(b.ui.focus, b.ordered(b.ut.steder.filter((s) => s.fil === b.ui.doc))[0].nøkkel);
+  assert.equal(b.ui.focus, b.iLesrekke(b.ut.steder.filter((s) => s.fil === b.ui.doc))[0].nøkkel);
   tast('?');
   assert.ok(b.$('#modalRoot [aria-label="Hurtigtaster"]'));
   tast('Escape');

@@ -1,5 +1,5 @@
 // The review desk: the working screen of an open folder. This host owns the root its caller
-// gives it, the skeleton inside it, the listeners and the paint loop; the document view, the
+// gives it, the skeleton inside it, the listeners and the mal loop; the document view, the
 // reading, the review state, the popovers, the mouse and the buttons are parts of their own
 // (dokvisning, bordlesing, bordtilstand, popover, bordmus, bordhandling), each a set of functions
 // over the host. Every decision is a new review state set through `sett`, which recomputes the
@@ -10,12 +10,12 @@ import { byggRegister, nyGjennomgang, type Opplysning, type Register, type Sted 
 import type { Funn, Gjennomgangstilstand, Stedstatus } from '../../projects/typer';
 import { lagret } from '../../boot/lagret';
 import { nesteRamme, type Kodeform, cssEsc, klemtZoom } from './hjelpere';
-import { LOGO, ikon, renderDocket, renderFiles, renderPanel } from './paneler';
+import { LOGO, ikon, tegnDokket, tegnFiler, tegnRegister } from './paneler';
 import { lagreNå, nyLagringsvisning, visLagring } from './lagring';
 import { Tekstlag } from './tekstlag';
 import { fargelabVedStart } from './fargelab';
 import { DIAG_MAKS, diagLogg } from './diagnose';
-import { renderMulti } from './flervalg';
+import { tegnFlervalg } from './flervalg';
 import { toastHtml, toastTid, type Toastvalg } from './angre';
 import { kobleTur, type Tur } from './tur';
 import { Desksøk } from './sok';
@@ -121,8 +121,8 @@ export class Arbeidsbord implements Bordvert {
     skipScan: false,
     leserNå: null as string | null,
     gjørKlar: false,
-    hlEnt: null as string | null,
-    hovOcc: null as string | null,
+    lystEnt: null as string | null,
+    svevSted: null as string | null,
     toastT: 0 as ReturnType<typeof setTimeout> | 0,
     lastEnt: null as string | null,
     seen: new Set<string>(),
@@ -165,14 +165,14 @@ export class Arbeidsbord implements Bordvert {
     this.søker.koble();
     this.settKanter(this.uten, false);
     this.settZoom(this.zoom);
-    this.paint();
+    this.mal();
   }
 
   // ---- accessors ----------------------------------------------------------------------------
   idBuffer = new Map<string, Element>();
 
   $<T extends Element = HTMLElement>(sel: string): T | null {
-    // The skeleton's elements by id are asked for on every paint; they are kept once found.
+    // The skeleton's elements by id are asked for on every mal; they are kept once found.
     if (/^#[\w-]+$/.test(sel)) {
       const har = this.idBuffer.get(sel);
       if (har && har.isConnected) return har as T;
@@ -280,11 +280,11 @@ export class Arbeidsbord implements Bordvert {
    * are gathered, at most four a second, so a folder of hundreds of files is not redrawn (and
    * its register rebuilt) once per file; the reading head's sweep paints every frame.
    */
-  paint(): void {
+  mal(): void {
     if (this.lukket) return;
     if (this.ui.scanning && !this.ui.head) {
       if (this.malT) return;
-      // A paint may take a share of the time, never most of it.
+      // A mal may take a share of the time, never most of it.
       const vent = Math.max(0, Math.max(250, 4 * this.malteMs) - (performance.now() - this.sistMalt));
       this.malT = setTimeout(() => {
         this.malT = 0;
@@ -307,7 +307,7 @@ export class Arbeidsbord implements Bordvert {
 
   malFerdig(): void {
     const lag = this.DOC(this.ui.doc);
-    if (lag && this.SC.contains(lag.el)) this.paintDoc(lag);
+    if (lag && this.SC.contains(lag.el)) this.malDok(lag);
     if (this.ui.sweep.size > 0) {
       const nøkler = [...this.ui.sweep.keys()];
       setTimeout(() => {
@@ -318,15 +318,15 @@ export class Arbeidsbord implements Bordvert {
       }, 1400);
     }
     this.søker?.mal();
-    renderMulti(this);
+    tegnFlervalg(this);
     document.body.classList.toggle('ansikter-av', !this.ansikterPå);
     const varCopy = document.body.classList.contains('copy');
     document.body.classList.toggle('copy', this.ui.copy);
     if (varCopy && !this.ui.copy) void nesteRamme().then(() => dispatchEvent(new Event('nivra-zoom')));
-    this.renderFiles();
-    this.renderPanel();
-    this.renderDocket();
-    void nesteRamme().then(() => this.renderMini());
+    this.tegnFiler();
+    this.tegnRegister();
+    this.tegnDokket();
+    void nesteRamme().then(() => this.tegnStripe());
   }
 
   // ---- panels -------------------------------------------------------------------------------
@@ -334,17 +334,17 @@ export class Arbeidsbord implements Bordvert {
   navnRedigeres = false;
 
   /** `frisk`: drawn again from scratch, even when its text is unchanged. */
-  renderFiles(frisk = false): void {
+  tegnFiler(frisk = false): void {
     const el = this.$('#files');
     if (this.navnRedigeres && !frisk) return;
     if (frisk) el?.removeAttribute('data-v');
-    this.skriv(el, renderFiles(this));
+    this.skriv(el, tegnFiler(this));
   }
-  renderDocket(): void {
-    renderDocket(this);
+  tegnDokket(): void {
+    tegnDokket(this);
   }
-  renderPanel(): void {
-    const { kropp, fot } = renderPanel(this);
+  tegnRegister(): void {
+    const { kropp, fot } = tegnRegister(this);
     this.skriv(this.$('#pbody'), kropp);
     this.skriv(this.$('#pfoot'), fot);
     this.skriv(this.$('#fokusFot'), fot);
@@ -377,8 +377,8 @@ export class Arbeidsbord implements Bordvert {
   turSvar?: (svar: 'bytt' | 'behold' | 'neste' | 'forrige' | 'stopp') => void;
   søk?: () => void;
   gjennomNy?: () => void;
-  detourEnt?: (e: Opplysning) => void;
-  allCheck?: () => void;
+  gåGjennomOpplysning?: (e: Opplysning) => void;
+  alleUavklart?: () => void;
 
   /** Changes the desk made to the always-hide list, tied to the undo snapshot that goes back before them. */
   egneSteg = new WeakMap<Gjennomgangstilstand, { verdi: string; før: Egenmerking | null; etter: Egenmerking | null }[]>();
@@ -387,7 +387,7 @@ export class Arbeidsbord implements Bordvert {
   koblProsjekt(lenke: Prosjektlenke | null, status?: Lagrestatus): void {
     this.prosj = lenke;
     if (status) this.lagring(status);
-    this.renderFiles();
+    this.tegnFiler();
   }
 
   lagring(status: Lagrestatus): void {
@@ -455,16 +455,16 @@ export class Arbeidsbord implements Bordvert {
   startDra(e: MouseEvent): boolean { return dokvisning.startDra(this, e); }
   settKanter(k: { v: boolean; h: boolean }, lagre = true): void { return dokvisning.settKanter(this, k, lagre); }
   last(id: string): Promise<Tekstlag | null> { return dokvisning.last(this, id); }
-  showDoc(id: string, keep = false): Promise<void> { return dokvisning.showDoc(this, id, keep); }
+  visDok(id: string, keep = false): Promise<void> { return dokvisning.visDok(this, id, keep); }
   synligDel(lag: Tekstlag): string { return dokvisning.synligDel(this, lag); }
-  gotoOcc(sted: Sted, animer = true): Promise<void> { return dokvisning.gotoOcc(this, sted, animer); }
+  gåTilSted(sted: Sted, animer = true): Promise<void> { return dokvisning.gåTilSted(this, sted, animer); }
   kartFor(id: string): Merkekart { return dokvisning.kartFor(this, id); }
-  tokText(e: Opplysning, eiendom = false): string { return dokvisning.tokText(this, e, eiendom); }
-  paintDoc(lag: Tekstlag, område?: [number, number]): void { return dokvisning.paintDoc(this, lag, område); }
+  kodetekst(e: Opplysning, eiendom = false): string { return dokvisning.kodetekst(this, e, eiendom); }
+  malDok(lag: Tekstlag, område?: [number, number]): void { return dokvisning.malDok(this, lag, område); }
   ansiktsnøkkel(fil: string, f: Element): string { return dokvisning.ansiktsnøkkel(this, fil, f); }
-  renderMini(): void { return dokvisning.renderMini(this); }
-  hlEnt(id: string | null): void { return dokvisning.hlEnt(this, id); }
-  hovOcc(nøkkel: string | null): void { return dokvisning.hovOcc(this, nøkkel); }
+  tegnStripe(): void { return dokvisning.tegnStripe(this); }
+  lystEnt(id: string | null): void { return dokvisning.lystEnt(this, id); }
+  svevSted(nøkkel: string | null): void { return dokvisning.svevSted(this, nøkkel); }
 
   // ---- bordlesing ------------------------------------------------------------------------------
   spillerLive(): boolean { return bordlesing.spillerLive(this); }
@@ -498,13 +498,13 @@ export class Arbeidsbord implements Bordvert {
   egneFunnAlle(funn: Funn[]): Funn[] { return bordtilstand.egneFunnAlle(this, funn); }
   brukEgne(liste: Egenmerking[]): void { return bordtilstand.brukEgne(this, liste); }
   egneEndring(løfte: Promise<unknown>, ført = false): void { return bordtilstand.egneEndring(this, løfte, ført); }
-  occById(k: string | null | undefined): Sted | undefined { return bordtilstand.occById(this, k); }
+  stedMedNøkkel(k: string | null | undefined): Sted | undefined { return bordtilstand.stedMedNøkkel(this, k); }
   ent(id: string): Opplysning | undefined { return bordtilstand.ent(this, id); }
   label(e: Opplysning): string { return bordtilstand.label(this, e); }
   stederFor(id: string): Sted[] { return bordtilstand.stederFor(this, id); }
-  ordered(steder: Sted[]): Sted[] { return bordtilstand.ordered(this, steder); }
-  docStats(id: string): { n: number; chk: number } { return bordtilstand.docStats(this, id); }
-  pushUndo(): void { return bordtilstand.pushUndo(this); }
+  iLesrekke(steder: Sted[]): Sted[] { return bordtilstand.iLesrekke(this, steder); }
+  dokTall(id: string): { n: number; chk: number } { return bordtilstand.dokTall(this, id); }
+  angrepunkt(): void { return bordtilstand.angrepunkt(this); }
   angre(): void { return bordtilstand.angre(this); }
   gjørOm(): void { return bordtilstand.gjørOm(this); }
   merkEgneSteg(verdi: string, etter: Omit<Egenmerking, 'lagt'> | null): void { return bordtilstand.merkEgneSteg(this, verdi, etter); }
@@ -515,24 +515,24 @@ export class Arbeidsbord implements Bordvert {
   lesteFiler(): Bordfil[] { return bordtilstand.lesteFiler(this); }
   gjenopprett(g: { lager: Gjennomgangstilstand; status?: { sett?: string[]; åpnet?: string[]; doc?: string }; nytt?: Record<string, 'ny' | 'endret'> }, varsel?: string): void { return bordtilstand.gjenopprett(this, g, varsel); }
   fremdrift(): { ferdig: number; filer: number; uavklart: number } { return bordtilstand.fremdrift(this); }
-  markSeen(): void { return bordtilstand.markSeen(this); }
-  unseen(id: string): string[] { return bordtilstand.unseen(this, id); }
+  merkLest(): void { return bordtilstand.merkLest(this); }
+  ulest(id: string): string[] { return bordtilstand.ulest(this, id); }
 
   // ---- popover ---------------------------------------------------------------------------------
-  closePop(): void { return popover.closePop(this); }
+  lukkPop(): void { return popover.lukkPop(this); }
   tømSel(): void { return popover.tømSel(this); }
   merkSel(el: Element | null | undefined): void { return popover.merkSel(this, el); }
-  placePop(anker: Element | null | undefined): void { return popover.placePop(this, anker); }
-  openOccPop(s: Sted): void { return popover.openOccPop(this, s); }
-  openNewPop(k: Kandidat): void { return popover.openNewPop(this, k); }
-  renderNewPop(): void { return popover.renderNewPop(this); }
-  openValg(anker: Element): void { return popover.openValg(this, anker); }
-  makeSel(doc: string, a: number, b: number, enkelt = false): Kandidat | null { return popover.makeSel(this, doc, a, b, enkelt); }
+  plasserPop(anker: Element | null | undefined): void { return popover.plasserPop(this, anker); }
+  åpneStedPop(s: Sted): void { return popover.åpneStedPop(this, s); }
+  åpneNyPop(k: Kandidat): void { return popover.åpneNyPop(this, k); }
+  tegnNyPop(): void { return popover.tegnNyPop(this); }
+  åpneValg(anker: Element): void { return popover.åpneValg(this, anker); }
+  lagKandidat(doc: string, a: number, b: number, enkelt = false): Kandidat | null { return popover.lagKandidat(this, doc, a, b, enkelt); }
   endreUtvalg(retning: 1 | -1): void { return popover.endreUtvalg(this, retning); }
-  autoGrow(lag: Tekstlag, i: number): [number, number] { return popover.autoGrow(this, lag, i); }
-  commitCandidate(hvordan: 'alle' | 'senere' | 'gjennom', k?: Kandidat): void { return popover.commitCandidate(this, hvordan, k); }
-  addRule(kand: Kandidat, hvordan: 'alle' | 'senere' | 'gjennom'): { e: Opplysning; made: Sted[]; re: number } | null { return popover.addRule(this, kand, hvordan); }
-  setOcc(s: Sted, st: Stedstatus): void { return popover.setOcc(this, s, st); }
+  vokse(lag: Tekstlag, i: number): [number, number] { return popover.vokse(this, lag, i); }
+  bekreftKandidat(hvordan: 'alle' | 'senere' | 'gjennom', k?: Kandidat): void { return popover.bekreftKandidat(this, hvordan, k); }
+  leggTilRegel(kand: Kandidat, hvordan: 'alle' | 'senere' | 'gjennom'): { e: Opplysning; made: Sted[]; re: number } | null { return popover.leggTilRegel(this, kand, hvordan); }
+  settStedStatus(s: Sted, st: Stedstatus): void { return popover.settStedStatus(this, s, st); }
   stedHandling(act: string): void { return popover.stedHandling(this, act); }
   gåTil(ent: string, medPop = false): Promise<void> { return popover.gåTil(this, ent, medPop); }
 
@@ -544,7 +544,7 @@ export class Arbeidsbord implements Bordvert {
   settUtvalg(): void { return bordmus.settUtvalg(this); }
 
   // ---- bordhandling ----------------------------------------------------------------------------
-  deskGrupper() { return bordhandling.deskGrupper(this); }
+  bordgrupper() { return bordhandling.bordgrupper(this); }
   byttGruppe(id: string): void { return bordhandling.byttGruppe(this, id); }
   handling(act: string, el: HTMLElement): void { return bordhandling.handling(this, act, el); }
 }

@@ -2,33 +2,33 @@
 import { gruppetabell } from '../../detect';
 import { settAv } from '../../projects/gjennomgang';
 import { nesteRamme, cssEsc } from './hjelpere';
-import { renderValgPop } from './paneler';
+import { valgPopHtml } from './paneler';
 import { døp } from './navn';
-import { clearMulti, commitMulti } from './flervalg';
-import { closeModal } from './tastevirke';
-import { detAnswer, runDetour } from './tur';
+import { tømFlervalg, bekreftFlervalg } from './flervalg';
+import { lukkDialog } from './tastevirke';
+import { svarTur, gåGjennom } from './tur';
 import { velgForm, type Slørfelt } from './slorvirke';
 import type { Bordhandling, Bordvert } from './flate';
 
-export function deskGrupper(_bord: Bordvert) {
+export function bordgrupper(_bord: Bordvert) {
   return gruppetabell.filter((g) => g.id !== 'jobb' && g.id !== 'alder');
 }
 
 export function byttGruppe(bord: Bordvert, id: string): void {
-  const g = deskGrupper(bord).find((x) => x.id === id);
+  const g = bordgrupper(bord).find((x) => x.id === id);
   if (!g || bord.låstValg('gruppe', id)) return;
   const av = new Set(bord.lager.av);
   const noenPå = g.typer.some((t) => !av.has(t));
-  bord.pushUndo();
+  bord.angrepunkt();
   bord.sett(settAv(bord.lager, [...g.typer], !noenPå));
   const nå = new Set(bord.lager.av);
   bord.o.grupperEndret?.(
-    deskGrupper(bord)
+    bordgrupper(bord)
       .filter((x) => x.typer.some((t) => !nå.has(t)))
       .map((x) => x.id),
   );
-  bord.paint();
-  if (bord.ui.pop?.kind === 'valg') bord.$('#popRoot')!.innerHTML = renderValgPop(bord);
+  bord.mal();
+  if (bord.ui.pop?.kind === 'valg') bord.$('#popRoot')!.innerHTML = valgPopHtml(bord);
 }
 
 export function handling(bord: Bordvert, act: string, el: HTMLElement): void {
@@ -45,12 +45,12 @@ export function handling(bord: Bordvert, act: string, el: HTMLElement): void {
     case 'toast-menu': {
       bord.$('#toastRoot')?.replaceChildren();
       const e = bord.ui.lastEnt ? bord.ent(bord.ui.lastEnt) : undefined;
-      const første = e ? bord.ordered(bord.stederFor(e.id).filter((s) => bord.synlig(s)))[0] : undefined;
-      if (første) void bord.gotoOcc(første).then(() => bord.openOccPop(første));
+      const første = e ? bord.iLesrekke(bord.stederFor(e.id).filter((s) => bord.synlig(s)))[0] : undefined;
+      if (første) void bord.gåTilSted(første).then(() => bord.åpneStedPop(første));
       return;
     }
     case 'close':
-      closeModal(bord);
+      lukkDialog(bord);
       return;
     case 'skipscan':
       bord.overta();
@@ -79,10 +79,10 @@ export function handling(bord: Bordvert, act: string, el: HTMLElement): void {
       const slør = (bord.lager.slør ?? []) as Slørfelt[];
       const v = slør.find((x) => x.id === id);
       if (!v) return;
-      bord.pushUndo();
+      bord.angrepunkt();
       if (act === 'slor-fjern') {
         bord.sett({ ...bord.lager, slør: slør.filter((x) => x.id !== id) });
-        bord.paint();
+        bord.mal();
         bord.toast('Sløringen er tatt bort.', true);
         return;
       }
@@ -91,7 +91,7 @@ export function handling(bord: Bordvert, act: string, el: HTMLElement): void {
         ...bord.lager,
         slør: slør.map((x) => (x.id === id ? { ...x, stil: blokk ? 'blokk' : 'piksel' } : x)),
       });
-      bord.paint();
+      bord.mal();
       bord.toast(blokk ? 'Området dekkes helt i kopien.' : 'Området pikseleres i kopien.', true);
       return;
     }
@@ -102,7 +102,7 @@ export function handling(bord: Bordvert, act: string, el: HTMLElement): void {
       const v = (bord.lager.slør ?? []).find((x) => x.id === el.dataset.id);
       if (!v) return;
       void bord
-        .showDoc(v.fil, bord.ui.doc === v.fil)
+        .visDok(v.fil, bord.ui.doc === v.fil)
         .then(() =>
           nesteRamme().then(() => bord.$(`[data-slor-id="${cssEsc(v.id)}"]`)?.scrollIntoView?.({ block: 'center' })),
         );
@@ -110,7 +110,7 @@ export function handling(bord: Bordvert, act: string, el: HTMLElement): void {
     }
     case 'egne-bytt':
       bord.ui.egneÅpne = !bord.ui.egneÅpne;
-      bord.renderPanel();
+      bord.tegnRegister();
       return;
     case 'kant-v':
       bord.settKanter({ ...bord.uten, v: !bord.uten.v });
@@ -120,11 +120,11 @@ export function handling(bord: Bordvert, act: string, el: HTMLElement): void {
       return;
     case 'valg-bytt':
       bord.ui.valgÅpne = !bord.ui.valgÅpne;
-      bord.renderPanel();
+      bord.tegnRegister();
       return;
     case 'valg':
-      if (bord.ui.pop?.kind === 'valg') bord.closePop();
-      else bord.openValg(el);
+      if (bord.ui.pop?.kind === 'valg') bord.lukkPop();
+      else bord.åpneValg(el);
       return;
     case 'utvalg-tom':
       bord.utvalg.clear();
@@ -135,7 +135,7 @@ export function handling(bord: Bordvert, act: string, el: HTMLElement): void {
       bord.ansikterPå = !bord.ansikterPå;
       bord.versjon++;
       bord.o.ansikterEndret?.(bord.ansikterPå);
-      bord.paint();
+      bord.mal();
       return;
     case 'zoom-inn':
       bord.zoomTrinn(1);
@@ -147,17 +147,17 @@ export function handling(bord: Bordvert, act: string, el: HTMLElement): void {
       bord.settZoom(1);
       return;
     case 'allcheck':
-      bord.allCheck?.();
+      bord.alleUavklart?.();
       return;
     case 'c-alle':
-      bord.commitCandidate('alle');
+      bord.bekreftKandidat('alle');
       return;
     case 'c-senere':
-      bord.commitCandidate('senere');
+      bord.bekreftKandidat('senere');
       return;
     case 'c-existing':
     case 'c-gjennom':
-      bord.commitCandidate('gjennom');
+      bord.bekreftKandidat('gjennom');
       return;
     case 'historikk':
       bord.endringer.veksle();
@@ -187,17 +187,17 @@ export function handling(bord: Bordvert, act: string, el: HTMLElement): void {
     case 'm-alle':
     case 'm-gjennom':
     case 'm-senere':
-      commitMulti(bord, act.slice(2) as 'alle' | 'gjennom' | 'senere');
+      bekreftFlervalg(bord, act.slice(2) as 'alle' | 'gjennom' | 'senere');
       return;
     case 'm-avbryt':
-      clearMulti(bord);
+      tømFlervalg(bord);
       return;
     case 'd-bytt':
     case 'd-behold':
     case 'd-neste':
     case 'd-forrige':
     case 'd-stopp':
-      detAnswer(bord, act.slice(2) as 'bytt' | 'behold' | 'neste' | 'forrige' | 'stopp');
+      svarTur(bord, act.slice(2) as 'bytt' | 'behold' | 'neste' | 'forrige' | 'stopp');
       return;
     case 'o-bytt':
     case 'o-behold':
@@ -215,22 +215,22 @@ export function handling(bord: Bordvert, act: string, el: HTMLElement): void {
 export function send(bord: Bordvert, h: Bordhandling): void {
   switch (h.art) {
     case 'mal':
-      bord.paint();
+      bord.mal();
       return;
     case 'toast':
       bord.toast(h.tekst, h.angre, h.ent);
       return;
     case 'lukk pop':
-      bord.closePop();
+      bord.lukkPop();
       return;
     case 'angrepunkt':
-      bord.pushUndo();
+      bord.angrepunkt();
       return;
     case 'sett':
       bord.sett(h.lager);
       return;
     case 'gå gjennom':
-      void runDetour(bord, h.steder, h.tittel, h.ent, h.tatt);
+      void gåGjennom(bord, h.steder, h.tittel, h.ent, h.tatt);
       return;
   }
 }

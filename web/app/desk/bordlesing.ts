@@ -15,7 +15,7 @@ export function spillerLive(bord: Bordvert): boolean {
 
 export function åpner(bord: Bordvert): void {
   bord.åpnes = true;
-  bord.renderFiles();
+  bord.tegnFiler();
   if (!bord.$('#scanov')) {
     const p = document.createElement('div');
     p.className = 'scanpill';
@@ -70,7 +70,7 @@ export function skanningStart(bord: Bordvert): void {
     bord.$('#viewer')!.appendChild(p);
   }
   p.innerHTML = `<span class="dot"></span>${esc(BORDTEKST.leserMappen)}`;
-  bord.paint();
+  bord.mal();
 }
 
 export function oppdaterPille(bord: Bordvert): void {
@@ -97,7 +97,7 @@ export function filLeses(bord: Bordvert, id: string): void {
   bord.ui.leserNå = id;
   if (!bord.ui.scanP.get(id)) bord.ui.scanP.set(id, 0.02);
   oppdaterPille(bord);
-  bord.paint();
+  bord.mal();
 }
 
 export function filForhånd(bord: Bordvert, fil: Bordfil): void {
@@ -105,7 +105,7 @@ export function filForhånd(bord: Bordvert, fil: Bordfil): void {
   bord.forhånd.set(fil.id, fil);
   bord.ui.reveal?.set(fil.id, -1);
   const lag = bord.DOC(bord.ui.doc);
-  if (!lag || !bord.SC.contains(lag.el)) void bord.showDoc(fil.id);
+  if (!lag || !bord.SC.contains(lag.el)) void bord.visDok(fil.id);
 }
 
 export function bilderFor(bord: Bordvert, id: string, ekstra: Bildeekstra): void {
@@ -132,7 +132,7 @@ export async function spill(bord: Bordvert): Promise<void> {
         bord.ui.head = null;
         bord.ui.reveal?.set(første.fil.id, Infinity);
         bord.ui.scanP.set(første.fil.id, 1);
-        bord.paint();
+        bord.mal();
       }
       if (bord.kø[0] === første) bord.kø.shift();
     }
@@ -168,22 +168,22 @@ export async function spillEn(
     helt();
     bord.DOC(id)?.el.classList.remove('ansikter-skjult');
     const lag = bord.DOC(id);
-    if (bord.ui.doc === id && (!lag || !bord.SC.contains(lag.el))) void bord.showDoc(id, true);
+    if (bord.ui.doc === id && (!lag || !bord.SC.contains(lag.el))) void bord.visDok(id, true);
     oppdaterPille(bord);
-    bord.paint();
+    bord.mal();
     return;
   }
   const lag = await bord.last(id);
   if (!spillerLive(bord)) {
     helt();
-    bord.paint();
+    bord.mal();
     return;
   }
-  await bord.showDoc(id, bord.ui.doc === id);
+  await bord.visDok(id, bord.ui.doc === id);
   oppdaterPille(bord);
   if (!lag || lag.ord.length === 0) {
     helt();
-    bord.paint();
+    bord.mal();
     return;
   }
   const W = lag.ord.length;
@@ -210,12 +210,12 @@ export async function spillEn(
       const y = el.getBoundingClientRect().top - sc.getBoundingClientRect().top + sc.scrollTop;
       sc.scrollTop = Math.max(0, y - 0.45 * sc.clientHeight);
     }
-    bord.paint();
+    bord.mal();
     await nesteRamme();
   }
   helt();
   bord.ui.head = null;
-  bord.paint();
+  bord.mal();
   lag.el.classList.remove('ansikter-skjult');
   await pause(120);
 }
@@ -236,15 +236,15 @@ export function filKlar(bord: Bordvert, fil: Bordfil): void {
   if (egne.length > 0) bord.sett({ ...bord.lager, funn: [...bord.lager.funn, ...egne] });
   const lag = bord.DOC(bord.ui.doc);
   if (!bord.ui.scanning && (bord.ui.doc === fil.id || !lag))
-    void bord.showDoc(bord.filAv(bord.ui.doc) ? bord.ui.doc : fil.id, true);
-  bord.paint();
+    void bord.visDok(bord.filAv(bord.ui.doc) ? bord.ui.doc : fil.id, true);
+  bord.mal();
 }
 
 export function filUleselig(bord: Bordvert, id: string, grunn: string): void {
   if (!bord.infoAv(id) || bord.filer.some((f) => f.id === id) || bord.uleselig.get(id) === grunn) return;
   bord.forhånd.delete(id);
   bord.uleselig.set(id, grunn);
-  bord.renderFiles();
+  bord.tegnFiler();
   if (bord.ui.doc === id && !bord.ui.scanning) {
     const d = bord.$('.docfeil');
     if (d) d.textContent = uleseligTekst(bord, id);
@@ -295,10 +295,10 @@ export async function skanningFerdig(bord: Bordvert, filer: Bordfil[], funn: Fun
   bord.$('#scanov')?.remove();
   venteskjerm(bord, false);
   const lag = bord.DOC(bord.ui.doc);
-  if (bord.ui.skipScan && lag && bord.SC.contains(lag.el)) bord.paint();
-  else await bord.showDoc(bord.info[0]?.id ?? '', bord.ui.doc === bord.info[0]?.id);
-  bord.paint();
-  void nesteRamme().then(() => bord.markSeen());
+  if (bord.ui.skipScan && lag && bord.SC.contains(lag.el)) bord.mal();
+  else await bord.visDok(bord.info[0]?.id ?? '', bord.ui.doc === bord.info[0]?.id);
+  bord.mal();
+  void nesteRamme().then(() => bord.merkLest());
   if (!stille) bord.toast(sammendrag(bord));
   // The round shows every file in turn; it runs beside the desk, never before it.
   if (diagPå()) void nesteRamme().then(() => diagnoseRunde(bord));
@@ -327,7 +327,7 @@ export function skanningFeilet(bord: Bordvert, tekst: string): void {
   bord.$('#win')?.classList.remove('skanner');
   bord.$('#scanov')?.remove();
   venteskjerm(bord, false);
-  bord.paint();
+  bord.mal();
   bord.toast(tekst);
 }
 

@@ -4,21 +4,21 @@ import { erKategori } from '../../detect';
 import { type Sted } from '../../projects/gjennomgang';
 
 import { Tekstlag } from './tekstlag';
-import { clearMulti, iFlervalg, openMultiPop, toggleMulti, velgMultiType } from './flervalg';
-import { openKeys, tast as tastPåBordet, tastOpp } from './tastevirke';
+import { tømFlervalg, iFlervalg, åpneFlervalgPop, vekslFlervalg, velgFlervalgType } from './flervalg';
+import { åpneTaster, tast as tastPåBordet, tastOpp } from './tastevirke';
 import { slørMus, slørNed, slørSlipp } from './slorvirke';
 import { noterEnde, rullForbi } from './forbi';
 import { BORDTEKST } from './bordtekst';
 import type { Bordvert, Drag } from './flate';
 
-export function tokenAt(bord: Bordvert, el: Element | null): HTMLElement | null {
+export function ordVedEl(bord: Bordvert, el: Element | null): HTMLElement | null {
   const t = el?.closest?.('.doc .w, .doc .s') as HTMLElement | null;
   if (!t) return null;
   if (t.classList.contains('s') && !t.dataset.o) return null;
   return t;
 }
 
-export function tokenFromPoint(bord: Bordvert, x: number, y: number, fil?: string): HTMLElement | null {
+export function ordVedPunkt(bord: Bordvert, x: number, y: number, fil?: string): HTMLElement | null {
   let el = document.elementFromPoint?.(x, y) ?? null;
   let t = el?.closest?.('.doc .w, .doc .s') as HTMLElement | null;
   if (!t) {
@@ -32,7 +32,7 @@ export function tokenFromPoint(bord: Bordvert, x: number, y: number, fil?: strin
   return t;
 }
 
-export function occAt(bord: Bordvert, fil: string, i: number): Sted | undefined {
+export function stedVed(bord: Bordvert, fil: string, i: number): Sted | undefined {
   const s = bord.kartFor(fil).ord.get(i);
   return s && bord.synlig(s) ? s : undefined;
 }
@@ -43,10 +43,10 @@ export function inni(bord: Bordvert, el: EventTarget | null): boolean {
 
 export function ordVed(bord: Bordvert, e: MouseEvent): { el: HTMLElement; nær: boolean } | null {
   const t = e.target as Element;
-  const el = tokenAt(bord, t);
+  const el = ordVedEl(bord, t);
   if (el) return { el, nær: false };
   if (t.closest?.('.doc') && !t.closest('.appendix,.pop,button,.nt')) {
-    const p = tokenFromPoint(bord, e.clientX, e.clientY);
+    const p = ordVedPunkt(bord, e.clientX, e.clientY);
     if (p) return { el: p, nær: true };
   }
   return null;
@@ -65,20 +65,20 @@ export function koble(bord: Bordvert): void {
   sc.addEventListener(
     'scroll',
     () => {
-      if (bord.ui.pop && bord.ui.pop.kind !== 'valg') bord.closePop();
-      bord.markSeen();
+      if (bord.ui.pop && bord.ui.pop.kind !== 'valg') bord.lukkPop();
+      bord.merkLest();
       noterEnde(bord);
     },
     { passive: true },
   );
   bord.på(window, 'resize', () => {
-    if (bord.ui.pop) bord.closePop();
+    if (bord.ui.pop) bord.lukkPop();
     bord.målTilpass();
-    bord.renderMini();
+    bord.tegnStripe();
     if (bord.tilpassT) clearTimeout(bord.tilpassT);
     bord.tilpassT = setTimeout(() => {
       bord.målTilpass();
-      bord.renderMini();
+      bord.tegnStripe();
     }, 260);
   });
   bord.på(
@@ -140,7 +140,7 @@ export function ned(bord: Bordvert, e: MouseEvent): void {
     return;
   }
   e.preventDefault();
-  bord.closePop();
+  bord.lukkPop();
   const i = Number(ord.el.dataset.i);
   bord.ui.drag = { doc: ord.el.dataset.d ?? '', a: i, b: i, moved: false, nær: ord.nær };
 }
@@ -166,7 +166,7 @@ export function flytt(bord: Bordvert, e: MouseEvent): void {
   }
   const d = bord.ui.hdrag ?? bord.ui.drag;
   if (!d || (e.buttons & (bord.ui.hdrag ? 2 : 1)) === 0) return;
-  const t = tokenFromPoint(bord, e.clientX, e.clientY, d.doc);
+  const t = ordVedPunkt(bord, e.clientX, e.clientY, d.doc);
   if (!t) return;
   const i = Number(t.dataset.i);
   if (i === d.b) return;
@@ -206,11 +206,11 @@ export function opp(bord: Bordvert, e: MouseEvent): void {
   if (!lag) return;
   const [a, b] = trim(bord, lag, d.a, d.b);
   if (!d.moved && d.nær) return;
-  const s = !d.moved ? occAt(bord, d.doc, a) : undefined;
+  const s = !d.moved ? stedVed(bord, d.doc, a) : undefined;
   if (s) {
     if (!e.metaKey && !e.ctrlKey && !e.shiftKey) {
       bord.ui.focus = s.nøkkel;
-      bord.paint();
+      bord.mal();
     }
     return;
   }
@@ -220,15 +220,15 @@ export function opp(bord: Bordvert, e: MouseEvent): void {
     bord.toast(BORDTEKST.ordUtenTekst);
     return;
   }
-  const [x, y] = d.moved ? [a, b] : bord.autoGrow(lag, a);
+  const [x, y] = d.moved ? [a, b] : bord.vokse(lag, a);
   if (e.metaKey || e.ctrlKey) {
-    toggleMulti(bord, d.doc, x, y);
+    vekslFlervalg(bord, d.doc, x, y);
     return;
   }
   if (e.shiftKey) return;
-  clearMulti(bord);
-  const k = bord.makeSel(d.doc, x, y, !d.moved && x === y);
-  if (k) bord.commitCandidate('alle', k);
+  tømFlervalg(bord);
+  const k = bord.lagKandidat(d.doc, x, y, !d.moved && x === y);
+  if (k) bord.bekreftKandidat('alle', k);
 }
 
 export function justert(bord: Bordvert): void {
@@ -246,48 +246,48 @@ export function høyreSlipp(bord: Bordvert): void {
   if (d.moved) {
     const [a, b] = trim(bord, lag, d.a, d.b);
     if (!lag.ord[a].w || !lag.plass(a, b)) return;
-    const k = bord.makeSel(d.doc, a, b);
-    if (k) bord.openNewPop(k);
+    const k = bord.lagKandidat(d.doc, a, b);
+    if (k) bord.åpneNyPop(k);
     return;
   }
   if (iFlervalg(bord, d.doc, d.a)) {
-    openMultiPop(bord);
+    åpneFlervalgPop(bord);
     return;
   }
-  const s = occAt(bord, d.doc, d.a);
+  const s = stedVed(bord, d.doc, d.a);
   if (s) {
-    bord.openOccPop(s);
+    bord.åpneStedPop(s);
     return;
   }
   const o = lag.ord[d.a];
   if (!o?.w || o.s < 0) return;
-  const [a, b] = bord.autoGrow(lag, d.a);
-  const k = bord.makeSel(d.doc, a, b, a === b);
-  if (k) bord.openNewPop(k);
+  const [a, b] = bord.vokse(lag, d.a);
+  const k = bord.lagKandidat(d.doc, a, b, a === b);
+  if (k) bord.åpneNyPop(k);
 }
 
 export function kontekst(bord: Bordvert, e: MouseEvent): void {
   if (!inni(bord, e.target)) return;
   e.preventDefault();
   if (bord.ui.copy || bord.ui.modal || bord.ui.hdrag || Date.now() - bord.ui.høyreT < 600) return;
-  const t = tokenAt(bord, e.target as Element);
+  const t = ordVedEl(bord, e.target as Element);
   if (!t) return;
   // The menu key on a chosen word acts as a right-click on it would.
   if (iFlervalg(bord, t.dataset.d ?? '', Number(t.dataset.i))) {
-    openMultiPop(bord);
+    åpneFlervalgPop(bord);
     return;
   }
-  const s = occAt(bord, t.dataset.d ?? '', Number(t.dataset.i));
+  const s = stedVed(bord, t.dataset.d ?? '', Number(t.dataset.i));
   if (s) {
-    bord.openOccPop(s);
+    bord.åpneStedPop(s);
     return;
   }
   const lag = bord.DOC(t.dataset.d ?? '');
   const i = Number(t.dataset.i);
   if (!lag || !lag.ord[i]?.w || lag.ord[i].s < 0) return;
-  const [a, b] = bord.autoGrow(lag, i);
-  const k = bord.makeSel(lag.fil.id, a, b, a === b);
-  if (k) bord.openNewPop(k);
+  const [a, b] = bord.vokse(lag, i);
+  const k = bord.lagKandidat(lag.fil.id, a, b, a === b);
+  if (k) bord.åpneNyPop(k);
 }
 
 export function over(bord: Bordvert, e: MouseEvent): void {
@@ -296,14 +296,14 @@ export function over(bord: Bordvert, e: MouseEvent): void {
   const m = t.closest?.('.doc .m') as HTMLElement | null;
   if (m && m.dataset.o) {
     const s = bord.stedAv.get(m.dataset.o);
-    bord.hlEnt(s?.ent ?? null);
-    bord.hovOcc(m.dataset.o);
+    bord.lystEnt(s?.ent ?? null);
+    bord.svevSted(m.dataset.o);
     return;
   }
-  bord.hovOcc(null);
+  bord.svevSted(null);
   const rad = t.closest?.('.er') as HTMLElement | null;
-  if (rad) bord.hlEnt(rad.dataset.ent ?? null);
-  else if (!bord.ui.pop && !t.closest?.('.pop')) bord.hlEnt(null);
+  if (rad) bord.lystEnt(rad.dataset.ent ?? null);
+  else if (!bord.ui.pop && !t.closest?.('.pop')) bord.lystEnt(null);
 }
 
 export function tast(bord: Bordvert, e: KeyboardEvent): void {
@@ -339,21 +339,21 @@ export function klikk(bord: Bordvert, e: MouseEvent): void {
     const står = !ut.has(k);
     if (står) ut.add(k);
     else ut.delete(k);
-    bord.pushUndo();
+    bord.angrepunkt();
     bord.sett({ ...bord.lager, ansiktUt: [...ut] });
-    bord.paint();
+    bord.mal();
     bord.toast(står ? 'Ansiktet står i kopien.' : 'Ansiktet sløres i kopien.', true);
     return;
   }
   const type = t.closest<HTMLElement>('[data-type]');
   if (type && bord.ui.pop?.kind === 'multi') {
-    velgMultiType(bord, type.dataset.type);
+    velgFlervalgType(bord, type.dataset.type);
     return;
   }
   if (type && bord.ui.pop?.kind === 'new') {
     const valgt = type.dataset.type;
     if (valgt && erKategori(valgt)) bord.ui.pop.type = valgt;
-    bord.renderNewPop();
+    bord.tegnNyPop();
     return;
   }
   const cat = t.closest<HTMLElement>('[data-cat]');
@@ -371,25 +371,25 @@ export function klikk(bord: Bordvert, e: MouseEvent): void {
     const g = grp.dataset.grp ?? '';
     if (bord.ui.åpneGrupper.has(g)) bord.ui.åpneGrupper.delete(g);
     else bord.ui.åpneGrupper.add(g);
-    bord.renderPanel();
+    bord.tegnRegister();
     return;
   }
   const go = t.closest<HTMLElement>('[data-go]');
   if (go) {
     const e = bord.ent(go.dataset.go ?? '');
-    if (e) bord.detourEnt?.(e);
+    if (e) bord.gåGjennomOpplysning?.(e);
     return;
   }
   const rad = t.closest<HTMLElement>('.er');
   if (rad) {
-    bord.closePop();
+    bord.lukkPop();
     void bord.gåTil(rad.dataset.ent ?? '');
     return;
   }
   const hopp = t.closest<HTMLElement>('[data-jump]');
   if (hopp) {
-    const s = bord.occById(hopp.dataset.jump);
-    if (s) void bord.gotoOcc(s);
+    const s = bord.stedMedNøkkel(hopp.dataset.jump);
+    if (s) void bord.gåTilSted(s);
     return;
   }
   const knapp = t.closest<HTMLElement>('#copyBtn, #keysBtn, #slorBtn, #tilValg, #byttMappe');
@@ -398,13 +398,13 @@ export function klikk(bord: Bordvert, e: MouseEvent): void {
       case 'copyBtn':
         bord.ui.copyLatch = !bord.ui.copy;
         bord.ui.copy = bord.ui.copyLatch;
-        bord.closePop();
-        bord.paint();
+        bord.lukkPop();
+        bord.mal();
         knapp.blur();
         return;
       case 'slorBtn':
         bord.ui.tegnSlør = !bord.ui.tegnSlør;
-        bord.renderDocket();
+        bord.tegnDokket();
         return;
       case 'tilValg':
         bord.o.tilValg?.(bord.harBestemt(), bord.ulagretUnderLesing());
@@ -413,13 +413,13 @@ export function klikk(bord: Bordvert, e: MouseEvent): void {
         bord.o.tilbake?.();
         return;
       case 'keysBtn':
-        openKeys(bord);
+        åpneTaster(bord);
         return;
       default:
         return;
     }
   }
-  if (!t.closest('.pop') && !tokenAt(bord, t)) bord.closePop();
+  if (!t.closest('.pop') && !ordVedEl(bord, t)) bord.lukkPop();
 }
 
 export function filKlikk(bord: Bordvert, id: string, e: MouseEvent): void {
@@ -446,11 +446,11 @@ export function filKlikk(bord: Bordvert, id: string, e: MouseEvent): void {
   }
   bord.sistValgt = id;
   bord.ui.focus = null;
-  void bord.showDoc(id).then(() => bord.SC.focus({ preventScroll: true }));
+  void bord.visDok(id).then(() => bord.SC.focus({ preventScroll: true }));
 }
 
 export function settUtvalg(bord: Bordvert): void {
   dispatchEvent(new CustomEvent('nivra-utvalg', { detail: bord.utvalg.size }));
-  bord.renderFiles();
-  bord.renderPanel();
+  bord.tegnFiler();
+  bord.tegnRegister();
 }

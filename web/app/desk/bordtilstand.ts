@@ -57,7 +57,7 @@ export function lagreNummerbokSnart(bord: Bordvert): void {
 export function nummerbokByttet(bord: Bordvert): void {
   if (bord.lukket) return;
   regn(bord);
-  bord.paint();
+  bord.mal();
 }
 
 export function varsleLåst(bord: Bordvert, gammel: Gjennomgangstilstand, ny: Gjennomgangstilstand): void {
@@ -127,7 +127,7 @@ export function brukEgne(bord: Bordvert, liste: Egenmerking[]): void {
   const hånd = bord.lager.funn.filter((f) => f.source === 'hånd');
   const andre = bord.lager.funn.filter((f) => f.source !== 'hånd');
   sett(bord, { ...bord.lager, funn: [...egneFunnAlle(bord, andre), ...hånd] });
-  bord.paint();
+  bord.mal();
 }
 
 /** `ført`: the change is in the history already, so the list that comes back adds nothing to it. */
@@ -150,7 +150,7 @@ export function egneOps(
   );
 }
 
-export function occById(bord: Bordvert, k: string | null | undefined): Sted | undefined {
+export function stedMedNøkkel(bord: Bordvert, k: string | null | undefined): Sted | undefined {
   return k ? bord.stedAv.get(k) : undefined;
 }
 
@@ -166,7 +166,7 @@ export function stederFor(bord: Bordvert, id: string): Sted[] {
   return bord.ut.steder.filter((s) => s.ent === id && synlig(bord, s));
 }
 
-export function ordered(bord: Bordvert, steder: Sted[]): Sted[] {
+export function iLesrekke(bord: Bordvert, steder: Sted[]): Sted[] {
   return lesrekke(steder, (id) => bord.rekke(id));
 }
 
@@ -175,12 +175,12 @@ export function entForVerdi(bord: Bordvert, v: string): Opplysning | undefined {
   return Object.values(bord.ut.opplysninger).find((e) => e.verdi.normalize('NFC').toLowerCase() === n);
 }
 
-export function docStats(bord: Bordvert, id: string): { n: number; chk: number } {
+export function dokTall(bord: Bordvert, id: string): { n: number; chk: number } {
   const her = (bord.ut.perFil[id] ?? []).filter((s) => synlig(bord, s));
   return { n: her.length, chk: her.filter((s) => s.st === 'sjekk').length };
 }
 
-export function pushUndo(bord: Bordvert): void {
+export function angrepunkt(bord: Bordvert): void {
   bord.endringer.begynn();
   bord.ui.angre = leggPå(bord.ui.angre, bord.lager);
 }
@@ -252,8 +252,8 @@ export function steg(bord: Bordvert, retning: 'angre' | 'gjør om'): void {
   const egne = flyttEgneSteg(bord, mål, før, retning);
   sett(bord, bord.medSkanningNå(mål));
   bord.endringer.logg(før, retning === 'angre' ? 'angret' : 'gjort om', undefined, egne);
-  bord.closePop();
-  bord.paint();
+  bord.lukkPop();
+  bord.mal();
   bord.toast(retning === 'angre' ? 'Angret.' : 'Gjort om.');
 }
 
@@ -289,8 +289,8 @@ export function gjenopprett(
   bord.ui.angre = tommeStakker();
   sett(bord, g.lager);
   const doc = g.status?.doc;
-  if (doc && bord.infoAv(doc) && doc !== bord.ui.doc) void bord.showDoc(doc);
-  bord.paint();
+  if (doc && bord.infoAv(doc) && doc !== bord.ui.doc) void bord.visDok(doc);
+  bord.mal();
   if (varsel) bord.toast(varsel);
 }
 
@@ -299,14 +299,14 @@ export function fremdrift(bord: Bordvert): { ferdig: number; filer: number; uavk
   let uavklart = 0;
   const lesbare = bord.info.filter((f) => !bord.uleselig.has(f.id));
   for (const f of lesbare) {
-    const st = docStats(bord, f.id);
+    const st = dokTall(bord, f.id);
     uavklart += st.chk;
-    if (st.chk === 0 && unseen(bord, f.id).length === 0) ferdig++;
+    if (st.chk === 0 && ulest(bord, f.id).length === 0) ferdig++;
   }
   return { ferdig, filer: lesbare.length, uavklart };
 }
 
-export function markSeen(bord: Bordvert): void {
+export function merkLest(bord: Bordvert): void {
   if (bord.ui.scanning) return;
   const lag = bord.DOC(bord.ui.doc);
   if (!lag || !bord.SC.contains(lag.el)) return;
@@ -315,11 +315,11 @@ export function markSeen(bord: Bordvert): void {
   const k = `${bord.ui.doc}:${bord.synligDel(lag)}`;
   if (bord.ui.seen.has(k)) return;
   bord.ui.seen.add(k);
-  bord.renderFiles();
+  bord.tegnFiler();
   bord.o.endret?.();
 }
 
-export function unseen(bord: Bordvert, id: string): string[] {
+export function ulest(bord: Bordvert, id: string): string[] {
   if (bord.uleselig.has(id)) return [];
   const lag = bord.DOC(id);
   const deler = lag?.visning.enOmGangen ? lag.visning.deler.map((d) => d.id) : ['main'];

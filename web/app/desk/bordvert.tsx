@@ -22,6 +22,7 @@ import { gjengivere } from './gjengivere';
 import { lagreEndringslogg } from './endringslogg';
 import type { Utvalg } from '../rotlogikk';
 import { Arbeidsbord, BORDTEKST, type Bildeekstra } from './arbeidsbord';
+import { kopipanel } from './kopipanel';
 import { Kopidialog } from './kopier';
 import { lagKopierFra, prøvKopierFra } from './lagkopier';
 import type { Mappebuffer, Mappelesing } from '../../scan';
@@ -238,7 +239,7 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
     åpneKopier: (sti) => void stille(kk.openFolder(sti)),
     lagreLogg: (l) => lagreEndringslogg(l.forslag, l.filtype, l.data),
   });
-  bord.kopier = new Kopidialog(bord, {
+  bord.kopier = new Kopidialog(kopipanel(bord), {
     prøvKopier: (a) => prøvKopierFra(lesing, a, økt),
     lagKopier: (a) => lagKopierFra(lesing, a, økt),
     åpneKopier: (sti) => void stille(kk.openFolder(sti)),

@@ -184,7 +184,7 @@ export async function diagnoseRunde(b: Diagnosepanel): Promise<void> {
   for (const f of b.info) {
     if (b.lukket) return;
     const t0 = performance.now();
-    await b.showDoc(f.id);
+    await b.visDok(f.id);
     const lag = b.DOC(f.id);
     const merker = lag
       ? new Set([...lag.el.querySelectorAll<HTMLElement>('[data-o]')].map((e) => e.dataset.o))
@@ -194,7 +194,7 @@ export async function diagnoseRunde(b: Diagnosepanel): Promise<void> {
       ms: Math.round(performance.now() - t0),
       vises: !!lag && b.SC.contains(lag.el),
       feil: b.feil.get(f.id) ?? null,
-      steder: b.docStats(f.id).n,
+      steder: b.dokTall(f.id).n,
       merkerPåSiden: merker.size,
       ocrLinjer: lag ? lag.el.querySelectorAll('.pdf-ocr span').length : 0,
       ansikter: lag ? lag.el.querySelectorAll('.ansikt').length : 0,
@@ -229,7 +229,7 @@ export async function diagnoseRunde(b: Diagnosepanel): Promise<void> {
     }
   }
   for (const id of [...b.åpnet]) if (!åpnet.has(id)) b.åpnet.delete(id);
-  if (!b.lukket && fra) await b.showDoc(fra);
+  if (!b.lukket && fra) await b.visDok(fra);
   diagLogg({ hendelse: 'runde ferdig' });
   const bar = b.$('.chrome');
   const cs = bar ? getComputedStyle(bar) : null;

@@ -40,9 +40,9 @@ export function settZoom(bord: Bordvert, f: number, punkt?: { x: number; y: numb
   else if (erCsv(bord)) sc.scrollLeft = sc.scrollLeft * c;
   else sc.scrollLeft = (sc.scrollWidth - sc.clientWidth) / 2;
   if (lagre) lagret.skriv('zoom', String(ny));
-  if (bord.ui.pop && bord.ui.pop.kind !== 'valg') bord.closePop();
+  if (bord.ui.pop && bord.ui.pop.kind !== 'valg') bord.lukkPop();
   void nesteRamme().then(() => {
-    renderMini(bord);
+    tegnStripe(bord);
     dispatchEvent(new Event('nivra-zoom'));
   });
 }
@@ -75,7 +75,7 @@ export function målTilpass(bord: Bordvert): void {
   bord.SC.scrollTop *= c;
   bord.SC.scrollLeft = (bord.SC.scrollWidth - bord.SC.clientWidth) / 2;
   void nesteRamme().then(() => {
-    renderMini(bord);
+    tegnStripe(bord);
     dispatchEvent(new Event('nivra-zoom'));
   });
 }
@@ -109,7 +109,7 @@ export function settKanter(bord: Bordvert, k: { v: boolean; h: boolean }, lagre 
   setTimeout(() => {
     if (bord.lukket) return;
     målTilpass(bord);
-    renderMini(bord);
+    tegnStripe(bord);
     dispatchEvent(new Event('nivra-zoom'));
   }, 240);
 }
@@ -142,7 +142,7 @@ export function last(bord: Bordvert, id: string): Promise<Tekstlag | null> {
       }
       const lag = new Tekstlag(fil, visning, document);
       lag.påLaget = (a, b) => {
-        if (bord.dok.get(id) === lag) paintDoc(bord, lag, [a, b]);
+        if (bord.dok.get(id) === lag) malDok(bord, lag, [a, b]);
       };
       if (bord.spillerLive()) lag.el.classList.add('ansikter-skjult');
       bord.diagLogg({ fil: fil.name, les: Math.round(t1 - t0), gjengi: Math.round(t2 - t1), ord: lag.ord.length });
@@ -163,7 +163,7 @@ export function last(bord: Bordvert, id: string): Promise<Tekstlag | null> {
   return p;
 }
 
-export async function showDoc(bord: Bordvert, id: string, keep = false): Promise<void> {
+export async function visDok(bord: Bordvert, id: string, keep = false): Promise<void> {
   if (!id) return;
   const har = bord.DOC(id);
   if (keep && bord.ui.doc === id && har && bord.SC.contains(har.el)) return;
@@ -195,13 +195,13 @@ export async function showDoc(bord: Bordvert, id: string, keep = false): Promise
     void sc.offsetWidth;
     sc.classList.add('fade');
   }
-  bord.closePop();
-  bord.paint();
+  bord.lukkPop();
+  bord.mal();
   målTilpass(bord);
   if (!keep && erCsv(bord)) sc.scrollLeft = 0;
   void nesteRamme().then(() => {
-    renderMini(bord);
-    bord.markSeen();
+    tegnStripe(bord);
+    bord.merkLest();
     if (!bord.lukket && bord.ui.doc === id && diagPå()) skrivDiagnose(bord, id);
   });
 }
@@ -211,34 +211,34 @@ export function synligDel(bord: Bordvert, lag: Tekstlag): string {
   return lag.visning.deler.find((d) => !d.el.hidden)?.id ?? 'main';
 }
 
-export function visibleIn(bord: Bordvert, el: Element): boolean {
+export function synligI(bord: Bordvert, el: Element): boolean {
   const r = el.getBoundingClientRect();
   const s = bord.SC.getBoundingClientRect();
   return r.top >= s.top + 30 && r.bottom <= s.bottom - 150;
 }
 
-export async function gotoOcc(bord: Bordvert, sted: Sted, animer = true): Promise<void> {
+export async function gåTilSted(bord: Bordvert, sted: Sted, animer = true): Promise<void> {
   const lag0 = bord.DOC(sted.fil);
   if (bord.ui.doc !== sted.fil || !lag0 || !bord.SC.contains(lag0.el)) {
-    await showDoc(bord, sted.fil);
+    await visDok(bord, sted.fil);
     await pause(40);
   }
   bord.ui.focus = sted.nøkkel;
   const lag = bord.DOC(sted.fil);
   const omr = lag ? kartFor(bord, sted.fil).omr.get(sted.nøkkel) : undefined;
   if (!lag || !omr) {
-    bord.paint();
+    bord.mal();
     bord.toast(BORDTEKST.ikkeIDokumentet);
     return;
   }
   const span = lag.span(omr[0]);
-  bord.paint();
+  bord.mal();
   if (!span) return;
   const sc = bord.SC;
   const r = span.getBoundingClientRect();
   const s = sc.getBoundingClientRect();
   const inne = r.left >= s.left && r.right <= s.right;
-  if (visibleIn(bord, span) && inne) return;
+  if (synligI(bord, span) && inne) return;
   const langt = Math.abs(r.top - s.top) > 4 * sc.clientHeight;
   const smooth = animer && !roligBevegelse && !langt;
   const synligV = r.bottom > s.top && r.top < s.bottom;
@@ -268,7 +268,7 @@ export function kartFor(bord: Bordvert, id: string): Merkekart {
   return kart;
 }
 
-export function tokText(bord: Bordvert, e: Opplysning, eiendom = false): string {
+export function kodetekst(bord: Bordvert, e: Opplysning, eiendom = false): string {
   const lab = bord.modus === 'full' ? e.token.replace(/^\[|\]$/g, '') : bord.label(e);
   return `[${lab}]${eiendom ? 's' : ''}`;
 }
@@ -277,7 +277,7 @@ export function eiendom(bord: Bordvert, s: Sted, e: Opplysning): boolean {
   return e.type === 'person' && /\p{L}{2,}s$/u.test(s.tekst) && !/s$/u.test(e.verdi);
 }
 
-export function paintDoc(bord: Bordvert, lag: Tekstlag, område?: [number, number]): void {
+export function malDok(bord: Bordvert, lag: Tekstlag, område?: [number, number]): void {
   const id = lag.fil.id;
   const kart = kartFor(bord, id);
   const head = bord.ui.head && bord.ui.head.doc === id ? bord.ui.head : null;
@@ -299,8 +299,8 @@ export function paintDoc(bord: Bordvert, lag: Tekstlag, område?: [number, numbe
         if (i === F) kl += ' first';
         if (i === L) kl += ' last';
         if (bord.ui.focus === s.nøkkel) kl += ' fokus';
-        if (bord.ui.hovOcc === s.nøkkel) kl += ' hov';
-        if (bord.ui.hlEnt && bord.ui.hlEnt === s.ent) kl += ' hl';
+        if (bord.ui.svevSted === s.nøkkel) kl += ' hov';
+        if (bord.ui.lystEnt && bord.ui.lystEnt === s.ent) kl += ' hl';
         const d = bord.ui.sweep.get(s.nøkkel);
         if (d !== undefined && s.st !== 'behold') {
           kl += ' sweep';
@@ -309,14 +309,14 @@ export function paintDoc(bord: Bordvert, lag: Tekstlag, område?: [number, numbe
         if (el.dataset.o !== s.nøkkel) el.dataset.o = s.nøkkel;
         const pdf = !!el.parentElement?.parentElement?.classList.contains('pdf-tekst');
         if (i === F && e) {
-          const tok = tokText(bord, e, eiendom(bord, s, e));
+          const tok = kodetekst(bord, e, eiendom(bord, s, e));
           if (el.dataset.tok !== tok) el.dataset.tok = tok;
           const beskr =
             s.st === 'behold'
               ? 'får stå'
               : s.st === 'sjekk'
-                ? 'uavklart, ' + tokText(bord, e)
-                : 'skjules som ' + tokText(bord, e);
+                ? 'uavklart, ' + kodetekst(bord, e)
+                : 'skjules som ' + kodetekst(bord, e);
           if (el.getAttribute('aria-description') !== beskr) el.setAttribute('aria-description', beskr);
           if (bord.ui.copy && s.st !== 'behold') {
             if (!(pdf && bord.modus === 'svart')) tekst = tok;
@@ -340,20 +340,20 @@ export function paintDoc(bord: Bordvert, lag: Tekstlag, område?: [number, numbe
   }
   if (!område) {
     lag.speil();
-    renderAppendix(bord, lag);
-    paintSlør(bord, lag);
-    paintAnsikter(bord, lag);
+    tegnKodeliste(bord, lag);
+    malSlør(bord, lag);
+    malAnsikter(bord, lag);
   }
 }
 
-export function paintAnsikter(bord: Bordvert, lag: Tekstlag): void {
+export function malAnsikter(bord: Bordvert, lag: Tekstlag): void {
   const ut = new Set(bord.lager.ansiktUt ?? []);
   for (const f of bord.$$('.ansikt[data-i]', lag.el))
     f.classList.toggle('står', ut.has(ansiktsnøkkel(bord, lag.fil.id, f)));
 }
 
 /** The user's veils over the document's pages and pictures, rebuilt only when they changed. */
-export function paintSlør(bord: Bordvert, lag: Tekstlag): void {
+export function malSlør(bord: Bordvert, lag: Tekstlag): void {
   const mine = (bord.lager.slør ?? []).filter((v) => v.fil === lag.fil.id) as Slørfelt[];
   const json = JSON.stringify(mine);
   if (lag.el.dataset.slor === json) return;
@@ -385,7 +385,7 @@ export function ansiktsnøkkel(bord: Bordvert, fil: string, f: Element): string 
   return `${fil}:${side}:${f.getAttribute('data-i')}`;
 }
 
-export function renderAppendix(bord: Bordvert, lag: Tekstlag): void {
+export function tegnKodeliste(bord: Bordvert, lag: Tekstlag): void {
   let ap = lag.el.querySelector<HTMLElement>(':scope > .appendix');
   const vis = bord.ui.copy && bord.modus === 'kort';
   if (!vis) {
@@ -400,7 +400,7 @@ export function renderAppendix(bord: Bordvert, lag: Tekstlag): void {
   ap.hidden = false;
   const sett = new Set<string>();
   const ents: Opplysning[] = [];
-  for (const s of bord.ordered(bord.ut.perFil[lag.fil.id] ?? [])) {
+  for (const s of bord.iLesrekke(bord.ut.perFil[lag.fil.id] ?? [])) {
     if (s.st === 'behold' || sett.has(s.ent) || !bord.synlig(s)) continue;
     sett.add(s.ent);
     const e = bord.ut.opplysninger[s.ent];
@@ -414,7 +414,7 @@ export function renderAppendix(bord: Bordvert, lag: Tekstlag): void {
   );
 }
 
-export function renderMini(bord: Bordvert): void {
+export function tegnStripe(bord: Bordvert): void {
   const mini = bord.$('#mini');
   if (!mini) return;
   const lag = bord.DOC(bord.ui.doc);
@@ -443,9 +443,9 @@ export function renderMini(bord: Bordvert): void {
   mini.classList.toggle('bred', bord.SC.scrollWidth > bord.SC.clientWidth + 1);
 }
 
-export function hlEnt(bord: Bordvert, id: string | null): void {
-  if (bord.ui.hlEnt === id) return;
-  bord.ui.hlEnt = id;
+export function lystEnt(bord: Bordvert, id: string | null): void {
+  if (bord.ui.lystEnt === id) return;
+  bord.ui.lystEnt = id;
   const lag = bord.DOC(bord.ui.doc);
   if (lag) {
     for (const el of bord.$$('.m', lag.el)) {
@@ -454,13 +454,13 @@ export function hlEnt(bord: Bordvert, id: string | null): void {
     }
   }
   for (const r of bord.$$('.er')) r.classList.toggle('on', !!id && r.dataset.ent === id);
-  bord.renderFiles();
+  bord.tegnFiler();
 }
 
-export function hovOcc(bord: Bordvert, nøkkel: string | null): void {
-  if (bord.ui.hovOcc === nøkkel) return;
+export function svevSted(bord: Bordvert, nøkkel: string | null): void {
+  if (bord.ui.svevSted === nøkkel) return;
   for (const el of bord.$$('.hov, .avdekt')) el.classList.remove('hov', 'avdekt');
-  bord.ui.hovOcc = nøkkel;
+  bord.ui.svevSted = nøkkel;
   if (!nøkkel) return;
   const s = bord.stedAv.get(nøkkel);
   const lag = s ? bord.DOC(s.fil) : undefined;

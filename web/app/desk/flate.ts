@@ -69,8 +69,8 @@ export interface Bordvisning {
   skipScan: boolean;
   leserNå: string | null;
   gjørKlar: boolean;
-  hlEnt: string | null;
-  hovOcc: string | null;
+  lystEnt: string | null;
+  svevSted: string | null;
   toastT: ReturnType<typeof setTimeout> | 0;
   lastEnt: string | null;
   seen: Set<string>;
@@ -201,15 +201,15 @@ export interface Bordvert extends Panel {
    * are gathered, at most four a second, so a folder of hundreds of files is not redrawn (and
    * its register rebuilt) once per file; the reading head's sweep paints every frame.
    */
-  paint(): void;
+  mal(): void;
   malNå(): void;
   malFerdig(): void;
   /** True while the project's name is being edited in the file list, which then stays as it is. */
   navnRedigeres: boolean;
   /** `frisk`: drawn again from scratch, even when its text is unchanged. */
-  renderFiles(frisk?: boolean): void;
-  renderDocket(): void;
-  renderPanel(): void;
+  tegnFiler(frisk?: boolean): void;
+  tegnDokket(): void;
+  tegnRegister(): void;
   melding(tekst: string): void;
   /** The register of the current review state, rebuilt when it is first asked for after a change. */
   get ut(): Register;
@@ -219,8 +219,8 @@ export interface Bordvert extends Panel {
   turSvar?: (svar: 'bytt' | 'behold' | 'neste' | 'forrige' | 'stopp') => void;
   søk?: () => void;
   gjennomNy?: () => void;
-  detourEnt?: (e: Opplysning) => void;
-  allCheck?: () => void;
+  gåGjennomOpplysning?: (e: Opplysning) => void;
+  alleUavklart?: () => void;
   /** Changes the desk made to the always-hide list, tied to the undo snapshot that goes back before them. */
   egneSteg: WeakMap<
     Gjennomgangstilstand,
@@ -265,16 +265,16 @@ export interface Bordvert extends Panel {
     lagre?: boolean,
   ): void;
   last(id: string): Promise<Tekstlag | null>;
-  showDoc(id: string, keep?: boolean): Promise<void>;
+  visDok(id: string, keep?: boolean): Promise<void>;
   synligDel(lag: Tekstlag): string;
-  gotoOcc(sted: Sted, animer?: boolean): Promise<void>;
+  gåTilSted(sted: Sted, animer?: boolean): Promise<void>;
   kartFor(id: string): Merkekart;
-  tokText(e: Opplysning, eiendom?: boolean): string;
-  paintDoc(lag: Tekstlag, område?: [number, number]): void;
+  kodetekst(e: Opplysning, eiendom?: boolean): string;
+  malDok(lag: Tekstlag, område?: [number, number]): void;
   ansiktsnøkkel(fil: string, f: Element): string;
-  renderMini(): void;
-  hlEnt(id: string | null): void;
-  hovOcc(nøkkel: string | null): void;
+  tegnStripe(): void;
+  lystEnt(id: string | null): void;
+  svevSted(nøkkel: string | null): void;
   spillerLive(): boolean;
   åpner(): void;
   gjørKlar(på: boolean): void;
@@ -304,16 +304,16 @@ export interface Bordvert extends Panel {
   egneFunnAlle(funn: Funn[]): Funn[];
   brukEgne(liste: Egenmerking[]): void;
   egneEndring(løfte: Promise<unknown>, ført?: boolean): void;
-  occById(k: string | null | undefined): Sted | undefined;
+  stedMedNøkkel(k: string | null | undefined): Sted | undefined;
   ent(id: string): Opplysning | undefined;
   label(e: Opplysning): string;
   stederFor(id: string): Sted[];
-  ordered(steder: Sted[]): Sted[];
-  docStats(id: string): {
+  iLesrekke(steder: Sted[]): Sted[];
+  dokTall(id: string): {
     n: number;
     chk: number;
   };
-  pushUndo(): void;
+  angrepunkt(): void;
   angre(): void;
   gjørOm(): void;
   merkEgneSteg(verdi: string, etter: Omit<Egenmerking, 'lagt'> | null): void;
@@ -349,21 +349,21 @@ export interface Bordvert extends Panel {
     filer: number;
     uavklart: number;
   };
-  markSeen(): void;
-  unseen(id: string): string[];
-  closePop(): void;
+  merkLest(): void;
+  ulest(id: string): string[];
+  lukkPop(): void;
   tømSel(): void;
   merkSel(el: Element | null | undefined): void;
-  placePop(anker: Element | null | undefined): void;
-  openOccPop(s: Sted): void;
-  openNewPop(k: Kandidat): void;
-  renderNewPop(): void;
-  openValg(anker: Element): void;
-  makeSel(doc: string, a: number, b: number, enkelt?: boolean): Kandidat | null;
+  plasserPop(anker: Element | null | undefined): void;
+  åpneStedPop(s: Sted): void;
+  åpneNyPop(k: Kandidat): void;
+  tegnNyPop(): void;
+  åpneValg(anker: Element): void;
+  lagKandidat(doc: string, a: number, b: number, enkelt?: boolean): Kandidat | null;
   endreUtvalg(retning: 1 | -1): void;
-  autoGrow(lag: Tekstlag, i: number): [number, number];
-  commitCandidate(hvordan: 'alle' | 'senere' | 'gjennom', k?: Kandidat): void;
-  addRule(
+  vokse(lag: Tekstlag, i: number): [number, number];
+  bekreftKandidat(hvordan: 'alle' | 'senere' | 'gjennom', k?: Kandidat): void;
+  leggTilRegel(
     kand: Kandidat,
     hvordan: 'alle' | 'senere' | 'gjennom',
   ): {
@@ -371,7 +371,7 @@ export interface Bordvert extends Panel {
     made: Sted[];
     re: number;
   } | null;
-  setOcc(s: Sted, st: Stedstatus): void;
+  settStedStatus(s: Sted, st: Stedstatus): void;
   stedHandling(act: string): void;
   gåTil(ent: string, medPop?: boolean): Promise<void>;
   koble(): void;
@@ -379,7 +379,7 @@ export interface Bordvert extends Panel {
   trim(lag: Tekstlag, a: number, b: number): [number, number];
   over(e: MouseEvent): void;
   settUtvalg(): void;
-  deskGrupper(): Gruppe[];
+  bordgrupper(): Gruppe[];
   byttGruppe(id: string): void;
   handling(act: string, el: HTMLElement): void;
 }
@@ -387,13 +387,13 @@ export interface Bordvert extends Panel {
 export type Diagnosepanel = Panel &
   Pick<
     Bordvert,
-    'DOC' | 'SC' | 'docStats' | 'feil' | 'filAv' | 'info' | 'kopier' | 'lukket' | 'showDoc' | 'zoom' | 'åpnet'
+    'DOC' | 'SC' | 'dokTall' | 'feil' | 'filAv' | 'info' | 'kopier' | 'lukket' | 'visDok' | 'zoom' | 'åpnet'
   >;
 
 export type Flervalgpanel = Panel &
-  Pick<Bordvert, 'DOC' | 'addRule' | 'makeSel' | 'ordered' | 'placePop' | 'stederFor' | 'synlig'>;
+  Pick<Bordvert, 'DOC' | 'leggTilRegel' | 'lagKandidat' | 'iLesrekke' | 'plasserPop' | 'stederFor' | 'synlig'>;
 
-export type Forbipanel = Panel & Pick<Bordvert, 'SC' | 'info' | 'showDoc' | 'tur'>;
+export type Forbipanel = Panel & Pick<Bordvert, 'SC' | 'info' | 'visDok' | 'tur'>;
 
 export type Historikkpanel = Panel &
   Pick<
@@ -402,48 +402,48 @@ export type Historikkpanel = Panel &
     | 'egneListe'
     | 'egneStegFor'
     | 'filAv'
-    | 'gotoOcc'
+    | 'gåTilSted'
     | 'lesteFiler'
     | 'merkEgneSteg'
     | 'o'
-    | 'occById'
-    | 'ordered'
+    | 'stedMedNøkkel'
+    | 'iLesrekke'
     | 'prosj'
-    | 'showDoc'
+    | 'visDok'
     | 'stederFor'
     | 'synlig'
   >;
 
-export type Navnepanel = Panel & Pick<Bordvert, 'lukket' | 'navnRedigeres' | 'o' | 'prosj' | 'renderFiles'>;
+export type Navnepanel = Panel & Pick<Bordvert, 'lukket' | 'navnRedigeres' | 'o' | 'prosj' | 'tegnFiler'>;
 
 export type Søkepanel = Panel &
-  Pick<Bordvert, 'DOC' | 'SC' | 'commitCandidate' | 'filAv' | 'lesteFiler' | 'på' | 'rekke' | 'showDoc' | 'søk'>;
+  Pick<Bordvert, 'DOC' | 'SC' | 'bekreftKandidat' | 'filAv' | 'lesteFiler' | 'på' | 'rekke' | 'visDok' | 'søk'>;
 
 export type Tastepanel = Panel &
   Flervalgpanel &
   Pick<
     Bordvert,
     | 'SC'
-    | 'allCheck'
+    | 'alleUavklart'
     | 'angre'
-    | 'commitCandidate'
-    | 'detourEnt'
+    | 'bekreftKandidat'
+    | 'gåGjennomOpplysning'
     | 'endreUtvalg'
     | 'endringer'
     | 'ent'
     | 'gjennomNy'
     | 'gjørOm'
-    | 'gotoOcc'
+    | 'gåTilSted'
     | 'info'
     | 'lagreNå'
-    | 'occById'
-    | 'ordered'
+    | 'stedMedNøkkel'
+    | 'iLesrekke'
     | 'overta'
-    | 'renderDocket'
-    | 'setOcc'
+    | 'tegnDokket'
+    | 'settStedStatus'
     | 'settKanter'
     | 'settZoom'
-    | 'showDoc'
+    | 'visDok'
     | 'synlig'
     | 'søk'
     | 'tur'
@@ -458,62 +458,67 @@ export type Turpanel = Panel &
     Bordvert,
     | 'DOC'
     | 'SC'
-    | 'allCheck'
-    | 'commitCandidate'
-    | 'detourEnt'
+    | 'alleUavklart'
+    | 'bekreftKandidat'
+    | 'gåGjennomOpplysning'
     | 'ent'
     | 'filAv'
     | 'gjennomNy'
-    | 'gotoOcc'
-    | 'hlEnt'
-    | 'hovOcc'
+    | 'gåTilSted'
+    | 'lystEnt'
+    | 'svevSted'
     | 'infoAv'
     | 'kartFor'
     | 'label'
     | 'lukket'
-    | 'markSeen'
-    | 'occById'
-    | 'ordered'
+    | 'merkLest'
+    | 'stedMedNøkkel'
+    | 'iLesrekke'
     | 'på'
     | 'settZoom'
-    | 'showDoc'
+    | 'visDok'
     | 'stederFor'
     | 'synlig'
-    | 'tokText'
+    | 'kodetekst'
     | 'tur'
     | 'turFørst'
     | 'turSvar'
     | 'zoom'
   >;
 
+/**
+ * The copy dialog's view of the desk, in the dialog's own words; `kopipanel` (in kopipanel.ts)
+ * makes it from the desk.
+ */
 export type Kopipanel = Panel &
   Pick<
     Bordvert,
     | 'ansikterPå'
-    | 'closePop'
     | 'ent'
     | 'filer'
     | 'info'
     | 'label'
     | 'modus'
     | 'o'
-    | 'paint'
-    | 'pushUndo'
     | 'sett'
     | 'toast'
     | 'uleselig'
     | 'uleseligLinje'
-    | 'unseen'
     | 'utvalg'
-  >;
+  > & {
+    paint(): void;
+    closePop(): void;
+    pushUndo(): void;
+    unseen(id: string): string[];
+  };
 
-export type Slørpanel = Panel & Pick<Bordvert, 'DOC' | 'infoAv' | 'renderDocket'>;
+export type Slørpanel = Panel & Pick<Bordvert, 'DOC' | 'infoAv' | 'tegnDokket'>;
 
 export type Filpanel = Panel &
   Pick<
     Bordvert,
     | 'ansikterI'
-    | 'docStats'
+    | 'dokTall'
     | 'feil'
     | 'filAv'
     | 'info'
@@ -522,7 +527,7 @@ export type Filpanel = Panel &
     | 'prosj'
     | 'synlig'
     | 'uleselig'
-    | 'unseen'
+    | 'ulest'
     | 'utvalg'
     | 'åpnes'
     | 'åpnet'
@@ -536,7 +541,7 @@ export type Registerpanel = Panel &
     | 'ansikterPå'
     | 'infoAv'
     | 'antallAnsikter'
-    | 'deskGrupper'
+    | 'bordgrupper'
     | 'egneListe'
     | 'info'
     | 'label'
@@ -550,5 +555,5 @@ export type Registerpanel = Panel &
 export type Poppanel = Panel &
   Pick<
     Bordvert,
-    'deskGrupper' | 'ent' | 'info' | 'label' | 'lesteFiler' | 'låsAttr' | 'modus' | 'o' | 'stederFor' | 'tokText'
+    'bordgrupper' | 'ent' | 'info' | 'label' | 'lesteFiler' | 'låsAttr' | 'modus' | 'o' | 'stederFor' | 'kodetekst'
   >;

@@ -28,7 +28,7 @@ test('Ctrl-chosen words are hidden together, and the toast says which were marke
     'a second click takes a word out again',
   );
   assert.match(b.$('#multi')!.textContent!, /^2 valgt · «Bergen», «Lyse»/);
-  b.ui.flervalg = { ...b.ui.flervalg, valgt: [...b.ui.flervalg.valgt, { ...b.makeSel(a.id, 0, 0, true)! }] };
+  b.ui.flervalg = { ...b.ui.flervalg, valgt: [...b.ui.flervalg.valgt, { ...b.lagKandidat(a.id, 0, 0, true)! }] };
   assert.equal(b.ui.flervalg.valgt[2].canon, 'Kari Nordmann', 'a single first name stands for the full name');
   document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
   assert.equal(

@@ -15,19 +15,19 @@ import {
   type Kandidat,
 } from '../../gjennomgang';
 import { esc, NYE_TYPER } from './hjelpere';
-import { viewerBar } from './tur';
+import { visningslinje } from './tur';
 
 /** Adds the words a..b of a file as a candidate, or takes out the chosen one they overlap. */
-export function toggleMulti(b: Flervalgpanel, fil: string, a: number, siste: number): void {
-  b.ui.flervalg = vekslValg(b.ui.flervalg, fil, a, siste, () => b.makeSel(fil, a, siste, a === siste));
+export function vekslFlervalg(b: Flervalgpanel, fil: string, a: number, siste: number): void {
+  b.ui.flervalg = vekslValg(b.ui.flervalg, fil, a, siste, () => b.lagKandidat(fil, a, siste, a === siste));
   b.send({ art: 'mal' });
   if (b.ui.pop?.kind === 'multi') {
     if (b.ui.flervalg.valgt.length === 0) b.send({ art: 'lukk pop' });
-    else renderMultiPop(b);
+    else tegnFlervalgPop(b);
   }
 }
 
-export function clearMulti(b: Flervalgpanel): void {
+export function tømFlervalg(b: Flervalgpanel): void {
   if (b.ui.flervalg.valgt.length === 0) return;
   b.ui.flervalg = tomtFlervalg();
   if (b.ui.pop?.kind === 'multi') b.send({ art: 'lukk pop' });
@@ -40,25 +40,25 @@ export function iFlervalg(b: Flervalgpanel, fil: string, i: number): boolean {
 }
 
 /** The popover over the chosen words: their values, one type for all of them, and the three commits. */
-export function openMultiPop(b: Flervalgpanel): void {
+export function åpneFlervalgPop(b: Flervalgpanel): void {
   if (b.ui.flervalg.valgt.length === 0) return;
   b.ui.pop = { kind: 'multi' };
-  renderMultiPop(b);
+  tegnFlervalgPop(b);
 }
 
-export function renderMultiPop(b: Flervalgpanel): void {
+export function tegnFlervalgPop(b: Flervalgpanel): void {
   const rot = b.$('#popRoot');
   if (b.ui.pop?.kind !== 'multi' || !rot) return;
   const { valgt, type } = b.ui.flervalg;
   rot.innerHTML = multiPopHtml(valgt, type);
   const siste = valgt[valgt.length - 1];
-  b.placePop(siste ? b.DOC(siste.doc)?.span(siste.a) : null);
+  b.plasserPop(siste ? b.DOC(siste.doc)?.span(siste.a) : null);
 }
 
 /** A chip of the multi popover: "auto" lets each candidate keep its own type. */
-export function velgMultiType(b: Flervalgpanel, type: string | undefined): void {
+export function velgFlervalgType(b: Flervalgpanel, type: string | undefined): void {
   b.ui.flervalg = velgFellesType(b.ui.flervalg, type);
-  renderMultiPop(b);
+  tegnFlervalgPop(b);
 }
 
 export function multiPopHtml(valgt: readonly Kandidat[], felles: string | null): string {
@@ -82,7 +82,7 @@ export function multiPopHtml(valgt: readonly Kandidat[], felles: string | null):
 }
 
 /** The bar of chosen words at the foot of the viewer, and their words marked as chosen. */
-export function renderMulti(b: Flervalgpanel): void {
+export function tegnFlervalg(b: Flervalgpanel): void {
   for (const el of b.$$('.doc .valgt')) el.classList.remove('valgt');
   const { valgt } = b.ui.flervalg;
   const vis = valgt.length > 0 && !b.ui.det && !b.ui.copy;
@@ -94,7 +94,7 @@ export function renderMulti(b: Flervalgpanel): void {
   const lag = b.DOC(b.ui.doc);
   for (const k of valgt)
     if (lag && k.doc === lag.fil.id) for (let i = k.a; i <= k.b; i++) lag.span(i)?.classList.add('valgt');
-  bar = viewerBar(b, 'multi', 'Valgte ord');
+  bar = visningslinje(b, 'multi', 'Valgte ord');
   const verdier = valgt.map((k) => `«${esc(k.canon)}»`).join(', ');
   b.skriv(
     bar,
@@ -107,13 +107,13 @@ export function renderMulti(b: Flervalgpanel): void {
 }
 
 /** Commits every chosen candidate: one undo step, a toast that says what was marked already. */
-export function commitMulti(b: Flervalgpanel, hvordan: 'alle' | 'senere' | 'gjennom'): void {
+export function bekreftFlervalg(b: Flervalgpanel, hvordan: 'alle' | 'senere' | 'gjennom'): void {
   const valgt = tilCommit(b.ui.flervalg);
   b.ui.flervalg = { ...b.ui.flervalg, type: null };
   if (valgt.length === 0) return;
   b.ui.flervalg = tomtFlervalg();
   b.send({ art: 'angrepunkt' });
-  const lagt = valgt.map((k) => b.addRule(k, hvordan)).filter((x) => x !== null);
+  const lagt = valgt.map((k) => b.leggTilRegel(k, hvordan)).filter((x) => x !== null);
   const allerede = valgt.length - lagt.length;
   b.send({ art: 'lukk pop' });
   if (lagt.length === 0) {
@@ -122,7 +122,7 @@ export function commitMulti(b: Flervalgpanel, hvordan: 'alle' | 'senere' | 'gjen
     b.send({ art: 'toast', tekst: flervalgTekst('alle', lagt, allerede, []) });
     return;
   }
-  const steder: Sted[] = b.ordered(lagt.flatMap((x) => b.stederFor(x.e.id)));
+  const steder: Sted[] = b.iLesrekke(lagt.flatMap((x) => b.stederFor(x.e.id)));
   if (hvordan === 'alle') {
     steder.filter((s) => s.st === 'bytt').forEach((s, n) => b.ui.sweep.set(s.nøkkel, n * 30));
     b.send({ art: 'mal' });

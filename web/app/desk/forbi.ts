@@ -72,7 +72,7 @@ export function forbi(b: Forbipanel, dy: number, nå = Date.now()): boolean {
   f.bunnNådd = 0;
   f.toppNådd = 0;
   b.ui.focus = null;
-  void b.showDoc(nabo.id).then(() => {
+  void b.visDok(nabo.id).then(() => {
     if (ned || b.ui.doc !== nabo.id) return;
     b.SC.scrollTop = b.SC.scrollHeight;
     f.toppNådd = 0;

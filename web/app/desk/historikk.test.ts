@@ -21,12 +21,12 @@ test('decisions within the pause make one entry; an entry can be taken out, undo
   await vent(10);
   b.startHistorikk([], { bruker: { navn: 'Kari', bruker: 'kari', maskin: 'pc' } });
   assert.equal(b.$('#histKnapp')!.hidden, false);
-  const [kari, ola, per] = b.ordered(b.ut.steder);
-  b.setOcc(kari, 'behold');
-  b.setOcc(ola, 'behold');
-  b.setOcc(per, 'behold');
+  const [kari, ola, per] = b.iLesrekke(b.ut.steder);
+  b.settStedStatus(kari, 'behold');
+  b.settStedStatus(ola, 'behold');
+  b.settStedStatus(per, 'behold');
   assert.equal(b.historikk().length, 3, 'each undo step begins an entry of its own');
-  b.setOcc(kari, 'bytt');
+  b.settStedStatus(kari, 'bytt');
   await vent(800);
   const h = b.historikk();
   assert.equal(h.length, 4);
@@ -38,18 +38,18 @@ test('decisions within the pause make one entry; an entry can be taken out, undo
   (b.$(`[data-act="hist-ut"][data-hist="${h[0].id}"]`) as HTMLElement).click();
   assert.equal(b.$('#toastRoot .toast-t')!.textContent, 'Ingenting å ta ut: alt den endret, er endret senere.');
   (b.$(`[data-act="hist-ut"][data-hist="${h[1].id}"]`) as HTMLElement).click();
-  assert.equal(b.occById(ola.nøkkel)!.st, 'bytt');
+  assert.equal(b.stedMedNøkkel(ola.nøkkel)!.st, 'bytt');
   assert.equal(b.historikk().at(-1)!.art, 'tatt ut');
 
-  b.setOcc(ola, 'behold');
+  b.settStedStatus(ola, 'behold');
   b.angre();
-  assert.equal(b.occById(ola.nøkkel)!.st, 'bytt');
+  assert.equal(b.stedMedNøkkel(ola.nøkkel)!.st, 'bytt');
   assert.equal(b.historikk().at(-1)!.tekst, 'Angret: La stå «Ola Hansen»');
   b.gjørOm();
   assert.equal(b.historikk().at(-1)!.tekst, 'Gjorde om: La stå «Ola Hansen»');
 
   (b.$(`[data-act="hist-hit"][data-hist="start"]`) as HTMLElement).click();
-  assert.ok(b.ordered(b.ut.steder).every((s) => s.st === 'bytt'));
+  assert.ok(b.iLesrekke(b.ut.steder).every((s) => s.st === 'bytt'));
   assert.equal(b.historikk().at(-1)!.tekst, 'Tilbake til slik det var før endringene');
   b.lukk();
 });

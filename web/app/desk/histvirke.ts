@@ -242,9 +242,9 @@ export class Deskhistorikk {
       const fil = sti === null ? undefined : ider.get(sti);
       if (art === 's' && fil) {
         const [start, end] = op.k.slice(2 + sti!.length + 1).split('|');
-        const s = this.b.occById(`${fil}:${start}:${end}`);
-        if (s) return void this.b.gotoOcc(s);
-      } else if ('hlu'.includes(art) && fil) return void this.b.showDoc(fil);
+        const s = this.b.stedMedNøkkel(`${fil}:${start}:${end}`);
+        if (s) return void this.b.gåTilSted(s);
+      } else if ('hlu'.includes(art) && fil) return void this.b.visDok(fil);
       else if (art === 'f' || art === 'e') {
         const rest = op.k.slice(2);
         const verdi =
@@ -256,8 +256,8 @@ export class Deskhistorikk {
         const e = Object.values(this.b.ut.opplysninger).find((x) =>
           art === 'f' ? x.nøkler.includes(rest) : x.verdi.normalize('NFC').toLowerCase() === verdi,
         );
-        const s = e ? this.b.ordered(this.b.stederFor(e.id).filter((x) => this.b.synlig(x)))[0] : undefined;
-        if (s) return void this.b.gotoOcc(s);
+        const s = e ? this.b.iLesrekke(this.b.stederFor(e.id).filter((x) => this.b.synlig(x)))[0] : undefined;
+        if (s) return void this.b.gåTilSted(s);
       }
     }
     this.b.send({ art: 'toast', tekst: 'Denne endringen har ikke et sted å vise.' });

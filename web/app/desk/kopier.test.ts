@@ -7,6 +7,7 @@ import { INGEN_GRUPPER } from '../../detect/kategorier';
 import { gjengivere } from '../../viewer';
 import { Arbeidsbord } from './arbeidsbord';
 import { INGEN_MERKER } from './hjelpere';
+import { kopipanel } from './kopipanel';
 import { Kopidialog, type Kopiverter } from './kopier';
 import type { Bordfil } from './typer';
 import type { Funn } from '../../projects/typer';
@@ -70,7 +71,7 @@ async function lagBord(v: Kopiverter) {
       false,
     );
   await b.skanningFerdig(filer, alle, true);
-  const k = new Kopidialog(b, v);
+  const k = new Kopidialog(kopipanel(b), v);
   b.kopier = k;
   return { b, k };
 }

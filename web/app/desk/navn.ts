@@ -54,7 +54,7 @@ export function døp(b: Navnepanel): void {
             b.send({ art: 'toast', tekst: NAVNTEKST.ikkeLagret(e instanceof Error ? e.message : String(e)) });
         });
     }
-    b.renderFiles(true);
+    b.tegnFiler(true);
   };
   felt.addEventListener('keydown', (e) => {
     if (e.key === 'Enter') {

@@ -13,14 +13,14 @@ import {
 } from '../../projects/gjennomgang';
 import type { Stedstatus } from '../../projects/typer';
 import { antall } from './hjelpere';
-import { renderOccPop, renderNyPop, renderValgPop } from './paneler';
+import { stedPopHtml, nyPopHtml, valgPopHtml } from './paneler';
 import { Tekstlag } from './tekstlag';
-import { runDetour } from './tur';
+import { gåGjennom } from './tur';
 import { fulltNavn, helOrdFinnes, taTilbakeSiste, vokseMerking, type Kandidat } from '../../gjennomgang';
 import type { Bordvert } from './flate';
 
 // ---- marking --------------------------------------------------------------------------------
-export function closePop(bord: Bordvert): void {
+export function lukkPop(bord: Bordvert): void {
   const r = bord.$('#popRoot');
   if (bord.ui.pop === null && !r?.firstChild && !bord.harSel) return;
   bord.ui.pop = null;
@@ -40,7 +40,7 @@ export function merkSel(bord: Bordvert, el: Element | null | undefined): void {
   bord.harSel = true;
 }
 
-export function placePop(bord: Bordvert, anker: Element | null | undefined): void {
+export function plasserPop(bord: Bordvert, anker: Element | null | undefined): void {
   const pop = bord.$('#popRoot > .pop');
   if (!anker || !pop) return;
   const a = anker.getBoundingClientRect();
@@ -52,44 +52,44 @@ export function placePop(bord: Bordvert, anker: Element | null | undefined): voi
   pop.style.top = `${top}px`;
 }
 
-export function openOccPop(bord: Bordvert, s: Sted): void {
+export function åpneStedPop(bord: Bordvert, s: Sted): void {
   bord.ui.pop = { kind: 'occ', id: s.nøkkel };
   bord.ui.focus = s.nøkkel;
-  bord.paint();
-  const html = renderOccPop(bord, s);
+  bord.mal();
+  const html = stedPopHtml(bord, s);
   if (!html) {
-    closePop(bord);
+    lukkPop(bord);
     return;
   }
   bord.$('#popRoot')!.innerHTML = html;
   const omr = bord.kartFor(s.fil).omr.get(s.nøkkel);
-  placePop(bord, omr ? bord.DOC(s.fil)?.span(omr[0]) : null);
+  plasserPop(bord, omr ? bord.DOC(s.fil)?.span(omr[0]) : null);
 }
 
-export function openNewPop(bord: Bordvert, k: Kandidat): void {
+export function åpneNyPop(bord: Bordvert, k: Kandidat): void {
   bord.ui.pop = k;
-  renderNewPop(bord);
+  tegnNyPop(bord);
 }
 
-export function renderNewPop(bord: Bordvert): void {
+export function tegnNyPop(bord: Bordvert): void {
   const k = bord.ui.pop;
   if (!k || k.kind !== 'new') return;
   tømSel(bord);
   const lag = bord.DOC(k.doc);
   if (lag) for (let i = k.a; i <= k.b; i++) merkSel(bord, lag.span(i));
   const finnes = opplysningFor(bord.ut, k.type, k.canon);
-  bord.$('#popRoot')!.innerHTML = renderNyPop(bord, k, finnes);
-  placePop(bord, lag?.span(k.a));
+  bord.$('#popRoot')!.innerHTML = nyPopHtml(bord, k, finnes);
+  plasserPop(bord, lag?.span(k.a));
 }
 
-export function openValg(bord: Bordvert, anker: Element): void {
+export function åpneValg(bord: Bordvert, anker: Element): void {
   bord.ui.pop = { kind: 'valg' };
-  bord.$('#popRoot')!.innerHTML = renderValgPop(bord);
-  placePop(bord, anker);
+  bord.$('#popRoot')!.innerHTML = valgPopHtml(bord);
+  plasserPop(bord, anker);
 }
 
 /** A candidate from words a..b of a view: the value, its guessed type and where it stands. */
-export function makeSel(bord: Bordvert, doc: string, a: number, b: number, enkelt = false): Kandidat | null {
+export function lagKandidat(bord: Bordvert, doc: string, a: number, b: number, enkelt = false): Kandidat | null {
   const lag = bord.DOC(doc);
   const p = lag?.plass(a, b);
   if (!lag || !p) return null;
@@ -144,7 +144,7 @@ export function endreUtvalg(bord: Bordvert, retning: 1 | -1): void {
   if (a < 0 || b < 0) return;
   const [x, y] = [lag.ord[a], lag.ord[b]];
   if (x.s < 0 || y.s < 0 || lag.fil.text.slice(Math.min(x.e, y.s), Math.max(x.e, y.s)).includes('\n')) return;
-  const ny = makeSel(bord, k.doc, a, b, false);
+  const ny = lagKandidat(bord, k.doc, a, b, false);
   if (!ny) return;
   bord.ui.pop = {
     kind: 'new',
@@ -157,11 +157,11 @@ export function endreUtvalg(bord: Bordvert, retning: 1 | -1): void {
     canon: ny.canon,
     ...(ny.fil ? { fil: ny.fil } : {}),
   };
-  renderNewPop(bord);
+  tegnNyPop(bord);
 }
 
 /** A clicked word grows into the value it belongs to: the rest of a grouped number or a neighbouring name. */
-export function autoGrow(bord: Bordvert, lag: Tekstlag, i: number): [number, number] {
+export function vokse(bord: Bordvert, lag: Tekstlag, i: number): [number, number] {
   const o = lag.ord[i];
   if (!o || o.s < 0) return [i, i];
   const [s, e] = vokseMerking(lag.fil.text, o.s, o.e);
@@ -171,16 +171,16 @@ export function autoGrow(bord: Bordvert, lag: Tekstlag, i: number): [number, num
 }
 
 /** Hides a candidate: everywhere at once ("alle") or as unresolved for later ("senere"). */
-export function commitCandidate(bord: Bordvert, hvordan: 'alle' | 'senere' | 'gjennom', k?: Kandidat): void {
+export function bekreftKandidat(bord: Bordvert, hvordan: 'alle' | 'senere' | 'gjennom', k?: Kandidat): void {
   const kand = k ?? (bord.ui.pop?.kind === 'new' ? bord.ui.pop : null);
   if (!kand) return;
   const mål: Stedstatus = hvordan === 'alle' ? 'bytt' : 'sjekk';
   const finnes = opplysningFor(bord.ut, kand.type, kand.canon);
-  closePop(bord);
+  lukkPop(bord);
   if (finnes) {
-    const steder = bord.ordered(bord.stederFor(finnes.id));
+    const steder = bord.iLesrekke(bord.stederFor(finnes.id));
     if (hvordan === 'gjennom') {
-      void runDetour(
+      void gåGjennom(
         bord,
         steder.filter((s) => bord.synlig(s)),
         kand.canon,
@@ -191,14 +191,14 @@ export function commitCandidate(bord: Bordvert, hvordan: 'alle' | 'senere' | 'gj
     const endres = steder.filter((s) => s.st !== 'bytt' && s.st !== mål);
     if (endres.length === 0) {
       const første = steder.find((s) => s.st === 'sjekk') ?? steder[0];
-      if (første) void bord.gotoOcc(første);
+      if (første) void bord.gåTilSted(første);
       bord.toast(`«${kand.canon}» skjules allerede${steder.length > 1 ? ` (${steder.length} steder)` : ''}.`);
       return;
     }
-    bord.pushUndo();
+    bord.angrepunkt();
     bord.sett(settSteder(bord.lager, endres, mål, bord.ut));
     if (mål === 'bytt') for (const s of endres) bord.ui.sweep.set(s.nøkkel, 0);
-    bord.paint();
+    bord.mal();
     const rest =
       steder.length === 1
         ? ''
@@ -211,19 +211,19 @@ export function commitCandidate(bord: Bordvert, hvordan: 'alle' | 'senere' | 'gj
     );
     return;
   }
-  bord.pushUndo();
-  const lagt = addRule(bord, kand, hvordan);
+  bord.angrepunkt();
+  const lagt = leggTilRegel(bord, kand, hvordan);
   if (!lagt) {
     bord.ui.angre = taTilbakeSiste(bord.ui.angre);
-    bord.paint();
+    bord.mal();
     bord.toast(`Fant ikke «${kand.canon}» i teksten.`);
     return;
   }
   const e = lagt.e;
-  const steder = bord.ordered(bord.stederFor(e.id));
+  const steder = bord.iLesrekke(bord.stederFor(e.id));
   if (hvordan === 'gjennom') {
-    bord.paint();
-    void runDetour(
+    bord.mal();
+    void gåGjennom(
       bord,
       steder.filter((s) => bord.synlig(s)),
       kand.canon,
@@ -233,13 +233,13 @@ export function commitCandidate(bord: Bordvert, hvordan: 'alle' | 'senere' | 'gj
     return;
   }
   if (hvordan === 'senere') {
-    bord.paint();
+    bord.mal();
     bord.toast(`«${kand.canon}» ligger under «Uavklart».`, true);
     return;
   }
   steder.filter((s) => s.st === 'bytt').forEach((s, n) => bord.ui.sweep.set(s.nøkkel, n * 40));
   const uavklart = steder.filter((s) => s.st === 'sjekk').length + lagt.re;
-  bord.paint();
+  bord.mal();
   bord.toast(
     `«${kand.canon}» skjules på ${antall(steder.filter((s) => s.st !== 'sjekk').length, 'sted', 'steder')} i mappen.${uavklart > 0 ? ` ${uavklart} uavklart.` : ''}`,
     true,
@@ -251,7 +251,7 @@ export function commitCandidate(bord: Bordvert, hvordan: 'alle' | 'senere' | 'gj
  * how many places of other entities that were hidden are unresolved now. Null when the value
  * is marked already or cannot be found again.
  */
-export function addRule(
+export function leggTilRegel(
   bord: Bordvert,
   kand: Kandidat,
   hvordan: 'alle' | 'senere' | 'gjennom',
@@ -272,28 +272,28 @@ export function addRule(
   const e = opplysningFor(bord.ut, kand.type, kand.canon);
   if (!e) return null;
   const re = bord.ut.steder.filter((s) => s.ent !== e.id && før.get(s.nøkkel) === 'bytt' && s.st === 'sjekk').length;
-  return { e, made: bord.ordered(bord.stederFor(e.id)), re };
+  return { e, made: bord.iLesrekke(bord.stederFor(e.id)), re };
 }
 
-export function setOcc(bord: Bordvert, s: Sted, st: Stedstatus): void {
-  bord.pushUndo();
+export function settStedStatus(bord: Bordvert, s: Sted, st: Stedstatus): void {
+  bord.angrepunkt();
   bord.sett(settSted(bord.lager, s.nøkkel, st));
   if (st === 'bytt') bord.ui.sweep.set(s.nøkkel, 0);
-  bord.paint();
+  bord.mal();
 }
 
 export function stedHandling(bord: Bordvert, act: string): void {
   const pop = bord.ui.pop;
-  const s = pop?.kind === 'occ' ? bord.occById(pop.id) : undefined;
+  const s = pop?.kind === 'occ' ? bord.stedMedNøkkel(pop.id) : undefined;
   if (!s) return;
   const e = bord.ent(s.ent);
-  closePop(bord);
+  lukkPop(bord);
   if (!e) return;
-  if (act === 'o-bytt') setOcc(bord, s, 'bytt');
-  else if (act === 'o-behold') setOcc(bord, s, 'behold');
-  else if (act === 'o-gjennom') bord.detourEnt?.(e);
+  if (act === 'o-bytt') settStedStatus(bord, s, 'bytt');
+  else if (act === 'o-behold') settStedStatus(bord, s, 'behold');
+  else if (act === 'o-gjennom') bord.gåGjennomOpplysning?.(e);
   else if (act === 'o-beholdalle') {
-    bord.pushUndo();
+    bord.angrepunkt();
     bord.sett(
       settSteder(
         bord.lager,
@@ -302,22 +302,22 @@ export function stedHandling(bord: Bordvert, act: string): void {
         bord.ut,
       ),
     );
-    bord.paint();
+    bord.mal();
     bord.toast(`«${e.verdi}» får stå på alle steder.`, true);
   } else if (act === 'o-fjern') {
-    bord.pushUndo();
+    bord.angrepunkt();
     bord.sett(fjernOpplysning(bord.lager, e, bord.ut));
     bord.ui.focus = null;
-    bord.paint();
+    bord.mal();
     bord.toast(`Merkingen av «${e.verdi}» er fjernet.`, true);
   }
 }
 
 /** The entity's first unresolved place, else its first place, in reading order. */
 export async function gåTil(bord: Bordvert, ent: string, medPop = false): Promise<void> {
-  const steder = bord.ordered(bord.stederFor(ent));
+  const steder = bord.iLesrekke(bord.stederFor(ent));
   const s = steder.find((x) => x.st === 'sjekk') ?? steder[0];
   if (!s) return;
-  await bord.gotoOcc(s);
-  if (medPop) openOccPop(bord, s);
+  await bord.gåTilSted(s);
+  if (medPop) åpneStedPop(bord, s);
 }

@@ -259,7 +259,7 @@ export function velgForm(b: Slørpanel, form: string | undefined): void {
   if (!SLØRFORMER.includes(form as Slørform)) return;
   b.ui.slørForm = form as Slørform;
   lagret.skriv('slor-form', form!);
-  b.renderDocket();
+  b.tegnDokket();
 }
 
 /** Brings the shape chooser in line with drawing mode and the chosen shape. */

@@ -94,7 +94,7 @@ export class Desksøk {
     this.søk = tilTreffNr(this.søk, n);
     const t = this.søk.treff[this.søk.i];
     const lag0 = this.b.DOC(t.fil);
-    if (this.b.ui.doc !== t.fil || !lag0 || !this.b.SC.contains(lag0.el)) await this.b.showDoc(t.fil, true);
+    if (this.b.ui.doc !== t.fil || !lag0 || !this.b.SC.contains(lag0.el)) await this.b.visDok(t.fil, true);
     this.b.send({ art: 'mal' });
     this.render();
     const lag = this.b.DOC(t.fil);
@@ -129,7 +129,7 @@ export class Desksøk {
     if (!v) return;
     const { treff: t, canon } = v;
     this.lukk(true);
-    this.b.commitCandidate('alle', {
+    this.b.bekreftKandidat('alle', {
       kind: 'new',
       doc: t.fil,
       a: -1,

@@ -4,7 +4,7 @@
 import type { Tastepanel } from './flate';
 import { opplysningFor, type Sted } from '../../projects/gjennomgang';
 import { iFelt, tastedialogHtml, tolkTast, type Tastehandling } from './taster';
-import { clearMulti, commitMulti } from './flervalg';
+import { tømFlervalg, bekreftFlervalg } from './flervalg';
 import { Fargelab } from './fargelab';
 
 /** Whether a screen-level dialog or side layer of the window lies above the desk. */
@@ -38,11 +38,11 @@ export function tast(b: Tastepanel, e: KeyboardEvent): void {
 
 /** The revealed places in reading order across the folder. */
 function steder(b: Tastepanel): Sted[] {
-  return b.ordered(b.ut.steder.filter((s) => b.synlig(s)));
+  return b.iLesrekke(b.ut.steder.filter((s) => b.synlig(s)));
 }
 
 /** Moves the focus one place on or back, wrapping round; false when there is no place. */
-export function stepFocus(b: Tastepanel, d: 1 | -1): boolean {
+export function flyttFokus(b: Tastepanel, d: 1 | -1): boolean {
   const alle = steder(b);
   if (alle.length === 0) return false;
   let mål: Sted | undefined;
@@ -54,11 +54,11 @@ export function stepFocus(b: Tastepanel, d: 1 | -1): boolean {
     mål = d > 0 ? fra[0] : fra[fra.length - 1];
   }
   b.send({ art: 'lukk pop' });
-  void b.gotoOcc(mål);
+  void b.gåTilSted(mål);
   return true;
 }
 
-export function openKeys(b: Tastepanel): void {
+export function åpneTaster(b: Tastepanel): void {
   b.send({ art: 'lukk pop' });
   b.ui.modal = true;
   const rot = b.$('#modalRoot');
@@ -66,26 +66,26 @@ export function openKeys(b: Tastepanel): void {
   rot?.querySelector<HTMLElement>('[data-act="close"].btn')?.focus();
 }
 
-export function closeModal(b: Tastepanel): void {
+export function lukkDialog(b: Tastepanel): void {
   b.ui.modal = false;
   b.$('#modalRoot')?.replaceChildren();
 }
 
 function utfør(b: Tastepanel, h: Tastehandling, e: KeyboardEvent): void {
-  const fokus = b.occById(b.ui.focus);
+  const fokus = b.stedMedNøkkel(b.ui.focus);
   const pop = b.ui.pop;
-  const popSted = pop?.kind === 'occ' ? b.occById(pop.id) : undefined;
+  const popSted = pop?.kind === 'occ' ? b.stedMedNøkkel(pop.id) : undefined;
   if (h.startsWith('fil:')) {
     const f = b.info[Number(h.slice(4)) - 1];
     if (f) {
       b.ui.focus = null;
-      void b.showDoc(f.id);
+      void b.visDok(f.id);
     }
     return;
   }
   switch (h) {
     case 'lagre': return b.lagreNå();
-    case 'modal-lukk': return closeModal(b);
+    case 'modal-lukk': return lukkDialog(b);
     case 'hist': return b.endringer.veksle();
     case 'hist-lukk': return b.endringer.veksle(false);
     case 'zoom-inn': return b.zoomTrinn(1);
@@ -108,49 +108,49 @@ function utfør(b: Tastepanel, h: Tastehandling, e: KeyboardEvent): void {
     case 'tur-bytt': case 'tur-behold': case 'tur-neste': case 'tur-forrige': case 'tur-stopp':
       return b.turSvar?.(h.slice(4) as 'bytt' | 'behold' | 'neste' | 'forrige' | 'stopp');
     case 'ny-gjennom': return pop?.kind === 'new' ? b.gjennomNy?.() : undefined;
-    case 'ny-alle': return b.commitCandidate('alle');
-    case 'ny-senere': return b.commitCandidate('senere');
+    case 'ny-alle': return b.bekreftKandidat('alle');
+    case 'ny-senere': return b.bekreftKandidat('senere');
     case 'ny-bred': return b.endreUtvalg(1);
     case 'ny-smal': return b.endreUtvalg(-1);
     case 'pop-lukk': return b.send({ art: 'lukk pop' });
     case 'sted-bytt': case 'sted-behold':
       if (!popSted) return;
       b.send({ art: 'lukk pop' });
-      return b.setOcc(popSted, h === 'sted-bytt' ? 'bytt' : 'behold');
+      return b.settStedStatus(popSted, h === 'sted-bytt' ? 'bytt' : 'behold');
     case 'sted-gjennom': {
       if (!popSted) return;
       const ent = b.ent(popSted.ent);
-      if (ent) b.detourEnt?.(ent);
+      if (ent) b.gåGjennomOpplysning?.(ent);
       return;
     }
     case 'slør-av':
       b.ui.tegnSlør = false;
-      b.renderDocket();
+      b.tegnDokket();
       return;
     case 'esc':
       b.send({ art: 'lukk pop' });
       b.ui.focus = null;
       b.send({ art: 'mal' });
       return;
-    case 'taster': return openKeys(b);
+    case 'taster': return åpneTaster(b);
     case 'multi-alle': case 'multi-gjennom': case 'multi-senere':
-      return commitMulti(b, h.slice(6) as 'alle' | 'gjennom' | 'senere');
-    case 'multi-tom': return clearMulti(b);
-    case 'neste': stepFocus(b, 1); return;
-    case 'forrige': stepFocus(b, -1); return;
+      return bekreftFlervalg(b, h.slice(6) as 'alle' | 'gjennom' | 'senere');
+    case 'multi-tom': return tømFlervalg(b);
+    case 'neste': flyttFokus(b, 1); return;
+    case 'forrige': flyttFokus(b, -1); return;
     case 'rull-ned': case 'rull-opp':
       b.SC.scrollBy({ top: h === 'rull-ned' ? 60 : -60 });
       return;
     case 'fokus-bytt': case 'fokus-behold':
       if (!fokus) return;
       b.send({ art: 'lukk pop' });
-      b.setOcc(fokus, h === 'fokus-bytt' ? 'bytt' : 'behold');
-      stepFocus(b, 1);
+      b.settStedStatus(fokus, h === 'fokus-bytt' ? 'bytt' : 'behold');
+      flyttFokus(b, 1);
       return;
     case 'gjennom': {
       const ent = fokus ? b.ent(fokus.ent) : undefined;
-      if (ent) b.detourEnt?.(ent);
-      else b.allCheck?.();
+      if (ent) b.gåGjennomOpplysning?.(ent);
+      else b.alleUavklart?.();
       return;
     }
     default:

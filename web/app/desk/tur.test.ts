@@ -35,7 +35,7 @@ async function bord(utenOla = false) {
 test('the walk over the unresolved asks at each place across files, counts answers once, and returns where it began', async () => {
   const { a, b } = await bord();
   b.sett({ ...b.lager, steder: Object.fromEntries(b.ut.steder.map((s) => [s.nøkkel, { st: 'sjekk' as const }])) });
-  b.paint();
+  b.mal();
   const undo = b.ui.angre.undo.length;
   tast('g');
   await vent(5);
@@ -90,7 +90,7 @@ test('a walk over a new value hides its clear places without showing them, and r
   );
 
   const kari = Object.values(b.ut.opplysninger).find((x) => x.verdi === 'Kari Nordmann')!;
-  b.detourEnt!(kari);
+  b.gåGjennomOpplysning!(kari);
   await vent(20);
   assert.ok(b.ui.det);
   b.angre();

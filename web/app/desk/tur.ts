@@ -34,7 +34,7 @@ export const FLYTT_MS = 650;
 export const SVAR_MS = 160;
 
 /** The places in reading order, rotated to begin at the first one at or below the top of the view. */
-export function fromHere(b: Turpanel, steder: Sted[]): Sted[] {
+export function fraToppen(b: Turpanel, steder: Sted[]): Sted[] {
   const topp = b.SC.getBoundingClientRect().top;
   const i = steder.findIndex((s) => {
     if (s.fil !== b.ui.doc) return false;
@@ -46,7 +46,7 @@ export function fromHere(b: Turpanel, steder: Sted[]): Sted[] {
 }
 
 /** Runs a walk over the places to its end; nothing when the list is empty or a walk runs. */
-export async function runDetour(
+export async function gåGjennom(
   b: Turpanel,
   steder: Sted[],
   title: string,
@@ -75,15 +75,15 @@ export async function runDetour(
   };
   b.ui.det = det;
   document.body.classList.add('detouring');
-  b.hlEnt(null);
-  b.hovOcc(null);
+  b.lystEnt(null);
+  b.svevSted(null);
   let igjen = steder;
   if (!alleVises && b.ui.fly) {
     const del = delTydelige(steder);
     const { klare } = del;
     if (klare.length > 0) {
       b.send({ art: 'sett', lager: settSteder(b.lager, klare, 'bytt') });
-      b.ordered(klare)
+      b.iLesrekke(klare)
         .filter((s) => s.fil === b.ui.doc)
         .forEach((s, n) => b.ui.sweep.set(s.nøkkel, n * 30));
       det.flydd = klare.length;
@@ -92,12 +92,12 @@ export async function runDetour(
     }
     b.send({ art: 'mal' });
   }
-  const rekke = fromHere(b, b.ordered(igjen));
+  const rekke = fraToppen(b, b.iLesrekke(igjen));
   det.list = rekke.map((s) => s.nøkkel);
-  renderDetBar(b);
+  tegnTurlinje(b);
   let besøkt = false;
   while (det.i < det.list.length && !det.stopped) {
-    const s = b.occById(det.list[det.i]);
+    const s = b.stedMedNøkkel(det.list[det.i]);
     if (!s) {
       det.i++;
       continue;
@@ -105,18 +105,18 @@ export async function runDetour(
     if (!det.before.has(s.nøkkel)) det.before.set(s.nøkkel, s.st);
     if (s.fil !== b.ui.doc) {
       det.moving = b.filAv(s.fil)?.name ?? b.infoAv(s.fil)?.navn ?? '';
-      renderDetBar(b);
+      tegnTurlinje(b);
       await pause(FLYTT_MS);
       det.moving = null;
       if (det.stopped) break;
     }
-    await b.gotoOcc(s);
+    await b.gåTilSted(s);
     if (det.stopped) break;
     besøkt = true;
-    renderDetBar(b, s);
+    tegnTurlinje(b, s);
     const svar = await new Promise<Turvar>((r) => {
       det.resolve = r;
-      b.markSeen();
+      b.merkLest();
     });
     det.resolve = null;
     if (svar === 'stopp') break;
@@ -133,7 +133,7 @@ export async function runDetour(
     det.stats = tellSvar(det.dec, det.flydd);
     b.send({ art: 'mal' });
     if (svar !== 'neste') {
-      renderDetBar(b, b.occById(s.nøkkel), svar);
+      tegnTurlinje(b, b.stedMedNøkkel(s.nøkkel), svar);
       await pause(SVAR_MS);
     }
     det.i = neste.i;
@@ -150,7 +150,7 @@ async function avslutt(
 ): Promise<void> {
   // What the user skipped stays unresolved even when its value is no longer marked new.
   const ut = b.ut;
-  const åpne = det.list.map((k) => b.occById(k)).filter((s): s is Sted => !!s && s.st === 'sjekk');
+  const åpne = det.list.map((k) => b.stedMedNøkkel(k)).filter((s): s is Sted => !!s && s.st === 'sjekk');
   const nyMerket = (s: Sted) => (ut.opplysninger[s.ent]?.nøkler ?? []).some((k) => k in b.lager.nye);
   let g = settSteder(
     b.lager,
@@ -168,7 +168,7 @@ async function avslutt(
   document.body.classList.remove('detouring');
   b.$('#det')?.remove();
   if (b.zoom !== start.zoom) b.settZoom(start.zoom, undefined, false);
-  if (start.doc && b.ui.doc !== start.doc) await b.showDoc(start.doc);
+  if (start.doc && b.ui.doc !== start.doc) await b.visDok(start.doc);
   b.send({ art: 'mal' });
   b.SC.scrollTop = start.top;
   b.send({
@@ -179,7 +179,7 @@ async function avslutt(
 }
 
 /** Delivers an answer; dropped while the walk moves or pauses after an answer. */
-export function detAnswer(b: Turpanel, svar: Turvar): void {
+export function svarTur(b: Turpanel, svar: Turvar): void {
   const det = b.ui.det;
   if (!det) return;
   if (svar === 'stopp') {
@@ -191,7 +191,7 @@ export function detAnswer(b: Turpanel, svar: Turvar): void {
 }
 
 /** The bar at the foot of the viewer, drawn again at each step. */
-export function renderDetBar(b: Turpanel, s?: Sted, svar?: Turvar): void {
+export function tegnTurlinje(b: Turpanel, s?: Sted, svar?: Turvar): void {
   const det = b.ui.det;
   if (!det) return;
   const n = det.list.length;
@@ -201,11 +201,11 @@ export function renderDetBar(b: Turpanel, s?: Sted, svar?: Turvar): void {
   let spm: string;
   if (det.moving !== null) spm = `Videre til ${esc(det.moving)} …`;
   else if (svar === 'bytt' || svar === 'behold')
-    spm = `${svar === 'bytt' ? `✓ Skjules${e ? ` som ${esc(b.tokText(e))}` : ''}` : '✓ Får stå'} · neste …`;
+    spm = `${svar === 'bytt' ? `✓ Skjules${e ? ` som ${esc(b.kodetekst(e))}` : ''}` : '✓ Får stå'} · neste …`;
   else if (s && s.st === 'sjekk' && s.tvil) spm = `${esc(s.tvil)} · <span class="det-fil">${filnavn}</span>`;
   else if (s && s.st === 'behold')
     spm = `Får stå nå. Vil du skjule det likevel? · <span class="det-fil">${filnavn}</span>`;
-  else spm = `Skjules som ${e ? esc(b.tokText(e)) : ''}. Riktig? · <span class="det-fil">${filnavn}</span>`;
+  else spm = `Skjules som ${e ? esc(b.kodetekst(e)) : ''}. Riktig? · <span class="det-fil">${filnavn}</span>`;
   const svarTall =
     det.stats.bytt + det.stats.behold > 0
       ? `<span class="det-tall">${det.stats.bytt} skjult${det.stats.behold ? ` · ${det.stats.behold} får stå` : ''}</span>`
@@ -216,13 +216,13 @@ export function renderDetBar(b: Turpanel, s?: Sted, svar?: Turvar): void {
 <div class="det-spm">${spm}</div>
 <div class="det-fot"><label class="det-fly" title="Gjelder neste gjennomgang"><input type="checkbox" id="flyBox"${b.ui.fly ? ' checked' : ''}> Skjul tydelige treff uten å vise dem</label>
 <span class="sp"></span><button type="button" class="btn" data-act="d-bytt"${av}>Skjul <kbd>↵</kbd></button><button type="button" class="btn ghost" data-act="d-behold"${av}>La stå <kbd>B</kbd></button><button type="button" class="btn ghost" data-act="d-forrige"${av || (det.i === 0 ? ' disabled' : '')}>Forrige <kbd>←</kbd></button><button type="button" class="btn ghost" data-act="d-neste"${av}>Neste <kbd>→</kbd></button><button type="button" class="btn ghost" data-act="d-stopp">Avslutt <kbd>Esc</kbd></button></div>`;
-  const bar = viewerBar(b, 'det', 'Gjennomgang');
+  const bar = visningslinje(b, 'det', 'Gjennomgang');
   b.skriv(bar, html);
   det.linjeH = Math.max(det.linjeH, bar.getBoundingClientRect().height);
 }
 
 /** A bar at the foot of the viewer (a region with its label), made the first time it is asked for. */
-export function viewerBar(b: Pick<Turpanel, '$'>, id: string, etikett: string): HTMLElement {
+export function visningslinje(b: Pick<Turpanel, '$'>, id: string, etikett: string): HTMLElement {
   let bar = b.$(`#${id}`);
   if (!bar) {
     bar = document.createElement('div');
@@ -239,18 +239,18 @@ export function viewerBar(b: Pick<Turpanel, '$'>, id: string, etikett: string): 
 export function kobleTur(b: Turpanel): void {
   b.tur = () => !!b.ui.det;
   b.turFørst = () => !!b.ui.det && b.ui.det.i === 0;
-  b.turSvar = (svar) => detAnswer(b, svar);
-  const synlige = (e: Opplysning) => b.ordered(b.stederFor(e.id).filter((s) => b.synlig(s)));
-  b.detourEnt = (e) => void runDetour(b, synlige(e), e.verdi, e.id, false, true);
-  b.allCheck = () => {
-    const åpne = b.ordered(b.ut.steder.filter((s) => s.st === 'sjekk' && b.synlig(s)));
+  b.turSvar = (svar) => svarTur(b, svar);
+  const synlige = (e: Opplysning) => b.iLesrekke(b.stederFor(e.id).filter((s) => b.synlig(s)));
+  b.gåGjennomOpplysning = (e) => void gåGjennom(b, synlige(e), e.verdi, e.id, false, true);
+  b.alleUavklart = () => {
+    const åpne = b.iLesrekke(b.ut.steder.filter((s) => s.st === 'sjekk' && b.synlig(s)));
     if (åpne.length === 0) {
       b.send({ art: 'toast', tekst: 'Ingenting er uavklart.' });
       return;
     }
-    void runDetour(b, åpne, 'Uavklart', null, false, true);
+    void gåGjennom(b, åpne, 'Uavklart', null, false, true);
   };
-  b.gjennomNy = () => b.commitCandidate('gjennom');
+  b.gjennomNy = () => b.bekreftKandidat('gjennom');
   b.på(document, 'change', (e) => {
     const box = e.target as HTMLInputElement | null;
     if (box?.id === 'flyBox') b.ui.fly = box.checked;
