@@ -8,13 +8,13 @@ import { tømFlervalg, bekreftFlervalg } from './flervalg';
 import { lukkDialog } from './tastevirke';
 import { svarTur, gåGjennom } from './tur';
 import { velgForm, type Slørfelt } from './slorvirke';
-import type { Bordhandling, Bordvert } from './flate';
+import type { Bordhandling, Knappepanel } from './flate';
 
-export function bordgrupper(_bord: Bordvert) {
+export function bordgrupper(_bord: Knappepanel) {
   return gruppetabell.filter((g) => g.id !== 'jobb' && g.id !== 'alder');
 }
 
-export function byttGruppe(bord: Bordvert, id: string): void {
+export function byttGruppe(bord: Knappepanel, id: string): void {
   const g = bordgrupper(bord).find((x) => x.id === id);
   if (!g || bord.låstValg('gruppe', id)) return;
   const av = new Set(bord.lager.av);
@@ -31,7 +31,7 @@ export function byttGruppe(bord: Bordvert, id: string): void {
   if (bord.ui.pop?.kind === 'valg') bord.$('#popRoot')!.innerHTML = valgPopHtml(bord);
 }
 
-export function handling(bord: Bordvert, act: string, el: HTMLElement): void {
+export function handling(bord: Knappepanel, act: string, el: HTMLElement): void {
   if (bord.kopier?.handling(act, el)) return;
   switch (act) {
     case 'undo':
@@ -212,7 +212,7 @@ export function handling(bord: Bordvert, act: string, el: HTMLElement): void {
 }
 
 /** What a panel asks the desk to do. */
-export function send(bord: Bordvert, h: Bordhandling): void {
+export function send(bord: Knappepanel, h: Bordhandling): void {
   switch (h.art) {
     case 'mal':
       bord.mal();

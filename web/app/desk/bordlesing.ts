@@ -7,13 +7,13 @@ import { LOGO } from './paneler';
 import { diagnoseRunde, diagPå } from './diagnose';
 import type { Bordfil, Bildeekstra } from './typer';
 import { BORDTEKST } from './bordtekst';
-import type { Bordvert } from './flate';
+import type { Lesepanel } from './flate';
 
-export function spillerLive(bord: Bordvert): boolean {
+export function spillerLive(bord: Lesepanel): boolean {
   return bord.ui.scanning && !bord.ui.skipScan && !roligBevegelse && document.visibilityState !== 'hidden' && bord.live;
 }
 
-export function åpner(bord: Bordvert): void {
+export function åpner(bord: Lesepanel): void {
   bord.åpnes = true;
   bord.tegnFiler();
   if (!bord.$('#scanov')) {
@@ -25,7 +25,7 @@ export function åpner(bord: Bordvert): void {
   }
 }
 
-export function venteskjerm(bord: Bordvert, på: boolean): void {
+export function venteskjerm(bord: Lesepanel, på: boolean): void {
   const har = document.getElementById('klargjor');
   if (!på) {
     har?.remove();
@@ -39,18 +39,18 @@ export function venteskjerm(bord: Bordvert, på: boolean): void {
   document.body.appendChild(d);
 }
 
-export function gjørKlar(bord: Bordvert, på: boolean): void {
+export function gjørKlar(bord: Lesepanel, på: boolean): void {
   bord.ui.gjørKlar = på;
   venteskjerm(bord, på && !bord.ui.skipScan);
   bord.$('.chrome')?.classList.toggle('venter', på);
   oppdaterPille(bord);
 }
 
-export function venterPåFørste(bord: Bordvert, på: boolean): void {
+export function venterPåFørste(bord: Lesepanel, på: boolean): void {
   venteskjerm(bord, på);
 }
 
-export function skanningStart(bord: Bordvert): void {
+export function skanningStart(bord: Lesepanel): void {
   bord.åpnes = false;
   bord.ui.scanning = true;
   bord.$('.chrome')?.classList.add('skanner');
@@ -73,7 +73,7 @@ export function skanningStart(bord: Bordvert): void {
   bord.mal();
 }
 
-export function oppdaterPille(bord: Bordvert): void {
+export function oppdaterPille(bord: Lesepanel): void {
   if (!bord.ui.scanning) return;
   const p = bord.$('#scanov');
   if (!p) return;
@@ -91,7 +91,7 @@ export function oppdaterPille(bord: Bordvert): void {
   bord.skriv(p, html);
 }
 
-export function filLeses(bord: Bordvert, id: string): void {
+export function filLeses(bord: Lesepanel, id: string): void {
   const f = bord.infoAv(id);
   bord.diagLogg({ skanner: f?.navn ?? id });
   bord.ui.leserNå = id;
@@ -100,7 +100,7 @@ export function filLeses(bord: Bordvert, id: string): void {
   bord.mal();
 }
 
-export function filForhånd(bord: Bordvert, fil: Bordfil): void {
+export function filForhånd(bord: Lesepanel, fil: Bordfil): void {
   if (!bord.ui.scanning || bord.ui.skipScan || bord.filer.some((f) => f.id === fil.id)) return;
   bord.forhånd.set(fil.id, fil);
   bord.ui.reveal?.set(fil.id, -1);
@@ -108,17 +108,17 @@ export function filForhånd(bord: Bordvert, fil: Bordfil): void {
   if (!lag || !bord.SC.contains(lag.el)) void bord.visDok(fil.id);
 }
 
-export function bilderFor(bord: Bordvert, id: string, ekstra: Bildeekstra): void {
+export function bilderFor(bord: Lesepanel, id: string, ekstra: Bildeekstra): void {
   const harNoe = (ekstra.sider?.length ?? 0) > 0 || !!ekstra.bilde || Object.keys(ekstra.medier ?? {}).length > 0;
   if (harNoe) bord.ekstra.set(id, ekstra);
 }
 
-export function filLest(bord: Bordvert, fil: Bordfil, funn: Funn[], stille: boolean): void {
+export function filLest(bord: Lesepanel, fil: Bordfil, funn: Funn[], stille: boolean): void {
   bord.kø.push({ fil, funn, stille });
   void spill(bord);
 }
 
-export async function spill(bord: Bordvert): Promise<void> {
+export async function spill(bord: Lesepanel): Promise<void> {
   if (bord.spiller) return;
   bord.spiller = true;
   try {
@@ -142,7 +142,7 @@ export async function spill(bord: Bordvert): Promise<void> {
 }
 
 export async function spillEn(
-  bord: Bordvert,
+  bord: Lesepanel,
   { fil, funn, stille }: { fil: Bordfil; funn: Funn[]; stille: boolean },
 ): Promise<void> {
   const id = fil.id;
@@ -220,7 +220,7 @@ export async function spillEn(
   await pause(120);
 }
 
-export function leggInnFil(bord: Bordvert, fil: Bordfil, funn: Funn[]): void {
+export function leggInnFil(bord: Lesepanel, fil: Bordfil, funn: Funn[]): void {
   const i = bord.filer.findIndex((f) => f.id === fil.id);
   if (i >= 0) bord.filer[i] = fil;
   else bord.filer.push(fil);
@@ -229,7 +229,7 @@ export function leggInnFil(bord: Bordvert, fil: Bordfil, funn: Funn[]): void {
   bord.sett({ ...bord.lager, funn: [...andre, ...funn] });
 }
 
-export function filKlar(bord: Bordvert, fil: Bordfil): void {
+export function filKlar(bord: Lesepanel, fil: Bordfil): void {
   venteskjerm(bord, false);
   leggInnFil(bord, fil, []);
   const egne = bord.egneFunn(fil, []);
@@ -240,7 +240,7 @@ export function filKlar(bord: Bordvert, fil: Bordfil): void {
   bord.mal();
 }
 
-export function filUleselig(bord: Bordvert, id: string, grunn: string): void {
+export function filUleselig(bord: Lesepanel, id: string, grunn: string): void {
   if (!bord.infoAv(id) || bord.filer.some((f) => f.id === id) || bord.uleselig.get(id) === grunn) return;
   bord.forhånd.delete(id);
   bord.uleselig.set(id, grunn);
@@ -251,11 +251,11 @@ export function filUleselig(bord: Bordvert, id: string, grunn: string): void {
   }
 }
 
-export function uleseligTekst(bord: Bordvert, id: string): string {
+export function uleseligTekst(bord: Lesepanel, id: string): string {
   return BORDTEKST.uleselig(bord.uleselig.get(id) ?? '');
 }
 
-export function uleseligeI(bord: Bordvert, ider: Iterable<string>): { navn: string; grunn: string }[] {
+export function uleseligeI(bord: Lesepanel, ider: Iterable<string>): { navn: string; grunn: string }[] {
   const ut: { navn: string; grunn: string }[] = [];
   for (const id of ider) {
     const g = bord.uleselig.get(id);
@@ -264,18 +264,18 @@ export function uleseligeI(bord: Bordvert, ider: Iterable<string>): { navn: stri
   return ut;
 }
 
-export function uleseligLinje(bord: Bordvert, ider: Iterable<string>): string {
+export function uleseligLinje(bord: Lesepanel, ider: Iterable<string>): string {
   return uleseligSetning(uleseligeI(bord, ider));
 }
 
-export function overta(bord: Bordvert): void {
+export function overta(bord: Lesepanel): void {
   if (!bord.ui.scanning || bord.ui.skipScan || bord.ui.gjørKlar) return;
   bord.ui.skipScan = true;
   for (const l of bord.dok.values()) l.el.classList.remove('ansikter-skjult');
   oppdaterPille(bord);
 }
 
-export async function skanningFerdig(bord: Bordvert, filer: Bordfil[], funn: Funn[], stille: boolean): Promise<void> {
+export async function skanningFerdig(bord: Lesepanel, filer: Bordfil[], funn: Funn[], stille: boolean): Promise<void> {
   while (bord.spiller || bord.kø.length > 0) await new Promise((r) => setTimeout(r, 50));
   if (bord.lukket) return;
   bord.filer = [...filer].sort((a, b) => bord.rekke(a.id) - bord.rekke(b.id));
@@ -304,7 +304,7 @@ export async function skanningFerdig(bord: Bordvert, filer: Bordfil[], funn: Fun
   if (diagPå()) void nesteRamme().then(() => diagnoseRunde(bord));
 }
 
-export function sammendrag(bord: Bordvert): string {
+export function sammendrag(bord: Lesepanel): string {
   const steder = bord.ut.steder.filter((s) => bord.synlig(s));
   const ansikter = antallAnsikter(bord);
   const lesbare = bord.info.filter((f) => !bord.uleselig.has(f.id)).length;
@@ -317,7 +317,7 @@ export function sammendrag(bord: Bordvert): string {
   return t;
 }
 
-export function skanningFeilet(bord: Bordvert, tekst: string): void {
+export function skanningFeilet(bord: Lesepanel, tekst: string): void {
   bord.ui.scanning = false;
   bord.åpnes = false;
   bord.ui.reveal = null;
@@ -331,7 +331,7 @@ export function skanningFeilet(bord: Bordvert, tekst: string): void {
   bord.toast(tekst);
 }
 
-export function ansikterI(bord: Bordvert, id: string): number {
+export function ansikterI(bord: Lesepanel, id: string): number {
   const x = bord.ekstra.get(id);
   if (!x) return 0;
   let n = x.bilde?.ansikter?.length ?? 0;
@@ -340,11 +340,11 @@ export function ansikterI(bord: Bordvert, id: string): number {
   return n;
 }
 
-export function antallAnsikter(bord: Bordvert): number {
+export function antallAnsikter(bord: Lesepanel): number {
   return bord.info.reduce((n, f) => n + ansikterI(bord, f.id), 0);
 }
 
-export function medSkanningNå(bord: Bordvert, g: Gjennomgangstilstand): Gjennomgangstilstand {
+export function medSkanningNå(bord: Lesepanel, g: Gjennomgangstilstand): Gjennomgangstilstand {
   return {
     ...g,
     funn: [...bord.lager.funn.filter((f) => f.source !== 'hånd'), ...g.funn.filter((f) => f.source === 'hånd')],

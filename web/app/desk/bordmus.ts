@@ -9,16 +9,16 @@ import { åpneTaster, tast as tastPåBordet, tastOpp } from './tastevirke';
 import { slørMus, slørNed, slørSlipp } from './slorvirke';
 import { noterEnde, rullForbi } from './forbi';
 import { BORDTEKST } from './bordtekst';
-import type { Bordvert, Drag } from './flate';
+import type { Musepanel, Drag } from './flate';
 
-export function ordVedEl(bord: Bordvert, el: Element | null): HTMLElement | null {
+export function ordVedEl(bord: Musepanel, el: Element | null): HTMLElement | null {
   const t = el?.closest?.('.doc .w, .doc .s') as HTMLElement | null;
   if (!t) return null;
   if (t.classList.contains('s') && !t.dataset.o) return null;
   return t;
 }
 
-export function ordVedPunkt(bord: Bordvert, x: number, y: number, fil?: string): HTMLElement | null {
+export function ordVedPunkt(bord: Musepanel, x: number, y: number, fil?: string): HTMLElement | null {
   let el = document.elementFromPoint?.(x, y) ?? null;
   let t = el?.closest?.('.doc .w, .doc .s') as HTMLElement | null;
   if (!t) {
@@ -32,16 +32,16 @@ export function ordVedPunkt(bord: Bordvert, x: number, y: number, fil?: string):
   return t;
 }
 
-export function stedVed(bord: Bordvert, fil: string, i: number): Sted | undefined {
+export function stedVed(bord: Musepanel, fil: string, i: number): Sted | undefined {
   const s = bord.kartFor(fil).ord.get(i);
   return s && bord.synlig(s) ? s : undefined;
 }
 
-export function inni(bord: Bordvert, el: EventTarget | null): boolean {
+export function inni(bord: Musepanel, el: EventTarget | null): boolean {
   return el instanceof Node && bord.$root.contains(el);
 }
 
-export function ordVed(bord: Bordvert, e: MouseEvent): { el: HTMLElement; nær: boolean } | null {
+export function ordVed(bord: Musepanel, e: MouseEvent): { el: HTMLElement; nær: boolean } | null {
   const t = e.target as Element;
   const el = ordVedEl(bord, t);
   if (el) return { el, nær: false };
@@ -52,7 +52,7 @@ export function ordVed(bord: Bordvert, e: MouseEvent): { el: HTMLElement; nær: 
   return null;
 }
 
-export function koble(bord: Bordvert): void {
+export function koble(bord: Musepanel): void {
   const sc = bord.SC;
   bord.på(document, 'mousedown', (e) => ned(bord, e as MouseEvent));
   bord.på(document, 'mousemove', (e) => flytt(bord, e as MouseEvent));
@@ -106,7 +106,7 @@ export function koble(bord: Bordvert): void {
   bord.på(window, 'nivra-lagre', () => bord.lagreNå());
 }
 
-export function ned(bord: Bordvert, e: MouseEvent): void {
+export function ned(bord: Musepanel, e: MouseEvent): void {
   if (!inni(bord, e.target)) return;
   const t = e.target as Element;
   if (e.button === 2) {
@@ -145,7 +145,7 @@ export function ned(bord: Bordvert, e: MouseEvent): void {
   bord.ui.drag = { doc: ord.el.dataset.d ?? '', a: i, b: i, moved: false, nær: ord.nær };
 }
 
-export function merkUtvalg(bord: Bordvert, d: Drag): void {
+export function merkUtvalg(bord: Musepanel, d: Drag): void {
   bord.tømSel();
   const lag = bord.DOC(d.doc);
   if (!lag || d.a < 0) return;
@@ -153,7 +153,7 @@ export function merkUtvalg(bord: Bordvert, d: Drag): void {
   for (let i = a; i <= b; i++) bord.merkSel(lag.ord[i]?.laget);
 }
 
-export function flytt(bord: Bordvert, e: MouseEvent): void {
+export function flytt(bord: Musepanel, e: MouseEvent): void {
   if (slørMus(bord, e)) return;
   const dra = bord.ui.dra;
   if (dra) {
@@ -176,7 +176,7 @@ export function flytt(bord: Bordvert, e: MouseEvent): void {
   merkUtvalg(bord, d);
 }
 
-export function trim(bord: Bordvert, lag: Tekstlag, a: number, b: number): [number, number] {
+export function trim(bord: Musepanel, lag: Tekstlag, a: number, b: number): [number, number] {
   let x = Math.min(a, b);
   let y = Math.max(a, b);
   while (x < y && !lag.ord[x].w) x++;
@@ -184,7 +184,7 @@ export function trim(bord: Bordvert, lag: Tekstlag, a: number, b: number): [numb
   return [x, y];
 }
 
-export function opp(bord: Bordvert, e: MouseEvent): void {
+export function opp(bord: Musepanel, e: MouseEvent): void {
   if (slørSlipp(bord, e)) return;
   if (bord.ui.dra) {
     const flyttet = bord.ui.dra.flyttet;
@@ -231,12 +231,12 @@ export function opp(bord: Bordvert, e: MouseEvent): void {
   if (k) bord.bekreftKandidat('alle', k);
 }
 
-export function justert(bord: Bordvert): void {
+export function justert(bord: Musepanel): void {
   bord.ui.justDragged = true;
   setTimeout(() => (bord.ui.justDragged = false), 0);
 }
 
-export function høyreSlipp(bord: Bordvert): void {
+export function høyreSlipp(bord: Musepanel): void {
   const d = bord.ui.hdrag!;
   bord.ui.hdrag = null;
   bord.ui.høyreT = Date.now();
@@ -266,7 +266,7 @@ export function høyreSlipp(bord: Bordvert): void {
   if (k) bord.åpneNyPop(k);
 }
 
-export function kontekst(bord: Bordvert, e: MouseEvent): void {
+export function kontekst(bord: Musepanel, e: MouseEvent): void {
   if (!inni(bord, e.target)) return;
   e.preventDefault();
   if (bord.ui.copy || bord.ui.modal || bord.ui.hdrag || Date.now() - bord.ui.høyreT < 600) return;
@@ -290,7 +290,7 @@ export function kontekst(bord: Bordvert, e: MouseEvent): void {
   if (k) bord.åpneNyPop(k);
 }
 
-export function over(bord: Bordvert, e: MouseEvent): void {
+export function over(bord: Musepanel, e: MouseEvent): void {
   if (bord.ui.drag) return;
   const t = e.target as Element;
   const m = t.closest?.('.doc .m') as HTMLElement | null;
@@ -306,7 +306,7 @@ export function over(bord: Bordvert, e: MouseEvent): void {
   else if (!bord.ui.pop && !t.closest?.('.pop')) bord.lystEnt(null);
 }
 
-export function tast(bord: Bordvert, e: KeyboardEvent): void {
+export function tast(bord: Musepanel, e: KeyboardEvent): void {
   if (bord.ui.modal && e.key === 'Escape' && bord.kopier && !bord.lukket) {
     bord.kopier.lukk();
     return;
@@ -315,7 +315,7 @@ export function tast(bord: Bordvert, e: KeyboardEvent): void {
   tastPåBordet(bord, e);
 }
 
-export function klikk(bord: Bordvert, e: MouseEvent): void {
+export function klikk(bord: Musepanel, e: MouseEvent): void {
   if (bord.ui.justDragged || !inni(bord, e.target)) return;
   const t = e.target as HTMLElement;
   const act = t.closest<HTMLElement>('[data-act]');
@@ -422,7 +422,7 @@ export function klikk(bord: Bordvert, e: MouseEvent): void {
   if (!t.closest('.pop') && !ordVedEl(bord, t)) bord.lukkPop();
 }
 
-export function filKlikk(bord: Bordvert, id: string, e: MouseEvent): void {
+export function filKlikk(bord: Musepanel, id: string, e: MouseEvent): void {
   if (e.metaKey || e.ctrlKey) {
     if (bord.utvalg.size === 0 && bord.ui.doc && bord.ui.doc !== id) bord.utvalg.add(bord.ui.doc);
     if (bord.utvalg.has(id)) bord.utvalg.delete(id);
@@ -449,7 +449,7 @@ export function filKlikk(bord: Bordvert, id: string, e: MouseEvent): void {
   void bord.visDok(id).then(() => bord.SC.focus({ preventScroll: true }));
 }
 
-export function settUtvalg(bord: Bordvert): void {
+export function settUtvalg(bord: Musepanel): void {
   dispatchEvent(new CustomEvent('nivra-utvalg', { detail: bord.utvalg.size }));
   bord.tegnFiler();
   bord.tegnRegister();

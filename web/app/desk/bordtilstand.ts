@@ -16,17 +16,17 @@ import {
   type Operasjon,
 } from '../../gjennomgang';
 import type { Bordfil } from './typer';
-import type { Bordvert } from './flate';
+import type { Tilstandspanel } from './flate';
 
 // ---- reading on the desk --------------------------------------------------------------------
-export function synlig(bord: Bordvert, s: Pick<Sted, 'fil' | 'start'>): boolean {
+export function synlig(bord: Tilstandspanel, s: Pick<Sted, 'fil' | 'start'>): boolean {
   if (!bord.ui.reveal) return true;
   const r = bord.ui.reveal.get(s.fil);
   return r !== undefined && s.start <= r;
 }
 
 // ---- review state -------------------------------------------------------------------------
-export function sett(bord: Bordvert, ny: Gjennomgangstilstand): void {
+export function sett(bord: Tilstandspanel, ny: Gjennomgangstilstand): void {
   const gammel = bord.lager;
   bord.lager = ny;
   bord.versjon++;
@@ -36,13 +36,13 @@ export function sett(bord: Bordvert, ny: Gjennomgangstilstand): void {
   if (bord.o.låst && bord.o.låst.typer.size > 0) varsleLåst(bord, gammel, ny);
 }
 
-export function regn(bord: Bordvert): void {
+export function regn(bord: Tilstandspanel): void {
   bord.utSkitten = true;
   bord.merkekart.clear();
 }
 
 /** New numbers are saved after 800 ms of quiet; a later change restarts the wait. */
-export function lagreNummerbokSnart(bord: Bordvert): void {
+export function lagreNummerbokSnart(bord: Tilstandspanel): void {
   if (bord.nummerbokT) clearTimeout(bord.nummerbokT);
   bord.nummerbokT = setTimeout(() => {
     bord.nummerbokT = 0;
@@ -54,13 +54,13 @@ export function lagreNummerbokSnart(bord: Bordvert): void {
  * The number book came (or was replaced by the file's after a save found one of its numbers
  * given to someone else): the register is numbered from it from now on.
  */
-export function nummerbokByttet(bord: Bordvert): void {
+export function nummerbokByttet(bord: Tilstandspanel): void {
   if (bord.lukket) return;
   regn(bord);
   bord.mal();
 }
 
-export function varsleLåst(bord: Bordvert, gammel: Gjennomgangstilstand, ny: Gjennomgangstilstand): void {
+export function varsleLåst(bord: Tilstandspanel, gammel: Gjennomgangstilstand, ny: Gjennomgangstilstand): void {
   const låst = bord.o.låst!;
   const typer = new Set<string>();
   for (const [k, v] of Object.entries(ny.steder)) {
@@ -77,7 +77,7 @@ export function varsleLåst(bord: Bordvert, gammel: Gjennomgangstilstand, ny: Gj
   setTimeout(() => bord.toast(`${låst.tekst}: ${navn} skjules alltid.`), 0);
 }
 
-export function låstValg(bord: Bordvert, art: string, verdi: string | boolean): boolean {
+export function låstValg(bord: Tilstandspanel, art: string, verdi: string | boolean): boolean {
   const l = bord.o.låst;
   if (!l) return false;
   let låst = false;
@@ -88,18 +88,18 @@ export function låstValg(bord: Bordvert, art: string, verdi: string | boolean):
   return låst;
 }
 
-export function låsAttr(bord: Bordvert, låst: boolean): string {
+export function låsAttr(bord: Tilstandspanel, låst: boolean): string {
   return låst ? ` disabled aria-disabled="true" title="${esc(bord.o.låst?.tekst ?? '')}"` : '';
 }
 
-export function egneFunn(bord: Bordvert, fil: Bordfil, funn: Funn[]): Funn[] {
+export function egneFunn(bord: Tilstandspanel, fil: Bordfil, funn: Funn[]): Funn[] {
   const andre = funn.filter((f) => f.source !== 'liste');
   const med = leggPåEgneMerkinger(andre, bord.egneListe, fil.text, fil.id, 'liste', bord.o.kilde);
   return med.filter((f) => f.source === 'liste');
 }
 
 /** The scan's findings with the own-markings list applied to every read file. */
-export function egneFunnAlle(bord: Bordvert, funn: Funn[]): Funn[] {
+export function egneFunnAlle(bord: Tilstandspanel, funn: Funn[]): Funn[] {
   // With the list emptied, the marks it made go too.
   if (bord.egneListe.length === 0) return funn.filter((f) => f.source !== 'liste');
   const utenListe = funn.filter((f) => f.source !== 'liste' && f.source !== 'hånd');
@@ -113,7 +113,7 @@ export function egneFunnAlle(bord: Bordvert, funn: Funn[]): Funn[] {
   return ut;
 }
 
-export function brukEgne(bord: Bordvert, liste: Egenmerking[]): void {
+export function brukEgne(bord: Tilstandspanel, liste: Egenmerking[]): void {
   const selv = bord.egneSelv > 0;
   if (selv) {
     bord.egneSelv--;
@@ -131,7 +131,7 @@ export function brukEgne(bord: Bordvert, liste: Egenmerking[]): void {
 }
 
 /** `ført`: the change is in the history already, so the list that comes back adds nothing to it. */
-export function egneEndring(bord: Bordvert, løfte: Promise<unknown>, ført = false): void {
+export function egneEndring(bord: Tilstandspanel, løfte: Promise<unknown>, ført = false): void {
   if (!ført) bord.egneSelv++;
   løfte.catch((e) => {
     if (!ført) bord.egneSelv = Math.max(0, bord.egneSelv - 1);
@@ -141,7 +141,7 @@ export function egneEndring(bord: Bordvert, løfte: Promise<unknown>, ført = fa
 
 /** The history's steps for list entries going from one form to another, bord folder's entries only. */
 export function egneOps(
-  bord: Bordvert,
+  bord: Tilstandspanel,
   steg: readonly { før: Egenmerking | null; etter: Egenmerking | null }[],
 ): Operasjon[] {
   const gjelder = (e: Egenmerking) => gjelderKilde(e, bord.o.kilde);
@@ -150,43 +150,43 @@ export function egneOps(
   );
 }
 
-export function stedMedNøkkel(bord: Bordvert, k: string | null | undefined): Sted | undefined {
+export function stedMedNøkkel(bord: Tilstandspanel, k: string | null | undefined): Sted | undefined {
   return k ? bord.stedAv.get(k) : undefined;
 }
 
-export function ent(bord: Bordvert, id: string): Opplysning | undefined {
+export function ent(bord: Tilstandspanel, id: string): Opplysning | undefined {
   return bord.ut.opplysninger[id];
 }
 
-export function label(bord: Bordvert, e: Opplysning): string {
+export function label(bord: Tilstandspanel, e: Opplysning): string {
   return lappnavn(e);
 }
 
-export function stederFor(bord: Bordvert, id: string): Sted[] {
+export function stederFor(bord: Tilstandspanel, id: string): Sted[] {
   return bord.ut.steder.filter((s) => s.ent === id && synlig(bord, s));
 }
 
-export function iLesrekke(bord: Bordvert, steder: Sted[]): Sted[] {
+export function iLesrekke(bord: Tilstandspanel, steder: Sted[]): Sted[] {
   return lesrekke(steder, (id) => bord.rekke(id));
 }
 
-export function entForVerdi(bord: Bordvert, v: string): Opplysning | undefined {
+export function entForVerdi(bord: Tilstandspanel, v: string): Opplysning | undefined {
   const n = v.normalize('NFC').toLowerCase();
   return Object.values(bord.ut.opplysninger).find((e) => e.verdi.normalize('NFC').toLowerCase() === n);
 }
 
-export function dokTall(bord: Bordvert, id: string): { n: number; chk: number } {
+export function dokTall(bord: Tilstandspanel, id: string): { n: number; chk: number } {
   const her = (bord.ut.perFil[id] ?? []).filter((s) => synlig(bord, s));
   return { n: her.length, chk: her.filter((s) => s.st === 'sjekk').length };
 }
 
-export function angrepunkt(bord: Bordvert): void {
+export function angrepunkt(bord: Tilstandspanel): void {
   bord.endringer.begynn();
   bord.ui.angre = leggPå(bord.ui.angre, bord.lager);
 }
 
 /** One step back: decisions and hand markings go, what the scan found meanwhile stays. */
-export function angre(bord: Bordvert): void {
+export function angre(bord: Tilstandspanel): void {
   if (bord.tur?.()) {
     bord.toast('Avslutt gjennomgangen først (Esc).');
     return;
@@ -194,7 +194,7 @@ export function angre(bord: Bordvert): void {
   steg(bord, 'angre');
 }
 
-export function gjørOm(bord: Bordvert): void {
+export function gjørOm(bord: Tilstandspanel): void {
   if (bord.tur?.()) return;
   steg(bord, 'gjør om');
 }
@@ -204,7 +204,7 @@ export function gjørOm(bord: Bordvert): void {
  * that gesture's history entry now: the list is written a moment later, and by then the entry
  * may be closed, which would split one click into two entries that undo apart.
  */
-export function merkEgneSteg(bord: Bordvert, verdi: string, etter: Omit<Egenmerking, 'lagt'> | null): void {
+export function merkEgneSteg(bord: Tilstandspanel, verdi: string, etter: Omit<Egenmerking, 'lagt'> | null): void {
   const snap = sisteSteg(bord.ui.angre);
   if (!snap) return;
   const v = verdi.trim().toLowerCase();
@@ -217,7 +217,7 @@ export function merkEgneSteg(bord: Bordvert, verdi: string, etter: Omit<Egenmerk
 
 /** The own-marking steps tied to an undo snapshot. */
 export function egneStegFor(
-  bord: Bordvert,
+  bord: Tilstandspanel,
   snap: Gjennomgangstilstand,
 ): readonly { verdi: string; før: Egenmerking | null; etter: Egenmerking | null }[] | undefined {
   return bord.egneSteg.get(snap);
@@ -228,7 +228,7 @@ export function egneStegFor(
  * the answer is the history's steps of that change, for the entry of the undo or redo itself.
  */
 export function flyttEgneSteg(
-  bord: Bordvert,
+  bord: Tilstandspanel,
   fra: Gjennomgangstilstand,
   til: Gjennomgangstilstand,
   retning: 'angre' | 'gjør om',
@@ -242,7 +242,7 @@ export function flyttEgneSteg(
   return egneOps(bord, rekke);
 }
 
-export function steg(bord: Bordvert, retning: 'angre' | 'gjør om'): void {
+export function steg(bord: Tilstandspanel, retning: 'angre' | 'gjør om'): void {
   bord.endringer.fullfør();
   const før = bord.lager;
   const steg = ettSteg(bord.ui.angre, bord.lager, retning);
@@ -257,20 +257,20 @@ export function steg(bord: Bordvert, retning: 'angre' | 'gjør om'): void {
   bord.toast(retning === 'angre' ? 'Angret.' : 'Gjort om.');
 }
 
-export function harBestemt(bord: Bordvert): boolean {
+export function harBestemt(bord: Tilstandspanel): boolean {
   return bord.ui.angre.undo.length > 0 || (bord.lager.slør?.length ?? 0) > 0;
 }
 
-export function lesestatus(bord: Bordvert): { sett: string[]; åpnet: string[]; doc: string } {
+export function lesestatus(bord: Tilstandspanel): { sett: string[]; åpnet: string[]; doc: string } {
   return { sett: [...bord.ui.seen], åpnet: [...bord.åpnet], doc: bord.ui.doc };
 }
 
-export function lesteFiler(bord: Bordvert): Bordfil[] {
+export function lesteFiler(bord: Tilstandspanel): Bordfil[] {
   return bord.filer;
 }
 
 export function gjenopprett(
-  bord: Bordvert,
+  bord: Tilstandspanel,
   g: {
     lager: Gjennomgangstilstand;
     status?: { sett?: string[]; åpnet?: string[]; doc?: string };
@@ -294,7 +294,7 @@ export function gjenopprett(
   if (varsel) bord.toast(varsel);
 }
 
-export function fremdrift(bord: Bordvert): { ferdig: number; filer: number; uavklart: number } {
+export function fremdrift(bord: Tilstandspanel): { ferdig: number; filer: number; uavklart: number } {
   let ferdig = 0;
   let uavklart = 0;
   const lesbare = bord.info.filter((f) => !bord.uleselig.has(f.id));
@@ -306,7 +306,7 @@ export function fremdrift(bord: Bordvert): { ferdig: number; filer: number; uavk
   return { ferdig, filer: lesbare.length, uavklart };
 }
 
-export function merkLest(bord: Bordvert): void {
+export function merkLest(bord: Tilstandspanel): void {
   if (bord.ui.scanning) return;
   const lag = bord.DOC(bord.ui.doc);
   if (!lag || !bord.SC.contains(lag.el)) return;
@@ -319,7 +319,7 @@ export function merkLest(bord: Bordvert): void {
   bord.o.endret?.();
 }
 
-export function ulest(bord: Bordvert, id: string): string[] {
+export function ulest(bord: Tilstandspanel, id: string): string[] {
   if (bord.uleselig.has(id)) return [];
   const lag = bord.DOC(id);
   const deler = lag?.visning.enOmGangen ? lag.visning.deler.map((d) => d.id) : ['main'];

@@ -20,10 +20,10 @@ import { diagPå, skrivDiagnose } from './diagnose';
 import { type Slørfelt } from './slorvirke';
 import { noterTopp, nullstillForbi } from './forbi';
 import { BORDTEKST } from './bordtekst';
-import type { Bordvert, Merkekart } from './flate';
+import type { Dokumentpanel, Merkekart } from './flate';
 
 // ---- zoom and panels ----------------------------------------------------------------------
-export function settZoom(bord: Bordvert, f: number, punkt?: { x: number; y: number }, lagre = true): void {
+export function settZoom(bord: Dokumentpanel, f: number, punkt?: { x: number; y: number }, lagre = true): void {
   const ny = klemtZoom(Math.round(f * 100) / 100);
   const sc = bord.SC;
   const gammel = bord.zoom || 1;
@@ -47,20 +47,20 @@ export function settZoom(bord: Bordvert, f: number, punkt?: { x: number; y: numb
   });
 }
 
-export function brukZoom(bord: Bordvert): void {
+export function brukZoom(bord: Dokumentpanel): void {
   const v = bord.zoom * bord.tilpass;
   bord.SC.style.setProperty('--zoom', String(Number(v.toFixed(4))));
   const t = bord.$('#zoomTall');
   if (t) t.textContent = `${Math.round(v * 100)}\u00a0%`;
 }
 
-export function zoomTrinn(bord: Bordvert, d: number): void {
+export function zoomTrinn(bord: Dokumentpanel, d: number): void {
   const neste =
     d > 0 ? ZOOMTRINN.find((z) => z > bord.zoom + 0.001) : [...ZOOMTRINN].reverse().find((z) => z < bord.zoom - 0.001);
   if (neste !== undefined) settZoom(bord, neste);
 }
 
-export function målTilpass(bord: Bordvert): void {
+export function målTilpass(bord: Dokumentpanel): void {
   const lag = bord.DOC(bord.ui.doc);
   if (!lag) return;
   const sider = bord.$$('.pdf-side, .vis-word-omslag > section', lag.el);
@@ -80,11 +80,11 @@ export function målTilpass(bord: Bordvert): void {
   });
 }
 
-export function erCsv(bord: Bordvert): boolean {
+export function erCsv(bord: Dokumentpanel): boolean {
   return !!bord.DOC(bord.ui.doc)?.el.querySelector('.vis-ark > .vis-csv');
 }
 
-export function startDra(bord: Bordvert, e: MouseEvent): boolean {
+export function startDra(bord: Dokumentpanel, e: MouseEvent): boolean {
   const sc = bord.SC;
   if (!sc.contains(e.target as Node)) return false;
   if (!(sc.scrollWidth > sc.clientWidth + 1 || sc.scrollHeight > sc.clientHeight + 1)) return false;
@@ -93,7 +93,7 @@ export function startDra(bord: Bordvert, e: MouseEvent): boolean {
   return true;
 }
 
-export function settKanter(bord: Bordvert, k: { v: boolean; h: boolean }, lagre = true): void {
+export function settKanter(bord: Dokumentpanel, k: { v: boolean; h: boolean }, lagre = true): void {
   bord.uten = { ...k };
   const main = bord.$('#main')!;
   main.classList.toggle('uten-v', k.v);
@@ -115,7 +115,7 @@ export function settKanter(bord: Bordvert, k: { v: boolean; h: boolean }, lagre 
 }
 
 // ---- the document view --------------------------------------------------------------------
-export function last(bord: Bordvert, id: string): Promise<Tekstlag | null> {
+export function last(bord: Dokumentpanel, id: string): Promise<Tekstlag | null> {
   const har = bord.dok.get(id);
   if (har) return Promise.resolve(har);
   const venter = bord.laster.get(id);
@@ -163,7 +163,7 @@ export function last(bord: Bordvert, id: string): Promise<Tekstlag | null> {
   return p;
 }
 
-export async function visDok(bord: Bordvert, id: string, keep = false): Promise<void> {
+export async function visDok(bord: Dokumentpanel, id: string, keep = false): Promise<void> {
   if (!id) return;
   const har = bord.DOC(id);
   if (keep && bord.ui.doc === id && har && bord.SC.contains(har.el)) return;
@@ -206,18 +206,18 @@ export async function visDok(bord: Bordvert, id: string, keep = false): Promise<
   });
 }
 
-export function synligDel(bord: Bordvert, lag: Tekstlag): string {
+export function synligDel(bord: Dokumentpanel, lag: Tekstlag): string {
   if (!lag.visning.enOmGangen) return 'main';
   return lag.visning.deler.find((d) => !d.el.hidden)?.id ?? 'main';
 }
 
-export function synligI(bord: Bordvert, el: Element): boolean {
+export function synligI(bord: Dokumentpanel, el: Element): boolean {
   const r = el.getBoundingClientRect();
   const s = bord.SC.getBoundingClientRect();
   return r.top >= s.top + 30 && r.bottom <= s.bottom - 150;
 }
 
-export async function gåTilSted(bord: Bordvert, sted: Sted, animer = true): Promise<void> {
+export async function gåTilSted(bord: Dokumentpanel, sted: Sted, animer = true): Promise<void> {
   const lag0 = bord.DOC(sted.fil);
   if (bord.ui.doc !== sted.fil || !lag0 || !bord.SC.contains(lag0.el)) {
     await visDok(bord, sted.fil);
@@ -251,7 +251,7 @@ export async function gåTilSted(bord: Bordvert, sted: Sted, animer = true): Pro
 }
 
 // ---- marks ----------------------------------------------------------------------------------
-export function kartFor(bord: Bordvert, id: string): Merkekart {
+export function kartFor(bord: Dokumentpanel, id: string): Merkekart {
   const har = bord.merkekart.get(id);
   if (har) return har;
   const kart: Merkekart = { ord: new Map(), omr: new Map() };
@@ -268,16 +268,16 @@ export function kartFor(bord: Bordvert, id: string): Merkekart {
   return kart;
 }
 
-export function kodetekst(bord: Bordvert, e: Opplysning, eiendom = false): string {
+export function kodetekst(bord: Dokumentpanel, e: Opplysning, eiendom = false): string {
   const lab = bord.modus === 'full' ? e.token.replace(/^\[|\]$/g, '') : bord.label(e);
   return `[${lab}]${eiendom ? 's' : ''}`;
 }
 
-export function eiendom(bord: Bordvert, s: Sted, e: Opplysning): boolean {
+export function eiendom(bord: Dokumentpanel, s: Sted, e: Opplysning): boolean {
   return e.type === 'person' && /\p{L}{2,}s$/u.test(s.tekst) && !/s$/u.test(e.verdi);
 }
 
-export function malDok(bord: Bordvert, lag: Tekstlag, område?: [number, number]): void {
+export function malDok(bord: Dokumentpanel, lag: Tekstlag, område?: [number, number]): void {
   const id = lag.fil.id;
   const kart = kartFor(bord, id);
   const head = bord.ui.head && bord.ui.head.doc === id ? bord.ui.head : null;
@@ -346,14 +346,14 @@ export function malDok(bord: Bordvert, lag: Tekstlag, område?: [number, number]
   }
 }
 
-export function malAnsikter(bord: Bordvert, lag: Tekstlag): void {
+export function malAnsikter(bord: Dokumentpanel, lag: Tekstlag): void {
   const ut = new Set(bord.lager.ansiktUt ?? []);
   for (const f of bord.$$('.ansikt[data-i]', lag.el))
     f.classList.toggle('står', ut.has(ansiktsnøkkel(bord, lag.fil.id, f)));
 }
 
 /** The user's veils over the document's pages and pictures, rebuilt only when they changed. */
-export function malSlør(bord: Bordvert, lag: Tekstlag): void {
+export function malSlør(bord: Dokumentpanel, lag: Tekstlag): void {
   const mine = (bord.lager.slør ?? []).filter((v) => v.fil === lag.fil.id) as Slørfelt[];
   const json = JSON.stringify(mine);
   if (lag.el.dataset.slor === json) return;
@@ -378,14 +378,14 @@ export function malSlør(bord: Bordvert, lag: Tekstlag): void {
   }
 }
 
-export function ansiktsnøkkel(bord: Bordvert, fil: string, f: Element): string {
+export function ansiktsnøkkel(bord: Dokumentpanel, fil: string, f: Element): string {
   const medie = f.closest('[data-medie]')?.getAttribute('data-medie');
   if (medie) return `${fil}:m:${medie}:${f.getAttribute('data-i')}`;
   const side = f.closest('.pdf-side')?.getAttribute('data-side') ?? '1';
   return `${fil}:${side}:${f.getAttribute('data-i')}`;
 }
 
-export function tegnKodeliste(bord: Bordvert, lag: Tekstlag): void {
+export function tegnKodeliste(bord: Dokumentpanel, lag: Tekstlag): void {
   let ap = lag.el.querySelector<HTMLElement>(':scope > .appendix');
   const vis = bord.ui.copy && bord.modus === 'kort';
   if (!vis) {
@@ -414,7 +414,7 @@ export function tegnKodeliste(bord: Bordvert, lag: Tekstlag): void {
   );
 }
 
-export function tegnStripe(bord: Bordvert): void {
+export function tegnStripe(bord: Dokumentpanel): void {
   const mini = bord.$('#mini');
   if (!mini) return;
   const lag = bord.DOC(bord.ui.doc);
@@ -443,7 +443,7 @@ export function tegnStripe(bord: Bordvert): void {
   mini.classList.toggle('bred', bord.SC.scrollWidth > bord.SC.clientWidth + 1);
 }
 
-export function lystEnt(bord: Bordvert, id: string | null): void {
+export function lystEnt(bord: Dokumentpanel, id: string | null): void {
   if (bord.ui.lystEnt === id) return;
   bord.ui.lystEnt = id;
   const lag = bord.DOC(bord.ui.doc);
@@ -457,7 +457,7 @@ export function lystEnt(bord: Bordvert, id: string | null): void {
   bord.tegnFiler();
 }
 
-export function svevSted(bord: Bordvert, nøkkel: string | null): void {
+export function svevSted(bord: Dokumentpanel, nøkkel: string | null): void {
   if (bord.ui.svevSted === nøkkel) return;
   for (const el of bord.$$('.hov, .avdekt')) el.classList.remove('hov', 'avdekt');
   bord.ui.svevSted = nøkkel;

@@ -557,3 +557,248 @@ export type Poppanel = Panel &
     Bordvert,
     'bordgrupper' | 'ent' | 'info' | 'label' | 'lesteFiler' | 'låsAttr' | 'modus' | 'o' | 'stederFor' | 'kodetekst'
   >;
+
+/** The document with its marks: the view of the shown file, its zoom and its strip of marks. */
+export type Dokumentpanel = Panel &
+  Forbipanel &
+  Diagnosepanel &
+  Pick<
+    Bordvert,
+    | 'DOC'
+    | 'SC'
+    | 'diagLogg'
+    | 'dok'
+    | 'ekstra'
+    | 'feil'
+    | 'filAv'
+    | 'filer'
+    | 'iLesrekke'
+    | 'infoAv'
+    | 'label'
+    | 'laster'
+    | 'lukkPop'
+    | 'lukket'
+    | 'mal'
+    | 'merkLest'
+    | 'merkekart'
+    | 'modus'
+    | 'o'
+    | 'spillerLive'
+    | 'stedAv'
+    | 'synlig'
+    | 'tegnFiler'
+    | 'tilpass'
+    | 'toast'
+    | 'uleselig'
+    | 'uleseligTekst'
+    | 'uten'
+    | 'zoom'
+    | 'åpnet'
+  >;
+
+/** Marking by hand and the popovers over a place or a candidate. */
+export type Markeringspanel = Panel &
+  Poppanel &
+  Pick<
+    Bordvert,
+    | 'DOC'
+    | 'angrepunkt'
+    | 'egneEndring'
+    | 'ent'
+    | 'filAv'
+    | 'filer'
+    | 'gåGjennomOpplysning'
+    | 'gåTilSted'
+    | 'harSel'
+    | 'iLesrekke'
+    | 'kartFor'
+    | 'mal'
+    | 'merkEgneSteg'
+    | 'o'
+    | 'sett'
+    | 'stedMedNøkkel'
+    | 'stederFor'
+    | 'synlig'
+    | 'toast'
+  >;
+
+/** The desk while the folder is read. */
+export type Lesepanel = Panel &
+  Diagnosepanel &
+  Pick<
+    Bordvert,
+    | 'DOC'
+    | 'SC'
+    | 'diagLogg'
+    | 'dok'
+    | 'egneFunn'
+    | 'egneFunnAlle'
+    | 'ekstra'
+    | 'filAv'
+    | 'filer'
+    | 'forhånd'
+    | 'info'
+    | 'infoAv'
+    | 'kø'
+    | 'last'
+    | 'laster'
+    | 'live'
+    | 'lukket'
+    | 'mal'
+    | 'merkLest'
+    | 'merkekart'
+    | 'rekke'
+    | 'sett'
+    | 'spiller'
+    | 'synlig'
+    | 'tegnFiler'
+    | 'toast'
+    | 'uleselig'
+    | 'visDok'
+    | 'åpnes'
+  >;
+
+/**
+ * The review state's keeping: new states, undo and redo, the always-hide list, what has been read.
+ * It sets the state itself (the panels only read it).
+ */
+export type Tilstandspanel = Omit<Panel, 'lager'> &
+  Pick<
+    Bordvert,
+    | 'DOC'
+    | 'SC'
+    | 'lager'
+    | 'egneLest'
+    | 'egneListe'
+    | 'egneSelv'
+    | 'egneSteg'
+    | 'endringer'
+    | 'filer'
+    | 'info'
+    | 'infoAv'
+    | 'lukkPop'
+    | 'lukket'
+    | 'mal'
+    | 'medSkanningNå'
+    | 'merkekart'
+    | 'nummerbokT'
+    | 'nytt'
+    | 'o'
+    | 'rekke'
+    | 'stedAv'
+    | 'synligDel'
+    | 'tegnFiler'
+    | 'toast'
+    | 'tur'
+    | 'uleselig'
+    | 'utSkitten'
+    | 'versjon'
+    | 'visDok'
+    | 'åpnet'
+  >;
+
+/** The desk's listeners: the mouse, the keys and clicks on the panels. */
+export type Musepanel = Panel &
+  Slørpanel &
+  Flervalgpanel &
+  Tastepanel &
+  Pick<
+    Bordvert,
+    | '$root'
+    | 'DOC'
+    | 'SC'
+    | 'angrepunkt'
+    | 'ansiktsnøkkel'
+    | 'bekreftKandidat'
+    | 'byttGruppe'
+    | 'ent'
+    | 'gåGjennomOpplysning'
+    | 'gåTil'
+    | 'gåTilSted'
+    | 'handling'
+    | 'harBestemt'
+    | 'info'
+    | 'kartFor'
+    | 'kopier'
+    | 'lagKandidat'
+    | 'lagreNå'
+    | 'lukkPop'
+    | 'lukket'
+    | 'lystEnt'
+    | 'låstValg'
+    | 'mal'
+    | 'merkLest'
+    | 'merkSel'
+    | 'målTilpass'
+    | 'o'
+    | 'overta'
+    | 'på'
+    | 'rekke'
+    | 'sett'
+    | 'settZoom'
+    | 'sistValgt'
+    | 'startDra'
+    | 'stedAv'
+    | 'stedMedNøkkel'
+    | 'svevSted'
+    | 'synlig'
+    | 'tegnDokket'
+    | 'tegnFiler'
+    | 'tegnNyPop'
+    | 'tegnRegister'
+    | 'tegnStripe'
+    | 'tilpassT'
+    | 'toast'
+    | 'tømSel'
+    | 'ulagretUnderLesing'
+    | 'utvalg'
+    | 'visDok'
+    | 'vokse'
+    | 'zoom'
+    | 'åpneNyPop'
+    | 'åpneStedPop'
+  >;
+
+/** The desk's buttons and what panels send it. */
+export type Knappepanel = Panel &
+  Flervalgpanel &
+  Turpanel &
+  Poppanel &
+  Tastepanel &
+  Navnepanel &
+  Slørpanel &
+  Pick<
+    Bordvert,
+    | 'alleUavklart'
+    | 'angre'
+    | 'angrepunkt'
+    | 'ansikterPå'
+    | 'bekreftKandidat'
+    | 'egneEndring'
+    | 'egneListe'
+    | 'endringer'
+    | 'ent'
+    | 'gåTilSted'
+    | 'iLesrekke'
+    | 'kopier'
+    | 'lukkPop'
+    | 'låstValg'
+    | 'mal'
+    | 'o'
+    | 'overta'
+    | 'sett'
+    | 'settKanter'
+    | 'settUtvalg'
+    | 'settZoom'
+    | 'stedHandling'
+    | 'stederFor'
+    | 'synlig'
+    | 'tegnRegister'
+    | 'toast'
+    | 'uten'
+    | 'utvalg'
+    | 'versjon'
+    | 'zoomTrinn'
+    | 'åpneStedPop'
+    | 'åpneValg'
+  >;

@@ -15,12 +15,11 @@ import type { Stedstatus } from '../../projects/typer';
 import { antall } from './hjelpere';
 import { stedPopHtml, nyPopHtml, valgPopHtml } from './paneler';
 import { Tekstlag } from './tekstlag';
-import { gåGjennom } from './tur';
 import { fulltNavn, helOrdFinnes, taTilbakeSiste, vokseMerking, type Kandidat } from '../../gjennomgang';
-import type { Bordvert } from './flate';
+import type { Markeringspanel } from './flate';
 
 // ---- marking --------------------------------------------------------------------------------
-export function lukkPop(bord: Bordvert): void {
+export function lukkPop(bord: Markeringspanel): void {
   const r = bord.$('#popRoot');
   if (bord.ui.pop === null && !r?.firstChild && !bord.harSel) return;
   bord.ui.pop = null;
@@ -28,19 +27,19 @@ export function lukkPop(bord: Bordvert): void {
   tømSel(bord);
 }
 
-export function tømSel(bord: Bordvert): void {
+export function tømSel(bord: Markeringspanel): void {
   if (!bord.harSel) return;
   bord.harSel = false;
   for (const el of bord.$$('.sel')) el.classList.remove('sel');
 }
 
-export function merkSel(bord: Bordvert, el: Element | null | undefined): void {
+export function merkSel(bord: Markeringspanel, el: Element | null | undefined): void {
   if (!el) return;
   el.classList.add('sel');
   bord.harSel = true;
 }
 
-export function plasserPop(bord: Bordvert, anker: Element | null | undefined): void {
+export function plasserPop(bord: Markeringspanel, anker: Element | null | undefined): void {
   const pop = bord.$('#popRoot > .pop');
   if (!anker || !pop) return;
   const a = anker.getBoundingClientRect();
@@ -52,7 +51,7 @@ export function plasserPop(bord: Bordvert, anker: Element | null | undefined): v
   pop.style.top = `${top}px`;
 }
 
-export function åpneStedPop(bord: Bordvert, s: Sted): void {
+export function åpneStedPop(bord: Markeringspanel, s: Sted): void {
   bord.ui.pop = { kind: 'occ', id: s.nøkkel };
   bord.ui.focus = s.nøkkel;
   bord.mal();
@@ -66,12 +65,12 @@ export function åpneStedPop(bord: Bordvert, s: Sted): void {
   plasserPop(bord, omr ? bord.DOC(s.fil)?.span(omr[0]) : null);
 }
 
-export function åpneNyPop(bord: Bordvert, k: Kandidat): void {
+export function åpneNyPop(bord: Markeringspanel, k: Kandidat): void {
   bord.ui.pop = k;
   tegnNyPop(bord);
 }
 
-export function tegnNyPop(bord: Bordvert): void {
+export function tegnNyPop(bord: Markeringspanel): void {
   const k = bord.ui.pop;
   if (!k || k.kind !== 'new') return;
   tømSel(bord);
@@ -82,14 +81,14 @@ export function tegnNyPop(bord: Bordvert): void {
   plasserPop(bord, lag?.span(k.a));
 }
 
-export function åpneValg(bord: Bordvert, anker: Element): void {
+export function åpneValg(bord: Markeringspanel, anker: Element): void {
   bord.ui.pop = { kind: 'valg' };
   bord.$('#popRoot')!.innerHTML = valgPopHtml(bord);
   plasserPop(bord, anker);
 }
 
 /** A candidate from words a..b of a view: the value, its guessed type and where it stands. */
-export function lagKandidat(bord: Bordvert, doc: string, a: number, b: number, enkelt = false): Kandidat | null {
+export function lagKandidat(bord: Markeringspanel, doc: string, a: number, b: number, enkelt = false): Kandidat | null {
   const lag = bord.DOC(doc);
   const p = lag?.plass(a, b);
   if (!lag || !p) return null;
@@ -129,7 +128,7 @@ export function lagKandidat(bord: Bordvert, doc: string, a: number, b: number, e
 }
 
 /** Moves an end of the open candidate by one word: ⇧→ its last word to the next, ⇧← its first word to the previous. */
-export function endreUtvalg(bord: Bordvert, retning: 1 | -1): void {
+export function endreUtvalg(bord: Markeringspanel, retning: 1 | -1): void {
   const k = bord.ui.pop;
   const lag = k?.kind === 'new' ? bord.DOC(k.doc) : undefined;
   if (!k || k.kind !== 'new' || !lag) return;
@@ -161,7 +160,7 @@ export function endreUtvalg(bord: Bordvert, retning: 1 | -1): void {
 }
 
 /** A clicked word grows into the value it belongs to: the rest of a grouped number or a neighbouring name. */
-export function vokse(bord: Bordvert, lag: Tekstlag, i: number): [number, number] {
+export function vokse(bord: Markeringspanel, lag: Tekstlag, i: number): [number, number] {
   const o = lag.ord[i];
   if (!o || o.s < 0) return [i, i];
   const [s, e] = vokseMerking(lag.fil.text, o.s, o.e);
@@ -171,7 +170,7 @@ export function vokse(bord: Bordvert, lag: Tekstlag, i: number): [number, number
 }
 
 /** Hides a candidate: everywhere at once ("alle") or as unresolved for later ("senere"). */
-export function bekreftKandidat(bord: Bordvert, hvordan: 'alle' | 'senere' | 'gjennom', k?: Kandidat): void {
+export function bekreftKandidat(bord: Markeringspanel, hvordan: 'alle' | 'senere' | 'gjennom', k?: Kandidat): void {
   const kand = k ?? (bord.ui.pop?.kind === 'new' ? bord.ui.pop : null);
   if (!kand) return;
   const mål: Stedstatus = hvordan === 'alle' ? 'bytt' : 'sjekk';
@@ -180,12 +179,12 @@ export function bekreftKandidat(bord: Bordvert, hvordan: 'alle' | 'senere' | 'gj
   if (finnes) {
     const steder = bord.iLesrekke(bord.stederFor(finnes.id));
     if (hvordan === 'gjennom') {
-      void gåGjennom(
-        bord,
-        steder.filter((s) => bord.synlig(s)),
-        kand.canon,
-        finnes.id,
-      );
+      bord.send({
+        art: 'gå gjennom',
+        steder: steder.filter((s) => bord.synlig(s)),
+        tittel: kand.canon,
+        ent: finnes.id,
+      });
       return;
     }
     const endres = steder.filter((s) => s.st !== 'bytt' && s.st !== mål);
@@ -223,13 +222,13 @@ export function bekreftKandidat(bord: Bordvert, hvordan: 'alle' | 'senere' | 'gj
   const steder = bord.iLesrekke(bord.stederFor(e.id));
   if (hvordan === 'gjennom') {
     bord.mal();
-    void gåGjennom(
-      bord,
-      steder.filter((s) => bord.synlig(s)),
-      kand.canon,
-      e.id,
-      true,
-    );
+    bord.send({
+      art: 'gå gjennom',
+      steder: steder.filter((s) => bord.synlig(s)),
+      tittel: kand.canon,
+      ent: e.id,
+      tatt: true,
+    });
     return;
   }
   if (hvordan === 'senere') {
@@ -252,7 +251,7 @@ export function bekreftKandidat(bord: Bordvert, hvordan: 'alle' | 'senere' | 'gj
  * is marked already or cannot be found again.
  */
 export function leggTilRegel(
-  bord: Bordvert,
+  bord: Markeringspanel,
   kand: Kandidat,
   hvordan: 'alle' | 'senere' | 'gjennom',
 ): { e: Opplysning; made: Sted[]; re: number } | null {
@@ -275,14 +274,14 @@ export function leggTilRegel(
   return { e, made: bord.iLesrekke(bord.stederFor(e.id)), re };
 }
 
-export function settStedStatus(bord: Bordvert, s: Sted, st: Stedstatus): void {
+export function settStedStatus(bord: Markeringspanel, s: Sted, st: Stedstatus): void {
   bord.angrepunkt();
   bord.sett(settSted(bord.lager, s.nøkkel, st));
   if (st === 'bytt') bord.ui.sweep.set(s.nøkkel, 0);
   bord.mal();
 }
 
-export function stedHandling(bord: Bordvert, act: string): void {
+export function stedHandling(bord: Markeringspanel, act: string): void {
   const pop = bord.ui.pop;
   const s = pop?.kind === 'occ' ? bord.stedMedNøkkel(pop.id) : undefined;
   if (!s) return;
@@ -314,7 +313,7 @@ export function stedHandling(bord: Bordvert, act: string): void {
 }
 
 /** The entity's first unresolved place, else its first place, in reading order. */
-export async function gåTil(bord: Bordvert, ent: string, medPop = false): Promise<void> {
+export async function gåTil(bord: Markeringspanel, ent: string, medPop = false): Promise<void> {
   const steder = bord.iLesrekke(bord.stederFor(ent));
   const s = steder.find((x) => x.st === 'sjekk') ?? steder[0];
   if (!s) return;
