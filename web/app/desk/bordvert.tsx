@@ -23,7 +23,7 @@ import { lagreEndringslogg } from './endringslogg';
 import type { Utvalg } from '../rotlogikk';
 import { Arbeidsbord, BORDTEKST, type Bildeekstra } from './arbeidsbord';
 import { kopipanel } from './kopipanel';
-import { Kopidialog } from './kopier';
+import { Kopidialog, type Kopiverter } from './kopier';
 import { lagKopierFra, prøvKopierFra } from './lagkopier';
 import type { Mappebuffer, Mappelesing } from '../../scan';
 import type { Bordfil, Lagrestatus, Policylås } from './typer';
@@ -186,7 +186,14 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
   // cannot be had) the labels take running numbers.
   let nummerbok: ÅpenNummerbok | null = null;
   const nummerbokLast = harBro() ? åpneNummerbok(nummerbokkall) : null;
+  // The copy dialog's hooks, given to the desk's options and to the dialog alike.
+  const kopiverter: Kopiverter = {
+    prøvKopier: (a) => prøvKopierFra(lesing, a, økt),
+    lagKopier: (a) => lagKopierFra(lesing, a, økt),
+    åpneKopier: (sti) => void stille(kk.openFolder(sti)),
+  };
   const bord = new Arbeidsbord({
+    ...kopiverter,
     nummerbok: {
       get bok() {
         return nummerbok?.bok ?? null;
@@ -236,14 +243,9 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
     egneOmfang: (verdi, kilder) => settKilderSkjulesAlltid(verdi, kilder ?? []),
     leggTilEgne: (verdi, type, fra) => leggTilSkjulesAlltid(verdi, type, fra),
     endreEgne: (verdi, ny) => (ny ? endreSkjulesAlltid(verdi, ny) : fjernSkjulesAlltid(verdi)),
-    åpneKopier: (sti) => void stille(kk.openFolder(sti)),
     lagreLogg: (l) => lagreEndringslogg(l.forslag, l.filtype, l.data),
   });
-  bord.kopier = new Kopidialog(kopipanel(bord), {
-    prøvKopier: (a) => prøvKopierFra(lesing, a, økt),
-    lagKopier: (a) => lagKopierFra(lesing, a, økt),
-    åpneKopier: (sti) => void stille(kk.openFolder(sti)),
-  });
+  bord.kopier = new Kopidialog(kopipanel(bord), kopiverter);
   if (p.ulagret) p.ulagret.current = () => bord.ulagretUnderLesing();
   nummerbokLast?.then(
     (å) => {

@@ -8,7 +8,7 @@ import { gjengivere } from '../../viewer';
 import { Arbeidsbord } from './arbeidsbord';
 import { INGEN_MERKER } from './hjelpere';
 import { kopipanel } from './kopipanel';
-import { Kopidialog, type Kopiverter } from './kopier';
+import { Kopidialog, type Kopiresultat, type Kopiverter } from './kopier';
 import type { Bordfil } from './typer';
 import type { Funn } from '../../projects/typer';
 
@@ -115,7 +115,7 @@ test('the dialog shows the forms, the trial run, what is removed; a copy that ca
 });
 
 test('making the copies ends on the done card; failures are worded and kept in the dialog', async () => {
-  let svar: () => Promise<unknown> = async () => ({ mappe: '/hjem/kari/Saker-klar', antall: 2, merknad: '' });
+  let svar: () => Promise<Kopiresultat> = async () => ({ mappe: '/hjem/kari/Saker-klar', antall: 2, merknad: '' });
   const { b, k } = await lagBord({
     prøvKopier: async () => [],
     lagKopier: () => svar(),

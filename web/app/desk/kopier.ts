@@ -87,9 +87,18 @@ function navneliste(navn: string[]): string {
   return q.slice(0, -1).join(', ') + ' og ' + q[q.length - 1];
 }
 
+/** What writing the copies answers: where they went, how many, and what the dialog says of them. */
+export interface Kopiresultat {
+  mappe: string;
+  antall: number;
+  merknad?: string;
+  fortsatt?: boolean;
+  eldre?: string[];
+}
+
 export interface Kopiverter {
   prøvKopier?: (args: Kopivalg, fremdrift?: (i: number, n: number) => void) => Promise<Hindring[]>;
-  lagKopier?: (args: Kopivalg, fremdrift?: (i: number, n: number) => void) => Promise<unknown>;
+  lagKopier?: (args: Kopivalg, fremdrift?: (i: number, n: number) => void) => Promise<Kopiresultat>;
   åpneKopier?: (sti: string) => void;
 }
 

@@ -5,6 +5,7 @@ import type { Gjennomgangstilstand, Funn } from '../../projects/typer';
 import type { Nummerbok } from '../../projects/gjennomgang';
 import type { Gjengiver } from '../../viewer';
 import type { Kodeform } from './hjelpere';
+import type { Kopiverter } from './kopier';
 
 /**
  * A read file as the folder reader hands it to the desk: what its reader gave, and where it
@@ -78,6 +79,9 @@ export interface Bordvalg {
   /** The number book of the key in use (null until loaded); `lagre` writes what it gave out. */
   nummerbok?: { readonly bok: (Nummerbok & { endret(): boolean }) | null; lagre(): void };
   endret?: () => void;
+  /** The copy dialog's trial run and writing of the copies; the host hands the dialog the same. */
+  prøvKopier?: Kopiverter['prøvKopier'];
+  lagKopier?: Kopiverter['lagKopier'];
   ansikterEndret?: (på: boolean) => void;
   grupperEndret?: (grupper: string[]) => void;
   tilbake?: () => void;
