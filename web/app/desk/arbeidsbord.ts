@@ -1,5 +1,5 @@
 // The review desk: the working screen of an open folder. This host owns the root its caller
-// gives it, the skeleton inside it, the listeners and the mal loop; the document view, the
+// gives it, the skeleton inside it, the listeners and the paint loop; the document view, the
 // reading, the review state, the popovers, the mouse and the buttons are parts of their own
 // (dokvisning, bordlesing, bordtilstand, popover, bordmus, bordhandling), each a set of functions
 // over the host. Every decision is a new review state set through `sett`, which recomputes the
@@ -172,7 +172,7 @@ export class Arbeidsbord implements Bordvert {
   idBuffer = new Map<string, Element>();
 
   $<T extends Element = HTMLElement>(sel: string): T | null {
-    // The skeleton's elements by id are asked for on every mal; they are kept once found.
+    // The skeleton's elements by id are asked for on every paint; they are kept once found.
     if (/^#[\w-]+$/.test(sel)) {
       const har = this.idBuffer.get(sel);
       if (har && har.isConnected) return har as T;
@@ -284,7 +284,7 @@ export class Arbeidsbord implements Bordvert {
     if (this.lukket) return;
     if (this.ui.scanning && !this.ui.head) {
       if (this.malT) return;
-      // A mal may take a share of the time, never most of it.
+      // A paint may take a share of the time, never most of it.
       const vent = Math.max(0, Math.max(250, 4 * this.malteMs) - (performance.now() - this.sistMalt));
       this.malT = setTimeout(() => {
         this.malT = 0;
