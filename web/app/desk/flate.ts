@@ -114,6 +114,9 @@ export interface Panel {
   skriv(el: HTMLElement | null, html: string): void;
 }
 
+/** A panel's own part of the view state. */
+type Vis<K extends keyof Bordvisning> = { readonly ui: Pick<Bordvisning, K> };
+
 /**
  * The whole desk as its own parts see it (the document view, the reading, the review state, the
  * popovers, the mouse and the buttons). Panels get a small part of it, below.
@@ -384,18 +387,23 @@ export interface Bordvert extends Panel {
   handling(act: string, el: HTMLElement): void;
 }
 
-export type Diagnosepanel = Panel &
+export type Diagnosepanel = Omit<Panel, 'ui'> &
+  Vis<'doc'> &
   Pick<
     Bordvert,
     'DOC' | 'SC' | 'dokTall' | 'feil' | 'filAv' | 'info' | 'kopier' | 'lukket' | 'visDok' | 'zoom' | 'åpnet'
   >;
 
-export type Flervalgpanel = Panel &
+export type Flervalgpanel = Omit<Panel, 'ui'> &
+  Vis<'angre' | 'copy' | 'det' | 'doc' | 'flervalg' | 'pop' | 'sweep'> &
   Pick<Bordvert, 'DOC' | 'leggTilRegel' | 'lagKandidat' | 'iLesrekke' | 'plasserPop' | 'stederFor' | 'synlig'>;
 
-export type Forbipanel = Panel & Pick<Bordvert, 'SC' | 'info' | 'visDok' | 'tur'>;
+export type Forbipanel = Omit<Panel, 'ui'> &
+  Vis<'doc' | 'focus' | 'forbiSt' | 'modal' | 'scanning' | 'skipScan'> &
+  Pick<Bordvert, 'SC' | 'info' | 'visDok' | 'tur'>;
 
-export type Historikkpanel = Panel &
+export type Historikkpanel = Omit<Panel, 'ui'> &
+  Vis<'angre' | 'det'> &
   Pick<
     Bordvert,
     | 'egneEndring'
@@ -414,12 +422,16 @@ export type Historikkpanel = Panel &
     | 'synlig'
   >;
 
-export type Navnepanel = Panel & Pick<Bordvert, 'lukket' | 'navnRedigeres' | 'o' | 'prosj' | 'tegnFiler'>;
+export type Navnepanel = Omit<Panel, 'ui'> &
+  Vis<never> &
+  Pick<Bordvert, 'lukket' | 'navnRedigeres' | 'o' | 'prosj' | 'tegnFiler'>;
 
-export type Søkepanel = Panel &
+export type Søkepanel = Omit<Panel, 'ui'> &
+  Vis<'doc'> &
   Pick<Bordvert, 'DOC' | 'SC' | 'bekreftKandidat' | 'filAv' | 'lesteFiler' | 'på' | 'rekke' | 'visDok' | 'søk'>;
 
-export type Tastepanel = Panel &
+export type Tastepanel = Omit<Panel, 'ui'> &
+  Vis<'copy' | 'copyLatch' | 'doc' | 'flervalg' | 'focus' | 'modal' | 'pop' | 'scanning' | 'skipScan' | 'tegnSlør'> &
   Flervalgpanel &
   Pick<
     Bordvert,
@@ -453,7 +465,8 @@ export type Tastepanel = Panel &
     | 'zoomTrinn'
   >;
 
-export type Turpanel = Panel &
+export type Turpanel = Omit<Panel, 'ui'> &
+  Vis<'det' | 'doc' | 'fly' | 'focus' | 'sweep'> &
   Pick<
     Bordvert,
     | 'DOC'
@@ -490,7 +503,8 @@ export type Turpanel = Panel &
  * The copy dialog's view of the desk, in the dialog's own words; `kopipanel` (in kopipanel.ts)
  * makes it from the desk.
  */
-export type Kopipanel = Panel &
+export type Kopipanel = Omit<Panel, 'ui'> &
+  Vis<'doc' | 'modal' | 'scanning'> &
   Pick<
     Bordvert,
     | 'ansikterPå'
@@ -512,9 +526,12 @@ export type Kopipanel = Panel &
     unseen(id: string): string[];
   };
 
-export type Slørpanel = Panel & Pick<Bordvert, 'DOC' | 'infoAv' | 'tegnDokket'>;
+export type Slørpanel = Omit<Panel, 'ui'> &
+  Vis<'copy' | 'doc' | 'justDragged' | 'modal' | 'slørDrag' | 'slørFlytt' | 'slørForm' | 'tegnSlør'> &
+  Pick<Bordvert, 'DOC' | 'infoAv' | 'tegnDokket'>;
 
-export type Filpanel = Panel &
+export type Filpanel = Omit<Panel, 'ui'> &
+  Vis<'doc' | 'head' | 'lystEnt' | 'scanP' | 'scanning' | 'seen'> &
   Pick<
     Bordvert,
     | 'ansikterI'
@@ -533,9 +550,12 @@ export type Filpanel = Panel &
     | 'åpnet'
   >;
 
-export type Dokketpanel = Panel & Pick<Bordvert, 'DOC' | 'infoAv' | 'modus'>;
+export type Dokketpanel = Omit<Panel, 'ui'> &
+  Vis<'copy' | 'doc' | 'slørForm' | 'tegnSlør'> &
+  Pick<Bordvert, 'DOC' | 'infoAv' | 'modus'>;
 
-export type Registerpanel = Panel &
+export type Registerpanel = Omit<Panel, 'ui'> &
+  Vis<'egneÅpne' | 'lystEnt' | 'scanning' | 'valgÅpne' | 'åpneGrupper'> &
   Pick<
     Bordvert,
     | 'ansikterPå'
@@ -552,7 +572,8 @@ export type Registerpanel = Panel &
     | 'utvalg'
   >;
 
-export type Poppanel = Panel &
+export type Poppanel = Omit<Panel, 'ui'> &
+  Vis<never> &
   Pick<
     Bordvert,
     'bordgrupper' | 'ent' | 'info' | 'label' | 'lesteFiler' | 'låsAttr' | 'modus' | 'o' | 'stederFor' | 'kodetekst'

@@ -263,7 +263,9 @@ export function velgForm(b: Slørpanel, form: string | undefined): void {
 }
 
 /** Brings the shape chooser in line with drawing mode and the chosen shape. */
-export function visFormer(b: Pick<Slørpanel, '$' | 'ui'>): void {
+export function visFormer(
+  b: Pick<Slørpanel, '$'> & { readonly ui: Pick<Slørpanel['ui'], 'tegnSlør' | 'slørForm'> },
+): void {
   const former = b.$('#slorFormer');
   if (!former) return;
   former.hidden = !b.ui.tegnSlør;
