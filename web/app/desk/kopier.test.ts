@@ -160,3 +160,11 @@ test('making the copies ends on the done card; failures are worded and kept in t
   assert.match(tom.textContent!, /^Nivra\.Ingen kopi ble skrevet\. Originalene ligger urørt\.sak\.pdf — utsnittene/);
   assert.equal(b.$('[data-act="open-copies"]'), null);
 });
+
+test('choosing a form in the dialog sets the code form of the desk, and the dialog shows it chosen', async () => {
+  const { b } = await lagBord({ prøvKopier: async () => [] });
+  klikk(b, '#pfoot [data-act="final"]');
+  klikk(b, '.modal-final [data-act="k-mode"][data-mode="svart"]');
+  assert.equal(b.modus, 'svart');
+  assert.equal(b.$<HTMLElement>('.modal-final .mode.on')?.dataset.mode, 'svart');
+});

@@ -25,6 +25,10 @@ export function kopipanel(b: Bordvert): Kopipanel {
     get modus() {
       return b.modus;
     },
+    // The dialog chooses the code form of the copies on the desk itself.
+    set modus(m) {
+      b.modus = m;
+    },
     get o() {
       return b.o;
     },
