@@ -117,13 +117,13 @@ for (const id of ['doc-1', 'doc-0']) {
   b.dok.get(id)?.lukk();
   b.dok.delete(id);
   const t0 = nå();
-  await b.showDoc(id);
+  await b.visDok(id);
   første.push(nå() - t0);
 }
 for (let n = 0; n < 10; n++) {
   const id = n % 2 === 0 ? 'doc-1' : 'doc-0';
   const t0 = nå();
-  await b.showDoc(id);
+  await b.visDok(id);
   tider.push(nå() - t0);
 }
 console.log(`2 dokumenter på 50 sider (${ord('doc-0')} og ${ord('doc-1')} ord): mappeleseren alene ${ms(storAlene)}`);

@@ -43,6 +43,7 @@ const LAG: Record<string, readonly string[]> = {
   runs: [
     'boot',
     'detect',
+    'gjennomgang',
     'documents',
     'keys',
     'writer',
@@ -144,21 +145,12 @@ const UNNTAK: ReadonlyArray<readonly [fil: string, mappe: string, hvorfor: strin
 const FORBI_DØREN = new Set<string>([]);
 
 /**
- * Type imports that still close a circle inside a folder ("from -> to"): the desk's parts name
- * the desk's class, whose module imports them, and a few engine and writer modules share
- * their records the same way. Each goes when its types move to a module of their own.
+ * Type imports that still close a circle inside a folder ("from -> to"): the panels' shapes
+ * pick from the host's interface, which names the search and history panels it holds, and a
+ * few engine and writer modules share their records the same way. Each goes when its types move to a module of their own.
  */
 const TYPESIRKLER = new Set<string>([
-  'app/desk/diagnose.ts -> app/desk/arbeidsbord.ts',
-  'app/desk/flervalg.ts -> app/desk/arbeidsbord.ts',
-  'app/desk/forbi.ts -> app/desk/arbeidsbord.ts',
-  'app/desk/histvirke.ts -> app/desk/arbeidsbord.ts',
-  'app/desk/navn.ts -> app/desk/arbeidsbord.ts',
-  'app/desk/paneler.ts -> app/desk/arbeidsbord.ts',
-  'app/desk/slorvirke.ts -> app/desk/arbeidsbord.ts',
-  'app/desk/sok.ts -> app/desk/arbeidsbord.ts',
-  'app/desk/tastevirke.ts -> app/desk/arbeidsbord.ts',
-  'app/desk/tur.ts -> app/desk/arbeidsbord.ts',
+  'app/desk/flate.ts -> app/desk/vertsflate.ts',
   'detect/adresse.ts -> detect/regler.ts',
   'detect/blokkvisning.ts -> detect/pipeline.ts',
   'detect/data/ordbokdata.ts -> detect/ordbok.ts',

@@ -20,7 +20,7 @@ import { valgteTyper } from '../scan/bord';
 import { glemHendelse, type Utvalg } from './rotlogikk';
 import { NIVRA_VERSJON } from '../boot/bro';
 import type { Lagrestatus } from './desk/typer';
-import { omdøpIHistorikk, utenEndredeFiler, type Endringspost } from './desk/historikk';
+import { omdøpIHistorikk, utenEndredeFiler, type Endringspost } from '../gjennomgang';
 
 export const ØKTTEKST = {
   ulagret: ' Det du gjør her, lagres ikke.',

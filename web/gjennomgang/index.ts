@@ -10,6 +10,17 @@ export * from './lagkopier';
 // What the desk needs of the copy writer, so that the desk itself never imports it: the
 // lapp example of the code-form choice and the check guard its diagnostics watch.
 export { kontrollvakt, lappEksempelFra, LAPP_UTEN_EKSEMPEL } from '../writer';
+// A read file as the desk holds it: what its reader gave.
+export type { Leseresultat } from '../documents';
 
-// ---- the desk's rules: (tilstand, handling) -> tilstand, one file each (bord-*.ts) ----
-// ---- end of the desk's rules ----
+// The review's rules as plain functions over plain records: no DOM, run in Node.
+
+// The desk's rules (bord-*): each a function from a state and an action to a new state.
+export * from './bord-angre';
+export * from './bord-flervalg';
+export * from './bord-historikk';
+export * from './bord-merking';
+export * from './bord-sok';
+export * from './bord-tall';
+export * from './bord-tur';
+// End of the desk's rules.

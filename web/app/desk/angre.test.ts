@@ -1,26 +1,12 @@
 import { vent } from '../testside';
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { nyGjennomgang } from '../../gjennomgang';
-import { ANGRE_MAKS, ettSteg, leggPå, toastTid, type Angrestakker } from './angre';
+import { toastTid } from './angre';
 import { fil, funn, lagBord } from './testbord';
 
 afterEach(() => document.body.replaceChildren());
 
-test('the stacks keep the last 200 steps, and a new decision empties redo', () => {
-  const st: Angrestakker = { undo: [], redo: [] };
-  const tilstander = Array.from({ length: ANGRE_MAKS + 2 }, () => nyGjennomgang([], []));
-  for (let i = 0; i <= ANGRE_MAKS; i++) leggPå(st, tilstander[i]);
-  assert.equal(st.undo.length, ANGRE_MAKS);
-  assert.equal(st.undo[0], tilstander[1]);
-  const nå = tilstander[ANGRE_MAKS + 1];
-  assert.equal(ettSteg(st, nå, 'angre'), tilstander[ANGRE_MAKS]);
-  assert.deepEqual(st.redo, [nå]);
-  assert.equal(ettSteg(st, tilstander[ANGRE_MAKS], 'gjør om'), nå);
-  ettSteg(st, nå, 'angre');
-  leggPå(st, tilstander[0]);
-  assert.equal(st.redo.length, 0);
-  assert.equal(ettSteg(st, nå, 'gjør om'), null);
+test('toasts with undo stay longer than plain ones, and long ones longest', () => {
   assert.deepEqual([toastTid({ angre: true }), toastTid(), toastTid({ lenge: true })], [6000, 2600, 20000]);
 });
 
@@ -64,7 +50,7 @@ test('a click hides a value everywhere, Ctrl+Z takes it back and keeps what the 
   // J with no focus starts at the first place of the file shown; ? opens the key dialog, Escape closes it.
   tast('j');
   await vent(5);
-  assert.equal(b.ui.focus, b.ordered(b.ut.steder.filter((s) => s.fil === b.ui.doc))[0].nøkkel);
+  assert.equal(b.ui.focus, b.iLesrekke(b.ut.steder.filter((s) => s.fil === b.ui.doc))[0].nøkkel);
   tast('?');
   assert.ok(b.$('#modalRoot [aria-label="Hurtigtaster"]'));
   tast('Escape');

@@ -1,35 +1,9 @@
-// The desk's undo and redo stacks and its toasts. A review state is never changed in place, so
-// a step is simply the state as it was before one decision.
+// The desk's toasts; the undo and redo stacks they offer are the review's own rules.
 
-import type { Gjennomgangstilstand } from '../../gjennomgang';
 import { esc } from './hjelpere';
 import { MOD } from './taster';
 
-export const ANGRE_MAKS = 200;
-
 export const TOAST_MS = { kort: 2600, angre: 6000, lenge: 20000 } as const;
-
-export interface Angrestakker {
-  undo: Gjennomgangstilstand[];
-  redo: Gjennomgangstilstand[];
-}
-
-/** Before a decision: the state now goes on the undo stack, and what was undone can no longer be redone. */
-export function leggPå(st: Angrestakker, nå: Gjennomgangstilstand): void {
-  st.undo.push(nå);
-  if (st.undo.length > ANGRE_MAKS) st.undo.splice(0, st.undo.length - ANGRE_MAKS);
-  st.redo = [];
-}
-
-/** One step back ("angre") or forward ("gjør om"): the state to go to, or null with nothing to take. */
-export function ettSteg(st: Angrestakker, nå: Gjennomgangstilstand, retning: 'angre' | 'gjør om'): Gjennomgangstilstand | null {
-  const fra = retning === 'angre' ? st.undo : st.redo;
-  const til = retning === 'angre' ? st.redo : st.undo;
-  const mål = fra.pop();
-  if (!mål) return null;
-  til.push(nå);
-  return mål;
-}
 
 export interface Toastvalg {
   angre?: boolean;

@@ -31,7 +31,7 @@ test('escaping covers markup and both quotes, and a hostile document reaches the
   assert.ok(b.$('#files')!.textContent!.includes('"><b>navn</b>.txt'));
   // The register's value and the file's name are text, also inside attributes.
   b.ui.åpneGrupper.add('person');
-  b.renderPanel();
+  b.tegnRegister();
   assert.equal(b.$('.er-t')!.getAttribute('title'), 'Kari Nordmann');
   assert.equal(b.$('.file')!.getAttribute('title'), '"><b>navn</b>.txt (1)');
 });
@@ -121,7 +121,7 @@ test('the register counts, a place decided in its popover, a click that hides a 
 
   // Switching the group of persons off takes their places out of the register; undo brings them back.
   b.ui.valgÅpne = true;
-  b.renderPanel();
+  b.tegnRegister();
   (b.$('[data-cat="navn"]') as HTMLElement).click();
   assert.equal(fot(b), '2 skjules0 får stå');
   b.angre();
@@ -174,7 +174,7 @@ test('without a scan files are only shown, and drawn veils come back over their 
   assert.equal(b.$$('#scroller .m').length, 0);
   assert.equal(fot(b), '0 skjules0 får stå');
   b.ui.valgÅpne = true;
-  b.renderPanel();
+  b.tegnRegister();
   assert.match(b.$('#pbody')!.textContent!, /Skanning er slått av\. Bare det du merker selv, skjules\./);
   // A veil on a page element of the shown document.
   const lag = b.DOC('doc-0')!;
@@ -183,7 +183,7 @@ test('without a scan files are only shown, and drawn veils come back over their 
   side.dataset.side = '1';
   lag.el.appendChild(side);
   b.sett({ ...b.lager, slør: [{ id: 'slør-1', fil: 'doc-0', side: 1, form: 'frihånd', punkter: [[0, 0], [1, 0], [0.5, 1]], x: 0.1, y: 0.2, b: 0.3, h: 0.4 }] });
-  b.paint();
+  b.mal();
   assert.equal(side.querySelector('polygon')!.getAttribute('points'), '0.0,0.0 1000.0,0.0 500.0,1000.0');
   assert.equal((side.querySelector('[data-slor-id]') as HTMLElement).style.width, '30%');
   (side.querySelector('[data-act="slor-stil"]') as HTMLElement).click();
@@ -201,8 +201,8 @@ test('live playback sweeps a document of 10 words in steps of 2 and reveals its 
   });
   const hoder: number[] = [];
   const synlig: boolean[] = [];
-  const mal = b.paint.bind(b);
-  b.paint = () => {
+  const mal = b.mal.bind(b);
+  b.mal = () => {
     if (b.ui.head) {
       hoder.push(b.ui.head.pos);
       synlig.push(b.synlig({ fil: f.id, start: f.text.indexOf('Kari') }));

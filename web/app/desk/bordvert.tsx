@@ -18,8 +18,9 @@ import { gjengivere } from './gjengivere';
 import { lagreEndringslogg } from './endringslogg';
 import type { Utvalg } from '../rotlogikk';
 import { Arbeidsbord, BORDTEKST, type Bildeekstra } from './arbeidsbord';
-import { Kopidialog } from './kopier';
-import { lagKopierFra, prøvKopierFra, type Kopivalg, type Skannevalg } from '../../gjennomgang';
+import { kopipanel } from './kopipanel';
+import { Kopidialog, type Kopiverter } from './kopier';
+import { lagKopierFra, prøvKopierFra, type Skannevalg } from '../../gjennomgang';
 import { skriververden } from '../../runs/skriververden';
 import type { Mappebuffer, Mappelesing } from '../../scan';
 import type { Bordfil, Lagrestatus, Policylås } from './typer';
@@ -181,7 +182,14 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
   // cannot be had) the labels take running numbers.
   let nummerbok: ÅpenNummerbok | null = null;
   const nummerbokLast = harBro() ? åpneNummerbok(nummerbokkall) : null;
+  // The copy dialog's hooks, given to the desk's options and to the dialog alike.
+  const kopiverter: Kopiverter = {
+    prøvKopier: (a) => prøvKopierFra(skriververden, retningslinjer, lesing, a, økt),
+    lagKopier: (a) => lagKopierFra(skriververden, retningslinjer, lesing, a, økt),
+    åpneKopier: (sti) => void stille(kk.openFolder(sti)),
+  };
   const bord = new Arbeidsbord({
+    ...kopiverter,
     nummerbok: {
       get bok() {
         return nummerbok?.bok ?? null;
@@ -231,17 +239,9 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
     egneOmfang: (verdi, kilder) => settKilderSkjulesAlltid(verdi, kilder ?? []),
     leggTilEgne: (verdi, type, fra) => leggTilSkjulesAlltid(verdi, type, fra),
     endreEgne: (verdi, ny) => (ny ? endreSkjulesAlltid(verdi, ny) : fjernSkjulesAlltid(verdi)),
-    åpneKopier: (sti) => void stille(kk.openFolder(sti)),
-    lagreLogg: (a) => {
-      const l = a as { forslag: string; filtype: 'csv' | 'pdf'; data: Uint8Array };
-      return lagreEndringslogg(l.forslag, l.filtype, l.data);
-    },
+    lagreLogg: (l) => lagreEndringslogg(l.forslag, l.filtype, l.data),
   });
-  bord.kopier = new Kopidialog(bord, {
-    prøvKopier: (a) => prøvKopierFra(skriververden, retningslinjer, lesing, a as Kopivalg, økt),
-    lagKopier: (a) => lagKopierFra(skriververden, retningslinjer, lesing, a as Kopivalg, økt),
-    åpneKopier: (sti) => void stille(kk.openFolder(sti)),
-  });
+  bord.kopier = new Kopidialog(kopipanel(bord), kopiverter);
   if (p.ulagret) p.ulagret.current = () => bord.ulagretUnderLesing();
   nummerbokLast?.then(
     (å) => {

@@ -2,9 +2,10 @@ import assert from 'node:assert/strict';
 import { afterEach, test } from 'node:test';
 
 import { lagret } from '../../boot/lagret';
-import { kontrollvakt } from '../../writer';
+import { kontrollvakt } from '../../gjennomgang';
 import { vent } from '../testside';
 import { DIAG_MAKS, diagLogg, lesDiagLogg } from './diagnose';
+import { kopipanel } from './kopipanel';
 import { Kopidialog } from './kopier';
 import { fil, funn, lagBord } from './testbord';
 
@@ -80,7 +81,7 @@ test('with "diag-skriv" the round also writes the copies, timed, and keeps no va
   const a = fil(0, 'a.txt', 'Kari Nordmann ringte.\n');
   const { b } = lagBord([a]);
   let laget = 0;
-  b.kopier = new Kopidialog(b, {
+  b.kopier = new Kopidialog(kopipanel(b), {
     prøvKopier: async () => [
       {
         fileId: 'doc-0',

@@ -5,7 +5,7 @@
 
 import { lagret } from '../../boot/lagret';
 import { kontrollvakt } from '../../gjennomgang';
-import type { Arbeidsbord } from './arbeidsbord';
+import type { Diagnosepanel } from './flate';
 
 export const DIAG_MAKS = 60;
 
@@ -106,7 +106,7 @@ function skriftFinnes(navn: string): boolean {
 }
 
 /** The layout report of the document shown, written to "diag-ut". */
-export function skrivDiagnose(b: Arbeidsbord, filId: string): void {
+export function skrivDiagnose(b: Diagnosepanel, filId: string): void {
   if (!diagPå()) return;
   const lag = b.DOC(filId);
   const rot = lag?.el ?? null;
@@ -175,7 +175,7 @@ export function strekkfeil(side: HTMLElement): Diagpost | null {
 const pause = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
 /** After a scan: every listed file shown in turn, with what came on screen, then the top bar's look. */
-export async function diagnoseRunde(b: Arbeidsbord): Promise<void> {
+export async function diagnoseRunde(b: Diagnosepanel): Promise<void> {
   if (!diagPå()) return;
   diagLogg({ hendelse: 'skanning ferdig' });
   // Showing a file counts it as opened; the round is not the user opening it.
@@ -184,7 +184,7 @@ export async function diagnoseRunde(b: Arbeidsbord): Promise<void> {
   for (const f of b.info) {
     if (b.lukket) return;
     const t0 = performance.now();
-    await b.showDoc(f.id);
+    await b.visDok(f.id);
     const lag = b.DOC(f.id);
     const merker = lag
       ? new Set([...lag.el.querySelectorAll<HTMLElement>('[data-o]')].map((e) => e.dataset.o))
@@ -194,7 +194,7 @@ export async function diagnoseRunde(b: Arbeidsbord): Promise<void> {
       ms: Math.round(performance.now() - t0),
       vises: !!lag && b.SC.contains(lag.el),
       feil: b.feil.get(f.id) ?? null,
-      steder: b.docStats(f.id).n,
+      steder: b.dokTall(f.id).n,
       merkerPåSiden: merker.size,
       ocrLinjer: lag ? lag.el.querySelectorAll('.pdf-ocr span').length : 0,
       ansikter: lag ? lag.el.querySelectorAll('.ansikt').length : 0,
@@ -229,7 +229,7 @@ export async function diagnoseRunde(b: Arbeidsbord): Promise<void> {
     }
   }
   for (const id of [...b.åpnet]) if (!åpnet.has(id)) b.åpnet.delete(id);
-  if (!b.lukket && fra) await b.showDoc(fra);
+  if (!b.lukket && fra) await b.visDok(fra);
   diagLogg({ hendelse: 'runde ferdig' });
   const bar = b.$('.chrome');
   const cs = bar ? getComputedStyle(bar) : null;
@@ -269,7 +269,7 @@ export const RESTER_MAKS = 200;
  * lines the copy writer's remnant check gave. A line keeps the file and the code the remnant
  * stood for; the text round it holds the very value and stays out of the settings.
  */
-async function diagnoseSkriv(b: Arbeidsbord): Promise<void> {
+async function diagnoseSkriv(b: Diagnosepanel): Promise<void> {
   const skriv = b.kopier?.diagnoseSkriv;
   if (!skriv || b.lukket) return;
   const rester: string[] = [];

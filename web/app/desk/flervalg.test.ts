@@ -21,13 +21,13 @@ test('Ctrl-chosen words are hidden together, and the toast says which were marke
   klikk('jobber');
   klikk('jobber');
   assert.deepEqual(
-    b.ui.multi.map((k) => k.canon),
+    b.ui.flervalg.valgt.map((k) => k.canon),
     ['Bergen', 'Lyse'],
     'a second click takes a word out again',
   );
   assert.match(b.$('#multi')!.textContent!, /^2 valgt · «Bergen», «Lyse»/);
-  b.ui.multi.push({ ...b.makeSel(a.id, 0, 0, true)! });
-  assert.equal(b.ui.multi[2].canon, 'Kari Nordmann', 'a single first name stands for the full name');
+  b.ui.flervalg = { ...b.ui.flervalg, valgt: [...b.ui.flervalg.valgt, { ...b.lagKandidat(a.id, 0, 0, true)! }] };
+  assert.equal(b.ui.flervalg.valgt[2].canon, 'Kari Nordmann', 'a single first name stands for the full name');
   document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
   assert.equal(
     b.$('#toastRoot .toast-t')!.textContent,
@@ -67,18 +67,18 @@ test('a right-click on a chosen word opens their popover; a chip gives them one 
   assert.equal(pop().querySelector('.chip.on')!.textContent, 'Automatisk');
 
   (pop().querySelector('[data-type="address"]') as HTMLElement).click();
-  assert.equal(b.ui.multiType, 'address');
+  assert.equal(b.ui.flervalg.type, 'address');
   assert.equal(pop().querySelector('.multi-v')!.textContent, '«Bergen», «Lyse»');
   assert.deepEqual(
     [...pop().querySelectorAll('.chip.on')].map((c) => c.getAttribute('data-type')),
     ['address'],
   );
   (pop().querySelector('[data-type="auto"]') as HTMLElement).click();
-  assert.equal(b.ui.multiType, null);
+  assert.equal(b.ui.flervalg.type, null);
 
   // Escape with the popover open clears the choice and closes it; nothing was marked.
   tast('Escape');
-  assert.deepEqual(b.ui.multi, []);
+  assert.deepEqual(b.ui.flervalg.valgt, []);
   assert.equal(b.$('#popRoot')!.children.length, 0);
   assert.ok(!b.lager.funn.some((f) => f.source === 'hånd'));
 

@@ -1,60 +1,64 @@
 // Several words chosen with Ctrl held, committed together: hidden everywhere, walked through,
 // or left for later, as one undo step.
 
-import type { Arbeidsbord, Kandidat } from './arbeidsbord';
-import { erKategori } from '../../detect';
+import type { Flervalgpanel } from './flate';
 import { typenavn, type Sted } from '../../gjennomgang';
-import { antall, esc, NYE_TYPER } from './hjelpere';
-import { runDetour, viewerBar } from './tur';
+import {
+  flervalgTekst,
+  flervalgTittel,
+  iFlervalg as iValget,
+  taTilbakeSiste,
+  tilCommit,
+  tomtFlervalg,
+  velgFellesType,
+  vekslValg,
+  type Kandidat,
+} from '../../gjennomgang';
+import { esc, NYE_TYPER } from './hjelpere';
+import { visningslinje } from './tur';
 
 /** Adds the words a..b of a file as a candidate, or takes out the chosen one they overlap. */
-export function toggleMulti(b: Arbeidsbord, fil: string, a: number, siste: number): void {
-  const i = b.ui.multi.findIndex((k) => k.doc === fil && k.a <= siste && a <= k.b);
-  if (i >= 0) b.ui.multi.splice(i, 1);
-  else {
-    const k = b.makeSel(fil, a, siste, a === siste);
-    if (k) b.ui.multi.push(k);
-  }
-  b.paint();
+export function vekslFlervalg(b: Flervalgpanel, fil: string, a: number, siste: number): void {
+  b.ui.flervalg = vekslValg(b.ui.flervalg, fil, a, siste, () => b.lagKandidat(fil, a, siste, a === siste));
+  b.send({ art: 'mal' });
   if (b.ui.pop?.kind === 'multi') {
-    if (b.ui.multi.length === 0) b.closePop();
-    else renderMultiPop(b);
+    if (b.ui.flervalg.valgt.length === 0) b.send({ art: 'lukk pop' });
+    else tegnFlervalgPop(b);
   }
 }
 
-export function clearMulti(b: Arbeidsbord): void {
-  if (b.ui.multi.length === 0) return;
-  b.ui.multi = [];
-  b.ui.multiType = null;
-  if (b.ui.pop?.kind === 'multi') b.closePop();
-  b.paint();
+export function tømFlervalg(b: Flervalgpanel): void {
+  if (b.ui.flervalg.valgt.length === 0) return;
+  b.ui.flervalg = tomtFlervalg();
+  if (b.ui.pop?.kind === 'multi') b.send({ art: 'lukk pop' });
+  b.send({ art: 'mal' });
 }
 
 /** Whether word i of a file lies in one of the chosen candidates. */
-export function iFlervalg(b: Arbeidsbord, fil: string, i: number): boolean {
-  return b.ui.multi.some((k) => k.doc === fil && k.a <= i && i <= k.b);
+export function iFlervalg(b: Flervalgpanel, fil: string, i: number): boolean {
+  return iValget(b.ui.flervalg, fil, i);
 }
 
 /** The popover over the chosen words: their values, one type for all of them, and the three commits. */
-export function openMultiPop(b: Arbeidsbord): void {
-  if (b.ui.multi.length === 0) return;
+export function åpneFlervalgPop(b: Flervalgpanel): void {
+  if (b.ui.flervalg.valgt.length === 0) return;
   b.ui.pop = { kind: 'multi' };
-  renderMultiPop(b);
+  tegnFlervalgPop(b);
 }
 
-export function renderMultiPop(b: Arbeidsbord): void {
+export function tegnFlervalgPop(b: Flervalgpanel): void {
   const rot = b.$('#popRoot');
   if (b.ui.pop?.kind !== 'multi' || !rot) return;
-  rot.innerHTML = multiPopHtml(b.ui.multi, b.ui.multiType);
-  const siste = b.ui.multi[b.ui.multi.length - 1];
-  b.placePop(siste ? b.DOC(siste.doc)?.span(siste.a) : null);
+  const { valgt, type } = b.ui.flervalg;
+  rot.innerHTML = multiPopHtml(valgt, type);
+  const siste = valgt[valgt.length - 1];
+  b.plasserPop(siste ? b.DOC(siste.doc)?.span(siste.a) : null);
 }
 
 /** A chip of the multi popover: "auto" lets each candidate keep its own type. */
-export function velgMultiType(b: Arbeidsbord, type: string | undefined): void {
-  if (type === 'auto') b.ui.multiType = null;
-  else if (type && erKategori(type)) b.ui.multiType = type;
-  renderMultiPop(b);
+export function velgFlervalgType(b: Flervalgpanel, type: string | undefined): void {
+  b.ui.flervalg = velgFellesType(b.ui.flervalg, type);
+  tegnFlervalgPop(b);
 }
 
 export function multiPopHtml(valgt: readonly Kandidat[], felles: string | null): string {
@@ -78,22 +82,23 @@ export function multiPopHtml(valgt: readonly Kandidat[], felles: string | null):
 }
 
 /** The bar of chosen words at the foot of the viewer, and their words marked as chosen. */
-export function renderMulti(b: Arbeidsbord): void {
+export function tegnFlervalg(b: Flervalgpanel): void {
   for (const el of b.$$('.doc .valgt')) el.classList.remove('valgt');
-  const vis = b.ui.multi.length > 0 && !b.ui.det && !b.ui.copy;
+  const { valgt } = b.ui.flervalg;
+  const vis = valgt.length > 0 && !b.ui.det && !b.ui.copy;
   let bar = b.$('#multi');
   if (!vis) {
     bar?.remove();
     return;
   }
   const lag = b.DOC(b.ui.doc);
-  for (const k of b.ui.multi)
+  for (const k of valgt)
     if (lag && k.doc === lag.fil.id) for (let i = k.a; i <= k.b; i++) lag.span(i)?.classList.add('valgt');
-  bar = viewerBar(b, 'multi', 'Valgte ord');
-  const verdier = b.ui.multi.map((k) => `«${esc(k.canon)}»`).join(', ');
+  bar = visningslinje(b, 'multi', 'Valgte ord');
+  const verdier = valgt.map((k) => `«${esc(k.canon)}»`).join(', ');
   b.skriv(
     bar,
-    `<b>${b.ui.multi.length} valgt</b> · <span class="multi-v">${verdier}</span><span class="sp"></span>` +
+    `<b>${valgt.length} valgt</b> · <span class="multi-v">${verdier}</span><span class="sp"></span>` +
       '<button type="button" class="btn" data-act="m-alle">Skjul alle <kbd>↵</kbd></button>' +
       '<button type="button" class="btn ghost" data-act="m-gjennom">Gå gjennom <kbd>G</kbd></button>' +
       '<button type="button" class="btn ghost" data-act="m-senere">Senere <kbd>S</kbd></button>' +
@@ -101,48 +106,38 @@ export function renderMulti(b: Arbeidsbord): void {
   );
 }
 
-const opplysninger = (n: number) => antall(n, 'opplysning', 'opplysninger');
-
 /** Commits every chosen candidate: one undo step, a toast that says what was marked already. */
-export function commitMulti(b: Arbeidsbord, hvordan: 'alle' | 'senere' | 'gjennom'): void {
-  const felles = b.ui.multiType;
-  const valgt: Kandidat[] = b.ui.multi.map((k) => (felles ? { ...k, type: felles } : k));
-  b.ui.multiType = null;
+export function bekreftFlervalg(b: Flervalgpanel, hvordan: 'alle' | 'senere' | 'gjennom'): void {
+  const valgt = tilCommit(b.ui.flervalg);
+  b.ui.flervalg = { ...b.ui.flervalg, type: null };
   if (valgt.length === 0) return;
-  b.ui.multi = [];
-  b.pushUndo();
-  const lagt = valgt.map((k) => b.addRule(k, hvordan)).filter((x) => x !== null);
+  b.ui.flervalg = tomtFlervalg();
+  b.send({ art: 'angrepunkt' });
+  const lagt = valgt.map((k) => b.leggTilRegel(k, hvordan)).filter((x) => x !== null);
   const allerede = valgt.length - lagt.length;
-  b.closePop();
+  b.send({ art: 'lukk pop' });
   if (lagt.length === 0) {
-    b.ui.undo.pop();
-    b.paint();
-    b.toast(allerede === 1 ? 'Det valgte er allerede merket.' : 'Alt det valgte er allerede merket.');
+    b.ui.angre = taTilbakeSiste(b.ui.angre);
+    b.send({ art: 'mal' });
+    b.send({ art: 'toast', tekst: flervalgTekst('alle', lagt, allerede, []) });
     return;
   }
-  const steder: Sted[] = b.ordered(lagt.flatMap((x) => b.stederFor(x.e.id)));
-  const hale = allerede > 0 ? ` ${allerede} var allerede merket.` : '';
-  const k = lagt.length;
+  const steder: Sted[] = b.iLesrekke(lagt.flatMap((x) => b.stederFor(x.e.id)));
   if (hvordan === 'alle') {
     steder.filter((s) => s.st === 'bytt').forEach((s, n) => b.ui.sweep.set(s.nøkkel, n * 30));
-    b.paint();
-    const uavklart = steder.filter((s) => s.st === 'sjekk').length + lagt.reduce((n, x) => n + x.re, 0);
-    const skjules = steder.filter((s) => s.st !== 'sjekk').length;
-    b.toast(
-      `${opplysninger(k)} skjules på ${antall(skjules, 'sted', 'steder')} i mappen.${uavklart > 0 ? ` ${uavklart} uavklart.` : ''}${hale}`,
-      true,
-    );
+    b.send({ art: 'mal' });
+    b.send({ art: 'toast', tekst: flervalgTekst('alle', lagt, allerede, steder), angre: true });
   } else if (hvordan === 'senere') {
-    b.paint();
-    b.toast(`${opplysninger(k)} ligger under «Uavklart».${hale}`, true);
+    b.send({ art: 'mal' });
+    b.send({ art: 'toast', tekst: flervalgTekst('senere', lagt, allerede, steder), angre: true });
   } else {
-    b.paint();
-    void runDetour(
-      b,
-      steder.filter((s) => b.synlig(s)),
-      k === 1 ? '1 valgt opplysning' : `${k} valgte opplysninger`,
-      null,
-      true,
-    );
+    b.send({ art: 'mal' });
+    b.send({
+      art: 'gå gjennom',
+      steder: steder.filter((s) => b.synlig(s)),
+      tittel: flervalgTittel(lagt.length),
+      ent: null,
+      tatt: true,
+    });
   }
 }

@@ -23,7 +23,7 @@ async function bord() {
 
 test('pushing on past the end moves to the next file on the fourth hard wheel, once the end has rested', async () => {
   const b = await bord();
-  await b.showDoc('doc-0');
+  await b.visDok('doc-0');
   const t0 = Date.now() + 50;
   assert.equal(forbi(b, 0, t0), false, 'no vertical distance is no push');
   assert.equal(forbi(b, 500, t0), true, 'at the end the wheel is taken');
@@ -50,7 +50,7 @@ test('pushing on past the end moves to the next file on the fourth hard wheel, o
 
 test('going up leads to the previous file, a change of direction starts over, and the last file leads nowhere', async () => {
   const b = await bord();
-  await b.showDoc('doc-1');
+  await b.visDok('doc-1');
   // Showing a document notes its top as reached, by the real clock.
   const t = Date.now() + 50;
   forbi(b, -80, t);
@@ -66,7 +66,7 @@ test('going up leads to the previous file, a change of direction starts over, an
   await vent(5);
   assert.equal(b.ui.doc, 'doc-0');
 
-  await b.showDoc('doc-2');
+  await b.visDok('doc-2');
   forbi(b, 100, t + 10_000);
   for (let i = 0; i < 6; i++) assert.equal(forbi(b, 100, t + 10_000 + ENDE_HVILER_MS + i), true);
   await vent(5);
@@ -77,7 +77,7 @@ test('going up leads to the previous file, a change of direction starts over, an
 
 test('the wheel scrolls as usual during the review walk, under a dialog and while the scan holds the desk', async () => {
   const b = await bord();
-  await b.showDoc('doc-0');
+  await b.visDok('doc-0');
   const tilfeller: [string, () => void, () => void][] = [
     ['gjennomgang', () => (b.tur = () => true), () => (b.tur = undefined)],
     ['dialog', () => (b.ui.modal = true), () => (b.ui.modal = false)],

@@ -2,7 +2,8 @@
 // previous one. The wheel must rest at the end a moment first, and then push on for a while, so
 // reading to the bottom of a letter never throws the reader into the next one by accident.
 
-import type { Arbeidsbord } from './arbeidsbord';
+import type { Forbipanel } from './flate';
+import type { Forbitilstand } from './visningstilstand';
 import { esc } from './hjelpere';
 
 /** The wheel distance past the end that moves to the next file. */
@@ -14,17 +15,12 @@ export const ENDE_HVILER_MS = 300;
 /** A pause this long in pushing forgets what was pushed. */
 export const FORBI_GLEMMES_MS = 900;
 
-export interface Forbitilstand {
-  forbi: number;
-  forbiT: ReturnType<typeof setTimeout> | 0;
-  bunnNådd: number;
-  toppNådd: number;
-}
+export type { Forbitilstand };
 
 export const nyForbitilstand = (): Forbitilstand => ({ forbi: 0, forbiT: 0, bunnNådd: 0, toppNådd: 0 });
 
 /** The scroll listener's part: when the view reached an end, and forgetting it when it left both. */
-export function noterEnde(b: Arbeidsbord, nå = Date.now()): void {
+export function noterEnde(b: Forbipanel, nå = Date.now()): void {
   const sc = b.SC;
   const f = b.ui.forbiSt;
   const bunn = sc.scrollHeight - sc.clientHeight - sc.scrollTop <= 2;
@@ -36,19 +32,19 @@ export function noterEnde(b: Arbeidsbord, nå = Date.now()): void {
 }
 
 /** Showing a document from its start: its top counts as reached now. */
-export function noterTopp(b: Arbeidsbord, nå = Date.now()): void {
+export function noterTopp(b: Forbipanel, nå = Date.now()): void {
   b.ui.forbiSt.toppNådd = nå;
   b.ui.forbiSt.bunnNådd = 0;
 }
 
-function naboFil(b: Arbeidsbord, ned: boolean): { id: string; navn: string } | undefined {
+function naboFil(b: Forbipanel, ned: boolean): { id: string; navn: string } | undefined {
   const i = b.info.findIndex((f) => f.id === b.ui.doc);
   if (i < 0) return undefined;
   return b.info[ned ? i + 1 : i - 1];
 }
 
 /** A wheel event's vertical distance; true when the desk took the wheel from the scroller. */
-export function forbi(b: Arbeidsbord, dy: number, nå = Date.now()): boolean {
+export function forbi(b: Forbipanel, dy: number, nå = Date.now()): boolean {
   const f = b.ui.forbiSt;
   if (!dy || b.tur?.() || b.ui.modal || (b.ui.scanning && !b.ui.skipScan)) return false;
   const ned = dy > 0;
@@ -72,7 +68,7 @@ export function forbi(b: Arbeidsbord, dy: number, nå = Date.now()): boolean {
   f.bunnNådd = 0;
   f.toppNådd = 0;
   b.ui.focus = null;
-  void b.showDoc(nabo.id).then(() => {
+  void b.visDok(nabo.id).then(() => {
     if (ned || b.ui.doc !== nabo.id) return;
     b.SC.scrollTop = b.SC.scrollHeight;
     f.toppNådd = 0;
@@ -82,7 +78,7 @@ export function forbi(b: Arbeidsbord, dy: number, nå = Date.now()): boolean {
 }
 
 /** The hint over the viewer that says where pushing on leads, with how far it has come. */
-export function visForbi(b: Arbeidsbord, navn: string, brøk: number, ned = true): void {
+export function visForbi(b: Forbipanel, navn: string, brøk: number, ned = true): void {
   const viewer = b.$('#viewer');
   if (!viewer) return;
   let el = b.$('#neste-fil');
@@ -99,7 +95,7 @@ export function visForbi(b: Arbeidsbord, navn: string, brøk: number, ned = true
   el.querySelector('i')!.style.width = `${pst}%`;
 }
 
-export function nullstillForbi(b: Arbeidsbord): void {
+export function nullstillForbi(b: Forbipanel): void {
   const f = b.ui.forbiSt;
   f.forbi = 0;
   if (f.forbiT) clearTimeout(f.forbiT);
@@ -108,7 +104,7 @@ export function nullstillForbi(b: Arbeidsbord): void {
 }
 
 /** The desk's wheel listener's part: a wheel without modifier keys may move on past the end. */
-export function rullForbi(b: Arbeidsbord, e: WheelEvent): boolean {
+export function rullForbi(b: Forbipanel, e: WheelEvent): boolean {
   if (e.metaKey || e.ctrlKey || e.shiftKey) return false;
   const dy = e.deltaMode === 1 ? e.deltaY * 40 : e.deltaMode === 2 ? e.deltaY * b.SC.clientHeight : e.deltaY;
   const tatt = forbi(b, dy);

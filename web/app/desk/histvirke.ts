@@ -2,13 +2,14 @@
 // entry out, going back to a point, and exporting the log. The pictures and texts are in
 // historikk.ts; this carries them out on one desk.
 
-import type { Arbeidsbord } from './arbeidsbord';
+import type { Historikkpanel } from './flate';
 import type { Gjennomgangstilstand } from '../../gjennomgang';
 import { gjelderKilde, type Egenmerking } from '../../detect';
 import { NIVRA_VERSJON } from '../../boot/bro';
 import { antall, esc } from './hjelpere';
 import {
   HIST_MAKS,
+  leggPå,
   HIST_VENT_MS,
   beskriv,
   bildeAvEgne,
@@ -29,7 +30,7 @@ import {
   type Endringspost,
   type Operasjon,
   type Tilstandsbilde,
-} from './historikk';
+} from '../../gjennomgang';
 
 export interface Historikkinfo {
   bruker?: Bruker;
@@ -57,7 +58,7 @@ export class Deskhistorikk {
   eksport = false;
   info: Historikkinfo = {};
 
-  constructor(private b: Arbeidsbord) {}
+  constructor(private b: Historikkpanel) {}
 
   relKart(): Map<string, string> {
     return new Map(this.b.lesteFiler().map((f) => [f.id, f.relative || f.name]));
@@ -185,8 +186,7 @@ export class Deskhistorikk {
     if (egneOps.length === 0 && bildeforskjell(this.bilde(this.b.lager), this.bilde(ny)).length === 0) return false;
     const gammel = this.b.lager;
     this.fullfør();
-    this.b.ui.undo.push(gammel);
-    this.b.ui.redo = [];
+    this.b.ui.angre = leggPå(this.b.ui.angre, gammel);
     // The entry is open while the list steps are noted, so they join it rather than stand alone.
     this.venter = { base: gammel, t: 0, egne: [], art, tekst };
     for (const op of egneOps) {
@@ -197,15 +197,15 @@ export class Deskhistorikk {
       const steg = this.b.egneStegFor(gammel)?.at(-1);
       this.b.egneEndring(this.b.o.endreEgne!(oppf.verdi, steg?.etter ?? null), true);
     }
-    this.b.sett(ny);
+    this.b.send({ art: 'sett', lager: ny });
     this.fullfør();
-    this.b.closePop();
-    this.b.paint();
+    this.b.send({ art: 'lukk pop' });
+    this.b.send({ art: 'mal' });
     return true;
   }
 
   taUt(id: string): void {
-    if (this.b.ui.det) return this.b.toast(TURVAKT);
+    if (this.b.ui.det) return this.b.send({ art: 'toast', tekst: TURVAKT });
     this.fullfør();
     const post = this.hist.find((p) => p.id === id);
     if (!post) return;
@@ -217,19 +217,20 @@ export class Deskhistorikk {
           ? ' Én del er endret senere og står som den er.'
           : ` ${konflikter} deler er endret senere og står som de er.`;
     if (!this.bruk(bilde, 'tatt ut', `Tok ut: ${post.tekst}`))
-      this.b.toast('Ingenting å ta ut: alt den endret, er endret senere.');
-    else this.b.toast(`Tok ut «${post.tekst}».${note}`, true);
+      this.b.send({ art: 'toast', tekst: 'Ingenting å ta ut: alt den endret, er endret senere.' });
+    else this.b.send({ art: 'toast', tekst: `Tok ut «${post.tekst}».${note}`, angre: true });
   }
 
   tilbake(id: string): void {
-    if (this.b.ui.det) return this.b.toast(TURVAKT);
+    if (this.b.ui.det) return this.b.send({ art: 'toast', tekst: TURVAKT });
     this.fullfør();
     const i = id === 'start' ? -1 : this.hist.findIndex((p) => p.id === id);
     if (id !== 'start' && i < 0) return;
     const n = this.hist.length - 1 - i;
     const tekst = id === 'start' ? 'Tilbake til slik det var før endringene' : tilbakeTekst(this.hist[i].tid, n);
-    if (!this.bruk(bildeFør(this.bildeNå(), this.hist, i), 'tilbake', tekst)) this.b.toast('Det er allerede slik.');
-    else this.b.toast(`${tekst}.`, true);
+    if (!this.bruk(bildeFør(this.bildeNå(), this.hist, i), 'tilbake', tekst))
+      this.b.send({ art: 'toast', tekst: 'Det er allerede slik.' });
+    else this.b.send({ art: 'toast', tekst: `${tekst}.`, angre: true });
   }
 
   visPost(id: string): void {
@@ -241,9 +242,9 @@ export class Deskhistorikk {
       const fil = sti === null ? undefined : ider.get(sti);
       if (art === 's' && fil) {
         const [start, end] = op.k.slice(2 + sti!.length + 1).split('|');
-        const s = this.b.occById(`${fil}:${start}:${end}`);
-        if (s) return void this.b.gotoOcc(s);
-      } else if ('hlu'.includes(art) && fil) return void this.b.showDoc(fil);
+        const s = this.b.stedMedNøkkel(`${fil}:${start}:${end}`);
+        if (s) return void this.b.gåTilSted(s);
+      } else if ('hlu'.includes(art) && fil) return void this.b.visDok(fil);
       else if (art === 'f' || art === 'e') {
         const rest = op.k.slice(2);
         const verdi =
@@ -255,11 +256,11 @@ export class Deskhistorikk {
         const e = Object.values(this.b.ut.opplysninger).find((x) =>
           art === 'f' ? x.nøkler.includes(rest) : x.verdi.normalize('NFC').toLowerCase() === verdi,
         );
-        const s = e ? this.b.ordered(this.b.stederFor(e.id).filter((x) => this.b.synlig(x)))[0] : undefined;
-        if (s) return void this.b.gotoOcc(s);
+        const s = e ? this.b.iLesrekke(this.b.stederFor(e.id).filter((x) => this.b.synlig(x)))[0] : undefined;
+        if (s) return void this.b.gåTilSted(s);
       }
     }
-    this.b.toast('Denne endringen har ikke et sted å vise.');
+    this.b.send({ art: 'toast', tekst: 'Denne endringen har ikke et sted å vise.' });
   }
 
   veksle(åpen = !this.åpen): void {
@@ -294,9 +295,12 @@ export class Deskhistorikk {
       if (!sti) return;
       this.eksport = false;
       this.vis();
-      this.b.toast(`Lagret ${String(sti).split(/[/\\]/).pop()}.`);
+      this.b.send({ art: 'toast', tekst: `Lagret ${String(sti).split(/[/\\]/).pop()}.` });
     } catch (e) {
-      this.b.toast(`Endringsloggen ble ikke lagret: ${e instanceof Error ? e.message : String(e)}`);
+      this.b.send({
+        art: 'toast',
+        tekst: `Endringsloggen ble ikke lagret: ${e instanceof Error ? e.message : String(e)}`,
+      });
     }
   }
 

@@ -13,10 +13,7 @@ export function esc(tekst: unknown): string {
     .replace(/'/g, '&#39;');
 }
 
-/** "1 fil", "3 filer": the number, a no-break space and the noun. */
-export function antall(n: number, en: string, flere: string): string {
-  return `${n}\u00a0${n === 1 ? en : flere}`;
-}
+export { antall } from '../../gjennomgang';
 
 export const roligBevegelse: boolean = (() => {
   try {
@@ -123,3 +120,13 @@ export const GRUPPETITLER: Record<string, string> = {
 export const NYE_TYPER = ['person', 'fnr', 'phone', 'email', 'address', 'kontonr', 'health', 'annet'];
 
 export const INGEN_MERKER = 'Ingenting er merket ennå. Merk det som skal skjules, eller tegn et slør.';
+
+/** A zoom factor held within the desk's limits. */
+export function klemtZoom(z: number): number {
+  return Math.min(ZOOM_MAKS, Math.max(ZOOM_MIN, z));
+}
+
+/** A value for a CSS attribute selector in double quotes. */
+export function cssEsc(s: string): string {
+  return s.replace(/["\\]/g, '\\$&');
+}

@@ -6,7 +6,8 @@ import { INGEN_GRUPPER } from '../../detect/kategorier';
 import { gjengivere } from '../../viewer';
 import { Arbeidsbord } from './arbeidsbord';
 import { INGEN_MERKER } from './hjelpere';
-import { Kopidialog, type Kopiverter } from './kopier';
+import { kopipanel } from './kopipanel';
+import { Kopidialog, type Kopiresultat, type Kopiverter } from './kopier';
 import type { Bordfil } from './typer';
 import type { Funn } from '../../detect';
 
@@ -68,7 +69,7 @@ async function lagBord(v: Kopiverter) {
       false,
     );
   await b.skanningFerdig(filer, alle, true);
-  const k = new Kopidialog(b, v);
+  const k = new Kopidialog(kopipanel(b), v);
   b.kopier = k;
   return { b, k };
 }
@@ -112,7 +113,7 @@ test('the dialog shows the forms, the trial run, what is removed; a copy that ca
 });
 
 test('making the copies ends on the done card; failures are worded and kept in the dialog', async () => {
-  let svar: () => Promise<unknown> = async () => ({ mappe: '/hjem/kari/Saker-klar', antall: 2, merknad: '' });
+  let svar: () => Promise<Kopiresultat> = async () => ({ mappe: '/hjem/kari/Saker-klar', antall: 2, merknad: '' });
   const { b, k } = await lagBord({
     prøvKopier: async () => [],
     lagKopier: () => svar(),
@@ -156,4 +157,12 @@ test('making the copies ends on the done card; failures are worded and kept in t
   assert.doesNotMatch(tom.textContent!, /kopier er laget|Les gjennom/);
   assert.match(tom.textContent!, /^Nivra\.Ingen kopi ble skrevet\. Originalene ligger urørt\.sak\.pdf — utsnittene/);
   assert.equal(b.$('[data-act="open-copies"]'), null);
+});
+
+test('choosing a form in the dialog sets the code form of the desk, and the dialog shows it chosen', async () => {
+  const { b } = await lagBord({ prøvKopier: async () => [] });
+  klikk(b, '#pfoot [data-act="final"]');
+  klikk(b, '.modal-final [data-act="k-mode"][data-mode="svart"]');
+  assert.equal(b.modus, 'svart');
+  assert.equal(b.$<HTMLElement>('.modal-final .mode.on')?.dataset.mode, 'svart');
 });

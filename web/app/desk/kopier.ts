@@ -6,7 +6,8 @@ import { lagret } from '../../boot/lagret';
 import { INGEN_GRUPPER } from '../../detect';
 import { settSteder, type Sted } from '../../gjennomgang';
 import { LAPP_UTEN_EKSEMPEL, lappEksempelFra } from '../../gjennomgang';
-import type { Arbeidsbord } from './arbeidsbord';
+import type { Kopipanel } from './flate';
+import type { Kopivalg } from '../../gjennomgang';
 import {
   antall,
   esc,
@@ -86,9 +87,18 @@ function navneliste(navn: string[]): string {
   return q.slice(0, -1).join(', ') + ' og ' + q[q.length - 1];
 }
 
+/** What writing the copies answers: where they went, how many, and what the dialog says of them. */
+export interface Kopiresultat {
+  mappe: string;
+  antall: number;
+  merknad?: string;
+  fortsatt?: boolean;
+  eldre?: string[];
+}
+
 export interface Kopiverter {
-  prøvKopier?: (args: unknown, fremdrift?: (i: number, n: number) => void) => Promise<unknown[]>;
-  lagKopier?: (args: unknown, fremdrift?: (i: number, n: number) => void) => Promise<unknown>;
+  prøvKopier?: (args: Kopivalg, fremdrift?: (i: number, n: number) => void) => Promise<Hindring[]>;
+  lagKopier?: (args: Kopivalg, fremdrift?: (i: number, n: number) => void) => Promise<Kopiresultat>;
   åpneKopier?: (sti: string) => void;
 }
 
@@ -101,7 +111,7 @@ export class Kopidialog {
   private åpen = false;
 
   constructor(
-    private b: Arbeidsbord,
+    private b: Kopipanel,
     private v: Kopiverter,
   ) {}
 

@@ -47,7 +47,7 @@ test('the project name is edited in the file list: Enter and leaving save, Escap
   assert.equal(felt.maxLength, 80);
   assert.equal(felt.getAttribute('aria-label'), 'Navnet på prosjektet');
   assert.equal(b.$('#files .navnknapp'), null, 'the field stands in for the name');
-  b.renderFiles();
+  b.tegnFiler();
   assert.equal(b.$('#files input.navnfelt'), felt, 'a redraw meanwhile leaves the field');
   felt.value = ' Tilsyn   2026 ';
   tast(felt, 'Enter');

@@ -1,7 +1,7 @@
 // The project's name in the file list, edited in place. Only the first of Enter, Escape and
 // leaving the field counts, so a field taken away by its own save does not save twice.
 
-import type { Arbeidsbord } from './arbeidsbord';
+import type { Navnepanel } from './flate';
 
 export const NAVNTEKST = {
   felt: 'Navnet på prosjektet',
@@ -20,7 +20,7 @@ export function nyttNavn(tekst: string, gammelt: string, tittel: string): string
   return rent === '' || rent === tittel ? null : rent;
 }
 
-export function døp(b: Arbeidsbord): void {
+export function døp(b: Navnepanel): void {
   const prosj = b.prosj;
   const knapp = b.$('#files .mappenavn .navnknapp');
   if (!prosj?.skrivbar || !knapp || b.navnRedigeres) return;
@@ -50,10 +50,11 @@ export function døp(b: Arbeidsbord): void {
       Promise.resolve()
         .then(() => prosj.døp?.(navn))
         .catch((e: unknown) => {
-          if (!b.lukket) b.toast(NAVNTEKST.ikkeLagret(e instanceof Error ? e.message : String(e)));
+          if (!b.lukket)
+            b.send({ art: 'toast', tekst: NAVNTEKST.ikkeLagret(e instanceof Error ? e.message : String(e)) });
         });
     }
-    b.renderFiles(true);
+    b.tegnFiler(true);
   };
   felt.addEventListener('keydown', (e) => {
     if (e.key === 'Enter') {

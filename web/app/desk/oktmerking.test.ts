@@ -4,7 +4,7 @@ import { afterEach, test } from 'node:test';
 import type { Egenmerking } from '../../detect';
 import type { Historikk } from '../../projects/prosjektlager';
 import { vent } from '../testside';
-import { HIST_VENT_MS, type Endringspost } from './historikk';
+import { HIST_VENT_MS, type Endringspost } from '../../gjennomgang';
 import { fil, funn, lagBord } from './testbord';
 import { historikkFor } from '../prosjektokt';
 

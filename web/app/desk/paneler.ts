@@ -12,7 +12,7 @@ interface Nykandidat {
   s?: number;
   e?: number;
 }
-import type { Arbeidsbord } from './arbeidsbord';
+import type { Dokketpanel, Filpanel, Poppanel, Registerpanel } from './flate';
 import { sløretSeksjon, visFormer } from './slorvirke';
 import type { KategoriId } from '../../detect';
 import { antall, artsnavn, esc, filart, GRUPPETITLER, MERKE, NYE_TYPER, TYPEREKKE } from './hjelpere';
@@ -40,7 +40,7 @@ function ring(andel: number, klasse: string): string {
 
 // ---- the file list ----------------------------------------------------------------------------
 
-export function renderFiles(b: Arbeidsbord): string {
+export function tegnFiler(b: Filpanel): string {
   const navn = b.prosj?.navn || b.o.tittel;
   const hode = b.prosj?.skrivbar
     ? `<h3 class="mappenavn"><button type="button" class="navnknapp" data-act="døp" title="${esc('Klikk for å gi prosjektet et navn' + (b.prosj?.navn ? ` (mappen heter «${b.o.tittel}»)` : ''))}">${esc(navn)}</button></h3>`
@@ -57,7 +57,7 @@ export function renderFiles(b: Arbeidsbord): string {
         status = p >= 1 ? 'lest' : p > 0 || b.ui.head?.doc === f.id ? 'leser …' : b.filAv(f.id) ? 'lest' : 'venter';
         ringen = ring(p, 'scan');
       } else {
-        const st = b.docStats(f.id);
+        const st = b.dokTall(f.id);
         if (b.uleselig.has(f.id)) status = 'kan ikke leses';
         else if (b.feil.has(f.id)) status = 'kan ikke vises';
         else {
@@ -68,7 +68,7 @@ export function renderFiles(b: Arbeidsbord): string {
           status = ledd.length > 0 ? ledd.join(' · ') : 'ingen merker ennå';
         }
         ringen = st.n > 0 ? ring((st.n - st.chk) / st.n, st.chk > 0 ? 'part' : 'ferdig') : ring(0, 'tom');
-        const usett = b.unseen(f.id);
+        const usett = b.ulest(f.id);
         if (usett.length > 0 && !b.uleselig.has(f.id)) {
           const ny = b.nytt.get(f.id);
           const sett = [...b.ui.seen].some((k) => k.startsWith(f.id + ':'));
@@ -77,7 +77,7 @@ export function renderFiles(b: Arbeidsbord): string {
         }
       }
     }
-    const hl = b.ui.hlEnt ? (b.ut.perFil[f.id] ?? []).filter((s) => s.ent === b.ui.hlEnt && b.synlig(s)).length : 0;
+    const hl = b.ui.lystEnt ? (b.ut.perFil[f.id] ?? []).filter((s) => s.ent === b.ui.lystEnt && b.synlig(s)).length : 0;
     const høyre = hl > 0 ? `<span class="fhov">${hl}</span>` : ringen;
     const klasse = 'file' + (f.id === b.ui.doc ? ' on' : '') + (b.utvalg.has(f.id) ? ' valgt' : '') + (b.uleselig.has(f.id) ? ' uleselig' : '');
     const tittel = f.navn + (i < 9 ? ` (${i + 1})` : '');
@@ -109,7 +109,7 @@ const KOPISTATUS: Record<string, string> = {
   lapp: 'Kopien · bare merkelapper',
 };
 
-export function renderDocket(b: Arbeidsbord): void {
+export function tegnDokket(b: Dokketpanel): void {
   const f = b.infoAv(b.ui.doc);
   const ext = f?.ext ?? '';
   const navn = f?.navn ?? '';
@@ -139,9 +139,9 @@ export function renderDocket(b: Arbeidsbord): void {
 
 // ---- the register -----------------------------------------------------------------------------
 
-export function entRow(b: Arbeidsbord, e: Opplysning, steder: Sted[], tall: string): string {
+export function opplysningsrad(b: Registerpanel, e: Opplysning, steder: Sted[], tall: string): string {
   const alleStår = steder.length > 0 && steder.every((s) => s.st === 'behold');
-  return `<div class="er${b.ui.hlEnt === e.id ? ' on' : ''}" data-ent="${esc(e.id)}"><span class="pill">${esc(alleStår ? 'Får stå' : b.label(e))}</span><span class="er-t${alleStår ? ' kept' : ''}" title="${esc(e.verdi)}">${esc(e.verdi)}</span><span class="er-n">${tall}<button type="button" class="er-go" data-go="${esc(e.id)}">Gå gjennom</button></span></div>`;
+  return `<div class="er${b.ui.lystEnt === e.id ? ' on' : ''}" data-ent="${esc(e.id)}"><span class="pill">${esc(alleStår ? 'Får stå' : b.label(e))}</span><span class="er-t${alleStår ? ' kept' : ''}" title="${esc(e.verdi)}">${esc(e.verdi)}</span><span class="er-n">${tall}<button type="button" class="er-go" data-go="${esc(e.id)}">Gå gjennom</button></span></div>`;
 }
 
 function tellinger(steder: Sted[]): string {
@@ -153,7 +153,7 @@ function tellinger(steder: Sted[]): string {
   return t;
 }
 
-export function renderPanel(b: Arbeidsbord): { kropp: string; fot: string } {
+export function tegnRegister(b: Registerpanel): { kropp: string; fot: string } {
   const synlige = b.ut.steder.filter((s) => b.synlig(s));
   const perEnt = new Map<string, Sted[]>();
   for (const s of synlige) perEnt.set(s.ent, [...(perEnt.get(s.ent) ?? []), s]);
@@ -165,7 +165,7 @@ export function renderPanel(b: Arbeidsbord): { kropp: string; fot: string } {
   const antallUavklart = synlige.filter((s) => s.st === 'sjekk').length;
   if (uavklarte.length > 0) {
     const rader = uavklarte
-      .map((e) => entRow(b, e, perEnt.get(e.id)!, `<span class="a">${perEnt.get(e.id)!.filter((s) => s.st === 'sjekk').length} uavklart</span>`))
+      .map((e) => opplysningsrad(b, e, perEnt.get(e.id)!, `<span class="a">${perEnt.get(e.id)!.filter((s) => s.st === 'sjekk').length} uavklart</span>`))
       .join('');
     deler.push(
       `<section class="pg"><h3 class="colh">Uavklart</h3><div class="qbox">${rader}<button type="button" class="btn" data-act="allcheck">${antallUavklart === 1 ? 'Gå gjennom' : `Gå gjennom alle ${antallUavklart}`} <kbd>G</kbd></button></div></section>`,
@@ -192,7 +192,7 @@ export function renderPanel(b: Arbeidsbord): { kropp: string; fot: string } {
       const oppf = b.egneListe.find((x) => x.verdi.toLowerCase() === e.verdi.toLowerCase());
       const her = !!oppf?.kilder?.length;
       deler.push(
-        `<div class="er egne-er${b.ui.hlEnt === e.id ? ' on' : ''}" data-ent="${esc(e.id)}"><span class="er-t" title="${esc(e.verdi)}">${esc(e.verdi)}</span><span class="er-n"><span class="cnt">${perEnt.get(e.id)!.length}</span><button type="button" class="egne-omfang${her ? ' her' : ''}" data-act="egne-omfang" data-verdi="${esc(oppf?.verdi ?? e.verdi)}" title="${her ? 'Gjelder bare i denne mappen. Klikk for å la den gjelde overalt.' : 'Gjelder overalt. Klikk for å la den gjelde bare i denne mappen.'}">${her ? 'Bare her' : 'Overalt'}</button><button type="button" class="er-go" data-go="${esc(e.id)}">Gå gjennom</button></span></div>`,
+        `<div class="er egne-er${b.ui.lystEnt === e.id ? ' on' : ''}" data-ent="${esc(e.id)}"><span class="er-t" title="${esc(e.verdi)}">${esc(e.verdi)}</span><span class="er-n"><span class="cnt">${perEnt.get(e.id)!.length}</span><button type="button" class="egne-omfang${her ? ' her' : ''}" data-act="egne-omfang" data-verdi="${esc(oppf?.verdi ?? e.verdi)}" title="${her ? 'Gjelder bare i denne mappen. Klikk for å la den gjelde overalt.' : 'Gjelder overalt. Klikk for å la den gjelde bare i denne mappen.'}">${her ? 'Bare her' : 'Overalt'}</button><button type="button" class="er-go" data-go="${esc(e.id)}">Gå gjennom</button></span></div>`,
       );
     }
   }
@@ -207,14 +207,14 @@ export function renderPanel(b: Arbeidsbord): { kropp: string; fot: string } {
     );
     if (åpen) {
       her.sort((a, c) => (a.nr ?? 999) - (c.nr ?? 999));
-      for (const e of her) deler.push(entRow(b, e, perEnt.get(e.id)!, tellinger(perEnt.get(e.id)!)));
+      for (const e of her) deler.push(opplysningsrad(b, e, perEnt.get(e.id)!, tellinger(perEnt.get(e.id)!)));
     }
   }
   deler.push('</section>');
 
   // The scan choices.
   const av = new Set(b.lager.av);
-  const grupper = b.deskGrupper();
+  const grupper = b.bordgrupper();
   const aktive = grupper.filter((g) => g.typer.some((t) => !av.has(t))).length;
   const ansikterStår = !b.ansikterPå ? 'ansikter står' : '';
   const sammendrag = b.o.skann
@@ -268,7 +268,7 @@ export function renderPanel(b: Arbeidsbord): { kropp: string; fot: string } {
 
 // ---- popovers -----------------------------------------------------------------------------------
 
-export function renderOccPop(b: Arbeidsbord, s: Sted): string {
+export function stedPopHtml(b: Poppanel, s: Sted): string {
   const e = b.ent(s.ent);
   if (!e) return '';
   const synlige = b.stederFor(e.id);
@@ -279,12 +279,12 @@ export function renderOccPop(b: Arbeidsbord, s: Sted): string {
   if (s.st === 'sjekk' && s.tvil) grunn = `<p class="pop-why">${esc(s.tvil)}</p>`;
   else if (e.kontor && s.st === 'behold') grunn = '<p class="pop-why keep">Kontorets egne opplysninger. Får stå som standard.</p>';
   return `<div class="pop occ" role="dialog" aria-label="${esc(e.verdi)}" data-stop=""><div class="pop-h"><span class="pill">${esc(alleStår ? 'Får stå' : b.label(e))}</span><b class="pop-v">«${esc(e.verdi)}»</b></div>${
-    b.modus === 'full' ? `<p class="pop-tok">${esc(b.tokText(e))}</p>` : ''
+    b.modus === 'full' ? `<p class="pop-tok">${esc(b.kodetekst(e))}</p>` : ''
   }${grunn}<p class="pop-her">Her: ${ord} · funnet av ${finner} · ${antall(synlige.length, 'sted', 'steder')} i mappen</p><div class="pop-knapper"><button type="button" class="btn" data-act="o-bytt">Skjul her <kbd>↵</kbd></button><button type="button" class="btn ghost" data-act="o-behold">La stå her <kbd>B</kbd></button></div><div class="pop-lenker"><button type="button" class="tlink" data-act="o-gjennom">${synlige.length > 1 ? `Gå gjennom alle ${synlige.length}` : 'Gå gjennom'} <kbd>G</kbd></button><button type="button" class="tlink" data-act="o-beholdalle">La stå alle steder</button><button type="button" class="tlink fare" data-act="o-fjern">Fjern merkingen</button></div></div>`;
 }
 
-export function renderNyPop(
-  b: Arbeidsbord,
+export function nyPopHtml(
+  b: Poppanel,
   k: Nykandidat,
   finnes: Opplysning | undefined,
 ): string {
@@ -296,7 +296,7 @@ export function renderNyPop(
 }
 
 /** What marking the candidate would find: its places and files, and each written form with its count. */
-function forhåndsvisning(b: Arbeidsbord, k: Nykandidat): string {
+function forhåndsvisning(b: Poppanel, k: Nykandidat): string {
   if (k.s === undefined || k.e === undefined) return '';
   const g = leggTilHåndfunn(b.lager, { fil: k.fil ?? k.doc ?? '', start: k.s, end: k.e, tekst: k.canon, type: k.type }, 'gjennom');
   // The book's fixed numbers, read only: a preview gives out nothing.
@@ -313,11 +313,11 @@ function forhåndsvisning(b: Arbeidsbord, k: Nykandidat): string {
   return `<p class="pop-tall">${antall(steder.length, 'sted', 'steder')} i ${antall(filer, 'fil', 'filer')}${vanskelige ? ` · ${vanskelige} uavklart` : ''}</p><ul class="pop-former">${liste}</ul>`;
 }
 
-export function renderValgPop(b: Arbeidsbord): string {
+export function valgPopHtml(b: Poppanel): string {
   const av = new Set(b.lager.av);
   const filerMed = (typer: readonly string[]) => new Set(b.lager.funn.filter((f) => typer.includes(f.type)).map((f) => f.fileId)).size;
   const rader = b
-    .deskGrupper()
+    .bordgrupper()
     .map((g) => {
       const på = g.typer.some((t) => !av.has(t));
       const låst = !!b.o.låst?.grupper.has(g.id);

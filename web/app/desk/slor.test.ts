@@ -49,7 +49,7 @@ test('a veil is drawn in veil mode, moved, resized, listed under «Sløret» and
   mus('mouseup', s, 300, 300);
   assert.equal(b.lager.slør?.length ?? 0, 0);
   b.ui.tegnSlør = true;
-  b.renderDocket();
+  b.tegnDokket();
   assert.equal(b.$('#slorFormer')!.hidden, false);
   assert.ok(b.$('[data-form="firkant"]')!.classList.contains('on'));
   // A slip of the hand below 6 px makes no veil.
@@ -64,7 +64,7 @@ test('a veil is drawn in veil mode, moved, resized, listed under «Sløret» and
   const neste = b.lager.neste;
   const [v] = b.lager.slør!;
   assert.deepEqual({ ...v, x: +v.x.toFixed(3), y: +v.y.toFixed(3), b: +v.b.toFixed(3), h: +v.h.toFixed(3) }, { id: `slør-${neste - 1}`, fil: 'doc-0', side: 2, x: 0.1, y: 0.1, b: 0.4, h: 0.4 });
-  b.renderPanel();
+  b.tegnRegister();
   assert.match(b.$('#pbody')!.textContent!, /^Sløret\s1\sområde\si\s1\sfila\.txtside\s2 · pikselert/);
   // Move it by 40 px to the right, then drag its handle by 40 px down.
   const boks = () => s.querySelector<HTMLElement>('[data-slor-id]')!;

@@ -2,10 +2,12 @@
 // the user lays over a page or a picture to hide what is under it in the copies.
 import type { Slør } from '../../gjennomgang';
 import { lagret } from '../../boot/lagret';
-import type { Arbeidsbord } from './arbeidsbord';
+import type { Slørpanel } from './flate';
 import { antall, esc, filart } from './hjelpere';
+import type { Slørdrag, Slørflytt, Slørform } from './visningstilstand';
 
-export type Slørform = 'firkant' | 'oval' | 'frihånd';
+export type { Slørdrag, Slørflytt, Slørform };
+
 export const SLØRFORMER: readonly Slørform[] = ['firkant', 'oval', 'frihånd'];
 
 /** A veil as the desk stores it; boxes are fractions 0..1 of the page or picture it lies on. */
@@ -17,34 +19,6 @@ export interface Slørfelt extends Slør {
   stil?: string;
 }
 
-/** A veil being drawn. */
-export interface Slørdrag {
-  side: HTMLElement;
-  fil: string;
-  nr: number;
-  medie: string | null;
-  x0: number;
-  y0: number;
-  boks: HTMLElement;
-  form: Slørform;
-  punkter: [number, number][];
-  linje: SVGPolylineElement | null;
-}
-
-/** A drawn veil being moved or resized. */
-export interface Slørflytt {
-  id: string;
-  flate: HTMLElement;
-  boks: HTMLElement;
-  måte: 'flytt' | 'størrelse';
-  mx: number;
-  my: number;
-  x: number;
-  y: number;
-  b: number;
-  h: number;
-  flyttet: boolean;
-}
 
 const FLATE = '.pdf-side, [data-slor-medie]';
 const SVGNS = 'http://www.w3.org/2000/svg';
@@ -57,7 +31,11 @@ export function lagretForm(): Slørform {
 const klamp = (v: number, a: number, b: number) => Math.min(b, Math.max(a, v));
 
 /** The veil's box after a move or resize by dx, dy (fractions of its page), kept on the page. */
-export function slørEtter(v: Pick<Slørflytt, 'måte' | 'x' | 'y' | 'b' | 'h'>, dx: number, dy: number): { x: number; y: number; b: number; h: number } {
+export function slørEtter(
+  v: Pick<Slørflytt, 'måte' | 'x' | 'y' | 'b' | 'h'>,
+  dx: number,
+  dy: number,
+): { x: number; y: number; b: number; h: number } {
   if (v.måte === 'størrelse') {
     return { x: v.x, y: v.y, b: klamp(v.b + dx, 0.01, 1 - v.x), h: klamp(v.h + dy, 0.01, 1 - v.y) };
   }
@@ -65,7 +43,13 @@ export function slørEtter(v: Pick<Slørflytt, 'måte' | 'x' | 'y' | 'b' | 'h'>,
 }
 
 /** The box spanned by free-hand points, and the points as fractions of that box. */
-export function frihåndsboks(pkt: readonly [number, number][]): { x: number; y: number; b: number; h: number; punkter: [number, number][] } {
+export function frihåndsboks(pkt: readonly [number, number][]): {
+  x: number;
+  y: number;
+  b: number;
+  h: number;
+  punkter: [number, number][];
+} {
   const xs = pkt.map((p) => p[0]);
   const ys = pkt.map((p) => p[1]);
   const x = Math.min(...xs);
@@ -74,7 +58,9 @@ export function frihåndsboks(pkt: readonly [number, number][]): { x: number; y:
   const b = pkt.length < 4 ? 0 : Math.max(...xs) - x;
   const h = Math.max(...ys) - y;
   const r = (n: number) => Math.round(n * 10000) / 10000;
-  const punkter = pkt.map(([px, py]) => [r((px - x) / Math.max(b, 0.000001)), r((py - y) / Math.max(h, 0.000001))] as [number, number]);
+  const punkter = pkt.map(
+    ([px, py]) => [r((px - x) / Math.max(b, 0.000001)), r((py - y) / Math.max(h, 0.000001))] as [number, number],
+  );
   return { x, y, b, h, punkter };
 }
 
@@ -92,15 +78,16 @@ function settBoks(el: HTMLElement, k: { x: number; y: number; b: number; h: numb
   el.style.height = pst(k.h);
 }
 
-const strek = (pkt: readonly [number, number][]) => pkt.map(([x, y]) => `${(x * 1000).toFixed(1)},${(y * 1000).toFixed(1)}`).join(' ');
+const strek = (pkt: readonly [number, number][]) =>
+  pkt.map(([x, y]) => `${(x * 1000).toFixed(1)},${(y * 1000).toFixed(1)}`).join(' ');
 
-function justert(b: Arbeidsbord): void {
+function justert(b: Slørpanel): void {
   b.ui.justDragged = true;
   setTimeout(() => (b.ui.justDragged = false), 0);
 }
 
 /** Left button down: starts moving a veil or drawing a new one. True when the press is taken. */
-export function slørNed(b: Arbeidsbord, e: MouseEvent): boolean {
+export function slørNed(b: Slørpanel, e: MouseEvent): boolean {
   if (e.button !== 0 || b.ui.copy || b.ui.modal) return false;
   const t = e.target as Element;
   const eksisterende = t.closest<HTMLElement>('.ansikt.manuelt[data-slor-id]');
@@ -111,7 +98,19 @@ export function slørNed(b: Arbeidsbord, e: MouseEvent): boolean {
     if (!v || !flate) return false;
     e.preventDefault();
     const [mx, my] = brøk(flate, e);
-    b.ui.slørFlytt = { id, flate, boks: eksisterende, måte: t.closest('.slor-h') ? 'størrelse' : 'flytt', mx, my, x: v.x, y: v.y, b: v.b, h: v.h, flyttet: false };
+    b.ui.slørFlytt = {
+      id,
+      flate,
+      boks: eksisterende,
+      måte: t.closest('.slor-h') ? 'størrelse' : 'flytt',
+      mx,
+      my,
+      x: v.x,
+      y: v.y,
+      b: v.b,
+      h: v.h,
+      flyttet: false,
+    };
     return true;
   }
   if (!b.ui.tegnSlør && !e.altKey) return false;
@@ -142,14 +141,23 @@ export function slørNed(b: Arbeidsbord, e: MouseEvent): boolean {
   side.appendChild(boks);
   const medie = side.getAttribute('data-slor-medie');
   b.ui.slørDrag = {
-    side, fil: lag.fil.id, nr: Number(side.dataset.side ?? '1') || 1, medie, x0, y0, boks, form, punkter: [[x0, y0]], linje,
+    side,
+    fil: lag.fil.id,
+    nr: Number(side.dataset.side ?? '1') || 1,
+    medie,
+    x0,
+    y0,
+    boks,
+    form,
+    punkter: [[x0, y0]],
+    linje,
   };
   linje?.setAttribute('points', strek(b.ui.slørDrag.punkter));
   return true;
 }
 
 /** Pointer moved: follows a veil move or drawing. True when it did. */
-export function slørMus(b: Arbeidsbord, e: MouseEvent): boolean {
+export function slørMus(b: Slørpanel, e: MouseEvent): boolean {
   const f = b.ui.slørFlytt;
   if (f) {
     const [mx, my] = brøk(f.flate, e);
@@ -176,7 +184,7 @@ export function slørMus(b: Arbeidsbord, e: MouseEvent): boolean {
 }
 
 /** Button released: ends a veil move or drawing and stores the result. True when it did. */
-export function slørSlipp(b: Arbeidsbord, e: MouseEvent): boolean {
+export function slørSlipp(b: Slørpanel, e: MouseEvent): boolean {
   const f = b.ui.slørFlytt;
   if (f) {
     b.ui.slørFlytt = null;
@@ -185,9 +193,9 @@ export function slørSlipp(b: Arbeidsbord, e: MouseEvent): boolean {
     const ny = slørEtter(f, mx - f.mx, my - f.my);
     const alle = (b.lager.slør ?? []) as Slørfelt[];
     if (!alle.some((x) => x.id === f.id)) return true;
-    b.pushUndo();
-    b.sett({ ...b.lager, slør: alle.map((x) => (x.id === f.id ? { ...x, ...ny } : x)) });
-    b.paint();
+    b.send({ art: 'angrepunkt' });
+    b.send({ art: 'sett', lager: { ...b.lager, slør: alle.map((x) => (x.id === f.id ? { ...x, ...ny } : x)) } });
+    b.send({ art: 'mal' });
     justert(b);
     return true;
   }
@@ -213,23 +221,25 @@ export function slørSlipp(b: Arbeidsbord, e: MouseEvent): boolean {
   if (d.medie !== null) v.medie = d.medie;
   if (d.form !== 'firkant') v.form = d.form;
   if (punkter) v.punkter = punkter;
-  b.pushUndo();
-  b.sett({ ...b.lager, slør: [...(b.lager.slør ?? []), v], neste: b.lager.neste + 1 });
-  b.paint();
-  b.toast('Området pikseleres i kopien.', true);
+  b.send({ art: 'angrepunkt' });
+  b.send({ art: 'sett', lager: { ...b.lager, slør: [...(b.lager.slør ?? []), v], neste: b.lager.neste + 1 } });
+  b.send({ art: 'mal' });
+  b.send({ art: 'toast', tekst: 'Området pikseleres i kopien.', angre: true });
   return true;
 }
 
 /** The shape chooser's click: the shape is a setting, not a decision, so it takes no undo step. */
-export function velgForm(b: Arbeidsbord, form: string | undefined): void {
+export function velgForm(b: Slørpanel, form: string | undefined): void {
   if (!SLØRFORMER.includes(form as Slørform)) return;
   b.ui.slørForm = form as Slørform;
   lagret.skriv('slor-form', form!);
-  b.renderDocket();
+  b.tegnDokket();
 }
 
 /** Brings the shape chooser in line with drawing mode and the chosen shape. */
-export function visFormer(b: Arbeidsbord): void {
+export function visFormer(
+  b: Pick<Slørpanel, '$'> & { readonly ui: Pick<Slørpanel['ui'], 'tegnSlør' | 'slørForm'> },
+): void {
   const former = b.$('#slorFormer');
   if (!former) return;
   former.hidden = !b.ui.tegnSlør;
@@ -254,7 +264,7 @@ export function formerHtml(): string {
 }
 
 /** The register's "Sløret" section: every veil, with where it lies and how it is hidden. */
-export function sløretSeksjon(b: Arbeidsbord): string {
+export function sløretSeksjon(b: Pick<Slørpanel, 'lager' | 'infoAv'>): string {
   const alle = (b.lager.slør ?? []) as Slørfelt[];
   if (alle.length === 0) return '';
   const filer = new Set(alle.map((v) => v.fil)).size;
@@ -262,7 +272,8 @@ export function sløretSeksjon(b: Arbeidsbord): string {
     .map((v) => {
       const f = b.infoAv(v.fil);
       const dekket = v.stil === 'blokk';
-      const hvor = v.medie !== undefined ? 'bilde i dokumentet' : f && filart(f.ext) === 'pdf' ? `side ${v.side ?? 1}` : 'bildet';
+      const hvor =
+        v.medie !== undefined ? 'bilde i dokumentet' : f && filart(f.ext) === 'pdf' ? `side ${v.side ?? 1}` : 'bildet';
       return `<button type="button" class="slor-rad" data-act="slor-ga" data-id="${esc(v.id)}"><span class="slor-ikon${dekket ? ' blokk' : ''}"></span><span class="slor-fil">${esc(f?.navn ?? '')}</span><span class="n">${hvor} · ${dekket ? 'dekket' : 'pikselert'}</span></button>`;
     })
     .join('');

@@ -1,27 +1,11 @@
 import { vent } from '../testside';
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { finnTreff, iTagg, søkHtml, utenMarkup } from './sok';
+import { finnTreff, iTagg, utenMarkup } from '../../gjennomgang';
+import { søkHtml } from './sok';
 import { fil, lagBord } from './testbord';
 
 afterEach(() => document.body.replaceChildren());
-
-test('the query is literal, trimmed, at least two characters, and white space matches any run', () => {
-  const f = [fil(0, 'a.txt', 'ab a+b (c) A\nB ab')];
-  const tilfeller: [string, string[]][] = [
-    ['a', []],
-    ['  ab  ', ['ab', 'ab']],
-    ['a+b (c)', ['a+b (c)']],
-    ['A  B', ['A\nB']],
-    ['.*', []],
-  ];
-  for (const [q, vent] of tilfeller)
-    assert.deepEqual(
-      finnTreff(q, f).map((t) => f[0].text.slice(t.start, t.end)),
-      vent,
-      q,
-    );
-});
 
 test('in mail and web pages, hits inside tags are skipped and snippets lose their markup', () => {
   const e = fil(0, 'brev.eml', '<span class="x">Hei span &amp; s&oslash;k</span>');

@@ -2,139 +2,22 @@
 // little context, stepped through in the viewer, and hidden everywhere at once. Mail and web
 // pages are read from their source, so hits inside markup are skipped and snippets lose tags.
 
-import type { Arbeidsbord } from './arbeidsbord';
+import type { Søkepanel } from './flate';
 import { gjettType } from '../../gjennomgang';
 import type { Bordfil } from './typer';
 import { antall, esc } from './hjelpere';
-
-export interface Treff {
-  fil: string;
-  start: number;
-  end: number;
-}
-
-export interface Søk {
-  q: string;
-  treff: Treff[];
-  i: number;
-}
-
-export const SØK_MAKS = 2000;
-export const SØK_LISTE = 60;
-export const SØK_VENT_MS = 120;
-
-const MARKUP = /\.(eml|emlx|mbox|msg|htm|html|xhtml)$/i;
-export const erMarkup = (navn: string) => MARKUP.test(navn);
-
-/** Whether a match at i in a markup text stands inside a tag. */
-export function iTagg(tekst: string, i: number): boolean {
-  const lt = tekst.lastIndexOf('<', i);
-  if (lt < 0) return false;
-  const gt = tekst.indexOf('>', lt);
-  if (gt >= 0 && gt < i) return false;
-  if (!/^<[/!]?\p{L}/u.test(tekst.slice(lt, lt + 3))) return false;
-  return tekst.indexOf('>', i) >= 0;
-}
-
-/** The query as a literal pattern: every special character escaped, white space as any run. */
-export function søkemønster(q: string): RegExp | null {
-  const t = q.trim();
-  if (t.length < 2) return null;
-  const kilde = t
-    .normalize('NFC')
-    .split(/\s+/u)
-    .map((del) => del.replace(/[.*+?^${}()|[\]\\/-]/g, '\\$&'))
-    .join('\\s+');
-  return new RegExp(kilde, 'giu');
-}
-
-/** Every hit of the query in the files, in list order, at most SØK_MAKS. */
-export function finnTreff(q: string, filer: readonly Bordfil[]): Treff[] {
-  const m = søkemønster(q);
-  if (!m) return [];
-  const ut: Treff[] = [];
-  for (const f of filer) {
-    const tekst = f.text.normalize('NFC');
-    const markup = erMarkup(f.name);
-    m.lastIndex = 0;
-    for (let r = m.exec(tekst); r; r = m.exec(tekst)) {
-      if (r[0].length === 0) {
-        m.lastIndex++;
-        continue;
-      }
-      if (markup && iTagg(tekst, r.index)) continue;
-      ut.push({ fil: f.id, start: r.index, end: r.index + r[0].length });
-      if (ut.length >= SØK_MAKS) return ut;
-    }
-  }
-  return ut;
-}
-
-const NAVN: Record<string, string> = {
-  amp: '&',
-  lt: '<',
-  gt: '>',
-  quot: '"',
-  apos: "'",
-  nbsp: ' ',
-  oslash: 'ø',
-  Oslash: 'Ø',
-  aring: 'å',
-  Aring: 'Å',
-  aelig: 'æ',
-  AElig: 'Æ',
-  middot: '·',
-  ndash: '–',
-  mdash: '—',
-  laquo: '«',
-  raquo: '»',
-};
-
-/** A snippet of markup without its tags, with the common character references decoded. */
-export function utenMarkup(t: string): string {
-  let s = t.replace(/<[^<>]*>/g, ' ');
-  const først = s.indexOf('>');
-  if (først >= 0 && !s.slice(0, først).includes('<')) s = ' ' + s.slice(først + 1);
-  const sist = s.lastIndexOf('<');
-  if (sist >= 0 && !s.slice(sist).includes('>')) s = s.slice(0, sist) + ' ';
-  return s.replace(/&(#x[0-9a-f]+|#[0-9]+|[a-z]+);/gi, (hele, navn: string) => {
-    if (navn[0] === '#') {
-      const kode = navn[1] === 'x' || navn[1] === 'X' ? parseInt(navn.slice(2), 16) : parseInt(navn.slice(1), 10);
-      return kode >= 0 && kode <= 0x10ffff ? String.fromCodePoint(kode) : hele;
-    }
-    return NAVN[navn] ?? hele;
-  });
-}
-
-const rom = (s: string) => s.replace(/\s+/g, ' ');
-
-/** A hit's row: up to 32 characters before, the hit, up to 40 after. */
-export function utdrag(f: Bordfil, t: Treff): { før: string; treff: string; etter: string; kuttet: boolean } {
-  const tekst = f.text.normalize('NFC');
-  if (erMarkup(f.name)) {
-    const før = rom(utenMarkup(tekst.slice(Math.max(0, t.start - 80), t.start)));
-    const etter = rom(utenMarkup(tekst.slice(t.end, t.end + 100)));
-    return {
-      før: før.slice(-32),
-      treff: rom(utenMarkup(tekst.slice(t.start, t.end))),
-      etter: etter.slice(0, 40),
-      kuttet: t.start > 32,
-    };
-  }
-  return {
-    før: rom(tekst.slice(Math.max(0, t.start - 32), t.start)),
-    treff: rom(tekst.slice(t.start, t.end)),
-    etter: rom(tekst.slice(t.end, t.end + 40)),
-    kuttet: t.start > 32,
-  };
-}
-
-/** Whether a hit stands inside a longer word. */
-export function iOrd(f: Bordfil, t: Treff): boolean {
-  const tekst = f.text.normalize('NFC');
-  const ord = /[\p{L}\p{N}]/u;
-  return ord.test(tekst[t.start - 1] ?? '') || ord.test(tekst[t.end] ?? '');
-}
+import {
+  SØK_LISTE,
+  SØK_VENT_MS,
+  iOrd,
+  nyttSøk,
+  søketsVerdi,
+  søkSteg,
+  tilTreffNr,
+  tomtSøk,
+  utdrag,
+  type Søk,
+} from '../../gjennomgang';
 
 /** The hit list and the count, as HTML. */
 export function søkHtml(søk: Søk, filer: readonly Bordfil[]): { tall: string; liste: string | null } {
@@ -169,10 +52,10 @@ export function søkHtml(søk: Søk, filer: readonly Bordfil[]): { tall: string;
 
 /** The search box's behaviour on one desk. */
 export class Desksøk {
-  søk: Søk = { q: '', treff: [], i: -1 };
+  søk: Søk = tomtSøk();
   private t: ReturnType<typeof setTimeout> | 0 = 0;
 
-  constructor(private b: Arbeidsbord) {}
+  constructor(private b: Søkepanel) {}
 
   get felt(): HTMLInputElement | null {
     return this.b.$('#sokFelt') as HTMLInputElement | null;
@@ -181,15 +64,9 @@ export class Desksøk {
   kjør(q: string): void {
     if (this.t) clearTimeout(this.t);
     this.t = 0;
-    this.søk = {
-      q,
-      treff: finnTreff(q, this.b.lesteFiler()).sort(
-        (a, c) => this.b.rekke(a.fil) - this.b.rekke(c.fil) || a.start - c.start,
-      ),
-      i: -1,
-    };
+    this.søk = nyttSøk(q, this.b.lesteFiler(), (id) => this.b.rekke(id));
     this.render();
-    this.b.paint();
+    this.b.send({ art: 'mal' });
   }
 
   vent(q: string): void {
@@ -213,19 +90,17 @@ export class Desksøk {
   }
 
   async tilTreff(n: number): Promise<void> {
-    const alle = this.søk.treff;
-    if (alle.length === 0) return;
-    const i = ((n % alle.length) + alle.length) % alle.length;
-    this.søk.i = i;
-    const t = alle[i];
+    if (this.søk.treff.length === 0) return;
+    this.søk = tilTreffNr(this.søk, n);
+    const t = this.søk.treff[this.søk.i];
     const lag0 = this.b.DOC(t.fil);
-    if (this.b.ui.doc !== t.fil || !lag0 || !this.b.SC.contains(lag0.el)) await this.b.showDoc(t.fil, true);
-    this.b.paint();
+    if (this.b.ui.doc !== t.fil || !lag0 || !this.b.SC.contains(lag0.el)) await this.b.visDok(t.fil, true);
+    this.b.send({ art: 'mal' });
     this.render();
     const lag = this.b.DOC(t.fil);
     const omr = lag?.område(t.start, t.end);
     if (!lag || !omr) {
-      this.b.toast('Treffet står ikke i selve dokumentet (for eksempel i egenskapene).');
+      this.b.send({ art: 'toast', tekst: 'Treffet står ikke i selve dokumentet (for eksempel i egenskapene).' });
       return;
     }
     if (lag.visning.enOmGangen) {
@@ -243,19 +118,18 @@ export class Desksøk {
     if (this.t) clearTimeout(this.t);
     this.t = 0;
     if (this.felt) this.felt.value = '';
-    this.søk = { q: '', treff: [], i: -1 };
+    this.søk = tomtSøk();
     const t = this.b.$('#sokTall');
     if (t) t.textContent = '';
-    this.b.paint();
+    this.b.send({ art: 'mal' });
   }
 
   skjul(): void {
-    const t = this.søk.treff[this.søk.i] ?? this.søk.treff[0];
-    const f = t ? this.b.filAv(t.fil) : undefined;
-    if (!t || !f) return;
-    const canon = f.text.normalize('NFC').slice(t.start, t.end).replace(/\s+/g, ' ').trim();
+    const v = søketsVerdi(this.søk, (id) => this.b.filAv(id));
+    if (!v) return;
+    const { treff: t, canon } = v;
     this.lukk(true);
-    this.b.commitCandidate('alle', {
+    this.b.bekreftKandidat('alle', {
       kind: 'new',
       doc: t.fil,
       a: -1,
@@ -306,10 +180,10 @@ export class Desksøk {
       if (e.key === 'Enter') {
         e.preventDefault();
         if (this.t || this.søk.q !== f.value) this.kjør(f.value);
-        void this.tilTreff(this.søk.i < 0 && !e.shiftKey ? 0 : this.søk.i + (e.shiftKey ? -1 : 1));
+        void this.tilTreff(søkSteg(this.søk, e.shiftKey ? -1 : 1));
       } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
         e.preventDefault();
-        void this.tilTreff(this.søk.i < 0 && e.key === 'ArrowDown' ? 0 : this.søk.i + (e.key === 'ArrowDown' ? 1 : -1));
+        void this.tilTreff(søkSteg(this.søk, e.key === 'ArrowDown' ? 1 : -1));
       } else if (e.key === 'Escape') {
         e.preventDefault();
         const l = b.$('#sokListe');

@@ -1,10 +1,10 @@
 // What the desk's keys do: the table in taster.ts says which action a key stands for, this
 // carries it out on the desk.
 
-import type { Arbeidsbord } from './arbeidsbord';
+import type { Tastepanel } from './flate';
 import { opplysningFor, type Sted } from '../../gjennomgang';
 import { iFelt, tastedialogHtml, tolkTast, type Tastehandling } from './taster';
-import { clearMulti, commitMulti } from './flervalg';
+import { tømFlervalg, bekreftFlervalg } from './flervalg';
 import { Fargelab } from './fargelab';
 
 /** Whether a screen-level dialog or side layer of the window lies above the desk. */
@@ -12,7 +12,7 @@ function lagOver(): boolean {
   return !!document.querySelector('.app-vindu > .slor, .app-vindu > .side-lag');
 }
 
-export function tast(b: Arbeidsbord, e: KeyboardEvent): void {
+export function tast(b: Tastepanel, e: KeyboardEvent): void {
   const pop = b.ui.pop;
   const svar = tolkTast(e, {
     felt: iFelt(e.target),
@@ -29,7 +29,7 @@ export function tast(b: Arbeidsbord, e: KeyboardEvent): void {
     histÅpen: b.endringer.åpen,
     histPå: b.endringer.på,
     kopi: b.ui.copy,
-    multi: b.ui.multi.length > 0,
+    multi: b.ui.flervalg.valgt.length > 0,
   });
   if (svar.overta) b.overta();
   if (svar.hindre) e.preventDefault();
@@ -37,12 +37,12 @@ export function tast(b: Arbeidsbord, e: KeyboardEvent): void {
 }
 
 /** The revealed places in reading order across the folder. */
-function steder(b: Arbeidsbord): Sted[] {
-  return b.ordered(b.ut.steder.filter((s) => b.synlig(s)));
+function steder(b: Tastepanel): Sted[] {
+  return b.iLesrekke(b.ut.steder.filter((s) => b.synlig(s)));
 }
 
 /** Moves the focus one place on or back, wrapping round; false when there is no place. */
-export function stepFocus(b: Arbeidsbord, d: 1 | -1): boolean {
+export function flyttFokus(b: Tastepanel, d: 1 | -1): boolean {
   const alle = steder(b);
   if (alle.length === 0) return false;
   let mål: Sted | undefined;
@@ -53,39 +53,39 @@ export function stepFocus(b: Arbeidsbord, d: 1 | -1): boolean {
     const fra = her.length > 0 ? her : alle;
     mål = d > 0 ? fra[0] : fra[fra.length - 1];
   }
-  b.closePop();
-  void b.gotoOcc(mål);
+  b.send({ art: 'lukk pop' });
+  void b.gåTilSted(mål);
   return true;
 }
 
-export function openKeys(b: Arbeidsbord): void {
-  b.closePop();
+export function åpneTaster(b: Tastepanel): void {
+  b.send({ art: 'lukk pop' });
   b.ui.modal = true;
   const rot = b.$('#modalRoot');
   if (rot) rot.innerHTML = tastedialogHtml();
   rot?.querySelector<HTMLElement>('[data-act="close"].btn')?.focus();
 }
 
-export function closeModal(b: Arbeidsbord): void {
+export function lukkDialog(b: Tastepanel): void {
   b.ui.modal = false;
   b.$('#modalRoot')?.replaceChildren();
 }
 
-function utfør(b: Arbeidsbord, h: Tastehandling, e: KeyboardEvent): void {
-  const fokus = b.occById(b.ui.focus);
+function utfør(b: Tastepanel, h: Tastehandling, e: KeyboardEvent): void {
+  const fokus = b.stedMedNøkkel(b.ui.focus);
   const pop = b.ui.pop;
-  const popSted = pop?.kind === 'occ' ? b.occById(pop.id) : undefined;
+  const popSted = pop?.kind === 'occ' ? b.stedMedNøkkel(pop.id) : undefined;
   if (h.startsWith('fil:')) {
     const f = b.info[Number(h.slice(4)) - 1];
     if (f) {
       b.ui.focus = null;
-      void b.showDoc(f.id);
+      void b.visDok(f.id);
     }
     return;
   }
   switch (h) {
     case 'lagre': return b.lagreNå();
-    case 'modal-lukk': return closeModal(b);
+    case 'modal-lukk': return lukkDialog(b);
     case 'hist': return b.endringer.veksle();
     case 'hist-lukk': return b.endringer.veksle(false);
     case 'zoom-inn': return b.zoomTrinn(1);
@@ -102,55 +102,55 @@ function utfør(b: Arbeidsbord, h: Tastehandling, e: KeyboardEvent): void {
     case 'gjør om': return b.gjørOm();
     case 'kopi':
       b.ui.copy = true;
-      b.closePop();
-      b.paint();
+      b.send({ art: 'lukk pop' });
+      b.send({ art: 'mal' });
       return;
     case 'tur-bytt': case 'tur-behold': case 'tur-neste': case 'tur-forrige': case 'tur-stopp':
       return b.turSvar?.(h.slice(4) as 'bytt' | 'behold' | 'neste' | 'forrige' | 'stopp');
     case 'ny-gjennom': return pop?.kind === 'new' ? b.gjennomNy?.() : undefined;
-    case 'ny-alle': return b.commitCandidate('alle');
-    case 'ny-senere': return b.commitCandidate('senere');
+    case 'ny-alle': return b.bekreftKandidat('alle');
+    case 'ny-senere': return b.bekreftKandidat('senere');
     case 'ny-bred': return b.endreUtvalg(1);
     case 'ny-smal': return b.endreUtvalg(-1);
-    case 'pop-lukk': return b.closePop();
+    case 'pop-lukk': return b.send({ art: 'lukk pop' });
     case 'sted-bytt': case 'sted-behold':
       if (!popSted) return;
-      b.closePop();
-      return b.setOcc(popSted, h === 'sted-bytt' ? 'bytt' : 'behold');
+      b.send({ art: 'lukk pop' });
+      return b.settStedStatus(popSted, h === 'sted-bytt' ? 'bytt' : 'behold');
     case 'sted-gjennom': {
       if (!popSted) return;
       const ent = b.ent(popSted.ent);
-      if (ent) b.detourEnt?.(ent);
+      if (ent) b.gåGjennomOpplysning?.(ent);
       return;
     }
     case 'slør-av':
       b.ui.tegnSlør = false;
-      b.renderDocket();
+      b.tegnDokket();
       return;
     case 'esc':
-      b.closePop();
+      b.send({ art: 'lukk pop' });
       b.ui.focus = null;
-      b.paint();
+      b.send({ art: 'mal' });
       return;
-    case 'taster': return openKeys(b);
+    case 'taster': return åpneTaster(b);
     case 'multi-alle': case 'multi-gjennom': case 'multi-senere':
-      return commitMulti(b, h.slice(6) as 'alle' | 'gjennom' | 'senere');
-    case 'multi-tom': return clearMulti(b);
-    case 'neste': stepFocus(b, 1); return;
-    case 'forrige': stepFocus(b, -1); return;
+      return bekreftFlervalg(b, h.slice(6) as 'alle' | 'gjennom' | 'senere');
+    case 'multi-tom': return tømFlervalg(b);
+    case 'neste': flyttFokus(b, 1); return;
+    case 'forrige': flyttFokus(b, -1); return;
     case 'rull-ned': case 'rull-opp':
       b.SC.scrollBy({ top: h === 'rull-ned' ? 60 : -60 });
       return;
     case 'fokus-bytt': case 'fokus-behold':
       if (!fokus) return;
-      b.closePop();
-      b.setOcc(fokus, h === 'fokus-bytt' ? 'bytt' : 'behold');
-      stepFocus(b, 1);
+      b.send({ art: 'lukk pop' });
+      b.settStedStatus(fokus, h === 'fokus-bytt' ? 'bytt' : 'behold');
+      flyttFokus(b, 1);
       return;
     case 'gjennom': {
       const ent = fokus ? b.ent(fokus.ent) : undefined;
-      if (ent) b.detourEnt?.(ent);
-      else b.allCheck?.();
+      if (ent) b.gåGjennomOpplysning?.(ent);
+      else b.alleUavklart?.();
       return;
     }
     default:
@@ -159,9 +159,9 @@ function utfør(b: Arbeidsbord, h: Tastehandling, e: KeyboardEvent): void {
 }
 
 /** Key-up: the copy view shows only while the space bar is held. */
-export function tastOpp(b: Arbeidsbord, e: KeyboardEvent): void {
+export function tastOpp(b: Tastepanel, e: KeyboardEvent): void {
   if (e.key === ' ' && b.ui.copy && !b.ui.copyLatch) {
     b.ui.copy = false;
-    b.paint();
+    b.send({ art: 'mal' });
   }
 }

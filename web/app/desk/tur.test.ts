@@ -33,12 +33,12 @@ async function bord(utenOla = false) {
 test('the walk over the unresolved asks at each place across files, counts answers once, and returns where it began', async () => {
   const { a, b } = await bord();
   b.sett({ ...b.lager, steder: Object.fromEntries(b.ut.steder.map((s) => [s.nøkkel, { st: 'sjekk' as const }])) });
-  b.paint();
-  const undo = b.ui.undo.length;
+  b.mal();
+  const undo = b.ui.angre.undo.length;
   tast('g');
   await vent(5);
   assert.ok(b.ui.det);
-  assert.equal(b.ui.undo.length, undo + 1, 'the whole walk is one undo step');
+  assert.equal(b.ui.angre.undo.length, undo + 1, 'the whole walk is one undo step');
   assert.match(b.$('#det .det-nr')!.textContent!, /^1\u00a0av\u00a04$/);
   assert.ok((b.$('#det [data-act="d-forrige"]') as HTMLButtonElement).disabled);
   tast('ArrowLeft');
@@ -88,7 +88,7 @@ test('a walk over a new value hides its clear places without showing them, and r
   );
 
   const kari = Object.values(b.ut.opplysninger).find((x) => x.verdi === 'Kari Nordmann')!;
-  b.detourEnt!(kari);
+  b.gåGjennomOpplysning!(kari);
   await vent(20);
   assert.ok(b.ui.det);
   b.angre();

@@ -2,30 +2,15 @@
 // or let it stand. The walk moves the view itself, draws its bar at the foot of the viewer,
 // and at the end returns the user to where it began. A whole walk is one undo step.
 
-import type { Arbeidsbord } from './arbeidsbord';
+import type { Turpanel } from './flate';
+import type { Tur } from './visningstilstand';
 import { glemNye, settSted, settSteder, type Opplysning, type Sted } from '../../gjennomgang';
-import type { Stedstatus } from '../../gjennomgang';
 import { esc, pause } from './hjelpere';
+import { delTydelige, etterSvar, fraHer, tellSvar, turSlutt, type Turvar } from '../../gjennomgang';
 
-export type Turvar = 'bytt' | 'behold' | 'neste' | 'forrige' | 'stopp';
+export type { Turvar };
 
-export interface Tur {
-  list: string[];
-  title: string;
-  ent: string | null;
-  i: number;
-  resolve: ((svar: Turvar) => void) | null;
-  stopped: boolean;
-  stats: { bytt: number; behold: number };
-  moving: string | null;
-  dec: Map<string, 'bytt' | 'behold'>;
-  before: Map<string, Stedstatus>;
-  linjeH: number;
-  /** Places hidden at the start without being shown. */
-  flydd: number;
-  /** Every entity whose places the walk was given, to lose their new-marks at the end. */
-  enter: Set<string>;
-}
+export type { Tur };
 
 /** The pause before another file opens, so the user sees where the walk goes. */
 export const FLYTT_MS = 650;
@@ -33,7 +18,7 @@ export const FLYTT_MS = 650;
 export const SVAR_MS = 160;
 
 /** The places in reading order, rotated to begin at the first one at or below the top of the view. */
-export function fromHere(b: Arbeidsbord, steder: Sted[]): Sted[] {
+export function fraToppen(b: Turpanel, steder: Sted[]): Sted[] {
   const topp = b.SC.getBoundingClientRect().top;
   const i = steder.findIndex((s) => {
     if (s.fil !== b.ui.doc) return false;
@@ -41,12 +26,12 @@ export function fromHere(b: Arbeidsbord, steder: Sted[]): Sted[] {
     const span = omr ? b.DOC(s.fil)?.span(omr[0]) : null;
     return !!span && span.getBoundingClientRect().bottom >= topp;
   });
-  return i <= 0 ? steder : [...steder.slice(i), ...steder.slice(0, i)];
+  return fraHer(steder, i);
 }
 
 /** Runs a walk over the places to its end; nothing when the list is empty or a walk runs. */
-export async function runDetour(
-  b: Arbeidsbord,
+export async function gåGjennom(
+  b: Turpanel,
   steder: Sted[],
   title: string,
   ent: string | null,
@@ -54,8 +39,8 @@ export async function runDetour(
   alleVises = false,
 ): Promise<void> {
   if (steder.length === 0 || b.ui.det) return;
-  b.closePop();
-  if (!tatt) b.pushUndo();
+  b.send({ art: 'lukk pop' });
+  if (!tatt) b.send({ art: 'angrepunkt' });
   const start = { doc: b.ui.doc, top: b.SC.scrollTop, zoom: b.zoom };
   const det: Tur = {
     list: [],
@@ -74,29 +59,29 @@ export async function runDetour(
   };
   b.ui.det = det;
   document.body.classList.add('detouring');
-  b.hlEnt(null);
-  b.hovOcc(null);
+  b.lystEnt(null);
+  b.svevSted(null);
   let igjen = steder;
   if (!alleVises && b.ui.fly) {
-    const klare = steder.filter((s) => s.st === 'sjekk' && !s.vanskelig);
+    const del = delTydelige(steder);
+    const { klare } = del;
     if (klare.length > 0) {
-      b.sett(settSteder(b.lager, klare, 'bytt'));
-      b.ordered(klare)
+      b.send({ art: 'sett', lager: settSteder(b.lager, klare, 'bytt') });
+      b.iLesrekke(klare)
         .filter((s) => s.fil === b.ui.doc)
         .forEach((s, n) => b.ui.sweep.set(s.nøkkel, n * 30));
       det.flydd = klare.length;
       det.stats.bytt = klare.length;
-      const borte = new Set(klare.map((s) => s.nøkkel));
-      igjen = steder.filter((s) => !borte.has(s.nøkkel) && s.st === 'sjekk');
+      igjen = del.igjen;
     }
-    b.paint();
+    b.send({ art: 'mal' });
   }
-  const rekke = fromHere(b, b.ordered(igjen));
+  const rekke = fraToppen(b, b.iLesrekke(igjen));
   det.list = rekke.map((s) => s.nøkkel);
-  renderDetBar(b);
+  tegnTurlinje(b);
   let besøkt = false;
   while (det.i < det.list.length && !det.stopped) {
-    const s = b.occById(det.list[det.i]);
+    const s = b.stedMedNøkkel(det.list[det.i]);
     if (!s) {
       det.i++;
       continue;
@@ -104,57 +89,52 @@ export async function runDetour(
     if (!det.before.has(s.nøkkel)) det.before.set(s.nøkkel, s.st);
     if (s.fil !== b.ui.doc) {
       det.moving = b.filAv(s.fil)?.name ?? b.infoAv(s.fil)?.navn ?? '';
-      renderDetBar(b);
+      tegnTurlinje(b);
       await pause(FLYTT_MS);
       det.moving = null;
       if (det.stopped) break;
     }
-    await b.gotoOcc(s);
+    await b.gåTilSted(s);
     if (det.stopped) break;
     besøkt = true;
-    renderDetBar(b, s);
+    tegnTurlinje(b, s);
     const svar = await new Promise<Turvar>((r) => {
       det.resolve = r;
-      b.markSeen();
+      b.merkLest();
     });
     det.resolve = null;
     if (svar === 'stopp') break;
+    const neste = etterSvar(det.i, svar);
     if (svar === 'forrige') {
-      det.i = Math.max(0, det.i - 1);
+      det.i = neste.i;
       continue;
     }
-    if (svar === 'bytt' || svar === 'behold') {
-      b.sett(settSted(b.lager, s.nøkkel, svar));
-      if (svar === 'bytt') b.ui.sweep.set(s.nøkkel, 0);
-      det.dec.set(s.nøkkel, svar);
+    if (neste.avgjort) {
+      b.send({ art: 'sett', lager: settSted(b.lager, s.nøkkel, neste.avgjort) });
+      if (neste.avgjort === 'bytt') b.ui.sweep.set(s.nøkkel, 0);
+      det.dec.set(s.nøkkel, neste.avgjort);
     }
-    tell(det);
-    b.paint();
+    det.stats = tellSvar(det.dec, det.flydd);
+    b.send({ art: 'mal' });
     if (svar !== 'neste') {
-      renderDetBar(b, b.occById(s.nøkkel), svar);
+      tegnTurlinje(b, b.stedMedNøkkel(s.nøkkel), svar);
       await pause(SVAR_MS);
     }
-    det.i++;
+    det.i = neste.i;
   }
   if (b.lukket) return;
   await avslutt(b, det, start, besøkt);
 }
 
-function tell(det: Tur): void {
-  const svar = [...det.dec.values()];
-  det.stats.bytt = det.flydd + svar.filter((v) => v === 'bytt').length;
-  det.stats.behold = svar.filter((v) => v === 'behold').length;
-}
-
 async function avslutt(
-  b: Arbeidsbord,
+  b: Turpanel,
   det: Tur,
   start: { doc: string; top: number; zoom: number },
   besøkt: boolean,
 ): Promise<void> {
   // What the user skipped stays unresolved even when its value is no longer marked new.
   const ut = b.ut;
-  const åpne = det.list.map((k) => b.occById(k)).filter((s): s is Sted => !!s && s.st === 'sjekk');
+  const åpne = det.list.map((k) => b.stedMedNøkkel(k)).filter((s): s is Sted => !!s && s.st === 'sjekk');
   const nyMerket = (s: Sted) => (ut.opplysninger[s.ent]?.nøkler ?? []).some((k) => k in b.lager.nye);
   let g = settSteder(
     b.lager,
@@ -165,27 +145,25 @@ async function avslutt(
     const e = ut.opplysninger[id];
     if (e) g = glemNye(g, e);
   }
-  b.sett(g);
+  b.send({ art: 'sett', lager: g });
   const ikkeAvgjort = åpne.length;
   b.ui.det = null;
   b.ui.focus = null;
   document.body.classList.remove('detouring');
   b.$('#det')?.remove();
   if (b.zoom !== start.zoom) b.settZoom(start.zoom, undefined, false);
-  if (start.doc && b.ui.doc !== start.doc) await b.showDoc(start.doc);
-  b.paint();
+  if (start.doc && b.ui.doc !== start.doc) await b.visDok(start.doc);
+  b.send({ art: 'mal' });
   b.SC.scrollTop = start.top;
-  const deler = [
-    det.stats.bytt ? `${det.stats.bytt} skjules` : '',
-    det.stats.behold ? `${det.stats.behold} får stå` : '',
-    ikkeAvgjort ? `${ikkeAvgjort} ikke avgjort` : '',
-  ].filter(Boolean);
-  const tekst = `«${det.title}»: ${deler.length ? deler.join(', ') : 'ingen endringer'}.${besøkt ? ' Du er tilbake der du var.' : ''}`;
-  b.toast(tekst, det.stats.bytt + det.stats.behold > 0);
+  b.send({
+    art: 'toast',
+    tekst: turSlutt(det.title, det.stats, ikkeAvgjort, besøkt),
+    angre: det.stats.bytt + det.stats.behold > 0,
+  });
 }
 
 /** Delivers an answer; dropped while the walk moves or pauses after an answer. */
-export function detAnswer(b: Arbeidsbord, svar: Turvar): void {
+export function svarTur(b: Turpanel, svar: Turvar): void {
   const det = b.ui.det;
   if (!det) return;
   if (svar === 'stopp') {
@@ -197,7 +175,7 @@ export function detAnswer(b: Arbeidsbord, svar: Turvar): void {
 }
 
 /** The bar at the foot of the viewer, drawn again at each step. */
-export function renderDetBar(b: Arbeidsbord, s?: Sted, svar?: Turvar): void {
+export function tegnTurlinje(b: Turpanel, s?: Sted, svar?: Turvar): void {
   const det = b.ui.det;
   if (!det) return;
   const n = det.list.length;
@@ -207,11 +185,11 @@ export function renderDetBar(b: Arbeidsbord, s?: Sted, svar?: Turvar): void {
   let spm: string;
   if (det.moving !== null) spm = `Videre til ${esc(det.moving)} …`;
   else if (svar === 'bytt' || svar === 'behold')
-    spm = `${svar === 'bytt' ? `✓ Skjules${e ? ` som ${esc(b.tokText(e))}` : ''}` : '✓ Får stå'} · neste …`;
+    spm = `${svar === 'bytt' ? `✓ Skjules${e ? ` som ${esc(b.kodetekst(e))}` : ''}` : '✓ Får stå'} · neste …`;
   else if (s && s.st === 'sjekk' && s.tvil) spm = `${esc(s.tvil)} · <span class="det-fil">${filnavn}</span>`;
   else if (s && s.st === 'behold')
     spm = `Får stå nå. Vil du skjule det likevel? · <span class="det-fil">${filnavn}</span>`;
-  else spm = `Skjules som ${e ? esc(b.tokText(e)) : ''}. Riktig? · <span class="det-fil">${filnavn}</span>`;
+  else spm = `Skjules som ${e ? esc(b.kodetekst(e)) : ''}. Riktig? · <span class="det-fil">${filnavn}</span>`;
   const svarTall =
     det.stats.bytt + det.stats.behold > 0
       ? `<span class="det-tall">${det.stats.bytt} skjult${det.stats.behold ? ` · ${det.stats.behold} får stå` : ''}</span>`
@@ -222,13 +200,13 @@ export function renderDetBar(b: Arbeidsbord, s?: Sted, svar?: Turvar): void {
 <div class="det-spm">${spm}</div>
 <div class="det-fot"><label class="det-fly" title="Gjelder neste gjennomgang"><input type="checkbox" id="flyBox"${b.ui.fly ? ' checked' : ''}> Skjul tydelige treff uten å vise dem</label>
 <span class="sp"></span><button type="button" class="btn" data-act="d-bytt"${av}>Skjul <kbd>↵</kbd></button><button type="button" class="btn ghost" data-act="d-behold"${av}>La stå <kbd>B</kbd></button><button type="button" class="btn ghost" data-act="d-forrige"${av || (det.i === 0 ? ' disabled' : '')}>Forrige <kbd>←</kbd></button><button type="button" class="btn ghost" data-act="d-neste"${av}>Neste <kbd>→</kbd></button><button type="button" class="btn ghost" data-act="d-stopp">Avslutt <kbd>Esc</kbd></button></div>`;
-  const bar = viewerBar(b, 'det', 'Gjennomgang');
+  const bar = visningslinje(b, 'det', 'Gjennomgang');
   b.skriv(bar, html);
   det.linjeH = Math.max(det.linjeH, bar.getBoundingClientRect().height);
 }
 
 /** A bar at the foot of the viewer (a region with its label), made the first time it is asked for. */
-export function viewerBar(b: Arbeidsbord, id: string, etikett: string): HTMLElement {
+export function visningslinje(b: Pick<Turpanel, '$'>, id: string, etikett: string): HTMLElement {
   let bar = b.$(`#${id}`);
   if (!bar) {
     bar = document.createElement('div');
@@ -242,21 +220,21 @@ export function viewerBar(b: Arbeidsbord, id: string, etikett: string): HTMLElem
 }
 
 /** Wires the walk into the desk's hooks: the keys, the popovers' "Gå gjennom" and G. */
-export function kobleTur(b: Arbeidsbord): void {
+export function kobleTur(b: Turpanel): void {
   b.tur = () => !!b.ui.det;
   b.turFørst = () => !!b.ui.det && b.ui.det.i === 0;
-  b.turSvar = (svar) => detAnswer(b, svar);
-  const synlige = (e: Opplysning) => b.ordered(b.stederFor(e.id).filter((s) => b.synlig(s)));
-  b.detourEnt = (e) => void runDetour(b, synlige(e), e.verdi, e.id, false, true);
-  b.allCheck = () => {
-    const åpne = b.ordered(b.ut.steder.filter((s) => s.st === 'sjekk' && b.synlig(s)));
+  b.turSvar = (svar) => svarTur(b, svar);
+  const synlige = (e: Opplysning) => b.iLesrekke(b.stederFor(e.id).filter((s) => b.synlig(s)));
+  b.gåGjennomOpplysning = (e) => void gåGjennom(b, synlige(e), e.verdi, e.id, false, true);
+  b.alleUavklart = () => {
+    const åpne = b.iLesrekke(b.ut.steder.filter((s) => s.st === 'sjekk' && b.synlig(s)));
     if (åpne.length === 0) {
-      b.toast('Ingenting er uavklart.');
+      b.send({ art: 'toast', tekst: 'Ingenting er uavklart.' });
       return;
     }
-    void runDetour(b, åpne, 'Uavklart', null, false, true);
+    void gåGjennom(b, åpne, 'Uavklart', null, false, true);
   };
-  b.gjennomNy = () => b.commitCandidate('gjennom');
+  b.gjennomNy = () => b.bekreftKandidat('gjennom');
   b.på(document, 'change', (e) => {
     const box = e.target as HTMLInputElement | null;
     if (box?.id === 'flyBox') b.ui.fly = box.checked;

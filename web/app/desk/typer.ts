@@ -1,22 +1,28 @@
 // The records the review desk shares with its host and its panels.
 import type { Egenmerking } from '../../detect';
+import type { Leseresultat } from '../../gjennomgang';
 import type { Gjennomgangstilstand } from '../../gjennomgang';
 import type { Funn } from '../../detect';
 import type { Nummerbok } from '../../gjennomgang';
 import type { Gjengiver } from '../../viewer';
 import type { Kodeform } from './hjelpere';
+import type { Kopiverter } from './kopier';
 
-/** A read file as the folder reader hands it to the desk. */
-export interface Bordfil {
+/**
+ * A read file as the folder reader hands it to the desk: what its reader gave, and where it
+ * lies. A type of its own (not an interface), so the viewer's open file record takes it as it is.
+ */
+export type Bordfil = Pick<Leseresultat, keyof Leseresultat> & {
+  /** "doc-" and the file's index in the listing. */
   id: string;
   name: string;
+  /** Lower-case extension without the dot. */
   ext: string;
-  text: string;
+  /** Path below the chosen folder, with "/" separators. */
   relative?: string;
   path?: string;
-  maskinlestFra?: number;
-  [felt: string]: unknown;
-}
+  size?: number;
+};
 
 export interface Listeoppføring {
   id: string;
@@ -42,9 +48,20 @@ export interface Lagrestatus {
 export interface Prosjektlenke {
   navn?: string;
   skrivbar: boolean;
-  lagreNå?: () => unknown;
+  /** Saves the project now; what it answers is not waited for. */
+  lagreNå?: () => void | Promise<unknown>;
   /** Stores the project's own name; null: none, the folder's title is shown. */
-  døp?: (navn: string | null) => unknown;
+  døp?: (navn: string | null) => void | Promise<unknown>;
+}
+
+/** The change log as the desk hands it over to be saved: the answer is the path it went to, or null. */
+export interface Loggfil {
+  forslag: string;
+  filtype: 'csv' | 'pdf';
+  data: Uint8Array;
+  art: 'delbar' | 'sensitiv';
+  /** How many entries it holds. */
+  endringer: number;
 }
 
 /** The options the host hands the desk. */
@@ -63,8 +80,9 @@ export interface Bordvalg {
   /** The number book of the key in use (null until loaded); `lagre` writes what it gave out. */
   nummerbok?: { readonly bok: (Nummerbok & { endret(): boolean }) | null; lagre(): void };
   endret?: () => void;
-  prøvKopier?: (args: unknown, fremdrift?: (n: number) => void) => Promise<unknown[]>;
-  lagKopier?: (args: unknown, fremdrift?: (n: number) => void) => Promise<unknown>;
+  /** The copy dialog's trial run and writing of the copies; the host hands the dialog the same. */
+  prøvKopier?: Kopiverter['prøvKopier'];
+  lagKopier?: Kopiverter['lagKopier'];
   ansikterEndret?: (på: boolean) => void;
   grupperEndret?: (grupper: string[]) => void;
   tilbake?: () => void;
@@ -73,7 +91,7 @@ export interface Bordvalg {
   egneOmfang?: (verdi: string, kilder?: string[]) => Promise<Egenmerking[]>;
   tilValg?: (bestemt: boolean, ulagret: boolean) => void;
   åpneKopier?: (sti: string) => void;
-  lagreLogg?: (a: unknown) => Promise<unknown>;
+  lagreLogg?: (logg: Loggfil) => Promise<string | null>;
   /** Adds a value to the always-hide list; the desk's own marks go through here. */
   leggTilEgne?: (verdi: string, type: string, fra: string) => Promise<Egenmerking[]>;
   /** Puts an always-hide entry back as it was (null: takes it off the list); undo and redo use it. */
@@ -82,3 +100,10 @@ export interface Bordvalg {
 
 export type Tilstand = Gjennomgangstilstand;
 export type { Funn };
+
+/** What the reading found in a file's pages and pictures, kept for drawing faces and veils. */
+export interface Bildeekstra {
+  sider?: unknown[];
+  bilde?: { ansikter?: unknown[] };
+  medier?: Record<string, { ansikter?: unknown[] }>;
+}

@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fulltNavn, ordGrenser, vokseMerking } from './merking';
-import type { Opplysning } from '../../gjennomgang';
+import { fulltNavn, ordGrenser, vokseMerking } from './bord-merking';
+import type { Opplysning } from './register';
 
 /** The span of the n-th occurrence of a part of a text. */
 function ved(tekst: string, del: string, n = 0): [number, number] {

@@ -3,11 +3,11 @@
 // desk's file ids, so that one old entry can be taken out of whatever the state is now, and a
 // stored history stays valid when the folder is opened again.
 
-import type { Gjennomgangstilstand, Slør } from '../../gjennomgang';
-import type { Funn } from '../../detect';
-import type { Egenmerking } from '../../detect';
-import { typenavn, type Register } from '../../gjennomgang';
-import { antall } from './hjelpere';
+import type { Gjennomgangstilstand, Slør } from './typer';
+import type { Funn } from '../detect';
+import type { Egenmerking } from '../detect';
+import { typenavn, type Register } from './register';
+import { antall } from './bord-tall';
 
 export type Tilstandsbilde = Map<string, string>;
 

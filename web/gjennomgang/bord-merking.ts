@@ -1,8 +1,8 @@
 // Growing what the user marks by hand into the whole value: a click rarely covers every digit
 // group of a number or both words of a name. Positions are UTF-16 offsets, like every finding.
 
-import type { Register } from '../../gjennomgang';
-import { setningsstart } from '../../gjennomgang';
+import type { KategoriId } from '../detect';
+import { setningsstart, type Register } from './register';
 
 const ORDTEGN = /[\p{L}\p{N}]/u;
 const BINDER = new Set(['.', '_', '%', '+', '@', "'", '\u2019', '-']);
@@ -102,4 +102,18 @@ export function fulltNavn(
   let n = 0;
   for (const [k, v] of tall) if (v > n) [best, n] = [k, v];
   return best;
+}
+
+/** A value the user marked by hand, not yet a finding: words a..b of a view, its place s..e. */
+export interface Kandidat {
+  kind: 'new';
+  doc: string;
+  a: number;
+  b: number;
+  s: number;
+  e: number;
+  type: KategoriId;
+  canon: string;
+  /** The file it was found in when it does not stand in the marked one. */
+  fil?: string;
 }
