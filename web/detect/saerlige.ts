@@ -5,7 +5,6 @@ import { ANDRE, ANDRE_KORT, EKSAKTE, HELSE, SÆRLIGE_ORD } from './data/saerlige
 import { leggTil } from './kategorier';
 import type { Regelkontekst } from './regler';
 import { treff } from './monster';
-import { lagOrdstartsøk } from './ordstartsok';
 import { raskt, Vilkårsmønster, type Vilkår } from './raskmonster';
 
 const FØR = '(?<![\\p{L}\\p{N}])';
@@ -14,8 +13,6 @@ const ETTER = '(?![\\p{L}\\p{N}])';
 const alternasjon = (liste: readonly string[]): string => liste.map((p) => `(?:${p})`).join('|');
 
 const HOVED = new RegExp(`${FØR}(?:${alternasjon([...HELSE, ...ANDRE])})${ETTER}`, 'giu');
-// The same search from the word starts, for long texts (see ordstartsok.ts).
-const HOVED_FRA_ORDSTART = lagOrdstartsøk([...HELSE, ...ANDRE], ETTER, 'iu');
 // What each alternative with a look-behind needs in the text to match at all: the literal it
 // consumes or looks back at. A text without it is searched without the alternative, so that
 // JavaScriptCore compiles the pattern (it interprets any pattern with a look-behind).
@@ -55,8 +52,7 @@ const DIAGNOSEKODE_FØR = /(?<![\p{L}\p{N}])[A-Z]\d{2}(?:\.\d{1,2})?[ \t]+$/u;
 /** The merged spans of special-category phrases in a text. */
 export function finnSærligeUttrykk(tekst: string): Array<[number, number]> {
   const spenn: Array<[number, number]> = [];
-  if (HOVED_FRA_ORDSTART && tekst.length >= 4096) for (const s of HOVED_FRA_ORDSTART.treff(tekst)) spenn.push(s);
-  else for (const m of treff(HOVED, tekst)) spenn.push([m.index, m.index + m[0].length]);
+  for (const m of treff(HOVED, tekst)) spenn.push([m.index, m.index + m[0].length]);
   if (/\p{Lu}/u.test(tekst)) for (const m of treff(EKSAKT, tekst)) spenn.push([m.index, m.index + m[0].length]);
   if (spenn.length === 0) return spenn;
   spenn.sort((a, b) => a[0] - b[0] || b[1] - a[1]);
