@@ -16,6 +16,15 @@ const datamappe =
   process.env.NIVRA_DATAMAPPE ||
   ["../../shared/data/", "../../../shared/data/"].map((d) => fileURLToPath(new URL(d, import.meta.url))).find((d) => existsSync(d));
 
+/** The names of one Statistics Norway list (first column), those written as one capitalised word. */
+export function navneliste(fil, mappe = process.env.NIVRA_NAVNEMAPPE || `${datamappe}/names`) {
+  return readFileSync(`${mappe}/${fil}`, "utf8")
+    .split("\n")
+    .slice(1)
+    .map((l) => l.split(";")[0].trim())
+    .filter((n) => /^\p{Lu}\p{Ll}{2,}$/u.test(n));
+}
+
 let ordliste;
 function last() {
   if (ordliste) return ordliste;
@@ -35,14 +44,8 @@ function last() {
   const lemmaer = les("ordbank/lemmaer-nob-2005.txt")
     .split("\n")
     .filter((o) => /^\p{Ll}{4,14}$/u.test(o));
-  const navnefil = (f) =>
-    les(`names/${f}`)
-      .split("\n")
-      .slice(1)
-      .map((l) => l.split(";")[0].trim())
-      .filter((n) => /^\p{Lu}\p{Ll}{2,}$/u.test(n));
-  const fornavn = [...navnefil("ssb2020-fornavn_gutter.csv"), ...navnefil("ssb2020-fornavn_jenter.csv")];
-  const etternavn = navnefil("ssb2020-etternavn.csv");
+  const fornavn = [...navneliste("ssb2020-fornavn_gutter.csv"), ...navneliste("ssb2020-fornavn_jenter.csv")];
+  const etternavn = navneliste("ssb2020-etternavn.csv");
   return (ordliste = { ord, kum, sum: s, lemmaer, fornavn, etternavn });
 }
 

@@ -223,7 +223,7 @@ test('a value is tried where it can start: repeated, touching, behind a label an
     tokens,
   );
   const tilfeller: Array<[string, string]> = [
-    // Side by side, after a letter outside the basic plane, at the start and at the end.
+    // Side by side, at the start and at the end; a sign outside the basic plane ends a name, a letter there does not.
     ['Ola Nordmann Ola Nordmann😀 Ola Nordmann𝔸 Ola Nordmann', '[PERSON_1] [PERSON_1]😀 Ola Nordmann𝔸 [PERSON_1]'],
     ['xOla Nordmann, Ola Nordmannsen', 'xOla Nordmann, Ola Nordmannsen'],
     // A number repeated inside a longer run of digits, and one whose digits touch the next.
