@@ -421,10 +421,14 @@ function fastFor(re: RegExp): RegExp {
  */
 function* treffI(flat: string, [re, , , k]: Mønster, steder: Map<string, number[]>): Generator<[number, number]> {
   if (k?.ord !== undefined) {
-    const fast = fastFor(re);
+    // A match begins with the first word's leading letters and digits, of which `lang` is the
+    // longer part: where they do not stand, the pattern is not asked (nor made sticky).
+    const forran = k.lang ?? k.ord;
+    let fast: RegExp | undefined;
     let fri = 0;
     for (const p of steder.get(k.ord) ?? []) {
-      if (p < fri) continue;
+      if (p < fri || !flat.startsWith(forran, p)) continue;
+      fast ??= fastFor(re);
       fast.lastIndex = p;
       const m = fast.exec(flat);
       if (m === null || m[0].length === 0) continue;
