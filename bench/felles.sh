@@ -16,13 +16,46 @@ nettprosesser() {
   done
 }
 
-# One generated Norwegian text of MB megabytes into FILE (30 paragraphs of letter-like text a page);
-# with a third word "ren", of the sentences without personal data alone.
-lag_tekst() {  # MB FILE [ren]
-  node --input-type=module -e "
-    import { lagAvsnitt } from '$NIVRA_BENK_ROT/bench/korpus.mjs';
-    import { writeFileSync } from 'node:fs';
-    writeFileSync('$2', lagAvsnitt($1, 30, '${3:-}' === 'ren').join('\n\n'));"
+# One generated Norwegian text of MB megabytes into FILE: running text without repeated
+# paragraphs (lopetekst.mjs); with a third word "ren", of the letter-like sentences without
+# personal data alone; with "brev", of the letter-like sentences of korpus.mjs (30 a paragraph,
+# drawn from a dozen, which the benchmarks measured before the running text).
+lag_tekst() {  # MB FILE [ren|brev]
+  case "${3:-}" in
+    ren|brev) node --input-type=module -e "
+      import { lagAvsnitt } from '$NIVRA_BENK_ROT/bench/korpus.mjs';
+      import { writeFileSync } from 'node:fs';
+      writeFileSync('$2', lagAvsnitt($1, 30, '${3:-}' === 'ren').join('\n\n'));" ;;
+    *) node "$NIVRA_BENK_ROT/bench/lopetekst.mjs" "$1" "$2" ;;
+  esac
+}
+
+# The peak resident size (VmHWM) of every process of the tree under PID, sampled every 0.2 s
+# while it runs, into $HOME/tretopp, one "name pid kB" a line, once PID has ended. Each process
+# keeps its own high-water mark, so the last sample of a process is its peak; a process that
+# ends between two samples keeps the peak of its last sample.
+tre_start() {  # PID
+  : > "$HOME/tretopp"
+  (
+    declare -A topp navn
+    barn() { local p; for p in $(pgrep -P "$1"); do echo "$p"; barn "$p"; done; }
+    while kill -0 "$1" 2>/dev/null; do
+      for p in "$1" $(barn "$1"); do
+        r=$(awk '/VmHWM/{print $2}' "/proc/$p/status" 2>/dev/null)
+        [ -n "$r" ] || continue
+        topp[$p]=$r; navn[$p]=$(awk '/^Name/{print $2}' "/proc/$p/status" 2>/dev/null)
+      done
+      sleep 0.2
+    done
+    for p in "${!topp[@]}"; do echo "${navn[$p]} $p ${topp[$p]}"; done | sort > "$HOME/tretopp"
+  ) &
+  tremaaler=$!
+}
+# After the process has ended: "name MB, …" of every process of the tree, largest first, into
+# $tre (not in a command substitution, whose subshell cannot wait for the sampler).
+tre_stopp() {
+  wait "$tremaaler" 2>/dev/null
+  tre=$(sort -k3 -rn "$HOME/tretopp" | awk '{ printf "%s%s %d MB", (NR > 1 ? ", " : ""), $1, $3 / 1024 }')
 }
 
 # The peak of the web process whose parent is this run's program, in kB, into $HOME/webtopp:

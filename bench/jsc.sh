@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The engine in JavaScriptCore, the web view's own JavaScript engine, without a window
 # (bench/jscmotor.ts through the small host bench/jsc.c): detection and the single-text
-# cleaning of one generated text of MB megabytes (0.2 by default), with the peak memory.
+# cleaning of one generated text of MB megabytes (0.2 by default; running text without repeated
+# paragraphs, lopetekst.mjs, or with NIVRA_TEKST=brev the letter-like sentences), with the peak memory.
 # NIVRA_REGEXTID=1 also times every regular expression by its source (the slowest 25), and
 # names those of them that JavaScriptCore runs in its interpreter instead of compiling them.
 # Compare `node bench/kjor.mjs tekstrens MB`: the same code in Node.
@@ -12,6 +13,14 @@ ut="$here/web/.test-build"
 mkdir -p "$ut"
 gcc -O2 -o "$ut/jsc-vert" "$here/bench/jsc.c" $(pkg-config --cflags --libs javascriptcoregtk-4.1)
 forspill="$here/bench/jsc-forspill.js"
+# Running text without repeated paragraphs (lopetekst.mjs) unless NIVRA_TEKST=brev, put before
+# the bundle as a string (the host has no file reading).
+if [ "${NIVRA_TEKST:-}" != brev ]; then
+  node -e "
+    import('$here/bench/lopetekst.mjs').then(({ lagLøpetekst }) =>
+      require('fs').writeFileSync('$ut/lopetekst.js', 'var LOPETEKST = ' + JSON.stringify(lagLøpetekst(Number('${1:-0.2}'))) + ';\\n'));"
+  forspill="$forspill $ut/lopetekst.js"
+fi
 [ -n "${NIVRA_REGEXTID:-}" ] && forspill="$forspill $here/bench/jsc-regextid.js"
 (cd "$here/web" && node -e "
   const fs = require('fs');

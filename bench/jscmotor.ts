@@ -24,6 +24,8 @@ declare const naa: () => number;
 declare const topp: () => number;
 declare const minne: () => number;
 declare const MB: number;
+// The running text of lopetekst.mjs, put before the bundle by jsc.sh (NIVRA_TEKST=brev: none).
+declare const LOPETEKST: string | undefined;
 declare const STEG: string;
 declare const __skrivRegex: (() => void) | undefined;
 declare const __regextid: Map<string, unknown> | undefined;
@@ -61,7 +63,7 @@ if (STEG === "forste") {
 let t = naa();
 rensTekst("Kari Nordmann bor i Oslo, fødselsnummer 150385 23462.", tomTekstrensbok());
 skriv(`motoren lastet og varm: ${Math.round(naa() - t)} ms, toppminne ${mb(topp())} (${mb(lastet)} lastet, før første tekst)`);
-const tekst = lagAvsnitt(MB, 30).join("\n\n");
+const tekst = typeof LOPETEKST === "string" ? LOPETEKST : lagAvsnitt(MB, 30).join("\n\n");
 
 let forrige = naa();
 let forrigeTopp = topp();

@@ -65,8 +65,10 @@ for r in $(seq "$n"); do
   maal_start rens
   rm -rf "$HOME"/Korpus-klar*
   t0=$(date +%s%N)
-  NIVRA_STEGTID=1 /usr/bin/time -f '%M' -o "$HOME/minne" "$nivra" rens Korpus --uten-prosjekt --godta-vilkar --kodeform "${NIVRA_KODEFORM:-lapp}" --ut "$HOME" --stille > "$HOME/svar.json" 2>"$HOME/feil.txt"
+  NIVRA_STEGTID=1 /usr/bin/time -f '%M' -o "$HOME/minne" "$nivra" rens Korpus --uten-prosjekt --godta-vilkar --kodeform "${NIVRA_KODEFORM:-lapp}" --ut "$HOME" --stille > "$HOME/svar.json" 2>"$HOME/feil.txt" &
+  pid=$!; tre_start "$pid"; wait "$pid"
   kode=$?
+  tre_stopp
   t1=$(date +%s%N)
   rens+=("$(((t1 - t0) / 1000000))")
   minne+=("$(tail -1 "$HOME/minne")")
@@ -87,6 +89,7 @@ kopier=$( [ -n "$ut" ] && find "$ut" -type f ! -name 'rapport*' | wc -l || echo 
 # stopped, gives the digest of the bytes.
 digest=$( [ -n "$ut" ] && (cd "$ut" && find . -type f ! -name 'rapport*' -printf '%P\n' | LC_ALL=C sort | sha256sum | cut -c1-16) || echo -)
 echo "nivra rens av $filer korpusfiler: median ${mr} ms (siste kode $kode, ${kopier} filer skrevet, digest $digest); toppminne $((mm / 1024)) MB (nivra), $((mw / 1024)) MB (nettprosessen)"
+echo "  toppminne hver prosess i treet (siste kjøring): $tre"
 awk -v r="$mr" -v s="$ms" -v l="$ml" -v f="$filer" 'BEGIN {
   printf "  utover motorstarten %d ms, %.0f ms per fil; lesere alene %d ms, %.0f ms per fil\n", r - s, (r - s) / f, l, l / f
   printf "  forhold til leserne alene: %.1f (uten motorstarten), %.1f (hele kjøringen); mål: høyst 5\n", (r - s) / l, r / l

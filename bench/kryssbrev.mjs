@@ -3,8 +3,8 @@
 // national number with valid check digits, whose birth date the next letter writes as a date.
 // Names come from the Statistics Norway lists in ../shared/data/names beside the repository
 // (NIVRA_NAVNEMAPPE names another folder).
-import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
+import { navneliste } from "./lopetekst.mjs";
 
 const navnemappe = process.env.NIVRA_NAVNEMAPPE || fileURLToPath(new URL("../../shared/data/names/", import.meta.url));
 
@@ -16,14 +16,8 @@ function kontroll(sifre, vekter) {
   return k === 11 ? 0 : k === 10 ? -1 : k;
 }
 
-const navnefil = (fil) =>
-  readFileSync(`${navnemappe}/${fil}`, "utf8")
-    .split("\n")
-    .slice(1)
-    .map((l) => l.split(";")[0].trim())
-    .filter((n) => /^\p{Lu}\p{Ll}{2,}$/u.test(n));
-const fornavn = [...navnefil("ssb2020-fornavn_gutter.csv"), ...navnefil("ssb2020-fornavn_jenter.csv")];
-const etternavn = navnefil("ssb2020-etternavn.csv");
+const fornavn = [...navneliste("ssb2020-fornavn_gutter.csv", navnemappe), ...navneliste("ssb2020-fornavn_jenter.csv", navnemappe)];
+const etternavn = navneliste("ssb2020-etternavn.csv", navnemappe);
 const gater = ["Storgata", "Kirkeveien", "Skolegata", "Parkveien", "Bjørkeveien", "Strandgata", "Fjellveien", "Sjøgata"];
 const steder = [["0150", "OSLO"], ["5003", "BERGEN"], ["7010", "TRONDHEIM"], ["4006", "STAVANGER"], ["9008", "TROMSØ"], ["8006", "BODØ"]];
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Large-text benchmark (not a test): `nivra tekst rens` of one generated Norwegian text of 1, 5
+# Large-text benchmark (not a test): `nivra tekst rens` of one generated running Norwegian text
+# without repeated paragraphs (lopetekst.mjs; NIVRA_TEKST=brev for the letter-like sentences) of 1, 5
 # and 50 MB by default, and `nivra rens` of a folder holding one text file of the largest size,
-# each beside reading the file alone (`cat`) and one regular-expression pass over the same text
-# (the floor), with the peak memory of the web process (read from its own status while it
-# runs) beside the aim of 200 MB plus 20 bytes per character, characters per second beside the
+# each beside reading the file alone (`cat`), one regular-expression pass over the same text
+# (the floor) and the engine start, with the peak memory of every process of the tree and of the web process (read from its own status while it
+# runs) beside the aim of the engine start's peak plus 40 bytes per character, characters per second beside the
 # aim of 500,000, the load average, and a digest of every cleaned text and copy (the same
 # digest before and after a change shows the change kept its results; the label book `tekst
 # rens` keeps between runs makes a size's digest depend on the sizes run before it, so compare
@@ -39,7 +40,9 @@ gulv() {
 }
 
 rate() { awk -v n="$1" -v ms="$2" 'BEGIN { printf "%d", (ms > 0 ? n * 1000 / ms : 0) }'; }
-aim_mb() { awk -v n="$1" 'BEGIN { printf "%d", (200 * 1048576 + 20 * n) / 1048576 }'; }
+# The aim of the web process: its peak at the engine start (`nivra grupper`, $startkb) and 40
+# bytes a character.
+aim_mb() { awk -v n="$1" -v s="${startkb:-204800}" 'BEGIN { printf "%d", (s * 1024 + 40 * n) / 1048576 }'; }
 
 # The web process's parts at the highest resident size the samples saw, in MB: anonymous memory (the page's
 # heaps, what the program can change) and file-backed memory (WebKit's, JavaScriptCore's and the
@@ -71,9 +74,10 @@ toppsteg() {
 
 "$nivra" grupper >/dev/null 2>&1  # warm-up: libraries and fonts in the page cache
 maal_start "grupper"; deler_start
-t0=$(ms_naa); "$nivra" grupper >/dev/null 2>&1; start=$(($(ms_naa) - t0))
-topp=$(maal_stopp); deler=$(deler_stopp)
+t0=$(ms_naa); "$nivra" grupper >/dev/null 2>&1 & pid=$!; tre_start "$pid"; wait "$pid"; start=$(($(ms_naa) - t0))
+topp=$(maal_stopp); deler=$(deler_stopp); tre_stopp; startkb=$topp
 echo "motorstart (nivra grupper): ${start} ms; toppminne nettprosessen $((topp / 1024)) MB ($deler); last $(last)"
+echo "  toppminne hver prosess i treet: $tre"
 # The floor of any page: a bare WebKitGTK window (bench/naken.c, `cmake --build build --target
 # nivra-bench-naken`) showing one line of text.
 naken="$(dirname "$nivra")/nivra-bench-naken"
@@ -94,37 +98,41 @@ if [ -x "$naken" ]; then
 fi
 
 for mb in "${mbs[@]}"; do
-  lag_tekst "$mb" "tekst-$mb.txt"
+  lag_tekst "$mb" "tekst-$mb.txt" "${NIVRA_TEKST:-}"
   read -r tegn tg _ < <(gulv "tekst-$mb.txt")
   t0=$(ms_naa); cat "tekst-$mb.txt" > /dev/null; tc=$(($(ms_naa) - t0))
   maal_start "tekst"; deler_start
   t0=$(ms_naa)
-  "$nivra" tekst rens --godta-vilkar < "tekst-$mb.txt" > "svar-$mb.json" 2> "feil-$mb.txt"
+  "$nivra" tekst rens --godta-vilkar < "tekst-$mb.txt" > "svar-$mb.json" 2> "feil-$mb.txt" &
+  pid=$!; tre_start "$pid"; wait "$pid"
   kode=$?
   tr=$(($(ms_naa) - t0))
-  topp=$(maal_stopp); deler=$(deler_stopp)
+  topp=$(maal_stopp); deler=$(deler_stopp); tre_stopp
   sum=$(python3 -c "import json,hashlib,sys; s=json.load(open('svar-$mb.json')); t=s.get('tekst',''); print(hashlib.sha256(t.encode()).hexdigest()[:12], s.get('byttet'))" 2>/dev/null || echo "ingen-svar -")
   echo "tekst rens $mb MB: $tegn tegn, kode $kode, ${tr} ms, $(rate "$tegn" "$tr") tegn/s (mål 500000; utover motorstarten $(rate "$tegn" $((tr - start))) tegn/s); toppminne nettprosessen $((topp / 1024)) MB (mål høyst $(aim_mb "$tegn") MB; $deler); kopien $sum; last $(last)"
-  echo "  lesing alene (cat) ${tc} ms; ett regex-pass ${tg} ms, $(rate "$tegn" "$tg") tegn/s (gulvet)"
+  echo "  lesing alene (cat) ${tc} ms; ett regex-pass ${tg} ms, $(rate "$tegn" "$tg") tegn/s (gulvet); motorstarten ${start} ms"
+  echo "  toppminne hver prosess i treet: $tre"
   toppsteg "feil-$mb.txt"
   [ "$kode" -eq 0 ] || head -c 400 "feil-$mb.txt"
 done
 
 [ -n "${NIVRA_UTEN_MAPPE:-}" ] && exit 0
 rm -rf Stor && mkdir -p Stor
-[ -f "tekst-$mappemb.txt" ] || lag_tekst "$mappemb" "tekst-$mappemb.txt"
+[ -f "tekst-$mappemb.txt" ] || lag_tekst "$mappemb" "tekst-$mappemb.txt" "${NIVRA_TEKST:-}"
 cp "tekst-$mappemb.txt" Stor/stor.txt
 read -r tegn tg _ < <(gulv Stor/stor.txt)
 t0=$(ms_naa); cat Stor/stor.txt > /dev/null; tc=$(($(ms_naa) - t0))
 maal_start "rens"; deler_start
 t0=$(ms_naa)
-"$nivra" rens Stor --uten-prosjekt --godta-vilkar --kodeform lapp --ut "$HOME" --stille > mappesvar.json 2> mappefeil.txt
+"$nivra" rens Stor --uten-prosjekt --godta-vilkar --kodeform lapp --ut "$HOME" --stille > mappesvar.json 2> mappefeil.txt &
+pid=$!; tre_start "$pid"; wait "$pid"
 kode=$?
 tr=$(($(ms_naa) - t0))
-topp=$(maal_stopp); deler=$(deler_stopp)
+topp=$(maal_stopp); deler=$(deler_stopp); tre_stopp
 kopi=$(find "$HOME"/Stor-klar* -name 'stor*.txt' 2>/dev/null | head -1)
 sum=$([ -n "$kopi" ] && sha256sum "$kopi" | cut -c1-12 || echo "ingen-kopi")
 echo "rens av en mappe med én tekstfil på $mappemb MB: $tegn tegn, kode $kode, ${tr} ms, $(rate "$tegn" "$tr") tegn/s; toppminne nettprosessen $((topp / 1024)) MB (mål høyst $(aim_mb "$tegn") MB; $deler); kopien $sum; last $(last)"
-echo "  lesing alene (cat) ${tc} ms; ett regex-pass ${tg} ms (gulvet)"
+echo "  lesing alene (cat) ${tc} ms; ett regex-pass ${tg} ms (gulvet); motorstarten ${start} ms"
+echo "  toppminne hver prosess i treet: $tre"
 toppsteg mappefeil.txt
 [ "$kode" -eq 0 ] || head -c 400 mappefeil.txt

@@ -12,6 +12,7 @@ import {
   tomTekstrensbok,
 } from "../web/writer/tekstrens";
 import { lagAvsnitt } from "./korpus.mjs";
+import { lagLøpetekst } from "./lopetekst.mjs";
 import { brukNodetråder } from "./nodetrader";
 
 // The worker pool's size as the page would choose it (NIVRA_ARBEIDERE to set it).
@@ -51,7 +52,8 @@ rensTekst(
 // Every worker of the pool started and its engine loaded, as in a page that has run before.
 await finnFunnITråd(lagAvsnitt(0.5, 30).join("\n\n"), "oppvarming");
 for (const størrelse of størrelser.length ? størrelser : [1, 5]) {
-  const tekst = lagAvsnitt(størrelse, 30).join("\n\n");
+  // Running text without repeated paragraphs; NIVRA_TEKST=brev the letter-like sentences.
+  const tekst = process.env.NIVRA_TEKST === "brev" ? lagAvsnitt(størrelse, 30).join("\n\n") : lagLøpetekst(størrelse);
   const n = tekst.length;
   const før = process.memoryUsage().rss;
   topp = før;

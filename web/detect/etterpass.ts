@@ -7,6 +7,8 @@ import { entitetsnøkkel, lagFunn } from './overlapp';
 import { GÅRDSNUMMER } from './adresse';
 import { erEtternavn, erFornavn, erIkkeNavnOrd, erIStedslista, erOrdform, erStedsnavn } from './navn';
 import { etterStart, fritest, medNye } from './spenn';
+import { treff } from './monster';
+import { raskt } from './raskmonster';
 import { utenOmIngen } from './helse';
 
 // "lagt ut på Finn", "solgt via Finn.": a listing verb, then up to 30 characters and "på" or "via".
@@ -95,7 +97,7 @@ export function roller(funn: Funn[], tekst: string, fileId: string): Funn[] {
   };
   const gruppe = (re: RegExp, type: 'yrke' | 'relasjon', hele = false): void => {
     re.lastIndex = 0;
-    for (const m of tekst.matchAll(re)) {
+    for (const m of treff(re, tekst)) {
       if (hele) legg(type, m.index, m.index + m[0].length);
       else {
         if (re === ER_YRKE && /(?:lege|arbeider)(?:n|r|ne|en|e)?$/u.test(m[1]) && !LEGE_OG_ARBEIDER.test(m[1])) continue;
@@ -115,18 +117,19 @@ export function roller(funn: Funn[], tekst: string, fileId: string): Funn[] {
 // ---- Offices and care services ------------------------------------------------------------------
 
 const STEDSORD = '\\p{Lu}[\\p{Ll}-]+(?:[ \\u00a0](?:og|i)[ \\u00a0]\\p{Lu}[\\p{Ll}-]+)*';
-const KONTORER = new RegExp(
+// Both searched in the form JavaScriptCore compiles (`raskt`): with a look-behind it interprets them.
+const KONTORER = raskt(new RegExp(
   `(?<![\\p{L}])(?:NAV|Nav|Statsforvalteren[ \\u00a0]i|Fylkesmannen[ \\u00a0]i|Fastlegehuset|Legekontoret|Legesenteret|Helsestasjonen|Tannlegesenteret|Barnevernet|Barneverntjenesten|Skatteetaten|Politiet[ \\u00a0]i)[ \\u00a0]+(${STEDSORD})`,
   'gu',
-);
+));
 const OMSORGSORD =
   '(?:heimetenesta|heimetenesten|heimesjukepleia|heimesjukepleien|heimesjukepleie|hjemmetjenesten|hjemmetjenester|hjemmesykepleien|hjemmesykepleie|omsorgssenter|omsorgssenteret|sjukeheim|sjukeheimen|sykehjem|sykehjemmet|helsestasjon|helsestasjonen)';
 // Case-sensitive for the place after the word: only the care word's first letter may be either case.
 const OMSORGSORD_STOR = OMSORGSORD.replace(/(?<=[(|])(\p{Ll})/gu, (c) => `[${c.toUpperCase()}${c}]`);
-const OMSORG = new RegExp(
-  `(?<![\\p{L}])(?:${OMSORGSORD_STOR})(?:[ \\u00a0]+(?:i[ \\u00a0]+|på[ \\u00a0]+)?\\p{Lu}[\\p{Ll}-]+(?:[ \\u00a0]\\p{Lu}[\\p{Ll}-]+)?)|(?<![\\p{L}])\\p{Lu}[\\p{Ll}-]+[ \\u00a0](?:${OMSORGSORD_STOR})`,
+const OMSORG = raskt(new RegExp(
+  `(?<![\\p{L}])(?:(?:${OMSORGSORD_STOR})(?:[ \\u00a0]+(?:i[ \\u00a0]+|på[ \\u00a0]+)?\\p{Lu}[\\p{Ll}-]+(?:[ \\u00a0]\\p{Lu}[\\p{Ll}-]+)?)|\\p{Lu}[\\p{Ll}-]+[ \\u00a0](?:${OMSORGSORD_STOR}))`,
   'gu',
-);
+));
 const OMSORG_I_TEKST = new RegExp(`(?<![\\p{L}])${OMSORGSORD}(?![\\p{L}])`, 'iu');
 
 /**

@@ -560,6 +560,8 @@ function iEttStykke(
 
   let kandidater: Erstatning[] = liste;
   let tabell: Trigramtabell | undefined;
+  // The tight form's table, where the text has one: its needles are looked up, not searched for.
+  let tettTabell: Trigramtabell | undefined;
   // With the index, the needles it made for the list (the normal-form cache holds fewer
   // texts than a long list has entries, so asking it again in every window would miss).
   let nummer: number[] | undefined;
@@ -576,7 +578,8 @@ function iEttStykke(
     }
     if (ix.tettTre.size) {
       tett = tettForm();
-      iTeksten(ix.tettTre, tett.flat.length >= TABELL_MIN ? new Trigramtabell(tett.flat) : trigrammer(tett.flat), valgt);
+      if (tett.flat.length >= TABELL_MIN && tett.flat.length <= TABELL_MAKS) tettTabell = new Trigramtabell(tett.flat);
+      iTeksten(ix.tettTre, tettTabell ?? (tett.flat.length >= TABELL_MIN ? new Trigramtabell(tett.flat) : trigrammer(tett.flat)), valgt);
     }
     nummer = [...valgt].sort((a, b) => a - b);
     kandidater = nummer.map((i) => liste[i]);
@@ -595,15 +598,16 @@ function iEttStykke(
     const søk = (n: Normalisert, s: string): void => {
       for (let i = n.flat.indexOf(s); i >= 0; i = n.flat.indexOf(s, i + 1)) steder.push(n.kart[i], n.kartSlutt[i + s.length - 1]);
     };
-    if (tabell && nål.length >= 3) {
-      // The needle's trigram with the smallest group; none at all where a group is empty.
+    // Every place of `s` in the form `n`, ascending, as `søk` finds them: only the positions of
+    // the needle's trigram with the smallest group are tried; none at all where a group is empty.
+    const slåOpp = (tab: Trigramtabell, n: Normalisert, s: string): void => {
       let fra = 0;
       let til = -1;
       let forskyvning = 0;
-      for (let j = 0; j + 3 <= nål.length; j++) {
-        const g = tabell.gruppe(nål, j);
-        const a = tabell.start(g);
-        const b = tabell.slutt(g);
+      for (let j = 0; j + 3 <= s.length; j++) {
+        const g = tab.gruppe(s, j);
+        const a = tab.start(g);
+        const b = tab.slutt(g);
         if (til < 0 || b - a < til - fra) {
           fra = a;
           til = b;
@@ -612,14 +616,19 @@ function iEttStykke(
         if (a === b) break;
       }
       for (let x = fra; x < til; x++) {
-        const i = tabell.posisjon(x) - forskyvning;
-        if (i >= 0 && norm.flat.startsWith(nål, i)) steder.push(norm.kart[i], norm.kartSlutt[i + nål.length - 1]);
+        const i = tab.posisjon(x) - forskyvning;
+        if (i >= 0 && n.flat.startsWith(s, i)) steder.push(n.kart[i], n.kartSlutt[i + s.length - 1]);
       }
-    } else søk(norm, nål);
+    };
+    if (tabell && nål.length >= 3) slåOpp(tabell, norm, nål);
+    else søk(norm, nål);
     if (harTettForm(e, nål)) {
       tett ??= tettForm();
       const t = (ix && nummer ? ix.tett[nummer[ki]] : undefined) ?? normalform(e.text, true);
-      if (t !== nål) søk(tett, t);
+      if (t !== nål) {
+        if (tettTabell && t.length >= 3) slåOpp(tettTabell, tett, t);
+        else søk(tett, t);
+      }
     }
     if (valg.ocr && e.type === 'person' && nål.replace(/ /g, '').length >= 6) {
       foldet ??= ocrFolding(norm);

@@ -332,6 +332,9 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     else godtatteI.set(f.fileId, [f]);
   }
   const godtatteFor = (id: string): typeof godtatte => godtatteI.get(id) ?? [];
+  // The files an identity document was found in, gathered once for the same reason.
+  const medIdDokument = new Set<string>();
+  for (const f of lesing.funn) if (f.idDokument) medIdDokument.add(f.fileId);
 
   let resolver: Kodetildeling | null = null;
   let nøkkelId: string | null = null;
@@ -828,7 +831,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     const flere = sider.length > 1 ? `${sider.length} sider, ` : '';
     // Faces the user chose to leave are counted from the reading before the choice took them out.
     const avslått = valg.pikselerAnsikter === false ? ansikterI(inn, fil.path) : 0;
-    const idDokument = lesing.funn.some((f) => f.fileId === fil.id && f.idDokument);
+    const idDokument = medIdDokument.has(fil.id);
     L.bilder.push(
       `${renNavn} — ${flere}${felt} felt, ${ansikter + avslått} ansikt(er)${avslått ? SKRIVETEKST.ikkePikselert : ''}` +
         `${sett ? ` — ADVARSEL: ${sett} ansikt(er) lar seg fortsatt kjenne igjen` : ''}${idDokument ? SKRIVETEKST.idDokument : ''}`,

@@ -212,3 +212,27 @@ test('ordstartene og sifferløpene leses tegn for tegn som mønstrene ville funn
   // A run seen again is taken from the first sighting; one as long but different is its own.
   assert.deepEqual([...ordstarter('abcdefgh abcdefxy abcdeg')].sort(), [...fasit('abcdefgh abcdefxy abcdeg')].sort());
 });
+
+test('a value is tried where it can start: repeated, touching, behind a label and in a long text', () => {
+  const liste = lagMønstre(
+    [
+      f('person', 'Ola Nordmann', 'p:ola'),
+      f('saksnr', '12345', 's:12345', { bakMerkelapp: true }),
+      f('fnr', '01018012345', 'f:1'),
+    ],
+    tokens,
+  );
+  const tilfeller: Array<[string, string]> = [
+    // Side by side, at the start and at the end; a sign outside the basic plane ends a name, a letter there does not.
+    ['Ola Nordmann Ola Nordmann😀 Ola Nordmann𝔸 Ola Nordmann', '[PERSON_1] [PERSON_1]😀 Ola Nordmann𝔸 [PERSON_1]'],
+    ['xOla Nordmann, Ola Nordmannsen', 'xOla Nordmann, Ola Nordmannsen'],
+    // A number repeated inside a longer run of digits, and one whose digits touch the next.
+    ['0101801234501018012345 og 01018012345', '0101801234501018012345 og [FØDSELSNUMMER_1]'],
+    ['saksnr 12345 saksnr 123456 saksnr12345', 'saksnr [SAKSNR_1] saksnr 123456 saksnr[SAKSNR_1]'],
+  ];
+  for (const [inn, ut] of tilfeller) assert.equal(byttMedMønstre(inn, liste), ut, inn);
+  // Long enough that the text is first searched for any match before its maps are made.
+  const fyll = 'Kommunen har behandlet saken. '.repeat(3000);
+  assert.equal(byttMedMønstre(`${fyll}Ola Nordmann, saksnr 12345.`, liste), `${fyll}[PERSON_1], saksnr [SAKSNR_1].`);
+  assert.equal(byttMedMønstre(`${fyll}Ola Nordmannsen.`, liste), `${fyll}Ola Nordmannsen.`);
+});

@@ -392,13 +392,108 @@ export function medBytteteller(mønstre: Mønsterliste, vedBytte: Mønsterbytte)
 const OVER_BLANK_LINJE = /\n[ \t\r\u00a0]*\n/;
 const LANG_TEKST = 1 << 16;
 
-/** Whether a pattern matches anywhere in a text; the pattern is left as it was found. */
-function harTreff(tekst: string, re: RegExp): boolean {
-  const før = re.lastIndex;
-  re.lastIndex = 0;
-  const ja = re.test(tekst);
-  re.lastIndex = før;
-  return ja;
+/**
+ * The word starts of a text (a letter or digit no letter or digit stands before) under each of
+ * the given keys their text begins with, in order. A value's pattern starts with its first word,
+ * so it can only match where that word's key begins a word.
+ */
+function ordstartsteder(flat: string, nøkler: ReadonlySet<string>): Map<string, number[]> {
+  const steder = new Map<string, number[]>();
+  if (nøkler.size === 0) return steder;
+  const lengder = new Set<number>();
+  for (const k of nøkler) lengder.add(k.length);
+  const n = flat.length;
+  let forrigeOrd = false;
+  for (let i = 0; i < n; ) {
+    const kp = flat.codePointAt(i)!;
+    const bredde = kp > 0xffff ? 2 : 1;
+    const ord = erOrdtegn(kp);
+    if (ord && !forrigeOrd) {
+      for (const l of lengder) {
+        const k = flat.slice(i, i + l);
+        if (!nøkler.has(k)) continue;
+        const liste = steder.get(k);
+        if (liste) liste.push(i);
+        else steder.set(k, [i]);
+      }
+    }
+    forrigeOrd = ord;
+    i += bredde;
+  }
+  return steder;
+}
+
+// A value's pattern made sticky, to be tried at the places its value can start.
+const faste = new WeakMap<RegExp, RegExp>();
+function fastFor(re: RegExp): RegExp {
+  let r = faste.get(re);
+  if (r === undefined) faste.set(re, (r = new RegExp(re.source, `${re.flags.replace(/[gy]/gu, '')}y`)));
+  return r;
+}
+
+/**
+ * The non-empty matches of one pattern in a normal form, left to right, each after the one
+ * before, as a global search finds them. A word value is tried only at the word starts of its
+ * key and a number only where its digits stand, so a long text is not searched once for every
+ * value it holds; only a free pattern searches the whole text.
+ */
+function* treffI(flat: string, [re, , , k]: Mønster, steder: Map<string, number[]>): Generator<[number, number]> {
+  if (k?.ord !== undefined) {
+    // A match begins with the first word's leading letters and digits, of which `lang` is the
+    // longer part: where they do not stand, the pattern is not asked (nor made sticky).
+    const forran = k.lang ?? k.ord;
+    let fast: RegExp | undefined;
+    let fri = 0;
+    for (const p of steder.get(k.ord) ?? []) {
+      if (p < fri || !flat.startsWith(forran, p)) continue;
+      fast ??= fastFor(re);
+      fast.lastIndex = p;
+      const m = fast.exec(flat);
+      if (m === null || m[0].length === 0) continue;
+      fri = p + m[0].length;
+      yield [p, fri];
+    }
+    return;
+  }
+  const siffer = k?.tall ?? (/^\d+$/u.test(re.source) ? re.source : undefined);
+  if (siffer !== undefined) {
+    // A bare number is its digits; a number behind a label starts with them after its look-behinds.
+    const fast = k?.tall !== undefined ? fastFor(re) : undefined;
+    for (let p = flat.indexOf(siffer); p >= 0; ) {
+      let slutt = p + siffer.length;
+      if (fast) {
+        fast.lastIndex = p;
+        const m = fast.exec(flat);
+        slutt = m === null ? -1 : p + m[0].length;
+      }
+      if (slutt > p) {
+        yield [p, slutt];
+        p = flat.indexOf(siffer, slutt);
+      } else p = flat.indexOf(siffer, p + 1);
+    }
+    return;
+  }
+  for (const m of flat.matchAll(rasktFor(re))) if (m[0].length) yield [m.index, m.index + m[0].length];
+}
+
+/** The patterns that can match a normal form, with the word starts their matches are tried at. */
+function søkeplan(flat: string, mønstre: Mønsterliste): { liste: Mønster[]; steder: Map<string, number[]> } {
+  const liste = kandidater(flat, mønstre);
+  const nøkler = new Set<string>();
+  for (const [, , , k] of liste) if (k?.ord !== undefined) nøkler.add(k.ord);
+  return { liste, steder: ordstartsteder(flat, nøkler) };
+}
+
+/** Whether a source range [start, end) overlaps one of the sorted, disjoint ranges. */
+function overlapper(områder: ReadonlyArray<readonly [number, number]>, start: number, end: number): boolean {
+  let lo = 0;
+  let hi = områder.length;
+  while (lo < hi) {
+    const m = (lo + hi) >> 1;
+    if (områder[m][1] <= start) lo = m + 1;
+    else hi = m;
+  }
+  return lo < områder.length && områder[lo][0] < end;
 }
 
 /** The text with every pattern's occurrences replaced; the same text when nothing matched. */
@@ -408,23 +503,24 @@ export function byttMedMønstre(tekst: string, mønstre: Mønsterliste, filnavnm
   // its normal form at all, which in a copy already cleaned is seldom.
   if (tekst.length >= LANG_TEKST) {
     const flat = normalTekst(tekst);
-    if (!kandidater(flat, mønstre).some(([re]) => harTreff(flat, rasktFor(re)))) return tekst;
+    const plan = søkeplan(flat, mønstre);
+    if (!plan.liste.some((m) => !treffI(flat, m, plan.steder).next().done)) return tekst;
   }
   const norm = normaliserMedPosisjoner(tekst);
+  // In the order found, so disjoint and sorted by start.
   const beskyttet = [...tekst.matchAll(PROTEKSJON)].map((m) => [m.index, m.index + m[0].length] as const);
   const beholdt = mønstre.beholdt?.length ? finnSkrivemåter(tekst, mønstre.beholdt) : [];
   const bruktN = new Uint8Array(norm.flat.length);
   const bruktK = new Uint8Array(tekst.length);
   const bytter: Array<{ start: number; end: number; token: string; nøkkel: string | undefined }> = [];
-  for (const [re, token, vakt, , nøkkel] of kandidater(norm.flat, mønstre)) {
-    for (const m of norm.flat.matchAll(rasktFor(re))) {
-      if (!m[0].length) continue;
-      const ns = m.index;
-      const ne = ns + m[0].length;
+  const plan = søkeplan(norm.flat, mønstre);
+  for (const m of plan.liste) {
+    const [, token, vakt, , nøkkel] = m;
+    for (const [ns, ne] of treffI(norm.flat, m, plan.steder)) {
       if (bruktN.subarray(ns, ne).some((x) => x === 1)) continue;
       const start = norm.kart[ns];
       const end = norm.kartSlutt[ne - 1];
-      if (beskyttet.some(([a, b]) => a < end && start < b)) continue;
+      if (overlapper(beskyttet, start, end)) continue;
       if (OVER_BLANK_LINJE.test(tekst.slice(start, end))) continue;
       if (vakt && !vakt(tekst, start, end, filnavnmodus, g)) continue;
       if (beholdt.some(([a, b]) => a <= start && end <= b)) continue;
@@ -437,16 +533,18 @@ export function byttMedMønstre(tekst: string, mønstre: Mønsterliste, filnavnm
   if (bytter.length === 0) return tekst;
   bytter.sort((a, b) => a.start - b.start);
   if (mønstre.vedBytte) for (const b of bytter) mønstre.vedBytte(b.token, tekst.slice(b.start, b.end), b.nøkkel);
-  let ut = '';
+  const deler: string[] = [];
   let pos = 0;
   for (const b of bytter) {
     // A value written over two lines keeps its line break after the token: lines, paragraphs
     // and CSV records stay as many as they were.
     const brudd = tekst.slice(b.start, b.end).match(/\r?\n/g);
-    ut += tekst.slice(pos, b.start) + b.token + (brudd ? brudd.join('') : '');
+    deler.push(tekst.slice(pos, b.start), b.token);
+    if (brudd) deler.push(brudd.join(''));
     pos = b.end;
   }
-  return ut + tekst.slice(pos);
+  deler.push(tekst.slice(pos));
+  return deler.join('');
 }
 
 /** A cleaned file or folder name; a file keeps its extension, and a stem of nothing becomes "fil". */

@@ -1,0 +1,78 @@
+// Detection (`finnFunn`, one thread) over running text without repeated paragraphs
+// (lopetekst.mjs), beside its floor: one regular-expression pass over the same text. Prints
+// characters per second, the ratio to the floor, the peak memory of the process, and a digest
+// of every finding's fields, so that a change of the engine's cost shows it kept its results.
+// With --korpus FOLDER it also reads every file of the folder (`lesDokument`) and digests the
+// findings of each text with its blocks and rows, as the folder reader hands them over: the
+// sameness check over real documents.
+//   node bench/kjor.mjs lopedetekt [MB …] [--korpus FOLDER] [--funn FILE]
+// Profile: node --cpu-prof --cpu-prof-dir=DIR web/.test-build/bench-lopedetekt.mjs 1 (after one run).
+import { createHash } from 'node:crypto';
+import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { finnFunn } from '../web/detect';
+import { lesDokument } from '../web/documents/lesere';
+import { settTolker } from '../web/documents/regneark';
+import { lesArbeidsbok, xlsTilXlsx } from '../web/documents/regneark-kjerne';
+import { lagLøpetekst } from './lopetekst.mjs';
+
+const arg = process.argv.slice(2);
+const valg = (navn: string): string | undefined => {
+  const i = arg.indexOf(navn);
+  return i >= 0 ? arg.splice(i, 2)[1] : undefined;
+};
+const korpus = valg('--korpus');
+const funnfil = valg('--funn');
+const størrelser = arg.map(Number).filter((n) => n > 0);
+const digest = (t: string): string => createHash('sha256').update(t).digest('hex').slice(0, 16);
+const alleFunn: string[] = [];
+const somTekst = (funn: readonly object[]): string => JSON.stringify(funn);
+
+finnFunn(lagLøpetekst(0.05, 7), 'oppvarming');
+for (const mb of størrelser.length ? størrelser : [1]) {
+  const tekst = lagLøpetekst(mb);
+  const t0 = performance.now();
+  const n = [...tekst.matchAll(/\p{Lu}\p{Ll}+ \p{Lu}\p{Ll}+|\d{6} ?\d{5}/gu)].length;
+  const gulv = performance.now() - t0;
+  const t1 = performance.now();
+  const funn = finnFunn(tekst, 'lopetekst');
+  const ms = performance.now() - t1;
+  const s = somTekst(funn);
+  alleFunn.push(s);
+  console.log(
+    `finnFunn ${mb} MB løpetekst: ${tekst.length} tegn, ${Math.round(ms)} ms, ${Math.round((tekst.length / ms) * 1000).toLocaleString('nb-NO')} tegn/s, ` +
+      `${funn.length} funn (digest ${digest(s)}); ett regex-pass ${Math.round(gulv)} ms (${n} treff, gulvet), ${(ms / gulv).toFixed(0)} × gulvet; ` +
+      `toppminne ${Math.round(process.resourceUsage().maxRSS / 1024)} MB`,
+  );
+}
+
+if (korpus) {
+  const alle = (d: string): string[] =>
+    readdirSync(d)
+      .sort()
+      .flatMap((n) => (statSync(join(d, n)).isDirectory() ? alle(join(d, n)) : [join(d, n)]));
+  settTolker(async (o) => (o.slag === 'les' ? lesArbeidsbok(o.bytes) : xlsTilXlsx(o.bytes)));
+  const sammen = createHash('sha256');
+  let filer = 0;
+  let antall = 0;
+  let ms = 0;
+  for (const sti of alle(korpus)) {
+    const ext = sti.slice(sti.lastIndexOf('.') + 1).toLowerCase();
+    let dok;
+    try {
+      dok = await lesDokument({ ext }, new Uint8Array(readFileSync(sti)));
+    } catch {
+      continue;
+    }
+    const t0 = performance.now();
+    const funn = finnFunn(dok.text, sti.slice(korpus.length), dok.blocks, dok.rader);
+    ms += performance.now() - t0;
+    const s = somTekst(funn);
+    sammen.update(s);
+    if (funnfil) alleFunn.push(`${sti}\n${s}`);
+    filer++;
+    antall += funn.length;
+  }
+  console.log(`korpus ${korpus}: ${filer} filer, ${antall} funn, deteksjon ${Math.round(ms)} ms, digest ${sammen.digest('hex').slice(0, 16)}`);
+}
+if (funnfil) writeFileSync(funnfil, alleFunn.join('\n'));
