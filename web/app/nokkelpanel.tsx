@@ -62,7 +62,7 @@ export const NØKKELTEKST = {
   passfrase: `Passordfrase (minst ${MIN_PASSFRASE} tegn)`,
   gjenta: 'Skriv den en gang til',
   filForklaring:
-    'Nøkkelfilen er nøkkelen, låst med passordfrasen (Argon2id og AES-256-GCM). Oppbevar passordfrasen et annet sted enn filen. Uten den kan filen ikke åpnes, heller ikke av oss.',
+    'Nøkkelfilen er nøkkelen, låst med passordfrasen din, så bare den som kan passordfrasen får den ut. Oppbevar passordfrasen et annet sted enn filen. Uten den kan filen ikke åpnes, heller ikke av oss.',
   ulike: 'Passordfrasene er ikke like.',
   lagret: (sti: string) =>
     `Nøkkelfilen er lagret og kontrollert: ${sti}. Ta vare på den og passordfrasen hver for seg.`,
@@ -583,6 +583,12 @@ export function GjenopprettMedOrd({ onLukk, start }: { onLukk: () => void; start
   const [id, settId] = useState<string | null>(null);
   const [feil, settFeil] = useState<string | null>(null);
   const [status, settStatus] = useState<Nøkkelstatus | null>(null);
+  // After a restore from the words the organisation panel starts afresh at the custodian's
+  // way back (a new mount asks for the status the new key gives).
+  const [panel, settPanel] = useState<{ n: number; start: Skjema | 'ansvarlig' | null }>(() => ({
+    n: 0,
+    start: ORGANISASJONSSTEG.has(start ?? '') ? (start as Skjema) : null,
+  }));
   const hent = useCallback(() => {
     nøkkelIBruk()
       .then((n) => {
@@ -592,6 +598,11 @@ export function GjenopprettMedOrd({ onLukk, start }: { onLukk: () => void; start
       .catch((e: unknown) => settFeil(feiltekst(e)));
   }, []);
   useEffect(hent, [hent]);
+  useEffect(() => {
+    const gjenopprettet = () => settPanel((p) => ({ n: p.n + 1, start: 'ansvarlig' }));
+    window.addEventListener(GJENOPPRETTET_MED_ORD, gjenopprettet);
+    return () => window.removeEventListener(GJENOPPRETTET_MED_ORD, gjenopprettet);
+  }, []);
   // The organisation panel reports every status it gets; a new role means a new key here.
   const nyStatus = useCallback(
     (s: Nøkkelstatus) => {
@@ -604,16 +615,19 @@ export function GjenopprettMedOrd({ onLukk, start }: { onLukk: () => void; start
     [hent],
   );
   const rolle: Organisasjonsstatus | null = status
-    ? { rolle: status.rolle, virksomhet: status.virksomhet, eksport: status.eksport }
+    ? { rolle: status.rolle, virksomhet: status.virksomhet, eksport: status.eksport, pakke: status.pakke }
     : statusFraRetningslinjer();
   const steg: Steg = start === 'ord' || start === 'eksport' ? start : null;
-  const organisasjon: Skjema | null = ORGANISASJONSSTEG.has(start ?? '') ? (start as Skjema) : null;
+  // An owner with a package waiting is here for the package: the key section steps aside.
+  const kompakt = rolle?.rolle === 'eier' && !!rolle.pakke;
+  const nøkkeldel = <Nøkkeldel id={id} onEndret={hent} start={steg} rolle={rolle} kompakt={kompakt} />;
   return (
     <Modalramme tittel={NØKKELTEKST.tittel} onLukk={onLukk} klasse="nokkelpanel">
       <Illustrasjon />
       {feil && <p className="nk-feil">{feil}</p>}
-      <Nøkkeldel id={id} onEndret={hent} start={steg} rolle={rolle} />
-      <Virksomhetspanel onEndret={nyStatus} start={organisasjon} />
+      {!kompakt && nøkkeldel}
+      <Virksomhetspanel key={panel.n} onEndret={nyStatus} start={panel.start} />
+      {kompakt && nøkkeldel}
     </Modalramme>
   );
 }
