@@ -10,6 +10,7 @@ import {
 } from '../../projects/gjennomgang';
 import type { Funn, Gjennomgangstilstand, Stedstatus } from '../../projects/typer';
 import { lagret } from '../../boot/lagret';
+import { visDelMed } from '../../viewer';
 import {
   antall, DESK_FRIST_MS, esc, nesteRamme, pause, roligBevegelse, tidsfrist, TYPEREKKE, ZOOM_MAKS, ZOOM_MIN, ZOOMTRINN, type Kodeform,
 } from './hjelpere';
@@ -515,6 +516,7 @@ export class Arbeidsbord {
       return;
     }
     const span = lag.span(omr[0]);
+    visDelMed(lag.visning, span);
     this.paint();
     if (!span) return;
     const sc = this.SC;
