@@ -649,7 +649,7 @@ export class Arbeidsbord {
             const beskr = s.st === 'behold' ? 'får stå' : s.st === 'sjekk' ? 'uavklart, ' + this.tokText(e) : 'skjules som ' + this.tokText(e);
             if (el.getAttribute('aria-description') !== beskr) el.setAttribute('aria-description', beskr);
             if (this.ui.copy && s.st !== 'behold') {
-              if (!(pdf && this.modus === 'svart')) tekst = tok;
+              if (!pdf) tekst = tok; // a PDF page keeps its words; the viewer draws the copy's boxes
               kl += this.modus === 'svart' ? ' ktok svart' : ' ktok';
             }
           } else {
