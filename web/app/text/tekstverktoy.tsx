@@ -290,6 +290,16 @@ interface Aktiv {
 let tekstverktøyMinne: Minne | null = null;
 
 const tomAktiv = (): Aktiv => ({ id: null, navn: '', inn: '', svar: '', behold: '', html: null });
+/** A saved text as the active text: its identity and what was saved. */
+const aktivFra = (t: LagretTekst): Aktiv => ({
+  id: t.id,
+  navn: t.navn,
+  laget: t.laget,
+  inn: t.inn,
+  svar: t.svar,
+  behold: beholdTekst(t.behold),
+  html: t.html ?? null,
+});
 const feiltekst = (e: unknown) => (e instanceof Error ? e.message : String(e));
 const dato = (iso: string) => new Date(iso).toLocaleDateString('nb-NO', { day: 'numeric', month: 'short' });
 const flertall = (n: number, en: string, flere: string) => `${n} ${n === 1 ? en : flere}`;
@@ -309,21 +319,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
   const [html, settHtml] = useState<string | null>(() => (minne ? minne.html : start ? (start.html ?? null) : ''));
   const [svar, settSvar] = useState(minne?.svar ?? start?.svar ?? '');
   const [behold, settBehold] = useState<Set<string>>(() => new Set(minne?.behold ?? start?.behold ?? []));
-  const [aktiv, settAktiv] = useState<Aktiv>(
-    () =>
-      minne?.aktiv ??
-      (start
-        ? {
-            id: start.id,
-            navn: start.navn,
-            laget: start.laget,
-            inn: start.inn,
-            svar: start.svar,
-            behold: beholdTekst(start.behold),
-            html: start.html ?? null,
-          }
-        : tomAktiv()),
-  );
+  const [aktiv, settAktiv] = useState<Aktiv>(() => minne?.aktiv ?? (start ? aktivFra(start) : tomAktiv()));
   const [bok, settBok] = useState<Tekstrensbok | null>(null);
   // Fixed numbers for the preview; the text that goes out is numbered from the number book.
   const [faste, settFaste] = useState<Nummerfunksjon | undefined>(undefined);
@@ -619,15 +615,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
         ...(html !== null ? { html } : {}),
         ...(aktiv.laget ? { laget: aktiv.laget } : {}),
       });
-      settAktiv({
-        id: t.id,
-        navn: t.navn,
-        laget: t.laget,
-        inn: t.inn,
-        svar: t.svar,
-        behold: beholdTekst(t.behold),
-        html: t.html ?? null,
-      });
+      settAktiv(aktivFra(t));
       settMelding(`Lagret i Nivra som «${t.navn}».`);
     } catch (e) {
       settMelding(feiltekst(e));
@@ -662,15 +650,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     settHtml(t.html ?? null);
     settSvar(t.svar);
     settBehold(new Set(t.behold));
-    settAktiv({
-      id: t.id,
-      navn: t.navn,
-      laget: t.laget,
-      inn: t.inn,
-      svar: t.svar,
-      behold: beholdTekst(t.behold),
-      html: t.html ?? null,
-    });
+    settAktiv(aktivFra(t));
     settVisning('original');
   };
 
