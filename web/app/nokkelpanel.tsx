@@ -554,14 +554,26 @@ export function Nøkkeldel({ id, onEndret, start = null, rolle = null, kompakt =
   );
 }
 
-function Illustrasjon() {
+/** A key alone for an owner on their own; a key before the organisation's house otherwise.
+ *  Drawn in the accent colour, so the dark appearance has its own. */
+function Illustrasjon({ virksomhet }: { virksomhet: boolean }) {
   return (
-    <div className="nk-bilde" aria-hidden="true">
+    <div className={'nk-bilde' + (virksomhet ? ' virksomhet' : '')} aria-hidden="true">
       <svg viewBox="0 0 420 150" role="presentation">
+        {virksomhet && (
+          <path
+            d="M262 128V62l58-34 58 34v66zM296 128V96h48v32M284 70h16M340 70h16"
+            fill="none"
+            stroke="currentColor"
+            strokeWidth="8"
+            strokeLinejoin="round"
+            opacity=".45"
+          />
+        )}
         <circle cx="120" cy="75" r="46" fill="none" stroke="currentColor" strokeWidth="10" />
         <circle cx="120" cy="75" r="16" fill="currentColor" opacity=".35" />
         <path
-          d="M166 75h190v26h-26V75M300 75v20"
+          d={virksomhet ? 'M166 75h110v26h-26V75M230 75v20' : 'M166 75h190v26h-26V75M300 75v20'}
           fill="none"
           stroke="currentColor"
           strokeWidth="10"
@@ -623,7 +635,7 @@ export function GjenopprettMedOrd({ onLukk, start }: { onLukk: () => void; start
   const nøkkeldel = <Nøkkeldel id={id} onEndret={hent} start={steg} rolle={rolle} kompakt={kompakt} />;
   return (
     <Modalramme tittel={NØKKELTEKST.tittel} onLukk={onLukk} klasse="nokkelpanel">
-      <Illustrasjon />
+      <Illustrasjon virksomhet={!(rolle?.rolle === 'eier' && !rolle.virksomhet)} />
       {feil && <p className="nk-feil">{feil}</p>}
       {!kompakt && nøkkeldel}
       <Virksomhetspanel key={panel.n} onEndret={nyStatus} start={panel.start} />

@@ -6,6 +6,7 @@ import type { Arbeidsbord } from './arbeidsbord';
 import { gjettType } from '../../projects/gjennomgang';
 import type { Bordfil } from './typer';
 import { antall, esc } from './hjelpere';
+import { visDelMed } from '../../viewer';
 
 export interface Treff {
   fil: string;
@@ -228,10 +229,7 @@ export class Desksøk {
       this.b.toast('Treffet står ikke i selve dokumentet (for eksempel i egenskapene).');
       return;
     }
-    if (lag.visning.enOmGangen) {
-      const del = lag.delFor(omr[0]);
-      if (del) for (const d of lag.visning.deler) d.el.hidden = d.id !== del;
-    }
+    visDelMed(lag.visning, lag.span(omr[0]));
     lag.span(omr[0])?.scrollIntoView?.({ block: 'center', inline: 'nearest' });
     this.b.$('#sokListe .sok-rad.na')?.scrollIntoView?.({ block: 'nearest' });
   }
