@@ -253,6 +253,9 @@ export function rettStrekk(side: HTMLElement): void {
 
 /** What the copy paints on a page: boxes of this colour, the label centred in white. */
 const KOPIBOKS = '#1b2123';
+/** Pixels per point of the copy's page pictures (200 dots per inch): a label the copy would
+ *  draw smaller than 7 of its pixels it leaves out, and so does this view. */
+const KOPISKALA = 200 / 72;
 
 /**
  * The copy view of a page as the copy is made: over each hidden place, line by line, a box
@@ -304,9 +307,9 @@ export function tegnKopiflater(side: HTMLElement, mål: Mål = lagMål(side.owne
       if (n === 0 && !svart && merke) {
         // As large as the box allows: 70 % of its height at most, clear of its sides.
         const h = y1 - y0;
-        const plass = x1 - x0 - 2 * Math.max(2 / e, 0.15 * h);
+        const plass = x1 - x0 - 2 * Math.max(2 / KOPISKALA, 0.15 * h);
         const str = Math.min(0.7 * h, plass / Math.max(1e-6, mål(merke, false)));
-        if (str * e >= 7) {
+        if (str * KOPISKALA >= 7) {
           const t = dok.createElement('span');
           t.textContent = merke;
           t.style.fontSize = `calc(${str.toFixed(2)} * var(--pdf-e))`;
@@ -444,7 +447,13 @@ export function lagPdfGjengiver(valg: PdfValg = {}): Gjengiver {
       if (vindu && 'IntersectionObserver' in vindu) {
         vakt = new vindu.IntersectionObserver(
           (poster) => {
-            for (const p of poster) if (p.isIntersecting) tegn(sider.indexOf(p.target as HTMLElement));
+            for (const p of poster) {
+              if (!p.isIntersecting) continue;
+              const side = p.target as HTMLElement;
+              tegn(sider.indexOf(side));
+              // Laid out now: the layer is fitted to the page's own widths, not only after a zoom.
+              if (!dok.body?.classList.contains('copy')) rettStrekk(side);
+            }
           },
           { rootMargin: '1200px 0px' },
         );
