@@ -76,9 +76,16 @@ Result<Bytes> beskytt(std::string_view data) {
   return fil;
 }
 
-namespace {
-
 bool bundet(std::string_view blob) { return blob.size() >= SE_MAGI.size() && blob.substr(0, SE_MAGI.size()) == SE_MAGI; }
+
+std::optional<Bytes> bundet_paa_nytt(std::string_view blob, std::string_view data) {
+  if (bundet(blob) || !se::nokkelfil() || !se::finnes()) return std::nullopt;
+  auto ny = beskytt(data);
+  if (!ny.ok() || !bundet(som_tekst(*ny))) return std::nullopt;
+  return std::move(*ny);
+}
+
+namespace {
 
 Result<Hemmelig> avdekk_indre(std::string_view blob) {
   if (blob.size() < 47 || blob.substr(0, MAGI.size()) != MAGI) return feil(tekst::SKADET);

@@ -35,6 +35,13 @@ Result<fs::path> mappe();
 Result<Bytes> beskytt(std::string_view data);
 Result<Hemmelig> avdekk(std::string_view blob);
 
+// Whether a protected blob carries the machine-bound layer.
+bool bundet(std::string_view blob);
+// `data` protected again with the machine-bound layer, when `blob` (its current wrapping)
+// lacks that layer and the layer is in force now; nothing otherwise or on any failure.
+// Wrapping only ever gains the layer, so callers swap the result in as best effort.
+std::optional<Bytes> bundet_paa_nytt(std::string_view blob, std::string_view data);
+
 Result<Bytes> beskyttet_innhold(const Hemmelig& rot, const Meta& meta);
 Result<Nokkel> fra_beskyttet(std::string_view blob);
 

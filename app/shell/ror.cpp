@@ -112,7 +112,10 @@ Result<std::string> nokkel() {
   if (::stat(fil.c_str(), &st) == 0) {
     NIVRA_PROV(blob, les_fil(fil, 1 << 20));
     NIVRA_PROV(k, pakk_opp(blob));
-    // No hardware layer on this platform yet, so a stored key is never re-wrapped here.
+    // A key wrapped before the machine-bound layer was there gains it now; the same key,
+    // so a failure here only leaves the older wrapping in place.
+    if (auto bundet = keys::lager::bundet_paa_nytt(blob, k.view()))
+      (void)skriv_atomisk(fil, keys::som_tekst(*bundet), 0600);
     return b64(k);
   }
   if (errno != ENOENT) return feil(os_feiltekst(errno));

@@ -10,6 +10,7 @@
 #include "core/base64.h"
 #include "core/filer.h"
 #include "keys/lager.h"
+#include "keys/maskinbinding.h"
 #include "keys/testhjelp.h"
 
 namespace fs = std::filesystem;
@@ -98,6 +99,34 @@ TEST_F(Ror, DamagedOrUnopenableKeyFailsAndIsNeverReplaced) {
   ASSERT_FALSE(b.ok());
   EXPECT_EQ(b.feiltekst(), "nektet");
   EXPECT_EQ(*nivra::les_fil(nokkelfil()), helblob);
+}
+
+TEST_F(Ror, AKeyringOnlyKeyGainsTheMachineBoundLayerOnceThereIsOne) {
+  namespace se = nivra::keys::lager::se;
+  se::test::glem(std::nullopt);  // no machine-bound layer yet: the keyring layer alone
+  auto a = kjor("ror_nokkel");
+  ASSERT_TRUE(a.ok()) << a.feiltekst();
+  ASSERT_EQ(nivra::les_fil(nokkelfil())->substr(0, 19), nivra::keys::lager::MAGI);
+  // A stand-in vault program that "wraps" by putting a W in front.
+  const fs::path raviz = rot / "raviz";
+  std::ofstream(raviz) << "#!/bin/sh\ncase \"$1\" in status) echo ja;; pakk) printf W; cat;; pakk-opp) tail -c +2;; esac\n";
+  ::chmod(raviz.c_str(), 0755);
+  se::test::glem(rot / "tpm.nokkel");
+  se::test::bruk_hjelper(raviz);
+  auto b = kjor("ror_nokkel");
+  ASSERT_TRUE(b.ok()) << b.feiltekst();
+  EXPECT_EQ(*b, *a);
+  auto bundet = *nivra::les_fil(nokkelfil());
+  EXPECT_EQ(bundet.substr(0, 12), std::string(nivra::keys::lager::SE_MAGI) + "W");
+  EXPECT_EQ(modus(nokkelfil()), 0600u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(mappe()), fs::directory_iterator()), 1);
+  // Once bound it stays as it is, and reads back the same key.
+  auto c = kjor("ror_nokkel");
+  ASSERT_TRUE(c.ok());
+  EXPECT_EQ(*c, *a);
+  EXPECT_EQ(*nivra::les_fil(nokkelfil()), bundet);
+  se::test::glem(std::nullopt);
+  se::test::bruk_hjelper(std::nullopt);
 }
 
 TEST_F(Ror, TwoProcessesMakingTheFirstKeyAtOnceEndWithOneKey) {

@@ -344,6 +344,10 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     # their marks stand on the recognised text layer.
     bash "$(dirname "$0")/../bilder/lag_bilder.sh" "$hjem/bilder" >/dev/null || feil "kunne ikke lage bildene"
     cp "$hjem/bilder/brev-foto.jpg" "$hjem/bilder/skannet.pdf" "$hjem/Visning/"
+    # A letter LibreOffice sets in proportional faces (kerned runs): its marks must lie on their words.
+    cp "$(dirname "$0")/brev-lo.html" "$hjem/brev-lo.html"
+    (cd "$hjem" && timeout 120 soffice --headless --convert-to pdf:writer_web_pdf_Export brev-lo.html > /dev/null 2>&1) \
+      && cp "$hjem/brev-lo.pdf" "$hjem/Visning/" || feil "LibreOffice laget ikke brev-lo.pdf"
     [ -f "$hjem/bilder/ansikt.jpg" ] && cp "$hjem/bilder/ansikt.jpg" "$hjem/Visning/"
     d="$hjem/standard-lys"
     mkdir -p "$d/data/no.nivra.app"
@@ -358,7 +362,7 @@ import json, sys
 svar = json.load(open(sys.argv[1]))
 d = svar["dokumenter"]
 feil = []
-arter = {"klienter.xls": "xlsx", "brev-foto.jpg": "bilde", "skannet.pdf": "pdf", "issue6931_reduced.pdf": "pdf", "endringer.docx": "word", "bug57031.docx": "word", "saksnotat.docx": "word", "51626.xlsx": "xlsx", "stress013.pptx": "pptx"}
+arter = {"klienter.xls": "xlsx", "brev-foto.jpg": "bilde", "skannet.pdf": "pdf", "issue6931_reduced.pdf": "pdf", "brev-lo.pdf": "pdf", "endringer.docx": "word", "bug57031.docx": "word", "saksnotat.docx": "word", "51626.xlsx": "xlsx", "stress013.pptx": "pptx"}
 for navn, art in arter.items():
     x = d.get(navn, {})
     if not x.get("vist") or x.get("art") != art: feil.append(f"{navn}: ikke vist som {art}")
@@ -371,6 +375,23 @@ for navn in ("brev-foto.jpg", "skannet.pdf"):
     if not x.get("ocrLinjer"): feil.append(f"{navn}: ikke noe gjenkjent tekstlag")
     if not x.get("klikk"): feil.append(f"{navn}: et klikk på merket åpnet ikke stedet")
 if "ansikt.jpg" in d and not d["ansikt.jpg"].get("ansikter"): feil.append("ansikt.jpg: ingen ansiktsboks")
+# On a PDF page a mark's edges stand where the drawn word's do: on average less than a
+# quarter of a character off, on either side.
+for navn in ("issue6931_reduced.pdf", "brev-lo.pdf"):
+    kanter = d.get(navn, {}).get("pdfKanter") or []
+    if not kanter: feil.append(f"{navn}: ingen kanter målt"); continue
+    for side, i in (("venstre", 0), ("høyre", 1)):
+        snitt = sum(k[i] for k in kanter) / len(kanter)
+        if abs(snitt) > 0.25: feil.append(f"{navn}: merkenes {side} kant står {snitt:+.2f} tegn fra ordet")
+    # The copy view: the copy's boxes cover every hidden word, each label stands in a box, and
+    # no word of the layer moves.
+    k = d.get(navn, {}).get("kopi") or {}
+    if not k.get("bokser"): feil.append(f"{navn}: kopien viser ingen bokser")
+    for u in k.get("utenfor", []): feil.append(f"{navn}: kopien dekker ikke {u}")
+    if k.get("flyttet"): feil.append(f"{navn}: {k['flyttet']} ord flyttet seg i kopien")
+    if abs(k.get("sideFlyttet", 0)) > 1: feil.append(f"{navn}: siden flyttet seg {k['sideFlyttet']} px i kopien")
+    for t in k.get("tok", []):
+        if navn == "brev-lo.pdf" and t not in k.get("lapper", []): feil.append(f"{navn}: merkelappen {t} står ikke i kopien")
 # The tracked insertion, the deletion and the table of our Word file are marked too.
 for k in ("innsatt", "slettet", "tabellmerker"):
     if not d.get("endringer.docx", {}).get(k): feil.append(f"endringer.docx: ingen merker i {k}")

@@ -137,5 +137,11 @@ timeout 150 "$nivra" rens Neste --kodeform lapp > neste.ut 2> neste.feil < /dev/
 neste="$(cat Neste-klar/notat.txt)"
 harIkke "$neste" 'Prosjekt Måke'
 har "$neste" 'Gammel sak står.'
-for b in tilbake lapp import egne tekst renset svar navnene lappop nypop; do har "$svar" "\"$b\":\"ok\""; done
+# A word made italic in a saved text is a change: leaving asks, and «Avbryt» keeps the tool.
+har "$svar" '"lagretUtenPrikk":true'
+har "$svar" '"kursiv":true'
+har "$svar" '"ulagretEtterFormat":true'
+[ "$(felt "$svar" spørsmål)" = 'Teksten er ikke lagret i Nivra. Vil du forkaste den?' ] || feil "spørsmålet: $(felt "$svar" spørsmål)"
+har "$svar" '"verktøyetBlir":true'
+for b in tilbake lapp import egne tekst renset svar navnene lappop nypop ulagret; do har "$svar" "\"$b\":\"ok\""; done
 echo "OK"

@@ -4,9 +4,17 @@ import assert from 'node:assert/strict';
 import { settBro } from '../boot/bro';
 import { glemPseudonymnøkkel } from '../projects/nokkelbro';
 import { lagNøkkelobjekt, tilBase64 } from '../keys/nokkelobjekt';
-import { nøkkelTilOrd } from '../keys/ordfrase';
+import { ORDLISTE, avstand, nøkkelTilOrd } from '../keys/ordfrase';
 import { brukRetningslinjer, type Retningslinjer } from '../organisation/retningslinjer';
-import { GJENOPPRETTET_MED_ORD, GjenopprettMedOrd, kontrollStemmer, kontrollplasser, merkSikret, NØKKELTEKST, nøkkelSikret } from './nokkelpanel';
+import {
+  GJENOPPRETTET_MED_ORD,
+  GjenopprettMedOrd,
+  kontrollStemmer,
+  kontrollplasser,
+  merkSikret,
+  NØKKELTEKST,
+  nøkkelSikret,
+} from './nokkelpanel';
 const { cleanup, fireEvent, render, screen, waitFor } = await import('@testing-library/react');
 
 const rot = Uint8Array.from({ length: 32 }, (_, i) => i + 1);
@@ -43,10 +51,14 @@ test('a check is the first four letters or the whole word, in any case and with 
     ['admiral', 'admirals', false],
     ['arme', 'arme', true],
   ];
-  for (const [ord, skrevet, ventet] of tilfeller) assert.equal(kontrollStemmer(ord, skrevet), ventet, `${ord}/${skrevet}`);
+  for (const [ord, skrevet, ventet] of tilfeller)
+    assert.equal(kontrollStemmer(ord, skrevet), ventet, `${ord}/${skrevet}`);
   const tall = [5, 29, 7, 13];
   let i = 0;
-  assert.deepEqual(kontrollplasser(() => tall[i++]), [6, 8, 14]);
+  assert.deepEqual(
+    kontrollplasser(() => tall[i++]),
+    [6, 8, 14],
+  );
 });
 
 test('the backed-up record is per key id with the UTC date, and a refused storage gives nothing', () => {
@@ -124,14 +136,82 @@ test('words of another key are installed only when asked, and say so', async () 
   assert.match(nøkkelSikret(ANNEN_ID) ?? '', /^ordene /);
   assert.equal(hendelser, 1);
   window.removeEventListener(GJENOPPRETTET_MED_ORD, f);
-  // A checksum error is shown as the words' own text.
+  // A checksum error is shown as the words' own text: here, which two changed places.
   fireEvent.click(screen.getByText('Gjenopprett …'));
   fireEvent.click(screen.getByText('Med de 24 ordene …'));
   const byttet = nøkkelTilOrd(annen);
   [byttet[0], byttet[1]] = [byttet[1], byttet[0]];
   fireEvent.change(document.querySelector('textarea')!, { target: { value: byttet.join(' ') } });
   fireEvent.click(screen.getByText('Kontroller ordene'));
-  await screen.findByText(/stemmer ikke med kontrollsummen/);
+  await screen.findByText('Ord nr. 1 og 2 ser ut til å ha byttet plass.');
+  cleanup();
+});
+
+const eier = (pakke: unknown = null) => ({
+  rolle: 'eier',
+  virksomhet: null,
+  eksport: true,
+  venter: false,
+  pakke,
+  samarbeid: [],
+});
+
+test("after a restore from the words the organisation panel opens at the custodian's way back", async () => {
+  bakside({ nokkel_status: () => eier(), pseudonym_installer: () => null });
+  åpne();
+  await screen.findByText(ID);
+  await screen.findByText('Opprett en virksomhet …');
+  assert.equal(screen.queryByText('Navnet på virksomheten'), null);
+  fireEvent.click(screen.getByText('Gjenopprett …'));
+  fireEvent.click(screen.getByText('Med de 24 ordene …'));
+  fireEvent.change(document.querySelector('textarea')!, { target: { value: nøkkelTilOrd(annen).join(' ') } });
+  fireEvent.click(screen.getByText('Kontroller ordene'));
+  fireEvent.click(await screen.findByText(`Bytt til nøkkel ${ANNEN_ID}`));
+  await screen.findByText(NØKKELTEKST.tattIBruk(ANNEN_ID));
+  // The form that makes this key the organisation's again, with the custodian's passphrase.
+  await screen.findByText('Navnet på virksomheten');
+  assert.ok(screen.getByText(/Passordfrase for den nøkkelansvarlige/));
+  cleanup();
+});
+
+test('a word of the 24 that is on the list but wrong is named by its number', async () => {
+  bakside({ nokkel_status: () => eier() });
+  åpne();
+  await screen.findByText(ID);
+  fireEvent.click(screen.getByText('Gjenopprett …'));
+  fireEvent.click(screen.getByText('Med de 24 ordene …'));
+  const ord = nøkkelTilOrd(annen);
+  const i = ord.findIndex((o) => ORDLISTE.some((n) => n !== o && avstand(n, o) === 1));
+  const galt = [...ord];
+  galt[i] = ORDLISTE.find((n) => n !== ord[i] && avstand(n, ord[i]) === 1)!;
+  fireEvent.change(document.querySelector('textarea')!, { target: { value: galt.join(' ') } });
+  fireEvent.click(screen.getByText('Kontroller ordene'));
+  const melding = await screen.findByText(new RegExp(`^Ord nr\\. ${i + 1}, «${galt[i]}»`));
+  assert.match(melding.textContent!, new RegExp(`Mente du «${ord[i]}»\\?$`));
+  cleanup();
+});
+
+test('an owner with a key package waiting sees the package first and the key section compact below', async () => {
+  bakside({ nokkel_status: () => eier({ virksomhet: 'Ås kommune', fra: 'lenke', samarbeid: false }) });
+  const { container } = åpne();
+  await screen.findByText('Gjenopprett fra sikkerhetskopi …');
+  assert.equal(screen.queryByText('Sikkerhetskopi …'), null);
+  const del = container.querySelector('.nokkeldel')!;
+  assert.ok(del.classList.contains('kompakt'));
+  const pakke = screen.getByText('Ås kommune');
+  assert.ok(
+    pakke.compareDocumentPosition(del) & Node.DOCUMENT_POSITION_FOLLOWING,
+    'the key section comes after the panel',
+  );
+  // The key file's text speaks plainly to a new user.
+  cleanup();
+  bakside({ nokkel_status: () => eier() });
+  åpne();
+  await screen.findByText(ID);
+  fireEvent.click(screen.getByText('Sikkerhetskopi …'));
+  fireEvent.click(screen.getByText('Nøkkelfil …'));
+  const forklaring = await screen.findByText(/Nøkkelfilen er nøkkelen/);
+  assert.doesNotMatch(forklaring.textContent!, /Argon|AES|GCM/);
   cleanup();
 });
 

@@ -61,7 +61,7 @@ export const NØKKELTEKST = {
   passfrase: `Passordfrase (minst ${MIN_PASSFRASE} tegn)`,
   gjenta: 'Skriv den en gang til',
   filForklaring:
-    'Nøkkelfilen er nøkkelen, låst med passordfrasen (Argon2id og AES-256-GCM). Oppbevar passordfrasen et annet sted enn filen. Uten den kan filen ikke åpnes, heller ikke av oss.',
+    'Nøkkelfilen er nøkkelen, låst med passordfrasen din, så bare den som kan passordfrasen får den ut. Oppbevar passordfrasen et annet sted enn filen. Uten den kan filen ikke åpnes, heller ikke av oss.',
   ulike: 'Passordfrasene er ikke like.',
   lagret: (sti: string) =>
     `Nøkkelfilen er lagret og kontrollert: ${sti}. Ta vare på den og passordfrasen hver for seg.`,
@@ -553,14 +553,26 @@ export function Nøkkeldel({ id, onEndret, start = null, rolle = null, kompakt =
   );
 }
 
-function Illustrasjon() {
+/** A key alone for an owner on their own; a key before the organisation's house otherwise.
+ *  Drawn in the accent colour, so the dark appearance has its own. */
+function Illustrasjon({ virksomhet }: { virksomhet: boolean }) {
   return (
-    <div className="nk-bilde" aria-hidden="true">
+    <div className={'nk-bilde' + (virksomhet ? ' virksomhet' : '')} aria-hidden="true">
       <svg viewBox="0 0 420 150" role="presentation">
+        {virksomhet && (
+          <path
+            d="M262 128V62l58-34 58 34v66zM296 128V96h48v32M284 70h16M340 70h16"
+            fill="none"
+            stroke="currentColor"
+            strokeWidth="8"
+            strokeLinejoin="round"
+            opacity=".45"
+          />
+        )}
         <circle cx="120" cy="75" r="46" fill="none" stroke="currentColor" strokeWidth="10" />
         <circle cx="120" cy="75" r="16" fill="currentColor" opacity=".35" />
         <path
-          d="M166 75h190v26h-26V75M300 75v20"
+          d={virksomhet ? 'M166 75h110v26h-26V75M230 75v20' : 'M166 75h190v26h-26V75M300 75v20'}
           fill="none"
           stroke="currentColor"
           strokeWidth="10"
@@ -582,6 +594,12 @@ export function GjenopprettMedOrd({ onLukk, start }: { onLukk: () => void; start
   const [id, settId] = useState<string | null>(null);
   const [feil, settFeil] = useState<string | null>(null);
   const [status, settStatus] = useState<Nøkkelstatus | null>(null);
+  // After a restore from the words the organisation panel starts afresh at the custodian's
+  // way back (a new mount asks for the status the new key gives).
+  const [panel, settPanel] = useState<{ n: number; start: Skjema | 'ansvarlig' | null }>(() => ({
+    n: 0,
+    start: ORGANISASJONSSTEG.has(start ?? '') ? (start as Skjema) : null,
+  }));
   const hent = useCallback(() => {
     nøkkelIBruk()
       .then((n) => {
@@ -591,6 +609,11 @@ export function GjenopprettMedOrd({ onLukk, start }: { onLukk: () => void; start
       .catch((e: unknown) => settFeil(feiltekst(e)));
   }, []);
   useEffect(hent, [hent]);
+  useEffect(() => {
+    const gjenopprettet = () => settPanel((p) => ({ n: p.n + 1, start: 'ansvarlig' }));
+    window.addEventListener(GJENOPPRETTET_MED_ORD, gjenopprettet);
+    return () => window.removeEventListener(GJENOPPRETTET_MED_ORD, gjenopprettet);
+  }, []);
   // The organisation panel reports every status it gets; a new role means a new key here.
   const nyStatus = useCallback(
     (s: Nøkkelstatus) => {
@@ -603,16 +626,19 @@ export function GjenopprettMedOrd({ onLukk, start }: { onLukk: () => void; start
     [hent],
   );
   const rolle: Organisasjonsstatus | null = status
-    ? { rolle: status.rolle, virksomhet: status.virksomhet, eksport: status.eksport }
+    ? { rolle: status.rolle, virksomhet: status.virksomhet, eksport: status.eksport, pakke: status.pakke }
     : statusFraRetningslinjer();
   const steg: Steg = start === 'ord' || start === 'eksport' ? start : null;
-  const organisasjon: Skjema | null = ORGANISASJONSSTEG.has(start ?? '') ? (start as Skjema) : null;
+  // An owner with a package waiting is here for the package: the key section steps aside.
+  const kompakt = rolle?.rolle === 'eier' && !!rolle.pakke;
+  const nøkkeldel = <Nøkkeldel id={id} onEndret={hent} start={steg} rolle={rolle} kompakt={kompakt} />;
   return (
     <Modalramme tittel={NØKKELTEKST.tittel} onLukk={onLukk} klasse="nokkelpanel">
-      <Illustrasjon />
+      <Illustrasjon virksomhet={!(rolle?.rolle === 'eier' && !rolle.virksomhet)} />
       {feil && <p className="nk-feil">{feil}</p>}
-      <Nøkkeldel id={id} onEndret={hent} start={steg} rolle={rolle} />
-      <Virksomhetspanel onEndret={nyStatus} start={organisasjon} />
+      {!kompakt && nøkkeldel}
+      <Virksomhetspanel key={panel.n} onEndret={nyStatus} start={panel.start} />
+      {kompakt && nøkkeldel}
     </Modalramme>
   );
 }

@@ -277,7 +277,10 @@ function forespørselslinje(f: Forespørselen) {
 
 export interface VirksomhetspanelEgenskaper {
   onEndret?: (s: Nøkkelstatus) => void;
-  start?: Skjema | null;
+  /** A form to open first; "ansvarlig" is the custodian's way back after a restore from the
+   *  words (which carry the key but not the role): the form that makes this key the
+   *  organisation's again, for an owner. */
+  start?: Skjema | 'ansvarlig' | null;
 }
 
 export function Virksomhetspanel({ onEndret, start = null }: VirksomhetspanelEgenskaper) {
@@ -340,7 +343,11 @@ export function Virksomhetspanel({ onEndret, start = null }: VirksomhetspanelEge
   useEffect(() => {
     if (!status || startet.current) return;
     startet.current = true;
-    if (start) åpne(start);
+    if (start === 'ansvarlig') {
+      if (status.rolle !== 'eier') return;
+      åpne('opprett');
+      if (status.virksomhet) settNavn(status.virksomhet);
+    } else if (start) åpne(start);
     // Once per mount, when the first status is there; the form helpers are fresh each render.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [status, start]);

@@ -90,10 +90,53 @@ test('the count and the checksum are checked', () => {
   let i = 0;
   while (byttet[i] === byttet[i + 1]) i++;
   [byttet[i], byttet[i + 1]] = [byttet[i + 1], byttet[i]];
-  assert.equal(
-    feil(() => ordTilNøkkel(byttet)),
-    ORDTEKST.kontrollsum,
-  );
+  const melding = feil(() => ordTilNøkkel(byttet));
+  assert.notEqual(melding, 'ingen feil');
+  assert.ok(melding.includes(`${i + 1}`) && melding.includes(`${i + 2}`), melding);
+});
+
+test('a word misread for another word on the list is named by its number', () => {
+  // Over many keys: one word replaced by a neighbour one letter off (or its four letters
+  // one off), as a misread handwriting gives; the message must name that word's place.
+  let tilfeldig = 0x9e3779b9;
+  const neste = () => {
+    tilfeldig ^= tilfeldig << 13;
+    tilfeldig ^= tilfeldig >>> 17;
+    tilfeldig ^= tilfeldig << 5;
+    return tilfeldig >>> 0;
+  };
+  const naboAv = (w: string) =>
+    ORDLISTE.find((o) => Math.abs(o.length - w.length) <= 1 && o !== w && avstand(o, w) === 1);
+  let navngitt = 0;
+  let alene = 0;
+  let forsøk = 0;
+  while (forsøk < 60) {
+    const k = Uint8Array.from({ length: 32 }, () => neste() & 0xff);
+    const ord = nøkkelTilOrd(k);
+    const i = [...Array(24).keys()].map((j) => (forsøk + j) % 24).find((j) => naboAv(ord[j]));
+    if (i === undefined) continue;
+    const nabo = naboAv(ord[i])!;
+    forsøk++;
+    const feilet = [...ord];
+    feilet[i] = nabo;
+    const melding = feil(() => ordTilNøkkel(feilet));
+    if (melding === 'ingen feil') continue; // one in 256 adds up by chance
+    const nr = [...melding.matchAll(/\d+/g)].map((m) => Number(m[0]));
+    if (nr.includes(i + 1)) navngitt++;
+    if (melding === ORDTEKST.feilOrd(i + 1, nabo, ord[i])) alene++;
+    // A lone suggestion is the word that was there.
+    const forslag = /Mente du «([a-zæøå]+)»\?$/.exec(melding);
+    if (forslag) assert.equal(forslag[1], ord[i], melding);
+  }
+  assert.ok(navngitt >= 57, `${navngitt} av 60 navngitt`);
+  assert.ok(alene >= 40, `${alene} av 60 alene`);
+  // Four letters one off name the word too.
+  const ord = nøkkelTilOrd(nøkkel);
+  const fire = ord.map((o) => o.slice(0, 4));
+  const j = fire.findIndex((f) => ORDLISTE.some((o) => o.slice(0, 4) !== f && avstand(o.slice(0, 4), f) === 1));
+  fire[j] = ORDLISTE.find((o) => o.slice(0, 4) !== fire[j] && avstand(o.slice(0, 4), fire[j]) === 1)!.slice(0, 4);
+  const melding = feil(() => ordTilNøkkel(fire));
+  assert.match(melding, new RegExp(`\\b${j + 1}\\b`));
 });
 
 test('the words of the key in use, its candidate, and installing another', async () => {

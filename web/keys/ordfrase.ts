@@ -27,6 +27,12 @@ export const ORDTEKST = {
   ukjent: (nr: number, ord: string, forslag: string | null) =>
     `Ord nr. ${nr}, «${ord}», står ikke på lista.` + (forslag ? ` Mente du «${forslag}»?` : ''),
   kontrollsum: 'Ordene stemmer ikke med kontrollsummen. Sjekk at alle er skrevet riktig og står i riktig rekkefølge.',
+  feilOrd: (nr: number, ord: string, forslag: string) =>
+    `Ord nr. ${nr}, «${ord}», stemmer ikke med de andre ordene. Mente du «${forslag}»?`,
+  feilOrdUten: (nr: number, ord: string) => `Ord nr. ${nr}, «${ord}», stemmer ikke med de andre ordene.`,
+  byttet: (nr: number) => `Ord nr. ${nr} og ${nr + 1} ser ut til å ha byttet plass.`,
+  ettAv: (nr: number[]) =>
+    `Ordene stemmer ikke med kontrollsummen. Trolig er ett av ordene nr. ${nr.slice(0, -1).join(', ')} og ${nr[nr.length - 1]} feil.`,
 } as const;
 
 export interface Nøkkelkandidat {
@@ -96,6 +102,85 @@ function verdiAv(ord: string): number | null {
   return ord.length <= 4 || ord === ORDLISTE[i] ? i : null;
 }
 
+function bitsAv(verdier: readonly number[]): Uint8Array {
+  const bytes = new Uint8Array(33);
+  verdier.forEach((v, i) => {
+    for (let b = 0; b < 11; b++) {
+      if ((v >> (10 - b)) & 1) {
+        const bit = 11 * i + b;
+        bytes[bit >> 3] |= 1 << (7 - (bit & 7));
+      }
+    }
+  });
+  return bytes;
+}
+
+function stemmer(verdier: readonly number[]): boolean {
+  const bytes = bitsAv(verdier);
+  const sum = sha256(bytes.subarray(0, 32));
+  const riktig = sum[0] === bytes[32];
+  sum.fill(0);
+  bytes.fill(0);
+  return riktig;
+}
+
+/** Words a typed word may have been misread from: one letter off, or, for four typed
+ *  letters, four letters one off. */
+function naboer(skrevet: string, v: number): number[] {
+  const ut: number[] = [];
+  ORDLISTE.forEach((o, i) => {
+    if (i !== v && (høyst1(skrevet, o) || (skrevet.length === 4 && høyst1(skrevet, o.slice(0, 4))))) ut.push(i);
+  });
+  return ut;
+}
+
+/** `avstand` ≤ 1 without the table: one change, one letter in or out, or one swap. */
+function høyst1(a: string, b: string): boolean {
+  if (Math.abs(a.length - b.length) > 1) return false;
+  let i = 0;
+  while (i < a.length && i < b.length && a[i] === b[i]) i++;
+  if (a.length === b.length) {
+    if (i === a.length) return true;
+    if (a.slice(i + 1) === b.slice(i + 1)) return true;
+    return a[i] === b[i + 1] && a[i + 1] === b[i] && a.slice(i + 2) === b.slice(i + 2);
+  }
+  return a.length > b.length ? a.slice(i + 1) === b.slice(i) : a.slice(i) === b.slice(i + 1);
+}
+
+/** What the checksum says of words that are all on the list but do not add up: the one word
+ *  that, misread for a neighbour, makes them add up; two neighbours swapped; or the few
+ *  places where either could be. The checksum has eight bits, so a guess is only offered
+ *  when one place alone explains it. */
+function kontrollsumFeil(ord: readonly string[], verdier: number[]): string {
+  const byttet: number[] = [];
+  const rettelser: { i: number; v: number }[] = [];
+  for (let i = 0; i + 1 < verdier.length; i++) {
+    if (verdier[i] === verdier[i + 1]) continue;
+    [verdier[i], verdier[i + 1]] = [verdier[i + 1], verdier[i]];
+    if (stemmer(verdier)) byttet.push(i);
+    [verdier[i], verdier[i + 1]] = [verdier[i + 1], verdier[i]];
+  }
+  for (let i = 0; i < verdier.length; i++) {
+    const før = verdier[i];
+    for (const n of naboer(ord[i], før)) {
+      verdier[i] = n;
+      if (stemmer(verdier)) rettelser.push({ i, v: n });
+    }
+    verdier[i] = før;
+  }
+  const plasser = new Set([...byttet.flatMap((i) => [i, i + 1]), ...rettelser.map((r) => r.i)]);
+  const nr = [...plasser].sort((a, b) => a - b).map((i) => i + 1);
+  if (nr.length === 1) {
+    const i = nr[0] - 1;
+    return rettelser.length === 1
+      ? ORDTEKST.feilOrd(i + 1, ord[i], ORDLISTE[rettelser[0].v])
+      : ORDTEKST.feilOrdUten(i + 1, ord[i]);
+  }
+  if (byttet.length === 1 && rettelser.length === 0) return ORDTEKST.byttet(byttet[0] + 1);
+  if (nr.length >= 2 && nr.length <= 4) return ORDTEKST.ettAv(nr);
+  return ORDTEKST.kontrollsum;
+}
+
 export function ordTilNøkkel(inn: string | readonly string[]): Uint8Array {
   const ord = delOrd(inn);
   if (ord.length !== ANTALL_ORD) throw new Error(ORDTEKST.antall(ord.length));
@@ -108,25 +193,15 @@ export function ordTilNøkkel(inn: string | readonly string[]): Uint8Array {
     }
     verdier.push(v);
   });
-  const bytes = new Uint8Array(33);
-  verdier.forEach((v, i) => {
-    for (let b = 0; b < 11; b++) {
-      if ((v >> (10 - b)) & 1) {
-        const bit = 11 * i + b;
-        bytes[bit >> 3] |= 1 << (7 - (bit & 7));
-      }
-    }
-  });
+  if (!stemmer(verdier)) {
+    const tekst = kontrollsumFeil(ord, verdier);
+    verdier.fill(0);
+    throw new Error(tekst);
+  }
+  const bytes = bitsAv(verdier);
   verdier.fill(0);
   const nøkkel = bytes.slice(0, 32);
-  const sum = sha256(nøkkel);
-  const riktig = sum[0] === bytes[32];
-  sum.fill(0);
   bytes.fill(0);
-  if (!riktig) {
-    nøkkel.fill(0);
-    throw new Error(ORDTEKST.kontrollsum);
-  }
   return nøkkel;
 }
 

@@ -18,6 +18,7 @@ export { LESNINGSMERKNAD } from './lesning.gjengiver';
 export { ansiktslag, biterFraBilde, byggSide, byggTekstlag, ocrlag, rettStrekk, PDFTEKST, type Visningsekstra, type Sidekilde, type Sidetjeneste, type Sidetegn } from './pdf.gjengiver';
 export { WORD_SIDER } from './word.gjengiver';
 export { stilerSomArk } from './stilark';
+export { finnSpeilpar, speil, visDelMed, type Speilpar } from './deler';
 
 /** The world the renderers may reach: the program's page service, when there is one. */
 export interface Visningsverden {

@@ -251,6 +251,77 @@ export function rettStrekk(side: HTMLElement): void {
   side.dataset.tilpasset = String(bredde);
 }
 
+/** What the copy paints on a page: boxes of this colour, the label centred in white. */
+const KOPIBOKS = '#1b2123';
+/** Pixels per point of the copy's page pictures (200 dots per inch): a label the copy would
+ *  draw smaller than 7 of its pixels it leaves out, and so does this view. */
+const KOPISKALA = 200 / 72;
+
+/**
+ * The copy view of a page as the copy is made: over each hidden place, line by line, a box
+ * over its words grown by max(1.5, 0.2 × size) points, dark with the label centred in white on
+ * the first line (black and without a label in a black copy). The boxes lie over the picture,
+ * so nothing of the original shows through, and the text layer keeps its own words, so no
+ * label pushes the words after it out of place. In points, so they follow the zoom.
+ */
+export function tegnKopiflater(side: HTMLElement, mål: Mål = lagMål(side.ownerDocument)): void {
+  side.querySelector(':scope > .pdf-kopi')?.remove();
+  const dok = side.ownerDocument;
+  if (!dok.body?.classList.contains('copy')) return;
+  const ord = [...side.querySelectorAll<HTMLElement>('.pdf-tekst .m.ktok')];
+  if (!ord.length) return;
+  const sb = side.getBoundingClientRect();
+  const e = sb.width / Number(side.style.getPropertyValue('--pdf-b') || 1);
+  if (!(e > 0)) return;
+  const steder = new Map<string, HTMLElement[]>();
+  for (const o of ord) {
+    const k = o.dataset.o ?? '';
+    if (!steder.has(k)) steder.set(k, []);
+    steder.get(k)!.push(o);
+  }
+  const lag = dok.createElement('div');
+  lag.className = 'pdf-kopi nt';
+  lag.setAttribute('aria-hidden', 'true');
+  for (const ordene of steder.values()) {
+    const svart = ordene.some((o) => o.classList.contains('svart'));
+    const merke = ordene.find((o) => o.dataset.tok)?.dataset.tok ?? '';
+    const linjer: { x0: number; y0: number; x1: number; y1: number }[] = [];
+    for (const o of ordene) {
+      for (const r of o.getClientRects()) {
+        if (r.width <= 0 || r.height <= 0) continue;
+        const b = { x0: (r.left - sb.left) / e, y0: (r.top - sb.top) / e, x1: (r.right - sb.left) / e, y1: (r.bottom - sb.top) / e };
+        const l = linjer.find((x) => Math.abs((x.y0 + x.y1) / 2 - (b.y0 + b.y1) / 2) <= 0.5 * Math.max(x.y1 - x.y0, b.y1 - b.y0));
+        if (l) Object.assign(l, { x0: Math.min(l.x0, b.x0), y0: Math.min(l.y0, b.y0), x1: Math.max(l.x1, b.x1), y1: Math.max(l.y1, b.y1) });
+        else linjer.push(b);
+      }
+    }
+    linjer.forEach((l, n) => {
+      const g = Math.max(1.5, 0.2 * (l.y1 - l.y0));
+      const [x0, y0, x1, y1] = [l.x0 - g, l.y0 - g, l.x1 + g, l.y1 + g];
+      const boks = dok.createElement('div');
+      boks.className = 'pdf-kopiboks' + (svart ? ' svart' : '');
+      boks.style.cssText =
+        `left:calc(${x0.toFixed(2)} * var(--pdf-e));top:calc(${y0.toFixed(2)} * var(--pdf-e));` +
+        `width:calc(${(x1 - x0).toFixed(2)} * var(--pdf-e));height:calc(${(y1 - y0).toFixed(2)} * var(--pdf-e));` +
+        `background:${svart ? '#000' : KOPIBOKS}`;
+      if (n === 0 && !svart && merke) {
+        // As large as the box allows: 70 % of its height at most, clear of its sides.
+        const h = y1 - y0;
+        const plass = x1 - x0 - 2 * Math.max(2 / KOPISKALA, 0.15 * h);
+        const str = Math.min(0.7 * h, plass / Math.max(1e-6, mål(merke, false)));
+        if (str * KOPISKALA >= 7) {
+          const t = dok.createElement('span');
+          t.textContent = merke;
+          t.style.fontSize = `calc(${str.toFixed(2)} * var(--pdf-e))`;
+          boks.appendChild(t);
+        }
+      }
+      lag.appendChild(boks);
+    });
+  }
+  side.appendChild(lag);
+}
+
 /** Pages drawn by pdf.js on a canvas, as JPEG pictures. */
 async function pdfjsKilde(bytes: Uint8Array, dok: Document, utenMerknader: boolean): Promise<Sidekilde> {
   const pdf = await apnePdf(bytes);
@@ -376,7 +447,13 @@ export function lagPdfGjengiver(valg: PdfValg = {}): Gjengiver {
       if (vindu && 'IntersectionObserver' in vindu) {
         vakt = new vindu.IntersectionObserver(
           (poster) => {
-            for (const p of poster) if (p.isIntersecting) tegn(sider.indexOf(p.target as HTMLElement));
+            for (const p of poster) {
+              if (!p.isIntersecting) continue;
+              const side = p.target as HTMLElement;
+              tegn(sider.indexOf(side));
+              // Laid out now: the layer is fitted to the page's own widths, not only after a zoom.
+              if (!dok.body?.classList.contains('copy')) rettStrekk(side);
+            }
           },
           { rootMargin: '1200px 0px' },
         );
@@ -386,6 +463,20 @@ export function lagPdfGjengiver(valg: PdfValg = {}): Gjengiver {
         if (dok.body?.classList.contains('copy')) return;
         for (const s of sider) if (s.isConnected) rettStrekk(s);
       };
+      // The copy view follows the desk's paint: when the marks or the view change, the boxes
+      // of the copy are drawn again at the next frame.
+      let kopiRamme = 0;
+      const kopi = () => {
+        if (kopiRamme || !vindu) return;
+        kopiRamme = vindu.requestAnimationFrame(() => {
+          kopiRamme = 0;
+          for (const s of sider) if (s.isConnected) tegnKopiflater(s, mål);
+        });
+      };
+      const MO = vindu?.MutationObserver;
+      const kopivakt = MO ? new MO((poster) => poster.some((p) => !(p.target as Element).closest?.('.pdf-kopi')) && kopi()) : null;
+      kopivakt?.observe(rot, { subtree: true, attributes: true, attributeFilter: ['class', 'data-tok'] });
+      if (dok.body) kopivakt?.observe(dok.body, { attributes: true, attributeFilter: ['class'] });
       vindu?.addEventListener('nivra-zoom', tilpass);
       vindu?.addEventListener('resize', tilpass);
       void dok.fonts?.ready.then(tilpass);
@@ -396,6 +487,8 @@ export function lagPdfGjengiver(valg: PdfValg = {}): Gjengiver {
         lukk() {
           lukket = true;
           vakt?.disconnect();
+          kopivakt?.disconnect();
+          if (kopiRamme) vindu?.cancelAnimationFrame(kopiRamme);
           vindu?.removeEventListener('nivra-zoom', tilpass);
           vindu?.removeEventListener('resize', tilpass);
           kilde?.lukk();

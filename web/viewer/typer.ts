@@ -26,6 +26,8 @@ export interface Visning {
   stripe?: HTMLElement;
   deler: Visningsdel[];
   enOmGangen?: boolean;
+  /** Shows one of the parts shown one at a time, as its own control (a sheet's tab) does. */
+  visDel?(id: string): void;
   /**
    * Flows content that runs past its page onto new pages now, for a caller that measures the
    * pages at once (the print page) rather than waiting for the view's own later pass.

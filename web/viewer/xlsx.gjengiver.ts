@@ -575,12 +575,14 @@ const xlsxGjengiver: Gjengiver = {
       fane.className = 'xl-fane' + (a === 0 ? ' xl-aktiv' : '') + (ark.tilstand ? ' xl-skjult-ark' : '');
       fane.textContent = ark.navn + (ark.tilstand === 2 ? ' (veldig skjult)' : ark.tilstand === 1 ? ' (skjult)' : '');
       if (ark.fanefarge) fane.style.boxShadow = `inset 0 -3px 0 ${ark.fanefarge}`;
-      fane.addEventListener('click', () => {
-        deler.forEach((d, i) => (d.el.hidden = i !== a));
-        for (const f of faner.children) f.classList.toggle('xl-aktiv', f === fane);
-        rot.dispatchEvent(new CustomEvent('xl-ark', { detail: { ark: a }, bubbles: true }));
-      });
+      fane.addEventListener('click', () => visArk(a));
       faner.appendChild(fane);
+    }
+    // A sheet is shown by its tab, and by the desk when it goes to a place on it.
+    function visArk(a: number): void {
+      deler.forEach((d, i) => (d.el.hidden = i !== a));
+      [...faner.children].forEach((f, i) => f.classList.toggle('xl-aktiv', i === a));
+      rot.dispatchEvent(new CustomEvent('xl-ark', { detail: { ark: a }, bubbles: true }));
     }
     const stripe = lagStripe(dok, bok, skjulte);
     return {
@@ -588,6 +590,10 @@ const xlsxGjengiver: Gjengiver = {
       rot,
       deler,
       enOmGangen: true,
+      visDel(id: string) {
+        const a = deler.findIndex((d) => d.id === id);
+        if (a >= 0) visArk(a);
+      },
       ...(stripe ? { stripe } : {}),
       lukk() {
         for (const u of bok.urler) URL.revokeObjectURL(u);

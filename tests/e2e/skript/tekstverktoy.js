@@ -216,5 +216,28 @@ knapp('Med navnene').click();
 await vent(() => document.querySelector('.rt-lest'));
 svar.tilbakeført = tekst('.rt-lest').replace(/\u200b$/, '');
 bildet.navnene = await bilde('tekstverktoy-navnene');
+
+// --- A change of formatting alone is a change: «Tilbake» asks before it is dropped ---------
+document.querySelector('.rt-fil-knapp').click();
+await vent(() => document.querySelector('.rt-fil-meny'));
+[...document.querySelectorAll('.rt-fil-meny [role="menuitem"]')].find((b) => b.textContent.startsWith('Lagre i Nivra')).click();
+await vent(() => (tekst('.rt-melding') ?? '').startsWith('Lagret i Nivra som'), 10000);
+svar.lagretUtenPrikk = !document.querySelector('.rt-ulagret');
+document.querySelectorAll('[role="tab"]')[0].click();
+// Choosing a tab shows its original.
+const rikIgjen = await vent(() => document.querySelector('.rt-felt-rik'));
+await velg(områdeI(rikIgjen, 'Prosjekt'));
+document.querySelector('.rt-rik .rt-fk.rt-kursiv').click();
+await pause(200);
+svar.kursiv = !!rikIgjen.querySelector('i, em') || rikIgjen.innerHTML.includes('italic');
+svar.ulagretEtterFormat = !!document.querySelector('.rt-ulagret');
+document.querySelector('.rt-tilbake').click();
+const spør = await vent(() => document.querySelector('.modal.spør'), 5000);
+svar.spørsmål = spør ? tekst('#spør-tekst') : null;
+bildet.ulagret = await skjerm('tekstverktoy-ulagret');
+await pause(600); // past the guard against an answer by accident
+[...document.querySelectorAll('.modal.spør button')].find((b) => b.textContent.trim() === 'Avbryt')?.click();
+await vent(() => !document.querySelector('.modal.spør'), 5000);
+svar.verktøyetBlir = !!document.querySelector('.rt-felt-rik') && svar.limtInn !== null;
 svar.bildet = bildet;
 return svar;

@@ -108,6 +108,10 @@ const sjekk = async (navn, art) => {
             feil('ordet står ikke på siden', o.t);
             continue;
           }
+          // How far the mark's left and right edges stand from the drawn word's, in characters.
+          const tegnbredde = (ref.r - ref.l) / Math.max(1, o.t.length);
+          ut.pdfKanter = ut.pdfKanter ?? [];
+          ut.pdfKanter.push([(o.b.l - ref.l) / tegnbredde, (o.b.r - ref.r) / tegnbredde]);
           // The mark covers the drawn word: most of each box lies in the other, vertically too.
           const felles = snitt(o.b, ref);
           if (felles < 0.6 * areal(ref) || felles < 0.35 * areal(o.b)) feil('bommer på ordet', o.t, rund(o.b), rund(ref));
@@ -150,6 +154,44 @@ const sjekk = async (navn, art) => {
     stripe.scrollIntoView({ block: 'start' });
     await sidebildeTil(svar, `visning-${navn.replace(/\W+/g, '-')}-stripe`);
   }
+  if (art === 'pdf' && !document.querySelector('#scroller .pdf-ocr')) {
+    // The copy view: the copy's boxes cover every hidden word as the page draws it, with the
+    // label in the first box of a place, and the text layer keeps its words where they were.
+    // Word boxes from their page's corner: the page itself may move over when the code list is added.
+    const påSiden = () =>
+      merker().flat().map((el) => {
+        const b = boks(el.getBoundingClientRect());
+        const s = el.closest('.pdf-side')?.getBoundingClientRect() ?? { left: 0, top: 0 };
+        return { l: b.l - s.left, r: b.r - s.left };
+      });
+    const før = påSiden();
+    const sideFør = document.querySelector('#scroller .pdf-side')?.getBoundingClientRect().left ?? 0;
+    document.querySelector('#copyBtn').click();
+    await vent(() => document.querySelector('#scroller .pdf-kopiboks'), 5000);
+    await pause(300);
+    const bokser = [...document.querySelectorAll('#scroller .pdf-kopiboks')].map((b) => ({ el: b, b: boks(b.getBoundingClientRect()) }));
+    ut.kopi = { bokser: bokser.length, utenfor: [], flyttet: 0, lapper: [], tok: [] };
+    const etter = påSiden();
+    ut.kopi.sideFlyttet = Math.round((document.querySelector('#scroller .pdf-side')?.getBoundingClientRect().left ?? 0) - sideFør);
+    ut.kopi.flyttet = før.filter((b, i) => !etter[i] || Math.abs(b.l - etter[i].l) > 1 || Math.abs(b.r - etter[i].r) > 1).length;
+    for (const m of merker()) {
+      if (m[0].classList.contains('behold')) continue;
+      const tok = m.find((el) => el.dataset.tok)?.dataset.tok;
+      if (tok) ut.kopi.tok.push(tok);
+      for (const el of m) {
+        const sideEl = el.closest('.pdf-side');
+        const r = boks(el.getBoundingClientRect());
+        if (!sideEl || r.r - r.l <= 0) continue;
+        const side = await pdfTegn('@MAPPE@/' + navn, Number(sideEl.dataset.side));
+        const ref = side && tegnboks(side, { t: el.textContent, b: r }, sideEl);
+        if (ref && !bokser.some((x) => innenfor(ref, x.b, 1))) ut.kopi.utenfor.push([el.textContent, rund(ref)]);
+      }
+    }
+    ut.kopi.lapper = bokser.map((x) => x.el.textContent).filter(Boolean);
+    await sidebildeTil(svar, `visning-${navn.replace(/\W+/g, '-')}-kopi`);
+    document.querySelector('#copyBtn').click();
+    await vent(() => !document.querySelector('#scroller .pdf-kopiboks'), 5000);
+  }
   ut.ocrLinjer = document.querySelectorAll('#scroller .pdf-ocr > span').length;
   ut.ansikter = document.querySelectorAll('#scroller .pdf-ansikter .ansikt').length;
   if (ut.ocrLinjer) {
@@ -175,6 +217,7 @@ await sjekk('brev-foto.jpg', 'bilde');
 await sjekk('skannet.pdf', 'pdf');
 if (fil('ansikt.jpg')) await sjekk('ansikt.jpg', 'bilde');
 await sjekk('issue6931_reduced.pdf', 'pdf');
+await sjekk('brev-lo.pdf', 'pdf');
 await sjekk('endringer.docx', 'word');
 await sjekk('bug57031.docx', 'word');
 await sjekk('saksnotat.docx', 'word');

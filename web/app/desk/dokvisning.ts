@@ -3,6 +3,7 @@
 
 import { type Opplysning, type Sted } from '../../gjennomgang';
 import { lagret } from '../../boot/lagret';
+import { visDelMed } from '../../viewer';
 import {
   DESK_FRIST_MS,
   esc,
@@ -232,6 +233,7 @@ export async function gåTilSted(bord: Dokumentpanel, sted: Sted, animer = true)
     return;
   }
   const span = lag.span(omr[0]);
+  visDelMed(lag.visning, span);
   bord.mal();
   if (!span) return;
   const sc = bord.SC;
@@ -319,7 +321,7 @@ export function malDok(bord: Dokumentpanel, lag: Tekstlag, område?: [number, nu
                 : 'skjules som ' + kodetekst(bord, e);
           if (el.getAttribute('aria-description') !== beskr) el.setAttribute('aria-description', beskr);
           if (bord.ui.copy && s.st !== 'behold') {
-            if (!(pdf && bord.modus === 'svart')) tekst = tok;
+            if (!pdf) tekst = tok; // a PDF page keeps its words; the viewer draws the copy's boxes
             kl += bord.modus === 'svart' ? ' ktok svart' : ' ktok';
           }
         } else {

@@ -6,6 +6,7 @@ import type { Søkepanel } from './flate';
 import { gjettType } from '../../gjennomgang';
 import type { Bordfil } from './typer';
 import { antall, esc } from './hjelpere';
+import { visDelMed } from '../../viewer';
 import {
   SØK_LISTE,
   SØK_VENT_MS,
@@ -103,10 +104,7 @@ export class Desksøk {
       this.b.send({ art: 'toast', tekst: 'Treffet står ikke i selve dokumentet (for eksempel i egenskapene).' });
       return;
     }
-    if (lag.visning.enOmGangen) {
-      const del = lag.delFor(omr[0]);
-      if (del) for (const d of lag.visning.deler) d.el.hidden = d.id !== del;
-    }
+    visDelMed(lag.visning, lag.span(omr[0]));
     lag.span(omr[0])?.scrollIntoView?.({ block: 'center', inline: 'nearest' });
     this.b.$('#sokListe .sok-rad.na')?.scrollIntoView?.({ block: 'nearest' });
   }

@@ -2,7 +2,7 @@
 // each word tied to its offsets in the read text (the text detection ran on), with spans
 // created only where they are needed, so that a long document opens quickly. Every mark,
 // hit and pointer position on the desk is a word index of this layer.
-import { tekstposisjoner, type Bitart, type Visning } from '../../viewer';
+import { finnSpeilpar, speil, tekstposisjoner, type Bitart, type Speilpar, type Visning } from '../../viewer';
 
 export interface Ord {
   ni: number;
@@ -19,7 +19,8 @@ export interface Lagfil {
   maskinlestFra?: number;
 }
 
-const TOKEN = /([\p{L}\p{N}]+(?:[._%+@'’-][\p{L}\p{N}]+)*)|([^\p{L}\p{N}]+)/gu;
+// A plus before a digit (a country code) is a separator of its own, so a mark can begin on it.
+const TOKEN = /([\p{L}\p{N}]+(?:[._%+@'’-][\p{L}\p{N}]+)*)|(\+(?=\p{N})|(?:(?!\+\p{N})[^\p{L}\p{N}])+)/gu;
 const BLOKK = 'p,td,th,li,h1,h2,h3,h4,h5,h6,div,tr,section,article,header,footer';
 
 export function tokens(tekst: string): { t: string; w: boolean; i: number }[] {
@@ -48,6 +49,7 @@ export class Tekstlag {
   vakt: IntersectionObserver | null = null;
   påLaget: ((første: number, siste: number) => void) | null = null;
   dekning = 1;
+  readonly speilpar: Speilpar[];
 
   constructor(
     readonly fil: Lagfil,
@@ -65,6 +67,7 @@ export class Tekstlag {
       a.appendChild(visning.stripe);
       this.el.appendChild(a);
     }
+    this.speilpar = finnSpeilpar(this.el);
     this.e2o = new Int32Array(fil.text.length + 1).fill(-1);
     this.byggOrd();
     this.byggBiter();
@@ -241,7 +244,7 @@ export class Tekstlag {
   }
 
   speil(): void {
-    // No renderer in this build repeats parts of a document; nothing to mirror.
+    speil(this.speilpar);
   }
 
   lukk(): void {

@@ -133,6 +133,13 @@ export function tekstTilHtml(tekst: string): string {
     .join('');
 }
 
+/** The HTML as the editor holds it once taken in: cleaned, then serialised by the page. */
+export function somIEditoren(html: string): string {
+  const d = document.createElement('div');
+  d.innerHTML = rensHtml(html);
+  return d.innerHTML;
+}
+
 /**
  * HTML cut down to the editor's tags and inline styles: other tags give their text only,
  * scripts, styles, frames, pictures and the like go whole, and no attribute but an allowed

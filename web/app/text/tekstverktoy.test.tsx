@@ -279,3 +279,46 @@ test('grundig lesing: med setningsmodellen leses teksten 1,5 s etter siste endri
   await ferdig();
   assert.equal(merke().textContent!.trim(), 'Rask sjekk');
 });
+
+test('verktøyet: en endring bare i formateringen er ulagret, og «Tilbake» spør før den forkastes', async () => {
+  const { Spørvert } = await import('../sporsmal');
+  const lagret = await lagreTekst({
+    id: 't-fmt',
+    navn: 'Brev',
+    inn: 'Hei Kari\n',
+    svar: '',
+    behold: [],
+    html: '<div>Hei <i>Kari</i></div>',
+  });
+  let lukket = 0;
+  const vis = () =>
+    render(
+      <>
+        <Tekstverktøy start={lagret} onLukk={() => lukket++} onListe={() => undefined} />
+        <Spørvert />
+      </>,
+    );
+  // Opened and left untouched: nothing to ask.
+  vis();
+  await ferdig();
+  assert.equal(document.querySelector('.rt-ulagret'), null);
+  fireEvent.click(document.querySelector('.rt-tilbake')!);
+  await ferdig();
+  assert.equal(lukket, 1);
+  cleanup();
+
+  vis();
+  await ferdig();
+  const felt = document.querySelector('.rt-felt-rik') as HTMLElement;
+  felt.innerHTML = '<div><b>Hei</b> <i>Kari</i></div>';
+  fireEvent.input(felt);
+  await ferdig();
+  assert.ok(document.querySelector('.rt-ulagret'), 'the file button shows the unsaved dot');
+  fireEvent.click(document.querySelector('.rt-tilbake')!);
+  await ferdig();
+  assert.ok(screen.getByText('Teksten er ikke lagret i Nivra. Vil du forkaste den?'));
+  fireEvent.click(screen.getByRole('button', { name: 'Avbryt' }));
+  await ferdig();
+  assert.equal(lukket, 1);
+  assert.ok(document.querySelector('.rt-felt-rik'));
+});

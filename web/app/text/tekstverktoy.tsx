@@ -36,7 +36,7 @@ import { modalÅpen } from '../modal';
 import { spørBruker } from '../sporsmal';
 import { tekstfilInnhold } from './eksport';
 import { merkeI, ordRundt, RikTekstfelt } from './rikfelt';
-import { htmlTilDocx, htmlTilRtf, medLapper, rensHtml, tekstTilHtml } from './riktekst';
+import { htmlTilDocx, htmlTilRtf, medLapper, rensHtml, somIEditoren, tekstTilHtml } from './riktekst';
 import { lagredeTekster, lagreTekst, nyTekstId, TEKSTER_HENDELSE, type LagretTekst } from './tekstlager';
 
 export const TEKST = {
@@ -281,11 +281,23 @@ interface Aktiv {
   inn: string;
   svar: string;
   behold: string;
+  /** The HTML last saved, or null (a text saved without formatting, or none saved). */
+  html: string | null;
 }
 /** The tool's state when it closed in another way than its own "Tilbake" (own markings opened). */
 let tekstverktøyMinne: Minne | null = null;
 
-const tomAktiv = (): Aktiv => ({ id: null, navn: '', inn: '', svar: '', behold: '' });
+const tomAktiv = (): Aktiv => ({ id: null, navn: '', inn: '', svar: '', behold: '', html: null });
+/** A saved text as the active text: its identity and what was saved. */
+const aktivFra = (t: LagretTekst): Aktiv => ({
+  id: t.id,
+  navn: t.navn,
+  laget: t.laget,
+  inn: t.inn,
+  svar: t.svar,
+  behold: beholdTekst(t.behold),
+  html: t.html ?? null,
+});
 const feiltekst = (e: unknown) => (e instanceof Error ? e.message : String(e));
 const dato = (iso: string) => new Date(iso).toLocaleDateString('nb-NO', { day: 'numeric', month: 'short' });
 const flertall = (n: number, en: string, flere: string) => `${n} ${n === 1 ? en : flere}`;
@@ -305,20 +317,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
   const [html, settHtml] = useState<string | null>(() => (minne ? minne.html : start ? (start.html ?? null) : ''));
   const [svar, settSvar] = useState(minne?.svar ?? start?.svar ?? '');
   const [behold, settBehold] = useState<Set<string>>(() => new Set(minne?.behold ?? start?.behold ?? []));
-  const [aktiv, settAktiv] = useState<Aktiv>(
-    () =>
-      minne?.aktiv ??
-      (start
-        ? {
-            id: start.id,
-            navn: start.navn,
-            laget: start.laget,
-            inn: start.inn,
-            svar: start.svar,
-            behold: beholdTekst(start.behold),
-          }
-        : tomAktiv()),
-  );
+  const [aktiv, settAktiv] = useState<Aktiv>(() => minne?.aktiv ?? (start ? aktivFra(start) : tomAktiv()));
   const [bok, settBok] = useState<Tekstrensbok | null>(null);
   // Fixed numbers for the preview; the text that goes out is numbered from the number book.
   const [faste, settFaste] = useState<Nummerfunksjon | undefined>(undefined);
@@ -465,9 +464,16 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
       levende = false;
     };
   }, [svar]);
+  // Formatting counts too: a word made bold is a change. The editor holds a saved text in its
+  // own serialisation, so the two are compared as the editor would hold them.
+  const htmlEndret = useMemo(
+    () =>
+      html !== aktiv.html && (html === null || aktiv.html === null || somIEditoren(html) !== somIEditoren(aktiv.html)),
+    [html, aktiv.html],
+  );
   const ulagret =
     (inn.trim() !== '' || svar.trim() !== '') &&
-    (inn !== aktiv.inn || svar !== aktiv.svar || beholdTekst(behold) !== aktiv.behold);
+    (inn !== aktiv.inn || svar !== aktiv.svar || beholdTekst(behold) !== aktiv.behold || htmlEndret);
   const kanUt = fane === 'rens' ? !!renset : (tilbake?.steder.length ?? 0) > 0;
   const harTekst = fane === 'rens' ? inn.trim() !== '' : svar.trim() !== '';
 
@@ -607,7 +613,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
         ...(html !== null ? { html } : {}),
         ...(aktiv.laget ? { laget: aktiv.laget } : {}),
       });
-      settAktiv({ id: t.id, navn: t.navn, laget: t.laget, inn: t.inn, svar: t.svar, behold: beholdTekst(t.behold) });
+      settAktiv(aktivFra(t));
       settMelding(`Lagret i Nivra som «${t.navn}».`);
     } catch (e) {
       settMelding(feiltekst(e));
@@ -642,7 +648,7 @@ export function Tekstverktøy({ start, onLukk, onListe }: TekstverktøyEgenskape
     settHtml(t.html ?? null);
     settSvar(t.svar);
     settBehold(new Set(t.behold));
-    settAktiv({ id: t.id, navn: t.navn, laget: t.laget, inn: t.inn, svar: t.svar, behold: beholdTekst(t.behold) });
+    settAktiv(aktivFra(t));
     settVisning('original');
   };
 
