@@ -23,7 +23,7 @@ import { lagreEndringslogg } from './endringslogg';
 import type { Utvalg } from '../rotlogikk';
 import { Arbeidsbord, BORDTEKST, type Bildeekstra } from './arbeidsbord';
 import { Kopidialog } from './kopier';
-import { lagKopierFra, prøvKopierFra, type Kopivalg } from './lagkopier';
+import { lagKopierFra, loggLagretFra, prøvKopierFra, type Kopivalg } from './lagkopier';
 import type { Mappebuffer, Mappelesing } from '../../scan';
 import type { Bordfil, Lagrestatus, Policylås } from './typer';
 import { lagreNummerbok, åpneNummerbok, type ÅpenNummerbok } from '../../keys/nummerbok';
@@ -237,8 +237,8 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
     endreEgne: (verdi, ny) => (ny ? endreSkjulesAlltid(verdi, ny) : fjernSkjulesAlltid(verdi)),
     åpneKopier: (sti) => void stille(kk.openFolder(sti)),
     lagreLogg: (a) => {
-      const l = a as { forslag: string; filtype: 'csv' | 'pdf'; data: Uint8Array };
-      return lagreEndringslogg(l.forslag, l.filtype, l.data);
+      const l = a as { forslag: string; filtype: 'csv' | 'pdf'; data: Uint8Array; art?: string; endringer?: number };
+      return lagreEndringslogg(l.forslag, l.filtype, l.data).then((sti) => (sti && loggLagretFra(u, økt, l), sti));
     },
   });
   bord.kopier = new Kopidialog(bord, {

@@ -14,6 +14,8 @@ import {
 import type { Kodeform } from './hjelpere';
 import { retningslinjer } from '../../organisation/retningslinjer';
 import { skriververden } from '../../runs/skriververden';
+import { listDokumenter } from '../../scan/filtilgang';
+import { kopimappeRester, loggLagret, rapporterKopier, type Sporkilde, type Sporverden } from './kopispor';
 
 export const IKKE_FERDIG = 'Skanningen er ikke ferdig.';
 
@@ -28,8 +30,29 @@ export interface Kopivalg {
 }
 
 interface Kopiøkt {
+  ref?: unknown;
   kopimappe?(svart: boolean): Promise<string | null> | string | null;
   brukteKopimappe?(mappe: string, svart: boolean, navn: Record<string, string>): Promise<unknown>;
+  levert?(ider: string[]): Promise<unknown>;
+}
+
+/** The trail's writes: the guarded text write of the copies and the back end's document listing. */
+const sporverden: Sporverden = {
+  skrivTekst: (sti, tekst) => skriververden.skrivTekst(sti, tekst),
+  listDokumenter: (mappe) => listDokumenter(mappe),
+};
+
+/** The project the copies belong to, for the audit line; where it would be when there is none. */
+export function sporkildeFor(u: { som?: string; sti: string; filer: readonly { path: string }[] }, økt: Kopiøkt | null): Sporkilde {
+  const ref = økt?.ref as { kilde?: unknown } | undefined;
+  const prosjektId = typeof ref?.kilde === 'string' ? ref.kilde : null;
+  const dokument = u.som === 'dokument' && u.filer.length === 1;
+  return { prosjektId, som: dokument ? 'dokument' : 'mappe', sti: dokument ? u.filer[0].path : u.sti };
+}
+
+/** A saved change log's audit line. */
+export function loggLagretFra(u: Parameters<typeof sporkildeFor>[0], økt: Kopiøkt | null, a: { art?: string; endringer?: number; filtype: string }): void {
+  void loggLagret(sporkildeFor(u, økt), { art: a.art ?? 'delbar', endringer: a.endringer ?? 0, filtype: a.filtype });
 }
 
 async function tilstandFra(
@@ -77,6 +100,15 @@ export async function lagKopierFra(
     const r = rel.get(s.fileId);
     if (r) navn[r] = s.navn;
   }
-  await Promise.resolve(økt?.brukteKopimappe?.(svar.mappe, v.kodeform === 'svart', navn)).catch(() => undefined);
-  return { ...svar, fortsatt: !!t.mappe, eldre: [] };
+  const svart = v.kodeform === 'svart';
+  const forrige = ((await Promise.resolve(økt?.brukteKopimappe?.(svar.mappe, svart, navn)).catch((e: unknown) => {
+    console.warn('prosjekt:', e);
+    return undefined;
+  })) ?? {}) as Record<string, string>;
+  const tidligere = Object.keys(navn).map((r) => forrige[r]).filter((n): n is string => typeof n === 'string');
+  // What was delivered, for the runs that deliver only what changed; not waited for.
+  void Promise.resolve(økt?.levert?.(svar.skrevne)).catch((e: unknown) => console.warn('prosjekt:', e));
+  await rapporterKopier(sporverden, l, v, svar.resultat, sporkildeFor({ som: l.som, sti: l.kilde, filer: l.filer }, økt)).catch((e: unknown) => console.warn('revisjon:', e));
+  const eldre = t.mappe ? await kopimappeRester(sporverden, svar.resultat, !t.filer, tidligere) : [];
+  return { ...svar, fortsatt: !!t.mappe, eldre };
 }
