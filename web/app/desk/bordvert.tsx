@@ -241,11 +241,12 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
       return lagreEndringslogg(l.forslag, l.filtype, l.data).then((sti) => (sti && loggLagretFra(u, økt, l), sti));
     },
   });
-  bord.kopier = new Kopidialog(bord, {
+  const kopidialog = new Kopidialog(bord, {
     prøvKopier: (a) => prøvKopierFra(lesing, a as Kopivalg, økt),
     lagKopier: (a) => lagKopierFra(lesing, a as Kopivalg, økt),
     åpneKopier: (sti) => void stille(kk.openFolder(sti)),
   });
+  bord.kopier = kopidialog;
   if (p.ulagret) p.ulagret.current = () => bord.ulagretUnderLesing();
   nummerbokLast?.then(
     (å) => {
@@ -285,6 +286,7 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
         return;
       }
       økt?.følg?.(bord);
+      kopidialog.brukProsjekt((økt?.ref as { kilde?: string } | undefined)?.kilde);
       p.påProsjekt?.(økt);
       if (harBro()) void stille(kk.menyProsjekt(!!økt && !økt.opptatt));
       if (økt) {
