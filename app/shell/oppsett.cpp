@@ -46,6 +46,7 @@
 #endif
 #if __has_include("organisation/oppstart.h")
 #include "organisation/oppstart.h"
+#include "organisation/retningslinjer.h"
 #define NIVRA_HAR_ORGANISATION 1
 #endif
 
@@ -119,6 +120,12 @@ void kjor_oppsett(bool skjult, nivra::Skall* skall) {
 #endif
 #ifdef NIVRA_HAR_ORGANISATION
   nivra::organisation::ved_oppstart(mappe, APP_ID);
+#endif
+#if defined(NIVRA_HAR_ORGANISATION) && defined(NIVRA_HAR_PROSJEKTMAPPER)
+  // One policy file for the whole program: the audit trail reads the one the organisation
+  // module reads, also in a program built with a policy folder of its own.
+  nivra::projects::revisjon::sett_retningslinjekilde(
+      [] { return nivra::projects::revisjon::les_retningslinjefil(nivra::organisation::retningslinjer::fil()); });
 #endif
   // A command-line run: the window is never mapped and its page runs unthrottled (set up
   // when the window was made); no menu, no window place, no sizing.

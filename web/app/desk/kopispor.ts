@@ -12,6 +12,7 @@ import type { Register } from '../../projects/gjennomgang';
 import { HJEMMELFIL, type Skriveresultat as Skriverens } from '../../writer';
 import { byggRapportJson, rapportJsonNavn, rapportJsonTekst, skjultPerFil } from '../../runs/kjorerapport';
 import { rensHendelse, type Rapportsum } from '../../runs/svar';
+import { plattformtekster } from '../plattformtekster';
 
 /** The part of the desk's choices the trail reads. */
 export interface Sporvalg {
@@ -93,7 +94,8 @@ export function stiform(sti: string): string {
   return sti.replace(/\\/gu, '/').replace(/^(?:\.\/|\/)+/u, '').normalize('NFC').toLowerCase();
 }
 
-const FILBEHANDLER = typeof navigator !== 'undefined' && /Win/u.test(navigator.platform ?? '') ? 'Filutforsker' : 'Finder';
+// The file manager by the name this desktop gives it (Finder on a Mac).
+const FILBEHANDLER: string = plattformtekster.filbehandleren;
 
 function liste(navn: string[]): string {
   const først = navn.slice(0, 5).join(', ');
