@@ -559,7 +559,8 @@ print("".join(z.read(n).decode() for n in z.namelist() if n.startswith("word/") 
     xring timeout 560 bash -c '
       h="$2"; p="$1"
       kjoer() { timeout 200 "$p" --test-skript "$h/$1.js" > "$h/$1.ut" 2> "$h/$1.feil" < /dev/null; }
-      sjekksum() { (cd "$h/Saker-klar" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
+      # Contents, and the times they were written: a write of the same bytes is a write too.
+      sjekksum() { (cd "$h/Saker-klar" && find . -type f -print0 | sort -z | xargs -0 sha256sum && find . -printf "%p %T@\n" | sort); }
       kjoer forste
       cp "$h/Saker-klar/rapport.json" "$h/rapport-forste.json" 2>/dev/null
       (cd "$h" && timeout 120 "$p" rens Kommando --godta-vilkar --kodeform kort > "$h/cli.ut" 2> "$h/cli.feil")
@@ -570,6 +571,8 @@ print("".join(z.read(n).decode() for n in z.namelist() if n.startswith("word/") 
       rm "$h/Fylt-klar/brev.txt" && mkdir "$h/Fylt-klar/brev.txt"
       kjoer tredje
       exit 0' _ "$prog" "$hjem"
+    [ -s "$hjem/for.sha" ] || feil "ingen kopimappe etter første start"
+    diff "$hjem/for.sha" "$hjem/etter.sha" >&2 || feil "kopimappen ble endret før brukeren laget kopiene"
     for n in forste andre tredje; do
       s="$(sed -n 's/^TESTSVAR //p' "$hjem/$n.ut")"
       [ -n "$s" ] || { tail -30 "$hjem/$n.feil" >&2; tail -30 "$hjem/$n.ut" >&2; feil "ikke noe svar fra siden ($n)"; }
@@ -609,7 +612,7 @@ print("".join(z.read(n).decode() for n in z.namelist() if n.startswith("word/") 
       if (feil.length) { console.error(feil.join("\n")); process.exit(1); }' <<< "$spor" || feil "revisjonsloggen"
     # 2. Opening the copies dialog of the reopened project changed nothing in the copy folder.
     har "$svar_andre" '"lukket":true'
-    diff "$hjem/for.sha" "$hjem/etter.sha" >&2 || feil "kopimappen ble endret før brukeren laget kopiene"
+    har "$svar_andre" '"dialogSynlig":true'
     # 3. The copy of the source that is gone is named on the done card.
     har "$svar_tredje" '"igjen":"Nivra.2 kopier er lagt i kopimappen fra sist.'
     har "$svar_tredje" '1 eldre fil ligger fortsatt i kopimappen og er ikke fra denne eksporten: notat.md. Slett den i filbehandleren om den ikke skal med.'

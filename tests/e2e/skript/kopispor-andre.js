@@ -8,6 +8,10 @@ await slippMappe('@MAPPE@');
 document.querySelector('#toastRoot')?.replaceChildren();
 document.querySelector('#pfoot [data-act="final"]')?.click();
 await vent(() => document.querySelector('#modalRoot .modal-final .prove-boks > *') && !document.querySelector('.modal-final .kontroll.gar'), 60000);
+// Only the open file: its trial run is of one copy, unlike the folder of last time.
+(await vent(() => document.querySelector('.modal-final [data-eksport="denne"]:not([disabled])')))?.click();
+await pause(100);
+await vent(() => document.querySelector('#modalRoot .modal-final .prove-boks > *') && !document.querySelector('.modal-final .kontroll.gar'), 60000);
 svar.prove = document.querySelector('.modal-final .prove-boks')?.textContent ?? null;
 svar.lagknapp = document.querySelector('#lagKnapp')?.textContent ?? null;
 svar.start = !!document.querySelector('.start-kort');
