@@ -57,11 +57,14 @@ export function byggRapportJson(k: Kjøring, tid: Date): Record<string, unknown>
     filer,
   };
   if (k.skrevet.medMangler.length > 0)
-    rapport.stårIgjen = k.skrevet.medMangler.map((m) => ({ kopi: holdt ? null : m.navn, grunn: holdt ? null : m.grunn }));
+    rapport.stårIgjen = k.skrevet.medMangler.map((m) => ({
+      kopi: holdt ? null : m.navn,
+      grunn: holdt ? null : m.grunn,
+    }));
   const feilet = k.lesing.rader.filter((r) => r.steg === 'feilet');
   rapport.ikkeLevert = [
     ...k.skrevet.nektet.map((m) => ({ kopi: holdt ? null : m.navn, grunn: holdt ? null : m.grunn })),
-    ...feilet.map((r) => ({ kopi: null, grunn: holdt ? null : r.feil ?? r.grunn ?? '' })),
+    ...feilet.map((r) => ({ kopi: null, grunn: holdt ? null : (r.feil ?? r.grunn ?? '') })),
   ];
   rapport.ikkeLest = holdt ? [] : k.skrevet.ikkeLest;
   rapport.sum = {
@@ -75,7 +78,9 @@ export function byggRapportJson(k: Kjøring, tid: Date): Record<string, unknown>
 }
 
 /** Per file, the places replaced per finding type: every place not kept and not a repeat. */
-export function skjultPerFil(register: Pick<ReturnType<typeof byggRegister>, 'perFil' | 'opplysninger'>): Record<string, Record<string, number>> {
+export function skjultPerFil(
+  register: Pick<ReturnType<typeof byggRegister>, 'perFil' | 'opplysninger'>,
+): Record<string, Record<string, number>> {
   const ut: Record<string, Record<string, number>> = {};
   for (const [fil, steder] of Object.entries(register.perFil)) {
     const telling: Record<string, number> = {};

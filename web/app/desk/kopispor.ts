@@ -65,7 +65,10 @@ export async function rapporterKopier(
   const ansikter = v.ansikter || policy?.ansikterAlltid === true;
   const grupper = grupperFra(v);
   const skrevet = { ...r, skjult: skjultPerFil(v.ut) };
-  const rapport = byggRapportJson({ kodeform: v.kodeform, grupper, ansikter, filer: lesing.filer.length, skrevet, lesing }, new Date());
+  const rapport = byggRapportJson(
+    { kodeform: v.kodeform, grupper, ansikter, filer: lesing.filer.length, skrevet, lesing },
+    new Date(),
+  );
   let navn: string | null = null;
   if (policy?.rapportJson === true && r.mappe && r.skrevet.length > 0) {
     const fil = rapportJsonNavn(r.rapportNavn);
@@ -78,20 +81,40 @@ export async function rapporterKopier(
   }
   skrivRevisjon(
     rensHendelse({
-      prøve: false, via: 'appen', kilde: await kildeId(kilde), sum: rapport.sum as Rapportsum, kodeform: v.kodeform, grupper, ansikter,
+      prøve: false,
+      via: 'appen',
+      kilde: await kildeId(kilde),
+      sum: rapport.sum as Rapportsum,
+      kodeform: v.kodeform,
+      grupper,
+      ansikter,
     }),
   );
   return navn;
 }
 
 /** The audit line of a change log the user saved. */
-export async function loggLagret(kilde: Sporkilde, a: { art: string; endringer: number; filtype: string }): Promise<void> {
-  skrivRevisjon({ hendelse: 'logg', via: 'appen', kilde: await kildeId(kilde), art: a.art, endringer: a.endringer, filtype: a.filtype });
+export async function loggLagret(
+  kilde: Sporkilde,
+  a: { art: string; endringer: number; filtype: string },
+): Promise<void> {
+  skrivRevisjon({
+    hendelse: 'logg',
+    via: 'appen',
+    kilde: await kildeId(kilde),
+    art: a.art,
+    endringer: a.endringer,
+    filtype: a.filtype,
+  });
 }
 
 /** The form a path is compared in: forward slashes, no leading "./" or "/", NFC, lower case. */
 export function stiform(sti: string): string {
-  return sti.replace(/\\/gu, '/').replace(/^(?:\.\/|\/)+/u, '').normalize('NFC').toLowerCase();
+  return sti
+    .replace(/\\/gu, '/')
+    .replace(/^(?:\.\/|\/)+/u, '')
+    .normalize('NFC')
+    .toLowerCase();
 }
 
 // The file manager by the name this desktop gives it (Finder on a Mac).
@@ -129,7 +152,9 @@ export async function kopimappeRester(
     const listet = await verden.listDokumenter(r.mappe);
     const rapporter = [r.rapportNavn ?? 'rapport.txt', 'rapport.txt', 'rapport fra Nivra.txt'];
     const hopp = new Set(
-      [...rapporter, ...rapporter.map((n) => n.replace(/\.txt$/iu, '.json')), HJEMMELFIL, ...r.skrevneStier].map(stiform),
+      [...rapporter, ...rapporter.map((n) => n.replace(/\.txt$/iu, '.json')), HJEMMELFIL, ...r.skrevneStier].map(
+        stiform,
+      ),
     );
     const ikkeSkrevet = new Set(r.ikkeSkrevneStier.map(stiform));
     const sett = new Set<string>();
