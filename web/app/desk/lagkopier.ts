@@ -107,7 +107,7 @@ export async function lagKopierFra(
   })) ?? {}) as Record<string, string>;
   const tidligere = Object.keys(navn).map((r) => forrige[r]).filter((n): n is string => typeof n === 'string');
   // What was delivered, for the runs that deliver only what changed; not waited for.
-  void Promise.resolve(økt?.levert?.(svar.skrevne)).catch((e: unknown) => console.warn('prosjekt:', e));
+  if (svar.skrevne.length > 0) void Promise.resolve(økt?.levert?.(svar.skrevne)).catch((e: unknown) => console.warn('prosjekt:', e));
   await rapporterKopier(sporverden, l, v, svar.resultat, sporkildeFor({ som: l.som, sti: l.kilde, filer: l.filer }, økt)).catch((e: unknown) => console.warn('revisjon:', e));
   const eldre = t.mappe ? await kopimappeRester(sporverden, svar.resultat, !t.filer, tidligere) : [];
   return { ...svar, fortsatt: !!t.mappe, eldre };
