@@ -97,11 +97,13 @@ const LAG: Record<string, readonly string[]> = {
 
 /**
  * Modules that stand in another row than their folder's: the desk's host, which puts the desk's
- * port together from the app's services and saves its change log, and the page's start script.
+ * port together from the app's services, saves its change log and keeps the copies' trail, and
+ * the page's start script.
  */
 const ROM: Record<string, string> = {
   'app/desk/bordvert.tsx': 'app',
   'app/desk/endringslogg.ts': 'app',
+  'app/desk/kopispor.ts': 'app',
   'boot/index.ts': 'start',
 };
 
@@ -127,9 +129,9 @@ const DØRER: Record<string, readonly string[]> = {
   projects: ['projects/index.ts', 'projects/skjulesalltid.ts'],
   // The keys; the code assignment apart, since it carries the engine.
   keys: ['keys/index.ts', 'keys/koder.ts'],
-  // The job and its events; the writer's world, the job runner and the light job check apart,
-  // each loaded only where it is needed.
-  runs: ['runs/index.ts', 'runs/skriververden.ts', 'runs/jobb.ts', 'runs/jobbsjekk.ts'],
+  // The job and its events; the writer's world, the job runner, the light job check and the
+  // run's reports apart, each loaded only where it is needed.
+  runs: ['runs/index.ts', 'runs/skriververden.ts', 'runs/jobb.ts', 'runs/jobbsjekk.ts', 'runs/kjorerapport.ts'],
   // The interface's root, which the start fetches, and the dialogs the older interface borrows.
   app: ['app/AppRot.tsx', 'app/kommandoklient.ts', 'app/kopiliste.tsx', 'app/nokkelpanel.tsx', 'app/vilkar.tsx'],
   // The older interface, which the start fetches when it is chosen.

@@ -19,6 +19,7 @@
 #include "integration/kommandolinje.h"
 #include "integration/finder.h"
 #include "organisation/oppstart.h"
+#include "organisation/retningslinjer.h"
 
 namespace nivra::shell {
 
@@ -74,6 +75,10 @@ void kjor_oppsett(bool skjult, nivra::Skall* skall) {
   nivra::projects::prosjekt::sett_datamappe_om_tom(mappe);
   nivra::projects::revisjon::sett_datamappe_om_tom(mappe);
   nivra::organisation::ved_oppstart(mappe, APP_ID);
+  // One policy file for the whole program: the audit trail reads the one the organisation
+  // module reads, also in a program built with a policy folder of its own.
+  nivra::projects::revisjon::sett_retningslinjekilde(
+      [] { return nivra::projects::revisjon::les_retningslinjefil(nivra::organisation::retningslinjer::fil()); });
   // A command-line run: the window is never mapped and its page runs unthrottled (set up
   // when the window was made); no menu, no window place, no sizing.
   if (skjult) return;

@@ -551,6 +551,113 @@ print("".join(z.read(n).decode() for n in z.namelist() if n.startswith("word/") 
       echo "Kan ikke lage en disk som bare kan leses her; den delen hoppes over." >&2
     fi
     ;;
+  kopispor)
+    # The trail of the window's copies under a policy asking for the JSON report and the audit
+    # trail, over three starts in one session (one keyring, so the projects open again):
+    # 1. copies of Saker and Fylt, the report read on the done card, the change log saved;
+    #    a command-line run of a copy of Saker between the starts, for its trail;
+    # 2. Saker opened again and its copies dialog opened and closed: the copy folder unchanged;
+    # 3. one source of Saker gone: the done card names its copy left in the folder; Fylt's
+    #    copy blocked: the done card offers nothing as made; black copies of Innsyn with a
+    #    legal basis; another folder opens with the plain form again.
+    prog="${4:?the test program with a policy folder}" regler="${5:?its policy folder}"
+    art="${NIVRA_ARTEFAKTER:-$artefakter}"
+    mkdir -p "$art" "$data" "$regler"
+    printf '{"versjon": 1, "revisjonslogg": true, "rapportJson": true}\n' > "$regler/retningslinjer.json"
+    trap 'rm -f "$regler/retningslinjer.json"; rm -rf "$hjem"' EXIT
+    mkdir -p "$hjem/Saker" "$hjem/Fylt" "$hjem/Innsyn" "$hjem/Annet" "$hjem/Logger"
+    printf 'Hei Kari Nordmann,\n\nFødselsnummer: 15038512363\nRing 912 34 567.\n' > "$hjem/Saker/brev.txt"
+    printf '# Møtenotat\n\nKari Nordmann og Per Hansen møtte i dag.\n' > "$hjem/Saker/notat.md"
+    printf 'Svar til Kari Nordmann om saken.\n' > "$hjem/Saker/svar.txt"
+    cp -r "$hjem/Saker" "$hjem/Kommando"
+    printf 'Brev til Ola Nordmann, telefon 934 56 789.\n' > "$hjem/Fylt/brev.txt"
+    printf 'Vedtak om innsyn for Kari Nordmann, født 15038512363.\n' > "$hjem/Innsyn/vedtak.txt"
+    printf 'Referat: Per Hansen var til stede.\n' > "$hjem/Annet/referat.txt"
+    printf '{"sikkerhetskopi":"0"}' > "$data/innstillinger.json"
+    for n in forste andre tredje; do
+      lag "kopispor-$n" "$hjem/$n.js" MAPPE "$hjem/Saker" FYLT "$hjem/Fylt" INNSYN "$hjem/Innsyn" ANNET "$hjem/Annet" LOGGER "$hjem/Logger" BILDE "$art/kopispor"
+    done
+    xring timeout 560 bash -c '
+      h="$2"; p="$1"
+      kjoer() { timeout 200 "$p" --test-skript "$h/$1.js" > "$h/$1.ut" 2> "$h/$1.feil" < /dev/null; }
+      # Contents, and the times they were written: a write of the same bytes is a write too.
+      sjekksum() { (cd "$h/Saker-klar" && find . -type f -print0 | sort -z | xargs -0 sha256sum && find . -printf "%p %T@\n" | sort); }
+      kjoer forste
+      cp "$h/Saker-klar/rapport.json" "$h/rapport-forste.json" 2>/dev/null
+      (cd "$h" && timeout 120 "$p" rens Kommando --godta-vilkar --kodeform kort > "$h/cli.ut" 2> "$h/cli.feil")
+      sjekksum > "$h/for.sha"
+      kjoer andre
+      sjekksum > "$h/etter.sha"
+      rm "$h/Saker/notat.md"
+      rm "$h/Fylt-klar/brev.txt" && mkdir "$h/Fylt-klar/brev.txt"
+      kjoer tredje
+      exit 0' _ "$prog" "$hjem"
+    [ -s "$hjem/for.sha" ] || feil "ingen kopimappe etter første start"
+    diff "$hjem/for.sha" "$hjem/etter.sha" >&2 || feil "kopimappen ble endret før brukeren laget kopiene"
+    for n in forste andre tredje; do
+      s="$(sed -n 's/^TESTSVAR //p' "$hjem/$n.ut")"
+      [ -n "$s" ] || { tail -30 "$hjem/$n.feil" >&2; tail -30 "$hjem/$n.ut" >&2; feil "ikke noe svar fra siden ($n)"; }
+      echo "$n: $s"
+      printf -v "svar_$n" '%s' "$s"
+    done
+    k="$hjem/Saker-klar"
+    # 1. The JSON report beside the copies, as the command line writes it beside its own.
+    [ -f "$hjem/rapport-forste.json" ] || feil "ingen rapport.json i kopimappen"
+    har "$(head -c 300 "$hjem/rapport-forste.json")" '"format": "nivra-rapport"'
+    [ -f "$hjem/Kommando-klar/rapport.json" ] || feil "kommandolinjen skrev ingen rapport.json: $(cat "$hjem/cli.feil")"
+    node -e 'const [a, b] = process.argv.slice(1).map((f) => JSON.parse(require("fs").readFileSync(f, "utf8")));
+      const form = (r) => JSON.stringify([Object.keys(r), Object.keys(r.sum), r.sum.filer, r.filer.length]);
+      if (form(a) !== form(b)) { console.error(form(a) + "\n" + form(b)); process.exit(1); }' "$hjem/rapport-forste.json" "$hjem/Kommando-klar/rapport.json" \
+      || feil "vinduets rapport.json er ikke som kommandolinjens"
+    har "$svar_forste" '"rapport":"'
+    har "$svar_forste" '"tilbakeTilKortet":true'
+    har "$svar_forste" '"logg":"Lagret Endringslogg (delbar) '
+    ls "$hjem/Logger"/Endringslogg*.csv > /dev/null 2>&1 || feil "endringsloggen ble ikke lagret: $(ls -A "$hjem/Logger")"
+    har "$svar_forste" '"rapport":[]'
+    # The audit trail: "rens" lines from the window as from the command line, and the saved log.
+    spor="$(cat "$data"/revisjon/*.jsonl 2>/dev/null)"
+    [ -n "$spor" ] || feil "ingen revisjonslogg i $data/revisjon"
+    echo "$spor"
+    node -e 'const linjer = require("fs").readFileSync(0, "utf8").trim().split("\n").map((l) => JSON.parse(l));
+      const rens = linjer.filter((l) => l.hendelse === "rens");
+      const app = rens.filter((l) => l.via === "appen"), cli = rens.filter((l) => l.via === "kommandolinjen");
+      const feil = [];
+      if (app.length < 4) feil.push("ventet minst fire rens-linjer fra vinduet, fikk " + app.length);
+      if (cli.length !== 1) feil.push("ventet én rens-linje fra kommandolinjen, fikk " + cli.length);
+      const nøkler = (l) => Object.keys(l).filter((k) => !["tid", "gjennomgått"].includes(k)).sort().join(",");
+      if (app[0] && cli[0] && nøkler(app[0]) !== nøkler(cli[0])) feil.push("nøklene er ulike: " + nøkler(app[0]) + " / " + nøkler(cli[0]));
+      if (app[0] && (app[0].kilde === "ukjent" || app[0].skrevet !== 3 || app[0].kodeform !== "kort")) feil.push("første rens-linje: " + JSON.stringify(app[0]));
+      const logg = linjer.filter((l) => l.hendelse === "logg");
+      if (logg.length !== 1 || logg[0].via !== "appen" || logg[0].filtype !== "csv" || logg[0].art !== "delbar" || !(logg[0].endringer > 0)) feil.push("logg-linjen: " + JSON.stringify(logg));
+      if (logg[0] && app[0] && logg[0].kilde !== app[0].kilde) feil.push("loggen og kopiene har ulik kilde");
+      if (feil.length) { console.error(feil.join("\n")); process.exit(1); }' <<< "$spor" || feil "revisjonsloggen"
+    # 2. Opening the copies dialog of the reopened project changed nothing in the copy folder.
+    har "$svar_andre" '"lukket":true'
+    har "$svar_andre" '"dialogSynlig":true'
+    # 3. The copy of the source that is gone is named on the done card.
+    har "$svar_tredje" '"igjen":"Nivra.2 kopier er lagt i kopimappen fra sist.'
+    har "$svar_tredje" '1 eldre fil ligger fortsatt i kopimappen og er ikke fra denne eksporten: notat.md. Slett den i filbehandleren om den ikke skal med.'
+    [ -f "$k/notat.md" ] || feil "den gamle kopien er borte"
+    # A run that wrote nothing offers nothing as made.
+    har "$svar_tredje" '"feiletTittel":"Ingen kopi ble skrevet"'
+    har "$svar_tredje" '"feiletÅpne":false'
+    har "$svar_tredje" '"feiletKnapper":["Tilbake til mappen"]'
+    # Black copies with the legal basis chosen in the box carry the file of the legal bases.
+    har "$svar_tredje" '"hjemmelAv":true'
+    har "$svar_tredje" '"hjemmelFelt":"offl. § 13 jf. fvl. § 13 første ledd nr. 1"'
+    s="$hjem/Innsyn-sladdet"
+    har "$svar_tredje" "\"svartMappe\":\"$s\""
+    [ -f "$s/Hjemler for sladdingen.txt" ] || feil "de svarte kopiene mangler «Hjemler for sladdingen.txt»: $(ls -A "$s")"
+    har "$(cat "$s/Hjemler for sladdingen.txt")" "offl. § 13 jf. fvl. § 13 første ledd nr. 1"
+    [ -f "$s/vedtak.pdf" ] || feil "ingen svart kopi: $(ls -A "$s")"
+    har "$(pdftotext "$s/vedtak.pdf" - 2>/dev/null)" "offl. § 13"
+    # The form of the last folder does not come with the next one.
+    har "$svar_tredje" '"annetForm":"kort"'
+    har "$svar_tredje" '"hjemmel":[]'
+    for b in laget rapport logg apnet-igjen rester feilet hjemmel svart-laget annet; do
+      [ -s "$art/kopispor-$b.png" ] || feil "mangler bildet kopispor-$b.png"
+    done
+    ;;
   bordokt)
     # The folder's project: a decision saved, the lock refusing a command-line run of the
     # same folder, the folder listed and opened again with the decision, the lock let go.

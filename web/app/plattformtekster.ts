@@ -5,6 +5,8 @@
 export const plattformtekster = {
   /** The button on a project row that reveals the source. */
   visIFilbehandler: 'Vis i filbehandleren',
+  /** Where the user deletes what a copy folder still holds ("Slett den i …"). */
+  filbehandleren: 'filbehandleren',
   /** The settings section of file-manager runs. */
   tjenesterSeksjon: 'Filbehandler og tjenester',
 

@@ -10,6 +10,8 @@ export * from './lagkopier';
 // What the desk needs of the copy writer, so that the desk itself never imports it: the
 // lapp example of the code-form choice and the check guard its diagnostics watch.
 export { kontrollvakt, lappEksempelFra, LAPP_UTEN_EKSEMPEL } from '../writer';
+// The legal bases a black copy may carry, for the copy dialog's legal-basis box.
+export { finnHjemmel, hjemmelstabell, hjemmelStandard, type Hjemmelvalg } from '../writer';
 // A read file as the desk holds it: what its reader gave.
 export type { Leseresultat } from '../documents';
 

@@ -2,7 +2,7 @@
 // dry run or a real write of the copy writer. Nothing here writes a source file; every byte
 // goes through the writer's guarded commands into a new folder beside the source.
 import type { Mappelesing } from '../documents';
-import type { Kodeform, Skriververden } from '../writer';
+import type { Kodeform, Skriveresultat, Skriververden } from '../writer';
 import type { Gjennomgangstilstand } from './typer';
 import type { Register } from './register';
 import {
@@ -28,9 +28,20 @@ export interface Kopivalg {
   hjemmel?: Gjennomgangsvalg['hjemmel'];
 }
 
-interface Kopiøkt {
+export interface Kopiøkt {
+  ref?: unknown;
   kopimappe?(svart: boolean): Promise<string | null> | string | null;
   brukteKopimappe?(mappe: string, svart: boolean, navn: Record<string, string>): Promise<unknown>;
+  levert?(ider: string[]): Promise<unknown>;
+}
+
+/**
+ * The trail a copy run leaves, kept by the host: the JSON report and audit line of the run, and
+ * what a reused copy folder still holds beyond this run's copies.
+ */
+export interface Kopispor {
+  rapporter(lesing: Mappelesing, v: Kopivalg, r: Skriveresultat): Promise<unknown>;
+  rester(r: Skriveresultat, heleMappen: boolean, tidligere: string[]): Promise<string[]>;
 }
 
 async function tilstandFra(
@@ -73,6 +84,7 @@ export async function lagKopierFra(
   lesing: Mappelesing | null,
   v: Kopivalg,
   økt: Kopiøkt | null,
+  spor: Kopispor | null = null,
 ): Promise<Skrevet & { fortsatt: boolean; eldre: string[] }> {
   const [l, t] = await tilstandFra(retningslinjer, lesing, v, økt);
   const svar = await skrivGjennomgang(skriververden, l, t);
@@ -83,6 +95,18 @@ export async function lagKopierFra(
     const r = rel.get(s.fileId);
     if (r) navn[r] = s.navn;
   }
-  await Promise.resolve(økt?.brukteKopimappe?.(svar.mappe, v.kodeform === 'svart', navn)).catch(() => undefined);
-  return { ...svar, fortsatt: !!t.mappe, eldre: [] };
+  const svart = v.kodeform === 'svart';
+  const forrige = ((await Promise.resolve(økt?.brukteKopimappe?.(svar.mappe, svart, navn)).catch((e: unknown) => {
+    console.warn('prosjekt:', e);
+    return undefined;
+  })) ?? {}) as Record<string, string>;
+  const tidligere = Object.keys(navn)
+    .map((r) => forrige[r])
+    .filter((n): n is string => typeof n === 'string');
+  // What was delivered, for the runs that deliver only what changed; not waited for.
+  if (svar.skrevne.length > 0)
+    void Promise.resolve(økt?.levert?.(svar.skrevne)).catch((e: unknown) => console.warn('prosjekt:', e));
+  await Promise.resolve(spor?.rapporter(l, v, svar.resultat)).catch((e: unknown) => console.warn('revisjon:', e));
+  const eldre = t.mappe && spor ? await spor.rester(svar.resultat, !t.filer, tidligere) : [];
+  return { ...svar, fortsatt: !!t.mappe, eldre };
 }

@@ -99,3 +99,18 @@ test('texts after writing: one entry, several, and more than six', () => {
     'Laget, men noe står igjen: brev.txt: «k@e.no» (e-post) i teksten.\nDenne kopien ble ikke laget: f0.docx: kopier av denne filtypen lages ikke ennå.',
   );
 });
+
+test('a dry run into the copy folder of the last export writes nothing there; the copies it planned go in when made', async () => {
+  const b = await testbakside();
+  const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'brev.txt', text: BREV }, { relative: 'notat.txt', text: NØYTRAL }]);
+  b.mapper.add('/h/Saker-klar');
+  const t = { ...tilstand(funn), mappe: '/h/Saker-klar' };
+  const før = b.kall.length;
+  await prøvGjennomgang(skriververden, lesing, t);
+  assert.deepEqual(b.kall.slice(før).filter((k) => /write|lag_|fullfor|flytt/u.test(k.navn)).map((k) => k.navn), []);
+  assert.equal(b.filer.size, 0);
+  const skrevet = await skrivGjennomgang(skriververden, lesing, t);
+  assert.equal(skrevet.mappe, '/h/Saker-klar');
+  assert.ok(b.tekst('/h/Saker-klar/brev.txt'));
+  assert.ok(b.tekst('/h/Saker-klar/rapport.txt')?.includes('Saker-klar'));
+});

@@ -1,7 +1,7 @@
 // «nivra rens» and «nivra skann» of one source: policy, terms and key; the project locked;
 // the whole source read as the window reads it; the user's review applied; groups, code form
 // and faces chosen; copies written and verified; the JSON report; deliveries and the audit line.
-import { kall, NIVRA_VERSJON } from '../boot/bro';
+import { kall } from '../boot/bro';
 import type { LestDokument, ListedFile } from '../documents';
 import { lesMappe, type Filrad, type Mappelesing, type Mappebuffer } from '../scan';
 import { alleTyper, gruppetabell } from '../detect';
@@ -13,11 +13,14 @@ import { hjemmelStandard } from '../writer';
 import { skrivKopier, type Skriveresultat as Skriverens } from '../writer';
 import { STIDOKUMENT } from '../detect';
 import type { Merking } from '../writer';
+import { byggRapportJson, rapportJsonNavn, rapportJsonTekst, skjultPerFil, type Skriveresultat } from './kjorerapport';
+
+export { byggRapportJson, type Kjøring, type Skriveresultat } from './kjorerapport';
 import { skriververden } from './skriververden';
 import { stegurForKjøring, type Stegur } from './stegtid';
 import { mensBaksidenSvarer } from './varmstart';
 import {
-  finderValg, Jobbfeil, KODE, meldFremdrift, MOTOR, rensHendelse, sjekkVilkår, skannHendelse, tilJobbfeil,
+  finderValg, Jobbfeil, KODE, meldFremdrift, rensHendelse, sjekkVilkår, skannHendelse, tilJobbfeil,
   ventPåNøkkelring, type Finderval, type Jobb, type Rapportsum, type Svar,
 } from './svar';
 
@@ -37,22 +40,6 @@ export interface Telling {
   fraBuffer: number;
   hoppetOver: number;
   feilet: number;
-}
-
-/** What the copy writer answers, as far as a run reads it. */
-export interface Skriveresultat {
-  mappe: string | null;
-  skrevet: { navn: string; fileId: string }[];
-  skrevne?: string[];
-  nektet: { navn: string; grunn: string; fileId?: string }[];
-  medMangler: { navn: string; grunn: string; fileId?: string }[];
-  ikkeLest: string[];
-  rapportNavn?: string | null;
-  rapportHoldt?: boolean;
-  feil?: string;
-  uferdigeFør?: string[];
-  /** Per written file: finding type to the number of places replaced. */
-  skjult?: Record<string, Record<string, number>>;
 }
 
 function tittelAv(sti: string): string {
@@ -162,58 +149,6 @@ export function svarFra(
   return svar;
 }
 
-export interface Kjøring {
-  kodeform: string;
-  grupper: string[];
-  ansikter: boolean;
-  filer: number;
-  skrevet: Skriveresultat;
-  lesing: Pick<Mappelesing, 'filer' | 'rader'>;
-}
-
-/** The JSON report of a run, keys in the order readers of the file rely on. */
-export function byggRapportJson(k: Kjøring, tid: Date): Record<string, unknown> {
-  const holdt = k.skrevet.rapportHoldt === true;
-  const skjultPer = k.skrevet.skjult ?? {};
-  const sumSkjult: Record<string, number> = {};
-  let steder = 0;
-  const filer = k.skrevet.skrevet.map((s) => {
-    const skjult = skjultPer[s.fileId] ?? {};
-    for (const [t, n] of Object.entries(skjult)) {
-      sumSkjult[t] = (sumSkjult[t] ?? 0) + n;
-      steder += n;
-    }
-    return { kopi: holdt ? null : s.navn, skjult };
-  });
-  const rapport: Record<string, unknown> = {
-    format: 'nivra-rapport',
-    versjon: 1,
-    nivra: NIVRA_VERSJON,
-    motor: MOTOR,
-    laget: tid.toISOString(),
-    kodeform: k.kodeform,
-    grupper: k.grupper,
-    ansikter: k.ansikter,
-    filer,
-  };
-  if (k.skrevet.medMangler.length > 0)
-    rapport.stårIgjen = k.skrevet.medMangler.map((m) => ({ kopi: holdt ? null : m.navn, grunn: holdt ? null : m.grunn }));
-  const feilet = k.lesing.rader.filter((r) => r.steg === 'feilet');
-  rapport.ikkeLevert = [
-    ...k.skrevet.nektet.map((m) => ({ kopi: holdt ? null : m.navn, grunn: holdt ? null : m.grunn })),
-    ...feilet.map((r) => ({ kopi: null, grunn: holdt ? null : r.feil ?? r.grunn ?? '' })),
-  ];
-  rapport.ikkeLest = holdt ? [] : k.skrevet.ikkeLest;
-  rapport.sum = {
-    filer: k.filer,
-    skrevet: k.skrevet.skrevet.length,
-    ikkeLevert: k.skrevet.nektet.length + feilet.length,
-    steder,
-    skjult: sumSkjult,
-  } satisfies Rapportsum;
-  return rapport;
-}
-
 /**
  * What the copies are written from: the writer's choices and, per file, the places replaced per
  * type. The register's places are the desk's and go with the register when this returns, so a
@@ -223,21 +158,6 @@ function skrivegrunnlag(
   register: ReturnType<typeof byggRegister>, t: Omit<Parameters<typeof skrivevalgFra>[0], 'ut'>,
 ): { valg: ReturnType<typeof skrivevalgFra>; skjult: Record<string, Record<string, number>> } {
   return { valg: skrivevalgFra({ ...t, ut: register }), skjult: skjultPerFil(register) };
-}
-
-/** Per file, the places replaced per finding type: every place not kept and not a repeat. */
-function skjultPerFil(register: ReturnType<typeof byggRegister>): Record<string, Record<string, number>> {
-  const ut: Record<string, Record<string, number>> = {};
-  for (const [fil, steder] of Object.entries(register.perFil)) {
-    const telling: Record<string, number> = {};
-    for (const s of steder) {
-      if (s.st === 'behold' || s.samme) continue;
-      const type = register.opplysninger[s.ent]?.type ?? 'annet';
-      telling[type] = (telling[type] ?? 0) + 1;
-    }
-    ut[fil] = telling;
-  }
-  return ut;
 }
 
 function telling(rader: Filrad[]): Telling {
@@ -446,9 +366,9 @@ async function rensKjøring(
     førSkriving: (s) => {
       rapport = rapportFor(s);
       if (jobb.vedSiden || s.skrevet.length === 0) return [];
-      const navn = `${(s.rapportNavn ?? 'rapport.txt').replace(/\.txt$/iu, '')}.json`;
+      const navn = rapportJsonNavn(s.rapportNavn);
       rapportJson = navn;
-      return [{ sti: navn, tekst: `${JSON.stringify(rapport, null, 2)}\n` }];
+      return [{ sti: navn, tekst: rapportJsonTekst(rapport) }];
     },
   })) as Skriverens & Skriveresultat;
   ur?.legg('kjøring: skrivingen i alt', performance.now() - tSkriv);

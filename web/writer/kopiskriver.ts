@@ -433,7 +433,9 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     rapport: '', rapportNavn: navneplan.rapport, rapportHoldt: false, urørt: null, kildeLinje: null, rådIRapport: false,
     rådIListene: false, bildeleserAntall: 0, pseudo: null, notater: [], restrisiko: ikkeVurdert(),
   };
-  const plan: Plan | undefined = !valg.mappe
+  // A dry run writes nothing, not even into a copy folder kept from the last export: its
+  // files stay in the plan until the user makes the copies.
+  const plan: Plan | undefined = !valg.mappe || prøve
     ? { kilde: rot, mappenavn: navneresultat.navn, endelse, kopimappe, rapport: navneplan.rapport, filer: [] }
     : undefined;
   const brutt = new Set<string>();

@@ -143,6 +143,12 @@ const slippMappe = async (mappe) => {
   return vent(() => !document.getElementById('scanov') && document.querySelector('#toastRoot .toast'), 60000);
 };
 
+// Closes the folder with the desk's home button and waits for the start screen.
+const tilStartskjermen = async () => {
+  document.querySelector('[data-act="hjem"]')?.click();
+  return vent(() => document.querySelector('.start-kort'));
+};
+
 // A picture of the page once two frames have drawn, saved as @BILDE@-<navn>.png: its name goes
 // into svar.bilder, a failure into svar.bildefeil.
 const sidebildeTil = async (svar, navn) => {

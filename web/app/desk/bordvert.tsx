@@ -22,6 +22,7 @@ import { kopipanel } from './kopipanel';
 import { Kopidialog, type Kopiverter } from './kopier';
 import { lagKopierFra, prøvKopierFra, type Skannevalg } from '../../gjennomgang';
 import { skriververden } from '../../runs/skriververden';
+import { kopispor, loggLagretFra } from './kopispor';
 import type { Mappebuffer, Mappelesing } from '../../scan';
 import type { Bordfil, Lagrestatus, Policylås } from './typer';
 import { lagreNummerbok, åpneNummerbok, type ÅpenNummerbok } from '../../keys';
@@ -185,7 +186,7 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
   // The copy dialog's hooks, given to the desk's options and to the dialog alike.
   const kopiverter: Kopiverter = {
     prøvKopier: (a) => prøvKopierFra(skriververden, retningslinjer, lesing, a, økt),
-    lagKopier: (a) => lagKopierFra(skriververden, retningslinjer, lesing, a, økt),
+    lagKopier: (a) => lagKopierFra(skriververden, retningslinjer, lesing, a, økt, kopispor(økt)),
     åpneKopier: (sti) => void stille(kk.openFolder(sti)),
   };
   const bord = new Arbeidsbord({
@@ -239,9 +240,10 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
     egneOmfang: (verdi, kilder) => settKilderSkjulesAlltid(verdi, kilder ?? []),
     leggTilEgne: (verdi, type, fra) => leggTilSkjulesAlltid(verdi, type, fra),
     endreEgne: (verdi, ny) => (ny ? endreSkjulesAlltid(verdi, ny) : fjernSkjulesAlltid(verdi)),
-    lagreLogg: (l) => lagreEndringslogg(l.forslag, l.filtype, l.data),
+    lagreLogg: (l) => lagreEndringslogg(l.forslag, l.filtype, l.data).then((sti) => (sti && loggLagretFra(u, økt, l), sti)),
   });
-  bord.kopier = new Kopidialog(kopipanel(bord), kopiverter);
+  const kopidialog = new Kopidialog(kopipanel(bord), kopiverter);
+  bord.kopier = kopidialog;
   if (p.ulagret) p.ulagret.current = () => bord.ulagretUnderLesing();
   nummerbokLast?.then(
     (å) => {
@@ -281,6 +283,7 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
         return;
       }
       økt?.følg?.(bord);
+      kopidialog.brukProsjekt((økt?.ref as { kilde?: string } | undefined)?.kilde);
       p.påProsjekt?.(økt);
       if (harBro()) void stille(kk.menyProsjekt(!!økt && !økt.opptatt));
       if (økt) {

@@ -233,6 +233,7 @@ export type Kopipanel = Omit<Panel, 'ui'> &
     | 'label'
     | 'modus'
     | 'o'
+    | 'på'
     | 'sett'
     | 'toast'
     | 'uleselig'

@@ -166,3 +166,97 @@ test('choosing a form in the dialog sets the code form of the desk, and the dial
   assert.equal(b.modus, 'svart');
   assert.equal(b.$<HTMLElement>('.modal-final .mode.on')?.dataset.mode, 'svart');
 });
+
+test('a failed run into the folder of last time offers nothing as made; the report of copies made is shown on request', async () => {
+  let svar: unknown = {
+    mappe: '/h/Saker-klar',
+    antall: 0,
+    merknad: 'brev.txt: kunne ikke skrives.',
+    fortsatt: true,
+    eldre: [],
+  };
+  const { b, k } = await lagBord({
+    prøvKopier: async () => [
+      { fileId: 'doc-0', navn: 'brev.txt', grunn: 'brev.txt: kan ikke lages' },
+      { fileId: 'doc-1', navn: 'notat.txt', grunn: 'notat.txt: kan ikke lages' },
+    ],
+    lagKopier: async () => svar as Kopiresultat,
+  });
+  klikk(b, '#pfoot [data-act="final"]');
+  await ventTil(() => !b.$('.kontroll.gar'), 3000);
+  // The trial found that no copy can be made: no "Lag 0 kopier" to press.
+  assert.equal(b.$('#lagKnapp')!.textContent, 'Ingen kopi kan lages');
+  assert.equal((b.$('#lagKnapp') as HTMLButtonElement).disabled, true);
+  await k.make();
+  const tom = b.$('#modalRoot .done')!;
+  assert.equal(tom.getAttribute('aria-label'), 'Ingen kopi ble skrevet');
+  assert.doesNotMatch(tom.textContent!, /lagt i kopimappen fra sist/);
+  assert.equal(b.$('[data-act="open-copies"]'), null);
+  assert.equal(b.$('[data-act="k-rapport"]'), null);
+  svar = {
+    mappe: '/h/Saker-klar',
+    antall: 2,
+    merknad: '',
+    resultat: { rapport: 'Rapport fra Nivra\nKari ble <byttet>.', rapportNavn: 'rapport.txt' },
+  };
+  klikk(b, '#pfoot [data-act="final"]');
+  await k.make();
+  klikk(b, '[data-act="k-rapport"]');
+  assert.equal(b.$('.modal-rapport')?.getAttribute('aria-label'), 'Rapporten');
+  assert.equal(b.$('.modal-rapport pre')!.textContent, 'Rapport fra Nivra\nKari ble <byttet>.');
+  klikk(b, '[data-act="k-rapport-tilbake"]');
+  assert.equal(b.$('#modalRoot .done')?.getAttribute('aria-label'), 'Kopiene er laget');
+});
+
+test('black copies take the legal basis of the box; other forms and a switched-off box pass none; the form stays with its project', async () => {
+  const valg: { kodeform: string; hjemmel: unknown }[] = [];
+  const { b, k } = await lagBord({ prøvKopier: async (a) => (valg.push(a as never), []) });
+  assert.equal(b.modus, 'kort');
+  k.brukProsjekt('prosjekt-a');
+  klikk(b, '#pfoot [data-act="final"]');
+  assert.ok(b.$('.modal-final .hjemmel') === null, 'no box outside black copies');
+  klikk(b, '[data-mode="svart"]');
+  assert.ok(b.$('.modal-final .hjemmel:not(.on)'));
+  const på = b.$<HTMLInputElement>('[data-hjemmel-pa]')!;
+  på.checked = true;
+  på.dispatchEvent(new Event('change', { bubbles: true }));
+  const felt = b.$<HTMLInputElement>('.hj-felt[data-hjemmel="standard"]')!;
+  assert.equal(felt.value, 'offl. § 13 jf. fvl. § 13 første ledd nr. 1');
+  // An emptied default keeps the old one; a typed one is folded.
+  felt.value = '   ';
+  felt.dispatchEvent(new Event('change', { bubbles: true }));
+  assert.equal(
+    b.$<HTMLInputElement>('.hj-felt[data-hjemmel="standard"]')!.value,
+    'offl. § 13 jf. fvl. § 13 første ledd nr. 1',
+  );
+  const nytt = b.$<HTMLInputElement>('.hj-felt[data-hjemmel="standard"]')!;
+  nytt.value = '  offl.  § 13 ';
+  nytt.dispatchEvent(new Event('change', { bubbles: true }));
+  klikk(b, '[data-act="hjemmel-typer"]');
+  assert.deepEqual(
+    b.$$('.hj-typer .hj-rad span').map((e) => e.textContent),
+    ['Personer', 'Telefon'],
+  );
+  assert.equal(b.$$('#hjemmelListe option').length, 5);
+  await ventTil(() => valg.some((v) => (v.hjemmel as { standard?: string } | null)?.standard === 'offl. § 13'), 4000);
+  assert.deepEqual(valg[valg.length - 1].hjemmel, {
+    standard: 'offl. § 13',
+    perType: { fnr: 'offl. § 26 femte ledd', dnr: 'offl. § 26 femte ledd' },
+  });
+  assert.equal(k.hjemmelUt()?.standard, 'offl. § 13');
+  klikk(b, '[data-mode="kort"]');
+  assert.equal(k.hjemmelUt(), null, 'the short form carries no legal basis');
+  klikk(b, '[data-mode="svart"]');
+  document.body.replaceChildren();
+
+  // Another project starts from the plain form; the first one gets its black copies back.
+  const andre = await lagBord({});
+  assert.equal(andre.b.modus, 'kort');
+  andre.k.brukProsjekt('prosjekt-b');
+  assert.equal(andre.b.modus, 'kort');
+  document.body.replaceChildren();
+  const igjen = await lagBord({});
+  igjen.k.brukProsjekt('prosjekt-a');
+  assert.equal(igjen.b.modus, 'svart');
+  assert.equal(igjen.k.hjemmelUt()?.standard, 'offl. § 13', 'the legal basis is kept as a setting');
+});

@@ -3,9 +3,16 @@
 // the card that says where the copies are. The desk hands clicks on its actions here; the
 // host does the writing, so this module never touches a file.
 import { lagret } from '../../boot/lagret';
-import { INGEN_GRUPPER } from '../../detect';
+import { INGEN_GRUPPER, erKategori, kategoritabell } from '../../detect';
 import { settSteder, type Sted } from '../../gjennomgang';
-import { LAPP_UTEN_EKSEMPEL, lappEksempelFra } from '../../gjennomgang';
+import {
+  finnHjemmel,
+  hjemmelstabell,
+  hjemmelStandard,
+  LAPP_UTEN_EKSEMPEL,
+  lappEksempelFra,
+  type Hjemmelvalg,
+} from '../../gjennomgang';
 import type { Kopipanel } from './flate';
 import type { Kopivalg } from '../../gjennomgang';
 import {
@@ -52,6 +59,9 @@ export const KOPITEKST = {
   ferdigTittel: 'Kopiene er laget',
   ingenTittel: 'Ingen kopi ble skrevet',
   ingenKopi: 'Ingen kopi ble skrevet. Originalene ligger urørt.',
+  ingenKanLages: 'Ingen kopi kan lages',
+  rapportTittel: 'Rapporten',
+  rapportUnder: (fil: string) => `Slik står den i kopimappen, som «${fil}».`,
 } as const;
 
 const FORMLINJE: Record<Kodeform, string> = {
@@ -80,6 +90,60 @@ export function prøveHtml(form: Kodeform, lapp: string): string {
   }
 }
 
+/** The legal basis of black fields: shown or not, the default basis and each type's own. */
+export interface Hjemmelvalget {
+  på: boolean;
+  standard: string;
+  perType: Record<string, string>;
+}
+
+/** The stored choice under "hjemmel"; anything unreadable gives the defaults, switched off. */
+export function lesHjemmel(tekst: string | null | undefined): Hjemmelvalget {
+  try {
+    const v = JSON.parse(tekst ?? '') as unknown;
+    if (v && typeof v === 'object' && !Array.isArray(v) && typeof (v as { standard?: unknown }).standard === 'string') {
+      const r = v as { på?: unknown; standard: string; perType?: unknown };
+      const perType: Record<string, string> = {};
+      if (r.perType && typeof r.perType === 'object' && !Array.isArray(r.perType))
+        for (const [k, t] of Object.entries(r.perType as Record<string, unknown>))
+          if (typeof t === 'string') perType[k] = t;
+      return { på: r.på === true, standard: r.standard, perType };
+    }
+  } catch {
+    // falls through to the defaults
+  }
+  return { på: false, standard: hjemmelStandard.standard, perType: { ...hjemmelStandard.perType } };
+}
+
+/** The code form chosen per project, under "kodeform-prosjekter": project id to form. */
+const KODEFORMNØKKEL = 'kodeform-prosjekter';
+const MAKS_PROSJEKTFORMER = 200;
+
+function lesKodeformer(): Record<string, Kodeform> {
+  try {
+    const v = JSON.parse(lagret.les(KODEFORMNØKKEL) ?? '{}') as unknown;
+    if (!v || typeof v !== 'object' || Array.isArray(v)) return {};
+    const ut: Record<string, Kodeform> = {};
+    for (const [id, f] of Object.entries(v as Record<string, unknown>))
+      if (KODEFORMER.some((k) => k.id === f)) ut[id] = f as Kodeform;
+    return ut;
+  } catch {
+    return {};
+  }
+}
+
+function skrivKodeform(id: string, form: Kodeform): void {
+  const alle = lesKodeformer();
+  delete alle[id];
+  alle[id] = form;
+  // The newest last; the oldest go when the list is full.
+  const poster = Object.entries(alle).slice(-MAKS_PROSJEKTFORMER);
+  lagret.skriv(KODEFORMNØKKEL, JSON.stringify(Object.fromEntries(poster)));
+}
+
+/** A typed legal basis: ends trimmed, inner white space one blank. */
+const brett = (t: string) => t.replace(/\s+/gu, ' ').trim();
+
 /** Names in «», joined as people write them. */
 function navneliste(navn: string[]): string {
   const q = navn.map((n) => `«${n}»`);
@@ -94,6 +158,8 @@ export interface Kopiresultat {
   merknad?: string;
   fortsatt?: boolean;
   eldre?: string[];
+  /** The copy run's report as written beside the copies, for the done card's report view. */
+  resultat?: { rapport?: string; rapportNavn?: string | null };
 }
 
 export interface Kopiverter {
@@ -106,14 +172,92 @@ export class Kopidialog {
   modus: Eksportmodus = 'alle';
   lagerNå = false;
   lagFeil: { nøkkel: string; tekst: string } | null = null;
+  /** The text report of the last copies made, for the report view. */
+  rapport: { tekst: string; navn: string } | null = null;
+  private sisteFerdig: Parameters<Kopidialog['openDone']> | null = null;
   prøve: Prøve | null = null;
+  hjemmel: Hjemmelvalget = lesHjemmel(lagret.les('hjemmel'));
+  hjemmelTyperÅpen = false;
   private versjon = 0;
   private åpen = false;
+  private prosjektId: string | null = null;
 
   constructor(
     private b: Kopipanel,
     private v: Kopiverter,
-  ) {}
+  ) {
+    // A folder starts from the plain form (or the policy's): the form chosen for another
+    // project must not carry over into this one. Its own project's form comes with brukProsjekt.
+    b.modus = b.o.låst?.kodeform ?? 'kort';
+    // The legal-basis fields answer when they are changed, not on every key.
+    b.på(document, 'change', (e) => {
+      const el = e.target as HTMLInputElement | null;
+      if (!el || !this.åpen || !this.rot()?.contains(el)) return;
+      if (el.dataset.hjemmelPa !== undefined) {
+        this.hjemmel.på = el.checked;
+        this.hjemmelEndret();
+      } else if (el.dataset.hjemmel) this.hjemmelFelt(el.dataset.hjemmel, el.value);
+    });
+  }
+
+  /** The project of the folder is known: its own code form, when one was chosen for it. */
+  brukProsjekt(id: string | null | undefined): void {
+    this.prosjektId = id ?? null;
+    const form = id ? lesKodeformer()[id] : undefined;
+    if (!form || this.b.o.låst?.kodeform || form === this.b.modus) return;
+    this.b.modus = form;
+    this.versjon++;
+    this.b.paint();
+    if (this.åpen) this.openFinal();
+  }
+
+  /** What the writer is given: the legal basis only for black copies with it switched on. */
+  hjemmelUt(): Hjemmelvalg | null {
+    if (this.b.modus !== 'svart' || !this.hjemmel.på) return null;
+    return { standard: this.hjemmel.standard, perType: { ...this.hjemmel.perType } };
+  }
+
+  hjemmelEndret(): void {
+    lagret.skriv('hjemmel', JSON.stringify(this.hjemmel));
+    this.versjon++;
+    if (this.åpen) this.openFinal();
+  }
+
+  private hjemmelFelt(felt: string, verdi: string): void {
+    const t = brett(verdi);
+    if (felt === 'standard') {
+      // An emptied default changes nothing: the old text comes back.
+      if (!t) return this.openFinal();
+      this.hjemmel.standard = t;
+    } else if (!t) delete this.hjemmel.perType[felt];
+    else this.hjemmel.perType[felt] = t;
+    this.hjemmelEndret();
+  }
+
+  /** The legal-basis box of the dialog, for the types hidden in the export. */
+  hjemmelBoks(typer: string[]): string {
+    const h = this.hjemmel;
+    const bryter = `<label class="hj-bryter"><input type="checkbox" data-hjemmel-pa=""${h.på ? ' checked' : ''}><span><b>Vis hjemmel på sladden</b><small>Til innsyn: hvert svarte felt får lovhjemmelen, for eksempel «${esc(finnHjemmel(h.standard))}».</small></span></label>`;
+    if (!h.på) return `<div class="hjemmel">${bryter}</div>`;
+    let ut = `<div class="hjemmel on">${bryter}<label class="hj-rad"><span>Hjemmel</span><input class="hj-felt" list="hjemmelListe" data-hjemmel="standard" value="${esc(h.standard)}" spellcheck="false"></label>`;
+    if (typer.length) {
+      const egne = typer.filter((t) => (h.perType[t] ?? '').trim() !== '').length;
+      const tekst = this.hjemmelTyperÅpen
+        ? 'Skjul typene'
+        : `Egen hjemmel for enkelte typer${egne ? ` (${egne})` : ''}`;
+      ut += `<button type="button" class="hj-mer" data-act="hjemmel-typer" aria-expanded="${this.hjemmelTyperÅpen}">${esc(tekst)}</button>`;
+      if (this.hjemmelTyperÅpen)
+        ut += `<div class="hj-typer">${typer
+          .map(
+            (t) =>
+              `<label class="hj-rad"><span>${esc(GRUPPETITLER[t] ?? (erKategori(t) ? kategoritabell[t].label : t))}</span><input class="hj-felt" list="hjemmelListe" data-hjemmel="${esc(t)}" value="${esc(h.perType[t] ?? '')}" placeholder="Som over" spellcheck="false"></label>`,
+          )
+          .join('')}</div>`;
+    }
+    ut += `<p class="hj-note">På feltet står den korte formen. Hele hjemlene står i «Hjemler for sladdingen.txt» i kopimappen, til svarbrevet.</p>`;
+    ut += `<datalist id="hjemmelListe">${hjemmelstabell.map((r) => `<option value="${esc(r.full)}" label="${esc(r.hva)}"></option>`).join('')}</datalist></div>`;
+    return ut;
+  }
 
   private rot(): HTMLElement | null {
     return this.b.$<HTMLElement>('#modalRoot');
@@ -169,7 +313,7 @@ export class Kopidialog {
       filer: this.b.filer.filter((f) => valgt.has(f.id)),
       kodeform: this.b.modus,
       ansikter: this.b.ansikterPå,
-      hjemmel: null,
+      hjemmel: this.hjemmelUt(),
     };
   }
 
@@ -279,6 +423,8 @@ export class Kopidialog {
     if (this.prøve?.status === 'ferdig')
       n -= new Set(this.prøve.hindre.filter((h) => !h.skrives).map((h) => h.navn)).size;
     n = Math.max(0, n);
+    // The trial found that none of them can be written: there is nothing to offer to make.
+    if (n === 0) return { tekst: KOPITEKST.ingenKanLages, av: true };
     return { tekst: `Lag ${antall(n, 'kopi', 'kopier')}`, av: this.ingentingMerket() };
   }
 
@@ -343,6 +489,13 @@ export class Kopidialog {
         }><span class="radio"></span><span><b>${esc(k.lab)}</b><span class="mode-prove">${prøveHtml(k.id, lapp)}</span><small>${esc(k.desc)}</small></span></button>`,
     ).join('');
     deler.push(`<h3>Slik står det i kopiene</h3><div class="modes">${former}</div>`);
+    if (this.b.modus === 'svart') {
+      const rekke = (t: string) => (TYPEREKKE.indexOf(t) < 0 ? TYPEREKKE.length : TYPEREKKE.indexOf(t));
+      const typer = [
+        ...new Set(steder.filter((s) => s.st !== 'behold').map((s) => this.b.ent(s.ent)?.type ?? 'annet')),
+      ].sort((a, c) => rekke(a) - rekke(c));
+      deler.push(this.hjemmelBoks(typer));
+    }
     const liste = this.fjerneliste(steder);
     let gjelder = '';
     if (flere && ider.length < this.b.info.length)
@@ -404,11 +557,15 @@ export class Kopidialog {
     const ider = this.eksportIder();
     const nøkkel = this.eksportNøkkel();
     try {
-      const svar = (await this.v.lagKopier(this.valg(ider), (i, n) => {
+      const svar = await this.v.lagKopier(this.valg(ider), (i, n) => {
         const k = this.rot()?.querySelector('#lagKnapp');
         if (k && n > 1) k.textContent = `Lager kopi ${Math.min(i + 1, n)} av ${n} …`;
-      })) as { mappe: string; antall: number; merknad?: string; fortsatt?: boolean; eldre?: string[] };
+      });
       this.lagerNå = false;
+      this.rapport =
+        svar.antall > 0 && svar.resultat?.rapport
+          ? { tekst: svar.resultat.rapport, navn: svar.resultat.rapportNavn ?? 'rapport.txt' }
+          : null;
       const notat = [svar.merknad, this.b.uleseligLinje(ider)].filter(Boolean).join('\n');
       this.openDone(svar.mappe, svar.antall, notat, !!svar.fortsatt, svar.eldre ?? []);
     } catch (e) {
@@ -431,17 +588,27 @@ export class Kopidialog {
     const navn = deler[deler.length - 1] ?? mappe;
     const forelder = deler[deler.length - 2] ?? '';
     const notater = [...eldre, ...notat.split('\n')].filter((l) => l.trim() !== '');
-    // A run that wrote nothing is no success: it says so, with the reasons, and has no copies to open.
-    const ingen = n === 0 && !fortsatt;
+    // A run that wrote nothing is no success, also into the folder of last time: it says so,
+    // with the reasons, and has no copies to open.
+    const ingen = n === 0;
+    this.sisteFerdig = [mappe, n, notat, fortsatt, eldre];
     const tittel = ingen ? KOPITEKST.ingenTittel : KOPITEKST.ferdigTittel;
     const overskrift = ingen
       ? KOPITEKST.ingenKopi
       : `${n === 1 ? '1 kopi er' : `${n} kopier er`} ${fortsatt ? 'lagt i kopimappen fra sist' : 'laget'}. Originalene ligger urørt. Les gjennom før du deler dem.`;
     const åpne = ingen
       ? ''
-      : `<button type="button" class="btn stor" data-act="open-copies" data-path="${esc(mappe)}">Åpne kopiene</button>`;
+      : `${this.rapport ? '<button type="button" class="btn ghost" data-act="k-rapport">Vis rapporten</button>' : ''}<button type="button" class="btn stor" data-act="open-copies" data-path="${esc(mappe)}">Åpne kopiene</button>`;
     rot.innerHTML = `<div class="slor uten-klikk"><div class="done done-card modal${ingen ? ' done-ingen' : ''}" role="dialog" aria-label="${esc(tittel)}"><div class="modal-h"><p class="stort">Nivra.</p><h2>${esc(overskrift)}</h2></div><div class="modal-b">${ingen ? '' : `<p class="done-mappe"><span class="dim">${esc(forelder)}/</span>${esc(navn)}/</p>`}${notater.map((l) => `<p class="done-notat">${esc(l)}</p>`).join('')}${ingen ? '' : `<p>${esc(FERDIGLINJE[this.b.modus])}</p>`}</div><div class="modal-f"><button type="button" class="btn ${ingen ? 'stor' : 'ghost'}" data-act="k-tilbake">Tilbake til mappen</button>${åpne}</div></div></div>`;
     this.åpen = false;
+    this.b.ui.modal = true;
+  }
+
+  /** The report of the copies just made, as it stands in the copy folder. */
+  visRapport(): void {
+    const rot = this.rot();
+    if (!rot || !this.rapport) return;
+    rot.innerHTML = `<div class="slor uten-klikk"><div class="modal modal-rapport" role="dialog" aria-modal="true" aria-label="${esc(KOPITEKST.rapportTittel)}"><div class="modal-h"><h2>${esc(KOPITEKST.rapportTittel)}</h2><p>${esc(KOPITEKST.rapportUnder(this.rapport.navn))}</p></div><div class="modal-b"><pre class="rapport-tekst" tabindex="0">${esc(this.rapport.tekst)}</pre></div><div class="modal-f"><span class="sp"></span><button type="button" class="btn stor" data-act="k-rapport-tilbake">Tilbake</button></div></div></div>`;
     this.b.ui.modal = true;
   }
 
@@ -472,7 +639,9 @@ export class Kopidialog {
           return true;
         }
         this.b.modus = m;
+        // The last form stays the setting the file manager's runs follow; the desk keeps it by project.
         lagret.skriv('kodeform', m);
+        if (this.prosjektId) skrivKodeform(this.prosjektId, m);
         this.b.paint();
         this.versjon++;
         this.openFinal();
@@ -494,6 +663,17 @@ export class Kopidialog {
         this.fjernBytt(ents, el.getAttribute('aria-pressed') !== 'true');
         return true;
       }
+      case 'k-rapport':
+        this.visRapport();
+        return true;
+      case 'k-rapport-tilbake':
+        if (this.sisteFerdig) this.openDone(...this.sisteFerdig);
+        else this.lukk();
+        return true;
+      case 'hjemmel-typer':
+        this.hjemmelTyperÅpen = !this.hjemmelTyperÅpen;
+        this.openFinal();
+        return true;
       case 'open-copies':
         this.v.åpneKopier?.(el.dataset.path ?? '');
         return true;

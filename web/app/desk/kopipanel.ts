@@ -44,6 +44,7 @@ export function kopipanel(b: Bordvert): Kopipanel {
     skriv: (el, html) => b.skriv(el, html),
     ent: (id) => b.ent(id),
     label: (e) => b.label(e),
+    på: (mål, type, f, opt) => b.på(mål, type, f, opt),
     sett: (ny) => b.sett(ny),
     toast: (tekst, angre, ent) => b.toast(tekst, angre, ent),
     uleseligLinje: (ider) => b.uleseligLinje(ider),
