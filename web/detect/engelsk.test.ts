@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { finnFunn } from './pipeline';
 import { lagFunn } from './overlapp';
 import { erFalskPerson } from './etterpass';
-import { engelskRundt, erEngelskOrd, erLitenEngelskForm } from './engelsk';
+import { engelskRundt, erEngelskOrd, erLitenEngelskForm, erSetningsstart } from './engelsk';
 import { lagErstatningsliste, type Listefunn } from '../writer/erstatningsliste';
 import { byttUt, finnForekomster } from '../writer/forekomster';
 
@@ -44,6 +44,13 @@ test('the language around a place and the word list', () => {
   for (const o of ['with', 'With', 'footer', 'Styles', "invoice's"]) assert.equal(erEngelskOrd(o), true, o);
   for (const o of ['kari', 'hansen', 'dahl', 'x']) assert.equal(erEngelskOrd(o), false, o);
   assert.deepEqual(['with', 'comments as', 'styles', 'even', 'kari', 'kari with', 'john'].map(erLitenEngelskForm), [true, true, true, true, false, false, false]);
+  // A sentence starts after its end, a blank line, a field or a line that ends without a small
+  // letter, a digit or a comma; hard-wrapped prose goes on past its line breaks.
+  const starter: Array<[string, boolean]> = [
+    ['With', true], ['networks. With', true], ['a list:\n- With', true], ['one\n\nWith', true], ['Name\tWith', true],
+    ['INVOICE\nWith', true], ['2. With', true], ['version of\nWith', false], ['the page, 3\nWith', false], ['sign with', false],
+  ];
+  for (const [t, ventet] of starter) assert.equal(erSetningsstart(t, t.length - 4), ventet, t);
 });
 
 const entry = (text: string, fileId = 'd1'): Listefunn => ({ type: 'person', text, entityKey: `person:${text.toLowerCase()}`, accepted: true, fileId });

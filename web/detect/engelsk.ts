@@ -124,23 +124,45 @@ export function engelskRundt(tekst: string, start: number, end: number): boolean
   return erEngelsk(listeord(vindu));
 }
 
+const FØR_TEGN = /[ \u00a0"'“”‘’«»(\[*•·\-–—#>]/u;
+
+/** The place before `start` past blanks, quotes, brackets, bullets and a list number; and the line breaks crossed. */
+function forrige(tekst: string, start: number): [number, number] {
+  let i = start - 1;
+  let linjer = 0;
+  for (;;) {
+    while (i >= 0 && (FØR_TEGN.test(tekst[i]) || tekst[i] === '\r' || tekst[i] === '\n')) {
+      if (tekst[i] === '\n') linjer++;
+      i--;
+    }
+    const liste = /(?:^|\s)\d{1,3}[.)]$/u.exec(tekst.slice(Math.max(0, i - 4), i + 1));
+    if (!liste) return [i, linjer];
+    i -= liste[0].trimStart().length;
+  }
+}
+
 /**
- * Whether a place begins a sentence, a line or a field: only blanks, quotes, brackets,
- * bullets or a list number between it and the text's start, a line break, a tab, "|", or a
- * sentence end (".", "!", "?", ":", ";").
+ * Whether a place begins a sentence: only blanks, quotes, brackets, bullets or a list number
+ * between it and the text's start, a blank line, a tab or "|", or a sentence end (".", "!",
+ * "?", ":", ";"). A single line break is a sentence's start only after a line that ends in
+ * neither a small letter, a digit nor a comma: hard-wrapped prose goes on past it.
  */
 export function erSetningsstart(tekst: string, start: number): boolean {
+  const [i, linjer] = forrige(tekst, start);
+  if (i < 0 || linjer >= 2 || /[\t|.!?:;]/u.test(tekst[i])) return true;
+  return linjer === 1 && !/[\p{Ll}\p{N},]/u.test(tekst[i]);
+}
+
+/** Whether a place begins its line or field: only blanks, bullets or a list number before it there. */
+function erLinjestart(tekst: string, start: number): boolean {
   let i = start - 1;
-  while (i >= 0 && /[ \u00a0"'“”‘’«»(\[*•·\-–—#>]/u.test(tekst[i])) i--;
-  const list = /(?:^|[\s])\d{1,3}[.)]$/u.exec(tekst.slice(Math.max(0, i - 4), i + 1));
-  if (list) {
-    i -= list[0].trimStart().length;
-    while (i >= 0 && /[ \u00a0]/u.test(tekst[i])) i--;
-  }
-  return i < 0 || /[\n\r\t|.!?:;]/u.test(tekst[i]);
+  while (i >= 0 && FØR_TEGN.test(tekst[i])) i--;
+  return i < 0 || /[\n\r\t|]/u.test(tekst[i]) || (/\d[.)]$/u.test(tekst.slice(0, i + 1)) && erLinjestart(tekst, i - 1));
 }
 
 const ORD = /[^\s\u00a0]+/gu;
+// What ends a label: the line or field ends, or a value follows after ":", a tab or blanks.
+const FELTSLUTT = /^[ \u00a0]*(?:$|\r?\n|[\t|;:]|[ \u00a0]{2,}\S)/u;
 const FELTVERDI = /^[ \u00a0]*(?:[:\t|;]|[ \u00a0]{2,})[ \u00a0\t]*[^\s]/u;
 const TITLER = new Set('mr mrs ms miss dr sir dear madam prof mister lady lord'.split(' '));
 
@@ -157,21 +179,23 @@ function etterEngelskeOrd(tekst: string, start: number): boolean {
 
 /**
  * A person finding that is English words in English text: one word (`erEngelskIkkeNavn`) that
- * begins a sentence or follows only English words on its line ("Min Value"), or a label of two or more words, every one of them English, with a
- * common word among them that is no name ("Invoice Number", "Max Value", "Shared With"; not
- * "John Doe", "Kari With").
+ * begins a sentence, or ends a label line or field of English words ("Footer", "Min Value");
+ * or a label of two or more words, every one of them English, with a common word among them
+ * that is no name ("Invoice Number", "Max Value", "Shared With"; not "John Doe", "Kari With").
  */
 export function erEngelskFalskPerson(tekst: string, start: number, end: number, navn = tekst.slice(start, end)): boolean {
   const ord = navn.match(ORD)?.map((o) => o.replace(/^[^\p{L}]+|[^\p{L}]+$/gu, '')) ?? [];
   if (ord.length === 0 || ord.some((o) => !erEngelskOrd(o))) return false;
   if (ord.length === 1) {
-    if (!erEngelskIkkeNavn(ord[0]) || !(erSetningsstart(tekst, start) || etterEngelskeOrd(tekst, start))) return false;
+    if (!erEngelskIkkeNavn(ord[0])) return false;
+    const label = (): boolean => FELTSLUTT.test(tekst.slice(end, end + 80)) && (erLinjestart(tekst, start) || etterEngelskeOrd(tekst, start));
+    if (!erSetningsstart(tekst, start) && !label()) return false;
   } else {
     const tittel = (o: string): string => o[0].toUpperCase() + lav(o.slice(1));
     if (!ord.some((o) => erVanligEngelskOrd(o) && !erFornavn(tittel(o)) && !erEtternavn(tittel(o)))) return false;
     // A first name that is no common word ("John Doe", "Max Value") is a label only where it
     // stands as one: first in its line or field, a value after it on the line.
-    if (ord.some((o) => erFornavn(tittel(o)) && !erVanligEngelskOrd(o)) && !(erSetningsstart(tekst, start) && FELTVERDI.test(tekst.slice(end, end + 80))))
+    if (ord.some((o) => erFornavn(tittel(o)) && !erVanligEngelskOrd(o)) && !(erLinjestart(tekst, start) && FELTVERDI.test(tekst.slice(end, end + 80))))
       return false;
   }
   return engelskRundt(tekst, start, end);

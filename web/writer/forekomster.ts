@@ -653,8 +653,9 @@ function iEttStykke(
     const sifferEntry = /^\+?\d[\d \u00a0.\-/]*$/u.test(trimmet);
     const plussFørst = trimmet.startsWith('+');
     let vanligFornavnOrd: boolean | undefined;
-    // An entry of English words only ("With", "Max Value") may be English where it stands.
-    let engelskeOrd: boolean | undefined;
+    // A single English word ("With", "Footer") may be English where it stands: opening an
+    // English sentence or a label. A name of several words is judged where it was found.
+    let engelskOrd: boolean | undefined;
     for (let si = 0; si < steder.length; si += 2) {
       let start = steder[si];
       const baseEnd = steder[si + 1];
@@ -705,8 +706,7 @@ function iEttStykke(
         if (lower(sted) === 'finn' && FINN_NO.test(tekst.slice(end, end + 12))) continue;
       }
       if (person && erLiten(tekst[start]) && sted !== e.text && !litenNavneform(sted, ettOrd)) continue;
-      if (person && erStor(tekst[start]) && (engelskeOrd ??= trimmet.split(/[\s\u00a0]+/u).every(erEngelskOrd)) && erEngelskFalskPerson(tekst, start, baseEnd))
-        continue;
+      if (ettOrd && erStor(tekst[start]) && (engelskOrd ??= erEngelskOrd(trimmet)) && erEngelskFalskPerson(tekst, start, baseEnd)) continue;
       if (e.type !== 'person' && sifferEntry && iHeksløp(tekst, start, end)) continue;
       if (ettOrd) {
         navnekontekst ??= lagNavnekontekst(tekst);
