@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Mixed-folder benchmark (not a test): `nivra rens --prove` of the whole corpus as one folder
+# Mixed-folder benchmark (not a test): `nivra rens --prove` (or the real run) of the whole corpus as one folder
 # beside one run per file type (docx, pdf, pptx, xlsx, e-mail …), over a private copy of
 # shared/corpus. Prints, for the whole folder and for the types one by one, how many copies
 # the check held back («står igjen», the answer's "stårIgjen") and the wall time, and the
@@ -9,7 +9,8 @@
 # not.
 # Usage: bash bench/blandet.sh   (after a build in build/)
 # NIVRA_PROGRAM=path measures another build; NIVRA_KORPUS=folder another corpus;
-# NIVRA_BLANDET_VIS=1 lists the held-back copies of the mixed run and their reasons;
+# NIVRA_BLANDET_SKRIV=1 makes the real runs (the copies written into a private folder) in
+# place of dry runs; NIVRA_BLANDET_VIS=1 lists the held-back copies of the mixed run and their reasons;
 # NIVRA_BLANDET_BARE=blandet (or "typer") runs one half only.
 set -uo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -28,7 +29,9 @@ echo "mappe: $(find Korpus -type f | wc -l) filer i $(ls Korpus | wc -l) typer, 
 kjor() {  # FOLDER NAME
   local t0 t1 rc
   t0=$(date +%s%N)
-  "$nivra" rens "$1" --uten-prosjekt --godta-vilkar --prove --stille --ut "$HOME/ut" > "$HOME/svar-$2.json" 2>"$HOME/feil-$2.txt"
+  local prove=(--prove)
+  [ -n "${NIVRA_BLANDET_SKRIV:-}" ] && prove=()
+  "$nivra" rens "$1" --uten-prosjekt --godta-vilkar "${prove[@]}" --stille --ut "$HOME/ut" > "$HOME/svar-$2.json" 2>"$HOME/feil-$2.txt"
   rc=$?
   t1=$(date +%s%N)
   local n

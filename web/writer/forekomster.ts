@@ -734,7 +734,8 @@ function iEttStykke(
 /**
  * A name written in lower case at this place ("kari hansen" in a file name) is taken, an
  * ordinary word that looks like it is not: "store" for "Støre", "anna" for "Anna", "odd", or an
- * English word a name was mistaken for ("with" for the surname With, "styles"). A single word must moreover be a name of the lists.
+ * English word a name was mistaken for ("with" for the surname With, "styles"). A single word
+ * must moreover be a name of the lists.
  */
 function litenNavneform(sted: string, ettOrd: boolean): boolean {
   if (erLitenVanligOrdform(sted) || erLitenEngelskForm(sted)) return false;
