@@ -49,6 +49,13 @@ ett_svar() {
     if (!/^[0-9a-f]{16}$/.test(s.motor) || s.nivra !== "0.1.0") throw new Error("motor og nivra");' "$ut" || feil "svaret: $ut"
 }
 
+# lag_notater MAPPE N: N small notes about two persons, enough that a run is still under way
+# while a second run or a signal meets it.
+lag_notater() {
+  mkdir -p "$1"
+  for i in $(seq 1 "$2"); do printf 'Notat %d\n\nKari Nordmann og Ola Hansen møttes %d. mars.\n' "$i" "$i" > "$1/notat-$i.txt"; done
+}
+
 lag_saker() {
   mkdir -p Saker
   printf 'Brev til Kari Nordmann\n\nKari Nordmann ringte i går om saken.\n' > Saker/brev.txt
@@ -992,8 +999,7 @@ SHA
     # Two runs over one folder without a project: the second is turned away while the first
     # writes, and never calls the first one's unfinished folder a leftover.
     prosjekter="$XDG_DATA_HOME/no.nivra.app/prosjekter"
-    mkdir -p Stor
-    for i in $(seq 1 3000); do printf 'Notat %d\n\nKari Nordmann og Ola Hansen møttes %d. mars.\n' "$i" "$i" > "Stor/notat-$i.txt"; done
+    lag_notater Stor 3000
     kjor "$nivra" tekst rens --godta-vilkar
     kode 0
     ( timeout 150 "$nivra" rens Stor --uten-prosjekt > forste.ut 2> forste.feil; echo $? > forste.kode ) &
@@ -1029,14 +1035,13 @@ SHA
     kjor "$nivra" rens Andre/Stor --uten-prosjekt --ut Ut
     kode 0
     [ -f "Ut/Stor-klar 2/brev.txt" ] || feil "Ut etter den andre: $(ls Ut)"
-    ls -A "$prosjekter" 2>/dev/null | grep -q . && feil "noe står igjen i prosjektene: $(ls -A "$prosjekter")"
+    [ -z "$(ls -A "$prosjekter" 2>/dev/null)" ] || feil "noe står igjen i prosjektene: $(ls -A "$prosjekter")"
     ;;
   avbrutt)
     # A run without a project that is stopped (a kill, Ctrl-C, its time limit) leaves no
     # lock and no lock folder in the projects folder.
     prosjekter="$XDG_DATA_HOME/no.nivra.app/prosjekter"
-    mkdir -p Stor
-    for i in $(seq 1 3000); do printf 'Notat %d\n\nKari Nordmann og Ola Hansen møttes %d. mars.\n' "$i" "$i" > "Stor/notat-$i.txt"; done
+    lag_notater Stor 3000
     kjor "$nivra" tekst rens --godta-vilkar
     kode 0
     for sig in TERM INT; do

@@ -61,12 +61,12 @@ export function erEngelskIkkeNavn(ord: string): boolean {
 }
 
 // Function words that tell the two languages apart; words both languages write ("for", "men",
-// "den", "de", "i", "to", "at", "by", "all", "be", "so") count for neither.
+// "den", "de", "i", "to", "at", "by", "all", "be", "so", "her") count for neither.
 const ENGELSKE = new Set(
   'the and of in is that it with as was on are this from or an not you your we our they their there these those which what when where who will would should could can has have had been were its into also than then if but each any only such about other more most use used using may must shall does did do here how why'.split(' '),
 );
 const NORSKE = new Set(
-  'og er det som på til av med en et ei ikke har jeg vi seg om fra var kan skal vil må eller også etter ved hos når dette denne være blir ble deg meg oss sin sitt sine hun han hva hvor ein eit ikkje dei frå kva korleis berre eg ho dykk deira vart vert noe noen mange mye får fikk slik enn der her'.split(' '),
+  'og er det som på til av med en et ei ikke har jeg vi seg om fra var kan skal vil må eller også etter ved hos når dette denne være blir ble deg meg oss sin sitt sine hun han hva hvor ein eit ikkje dei frå kva korleis berre eg ho dykk deira vart vert noe noen mange mye får fikk slik enn der'.split(' '),
 );
 const ORDET = /(?<![\p{L}\p{N}])\p{L}{1,14}(?![\p{L}\p{N}])/gu;
 
