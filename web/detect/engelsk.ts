@@ -97,7 +97,8 @@ function listeord(tekst: string): [number, number] {
   return [en, no];
 }
 
-const erEngelsk = ([en, no]: [number, number]): boolean => en >= 3 && en >= 3 * no;
+export type Språk = 'engelsk' | 'norsk' | 'ukjent';
+const avgjør = ([en, no]: [number, number]): Språk => (en >= 3 && en >= 3 * no ? 'engelsk' : 'norsk');
 const nok = ([en, no]: [number, number]): boolean => en + no >= 4;
 const VINDU = 400;
 const HELDOK = 60_000;
@@ -105,24 +106,28 @@ let sistTekst: string | undefined;
 let sistTelling: [number, number] = [0, 0];
 
 /**
- * Whether the language around a place is English: told by the function words within 400
- * characters on each side ("the", "with" against "og", "som"); where those are too few, by
- * the document's own (its first 60,000 characters); where the document has too few as well
- * (a sheet of labels), by the words around the place that only the English list knows
- * against those only the Norwegian lexicon knows. English is at least three and three
- * times the Norwegian.
+ * The language around a place: told by the function words within 400 characters on each
+ * side ("the", "with" against "og", "som"); where those are too few, by the document's own
+ * (its first 60,000 characters); where the document has too few as well (a sheet of labels,
+ * a line read alone), by the words around the place that only the English list knows against
+ * those only the Norwegian lexicon knows. English is at least three and three times the
+ * Norwegian; no Norwegian word and fewer than three English ones is unknown.
  */
-export function engelskRundt(tekst: string, start: number, end: number): boolean {
+export function språkRundt(tekst: string, start: number, end: number): Språk {
   const vindu = tekst.slice(Math.max(0, start - VINDU), Math.min(tekst.length, end + VINDU));
   const nær = funksjonsord(vindu);
-  if (nok(nær)) return erEngelsk(nær);
+  if (nok(nær)) return avgjør(nær);
   if (tekst !== sistTekst) {
     sistTekst = tekst;
     sistTelling = tekst.length <= vindu.length ? nær : funksjonsord(tekst.slice(0, HELDOK));
   }
-  if (nok(sistTelling)) return erEngelsk(sistTelling);
-  return erEngelsk(listeord(vindu));
+  if (nok(sistTelling)) return avgjør(sistTelling);
+  const ord = listeord(vindu);
+  if (ord[1] === 0 && ord[0] < 3) return 'ukjent';
+  return avgjør(ord);
 }
+
+export const engelskRundt = (tekst: string, start: number, end: number): boolean => språkRundt(tekst, start, end) === 'engelsk';
 
 const FØR_TEGN = /[ \u00a0"'“”‘’«»(\[*•·\-–—#>]/u;
 
@@ -181,7 +186,8 @@ function etterEngelskeOrd(tekst: string, start: number): boolean {
  * A person finding that is English words in English text: one word (`erEngelskIkkeNavn`) that
  * begins a sentence, or ends a label line or field of English words ("Footer", "Min Value");
  * or a label of two or more words, every one of them English, with a common word among them
- * that is no name ("Invoice Number", "Max Value", "Shared With"; not "John Doe", "Kari With").
+ * that is no name ("Invoice Number", "Max Value", "Shared With"; not "John Doe", "Kari With"),
+ * also where nothing around it tells the language.
  */
 export function erEngelskFalskPerson(tekst: string, start: number, end: number, navn = tekst.slice(start, end)): boolean {
   const ord = navn.match(ORD)?.map((o) => o.replace(/^[^\p{L}]+|[^\p{L}]+$/gu, '')) ?? [];
@@ -198,7 +204,10 @@ export function erEngelskFalskPerson(tekst: string, start: number, end: number, 
     if (ord.some((o) => erFornavn(tittel(o)) && !erVanligEngelskOrd(o)) && !(erLinjestart(tekst, start) && FELTVERDI.test(tekst.slice(end, end + 80))))
       return false;
   }
-  return engelskRundt(tekst, start, end);
+  // A label of common English words read alone (a line of a page, a cell) is none either,
+  // unless something around it is Norwegian; a single word needs English around it.
+  const språk = språkRundt(tekst, start, end);
+  return språk === 'engelsk' || (ord.length > 1 && språk === 'ukjent');
 }
 
 /**
