@@ -36,9 +36,10 @@ test('a form label of English words found as a person is removed in English text
   const b = norsk.indexOf('Kari With\n');
   const g = lagFunn({ type: 'person', text: 'Kari With', start: b, end: b + 9, confidence: 0.7, source: 'regel' }, 'd1');
   assert.equal(erFalskPerson(g, norsk), false);
-  // A line read alone (a page's line, a cell): the label is none, a single word is left.
+  // A line read alone (a page's line, a cell): the label is none, and a single word that no
+  // name list knows; a listed name is left.
   const alene = (t: string): boolean => erFalskPerson(lagFunn({ type: 'person', text: t, start: 0, end: t.length, confidence: 0.7, source: 'regel' }, 'd1'), t);
-  assert.deepEqual(['Invoice Number', 'Shared With', 'With', 'Kari With', 'Mary Smith'].map(alene), [true, true, false, false, false]);
+  assert.deepEqual(['Invoice Number', 'Shared With', 'Invoice', 'Due', 'With', 'Berg', 'Kari With', 'Mary Smith'].map(alene), [true, true, true, true, false, false, false, false]);
 });
 
 test('the language around a place and the word list', () => {

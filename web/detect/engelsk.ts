@@ -186,8 +186,8 @@ function etterEngelskeOrd(tekst: string, start: number): boolean {
  * A person finding that is English words in English text: one word (`erEngelskIkkeNavn`) that
  * begins a sentence, or ends a label line or field of English words ("Footer", "Min Value");
  * or a label of two or more words, every one of them English, with a common word among them
- * that is no name ("Invoice Number", "Max Value", "Shared With"; not "John Doe", "Kari With"),
- * also where nothing around it tells the language.
+ * that is no name ("Invoice Number", "Max Value", "Shared With"; not "John Doe", "Kari With");
+ * where nothing around it tells the language, the label, and the single word no name list knows.
  */
 export function erEngelskFalskPerson(tekst: string, start: number, end: number, navn = tekst.slice(start, end)): boolean {
   const ord = navn.match(ORD)?.map((o) => o.replace(/^[^\p{L}]+|[^\p{L}]+$/gu, '')) ?? [];
@@ -204,10 +204,13 @@ export function erEngelskFalskPerson(tekst: string, start: number, end: number, 
     if (ord.some((o) => erFornavn(tittel(o)) && !erVanligEngelskOrd(o)) && !(erLinjestart(tekst, start) && FELTVERDI.test(tekst.slice(end, end + 80))))
       return false;
   }
-  // A label of common English words read alone (a line of a page, a cell) is none either,
-  // unless something around it is Norwegian; a single word needs English around it.
+  // Read alone (a line of a page, a cell), unless something around it is Norwegian: a label
+  // of common English words is none either, nor a single English word that no name list knows.
   const språk = språkRundt(tekst, start, end);
-  return språk === 'engelsk' || (ord.length > 1 && språk === 'ukjent');
+  if (språk !== 'ukjent') return språk === 'engelsk';
+  if (ord.length > 1) return true;
+  const t = ord[0][0].toUpperCase() + lav(ord[0].slice(1));
+  return !erFornavn(t) && !erEtternavn(t);
 }
 
 /**
