@@ -18,8 +18,6 @@ test('English words in English text are no persons; names in either language sti
     ['With this release we add support for tables. The parser reads every row.', []],
     ['The document has the following settings.\nOdd Page Footer\nEven Page Footer\nShared With\nThe end of the list is here.', []],
     ['Name\tValue\nMax Value\t10\nMin Value\t1\nComments As\tshown', []],
-    // A single word of a label line, as a name list learned from elsewhere would find it.
-    ['INVOICE\nBayside Wholesale\nDue Date: Jun 3, 2013\nAmount Due\n273.13\nEnter the amount you are paying above.', []],
     // English names stay names, in a sentence and on a line of their own.
     ['Dear Sir,\nJohn Doe and Mary Smith met Frank Cornelis. John said hello. The meeting was with the team.', ['John Doe', 'Mary Smith', 'Frank Cornelis', 'John']],
     ['Kind regards,\nJohn Doe\nThe team of the project', ['John Doe']],

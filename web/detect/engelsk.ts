@@ -171,28 +171,20 @@ const FELTSLUTT = /^[ \u00a0]*(?:$|\r?\n|[\t|;:]|[ \u00a0]{2,}\S)/u;
 const FELTVERDI = /^[ \u00a0]*(?:[:\t|;]|[ \u00a0]{2,})[ \u00a0\t]*[^\s]/u;
 const TITLER = new Set('mr mrs ms miss dr sir dear madam prof mister lady lord'.split(' '));
 
-const FELTKANT = /[\n\r\t|;:.!?]/u;
-
 /**
- * Whether the line or field a place stands in is a label of English words: two to five words,
- * the place among them, every one of them English and none a title ("Min Value", "Invoice
- * Number", "Due Date:", "Odd Page Footer"; not "Mr With"). A field ends at a line break, a
- * tab, "|", ";", ":" or a sentence end, or at a run of blanks before its value.
+ * Whether a place follows only English words since its line or field began ("Min Value",
+ * "Odd Page Footer"), at most four, none of them a title ("Mr With").
  */
-function iEngelskLinje(tekst: string, start: number, end: number): boolean {
-  let a = start;
-  while (a > 0 && start - a < 60 && !FELTKANT.test(tekst[a - 1])) a--;
-  let b = end;
-  while (b < tekst.length && b - end < 60 && !FELTKANT.test(tekst[b]) && !/^[ \u00a0]{2,}/u.test(tekst.slice(b, b + 2))) b++;
-  if ((a > 0 && !FELTKANT.test(tekst[a - 1])) || (b < tekst.length && !FELTKANT.test(tekst[b]) && !/^[ \u00a0]{2,}/u.test(tekst.slice(b, b + 2)))) return false;
-  const ord = tekst.slice(a, b).trim().split(/[ \u00a0]+/u).map((o) => o.replace(/^[^\p{L}]+|[^\p{L}]+$/gu, ''));
-  return ord.length >= 2 && ord.length <= 5 && ord.every((o) => erEngelskOrd(o) && !TITLER.has(lav(o)));
+function etterEngelskeOrd(tekst: string, start: number): boolean {
+  const før = /(?:^|[\n\r\t|;:.!?])([^\n\r\t|;:.!?]{1,60})$/u.exec(tekst.slice(Math.max(0, start - 60), start));
+  if (!før || !/[ \u00a0]$/u.test(før[1])) return false;
+  const ord = før[1].trim().split(/[ \u00a0]+/u);
+  return ord.length <= 4 && ord.every((o) => erEngelskOrd(o) && !TITLER.has(lav(o)));
 }
 
 /**
  * A person finding that is English words in English text: one word (`erEngelskIkkeNavn`) that
- * begins a sentence, stands alone on its line or in its field ("Footer"), or in a label of
- * English words ("Min Value", "Invoice Number");
+ * begins a sentence, or ends a label line or field of English words ("Footer", "Min Value");
  * or a label of two or more words, every one of them English, with a common word among them
  * that is no name ("Invoice Number", "Max Value", "Shared With"; not "John Doe", "Kari With");
  * where nothing around it tells the language, the label, and the single word no name list knows.
@@ -202,8 +194,8 @@ export function erEngelskFalskPerson(tekst: string, start: number, end: number, 
   if (ord.length === 0 || ord.some((o) => !erEngelskOrd(o))) return false;
   if (ord.length === 1) {
     if (!erEngelskIkkeNavn(ord[0])) return false;
-    const alene = (): boolean => erLinjestart(tekst, start) && FELTSLUTT.test(tekst.slice(end, end + 80));
-    if (!erSetningsstart(tekst, start) && !alene() && !iEngelskLinje(tekst, start, end)) return false;
+    const label = (): boolean => FELTSLUTT.test(tekst.slice(end, end + 80)) && (erLinjestart(tekst, start) || etterEngelskeOrd(tekst, start));
+    if (!erSetningsstart(tekst, start) && !label()) return false;
   } else {
     const tittel = (o: string): string => o[0].toUpperCase() + lav(o.slice(1));
     if (!ord.some((o) => erVanligEngelskOrd(o) && !erFornavn(tittel(o)) && !erEtternavn(tittel(o)))) return false;
