@@ -187,9 +187,10 @@ function etterEngelskeOrd(tekst: string, start: number): boolean {
  * begins a sentence, or ends a label line or field of English words ("Footer", "Min Value");
  * or a label of two or more words, every one of them English, with a common word among them
  * that is no name ("Invoice Number", "Max Value", "Shared With"; not "John Doe", "Kari With");
- * where nothing around it tells the language, the label, and the single word no name list knows.
+ * with `ukjent`, where nothing around it tells the language, the label and the single word
+ * no name list knows.
  */
-export function erEngelskFalskPerson(tekst: string, start: number, end: number, navn = tekst.slice(start, end)): boolean {
+export function erEngelskFalskPerson(tekst: string, start: number, end: number, navn = tekst.slice(start, end), ukjent = false): boolean {
   const ord = navn.match(ORD)?.map((o) => o.replace(/^[^\p{L}]+|[^\p{L}]+$/gu, '')) ?? [];
   if (ord.length === 0 || ord.some((o) => !erEngelskOrd(o))) return false;
   if (ord.length === 1) {
@@ -206,8 +207,10 @@ export function erEngelskFalskPerson(tekst: string, start: number, end: number, 
   }
   // Read alone (a line of a page, a cell), unless something around it is Norwegian: a label
   // of common English words is none either, nor a single English word that no name list knows.
+  // Only for what detection found (`ukjent`): a place the copy writer left for such a reason
+  // would be English to the check, which reads the copy's text whole.
   const språk = språkRundt(tekst, start, end);
-  if (språk !== 'ukjent') return språk === 'engelsk';
+  if (språk !== 'ukjent' || !ukjent) return språk === 'engelsk';
   if (ord.length > 1) return true;
   const t = ord[0][0].toUpperCase() + lav(ord[0].slice(1));
   return !erFornavn(t) && !erEtternavn(t);

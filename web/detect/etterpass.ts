@@ -39,7 +39,7 @@ export function erFalskPerson(f: Funn, tekst: string): boolean {
     }
     if (/^(?:zoe|leon)$/iu.test(ord) && BILMERKE.test(tekst.slice(Math.max(0, f.start - 40), f.start))) return true;
     // English words in English text: a sentence's first word, a form label.
-    return erEngelskFalskPerson(tekst, f.start, f.end, f.text);
+    return erEngelskFalskPerson(tekst, f.start, f.end, f.text, true);
   }
   if (f.type === 'health' && erSærligOrd(f.text)) {
     const [før, etter] = linjeRundt(tekst, f.start, f.end);
