@@ -22,6 +22,9 @@ packages=(
   librsvg2-common
   poppler-utils
   hunspell-no
+  # The English common words of the detection engine are made from these word lists
+  # (web/detect/data/lag-engelsk.mjs).
+  wamerican-small wbritish-small wamerican wbritish wamerican-large wbritish-large
   libtss2-dev swtpm swtpm-tools tpm2-tools
   # End-to-end tests open the text tool's Word export and the Word, Excel and PowerPoint
   # copies in LibreOffice headless.

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -74,6 +76,44 @@ void vakthund(std::uint64_t frist) {
     if (dom->slipp_laaser) projects::prosjekt::slipp_alle();
     avslutt(dom->kode, dom->melding);
   }
+}
+
+// A run ended by a signal (Ctrl-C, a kill, its terminal closed) releases its project locks
+// first: the handler only tells the pipe, a thread of its own does the releasing, then the
+// signal ends the process as it would have.
+int AVBRUDD[2] = {-1, -1};
+pid_t AVBRUDD_EIER = 0;
+
+void ved_avbrudd(int sig) {
+  // A child forked without a new program would share the pipe: it ends alone.
+  if (::getpid() != AVBRUDD_EIER) ::_exit(128 + sig);
+  unsigned char c = static_cast<unsigned char>(sig);
+  [[maybe_unused]] ssize_t n = ::write(AVBRUDD[1], &c, 1);
+}
+
+void avbruddsvakt() {
+  unsigned char c = 0;
+  ssize_t n;
+  do {
+    n = ::read(AVBRUDD[0], &c, 1);
+  } while (n < 0 && errno == EINTR);
+  if (n == 1) {
+    projects::prosjekt::slipp_alle();
+    ::signal(c, SIG_DFL);
+    ::raise(c);
+  }
+  slutt(kode::feil);
+}
+
+void fang_avbrudd() {
+  if (::pipe2(AVBRUDD, O_CLOEXEC) != 0) return;
+  AVBRUDD_EIER = ::getpid();
+  std::thread(avbruddsvakt).detach();
+  struct sigaction sa {};
+  sa.sa_handler = ved_avbrudd;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
 }
 
 }  // namespace
@@ -313,6 +353,7 @@ void start_kjoring() {
   // Held until the process ends.
   static std::unique_ptr<plattform::Vakenhold> vaken = plattform::hold_vaken(std::string(tekster::grunn_kjoring));
   std::thread(vakthund, j->frist).detach();
+  fang_avbrudd();
 }
 
 bool lesing(bool paa) {

@@ -49,6 +49,13 @@ ett_svar() {
     if (!/^[0-9a-f]{16}$/.test(s.motor) || s.nivra !== "0.1.0") throw new Error("motor og nivra");' "$ut" || feil "svaret: $ut"
 }
 
+# lag_notater MAPPE N: N small notes about two persons, enough that a run is still under way
+# while a second run or a signal meets it.
+lag_notater() {
+  mkdir -p "$1"
+  for i in $(seq 1 "$2"); do printf 'Notat %d\n\nKari Nordmann og Ola Hansen møttes %d. mars.\n' "$i" "$i" > "$1/notat-$i.txt"; done
+}
+
 lag_saker() {
   mkdir -p Saker
   printf 'Brev til Kari Nordmann\n\nKari Nordmann ringte i går om saken.\n' > Saker/brev.txt
@@ -992,8 +999,7 @@ SHA
     # Two runs over one folder without a project: the second is turned away while the first
     # writes, and never calls the first one's unfinished folder a leftover.
     prosjekter="$XDG_DATA_HOME/no.nivra.app/prosjekter"
-    mkdir -p Stor
-    for i in $(seq 1 3000); do printf 'Notat %d\n\nKari Nordmann og Ola Hansen møttes %d. mars.\n' "$i" "$i" > "Stor/notat-$i.txt"; done
+    lag_notater Stor 3000
     kjor "$nivra" tekst rens --godta-vilkar
     kode 0
     ( timeout 150 "$nivra" rens Stor --uten-prosjekt > forste.ut 2> forste.feil; echo $? > forste.kode ) &
@@ -1010,6 +1016,49 @@ SHA
     [ "$(ls Stor-klar | grep -c '^notat-')" -eq 3000 ] || feil "Stor-klar mangler kopier"
     # A run that remembers nothing leaves nothing in the projects folder.
     [ -z "$(ls -A "$prosjekter" 2>/dev/null)" ] || feil "noe står igjen i prosjektene: $(ls -A "$prosjekter")"
+    # Two sources of one name into one --ut write one copy folder: the second waits its
+    # turn (code 4) as a second run over one source does.
+    mkdir -p Andre/Stor Ut
+    printf 'Brev til Kari Nordmann.\n' > Andre/Stor/brev.txt
+    ( timeout 150 "$nivra" rens Stor --uten-prosjekt --ut Ut > forste.ut 2> forste.feil; echo $? > forste.kode ) &
+    forste=$!
+    for _ in $(seq 1 600); do ls -d Ut/Stor-klar* > /dev/null 2>&1 && break; sleep 0.1; done
+    ls -d Ut/Stor-klar* > /dev/null 2>&1 || feil "den første kjøringen laget aldri kopimappen i Ut: $(cat forste.feil)"
+    kjor "$nivra" rens Andre/Stor --uten-prosjekt --ut Ut
+    kode 4; ett_svar
+    har "$ut" '"ok":false,"kode":4,"feil":"En annen kjøring av Nivra lager kopiene av en kilde som også heter «Stor» i '"$HOME"'/Ut akkurat nå.'
+    wait "$forste"
+    [ "$(cat forste.kode)" = 0 ] || feil "den første kjøringen til Ut: kode $(cat forste.kode): $(cat forste.ut)"
+    [ "$(ls Ut)" = "Stor-klar" ] || feil "Ut: $(ls Ut)"
+    [ "$(ls Ut/Stor-klar | grep -c '^notat-')" -eq 3000 ] || feil "Ut/Stor-klar mangler kopier"
+    # Once the first is done, the second is let in and gets a folder of its own.
+    kjor "$nivra" rens Andre/Stor --uten-prosjekt --ut Ut
+    kode 0
+    [ -f "Ut/Stor-klar 2/brev.txt" ] || feil "Ut etter den andre: $(ls Ut)"
+    [ -z "$(ls -A "$prosjekter" 2>/dev/null)" ] || feil "noe står igjen i prosjektene: $(ls -A "$prosjekter")"
+    ;;
+  avbrutt)
+    # A run without a project that is stopped (a kill, Ctrl-C, its time limit) leaves no
+    # lock and no lock folder in the projects folder.
+    prosjekter="$XDG_DATA_HOME/no.nivra.app/prosjekter"
+    lag_notater Stor 3000
+    kjor "$nivra" tekst rens --godta-vilkar
+    kode 0
+    for sig in TERM INT; do
+      ( exec timeout 150 "$nivra" rens Stor --uten-prosjekt > avbrutt.ut 2> avbrutt.feil ) &
+      pid=$!
+      for _ in $(seq 1 600); do [ -n "$(find "$prosjekter" -name .laas 2>/dev/null)" ] && break; sleep 0.1; done
+      [ -n "$(find "$prosjekter" -name .laas 2>/dev/null)" ] || feil "kjøringen tok aldri låsen ($sig): $(cat avbrutt.feil)"
+      # timeout passes the signal on to the program.
+      kill -"$sig" "$pid"
+      wait "$pid"
+      [ -z "$(ls -A "$prosjekter" 2>/dev/null)" ] || feil "SIG$sig: noe står igjen i prosjektene: $(ls -A "$prosjekter"/*)"
+      rm -rf Stor-klar*
+    done
+    kjor "$nivra" rens Stor --uten-prosjekt --frist 8
+    kode 1
+    har "$ut" '"feil":"Fristen på 8 sekunder gikk ut."'
+    [ -z "$(ls -A "$prosjekter" 2>/dev/null)" ] || feil "fristen: noe står igjen i prosjektene: $(ls -A "$prosjekter"/*)"
     ;;
   levert)
     # The copies are delivered, but the delivery record cannot be written: the answer says

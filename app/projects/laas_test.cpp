@@ -147,6 +147,35 @@ TEST_F(Laas, ReleasingAllLeavesNoLockOfOursBehind) {
   for (const auto& id : ider) EXPECT_FALSE(fs::exists(prosjekter() / id / ".laas")) << id;
 }
 
+// A run that remembers nothing takes its lock in a folder of its own: released however the
+// run ends (its own release, the release of all at a time limit, a killed run's stale lock
+// taken over by the next run), that folder goes again, and a folder that holds more stays.
+TEST_F(Laas, AFolderMadeForTheLockAloneGoesWithTheLock) {
+  ASSERT_FALSE(fs::exists(mappe()));
+  ASSERT_TRUE(tar("kommandolinjen"));
+  EXPECT_TRUE(kall("prosjekt_slipp", {{"id", ID}}).ok());
+  EXPECT_FALSE(fs::exists(mappe())) << "released by the run itself";
+
+  ASSERT_TRUE(tar("kommandolinjen"));
+  prosjekt::slipp_alle();
+  EXPECT_FALSE(fs::exists(mappe())) << "released by the time limit's release of all";
+
+  legg_eier(static_cast<std::uint64_t>(dod_pid()), "kommandolinjen", prosjekt::naa_ms());
+  ASSERT_TRUE(tar("kommandolinjen"));
+  EXPECT_TRUE(kall("prosjekt_slipp", {{"id", ID}}).ok());
+  EXPECT_FALSE(fs::exists(mappe())) << "the lock a killed run left is taken over and tidied";
+
+  ASSERT_TRUE(tar("appen"));
+  std::ofstream(mappe() / "meta") << "x";
+  prosjekt::slipp_alle();
+  EXPECT_TRUE(fs::exists(mappe() / "meta")) << "what was written into the folder stays";
+  EXPECT_FALSE(fs::exists(mappe() / ".laas"));
+
+  ASSERT_TRUE(tar("appen"));
+  EXPECT_TRUE(kall("prosjekt_slipp", {{"id", ID}}).ok());
+  EXPECT_TRUE(fs::exists(mappe() / "meta")) << "a project that was there before keeps its folder";
+}
+
 TEST_F(Laas, AProcessThatEndsNormallyReleasesItsLocks) {
   pid_t barn = fork();
   if (barn == 0) {

@@ -42,6 +42,9 @@ Rotstate& rotstate() {
 struct Holdt {
   std::mutex mutex;
   std::vector<std::string> ider;
+  // The held projects whose folder held nothing but a lock when it was taken: released, an
+  // empty one is removed, so a run that remembers nothing leaves no folder behind.
+  std::vector<std::string> bare_laas;
 };
 Holdt& holdt_state() {
   static Holdt h;
@@ -417,8 +420,44 @@ Status sjekk_ledig(const fs::path& mappe) {
   return ok();
 }
 
+namespace {
+
+// Whether a project folder is missing or holds nothing but lock files (".laas", ".laas.<pid>"):
+// one a run made for its lock alone, or that a killed run left.
+bool bare_laasfiler(const fs::path& mappe) {
+  std::error_code ec;
+  for (fs::directory_iterator it(mappe, ec), slutt; !ec && it != slutt; it.increment(ec))
+    if (!it->path().filename().string().starts_with(".laas")) return false;
+  return true;
+}
+
+void merk_bare_laas(const std::string& id, bool paa) {
+  auto& h = holdt_state();
+  std::lock_guard l(h.mutex);
+  std::erase(h.bare_laas, id);
+  if (paa) h.bare_laas.push_back(id);
+}
+
+bool var_bare_laas(const std::string& id) {
+  auto& h = holdt_state();
+  std::lock_guard l(h.mutex);
+  bool var = std::find(h.bare_laas.begin(), h.bare_laas.end(), id) != h.bare_laas.end();
+  std::erase(h.bare_laas, id);
+  return var;
+}
+
+// After its release: the folder of a lock alone goes again when nothing was written into it.
+void fjern_tom(const std::string& id, const fs::path& mappe) {
+  if (!var_bare_laas(id)) return;
+  std::error_code ec;
+  if (fs::is_empty(mappe, ec) && !ec) ::rmdir(mappe.c_str());
+}
+
+}  // namespace
+
 Result<std::optional<std::string>> laas(std::string_view id, std::string_view hvem) {
   NIVRA_PROV(m, mappe(id));
+  const bool bare_laas = bare_laasfiler(m);
   if (auto s = lag_privat_mappe(m); !s.ok()) return s.feil();
   Mappelaas serie(m);
   if (serie.opptatt()) return feil(std::string(t::laas_venter));
@@ -429,6 +468,8 @@ Result<std::optional<std::string>> laas(std::string_view id, std::string_view hv
   // have renamed after us: then it owns the lock and we back off.
   if (auto eier = annen_eier(m)) return std::optional<std::string>(opptatt(*eier));
   legg_til_holdt(std::string(id));
+  // Taken again by this process: what the folder held at the first take still counts.
+  if (bare_laas || var_bare_laas(std::string(id))) merk_bare_laas(std::string(id), true);
   return std::optional<std::string>();
 }
 
@@ -444,9 +485,12 @@ void slipp_mappe(const fs::path& mappe) {
 Status slipp(std::string_view id) {
   NIVRA_PROV(m, mappe(id));
   slipp_mappe(m);
-  auto& h = holdt_state();
-  std::lock_guard l(h.mutex);
-  std::erase(h.ider, std::string(id));
+  {
+    auto& h = holdt_state();
+    std::lock_guard l(h.mutex);
+    std::erase(h.ider, std::string(id));
+  }
+  fjern_tom(std::string(id), m);
   return ok();
 }
 
@@ -459,7 +503,10 @@ void slipp_alle() {
   }
   for (const auto& id : ider) {
     if (!gyldig_id(id)) continue;
-    if (auto m = mappe(id); m.ok()) slipp_mappe(*m);
+    if (auto m = mappe(id); m.ok()) {
+      slipp_mappe(*m);
+      fjern_tom(id, *m);
+    }
   }
 }
 

@@ -10,6 +10,7 @@ import { etterStart, fritest, medNye } from './spenn';
 import { treff } from './monster';
 import { raskt } from './raskmonster';
 import { utenOmIngen } from './helse';
+import { erEngelskFalskPerson } from './engelsk';
 
 // "lagt ut på Finn", "solgt via Finn.": a listing verb, then up to 30 characters and "på" or "via".
 const OPPFØRINGSVERB =
@@ -28,7 +29,7 @@ function linjeRundt(tekst: string, start: number, end: number): [string, string]
   return [tekst.slice(a, start), tekst.slice(end, b)];
 }
 
-/** A person that is the site "Finn", a car model, or a health word used as a heading: removed. */
+/** A person that is the site "Finn", a car model, English words, or a health word used as a heading: removed. */
 export function erFalskPerson(f: Funn, tekst: string): boolean {
   if (f.type === 'person') {
     const ord = f.text.trim();
@@ -39,7 +40,8 @@ export function erFalskPerson(f: Funn, tekst: string): boolean {
       if (OPPFØRINGSVERB.test(før) && /^(?:[ \u00a0]*[.,;:!?)]|[ \u00a0]*$|[ \u00a0]*\n)/u.test(etter)) return true;
     }
     if (/^(?:zoe|leon)$/iu.test(ord) && BILMERKE.test(tekst.slice(Math.max(0, f.start - 40), f.start))) return true;
-    return false;
+    // English words in English text: a sentence's first word, a form label.
+    return erEngelskFalskPerson(tekst, f.start, f.end, f.text, true);
   }
   if (f.type === 'health' && erSærligOrd(f.text)) {
     const [før, etter] = linjeRundt(tekst, f.start, f.end);

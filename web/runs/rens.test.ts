@@ -6,7 +6,7 @@ import { brukRetningslinjer } from '../organisation/retningslinjer';
 import { settLokalNøkkelKilde } from '../projects/lokalnokkel';
 import { prosjektIdFor, prosjektlager, STANDARD_PID } from '../projects/prosjektlager';
 import { createHash } from 'node:crypto';
-import { byggRapportJson, nyeEllerEndrede, rensKilde } from './rens';
+import { byggRapportJson, nyeEllerEndrede, rensKilde, RENSTEKST, utmappelås } from './rens';
 import type { Jobb } from './svar';
 import { lagJobb, rensbakside, åpneRetningslinjer } from './testjobb';
 
@@ -263,6 +263,27 @@ test('portene: vilkår 3, låst 4, ukjent gruppe 64, retningslinjer 5', async ()
   const { prosjektIdFor } = await import('../projects/prosjektlager');
   b.låser.add(await prosjektIdFor({ som: 'mappe', sti: '/hjem/Saker' }));
   await assert.rejects(rensKilde(jobb({}), 'kommandolinjen'), { kode: 4, message: 'Saker er i bruk av en annen jobb.' });
+});
+
+test('to kilder med samme navn til én --ut venter på hverandre: den andre får kode 4 og holder ingen lås', async () => {
+  const b = await rensbakside(SAKER);
+  const ut = await utmappelås('/ut', 'Saker');
+  assert.equal(ut, await utmappelås('/ut/', 'Saker'), 'one lock whatever the spelling of the folder');
+  assert.notEqual(ut, await utmappelås('/ut', 'Saker 2'));
+  assert.notEqual(ut, await utmappelås('/annen', 'Saker'));
+  // Another run (of /andre/Saker, say) writes Saker's copies into /ut.
+  b.låser.add(ut);
+  for (const felt of [{ utenProsjekt: true }, {}]) {
+    await assert.rejects(rensKilde(jobb({ ut: '/ut', ...felt }), 'kommandolinjen'), { kode: 4, message: RENSTEKST.utmappeOpptatt('Saker', '/ut') });
+    assert.deepEqual([...b.låser], [ut], 'the source lock is released again');
+  }
+  // A dry run writes nothing and waits for nobody.
+  const prøve = await rensKilde(jobb({ ut: '/ut', prove: true }), 'kommandolinjen');
+  assert.equal(prøve.kode, 0, JSON.stringify(prøve));
+  b.låser.delete(ut);
+  const svar = await rensKilde(jobb({ ut: '/ut', utenProsjekt: true }), 'kommandolinjen');
+  assert.equal(svar.kode, 0, JSON.stringify(svar));
+  assert.equal(b.låser.size, 0, 'both locks are released');
 });
 
 test('en nøkkelring som svarer med feil stopper kjøringen før mappen listes', async () => {

@@ -8,7 +8,7 @@ import { alleTyper, gruppetabell } from '../detect';
 import { låsteTyper, medLåste, prosjekterTillatt, retningslinjer, standardGrupper, skrivRevisjon } from '../organisation';
 import { byggRegister, flettTilstand, harGjennomgang, nyGjennomgang, skrivevalgFra, type Prosjekttilstand } from '../gjennomgang';
 import { nummererMedBok } from '../keys';
-import { nummerbokkall, STANDARD_PID, nyPid, prosjektIdFor, prosjektlager, type Levert, type Prosjektref, type Prosjektrad, type Som, bufferNøkkel, skannebufferFor } from '../projects';
+import { nummerbokkall, STANDARD_PID, nyPid, prosjektIdFor, prosjektlager, bokId, type Levert, type Prosjektref, type Prosjektrad, type Som, bufferNøkkel, skannebufferFor } from '../projects';
 import { hjemmelStandard } from '../writer';
 import { skrivKopier, type Skriveresultat as Skriverens } from '../writer';
 import { STIDOKUMENT } from '../detect';
@@ -31,6 +31,8 @@ export const RENSTEKST = {
   ingentingEndret: 'Ingenting er endret siden forrige levering.',
   ikkeHusketLevert: (feil: string) =>
     `Kopiene er levert, men Nivra fikk ikke skrevet i prosjektet at de er det (${feil}). Neste kjøring med --bare-endrede lager dem derfor på nytt.`,
+  utmappeOpptatt: (navn: string, ut: string) =>
+    `En annen kjøring av Nivra lager kopiene av en kilde som også heter «${navn}» i ${ut} akkurat nå. Prøv igjen når den er ferdig.`,
   motorenStoppet: 'Nivra stoppet mens denne filen ble lest (nettmotoren brukte for mye minne eller krasjet). Filen er ikke lest, og resten av mappen ble renset uten den.',
 } as const;
 
@@ -247,9 +249,26 @@ async function rensKildeMed(jobb: Jobb, via: string, ur: Stegur | null): Promise
     medProsjekt || låsUtenProsjekt || retningslinjer()?.revisjonslogg ? await prosjektIdFor({ som: kilde.som, sti: kildeSti }) : 'ukjent';
   const prosjektId = medProsjekt ? kildeId : null;
   const låsId = medProsjekt || låsUtenProsjekt ? kildeId : null;
+  const hvem = via === 'vaktmappen' ? 'vaktmappen' : 'kommandolinjen';
   if (låsId !== null) {
-    const nei = await kall('prosjekt_laas', { id: låsId, hvem: via === 'vaktmappen' ? 'vaktmappen' : 'kommandolinjen' });
+    const nei = await kall('prosjekt_laas', { id: låsId, hvem });
     if (nei) throw new Jobbfeil(nei.replace(/^OPPTATT: /u, ''), KODE.opptatt);
+  }
+  // Two sources of one name write one copy folder in a shared --ut: the second run waits its
+  // turn as a second run over one source does, and never takes the first one's unfinished
+  // folder for a leftover.
+  let utLås: string | null = null;
+  try {
+    if (jobb.ut && jobb.kommando === 'rens' && !jobb.prove) {
+      const id = await utmappelås(jobb.ut, tittelAv(kildeSti));
+      const nei = await kall('prosjekt_laas', { id, hvem });
+      if (nei) throw new Jobbfeil(RENSTEKST.utmappeOpptatt(tittelAv(kildeSti), jobb.ut), KODE.opptatt);
+      utLås = id;
+    }
+  } catch (e) {
+    if (låsId !== null)
+      await (medProsjekt ? kall('prosjekt_slipp', { id: låsId }) : kall('integrasjon_slipp_uten_prosjekt', { id: låsId })).catch(() => undefined);
+    throw tilJobbfeil(e);
   }
   try {
     const alle = prosjektId !== null ? await prosjektlager.iKilden(prosjektId).catch(() => [] as Prosjektrad[]) : [];
@@ -259,9 +278,15 @@ async function rensKildeMed(jobb: Jobb, via: string, ur: Stegur | null): Promise
   } catch (e) {
     throw tilJobbfeil(e);
   } finally {
+    if (utLås !== null) await kall('integrasjon_slipp_uten_prosjekt', { id: utLås }).catch(() => undefined);
     if (låsId !== null)
       await (medProsjekt ? kall('prosjekt_slipp', { id: låsId }) : kall('integrasjon_slipp_uten_prosjekt', { id: låsId })).catch(() => undefined);
   }
+}
+
+/** The lock of a copy folder's name in an output folder: one id for every source of that name. */
+export function utmappelås(ut: string, tittel: string): Promise<string> {
+  return bokId(`utmappe|${ut.replace(/\/+$/u, '')}|${tittel.normalize('NFC')}`);
 }
 
 async function rensKjøring(

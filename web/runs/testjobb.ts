@@ -93,6 +93,7 @@ export async function rensbakside(filer: Record<string, string>) {
     låser.delete(String(a.id));
     return null;
   };
+  e.integrasjon_slipp_uten_prosjekt = e.prosjekt_slipp;
   e.kodenokkel_id = () => nøkkel.id;
   e.kodenokkel_koder = (a) => nøkkel.koder(a.sporsmal as never);
   const typeAv = new Map(Object.entries(TOKENTABELL).map(([type, r]) => [r.stamme, type]));

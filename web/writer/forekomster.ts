@@ -5,6 +5,7 @@ import { normaliserIVindu, normaliserMedPosisjoner, normalform, ocrFolding, ocrF
 import { tokenMønster, tokenSpenn, type Tokenkart, type Tokenspenn } from '../detect';
 import { erEtternavn, erFornavn, erLitenVanligOrdform, erOrdform, erVanligFornavnOrd } from '../detect';
 import { iAdresseKontekst, lagNavnekontekst, type Navnekontekst } from '../detect';
+import { erEngelskFalskPerson, erEngelskOrd, erLitenEngelskForm } from '../detect';
 import { erTvetydigForkortelse, iHeksløp, msFørNavn, raskt, stårSomOverskrift } from '../detect';
 import type { Erstatning, Erstatningsliste } from './erstatningsliste';
 import { csvKolonne, finnSkrivemåter } from './tekststeder';
@@ -661,6 +662,9 @@ function iEttStykke(
     const sifferEntry = /^\+?\d[\d \u00a0.\-/]*$/u.test(trimmet);
     const plussFørst = trimmet.startsWith('+');
     let vanligFornavnOrd: boolean | undefined;
+    // A single English word ("With", "Footer") may be English where it stands: opening an
+    // English sentence or a label. A name of several words is judged where it was found.
+    let engelskOrd: boolean | undefined;
     for (let si = 0; si < steder.length; si += 2) {
       let start = steder[si];
       const baseEnd = steder[si + 1];
@@ -711,6 +715,7 @@ function iEttStykke(
         if (lower(sted) === 'finn' && FINN_NO.test(tekst.slice(end, end + 12))) continue;
       }
       if (person && erLiten(tekst[start]) && sted !== e.text && !litenNavneform(sted, ettOrd)) continue;
+      if (ettOrd && erStor(tekst[start]) && (engelskOrd ??= erEngelskOrd(trimmet)) && erEngelskFalskPerson(tekst, start, baseEnd)) continue;
       if (e.type !== 'person' && sifferEntry && iHeksløp(tekst, start, end)) continue;
       if (ettOrd) {
         navnekontekst ??= lagNavnekontekst(tekst);
@@ -738,10 +743,11 @@ function iEttStykke(
 /**
  * A name written in lower case at this place ("kari hansen" in a file name) is taken, an
  * ordinary word that looks like it is not: "store" for "Støre", "anna" for "Anna", "odd", or an
- * English word a name was mistaken for. A single word must moreover be a name of the lists.
+ * English word a name was mistaken for ("with" for the surname With, "styles"). A single word
+ * must moreover be a name of the lists.
  */
 function litenNavneform(sted: string, ettOrd: boolean): boolean {
-  if (erLitenVanligOrdform(sted)) return false;
+  if (erLitenVanligOrdform(sted) || erLitenEngelskForm(sted)) return false;
   if (!ettOrd) return true;
   const o = sted.replace(/(?:'s|’s|s)$/u, '');
   return erFornavn(sted) || erEtternavn(sted) || erFornavn(o) || erEtternavn(o);

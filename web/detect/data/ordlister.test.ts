@@ -12,3 +12,8 @@ test('the committed name lists and 2048-word list are exactly what the sources g
   const r = spawnSync(process.execPath, [skript, '--sjekk'], { encoding: 'utf8', env: { ...process.env, NIVRA_KILDEDATA: kilde } });
   assert.equal(r.status, 0, r.stderr);
 });
+
+test('the committed English common words are exactly what Debian\'s word lists give', { skip: !existsSync('/usr/share/dict/british-english-large') && 'the word lists are not installed' }, () => {
+  const r = spawnSync(process.execPath, [join(process.cwd(), 'detect', 'data', 'lag-engelsk.mjs'), '--sjekk'], { encoding: 'utf8' });
+  assert.equal(r.status, 0, r.stderr);
+});
