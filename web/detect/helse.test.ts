@@ -83,3 +83,27 @@ test('a health term in a table row with a person is the person\'s, and carries t
   const helse = finnFunn(tekst, 'r', rader.flat(), rader).filter((f) => f.type === 'health');
   assert.deepEqual(helse.map((f) => [f.text, f.medPerson, f.iRad, f.celle]), [['mareritt', true, true, ['Kontrollert, har ', ' om natta']]]);
 });
+
+test('in a dense clinical note the statements under an observation label are health data, round the record\'s other findings', () => {
+  const notat = [
+    'Legevaktsnotat',
+    'Pasient: Kari Hansen, 12.03.1980',
+    'Kvalm og svimmel etter fall. Slått hodet.',
+    'Klinisk undersøkelse: Våken og orientert. Pupiller like.',
+    'Lite ømhet over nakken.',
+    'Status 14.05.2024: Stabil sirkulasjon',
+    'Vurdering: kvalme og hodepine i fjor.',
+    'Plan: Ny kontroll om en uke.',
+    '',
+    'Funn:',
+    '- ingen',
+  ].join('\n');
+  const alle = finnFunn(notat, 't');
+  const helse = alle.filter((f) => f.type === 'health' && f.overTreff).map((f) => f.text);
+  assert.deepEqual(helse, ['Våken og orientert', 'Pupiller like', 'Lite ømhet over nakken', 'Stabil sirkulasjon']);
+  assert.ok(alle.some((f) => f.type === 'date' && f.text === '14.05.2024'), 'the date in the label stays a date');
+  const fjernet = new Set(alle.flatMap((f) => notat.slice(f.start, f.end).split(/[^\p{L}]+/u)));
+  for (const ord of ['Plan', 'Ny', 'kontroll', 'uke', 'fjor', 'Vurdering', 'Status', 'ingen']) assert.ok(!fjernet.has(ord), ord);
+  // Without a person or outside a dense note the label says nothing.
+  assert.deepEqual(finnFunn('Status: Prosjektet er i rute. Funn: Rapporten er levert.', 't').filter((f) => f.type === 'health'), []);
+});

@@ -12,7 +12,7 @@ test('dense clinical notes: little over-removal and every annotated group found'
   assert.ok(notater.length >= 4);
   const m = mål(notater, standardTyper(), alleTyper());
   const andel = m.overfjernet / m.upersonlige;
-  t.diagnostic(`over-removal ${(100 * andel).toFixed(1)} % (${m.overfjernet} of ${m.upersonlige} words): ${m.fjernet.join(', ')}`);
+  t.diagnostic(`over-removal ${(100 * andel).toFixed(1)} % (${m.overfjernet} of ${m.upersonlige} words): ${m.fjernet.join(', ')}; missed: ${m.savnet.join(', ')}`);
   assert.ok(andel <= 0.02, `over-removal ${(100 * andel).toFixed(1)} %: ${m.fjernet.join(', ')}`);
   for (const [gruppe, [funnet, merket]] of m.treff) {
     t.diagnostic(`recall ${gruppe} ${(funnet / merket).toFixed(2)} (${funnet}/${merket})`);
@@ -26,7 +26,7 @@ const etterpå = (): ReturnType<typeof mål> => mål(lesNotater(join(process.cwd
 
 test('notes written afterwards: little over-removal', (t) => {
   const m = etterpå();
-  t.diagnostic(`over-removal ${m.overfjernet} of ${m.upersonlige} words; recall ${[...m.treff].map(([g, [f, n]]) => `${g} ${f}/${n}`).join(', ')}`);
+  t.diagnostic(`over-removal ${m.overfjernet} of ${m.upersonlige} words (${m.fjernet.join(', ')}); recall ${[...m.treff].map(([g, [f, n]]) => `${g} ${f}/${n}`).join(', ')}; missed: ${m.savnet.join(', ')}`);
   assert.ok(m.overfjernet / m.upersonlige <= 0.02, m.fjernet.join(', '));
 });
 
