@@ -104,6 +104,10 @@ test('in a dense clinical note the statements under an observation label are hea
   assert.ok(alle.some((f) => f.type === 'date' && f.text === '14.05.2024'), 'the date in the label stays a date');
   const fjernet = new Set(alle.flatMap((f) => notat.slice(f.start, f.end).split(/[^\p{L}]+/u)));
   for (const ord of ['Plan', 'Ny', 'kontroll', 'uke', 'fjor', 'Vurdering', 'Status', 'ingen']) assert.ok(!fjernet.has(ord), ord);
+  // An examination system by system goes on under its label, the system's label cut.
+  const us = finnFunn('Pasient: Kari Hansen\nKvalm og svimmel. Hodepine.\nObjektivt: Afebril.\nHjerte: Regelmessig rytme, ingen bilyder.\nPlan: Ny time.', 't');
+  assert.ok(us.some((f) => f.type === 'health' && f.text === 'Regelmessig rytme, ingen bilyder'), us.map((f) => f.text).join(' | '));
+  assert.ok(erHelseuttrykk('afebril') && erHelseuttrykk('urinveisinfeksjon') && erHelseuttrykk('kognitiv svikt') && !erHelseuttrykk('hånddesinfeksjon'));
   // Without a person or outside a dense note the label says nothing.
   assert.deepEqual(finnFunn('Status: Prosjektet er i rute. Funn: Rapporten er levert.', 't').filter((f) => f.type === 'health'), []);
 });

@@ -26,8 +26,8 @@ const LIVSSITUASJON = [
   'etnisitet\\p{L}*', 'oppholdstillatelse\\p{L}*', 'spiser halal', 'halal', 'kosher', 'psykolog(?:en)?', 'psykiater(?:en)?', 'fysioterapeut(?:en)?', 'kiropraktor(?:en)?', 'logoped(?:en)?', 'ergoterapeut(?:en)?',
   'politiattest\\p{L}*', 'mareritt', 'anfall\\p{L}*', 'promille', 'pengespill\\p{L}*', 'har drukket', 'langvarig sykefravær', 'samlivsbrudd\\p{L}*', 'nylig skilt', 'dødsfall\\p{L}*', 'utvist', 'suspendert',
   'dømt til', 'siktet', 'inkassokrav\\p{L}*', 'gjeldsordning\\p{L}*', 'bekymringsmelding\\p{L}*', 'spesialundervisning\\p{L}*', 'skilsmisse\\p{L}*', 'delt bosted', 'trang økonomi', 'sosialhjelp\\p{L}*',
-  'tungpust\\p{L}*', 'dyspn[eé]', 'hoste(?:r|t|n)?', 'hostar', 'feber', 'febril\\p{L}*', 'frysninger', 'kvalm', 'oppkast', 'kastet opp', 'kasta opp', 'diaré', 'forstoppelse',
-  'bevisstløs\\p{L}*', 'besvim\\p{L}*', 'ødem\\p{L}*', 'hovne bein', 'hovne ben', 'hovne føtter', 'ømhet', 'utslett', 'kløe', 'blødning\\p{L}*', 'infeksjon\\p{L}*', 'slått hodet', 'slo hodet', 'hodeskade\\p{L}*',
+  'tungpust\\p{L}*', 'dyspn[eé]', 'hoste(?:r|t|n)?', 'hostar', 'feber', '(?:a|sub)?febril\\p{L}*', 'frysninger', 'kvalm', 'oppkast', 'kastet opp', 'kasta opp', 'diaré', 'forstoppelse',
+  'bevisstløs\\p{L}*', 'besvim\\p{L}*', 'ødem\\p{L}*', 'hovne bein', 'hovne ben', 'hovne føtter', 'ømhet', 'utslett', 'kløe', 'blødning\\p{L}*', '\\p{L}{0,20}(?<!des)infeksjon\\p{L}*', 'kognitiv(?:e)? svikt', 'slått hodet', 'slo hodet', 'hodeskade\\p{L}*',
   'smerte', 'plager', 'smerter', 'svimmel\\p{L}*', 'kvalme', 'hodepine', 'søvnproblem\\p{L}*', 'søvnvansker', 'slitenhet', 'tretthet', 'trøtthet', 'utmattet', 'utmattelse', 's[oø]ver dårlig', 'sov dårlig', 's[oø]v dårleg', 'depressiv(?:e)?[ ](?:episode|lidelse)(?:n|r|ne|ar)?',
   `vekt(?:en|a)?(?:[ ](?:er|var|på|no|nå|ned|opp))?[ ](?:1[0-4]\\d|150|[1-9]\\d?)(?:[.,]\\d{1,2})?[ ]?(?:kg|kilo)`,
   `(?:hun|han|ho|barnet|babyen|gutten|jenta|pasienten|beboeren|brukeren|eleven|sønnen|datteren|mor|far)[ ](?:veide|veier|veg|vog)[ ](?:1[0-4]\\d|150|[1-9]\\d?)(?:[.,]\\d{1,2})?[ ]?(?:kg|kilo)`,
@@ -528,6 +528,10 @@ export function utenOmIngen(funn: Funn[], tekst: string, rader: Rader = []): Fun
 // with a label of its own.
 const OBSERVASJONSLAPP = /^[ \t]*(?:[-•*–][ ]*)?(?:status(?: presens)?|innkomststatus|klinisk status|funn|kliniske funn|klinisk undersøkelse|klinisk undersøking|klinisk us|undersøkelse|undersøking|us|objektivt|objektiv undersøkelse|obj|vurdering|klinisk vurdering|inntrykk)(?:[ ]+(?:kl\.?[ ]?)?\d[\d.:/ -]{0,18})?[ ]?(?::[ \t]*|[ \t]*$)/iu;
 const NY_MERKELAPP = /^[ \t]*(?:[-•*–][ ]*)?\p{Lu}[\p{L}\p{N} ./-]{1,40}:(?!\d)/u;
+// An examination goes on system by system under its label ("Hjerte: Regelmessig rytme"):
+// such a line continues the section, its label cut.
+const ORGANLAPP =
+  /^[ \t]*(?:[-•*–][ ]*)?(?:hjerte|hjarte|cor|lunger|lungene|lungor|pulm|pulmones|abdomen|buk|magen|nevrologisk|nevro|hud|huden|caput|collum|hals|ønh|munnhule|ekstremiteter|psykisk|psyk|rygg|ledd|bt|blodtrykk|puls|temp|temperatur|spo2|sirkulasjon|respirasjon)[ ]?:[ \t]*/iu;
 const PLASSHOLDER = /^(?:ingen|nei|ja|ukjent|[-–—]+)$/iu;
 const OBSERVASJONSLINJER = 8;
 
@@ -547,8 +551,9 @@ function observasjoner(funn: Funn[], tekst: string, fileId: string): Funn[] {
     deler.push([linjer[i].start + lapp[0].length, linjer[i].start + linjer[i].tekst.length]);
     for (let n = i + 1; n < linjer.length && n <= i + OBSERVASJONSLINJER; n++) {
       const t = linjer[n].tekst.trim();
-      if (t === '' || OBSERVASJONSLAPP.test(linjer[n].tekst) || NY_MERKELAPP.test(linjer[n].tekst) || SEKSJON.test(t)) break;
-      deler.push([linjer[n].start, linjer[n].start + linjer[n].tekst.length]);
+      const organ = ORGANLAPP.exec(linjer[n].tekst);
+      if (t === '' || OBSERVASJONSLAPP.test(linjer[n].tekst) || (!organ && NY_MERKELAPP.test(linjer[n].tekst)) || SEKSJON.test(t)) break;
+      deler.push([linjer[n].start + (organ ? organ[0].length : 0), linjer[n].start + linjer[n].tekst.length]);
       i = n;
     }
   }

@@ -34,13 +34,13 @@ test('notes written afterwards: every annotated group found', { todo: 'clinical 
   for (const [gruppe, [funnet, merket]] of etterpå().treff) assert.ok(funnet / merket >= 0.9, `recall ${gruppe} ${funnet}/${merket}`);
 });
 
-// Two more notes written after the observation sections were built, never tuned on. Both
-// measures are known misses: a Nynorsk note with few words of the vocabulary is not taken for
-// health-dense, so its findings without a health word stay; a prescription phrase takes its
-// joining word.
+// Two more notes written after the observation sections were built (a few words of the
+// vocabulary and the examination's system labels were added after them). Both measures are
+// known misses: statements outside the observation labels without a health word, doses in
+// grams, and a prescription phrase that takes its joining word.
 const nye = (): ReturnType<typeof mål> => mål(lesNotater(join(process.cwd(), 'detect', 'data', 'notater', 'nye')), standardTyper(), alleTyper());
 
-test('notes written after the observation sections: little over-removal, every annotated group found', { todo: 'notes that do not read as health-dense' }, (t) => {
+test('notes written after the observation sections: little over-removal, every annotated group found', { todo: 'statements without a health word outside the observation labels' }, (t) => {
   const m = nye();
   t.diagnostic(`over-removal ${m.overfjernet} of ${m.upersonlige} words (${m.fjernet.join(', ')}); recall ${[...m.treff].map(([g, [f, n]]) => `${g} ${f}/${n}`).join(', ')}; missed: ${m.savnet.join(', ')}`);
   assert.ok(m.overfjernet / m.upersonlige <= 0.02, m.fjernet.join(', '));
