@@ -53,6 +53,10 @@ test('in a health-dense note a health statement widens to itself, its framing st
   assert.ok(alle.some((f) => f.text === 'smerter i brystet' && !f.overTreff), 'the first finding stays beside the statement');
   const fjernet = new Set(alle.flatMap((f) => notat.slice(f.start, f.end).split(/[^\p{L}]+/u)));
   for (const ord of ['Hun', 'har', 'bruker', 'daglig', 'Moren', 'notat', 'familien', 'Kontaktårsak', 'Kontroll', 'fjor', 'blek']) assert.ok(!fjernet.has(ord), ord);
+  // Months, weekdays, the referral and the next appointment are framing as well.
+  const henvist = 'Pasient: Kari Hansen\nKvalm og svimmel. Hodepine.\nHenvist fra fastlege for smerter i brystet etter fall på isen i november.\nSykmeldt til ny vurdering.';
+  const ord = new Set(finnFunn(henvist, 't').flatMap((f) => henvist.slice(f.start, f.end).split(/[^\p{L}]+/u)));
+  for (const o of ['Henvist', 'fastlege', 'november', 'ny', 'vurdering']) assert.ok(!ord.has(o), o);
   // A sparse text is not health-dense: nothing widens.
   const tynn = `Kari Hansen har astma. ${'Vi snakket om været og om turen til fjells i helgen. '.repeat(8)}`;
   assert.deepEqual(finnFunn(tynn, 't').filter((f) => f.overTreff), []);

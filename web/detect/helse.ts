@@ -411,7 +411,9 @@ const RAMMEORD = new Set(
   mor far moren mora faren dottera datteren sønnen sonen familien
   daglig dagleg ca kl behov mg g ml mcg x gang ganger gong gonger morgen morgenen kveld kvelden natt natta natten
   frokost lunsj middag kveldsmat måltid måltidet våren høsten sommeren vinteren dag dagen dager uke uka uken uker veke veka veker måned måneden måneder månad månader år året fjor siste neste samme tidligere tidlegare
-  kontroll kontrollen time timen notat samtale jf jfr se`.split(/\s+/),
+  januar februar mars april mai juni juli august september oktober november desember
+  mandag måndag tirsdag tysdag onsdag torsdag fredag lørdag laurdag søndag sundag
+  kontroll kontrollen time timen ny nytt vurdering notat samtale henvist tilvist henvises fastlege fastlegen jf jfr se`.split(/\s+/),
 );
 const erRammeord = (ord: string): boolean => RAMMEORD.has(ord.toLowerCase());
 
@@ -526,7 +528,7 @@ export function utenOmIngen(funn: Funn[], tekst: string, rader: Rader = []): Fun
 // like."). The label line (with the date or time of the examination) may hold the first
 // statement; the section ends at an empty line, at the next section or at a line that opens
 // with a label of its own.
-const OBSERVASJONSLAPP = /^[ \t]*(?:[-•*–][ ]*)?(?:status(?: presens)?|innkomststatus|klinisk status|funn|kliniske funn|klinisk undersøkelse|klinisk undersøking|klinisk us|undersøkelse|undersøking|us|objektivt|objektiv undersøkelse|obj|vurdering|klinisk vurdering|inntrykk)(?:[ ]+(?:kl\.?[ ]?)?\d[\d.:/ -]{0,18})?[ ]?(?::[ \t]*|[ \t]*$)/iu;
+const OBSERVASJONSLAPP = /^[ \t]*(?:[-•*–][ ]*)?(?:status(?: presens)?|innkomststatus|klinisk status|funn|kliniske funn|klinisk undersøkelse|klinisk undersøking|klinisk us|undersøkelse|undersøking|us|objektivt|objektiv undersøkelse|obj|vurdering|klinisk vurdering|inntrykk|observasjon|observasjoner|observasjonar)(?:[ ]+(?:kl\.?[ ]?)?\d[\d.:/ -]{0,18})?[ ]?(?::[ \t]*|[ \t]*$)/iu;
 const NY_MERKELAPP = /^[ \t]*(?:[-•*–][ ]*)?\p{Lu}[\p{L}\p{N} ./-]{1,40}:(?!\d)/u;
 // An examination goes on system by system under its label ("Hjerte: Regelmessig rytme"):
 // such a line continues the section, its label cut.
@@ -537,7 +539,7 @@ const OBSERVASJONSLINJER = 8;
 
 /** The statements of the observation sections, each without the framing at its ends. */
 function observasjoner(funn: Funn[], tekst: string, fileId: string): Funn[] {
-  if (!/status|funn|unders|obj|vurdering|inntrykk|\bus\b/iu.test(tekst)) return [];
+  if (!/status|funn|unders|obj|vurdering|inntrykk|observasjon|\bus\b/iu.test(tekst)) return [];
   const deler: Array<[number, number]> = [];
   let pos = 0;
   const linjer = tekst.split('\n').map((l) => {

@@ -46,3 +46,14 @@ test('notes written after the observation sections: little over-removal, every a
   assert.ok(m.overfjernet / m.upersonlige <= 0.02, m.fjernet.join(', '));
   for (const [gruppe, [funnet, merket]] of m.treff) assert.ok(funnet / merket >= 0.9, `recall ${gruppe} ${funnet}/${merket}`);
 });
+
+// Two notes written after the vocabulary words and the system labels above, before the
+// framing took months, weekdays and the referral: a Nynorsk note of mental health care with
+// few words of the vocabulary is not health-dense, and much of what was found without a
+// health word stands outside the observation labels.
+test('notes written last: little over-removal, every annotated group found', { todo: 'notes that do not read as health-dense' }, (t) => {
+  const m = mål(lesNotater(join(process.cwd(), 'detect', 'data', 'notater', 'senere')), standardTyper(), alleTyper());
+  t.diagnostic(`over-removal ${m.overfjernet} of ${m.upersonlige} words (${m.fjernet.join(', ')}); recall ${[...m.treff].map(([g, [f, n]]) => `${g} ${f}/${n}`).join(', ')}; missed: ${m.savnet.join(', ')}`);
+  assert.ok(m.overfjernet / m.upersonlige <= 0.02, m.fjernet.join(', '));
+  for (const [gruppe, [funnet, merket]] of m.treff) assert.ok(funnet / merket >= 0.9, `recall ${gruppe} ${funnet}/${merket}`);
+});
