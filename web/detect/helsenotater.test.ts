@@ -20,8 +20,9 @@ test('dense clinical notes: little over-removal and every annotated group found'
   }
 });
 
-// Notes written after the measure was tuned, kept apart: their over-removal holds, their
-// recall (status findings such as "Pupiller like" that no vocabulary names) is a known miss.
+// Notes written after the measure was tuned, kept apart: their over-removal holds; their recall
+// is a known miss (their status findings, "Pupiller like", are found under their label now;
+// statements without a health word elsewhere, "beina er hovne", are not).
 const etterpå = (): ReturnType<typeof mål> => mål(lesNotater(join(process.cwd(), 'detect', 'data', 'notater', 'etterpå')), standardTyper(), alleTyper());
 
 test('notes written afterwards: little over-removal', (t) => {
@@ -30,30 +31,24 @@ test('notes written afterwards: little over-removal', (t) => {
   assert.ok(m.overfjernet / m.upersonlige <= 0.02, m.fjernet.join(', '));
 });
 
-test('notes written afterwards: every annotated group found', { todo: 'clinical status findings without a health word' }, () => {
+test('notes written afterwards: every annotated group found', { todo: 'statements without a health word outside the observation labels' }, () => {
   for (const [gruppe, [funnet, merket]] of etterpå().treff) assert.ok(funnet / merket >= 0.9, `recall ${gruppe} ${funnet}/${merket}`);
 });
 
-// Two more notes written after the observation sections were built (a few words of the
-// vocabulary and the examination's system labels were added after them). Both measures are
-// known misses: statements outside the observation labels without a health word, doses in
-// grams, and a prescription phrase that takes its joining word.
-const nye = (): ReturnType<typeof mål> => mål(lesNotater(join(process.cwd(), 'detect', 'data', 'notater', 'nye')), standardTyper(), alleTyper());
-
-test('notes written after the observation sections: little over-removal, every annotated group found', { todo: 'statements without a health word outside the observation labels' }, (t) => {
-  const m = nye();
-  t.diagnostic(`over-removal ${m.overfjernet} of ${m.upersonlige} words (${m.fjernet.join(', ')}); recall ${[...m.treff].map(([g, [f, n]]) => `${g} ${f}/${n}`).join(', ')}; missed: ${m.savnet.join(', ')}`);
-  assert.ok(m.overfjernet / m.upersonlige <= 0.02, m.fjernet.join(', '));
-  for (const [gruppe, [funnet, merket]] of m.treff) assert.ok(funnet / merket >= 0.9, `recall ${gruppe} ${funnet}/${merket}`);
-});
-
-// Two notes written after the vocabulary words and the system labels above, before the
-// framing took months, weekdays and the referral: a Nynorsk note of mental health care with
-// few words of the vocabulary is not health-dense, and much of what was found without a
-// health word stands outside the observation labels.
-test('notes written last: little over-removal, every annotated group found', { todo: 'notes that do not read as health-dense' }, (t) => {
-  const m = mål(lesNotater(join(process.cwd(), 'detect', 'data', 'notater', 'senere')), standardTyper(), alleTyper());
-  t.diagnostic(`over-removal ${m.overfjernet} of ${m.upersonlige} words (${m.fjernet.join(', ')}); recall ${[...m.treff].map(([g, [f, n]]) => `${g} ${f}/${n}`).join(', ')}; missed: ${m.savnet.join(', ')}`);
-  assert.ok(m.overfjernet / m.upersonlige <= 0.02, m.fjernet.join(', '));
-  for (const [gruppe, [funnet, merket]] of m.treff) assert.ok(funnet / merket >= 0.9, `recall ${gruppe} ${funnet}/${merket}`);
-});
+// Notes written later still, kept apart with their reasons. nye/: after the observation
+// sections were built (a few words of the vocabulary and the examination's system labels were
+// added after them); misses are statements outside the observation labels without a health
+// word, doses in grams and a prescription phrase that takes its joining word. senere/: after
+// that, before the framing took months, weekdays and the referral; a Nynorsk note of mental
+// health care with few words of the vocabulary is not health-dense.
+for (const [mappe, todo] of [
+  ['nye', 'statements without a health word outside the observation labels'],
+  ['senere', 'notes that do not read as health-dense'],
+] as const) {
+  test(`notes in ${mappe}/: little over-removal, every annotated group found`, { todo }, (t) => {
+    const m = mål(lesNotater(join(process.cwd(), 'detect', 'data', 'notater', mappe)), standardTyper(), alleTyper());
+    t.diagnostic(`over-removal ${m.overfjernet} of ${m.upersonlige} words (${m.fjernet.join(', ')}); recall ${[...m.treff].map(([g, [f, n]]) => `${g} ${f}/${n}`).join(', ')}; missed: ${m.savnet.join(', ')}`);
+    assert.ok(m.overfjernet / m.upersonlige <= 0.02, m.fjernet.join(', '));
+    for (const [gruppe, [funnet, merket]] of m.treff) assert.ok(funnet / merket >= 0.9, `recall ${gruppe} ${funnet}/${merket}`);
+  });
+}
