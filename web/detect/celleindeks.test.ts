@@ -58,3 +58,17 @@ test('a header stacked above the nearest one decides a column: national numbers 
   const ref = ark([['Fakturanr', 'Navn'], ['Nr', 'Kari Hansen'], ['15038523463', 'Kari Hansen']]);
   assert.ok(!finnFunn(ref.tekst, 'x', ref.blokker, ref.rader).some((f) => f.type === 'fnr'));
 });
+
+test('a digit run that reads as a phone number is a birth date only right under the birth-date header, filling its cell', () => {
+  const typer = (t: string, blokker?: Blokk[], rader?: Blokk[][]): string[] => finnFunn(t, 'x', blokker, rader).filter((f) => /^(?:date|phone)$/u.test(f.type)).map((f) => `${f.type}:${f.text}${f.fødselsdato ? '*' : ''}`);
+  const rett = ark([['Navn', 'Fødselsdato'], ['Kari Hansen', '23011990']]);
+  assert.deepEqual(typer(rett.tekst, rett.blokker, rett.rader), ['date:23011990*']);
+  // "Telefon" stands between the birth-date header and the number: it heads the number.
+  const stablet = ark([['Navn', 'Fødselsdato'], ['', 'Telefon'], ['Kari Hansen', '23011990']]);
+  assert.deepEqual(typer(stablet.tekst, stablet.blokker, stablet.rader), ['phone:23011990']);
+  // A gap in the column breaks it.
+  const brutt = ark([['Navn', 'Fødselsdato'], ['Kari Hansen', ''], ['Ola Nordmann', '23011990']]);
+  assert.deepEqual(typer(brutt.tekst, brutt.blokker, brutt.rader), ['phone:23011990']);
+  assert.deepEqual(typer('Navn;Fødselsdato\nKari Hansen;23011990\n'), ['date:23011990*']);
+  assert.deepEqual(typer('Navn;Fødselsdato\nKari Hansen;tlf. 23011990\n'), ['phone:23011990']);
+});

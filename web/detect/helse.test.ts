@@ -53,6 +53,10 @@ test('in a health-dense note a health statement widens to itself, its framing st
   assert.ok(alle.some((f) => f.text === 'smerter i brystet' && !f.overTreff), 'the first finding stays beside the statement');
   const fjernet = new Set(alle.flatMap((f) => notat.slice(f.start, f.end).split(/[^\p{L}]+/u)));
   for (const ord of ['Hun', 'har', 'bruker', 'daglig', 'Moren', 'notat', 'familien', 'Kontaktårsak', 'Kontroll', 'fjor', 'blek']) assert.ok(!fjernet.has(ord), ord);
+  // Months, weekdays, the referral and the next appointment are framing as well.
+  const henvist = 'Pasient: Kari Hansen\nKvalm og svimmel. Hodepine.\nHenvist fra fastlege for smerter i brystet etter fall på isen i november.\nSykmeldt til ny vurdering.';
+  const ord = new Set(finnFunn(henvist, 't').flatMap((f) => henvist.slice(f.start, f.end).split(/[^\p{L}]+/u)));
+  for (const o of ['Henvist', 'fastlege', 'november', 'ny', 'vurdering']) assert.ok(!ord.has(o), o);
   // A sparse text is not health-dense: nothing widens.
   const tynn = `Kari Hansen har astma. ${'Vi snakket om været og om turen til fjells i helgen. '.repeat(8)}`;
   assert.deepEqual(finnFunn(tynn, 't').filter((f) => f.overTreff), []);
@@ -82,4 +86,32 @@ test('a health term in a table row with a person is the person\'s, and carries t
   ];
   const helse = finnFunn(tekst, 'r', rader.flat(), rader).filter((f) => f.type === 'health');
   assert.deepEqual(helse.map((f) => [f.text, f.medPerson, f.iRad, f.celle]), [['mareritt', true, true, ['Kontrollert, har ', ' om natta']]]);
+});
+
+test('in a dense clinical note the statements under an observation label are health data, round the record\'s other findings', () => {
+  const notat = [
+    'Legevaktsnotat',
+    'Pasient: Kari Hansen, 12.03.1980',
+    'Kvalm og svimmel etter fall. Slått hodet.',
+    'Klinisk undersøkelse: Våken og orientert. Pupiller like.',
+    'Lite ømhet over nakken.',
+    'Status 14.05.2024: Stabil sirkulasjon',
+    'Vurdering: kvalme og hodepine i fjor.',
+    'Plan: Ny kontroll om en uke.',
+    '',
+    'Funn:',
+    '- ingen',
+  ].join('\n');
+  const alle = finnFunn(notat, 't');
+  const helse = alle.filter((f) => f.type === 'health' && f.overTreff).map((f) => f.text);
+  assert.deepEqual(helse, ['Våken og orientert', 'Pupiller like', 'Lite ømhet over nakken', 'Stabil sirkulasjon']);
+  assert.ok(alle.some((f) => f.type === 'date' && f.text === '14.05.2024'), 'the date in the label stays a date');
+  const fjernet = new Set(alle.flatMap((f) => notat.slice(f.start, f.end).split(/[^\p{L}]+/u)));
+  for (const ord of ['Plan', 'Ny', 'kontroll', 'uke', 'fjor', 'Vurdering', 'Status', 'ingen']) assert.ok(!fjernet.has(ord), ord);
+  // An examination system by system goes on under its label, the system's label cut.
+  const us = finnFunn('Pasient: Kari Hansen\nKvalm og svimmel. Hodepine.\nObjektivt: Afebril.\nHjerte: Regelmessig rytme, ingen bilyder.\nPlan: Ny time.', 't');
+  assert.ok(us.some((f) => f.type === 'health' && f.text === 'Regelmessig rytme, ingen bilyder'), us.map((f) => f.text).join(' | '));
+  assert.ok(erHelseuttrykk('afebril') && erHelseuttrykk('urinveisinfeksjon') && erHelseuttrykk('kognitiv svikt') && !erHelseuttrykk('hånddesinfeksjon'));
+  // Without a person or outside a dense note the label says nothing.
+  assert.deepEqual(finnFunn('Status: Prosjektet er i rute. Funn: Rapporten er levert.', 't').filter((f) => f.type === 'health'), []);
 });

@@ -26,8 +26,8 @@ const LIVSSITUASJON = [
   'etnisitet\\p{L}*', 'oppholdstillatelse\\p{L}*', 'spiser halal', 'halal', 'kosher', 'psykolog(?:en)?', 'psykiater(?:en)?', 'fysioterapeut(?:en)?', 'kiropraktor(?:en)?', 'logoped(?:en)?', 'ergoterapeut(?:en)?',
   'politiattest\\p{L}*', 'mareritt', 'anfall\\p{L}*', 'promille', 'pengespill\\p{L}*', 'har drukket', 'langvarig sykefravær', 'samlivsbrudd\\p{L}*', 'nylig skilt', 'dødsfall\\p{L}*', 'utvist', 'suspendert',
   'dømt til', 'siktet', 'inkassokrav\\p{L}*', 'gjeldsordning\\p{L}*', 'bekymringsmelding\\p{L}*', 'spesialundervisning\\p{L}*', 'skilsmisse\\p{L}*', 'delt bosted', 'trang økonomi', 'sosialhjelp\\p{L}*',
-  'tungpust\\p{L}*', 'dyspn[eé]', 'hoste(?:r|t|n)?', 'hostar', 'feber', 'febril\\p{L}*', 'frysninger', 'kvalm', 'oppkast', 'kastet opp', 'kasta opp', 'diaré', 'forstoppelse',
-  'bevisstløs\\p{L}*', 'besvim\\p{L}*', 'ødem\\p{L}*', 'hovne bein', 'hovne ben', 'hovne føtter', 'ømhet', 'utslett', 'kløe', 'blødning\\p{L}*', 'infeksjon\\p{L}*', 'slått hodet', 'slo hodet', 'hodeskade\\p{L}*',
+  'tungpust\\p{L}*', 'dyspn[eé]', 'hoste(?:r|t|n)?', 'hostar', 'feber', '(?:a|sub)?febril\\p{L}*', 'frysninger', 'kvalm', 'oppkast', 'kastet opp', 'kasta opp', 'diaré', 'forstoppelse',
+  'bevisstløs\\p{L}*', 'besvim\\p{L}*', 'ødem\\p{L}*', 'hovne bein', 'hovne ben', 'hovne føtter', 'ømhet', 'utslett', 'kløe', 'blødning\\p{L}*', '\\p{L}{0,20}(?<!des)infeksjon\\p{L}*', 'kognitiv(?:e)? svikt', 'slått hodet', 'slo hodet', 'hodeskade\\p{L}*',
   'smerte', 'plager', 'smerter', 'svimmel\\p{L}*', 'kvalme', 'hodepine', 'søvnproblem\\p{L}*', 'søvnvansker', 'slitenhet', 'tretthet', 'trøtthet', 'utmattet', 'utmattelse', 's[oø]ver dårlig', 'sov dårlig', 's[oø]v dårleg', 'depressiv(?:e)?[ ](?:episode|lidelse)(?:n|r|ne|ar)?',
   `vekt(?:en|a)?(?:[ ](?:er|var|på|no|nå|ned|opp))?[ ](?:1[0-4]\\d|150|[1-9]\\d?)(?:[.,]\\d{1,2})?[ ]?(?:kg|kilo)`,
   `(?:hun|han|ho|barnet|babyen|gutten|jenta|pasienten|beboeren|brukeren|eleven|sønnen|datteren|mor|far)[ ](?:veide|veier|veg|vog)[ ](?:1[0-4]\\d|150|[1-9]\\d?)(?:[.,]\\d{1,2})?[ ]?(?:kg|kilo)`,
@@ -411,7 +411,9 @@ const RAMMEORD = new Set(
   mor far moren mora faren dottera datteren sønnen sonen familien
   daglig dagleg ca kl behov mg g ml mcg x gang ganger gong gonger morgen morgenen kveld kvelden natt natta natten
   frokost lunsj middag kveldsmat måltid måltidet våren høsten sommeren vinteren dag dagen dager uke uka uken uker veke veka veker måned måneden måneder månad månader år året fjor siste neste samme tidligere tidlegare
-  kontroll kontrollen time timen notat samtale jf jfr se`.split(/\s+/),
+  januar februar mars april mai juni juli august september oktober november desember
+  mandag måndag tirsdag tysdag onsdag torsdag fredag lørdag laurdag søndag sundag
+  kontroll kontrollen time timen ny nytt vurdering notat samtale henvist tilvist henvises fastlege fastlegen jf jfr se`.split(/\s+/),
 );
 const erRammeord = (ord: string): boolean => RAMMEORD.has(ord.toLowerCase());
 
@@ -520,6 +522,89 @@ export function utenOmIngen(funn: Funn[], tekst: string, rader: Rader = []): Fun
   return borte.size ? funn.filter((f) => !borte.has(f)) : funn;
 }
 
+// The observation sections of a clinical note ("Status:", "Funn:", "Klinisk undersøkelse:",
+// "Objektivt:", "Vurdering:"): what stands under them is what was found in the person, so each
+// statement there is health data even without a health word ("Våken og orientert. Pupiller
+// like."). The label line (with the date or time of the examination) may hold the first
+// statement; the section ends at an empty line, at the next section or at a line that opens
+// with a label of its own.
+const OBSERVASJONSLAPP = /^[ \t]*(?:[-•*–][ ]*)?(?:status(?: presens)?|innkomststatus|klinisk status|funn|kliniske funn|klinisk undersøkelse|klinisk undersøking|klinisk us|undersøkelse|undersøking|us|objektivt|objektiv undersøkelse|obj|vurdering|klinisk vurdering|inntrykk|observasjon|observasjoner|observasjonar)(?:[ ]+(?:kl\.?[ ]?)?\d[\d.:/ -]{0,18})?[ ]?(?::[ \t]*|[ \t]*$)/iu;
+const NY_MERKELAPP = /^[ \t]*(?:[-•*–][ ]*)?\p{Lu}[\p{L}\p{N} ./-]{1,40}:(?!\d)/u;
+// An examination goes on system by system under its label ("Hjerte: Regelmessig rytme"):
+// such a line continues the section, its label cut.
+const ORGANLAPP =
+  /^[ \t]*(?:[-•*–][ ]*)?(?:hjerte|hjarte|cor|lunger|lungene|lungor|pulm|pulmones|abdomen|buk|magen|nevrologisk|nevro|hud|huden|caput|collum|hals|ønh|munnhule|ekstremiteter|psykisk|psyk|rygg|ledd|bt|blodtrykk|puls|temp|temperatur|spo2|sirkulasjon|respirasjon)[ ]?:[ \t]*/iu;
+const PLASSHOLDER = /^(?:ingen|nei|ja|ukjent|[-–—]+)$/iu;
+const OBSERVASJONSLINJER = 8;
+
+/** The statements of the observation sections, each without the framing at its ends. */
+function observasjoner(funn: Funn[], tekst: string, fileId: string): Funn[] {
+  if (!/status|funn|unders|obj|vurdering|inntrykk|observasjon|\bus\b/iu.test(tekst)) return [];
+  const deler: Array<[number, number]> = [];
+  let pos = 0;
+  const linjer = tekst.split('\n').map((l) => {
+    const start = pos;
+    pos += l.length + 1;
+    return { start, tekst: l };
+  });
+  for (let i = 0; i < linjer.length; i++) {
+    const lapp = OBSERVASJONSLAPP.exec(linjer[i].tekst);
+    if (!lapp) continue;
+    deler.push([linjer[i].start + lapp[0].length, linjer[i].start + linjer[i].tekst.length]);
+    for (let n = i + 1; n < linjer.length && n <= i + OBSERVASJONSLINJER; n++) {
+      const t = linjer[n].tekst.trim();
+      const organ = ORGANLAPP.exec(linjer[n].tekst);
+      if (t === '' || OBSERVASJONSLAPP.test(linjer[n].tekst) || (!organ && NY_MERKELAPP.test(linjer[n].tekst)) || SEKSJON.test(t)) break;
+      deler.push([linjer[n].start + (organ ? organ[0].length : 0), linjer[n].start + linjer[n].tekst.length]);
+      i = n;
+    }
+  }
+  if (!deler.length) return [];
+  const iFunn = overlappende(funn);
+  const nye: Funn[] = [];
+  const ta = (a: number, b: number): void => {
+    a += SETNINGSFORLØPER.exec(tekst.slice(a, b))![0].length;
+    [a, b] = utenRammeord(tekst, a, b);
+    if (b <= a || PLASSHOLDER.test(tekst.slice(a, b)) || !/\p{L}{2}/u.test(tekst.slice(a, b))) return;
+    const helse = iFunn(a, b).filter((f) => f.type === 'health').sort((x, y) => x.start - y.start);
+    if (helse.some((f) => f.start <= a && b <= f.end) || barBindeord(tekst, a, b, helse)) return;
+    nye.push(lagFunn({ type: 'health', text: tekst.slice(a, b), start: a, end: b, confidence: 0.65, source: R, overTreff: true }, fileId));
+  };
+  for (const [a, b] of deler) {
+    let s = a;
+    for (let i = a; i <= b; i++) {
+      if (i < b && !erSetningsslutt(tekst, i)) continue;
+      // A name, a date or a number of the record in the statement keeps its own finding; the
+      // statement is taken round it.
+      let d = s;
+      for (const f of iFunn(s, i).filter((g) => g.type !== 'health').sort((x, y) => x.start - y.start)) {
+        if (f.start > d) ta(d, f.start);
+        d = Math.max(d, f.end);
+      }
+      if (d < i) ta(d, i);
+      s = i + 1;
+    }
+  }
+  return nye;
+}
+
+/** A span without the framing words, punctuation and blanks at its ends. */
+function utenRammeord(tekst: string, a: number, b: number): [number, number] {
+  for (;;) {
+    while (a < b && /[\s,.:;()]/u.test(tekst[a])) a++;
+    const m = /^[\p{L}\p{N}]+/u.exec(tekst.slice(a, b));
+    if (!m || !erRammeord(m[0])) break;
+    a += m[0].length;
+  }
+  for (;;) {
+    while (b > a && /[\s,.:;()]/u.test(tekst[b - 1])) b--;
+    const m = /[\p{L}\p{N}]+$/u.exec(tekst.slice(a, b));
+    if (!m || !erRammeord(m[0])) break;
+    b -= m[0].length;
+  }
+  return [a, b];
+}
+
 const MERKELAPPLINJE = /^[ \t]*\p{L}[\p{L} /-]{1,40}:[ \t]*\r?$/u;
 
 /** The span begins a line of the list under a label line: the label, then up to eight value lines. */
@@ -567,6 +652,8 @@ export function helsepass(funn: Funn[], tekst: string, fileId: string, rader: Ra
   if (helsetett(ut, tekst)) {
     const setninger = setningsutvidelser(ut, tekst, fileId, rader);
     if (setninger.length) ut = medNye(ut, setninger);
+    const funnet = observasjoner(ut, tekst, fileId);
+    if (funnet.length) ut = medNye(ut, funnet);
   }
   return medKodeFør(ut, tekst, fileId);
 }

@@ -12,7 +12,7 @@ test('dense clinical notes: little over-removal and every annotated group found'
   assert.ok(notater.length >= 4);
   const m = mål(notater, standardTyper(), alleTyper());
   const andel = m.overfjernet / m.upersonlige;
-  t.diagnostic(`over-removal ${(100 * andel).toFixed(1)} % (${m.overfjernet} of ${m.upersonlige} words): ${m.fjernet.join(', ')}`);
+  t.diagnostic(`over-removal ${(100 * andel).toFixed(1)} % (${m.overfjernet} of ${m.upersonlige} words): ${m.fjernet.join(', ')}; missed: ${m.savnet.join(', ')}`);
   assert.ok(andel <= 0.02, `over-removal ${(100 * andel).toFixed(1)} %: ${m.fjernet.join(', ')}`);
   for (const [gruppe, [funnet, merket]] of m.treff) {
     t.diagnostic(`recall ${gruppe} ${(funnet / merket).toFixed(2)} (${funnet}/${merket})`);
@@ -20,16 +20,35 @@ test('dense clinical notes: little over-removal and every annotated group found'
   }
 });
 
-// Notes written after the measure was tuned, kept apart: their over-removal holds, their
-// recall (status findings such as "Pupiller like" that no vocabulary names) is a known miss.
+// Notes written after the measure was tuned, kept apart: their over-removal holds; their recall
+// is a known miss (their status findings, "Pupiller like", are found under their label now;
+// statements without a health word elsewhere, "beina er hovne", are not).
 const etterpå = (): ReturnType<typeof mål> => mål(lesNotater(join(process.cwd(), 'detect', 'data', 'notater', 'etterpå')), standardTyper(), alleTyper());
 
 test('notes written afterwards: little over-removal', (t) => {
   const m = etterpå();
-  t.diagnostic(`over-removal ${m.overfjernet} of ${m.upersonlige} words; recall ${[...m.treff].map(([g, [f, n]]) => `${g} ${f}/${n}`).join(', ')}`);
+  t.diagnostic(`over-removal ${m.overfjernet} of ${m.upersonlige} words (${m.fjernet.join(', ')}); recall ${[...m.treff].map(([g, [f, n]]) => `${g} ${f}/${n}`).join(', ')}; missed: ${m.savnet.join(', ')}`);
   assert.ok(m.overfjernet / m.upersonlige <= 0.02, m.fjernet.join(', '));
 });
 
-test('notes written afterwards: every annotated group found', { todo: 'clinical status findings without a health word' }, () => {
+test('notes written afterwards: every annotated group found', { todo: 'statements without a health word outside the observation labels' }, () => {
   for (const [gruppe, [funnet, merket]] of etterpå().treff) assert.ok(funnet / merket >= 0.9, `recall ${gruppe} ${funnet}/${merket}`);
 });
+
+// Notes written later still, kept apart with their reasons. nye/: after the observation
+// sections were built (a few words of the vocabulary and the examination's system labels were
+// added after them); misses are statements outside the observation labels without a health
+// word, doses in grams and a prescription phrase that takes its joining word. senere/: after
+// that, before the framing took months, weekdays and the referral; a Nynorsk note of mental
+// health care with few words of the vocabulary is not health-dense.
+for (const [mappe, todo] of [
+  ['nye', 'statements without a health word outside the observation labels'],
+  ['senere', 'notes that do not read as health-dense'],
+] as const) {
+  test(`notes in ${mappe}/: little over-removal, every annotated group found`, { todo }, (t) => {
+    const m = mål(lesNotater(join(process.cwd(), 'detect', 'data', 'notater', mappe)), standardTyper(), alleTyper());
+    t.diagnostic(`over-removal ${m.overfjernet} of ${m.upersonlige} words (${m.fjernet.join(', ')}); recall ${[...m.treff].map(([g, [f, n]]) => `${g} ${f}/${n}`).join(', ')}; missed: ${m.savnet.join(', ')}`);
+    assert.ok(m.overfjernet / m.upersonlige <= 0.02, m.fjernet.join(', '));
+    for (const [gruppe, [funnet, merket]] of m.treff) assert.ok(funnet / merket >= 0.9, `recall ${gruppe} ${funnet}/${merket}`);
+  });
+}

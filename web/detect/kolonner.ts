@@ -346,14 +346,20 @@ const FNR_HODE = /^(?:f\.nr|fnr|fødselsnr|fødselsnummer|fød\.nr|personnr|pers
 
 /** The header of the table column an offset lies in, when the table has a header row. */
 export function kolonneoverskrifter(inn: Kjerneinndata): (a: number, b: number) => string | undefined {
-  let celler: Array<[Celle, string]> | undefined;
+  const plass = kolonneplass(inn);
+  return (a, b) => plass(a, b)?.hode.tekst;
+}
+
+/** The cell of a table row holding a range, with the header cell of its column. */
+function kolonneplass(inn: Kjerneinndata): (a: number, b: number) => { celle: Celle; hode: Celle } | undefined {
+  let celler: Array<{ celle: Celle; hode: Celle }> | undefined;
   return (a, b) => {
     if (!celler) {
       celler = [];
       for (const tab of tabeller(tabellrader(inn), (c) => erOverskriftlik(c.tekst)))
-        for (const r of tab.rader) r.forEach((c, i) => celler!.push([c, tab.hode[i].tekst]));
+        for (const r of tab.rader) r.forEach((c, i) => celler!.push({ celle: c, hode: tab.hode[i] }));
     }
-    return celler.find(([c]) => c.start <= a && b <= c.end)?.[1];
+    return celler.find(({ celle: c }) => c.start <= a && b <= c.end);
   };
 }
 
@@ -385,6 +391,8 @@ export interface Kolonne {
   rader: number[];
   /** For each of those rows the header chain in force, nearest header first. */
   nærmeste: Array<readonly string[] | undefined>;
+  /** For each of those rows the cell's own text when it is header-like (a header or a remark). */
+  hodelik: Array<string | undefined>;
 }
 
 export interface Celleindeks {
@@ -422,6 +430,7 @@ export function lagCelleindeks(tekst: string, blokker: readonly Celleblokk[]): C
     liste.sort((a, b) => a.rad - b.rad);
     const rader: number[] = [];
     const nærmeste: Array<readonly string[] | undefined> = [];
+    const hodelik: Array<string | undefined> = [];
     const art: Array<'hode' | 'merknad' | 'verdi'> = [];
     let kjede: readonly string[] | undefined;
     for (let i = 0; i < liste.length; i++) {
@@ -437,8 +446,9 @@ export function lagCelleindeks(tekst: string, blokker: readonly Celleblokk[]): C
       art.push(a);
       rader.push(rad);
       nærmeste.push(kjede);
+      hodelik.push(a === 'verdi' ? undefined : t);
     }
-    kolonner.set(k, { rader, nærmeste });
+    kolonner.set(k, { rader, nærmeste, hodelik });
   }
   const indeks: Celleindeks = { tekst, celler, kolonner };
   hurtig.set(blokker, indeks);
@@ -477,6 +487,18 @@ export function overskrifterFor(indeks: Celleindeks, p: number): readonly string
     } else hi = m - 1;
   }
   return funnet < 0 ? undefined : k.nærmeste[funnet];
+}
+
+/** The nearest header-like cell above the cell at an offset, through an unbroken column. */
+export function hodeRettOver(indeks: Celleindeks, p: number): string | undefined {
+  const b = cellePå(indeks, p);
+  const c = b && stedAv(b);
+  if (!c || c.formel || typeof c.rad !== 'number') return undefined;
+  const k = indeks.kolonner.get(nøkkel(c));
+  const i = k ? k.rader.indexOf(c.rad) : -1;
+  if (!k || i < 0) return undefined;
+  for (let j = i - 1; j >= 0 && k.rader[j] === k.rader[j + 1] - 1; j--) if (k.hodelik[j] !== undefined) return k.hodelik[j];
+  return undefined;
 }
 
 /** The cell at start holds the range, and its trimmed text is the range's text. */
@@ -697,12 +719,26 @@ export function fødselsdatopass(funn: Funn[], inn: Kjerneinndata): Funn[] {
   const t = inn.tekst;
   if (!/fød|fod|f\.dato|fdato|dob|birth/iu.test(t)) return funn;
   const kolonne = kolonnehoder(inn);
+  const indeks = lagCelleindeks(t, inn.blokker);
+  const plass = kolonneplass(inn);
+  // A digit run is a date only as the whole value of its cell; and it takes a phone number's
+  // place only right under the birth-date header (a header between them heads it instead).
+  const fyller = (a: number, b: number): boolean => {
+    if (indeks && cellePå(indeks, a)) return fyllerCellen(t, indeks, a, b);
+    const p = plass(a, b);
+    return !!p && p.celle.start === a && p.celle.end === b;
+  };
+  const rettOver = (a: number, b: number): string | undefined => {
+    if (indeks && cellePå(indeks, a)) return hodeRettOver(indeks, a);
+    const p = plass(a, b);
+    return p && !/\n[ \t\r]*\n/u.test(t.slice(p.hode.end, p.celle.start)) ? p.hode.tekst : undefined;
+  };
   const nye: Funn[] = [];
   const borte = new Set<Funn>();
   for (const m of t.matchAll(DATOKANDIDAT)) {
     const [a, b] = [m.index, m.index + m[0].length];
     const siffer = /^\d+$/u.test(m[0]);
-    if (siffer && !sifferdato(m[0])) continue;
+    if (siffer && (!sifferdato(m[0]) || !fyller(a, b))) continue;
     const hode = kolonne(a, b);
     if (hode === undefined || !hode.some((h) => FØDSELSDATOHODE.test(norm(h)))) continue;
     const over = funn.filter((f) => f.start < b && a < f.end);
@@ -715,6 +751,7 @@ export function fødselsdatopass(funn: Funn[], inn: Kjerneinndata): Funn[] {
       continue;
     }
     if (over.some((f) => !(siffer && f.type === 'phone' && f.start === a && f.end === b))) continue;
+    if (over.length && !FØDSELSDATOHODE.test(norm(rettOver(a, b) ?? ''))) continue;
     for (const f of over) borte.add(f);
     nye.push(lagFunn({ type: 'date', text: m[0], start: a, end: b, confidence: 0.85, source: 'regel', fødselsdato: true }, inn.fileId));
   }

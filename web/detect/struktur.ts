@@ -7,7 +7,16 @@ import { erEtternavn, erFornavn, erIkkeNavnOrd, erOrdform, erStedsnavn, erVanlig
 import type { Kjerneinndata } from './pipeline';
 import { ordliste2048 } from './ordbok';
 import { regelfunn } from './regler';
-import { erNavnehode, overskriftRolle, tabellrader, type Celle, type Navnerolle, type Tabellrad } from './tabeller';
+import {
+  celle,
+  erNavnehode,
+  overskriftRolle,
+  tabellrader,
+  type Celle,
+  type Navnerolle,
+  type Tabellrad,
+} from './tabeller';
+import { lagCelleindeks, type Cellested } from './kolonner';
 import { sjekkFødselsnummer } from './validering';
 
 const lav = (s: string): string => s.toLowerCase();
@@ -349,6 +358,62 @@ function navnetabeller(rader: Tabellrad[]): Tabell[] {
   return ut;
 }
 
+/**
+ * The name tables of a workbook, row by row of each sheet: a header row opens a table unless
+ * it directly follows a row of several cells that shares no cell text with the current
+ * header (then it is a row of that table); a row directly below belongs to the table, its
+ * cells under the header by column; a gap ends it. A sheet of one column ("Etternavn" over
+ * the names) is a table like any other.
+ */
+function arktabeller(inn: Kjerneinndata): Tabell[] | undefined {
+  const indeks = lagCelleindeks(inn.tekst, inn.blokker);
+  if (!indeks) return undefined;
+  const ark = new Map<unknown, Map<number, Array<{ kol: number; celle: Celle }>>>();
+  for (const b of indeks.celler) {
+    const c = b.celle as Cellested;
+    if (c.formel || typeof c.rad !== 'number' || typeof c.kol !== 'number') continue;
+    const rader = ark.get(c.ark) ?? new Map<number, Array<{ kol: number; celle: Celle }>>();
+    ark.set(c.ark, rader);
+    const rad = rader.get(c.rad) ?? [];
+    rader.set(c.rad, rad);
+    rad.push({ kol: c.kol, celle: celle(inn.tekst, b.start, b.end) });
+  }
+  const ut: Tabell[] = [];
+  for (const rader of ark.values()) {
+    let nå: { tabell: Tabell; første: number } | null = null;
+    let forrige: { rad: number; antall: number } | null = null;
+    for (const nr of [...rader.keys()].sort((a, b) => a - b)) {
+      const celler = rader.get(nr)!.sort((a, b) => a.kol - b.kol);
+      const rett = forrige !== null && nr === forrige.rad + 1;
+      const hode = erNavnehode(celler.map((c) => c.celle));
+      const delerTekst =
+        nå !== null &&
+        celler.some((c) => c.celle.tekst !== '' && nå!.tabell.hode.some((h) => h.tekst === c.celle.tekst));
+      if (hode && (!rett || forrige!.antall <= 1 || delerTekst)) {
+        if (!(delerTekst && rett)) {
+          const første = celler[0].kol;
+          const bredde = celler[celler.length - 1].kol - første + 1;
+          const hoderad: Tabellrad = Array.from({ length: bredde }, () => ({
+            start: celler[0].celle.start,
+            end: celler[0].celle.start,
+            tekst: '',
+          }));
+          for (const c of celler) hoderad[c.kol - første] = c.celle;
+          nå = { tabell: { hode: hoderad, rader: [] }, første };
+          ut.push(nå.tabell);
+        }
+      } else if (nå && rett) {
+        const rad: Tabellrad = new Array(nå.tabell.hode.length);
+        for (const c of celler)
+          if (c.kol >= nå.første && c.kol - nå.første < rad.length) rad[c.kol - nå.første] = c.celle;
+        nå.tabell.rader.push(rad);
+      } else nå = null;
+      forrige = { rad: nr, antall: celler.length };
+    }
+  }
+  return ut;
+}
+
 /** The cells of one column that are kept, judged on the whole column. */
 function kolonneGodkjent(t: Tabell, kol: number, rolle: Navnerolle): { bareSnudde: boolean } | null {
   const verdier = t.rader.map((r) => r[kol]).filter((c) => c && c.tekst !== '');
@@ -375,7 +440,7 @@ export function navnekolonner(inn: Kjerneinndata): RåttFunn[] {
   const { tekst } = inn;
   if (!HODESTAMMER.test(tekst)) return [];
   const ut: RåttFunn[] = [];
-  for (const t of navnetabeller(tabellrader(inn))) {
+  for (const t of arktabeller(inn) ?? navnetabeller(tabellrader(inn))) {
     const kolonner: Array<{ kol: number; rolle: Navnerolle; bareSnudde: boolean; repeterende: boolean }> = [];
     t.hode.forEach((c, kol) => {
       const rolle = c.tekst ? overskriftRolle(c.tekst) : null;

@@ -24,10 +24,10 @@ export function lesNotater(mappe: string): Notat[] {
   });
 }
 
-export interface Måling { ord: number; upersonlige: number; overfjernet: number; treff: Map<GruppeId, [funnet: number, merket: number]>; fjernet: string[] }
+export interface Måling { ord: number; upersonlige: number; overfjernet: number; treff: Map<GruppeId, [funnet: number, merket: number]>; fjernet: string[]; savnet: string[] }
 
 export function mål(notater: readonly Notat[], standard: Typesett, alle: Typesett): Måling {
-  const m: Måling = { ord: 0, upersonlige: 0, overfjernet: 0, treff: new Map(), fjernet: [] };
+  const m: Måling = { ord: 0, upersonlige: 0, overfjernet: 0, treff: new Map(), fjernet: [], savnet: [] };
   for (const n of notater) {
     const funn = finnFunn(n.tekst, n.navn).filter((f) => f.accepted !== false);
     const dekker = (typer: Typesett, a: number, b: number): boolean => funn.some((f) => iValgteTyper(f, typer) && f.start < b && a < f.end);
@@ -47,6 +47,7 @@ export function mål(notater: readonly Notat[], standard: Typesett, alle: Typese
       const t = m.treff.get(merke.gruppe) ?? [0, 0];
       t[1]++;
       if (dekker(alle, a, b)) t[0]++;
+      else m.savnet.push(`${n.navn}: ${o[0]}`);
       m.treff.set(merke.gruppe, t);
     }
   }

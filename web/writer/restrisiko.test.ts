@@ -72,6 +72,10 @@ test('kept direct identifiers', () => {
   assert.equal(enkelt.nivaa, 'middels');
   assert.deepEqual(enkelt.beholdt, ['2 verdier (Telefon, E-post) satt til «Beholdes» enkeltvis, ikke kontrollert']);
   assert.equal(risikotekst(enkelt), 'Middels. Noen treff i grupper som skulle vekk, er satt til «Beholdes» enkeltvis. Se over at de ikke er personopplysninger.');
+  // A health value kept one by one is no direct identifier: it counts where it stands beside
+  // indirect data of the same person (above), not as a kept value of its own.
+  const helse = [f('d1', 'person', 'p'), f('d1', 'health', 'health:diabetes', false)];
+  assert.equal(beholdteDirekte(restrisiko(identifikatorer(helse)), helse, new Set(['person', 'health'])).nivaa, 'lav');
   // Case numbers and the organisation's own values are not counted as kept.
   assert.equal(beholdteDirekte(lav, [f('d1', 'saksnr', 's', false), { ...f('d1', 'email', 'e', false), egenVirksomhet: true }], new Set()), lav);
 });
