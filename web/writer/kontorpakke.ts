@@ -18,7 +18,7 @@ import {
   type Delebruk,
   type Kontorfinner,
 } from './kontorxml';
-import { etterPivot, rensPivotbuffere } from './kontorpivot';
+import { beskyttPivottall, etterPivot, rensPivotbuffere } from './kontorpivot';
 import { byttInnebygdeDelte, rensPåTversAvCeller } from './kontorceller';
 import { målFor } from './kontorrelasjon';
 import { byttMedMønstre, type Mønsterliste } from './monstre';
@@ -558,6 +558,8 @@ export async function rensKontordeler(
       const ark =
         type === 'xlsx' && /^xl\/(?:worksheets|externalLinks|macrosheets|dialogsheets)\/[^/]+\.xml$/iu.test(n);
       const delte = n === 'xl/sharedStrings.xml';
+      const pivot = type === 'xlsx' && /^xl\/pivotcache\//u.test(l) ? beskyttPivottall(n, xml) : null;
+      if (pivot) xml = pivot.xml;
       const r = renskXml(xml, finn, {
         ...(ark ? { celler: { formater, dato1904, ark: arkkart.get(l), delte: delteStrenger, bruk: delebruk } } : {}),
         ...(type === 'xlsx' && !ark && !delte ? { celle: '?' } : {}),
@@ -567,8 +569,8 @@ export async function rensKontordeler(
         eksterne: type === 'xlsx' && /^xl\/externallinks\/[^/]+\.xml$/u.test(l),
         ...(valg.mønstre ? { mønstre: valg.mønstre } : {}),
       });
-      xml = r.xml;
-      if (type === 'xlsx' && /^xl\/pivotcache\//u.test(l)) xml = etterPivot(n, xml);
+      xml = pivot ? pivot.tilbake(r.xml) : r.xml;
+      if (pivot) xml = etterPivot(n, xml);
       if (ark) xml = reparerCeller(xml, /^xl\/externallinks\//u.test(l) ? 'cell' : 'c');
       if (r.løse > 0 && /^(?:word|ppt)\//u.test(n)) merk(n, KONTORTEKST.løse(r.løse));
       if (xml !== før || !likeBytes(utf8.encode(xml), d)) p.settTekst(n, xml);

@@ -261,7 +261,8 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
     valg.celler?.ark !== undefined || valg.celler?.bruk
       ? cellerMedSted(kilde, finn, valg.celler.ark, valg.celler.delte ?? [], valg.celler.bruk)
       : kilde;
-  const toks = inn.match(TOKEN) ?? [];
+  const vern = valg.celler ? beskyttDelteIndekser(inn) : null;
+  const toks = (vern ? vern.xml : inn).match(TOKEN) ?? [];
   const ut = [...toks];
   const beholdere: { bits: Bit[]; tagg: Tagg }[] = [];
   const brukt = new Set<number>();
@@ -449,12 +450,38 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
       if (TEKSTDELER.has(eier)) løse++;
     }
   }
-  let xml = ut.join('');
+  let xml = vern ? vern.tilbake(ut.join('')) : ut.join('');
   if (valg.celler) xml = byttCeller(xml, finn, valg.celler);
   if (valg.diagram) xml = rensDiagrambuffer(xml);
   if (valg.eksterne) xml = byttEksterneCeller(xml, finn);
   if (/<(?:[\w.-]+:)?tc[\s>]/u.test(xml)) xml = overCelleavsnitt(xml, finn);
   return { xml, løse };
+}
+
+/** Stands in for a text cell's shared-string index while the general scrub runs. */
+const INDEKS = '<nivra-indeks/>';
+
+/**
+ * A text cell's value is the number of its shared string, not something the sheet shows: it
+ * must never be taken for a value and rewritten, so it is out of the part while the general
+ * scrub runs and put back after, in the same order.
+ */
+export function beskyttDelteIndekser(xml: string): { xml: string; tilbake: (xml: string) => string } {
+  const indekser: string[] = [];
+  const ut = xml.replace(
+    /(<((?:[\w.-]+:)?)c(?=[\s>])[^>]*\st\s*=\s*["']s["'][^>]*(?<!\/)>(?:(?!<\/?\2c[\s>/])[\s\S])*?<\2v(?:\s[^>]*)?>)([^<]*)(<\/\2v>)/gu,
+    (_h, a: string, _p: string, v: string, b: string) => {
+      indekser.push(v);
+      return `${a}${INDEKS}${b}`;
+    },
+  );
+  return {
+    xml: ut,
+    tilbake: (renset) => {
+      let i = 0;
+      return renset.replace(/<nivra-indeks\/>/gu, (h) => (i < indekser.length ? indekser[i++] : h));
+    },
+  };
 }
 
 /**
