@@ -242,8 +242,8 @@ test('sheet names and part names are given to the pattern list too', async () =>
   const inn = await bok.generateAsync({ type: 'uint8array' });
   const kopi = await JSZip.loadAsync(await rensKontor(inn, () => [], [], { mønstre }));
   const nyBok = await kopi.file('xl/workbook.xml')!.async('string');
-  assert.ok(!nyBok.includes('Kari') && nyBok.includes('name="Person 1"'), nyBok);
-  assert.match(await kopi.file('xl/worksheets/sheet1.xml')!.async('string'), /<f>'Person 1'!A1<\/f>/u);
+  assert.ok(!nyBok.includes('Kari') && nyBok.includes('name="Person_1"'), nyBok);
+  assert.match(await kopi.file('xl/worksheets/sheet1.xml')!.async('string'), /<f>'Person_1'!A1<\/f>/u);
   assert.ok(!Object.keys(kopi.files).some((n) => n.includes('Kari')), Object.keys(kopi.files).join(' '));
   // Without the list the finder decides alone.
   const uten = await JSZip.loadAsync(await rensKontor(inn, () => [], []));
@@ -330,7 +330,7 @@ test('a sheet named with a special-category heading word keeps its name; a sheet
   const kopi = await JSZip.loadAsync(await rensKontor(await bok.generateAsync({ type: 'uint8array' }), helse, []));
   const ny = await kopi.file('xl/workbook.xml')!.async('string');
   assert.match(ny, /<sheet\b[^>]*name="Diagnose"/u);
-  assert.match(ny, /<sheet\b[^>]*name="Person 1"/u);
+  assert.match(ny, /<sheet\b[^>]*name="Person_1"/u);
 });
 
 test("a renamed sheet is renamed in a pivot cache's source as well", async () => {
@@ -344,10 +344,10 @@ test("a renamed sheet is renamed in a pivot cache's source as well", async () =>
   const navn: Kontorfinner = (t) =>
     [...t.matchAll(/Kari Nordmann/gu)].map((m) => ({ start: m.index, end: m.index + 13, token: '[Person 1]' }));
   const kopi = await JSZip.loadAsync(await rensKontor(await bok.generateAsync({ type: 'uint8array' }), navn, []));
-  assert.match(await kopi.file('xl/workbook.xml')!.async('string'), /<sheet name="Person 1"/u);
+  assert.match(await kopi.file('xl/workbook.xml')!.async('string'), /<sheet name="Person_1"/u);
   assert.match(
     await kopi.file('xl/pivotCache/pivotCacheDefinition1.xml')!.async('string'),
-    /<worksheetSource ref="A1:A2" sheet="Person 1"\/>/u,
+    /<worksheetSource ref="A1:A2" sheet="Person_1"\/>/u,
   );
 });
 
@@ -386,6 +386,10 @@ test("the general scrub never rewrites a pivot cache's numbers or a text cell's 
   assert.equal((vern.xml.match(/<nivra-indeks\/>/gu) ?? []).length, 2, vern.xml);
   assert.match(vern.xml, /<c r="D1"><v>12<\/v><\/c>/u);
   assert.equal(vern.tilbake(vern.xml), ark);
-  const alt: Kontorfinner = (t) => [...t.matchAll(/\d+/gu)].map((m) => ({ start: m.index, end: m.index + m[0].length, token: '[Tall 1]' }));
-  assert.match(renskXml(ark, alt, { celler: { formater: [], dato1904: false } }).xml, /<c r="B1" t="s" s="2"><v>12<\/v><\/c>/u);
+  const alt: Kontorfinner = (t) =>
+    [...t.matchAll(/\d+/gu)].map((m) => ({ start: m.index, end: m.index + m[0].length, token: '[Tall 1]' }));
+  assert.match(
+    renskXml(ark, alt, { celler: { formater: [], dato1904: false } }).xml,
+    /<c r="B1" t="s" s="2"><v>12<\/v><\/c>/u,
+  );
 });

@@ -321,6 +321,16 @@ function byttArknavn(p: Kontordeler, finn: Kontorfinner, mønstre?: Mønsterlist
   });
   if (!nye.size) return 0;
   p.settTekst('xl/workbook.xml', nyBok);
+  følgArknavn(p, nye);
+  return nye.size;
+}
+
+/**
+ * Every reference to a renamed sheet, in every part of the workbook, follows its new name:
+ * formulas (quoted, and unquoted where the old name was a plain identifier), pivot sources and
+ * an external link's sheet list. The sheet elements themselves the caller renamed.
+ */
+export function følgArknavn(p: Kontordeler, nye: ReadonlyMap<string, string>): void {
   const sitert = (navn: string) => `'${escTekst(navn).replace(/'/gu, "''")}'!`;
   for (const n of [...p.deler.keys()].filter((x) => x.startsWith('xl/') && /\.xml$/iu.test(x))) {
     let xml = p.tekst(n)!;
@@ -347,7 +357,6 @@ function byttArknavn(p: Kontordeler, finn: Kontorfinner, mønstre?: Mønsterlist
     }
     if (xml !== før) p.settTekst(n, xml);
   }
-  return nye.size;
 }
 
 /** Person fields of the document properties: who wrote, changed, manages or owns it. */

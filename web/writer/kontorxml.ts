@@ -103,13 +103,26 @@ export function gyldigNavn(navn: string): string {
   return /^[\p{L}_\\]/u.test(n) ? n : `_${n}`;
 }
 
-/** Sheet names may not hold [ ] : * ? / \ and are at most 31 characters. */
+/** A full code: stem, code and, after "-" or "_", the sealed value (with or without its brackets). */
+const FULL_KODE = /\[?([A-ZÆØÅ][A-ZÆØÅ._-]*_[A-Za-z][A-Za-z0-9]{9,15})[-_][A-Za-z0-9]{26,}\]?/gu;
+
+/**
+ * Sheet names may not hold [ ] : * ? / \ and are at most 31 characters. A label in the name
+ * takes the form a name of a named element gives it ("[Person 1]" as "Person_1"), which the
+ * reversal knows; a full code that would not fit keeps its stem and code only, which name the
+ * same value as the full code does elsewhere in the copy. No "_" is put in front of a name
+ * beginning with a digit: a sheet may be named so, and the reversal could not tell an added
+ * "_" from one the name had.
+ */
 export function gyldigArknavn(navn: string): string {
-  const n = navn
-    .replace(/[[\]:*?/\\]/gu, '')
-    .trim()
-    .slice(0, 31);
-  return n || 'Ark';
+  const form = (x: string): string =>
+    x
+      .replace(/\[([^\]]*)\]/gu, (_m, i: string) => i.replace(/[^\p{L}\p{N}_.]/gu, '_'))
+      .replace(/[[\]:*?/\\]/gu, '')
+      .trim();
+  let n = form(navn);
+  if (n.length > 31) n = form(navn.replace(FULL_KODE, (m, del: string) => (m.startsWith('[') ? `[${del}]` : del)));
+  return n.slice(0, 31).trim() || 'Ark';
 }
 
 function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg, sted: Attributtvalg): string {
