@@ -42,6 +42,8 @@ export interface Kontorvalg {
   personfelt?: (etikett: string, verdi: string) => string;
   /** Told the part the finder is about to search (the label corrections count places per part). */
   vedDel?: (navn: string) => void;
+  /** Receives the full codes a sheet's new name could hold only as their stem and code. */
+  arkkoder?: string[];
 }
 
 export const KONTORTEKST = {
@@ -301,7 +303,7 @@ const esc = (s: string): string => s.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&');
  * Sheet names that hold a value get the replacement as a valid sheet name, and every formula,
  * chart series and defined name that refers to the sheet follows, so no reference breaks.
  */
-function byttArknavn(p: Kontordeler, finn: Kontorfinner, mønstre?: Mønsterliste): number {
+function byttArknavn(p: Kontordeler, finn: Kontorfinner, mønstre?: Mønsterliste, kutt?: string[]): number {
   const bok = p.tekst('xl/workbook.xml');
   if (bok === undefined) return 0;
   const brukt = new Set([...bok.matchAll(/<sheet\b[^>]*\bname="([^"]*)"/gu)].map((m) => dekod(m[1]).toLowerCase()));
@@ -313,7 +315,7 @@ function byttArknavn(p: Kontordeler, finn: Kontorfinner, mønstre?: Mønsterlist
     const funnet = bytt(gammel, utenOverskrift);
     const byttet = mønstre?.length ? byttMedMønstre(funnet, mønstre, false, true) : funnet;
     if (byttet === gammel) return hel;
-    let ny = gyldigArknavn(byttet);
+    let ny = gyldigArknavn(byttet, kutt);
     for (let n = 2; brukt.has(ny.toLowerCase()); n++) ny = `${gyldigArknavn(byttet).slice(0, 28)} ${n}`;
     brukt.add(ny.toLowerCase());
     nye.set(gammel, ny);
@@ -471,7 +473,7 @@ export async function rensKontordeler(
       if (ny !== t) p.settTekst(n, ny);
     }
     valg.vedDel?.('xl/workbook.xml');
-    const omdøpte = byttArknavn(p, finn, valg.mønstre);
+    const omdøpte = byttArknavn(p, finn, valg.mønstre, dybde === 0 ? valg.arkkoder : undefined);
     if (omdøpte) merk('xl/workbook.xml', KONTORTEKST.arknavn(omdøpte));
     formater = tallformater(p.tekst('xl/styles.xml') ?? '');
     dato1904 = /<workbookPr\b[^>]*date1904\s*=\s*["'](?:1|true)["']/u.test(p.tekst('xl/workbook.xml') ?? '');

@@ -16,7 +16,7 @@ import {
   normalLapp,
 } from '../keys';
 import { følgArknavn, Kontordeler, pakketype } from './kontorpakke';
-import { fjernKodeliste, fjernNokkelEgenskap, lesNokkelEgenskap } from './kontorinnhold';
+import { ARKKODER, fjernEgenskap, fjernKodeliste, fjernNokkelEgenskap, lesNokkelEgenskap } from './kontorinnhold';
 import { dekod, escAttr } from './kontorxml';
 import { labelerIgjenIKontor, taptIKontor } from './tilbaketap';
 
@@ -198,6 +198,8 @@ export async function tilbakeførKontor(
     for (const e of finnKodeetiketter(dekod(p.tekst(n)!)))
       if (e.verdi !== undefined && !fulle.has(`${e.type}\u0000${e.kode}`))
         fulle.set(`${e.type}\u0000${e.kode}`, e.tekst);
+  // Read: the property that kept them goes, and its codes are not counted as restored.
+  fjernEgenskap(p, ARKKODER);
 
   const ukjente = new Set<string>();
   const utenTekst = new Set<string>();

@@ -114,14 +114,20 @@ const FULL_KODE = /\[?([A-ZÆØÅ][A-ZÆØÅ._-]*_[A-Za-z][A-Za-z0-9]{9,15})[-_]
  * beginning with a digit: a sheet may be named so, and the reversal could not tell an added
  * "_" from one the name had.
  */
-export function gyldigArknavn(navn: string): string {
+export function gyldigArknavn(navn: string, kutt?: string[]): string {
   const form = (x: string): string =>
     x
       .replace(/\[([^\]]*)\]/gu, (_m, i: string) => i.replace(/[^\p{L}\p{N}_.]/gu, '_'))
       .replace(/[[\]:*?/\\]/gu, '')
       .trim();
   let n = form(navn);
-  if (n.length > 31) n = form(navn.replace(FULL_KODE, (m, del: string) => (m.startsWith('[') ? `[${del}]` : del)));
+  if (n.length > 31)
+    n = form(
+      navn.replace(FULL_KODE, (m, del: string) => {
+        kutt?.push(m);
+        return m.startsWith('[') ? `[${del}]` : del;
+      }),
+    );
   return n.slice(0, 31).trim() || 'Ark';
 }
 
