@@ -59,6 +59,18 @@ export async function kontorkopiensNøkkel(bytes: Uint8Array): Promise<string | 
 const navneform = (kort: string): string => kort.replace(/^\[|\]$/gu, '').replace(/[^\p{L}\p{N}_.]/gu, '_');
 const esc = (s: string): string => s.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&');
 
+/** The name forms of the code list's short labels, as whole words; null when there are none. */
+function formerMønster(former: ReadonlyMap<string, string>): RegExp | null {
+  if (!former.size) return null;
+  return new RegExp(
+    `(?<![\\p{L}\\p{N}])(?:${[...former.keys()]
+      .sort((a, b) => b.length - a.length)
+      .map(esc)
+      .join('|')})(?![\\p{L}\\p{N}])`,
+    'gu',
+  );
+}
+
 /** Names of named elements: a defined name, a table, a sheet's code name, a pivot table. */
 const NAVNGITT = /(<(?:[\w.-]+:)?(?:definedName|table|sheetPr|pivotTableDefinition)\b)([^>]*)>/gu;
 const NAVNEATTR = /(\s(?:name|displayName|codeName)\s*=\s*")([^"]*)"/gu;
@@ -89,15 +101,7 @@ function navnTilbake(
   oppslag: Kodeoppslag,
 ): { xml: string; byttet: number } {
   let byttet = 0;
-  const alle = former.size
-    ? new RegExp(
-        `(?<![\\p{L}\\p{N}])(?:${[...former.keys()]
-          .sort((a, b) => b.length - a.length)
-          .map(esc)
-          .join('|')})(?![\\p{L}\\p{N}])`,
-        'gu',
-      )
-    : null;
+  const alle = formerMønster(former);
   const somNavn = (v: string): string => v.replace(/[^\p{L}\p{N}_.\\]/gu, '_');
   const ut = xml.replace(
     NAVNGITT,
@@ -138,15 +142,7 @@ function arknavnTilbake(
 ): number {
   const bok = p.tekst('xl/workbook.xml');
   if (bok === undefined) return 0;
-  const alle = former.size
-    ? new RegExp(
-        `(?<![\\p{L}\\p{N}])(?:${[...former.keys()]
-          .sort((a, b) => b.length - a.length)
-          .map(esc)
-          .join('|')})(?![\\p{L}\\p{N}])`,
-        'gu',
-      )
-    : null;
+  const alle = formerMønster(former);
   let byttet = 0;
   const nye = new Map<string, string>();
   const nyBok = bok.replace(/(<sheet\b[^>]*\bname=")([^"]*)(")/gu, (hel, a: string, rå: string, b: string) => {
