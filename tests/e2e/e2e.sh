@@ -405,6 +405,55 @@ print("\n".join(feil) or "alle merker på sine ord")
 sys.exit(1 if feil else 0)
 PY
     ;;
+  adressekopier)
+    # A case file of 30 pages with 150 addresses (LibreOffice), scanned on the desk and copied
+    # from the dialog in its default form and in black: the copies are there, and neither
+    # their text (pdftotext) nor, for the black one, what recognition reads off its first
+    # page holds a name, a street address or a postcode with its place.
+    web="$(cd "$(dirname "$0")/../../web" && pwd)"
+    art="${NIVRA_ARTEFAKTER:-$artefakter}"
+    mkdir -p "$art" "$hjem/Saker" "$data"
+    node --input-type=module -e '
+      import { pathToFileURL } from "node:url";
+      const [kilde, ut, liste] = process.argv.slice(1);
+      const { lagAdressepdf, mottaker } = await import(pathToFileURL(kilde + "/bench/adressepdf.mjs").href);
+      const n = lagAdressepdf(ut, 30);
+      const v = new Set();
+      for (let i = 0; i < n; i++) { const m = mottaker(i); v.add(m.navn).add(m.gate).add(`${m.post} ${m.sted}`); }
+      (await import("node:fs")).writeFileSync(liste, [...v].join("\n") + "\n");
+      console.log(`${n} mottakere`);' "$web/.." "$hjem/Saker/saksmappe.pdf" "$hjem/verdier.txt" || feil "kunne ikke lage PDF-en"
+    [ "$(pdfinfo "$hjem/Saker/saksmappe.pdf" | sed -n 's/^Pages: *//p')" = 30 ] || feil "PDF-en har ikke 30 sider"
+    (cd "$hjem/Saker" && sha256sum -- * > "$hjem/kilder.sha")
+    printf '{"sikkerhetskopi":"0"}' > "$data/innstillinger.json"
+    lag adressekopier "$hjem/s.js" MAPPE "$hjem/Saker" BILDE "$art/adressekopier"
+    xring timeout 900 "$testprog" --test-skript "$hjem/s.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+    [ -n "$svar" ] || { tail -30 "$hjem/feil" >&2; tail -30 "$hjem/ut" >&2; feil "ikke noe svar fra siden"; }
+    echo "$svar"
+    har "$svar" '"skannet":true'
+    har "$svar" '"modus":"svart"'
+    for b in skannet kopiene-standard kopiene-svart; do [ -s "$art/adressekopier-$b.png" ] || feil "mangler bildet adressekopier-$b.png"; done
+    (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kilden er endret"
+    # The default form's folder ends in "-klar", the black one's in "-sladdet".
+    for k in "$hjem/Saker-klar" "$hjem/Saker-sladdet"; do
+      [ -d "$k" ] || feil "ingen kopimappe $k: $(ls -A "$hjem")"
+      pdf="$(ls "$k"/saksmappe*.pdf 2> /dev/null | head -1)"
+      [ -n "$pdf" ] || feil "mangler PDF-kopien i $k: $(ls -A "$k")"
+      cp "$pdf" "$art/adressekopier-$(basename "$k").pdf"
+      [ "$(pdfinfo "$pdf" | sed -n 's/^Pages: *//p')" -ge 30 ] || feil "$pdf har færre enn 30 sider"
+      pdftotext "$pdf" - | tr -s ' \n\t' '   ' > "$hjem/tekst.txt" || feil "pdftotext leser ikke $pdf"
+      while IFS= read -r v; do
+        ! grep -qwF -- "$v" "$hjem/tekst.txt" || feil "$(basename "$k")/$(basename "$pdf") holder «$v»"
+      done < "$hjem/verdier.txt"
+    done
+    # The black copy has no text layer: its first page is read by recognition instead.
+    pdftoppm -r 200 -f 1 -l 1 -png "$hjem/Saker-sladdet/saksmappe.pdf" "$hjem/svart" || feil "den svarte kopien lar seg ikke tegne"
+    tesseract "$(ls "$hjem"/svart*.png | head -1)" - -l nor 2> /dev/null | tr -s ' \n\t' '   ' > "$hjem/ocr.txt"
+    [ -s "$hjem/ocr.txt" ] || feil "gjenkjenningen leste ingenting på den svarte kopiens første side"
+    while IFS= read -r v; do
+      ! grep -qwF -- "$v" "$hjem/ocr.txt" || feil "den svarte kopiens første side viser «$v»"
+    done < "$hjem/verdier.txt"
+    ;;
   slor)
     # Veils drawn, moved and resized with the mouse over a PDF page and a picture, listed in
     # the register, and black in the black copies: the pixels under each veil are read back.

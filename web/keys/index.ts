@@ -1,7 +1,7 @@
 // The pseudonym keys: key objects and phrases, the code list, the number book and the cut-outs
 // of pictures. The code assignment is a door of its own (koder.ts): it works with the engine's
 // findings, and the start screen, which reaches this door, must not load the engine.
-export { koderIEtiketter, kortKode } from './etiketter';
+export { finnKodeetiketter, koderIEtiketter, kortKode } from './etiketter';
 export { nummerbokkoder, type Nummerboknøkkel } from './kilder';
 export {
   fjernKodelisteTekst,

@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import JSZip from 'jszip';
-import { renskXml, rensDiagrambuffer, reparerCeller, type Kontorfinner } from './kontorxml';
+import { beskyttDelteIndekser, renskXml, rensDiagrambuffer, reparerCeller, type Kontorfinner } from './kontorxml';
 import { rensKontor } from './kontorpakke';
 import { lagArbeidsbok } from './testkontor';
 import { lagMønstre } from './monstre';
@@ -242,8 +242,8 @@ test('sheet names and part names are given to the pattern list too', async () =>
   const inn = await bok.generateAsync({ type: 'uint8array' });
   const kopi = await JSZip.loadAsync(await rensKontor(inn, () => [], [], { mønstre }));
   const nyBok = await kopi.file('xl/workbook.xml')!.async('string');
-  assert.ok(!nyBok.includes('Kari') && nyBok.includes('name="Person 1"'), nyBok);
-  assert.match(await kopi.file('xl/worksheets/sheet1.xml')!.async('string'), /<f>'Person 1'!A1<\/f>/u);
+  assert.ok(!nyBok.includes('Kari') && nyBok.includes('name="Person_1"'), nyBok);
+  assert.match(await kopi.file('xl/worksheets/sheet1.xml')!.async('string'), /<f>'Person_1'!A1<\/f>/u);
   assert.ok(!Object.keys(kopi.files).some((n) => n.includes('Kari')), Object.keys(kopi.files).join(' '));
   // Without the list the finder decides alone.
   const uten = await JSZip.loadAsync(await rensKontor(inn, () => [], []));
@@ -330,7 +330,7 @@ test('a sheet named with a special-category heading word keeps its name; a sheet
   const kopi = await JSZip.loadAsync(await rensKontor(await bok.generateAsync({ type: 'uint8array' }), helse, []));
   const ny = await kopi.file('xl/workbook.xml')!.async('string');
   assert.match(ny, /<sheet\b[^>]*name="Diagnose"/u);
-  assert.match(ny, /<sheet\b[^>]*name="Person 1"/u);
+  assert.match(ny, /<sheet\b[^>]*name="Person_1"/u);
 });
 
 test("a renamed sheet is renamed in a pivot cache's source as well", async () => {
@@ -344,9 +344,52 @@ test("a renamed sheet is renamed in a pivot cache's source as well", async () =>
   const navn: Kontorfinner = (t) =>
     [...t.matchAll(/Kari Nordmann/gu)].map((m) => ({ start: m.index, end: m.index + 13, token: '[Person 1]' }));
   const kopi = await JSZip.loadAsync(await rensKontor(await bok.generateAsync({ type: 'uint8array' }), navn, []));
-  assert.match(await kopi.file('xl/workbook.xml')!.async('string'), /<sheet name="Person 1"/u);
+  assert.match(await kopi.file('xl/workbook.xml')!.async('string'), /<sheet name="Person_1"/u);
   assert.match(
     await kopi.file('xl/pivotCache/pivotCacheDefinition1.xml')!.async('string'),
-    /<worksheetSource ref="A1:A2" sheet="Person 1"\/>/u,
+    /<worksheetSource ref="A1:A2" sheet="Person_1"\/>/u,
+  );
+});
+
+test("the general scrub never rewrites a pivot cache's numbers or a text cell's shared-string index", async () => {
+  // The identity number stands in column B of the first sheet, which the user kept: its own
+  // column finds nothing, while a search without a column would take it for a value.
+  const utenomKolonne: Kontorfinner = (t, v) => (v?.celle === '0:1' ? [] : finn(t));
+  const bok = await JSZip.loadAsync(await lagArbeidsbok());
+  const c = (ref: string, t: string) => `<c r="${ref}" t="inlineStr"><is><t>${t}</t></is></c>`;
+  bok.file(
+    'xl/worksheets/sheet1.xml',
+    `<worksheet ${S}><sheetData><row r="1">${c('A1', 'Navn')}${c('B1', 'Fnr')}</row><row r="2">${c('A2', 'x')}<c r="B2"><v>${FNR}</v></c></row></sheetData></worksheet>`,
+  );
+  bok.file(
+    'xl/pivotCache/pivotCacheDefinition1.xml',
+    `<pivotCacheDefinition ${S}><cacheSource type="worksheet"><worksheetSource ref="A1:B2" sheet="Oversikt"/></cacheSource><cacheFields count="2">` +
+      '<cacheField name="Navn" numFmtId="0"><sharedItems/></cacheField>' +
+      `<cacheField name="Fnr" numFmtId="0"><sharedItems containsSemiMixedTypes="0" containsString="0" containsNumber="1"><n v="${FNR}"/></sharedItems></cacheField></cacheFields></pivotCacheDefinition>`,
+  );
+  bok.file(
+    'xl/pivotCache/pivotCacheRecords1.xml',
+    `<pivotCacheRecords ${S} count="1"><r><s v="x"/><n v="${FNR}"/></r></pivotCacheRecords>`,
+  );
+  const kopi = await JSZip.loadAsync(
+    await rensKontor(await bok.generateAsync({ type: 'uint8array' }), utenomKolonne, []),
+  );
+  const def = await kopi.file('xl/pivotCache/pivotCacheDefinition1.xml')!.async('string');
+  const poster = await kopi.file('xl/pivotCache/pivotCacheRecords1.xml')!.async('string');
+  assert.match(def, new RegExp(`<n v="${FNR}"/></sharedItems>`, 'u'));
+  assert.match(poster, new RegExp(`<r><s v="x"/><n v="${FNR}"/></r>`, 'u'));
+  assert.ok(!/nivra-tall/u.test(def + poster));
+
+  // A text cell's index goes out and comes back in its place, whatever the finder would make of it.
+  const ark = `<worksheet ${S}><sheetData><row r="1"><c r="A1" t="s"/><c r="B1" t="s" s="2"><v>12</v></c><x:c r="C1" t="s"><x:v>7</x:v></x:c><c r="D1"><v>12</v></c></row></sheetData></worksheet>`;
+  const vern = beskyttDelteIndekser(ark);
+  assert.equal((vern.xml.match(/<nivra-indeks\/>/gu) ?? []).length, 2, vern.xml);
+  assert.match(vern.xml, /<c r="D1"><v>12<\/v><\/c>/u);
+  assert.equal(vern.tilbake(vern.xml), ark);
+  const alt: Kontorfinner = (t) =>
+    [...t.matchAll(/\d+/gu)].map((m) => ({ start: m.index, end: m.index + m[0].length, token: '[Tall 1]' }));
+  assert.match(
+    renskXml(ark, alt, { celler: { formater: [], dato1904: false } }).xml,
+    /<c r="B1" t="s" s="2"><v>12<\/v><\/c>/u,
   );
 });

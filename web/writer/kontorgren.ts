@@ -2,14 +2,14 @@
 // the run's replacement list become the copy's bytes, with its notes, the values kept in
 // place and the code list rows. The writer verifies and writes what this gives back.
 import { tokenSpenn, type Tokenkart, type Tokenspenn } from '../detect';
-import { KODELISTE_TITTEL, kodelisteForklaring, type Kodelisterad } from '../keys';
+import { finnKodeetiketter, KODELISTE_TITTEL, kodelisteForklaring, type Kodelisterad } from '../keys';
 import type { Kodetildeling } from '../keys/koder';
 import type { Erstatningsliste } from './erstatningsliste';
 import { finnForekomster } from './forekomster';
 import { PPTX_TEXT_PARTS, pptxDelRekkefølge, wordDelrekkefølge } from '../documents';
 import { Kontordeler, pakketype, rensKontordeler, type Kontorvalg } from './kontorpakke';
-import { gjenopprettBeholdte, leggTilKodeliste, settNokkelEgenskap } from './kontorinnhold';
-import type { Kontorfinner } from './kontorxml';
+import { ARKKODER, gjenopprettBeholdte, leggTilKodeliste, settEgenskap, settNokkelEgenskap } from './kontorinnhold';
+import { dekod, type Kontorfinner } from './kontorxml';
 import { medBytteteller, type Mønsterliste } from './monstre';
 import { BEHOLD, beholdSomRettelser, beholdtMarkør, lappOversetter, type Lapprettelse } from './lapper';
 
@@ -158,12 +158,14 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
           if (kortform && nøkkel !== undefined) leggRad(nøkkel, token, sted);
         })
       : undefined;
+    const arkkoder: string[] = [];
     const renset = await rens(finn, notater, {
+      arkkoder,
       ...(mønstre ? { mønstre } : {}),
       ...(personfelt ? { personfelt } : {}),
       vedDel: (n) => void (del = n),
     });
-    return { renset, notater, beholdte, byttet, rader: [...rader] as Kodelisterad[] };
+    return { renset, notater, beholdte, byttet, rader: [...rader] as Kodelisterad[], arkkoder };
   };
   const r = o.resolver ? await o.resolver.kjør(pass) : await pass();
 
@@ -175,8 +177,10 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
       innledning: kodelisteForklaring(o.nøkkelId),
       rader: r.rader,
     });
-  if (o.nøkkelId && o.kodeform !== 'svart' && o.resolver && (r.byttet > 0 || o.utsnitt))
+  if (o.nøkkelId && o.kodeform !== 'svart' && o.resolver && (r.byttet > 0 || o.utsnitt)) {
     settNokkelEgenskap(p, o.nøkkelId);
+    if (r.arkkoder.length) beholdArkkoder(p, r.arkkoder);
+  }
   const tPakk = performance.now();
   const bytes = await p.bytes();
   o.tid?.('pakket', performance.now() - tPakk);
@@ -246,4 +250,22 @@ async function iLeserekkefølge(
   for (const s of talte) ut.set(s.nøkkel, oversett(s.egen));
   for (const s of steder) if (s.rang === null) ut.set(s.nøkkel, oversett(s.egen, false));
   return ut;
+}
+
+/**
+ * A full code is longer than a sheet's name may be, and stands there as its stem and code only.
+ * The reversal opens it through the same code written in full elsewhere in the copy; the codes
+ * the copy holds nowhere else go into a property of the copy's own, which the reversal reads
+ * and takes out.
+ */
+function beholdArkkoder(p: Kontordeler, kutt: readonly string[]): void {
+  const fulle = new Set<string>();
+  for (const n of p.deler.keys()) {
+    if (!/\.(?:xml|rels|vml)$/iu.test(n)) continue;
+    for (const e of finnKodeetiketter(dekod(p.tekst(n)!))) if (e.verdi !== undefined) fulle.add(e.tekst);
+  }
+  const mangler = [
+    ...new Set(kutt.flatMap((k) => finnKodeetiketter(k).filter((e) => e.verdi !== undefined && !fulle.has(e.tekst)))),
+  ].map((e) => e.tekst);
+  if (mangler.length) settEgenskap(p, ARKKODER, [...new Set(mangler)].sort().join(' '));
 }

@@ -267,25 +267,34 @@ const EGENDEL = 'docProps/custom.xml';
 const EGEN_TYPE = 'application/vnd.openxmlformats-officedocument.custom-properties+xml';
 const EGEN_REL = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/custom-properties';
 const NØKKELFORM = /^[0-9A-Z]{4}-[0-9A-Z]{4}$/u;
-const NØKKELPROP = /<property\b[^>]*\bname="NivraNokkel"[^>]*>[\s\S]*?<\/property>/gu;
+const egenskapsform = (navn: string): RegExp =>
+  new RegExp(`<property\\b[^>]*\\bname="${navn}"[^>]*>[\\s\\S]*?<\\/property>`, 'gu');
+/** The full codes a copy's sheet names could hold only shortened, for the reversal. */
+export const ARKKODER = 'NivraArkkoder';
 
 /** Names the key of the copy's codes in its custom properties; a malformed id is never written. */
 export function settNokkelEgenskap(p: Kontordeler, id: string): void {
-  if (!NØKKELFORM.test(id) || !p.deler.has('[Content_Types].xml') || !p.deler.has('_rels/.rels')) return;
+  if (!NØKKELFORM.test(id)) return;
+  settEgenskap(p, 'NivraNokkel', id);
+}
+
+/** One text property of Nivra's own in the copy's custom properties (made when missing). */
+export function settEgenskap(p: Kontordeler, navn: string, verdi: string): void {
+  if (!p.deler.has('[Content_Types].xml') || !p.deler.has('_rels/.rels')) return;
   const egen = p.tekst(EGENDEL);
   if (egen !== undefined) {
-    const uten = egen.replace(NØKKELPROP, '');
+    const uten = egen.replace(egenskapsform(navn), '');
     const pid = Math.max(1, ...[...uten.matchAll(/\bpid="(\d+)"/gu)].map((m) => Number(m[1]))) + 1;
     const slutt = uten.lastIndexOf('</Properties>');
     if (slutt < 0) return;
     p.settTekst(
       EGENDEL,
-      `${uten.slice(0, slutt)}<property fmtid="{D5CDD505-2E9C-101B-9397-08002B2CF9AE}" pid="${pid}" name="NivraNokkel"><vt:lpwstr>${id}</vt:lpwstr></property>${uten.slice(slutt)}`,
+      `${uten.slice(0, slutt)}<property fmtid="{D5CDD505-2E9C-101B-9397-08002B2CF9AE}" pid="${pid}" name="${navn}"><vt:lpwstr>${escTekst(verdi)}</vt:lpwstr></property>${uten.slice(slutt)}`,
     );
   } else {
     p.settTekst(
       EGENDEL,
-      `<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<Properties xmlns="http://schemas.openxmlformats.org/officeDocument/2006/custom-properties" xmlns:vt="http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes"><property fmtid="{D5CDD505-2E9C-101B-9397-08002B2CF9AE}" pid="2" name="NivraNokkel"><vt:lpwstr>${id}</vt:lpwstr></property></Properties>`,
+      `<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<Properties xmlns="http://schemas.openxmlformats.org/officeDocument/2006/custom-properties" xmlns:vt="http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes"><property fmtid="{D5CDD505-2E9C-101B-9397-08002B2CF9AE}" pid="2" name="${navn}"><vt:lpwstr>${escTekst(verdi)}</vt:lpwstr></property></Properties>`,
     );
   }
   overstyr(p, EGENDEL, EGEN_TYPE);
@@ -310,9 +319,14 @@ export function lesNokkelEgenskap(p: Kontordeler): string | null {
 }
 
 export function fjernNokkelEgenskap(p: Kontordeler): void {
+  fjernEgenskap(p, 'NivraNokkel');
+}
+
+/** Takes one of Nivra's own properties out, and the custom properties with it when it was the last. */
+export function fjernEgenskap(p: Kontordeler, navn: string): void {
   const egen = p.tekst(EGENDEL);
-  if (egen === undefined || !/name="NivraNokkel"/u.test(egen)) return;
-  const uten = egen.replace(NØKKELPROP, '');
+  if (egen === undefined || !egen.includes(`name="${navn}"`)) return;
+  const uten = egen.replace(egenskapsform(navn), '');
   if (/<property\b/u.test(uten)) {
     p.settTekst(EGENDEL, uten);
     return;

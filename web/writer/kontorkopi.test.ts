@@ -1,4 +1,5 @@
 import { test } from 'node:test';
+import JSZip from 'jszip';
 import assert from 'node:assert/strict';
 import { lesDokument } from '../documents/lesere';
 import { settTolker, type Oppdrag } from '../documents/regneark';
@@ -144,13 +145,18 @@ test('a telephone number typed over two cells of a sheet is cleaned out of both 
 });
 
 /** A "kort" copy of a workbook written beside a letter that names the person. */
-async function kortkopiAv(bok: ReturnType<typeof XLSX.utils.book_new>, mappe: string) {
-  const xlsx = new Uint8Array(XLSX.write(bok, { type: 'array', bookType: 'xlsx' }) as ArrayBuffer);
+async function kortkopiAv(
+  bok: ReturnType<typeof XLSX.utils.book_new>,
+  mappe: string,
+  kodeform: Kodeform = 'kort',
+  endre: (xlsx: Uint8Array) => Promise<Uint8Array> = async (x) => x,
+) {
+  const xlsx = await endre(new Uint8Array(XLSX.write(bok, { type: 'array', bookType: 'xlsx' }) as ArrayBuffer));
   const brev = new TextEncoder().encode(`Brev til ${KONTORVERDIER.navn}.\n`);
   const filer = { 'brev.txt': brev, 'liste.xlsx': xlsx };
   const b = await testbakside(Object.fromEntries(Object.entries(filer).map(([n, d]) => [`${mappe}/${n}`, d])));
   const { lesing, funn } = await kontorlesing(mappe, filer);
-  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'kort' });
+  const res = await skrivKopier(skriververden, lesing, { funn, kodeform });
   assert.deepEqual(res.medMangler, []);
   return { b, kopi: b.filer.get(`${res.mappe}/liste.xlsx`)! };
 }
@@ -217,4 +223,46 @@ test('a sheet named after a person in a "kort" copy gets its name back, and the 
   assert.match(deler.get('xl/workbook.xml')!, new RegExp(`<sheet name="${KONTORVERDIER.navn}"`, 'u'));
   const ark2 = [...deler].find(([n, t]) => /^xl\/worksheets\//u.test(n) && t.includes('<f>'))?.[1] ?? '';
   assert.match(ark2, new RegExp(`<f>(?:'|&apos;)${KONTORVERDIER.navn}(?:'|&apos;)!A1</f>`, 'u'));
+});
+
+test('a sheet and a defined name named after a person get valid names in "kort" and "full" copies, and their names back', async () => {
+  // Without the list of sheet titles in the document properties, a "full" copy holds the
+  // sheet's code in full nowhere but in a property of its own.
+  const utenTitler = async (x: Uint8Array): Promise<Uint8Array> => {
+    const z = await JSZip.loadAsync(x);
+    z.file(
+      'docProps/app.xml',
+      '<Properties xmlns="http://schemas.openxmlformats.org/officeDocument/2006/extended-properties"/>',
+    );
+    return z.generateAsync({ type: 'uint8array' });
+  };
+  for (const [kodeform, endre] of [
+    ['kort', undefined],
+    ['full', undefined],
+    ['full', utenTitler],
+  ] as const) {
+    const bok = XLSX.utils.book_new();
+    XLSX.utils.book_append_sheet(bok, XLSX.utils.aoa_to_sheet([['Sak'], ['Søknad']]), `Saker ${KONTORVERDIER.navn}`);
+    const oversikt = XLSX.utils.aoa_to_sheet([['Antall']]);
+    oversikt.A2 = { t: 'n', v: 1, f: `'Saker ${KONTORVERDIER.navn}'!A1` };
+    oversikt['!ref'] = 'A1:A2';
+    XLSX.utils.book_append_sheet(bok, oversikt, 'Oversikt');
+    bok.Workbook = { Names: [{ Name: 'Kari_Nordmann_liste', Ref: 'Oversikt!$A$1' }] };
+    const { b, kopi } = await kortkopiAv(bok, `/h/Ark ${kodeform}${endre ? ' uten titler' : ''}`, kodeform, endre);
+    const bokKopi = (await deltekster(kopi)).get('xl/workbook.xml')!;
+    const ark = /<sheet name="([^"]*)"/u.exec(bokKopi)?.[1] ?? '';
+    // The label's form in a name: no brackets, no blanks inside it, at most 31 characters.
+    assert.match(ark, /^Saker [\p{L}\p{N}_.]+$/u, `${kodeform}: ${ark}`);
+    assert.ok(ark.length <= 31 && !ark.includes('Kari'), `${kodeform}: ${ark}`);
+    const tilbake = await tilbakeførFil('xlsx', kopi, [b.nøkkel]);
+    assert.ok(tilbake.skrevet, tilbake.grunn);
+    assert.deepEqual([...tilbake.ukjente, ...tilbake.utenTekst], [], kodeform);
+    const deler = await deltekster(tilbake.bytes!);
+    assert.ok(!(deler.get('docProps/custom.xml') ?? '').includes('Nivra'), kodeform);
+    const bokTilbake = deler.get('xl/workbook.xml')!;
+    assert.match(bokTilbake, new RegExp(`<sheet name="Saker ${KONTORVERDIER.navn}"`, 'u'), kodeform);
+    assert.match(bokTilbake, /<definedName name="Kari_Nordmann_liste"/u, `${kodeform}: ${bokTilbake}`);
+    const ark2 = [...deler].find(([n, t]) => /^xl\/worksheets\//u.test(n) && t.includes('<f>'))?.[1] ?? '';
+    assert.match(ark2, new RegExp(`<f>(?:'|&apos;)Saker ${KONTORVERDIER.navn}(?:'|&apos;)!A1</f>`, 'u'), kodeform);
+  }
 });

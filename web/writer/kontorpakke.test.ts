@@ -226,7 +226,7 @@ test('a sheet named with a value is renamed, and the formulas that refer to it f
   );
   const notater: string[] = [];
   const p = await Kontordeler.les(await rensKontor(await kilde.bytes(), finn, notater));
-  assert.match(p.tekst('xl/workbook.xml')!, /<sheet name="Person 1" sheetId="2"/u);
-  assert.ok(p.tekst('xl/worksheets/sheet1.xml')!.includes(`<f>'Person 1'!A1</f>`));
+  assert.match(p.tekst('xl/workbook.xml')!, /<sheet name="Person_1" sheetId="2"/u);
+  assert.ok(p.tekst('xl/worksheets/sheet1.xml')!.includes(`<f>'Person_1'!A1</f>`));
   assert.ok(notater.includes('xl/workbook.xml: 1 arknavn byttet'));
 });

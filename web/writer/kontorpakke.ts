@@ -18,7 +18,7 @@ import {
   type Delebruk,
   type Kontorfinner,
 } from './kontorxml';
-import { etterPivot, rensPivotbuffere } from './kontorpivot';
+import { beskyttPivottall, etterPivot, rensPivotbuffere } from './kontorpivot';
 import { byttInnebygdeDelte, rensPåTversAvCeller } from './kontorceller';
 import { målFor } from './kontorrelasjon';
 import { byttMedMønstre, type Mønsterliste } from './monstre';
@@ -42,6 +42,8 @@ export interface Kontorvalg {
   personfelt?: (etikett: string, verdi: string) => string;
   /** Told the part the finder is about to search (the label corrections count places per part). */
   vedDel?: (navn: string) => void;
+  /** Receives the full codes a sheet's new name could hold only as their stem and code. */
+  arkkoder?: string[];
 }
 
 export const KONTORTEKST = {
@@ -301,7 +303,7 @@ const esc = (s: string): string => s.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&');
  * Sheet names that hold a value get the replacement as a valid sheet name, and every formula,
  * chart series and defined name that refers to the sheet follows, so no reference breaks.
  */
-function byttArknavn(p: Kontordeler, finn: Kontorfinner, mønstre?: Mønsterliste): number {
+function byttArknavn(p: Kontordeler, finn: Kontorfinner, mønstre?: Mønsterliste, kutt?: string[]): number {
   const bok = p.tekst('xl/workbook.xml');
   if (bok === undefined) return 0;
   const brukt = new Set([...bok.matchAll(/<sheet\b[^>]*\bname="([^"]*)"/gu)].map((m) => dekod(m[1]).toLowerCase()));
@@ -313,7 +315,7 @@ function byttArknavn(p: Kontordeler, finn: Kontorfinner, mønstre?: Mønsterlist
     const funnet = bytt(gammel, utenOverskrift);
     const byttet = mønstre?.length ? byttMedMønstre(funnet, mønstre, false, true) : funnet;
     if (byttet === gammel) return hel;
-    let ny = gyldigArknavn(byttet);
+    let ny = gyldigArknavn(byttet, kutt);
     for (let n = 2; brukt.has(ny.toLowerCase()); n++) ny = `${gyldigArknavn(byttet).slice(0, 28)} ${n}`;
     brukt.add(ny.toLowerCase());
     nye.set(gammel, ny);
@@ -321,6 +323,16 @@ function byttArknavn(p: Kontordeler, finn: Kontorfinner, mønstre?: Mønsterlist
   });
   if (!nye.size) return 0;
   p.settTekst('xl/workbook.xml', nyBok);
+  følgArknavn(p, nye);
+  return nye.size;
+}
+
+/**
+ * Every reference to a renamed sheet, in every part of the workbook, follows its new name:
+ * formulas (quoted, and unquoted where the old name was a plain identifier), pivot sources and
+ * an external link's sheet list. The sheet elements themselves the caller renamed.
+ */
+export function følgArknavn(p: Kontordeler, nye: ReadonlyMap<string, string>): void {
   const sitert = (navn: string) => `'${escTekst(navn).replace(/'/gu, "''")}'!`;
   for (const n of [...p.deler.keys()].filter((x) => x.startsWith('xl/') && /\.xml$/iu.test(x))) {
     let xml = p.tekst(n)!;
@@ -347,7 +359,6 @@ function byttArknavn(p: Kontordeler, finn: Kontorfinner, mønstre?: Mønsterlist
     }
     if (xml !== før) p.settTekst(n, xml);
   }
-  return nye.size;
 }
 
 /** Person fields of the document properties: who wrote, changed, manages or owns it. */
@@ -462,7 +473,7 @@ export async function rensKontordeler(
       if (ny !== t) p.settTekst(n, ny);
     }
     valg.vedDel?.('xl/workbook.xml');
-    const omdøpte = byttArknavn(p, finn, valg.mønstre);
+    const omdøpte = byttArknavn(p, finn, valg.mønstre, dybde === 0 ? valg.arkkoder : undefined);
     if (omdøpte) merk('xl/workbook.xml', KONTORTEKST.arknavn(omdøpte));
     formater = tallformater(p.tekst('xl/styles.xml') ?? '');
     dato1904 = /<workbookPr\b[^>]*date1904\s*=\s*["'](?:1|true)["']/u.test(p.tekst('xl/workbook.xml') ?? '');
@@ -558,6 +569,8 @@ export async function rensKontordeler(
       const ark =
         type === 'xlsx' && /^xl\/(?:worksheets|externalLinks|macrosheets|dialogsheets)\/[^/]+\.xml$/iu.test(n);
       const delte = n === 'xl/sharedStrings.xml';
+      const pivot = type === 'xlsx' && /^xl\/pivotcache\//u.test(l) ? beskyttPivottall(n, xml) : null;
+      if (pivot) xml = pivot.xml;
       const r = renskXml(xml, finn, {
         ...(ark ? { celler: { formater, dato1904, ark: arkkart.get(l), delte: delteStrenger, bruk: delebruk } } : {}),
         ...(type === 'xlsx' && !ark && !delte ? { celle: '?' } : {}),
@@ -567,8 +580,8 @@ export async function rensKontordeler(
         eksterne: type === 'xlsx' && /^xl\/externallinks\/[^/]+\.xml$/u.test(l),
         ...(valg.mønstre ? { mønstre: valg.mønstre } : {}),
       });
-      xml = r.xml;
-      if (type === 'xlsx' && /^xl\/pivotcache\//u.test(l)) xml = etterPivot(n, xml);
+      xml = pivot ? pivot.tilbake(r.xml) : r.xml;
+      if (pivot) xml = etterPivot(n, xml);
       if (ark) xml = reparerCeller(xml, /^xl\/externallinks\//u.test(l) ? 'cell' : 'c');
       if (r.løse > 0 && /^(?:word|ppt)\//u.test(n)) merk(n, KONTORTEKST.løse(r.løse));
       if (xml !== før || !likeBytes(utf8.encode(xml), d)) p.settTekst(n, xml);

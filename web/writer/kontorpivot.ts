@@ -359,3 +359,37 @@ export function etterPivot(navn: string, xml: string): string {
   }
   return ny;
 }
+
+/** Stands in for a pivot item's number while the general scrub runs. */
+const PIVOTTALL = 'nivra-tall';
+const TALLITEM = /(<(?:[\w.-]+:)?n\b[^>]*?\sv\s*=\s*)(["'])([^"']*)\2/gu;
+
+/**
+ * A pivot cache's numbers were judged in their own fields, with their columns' decisions: the
+ * general scrub searches attribute values with no column, and would take a kept number for a
+ * value. Each number item of the records (the whole part) and of a definition's sharedItems
+ * is swapped for a stand-in while it runs, and put back after.
+ */
+export function beskyttPivottall(navn: string, xml: string): { xml: string; tilbake: (xml: string) => string } {
+  const tall: string[] = [];
+  const vekk = (s: string): string =>
+    s.replace(TALLITEM, (_h, a: string, q: string, v: string) => {
+      tall.push(v);
+      return `${a}${q}${PIVOTTALL}${q}`;
+    });
+  const ut = /pivotCacheRecords/iu.test(navn)
+    ? vekk(xml)
+    : /pivotCacheDefinition/iu.test(navn)
+      ? xml.replace(/<((?:[\w.-]+:)?)sharedItems\b(?:\s[^>]*)?(?<!\/)>[\s\S]*?<\/\1sharedItems>/gu, vekk)
+      : xml;
+  return {
+    xml: ut,
+    tilbake: (renset) => {
+      let i = 0;
+      return renset.replace(
+        new RegExp(`(<(?:[\\w.-]+:)?n\\b[^>]*?\\sv\\s*=\\s*)(["'])${PIVOTTALL}\\2`, 'gu'),
+        (h, a: string, q: string) => (i < tall.length ? `${a}${q}${tall[i++]}${q}` : h),
+      );
+    },
+  };
+}

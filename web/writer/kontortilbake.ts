@@ -5,6 +5,7 @@
 // copy (comments, picture metadata, embedded objects) does not come back.
 import type { Kodeoppslag } from '../keys/koder';
 import {
+  finnKodeetiketter,
   type Nøkkelobjekt,
   hentUtsnitt,
   åpneUtsnitt,
@@ -14,8 +15,8 @@ import {
   lesKodeliste,
   normalLapp,
 } from '../keys';
-import { Kontordeler, pakketype } from './kontorpakke';
-import { fjernKodeliste, fjernNokkelEgenskap, lesNokkelEgenskap } from './kontorinnhold';
+import { følgArknavn, Kontordeler, pakketype } from './kontorpakke';
+import { ARKKODER, fjernEgenskap, fjernKodeliste, fjernNokkelEgenskap, lesNokkelEgenskap } from './kontorinnhold';
 import { dekod, escAttr } from './kontorxml';
 import { labelerIgjenIKontor, taptIKontor } from './tilbaketap';
 
@@ -58,31 +59,118 @@ export async function kontorkopiensNøkkel(bytes: Uint8Array): Promise<string | 
 const navneform = (kort: string): string => kort.replace(/^\[|\]$/gu, '').replace(/[^\p{L}\p{N}_.]/gu, '_');
 const esc = (s: string): string => s.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&');
 
-/**
- * A defined name, table or pivot table cannot hold a label's brackets and blanks: the copy wrote
- * the label in its name form, and that form gets the value back, as a name still.
- */
-function navnTilbake(xml: string, former: ReadonlyMap<string, string>): { xml: string; byttet: number } {
-  let byttet = 0;
-  const alle = new RegExp(
+/** The name forms of the code list's short labels, as whole words; null when there are none. */
+function formerMønster(former: ReadonlyMap<string, string>): RegExp | null {
+  if (!former.size) return null;
+  return new RegExp(
     `(?<![\\p{L}\\p{N}])(?:${[...former.keys()]
       .sort((a, b) => b.length - a.length)
       .map(esc)
       .join('|')})(?![\\p{L}\\p{N}])`,
     'gu',
   );
+}
+
+/** Names of named elements: a defined name, a table, a sheet's code name, a pivot table. */
+const NAVNGITT = /(<(?:[\w.-]+:)?(?:definedName|table|sheetPr|pivotTableDefinition)\b)([^>]*)>/gu;
+const NAVNEATTR = /(\s(?:name|displayName|codeName)\s*=\s*")([^"]*)"/gu;
+/**
+ * A full code as a name writes it: brackets gone and "-" turned into "_", so that a name may go on
+ * after it ("PERSON_X3K9…_Q7…_liste"); the value stops where the code characters do.
+ */
+const KODE_I_NAVN =
+  /(?<![\p{L}\p{N}])([A-ZÆØÅ][A-ZÆØÅ.-]*)_([A-Za-z][A-Za-z0-9]{9,15})_([A-Za-z0-9]{26,})(?![\p{L}\p{N}])/gu;
+const fullKode = (stamme: string, kode: string, verdi: string): string => `[${stamme}_${kode}-${verdi}]`;
+
+/** The full codes the names of named elements hold, written back in their bracketed form. */
+function koderINavn(xml: string): string[] {
+  const ut: string[] = [];
+  for (const m of xml.matchAll(NAVNGITT))
+    for (const a of m[2].matchAll(NAVNEATTR))
+      for (const k of dekod(a[2]).matchAll(KODE_I_NAVN)) ut.push(fullKode(k[1], k[2], k[3]));
+  return ut;
+}
+
+/**
+ * A defined name, table or pivot table cannot hold a label's brackets and blanks: the copy wrote
+ * the label, or the full code, in its name form, and that form gets the value back, as a name still.
+ */
+function navnTilbake(
+  xml: string,
+  former: ReadonlyMap<string, string>,
+  oppslag: Kodeoppslag,
+): { xml: string; byttet: number } {
+  let byttet = 0;
+  const alle = formerMønster(former);
+  const somNavn = (v: string): string => v.replace(/[^\p{L}\p{N}_.\\]/gu, '_');
   const ut = xml.replace(
-    /(<(?:[\w.-]+:)?(?:definedName|table|sheetPr|pivotTableDefinition)\b)([^>]*)>/gu,
+    NAVNGITT,
     (_h, start: string, attrs: string) =>
-      `${start}${attrs.replace(/(\s(?:name|displayName|codeName)\s*=\s*")([^"]*)"/gu, (_a, før: string, v: string) => {
-        const ny = dekod(v).replace(alle, (m) => {
-          byttet++;
-          return former.get(m)!.replace(/[^\p{L}\p{N}_.\\]/gu, '_');
+      `${start}${attrs.replace(NAVNEATTR, (hel, før: string, v: string) => {
+        let n = 0;
+        let ny = dekod(v).replace(KODE_I_NAVN, (m, stamme: string, kode: string, verdi: string) => {
+          const f = oppslag.finn(fullKode(stamme, kode, verdi));
+          if (f.spans.length !== 1) return m;
+          n++;
+          return somNavn(f.spans[0].token);
         });
+        if (alle)
+          ny = ny.replace(alle, (m) => {
+            n++;
+            return somNavn(former.get(m)!);
+          });
+        if (!n) return hel;
+        byttet += n;
         return `${før}${escAttr(ny)}"`;
       })}>`,
   );
   return { xml: byttet ? ut : xml, byttet };
+}
+
+/**
+ * A sheet's name cannot hold a label's brackets, nor a full code, which is longer than a sheet
+ * name may be: the copy wrote a label in its name form ("Person_1") and a full code as its stem
+ * and code only. Each gets its value back, the code through the same code written in full
+ * elsewhere in the copy, and every reference to the sheet follows. A name that could not be a
+ * sheet's name once restored stays as the copy had it.
+ */
+function arknavnTilbake(
+  p: Kontordeler,
+  former: ReadonlyMap<string, string>,
+  oppslag: Kodeoppslag,
+  fulle: ReadonlyMap<string, string>,
+): number {
+  const bok = p.tekst('xl/workbook.xml');
+  if (bok === undefined) return 0;
+  const alle = formerMønster(former);
+  let byttet = 0;
+  const nye = new Map<string, string>();
+  const nyBok = bok.replace(/(<sheet\b[^>]*\bname=")([^"]*)(")/gu, (hel, a: string, rå: string, b: string) => {
+    const gammel = dekod(rå);
+    let n = 0;
+    let ny = alle
+      ? gammel.replace(alle, (m) => {
+          n++;
+          return former.get(m)!;
+        })
+      : gammel;
+    for (const e of finnKodeetiketter(ny).reverse()) {
+      const full = e.verdi !== undefined ? e.tekst : fulle.get(`${e.type}\u0000${e.kode}`);
+      if (full === undefined) continue;
+      const f = oppslag.finn(full);
+      if (f.spans.length !== 1) continue;
+      ny = ny.slice(0, e.start) + f.spans[0].token + ny.slice(e.end);
+      n++;
+    }
+    if (!n || ny === gammel || !ny.trim() || ny.length > 31 || /[[\]:*?/\\]/u.test(ny)) return hel;
+    byttet += n;
+    nye.set(gammel, ny);
+    return `${a}${escAttr(ny)}${b}`;
+  });
+  if (!nye.size) return 0;
+  p.settTekst('xl/workbook.xml', nyBok);
+  følgArknavn(p, nye);
+  return byttet;
 }
 
 export async function tilbakeførKontor(
@@ -97,9 +185,17 @@ export async function tilbakeførKontor(
   await oppslag.forbered(
     deler.flatMap((n) => {
       const xml = p.tekst(n)!;
-      return [xml, xml.replace(/<[^>]*>/gu, '\t'), dekod(xml.replace(/<[^>]*>/gu, ''))];
+      return [xml, xml.replace(/<[^>]*>/gu, '\t'), dekod(xml.replace(/<[^>]*>/gu, '')), koderINavn(xml).join(' ')];
     }),
   );
+  // The full codes of the package by their stem and code, for a code a sheet's name had to shorten.
+  const fulle = new Map<string, string>();
+  for (const n of deler)
+    for (const e of finnKodeetiketter(dekod(p.tekst(n)!)))
+      if (e.verdi !== undefined && !fulle.has(`${e.type}\u0000${e.kode}`))
+        fulle.set(`${e.type}\u0000${e.kode}`, e.tekst);
+  // Read: the property that kept them goes, and its codes are not counted as restored.
+  fjernEgenskap(p, ARKKODER);
 
   const ukjente = new Set<string>();
   const utenTekst = new Set<string>();
@@ -124,11 +220,14 @@ export async function tilbakeførKontor(
   }
   const mønster = kodelisteMønster([...kart.keys()]);
 
-  let byttet = 0;
+  let byttet = type === 'xlsx' ? arknavnTilbake(p, navneformer, oppslag, fulle) : 0;
   for (const n of deler) {
     const xml = p.tekst(n);
     if (xml === undefined) continue;
-    const g = oppslag.gjørOm(xml, escAttr);
+    // Names first: the general pass would put a value with its blanks where only a name may stand.
+    const navn = navnTilbake(xml, navneformer, oppslag);
+    byttet += navn.byttet;
+    const g = oppslag.gjørOm(navn.xml, escAttr);
     for (const u of g.ukjente) ukjente.add(u);
     for (const u of g.utenTekst) utenTekst.add(u);
     byttet += g.byttet;
@@ -140,11 +239,6 @@ export async function tilbakeførKontor(
         byttet++;
         return escAttr(v);
       });
-    }
-    if (navneformer.size) {
-      const r = navnTilbake(ny, navneformer);
-      ny = r.xml;
-      byttet += r.byttet;
     }
     if (ny !== xml) p.settTekst(n, ny);
   }

@@ -103,13 +103,32 @@ export function gyldigNavn(navn: string): string {
   return /^[\p{L}_\\]/u.test(n) ? n : `_${n}`;
 }
 
-/** Sheet names may not hold [ ] : * ? / \ and are at most 31 characters. */
-export function gyldigArknavn(navn: string): string {
-  const n = navn
-    .replace(/[[\]:*?/\\]/gu, '')
-    .trim()
-    .slice(0, 31);
-  return n || 'Ark';
+/** A full code: stem, code and, after "-" or "_", the sealed value (with or without its brackets). */
+const FULL_KODE = /\[?([A-ZÆØÅ][A-ZÆØÅ._-]*_[A-Za-z][A-Za-z0-9]{9,15})[-_][A-Za-z0-9]{26,}\]?/gu;
+
+/**
+ * Sheet names may not hold [ ] : * ? / \ and are at most 31 characters. A label in the name
+ * takes the form a name of a named element gives it ("[Person 1]" as "Person_1"), which the
+ * reversal knows; a full code that would not fit keeps its stem and code only, which name the
+ * same value as the full code does elsewhere in the copy. No "_" is put in front of a name
+ * beginning with a digit: a sheet may be named so, and the reversal could not tell an added
+ * "_" from one the name had.
+ */
+export function gyldigArknavn(navn: string, kutt?: string[]): string {
+  const form = (x: string): string =>
+    x
+      .replace(/\[([^\]]*)\]/gu, (_m, i: string) => i.replace(/[^\p{L}\p{N}_.]/gu, '_'))
+      .replace(/[[\]:*?/\\]/gu, '')
+      .trim();
+  let n = form(navn);
+  if (n.length > 31)
+    n = form(
+      navn.replace(FULL_KODE, (m, del: string) => {
+        kutt?.push(m);
+        return m.startsWith('[') ? `[${del}]` : del;
+      }),
+    );
+  return n.slice(0, 31).trim() || 'Ark';
 }
 
 function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg, sted: Attributtvalg): string {
@@ -261,7 +280,8 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
     valg.celler?.ark !== undefined || valg.celler?.bruk
       ? cellerMedSted(kilde, finn, valg.celler.ark, valg.celler.delte ?? [], valg.celler.bruk)
       : kilde;
-  const toks = inn.match(TOKEN) ?? [];
+  const vern = valg.celler ? beskyttDelteIndekser(inn) : null;
+  const toks = (vern ? vern.xml : inn).match(TOKEN) ?? [];
   const ut = [...toks];
   const beholdere: { bits: Bit[]; tagg: Tagg }[] = [];
   const brukt = new Set<number>();
@@ -449,12 +469,38 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
       if (TEKSTDELER.has(eier)) løse++;
     }
   }
-  let xml = ut.join('');
+  let xml = vern ? vern.tilbake(ut.join('')) : ut.join('');
   if (valg.celler) xml = byttCeller(xml, finn, valg.celler);
   if (valg.diagram) xml = rensDiagrambuffer(xml);
   if (valg.eksterne) xml = byttEksterneCeller(xml, finn);
   if (/<(?:[\w.-]+:)?tc[\s>]/u.test(xml)) xml = overCelleavsnitt(xml, finn);
   return { xml, løse };
+}
+
+/** Stands in for a text cell's shared-string index while the general scrub runs. */
+const INDEKS = '<nivra-indeks/>';
+
+/**
+ * A text cell's value is the number of its shared string, not something the sheet shows: it
+ * must never be taken for a value and rewritten, so it is out of the part while the general
+ * scrub runs and put back after, in the same order.
+ */
+export function beskyttDelteIndekser(xml: string): { xml: string; tilbake: (xml: string) => string } {
+  const indekser: string[] = [];
+  const ut = xml.replace(
+    /(<((?:[\w.-]+:)?)c(?=[\s>])[^>]*\st\s*=\s*["']s["'][^>]*(?<!\/)>(?:(?!<\/?\2c[\s>/])[\s\S])*?<\2v(?:\s[^>]*)?>)([^<]*)(<\/\2v>)/gu,
+    (_h, a: string, _p: string, v: string, b: string) => {
+      indekser.push(v);
+      return `${a}${INDEKS}${b}`;
+    },
+  );
+  return {
+    xml: ut,
+    tilbake: (renset) => {
+      let i = 0;
+      return renset.replace(/<nivra-indeks\/>/gu, (h) => (i < indekser.length ? indekser[i++] : h));
+    },
+  };
 }
 
 /**
