@@ -24,6 +24,9 @@ test('street addresses, post boxes, apartments and postcodes are found', () => {
     ['ul. Długa 5/3, 00-238 Warszawa', ['address:ul. Długa 5/3, 00-238 Warszawa']],
     ['Vi møttes på Torget 2', ['address:Torget 2']],
     ['Han bor på Lillehammer nå', ['address:Lillehammer']],
+    // A line break between the street and its number, as a wrapped letter has it.
+    ['Vi sender svaret til Kirkegata\n5, 7010 Trondheim i neste uke.', ['address:Kirkegata\n5, 7010 Trondheim']],
+    ['Brevet gikk til Fjellveien\n65, 5019 Bergen.', ['address:Fjellveien\n65, 5019 Bergen']],
   ];
   for (const [tekst, ventet] of tilfeller) assert.deepEqual(steder(tekst), ventet, tekst);
 });

@@ -8,7 +8,7 @@ import type { Regelkontekst } from './regler';
 import { treff } from './monster';
 import { Vilkårsmønster } from './raskmonster';
 import { erFornavn, erLangtFellesord, erStedsnavn, erVanligOrd } from './navn';
-import { lagFunn } from './overlapp';
+import { entitetsnøkkel, lagFunn } from './overlapp';
 
 const R = 'regel' as const;
 
@@ -271,4 +271,49 @@ export function postbokserEtterPerson(funn: Funn[], tekst: string, fileId: strin
   if (nye.length === 0) return funn;
   const ut = funn.filter((f) => !(f.type === 'postnr' && nye.some((n) => n.start < f.end && f.start < n.end)));
   return [...ut, ...nye].sort((a, b) => a.start - b.start);
+}
+
+// ---- A street whose house number a wrapped line put on the next line ----------------------------
+
+// The rule detector reads a text line by line, so "… til Kirkegata" / "5, 7010 Trondheim" gives it
+// a street without a number and a postcode alone, and the street would stay in the copy.
+const LINJESKIFT_FØR_NUMMER = /[\p{L}.][ ]{0,2}\r?\n[ ]{0,2}\d/gu;
+const GATE_OVER_LINJER = new RegExp(
+  `${IKKE_FØR}(?<gate>${PREFIKSORD}${GATENAVN})[ ]{0,2}\\r?\\n[ ]{0,2}${HUSNUMMER}${LEILIGHET}(?<post>${POSTHALE})${IKKE_ETTER}`,
+  'gu',
+);
+const ADRESSEDELER = new Set<string>(['address', 'postnr']);
+
+/** Street addresses over a line break: one finding over both lines, in place of their parts. */
+export function adresserOverToLinjer(funn: Funn[], tekst: string, fileId: string): Funn[] {
+  if (!tekst.includes('\n')) return funn;
+  const nye: Funn[] = [];
+  for (const k of tekst.matchAll(LINJESKIFT_FØR_NUMMER)) {
+    const brudd = tekst.indexOf('\n', k.index);
+    const linjestart = tekst.lastIndexOf('\n', brudd - 1) + 1;
+    const fra = Math.max(linjestart, brudd - 300);
+    const neste = tekst.indexOf('\n', brudd + 1);
+    const vindu = tekst.slice(fra, neste < 0 ? tekst.length : neste);
+    for (const m of vindu.matchAll(GATE_OVER_LINJER)) {
+      const g = m.groups!;
+      const start = fra + m.index;
+      const end = start + m[0].length;
+      if (start > brudd || end <= brudd) continue;
+      // The same guards as on one line, and a street word alone needs its postcode after it.
+      if (g.småplass && !g.post.startsWith(',')) continue;
+      if (g.hale && /(?:gt|vn)\.?$/i.test(g.hale) && erVanligOrd(g.hale.replace(/\.$/, ''))) continue;
+      if ((g.bakke || g.li) && g.post === '') continue;
+      if (etterFirmalinje(tekst, start)) continue;
+      const f = lagFunn({ type: 'address', text: tekst.slice(start, end), start, end, confidence: 0.9, source: 'regel' }, fileId);
+      const hel = f.text.replace(/\s+/gu, ' ');
+      f.helhet = hel;
+      f.entityKey = entitetsnøkkel('address', hel);
+      nye.push(f);
+    }
+  }
+  if (nye.length === 0) return funn;
+  const beholdt = nye.filter((n) => !funn.some((f) => f.start < n.end && n.start < f.end && !ADRESSEDELER.has(f.type)));
+  if (beholdt.length === 0) return funn;
+  const ut = funn.filter((f) => !beholdt.some((n) => f.start < n.end && n.start < f.end));
+  return [...ut, ...beholdt].sort((a, b) => a.start - b.start || a.end - b.end);
 }

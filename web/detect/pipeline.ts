@@ -7,7 +7,7 @@ import { byggFunn, entitetsnøkkel, glemEntitetsnøkler } from './overlapp';
 import { etterStart } from './spenn';
 import { finnRoller, personkontekst } from './person';
 import { regelfunn } from './regler';
-import { postbokserEtterPerson } from './adresse';
+import { adresserOverToLinjer, postbokserEtterPerson } from './adresse';
 import { dufpass, fødselsnummerpass, helsepass } from './helse';
 import { aldre, datoerMedOrd } from './alder';
 import { idDokumentpass } from './iddokument';
@@ -174,7 +174,7 @@ const perBlokk = (f: (tekst: string) => RåttFunn[], navn?: Blokkilde): Kildefun
  *   then the role detector (shorter chain only);
  * record passes: falskePositiver, kolonnepass, navnFraEpostadresser, navnFraEposthoder,
  *   helsepass, fødselsnummerpass, fødselsdatopass, dufpass, avslutning (full chain only);
- * post passes, innermost first: fødselsdatoerITabellinjer, hjemmetjenester, persontrimming,
+ * post passes, innermost first: adresserOverToLinjer, fødselsdatoerITabellinjer, hjemmetjenester, persontrimming,
  *   navnILister, maskinlestEkstra, idDokumentpass (these six in both chains), navnOverToLinjer
  *   (both), then aleneFornavn, medisiner, falskePersoner, aldre, roller, gateOgKallenavn
  *   (full chain only);
@@ -220,6 +220,7 @@ export const PASSER: readonly Pass[] = [
     kjør: (funn, inn) => gårdsnumre(postbokserEtterPerson(funn, inn.tekst, inn.fileId), inn.tekst, inn.fileId),
   },
   { navn: 'utenBlankeLinjer', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst) => utenBlankeLinjer(funn, tekst) },
+  { navn: 'adresserOverToLinjer', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst, inn) => adresserOverToLinjer(funn, tekst, inn.fileId) },
   { navn: 'fødselsdatoerITabellinjer', gruppe: 'etterpass', kjede: 'begge', kjør: fødselsdatoerITabellinjer },
   { navn: 'hjemmetjenester', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst, inn) => virksomheter(funn, tekst, inn.fileId) },
   { navn: 'persontrimming', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst) => personkant(funn, tekst) },
