@@ -1170,6 +1170,45 @@ JSON
     ! pgrep -f "$hjem/run/no.nivra.app/nivra-" > /dev/null || feil "serveren lever etter programmet"
     [ -s "$artefakter/eldre-modell-ekte-rett.png" ] || feil "mangler eldre-modell-ekte-rett.png"
     ;;
+  eksport)
+    # The File menu's export entries and the desk's discreet-mode key in the window: the copies
+    # dialog opens on the right files, discreet mode blurs the values and is stored.
+    web="$(cd "$(dirname "$0")/../../web" && pwd)"
+    art="${NIVRA_ARTEFAKTER:-$artefakter}"
+    mkdir -p "$art" "$data"
+    node "$(dirname "$0")/lag-bordmappe.mjs" "$hjem/Saker" "$web" || feil "kunne ikke lage mappen"
+    (cd "$hjem/Saker" && sha256sum -- * > "$hjem/kilder.sha")
+    printf '{"sikkerhetskopi":"0"}' > "$data/innstillinger.json"
+    lag eksport "$hjem/s.js" MAPPE "$hjem/Saker" BILDE "$art/eksport"
+    xring timeout 280 "$testprog" --test-skript "$hjem/s.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+    [ -n "$svar" ] || { tail -30 "$hjem/feil" >&2; tail -30 "$hjem/ut" >&2; feil "ikke noe svar fra siden"; }
+    echo "$svar"
+    har "$svar" '"ctrlE":"alle"'
+    har "$svar" '"ctrlShiftE":"denne"'
+    har "$svar" '"meny":"alle"'
+    har "$svar" '"lukket":null'
+    har "$svar" '"utvalgKnapp":"valgte"'
+    har "$svar" '"ctrlEValgt":"valgte"'
+    har "$svar" '"menyetikett":"Eksporter de 2 valgte filene …"'
+    har "$svar" 'Gjelder bare denne filen.'
+    har "$svar" 'Gjelder bare de valgte filene.'
+    har "$svar" '"toast":"Diskretmodus: det som er merket, er sladdet. Hold musen over for å se det."'
+    har "$svar" '"toastÅpen":true'
+    har "$svar" '"toast":"Diskretmodus er av."'
+    har "$svar" '"lagret":"0"'
+    python3 -c 'import json, sys
+s = json.loads(sys.argv[1])
+d, f, a = s["diskret"], s["førDiskret"], s["avDiskret"]
+assert d["klasse"] and not f["klasse"] and not a["klasse"], (f, d, a)
+assert "blur" in (d["historie"] or "") and "blur" in (d["register"] or ""), d
+assert "blur" not in (d["toastFilter"] or ""), d
+assert "blur" not in (f["historie"] or "none") and "blur" not in (a["historie"] or "none"), (f, a)
+assert d["merke"] == "rgba(0, 0, 0, 0)", d
+' "$svar" || feil "diskretmodus: $svar"
+    (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene ble endret"
+    for b in ctrl-e ctrl-shift-e valgte diskret; do [ -s "$art/eksport-$b.png" ] || feil "mangler bildet eksport-$b.png"; done
+    ;;
   *) feil "ukjent tilfelle $tilfelle" ;;
 esac
 echo "ok: $tilfelle"
