@@ -1184,15 +1184,18 @@ JSON
     svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
     [ -n "$svar" ] || { tail -30 "$hjem/feil" >&2; tail -30 "$hjem/ut" >&2; feil "ikke noe svar fra siden"; }
     echo "$svar"
-    har "$svar" '"ctrlE":"alle"'
-    har "$svar" '"ctrlShiftE":"denne"'
+    # The page's objects lose their key order on the way out: nested answers are read as JSON.
+    python3 -c 'import json, sys
+s = json.loads(sys.argv[1])
+assert s["ctrlE"] == {"omfang": "alle", "knapp": "Lag 6 kopier"}, s["ctrlE"]
+assert s["ctrlShiftE"] == {"omfang": "denne", "sum": "4 opplysninger på 4 steder. Kryss bort det som skal stå. Gjelder bare denne filen."}, s["ctrlShiftE"]
+assert s["utvalgKnapp"] == {"omfang": "valgte", "sum": "5 opplysninger på 5 steder. Kryss bort det som skal stå. Gjelder bare de valgte filene."}, s["utvalgKnapp"]
+' "$svar" || feil "eksportdialogen: $svar"
     har "$svar" '"meny":"alle"'
     har "$svar" '"lukket":null'
-    har "$svar" '"utvalgKnapp":"valgte"'
     har "$svar" '"ctrlEValgt":"valgte"'
+    har "$svar" '"ctrlShiftEValgt":"valgte"'
     har "$svar" '"menyetikett":"Eksporter de 2 valgte filene …"'
-    har "$svar" 'Gjelder bare denne filen.'
-    har "$svar" 'Gjelder bare de valgte filene.'
     har "$svar" '"toast":"Diskretmodus: det som er merket, er sladdet. Hold musen over for å se det."'
     har "$svar" '"toastÅpen":true'
     har "$svar" '"toast":"Diskretmodus er av."'

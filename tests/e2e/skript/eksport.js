@@ -29,24 +29,20 @@ await slippMappe('@MAPPE@');
 document.querySelector('#toastRoot')?.replaceChildren();
 svar.filer = document.querySelectorAll('#files [data-file]').length;
 
-await trykk('<Primary>e');
-await åpnet();
-svar.ctrlE = omfang();
-svar.ctrlEKnapp = tekst('#lagKnapp');
-await bilde('ctrl-e');
-await lukk();
-
-await trykk('<Primary><Shift>e');
-await åpnet();
-svar.ctrlShiftE = omfang();
-svar.ctrlShiftESum = tekst('.modal-final .fj-sum');
-await bilde('ctrl-shift-e');
-await lukk();
-
-await kall('test_meny_velg', { id: 'eksporter' });
-await åpnet();
-svar.meny = omfang();
-await lukk();
+// Opens the dialog the way `åpne` does, reads its scope and what `les` asks, pictures it
+// when named, and closes it again.
+const iDialogen = async (åpne, les = () => ({}), navn = null) => {
+  await åpne();
+  await åpnet();
+  const r = { omfang: omfang(), ...les() };
+  if (navn) await bilde(navn);
+  await lukk();
+  return r;
+};
+const sum = () => ({ sum: tekst('.modal-final .fj-sum') });
+svar.ctrlE = await iDialogen(() => trykk('<Primary>e'), () => ({ knapp: tekst('#lagKnapp') }), 'ctrl-e');
+svar.ctrlShiftE = await iDialogen(() => trykk('<Primary><Shift>e'), sum, 'ctrl-shift-e');
+svar.meny = (await iDialogen(() => kall('test_meny_velg', { id: 'eksporter' }))).omfang;
 svar.lukket = omfang();
 
 // Two files chosen with Ctrl-click: the selection bar, the menu's label and both keys.
@@ -55,16 +51,9 @@ andre?.dispatchEvent(new MouseEvent('click', { ctrlKey: true, bubbles: true }));
 await vent(() => document.querySelector('.utvalg-bar'), 5000);
 svar.utvalg = tekst('.utvalg-bar');
 svar.menyetikett = await etikett('eksporter-fil');
-document.querySelector('.utvalg-bar [data-act="eksporter-valgte"]')?.click();
-await åpnet();
-svar.utvalgKnapp = omfang();
-svar.utvalgSum = tekst('.modal-final .fj-sum');
-await bilde('valgte');
-await lukk();
-await trykk('<Primary>e');
-await åpnet();
-svar.ctrlEValgt = omfang();
-await lukk();
+svar.utvalgKnapp = await iDialogen(async () => document.querySelector('.utvalg-bar [data-act="eksporter-valgte"]')?.click(), sum, 'valgte');
+svar.ctrlEValgt = (await iDialogen(() => trykk('<Primary>e'))).omfang;
+svar.ctrlShiftEValgt = (await iDialogen(() => trykk('<Primary><Shift>e'))).omfang;
 document.querySelector('.utvalg-bar [data-act="utvalg-tom"]')?.click();
 await pause(300);
 

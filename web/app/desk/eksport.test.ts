@@ -11,7 +11,7 @@ import { eksportmodusFor, type Eksportkilde, type Eksportstand } from '../../gje
 import { menyvirkning } from '../rotlogikk';
 import { kopipanel } from './kopipanel';
 import { Kopidialog } from './kopier';
-import { fil, funn, lagBord } from './testbord';
+import { fil, funn, lestBord } from './testbord';
 import { DISKRET_AV, DISKRET_PÅ } from './tastevirke';
 
 beforeEach(() => localStorage.clear());
@@ -27,21 +27,12 @@ async function bord() {
     fil(1, 'notat.txt', 'Kari Nordmann kom.'),
     fil(2, 'vedtak.txt', 'Vedtak for Ola Hansen.'),
   ];
-  const { b } = lagBord(filer);
-  const alle = [
+  const { b } = await lestBord(filer, [
     funn(filer[0], 'Kari Nordmann', 'person'),
     funn(filer[0], '912 34 567', 'phone'),
     funn(filer[1], 'Kari Nordmann', 'person'),
     funn(filer[2], 'Ola Hansen', 'person'),
-  ];
-  b.skanningStart();
-  for (const f of filer)
-    b.filLest(
-      f,
-      alle.filter((x) => x.fileId === f.id),
-      false,
-    );
-  await b.skanningFerdig(filer, alle, true);
+  ]);
   await vent(10);
   b.kopier = new Kopidialog(kopipanel(b), {});
   return b;
