@@ -45,6 +45,23 @@ kjor() {
   sed -n 's/^TESTSVAR //p' "$hjem/ut"
 }
 har() { grep -qF -- "$2" <<< "$1" || feil "ventet $2 i: $1"; }
+# A desk case: its folder made by a script beside this one (sources' checksums kept in
+# kilder.sha), backups off, the page script run with MAPPE and BILDE; the answer is in $svar,
+# the pictures' folder in $art.
+bordtilfelle() {
+  local navn="$1" lager="$2"
+  web="$(cd "$(dirname "$0")/../../web" && pwd)"
+  art="${NIVRA_ARTEFAKTER:-$artefakter}"
+  mkdir -p "$art" "$data"
+  node "$(dirname "$0")/$lager" "$hjem/Saker" "$web" || feil "kunne ikke lage mappen"
+  (cd "$hjem/Saker" && sha256sum -- * > "$hjem/kilder.sha")
+  printf '{"sikkerhetskopi":"0"}' > "$data/innstillinger.json"
+  lag "$navn" "$hjem/s.js" MAPPE "$hjem/Saker" BILDE "$art/$navn"
+  xring timeout 280 "$testprog" --test-skript "$hjem/s.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+  svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+  [ -n "$svar" ] || { tail -30 "$hjem/feil" >&2; tail -30 "$hjem/ut" >&2; feil "ikke noe svar fra siden"; }
+  echo "$svar"
+}
 # Runs a command on a display of the given size, on a free number the server picks itself.
 med_skjerm() {
   local str="$1" fd n="" xp rc
@@ -408,17 +425,7 @@ PY
   slor)
     # Veils drawn, moved and resized with the mouse over a PDF page and a picture, listed in
     # the register, and black in the black copies: the pixels under each veil are read back.
-    web="$(cd "$(dirname "$0")/../../web" && pwd)"
-    art="${NIVRA_ARTEFAKTER:-$artefakter}"
-    mkdir -p "$art" "$data"
-    node "$(dirname "$0")/lag-slormappe.mjs" "$hjem/Saker" "$web" || feil "kunne ikke lage mappen"
-    (cd "$hjem/Saker" && sha256sum -- * > "$hjem/kilder.sha")
-    printf '{"sikkerhetskopi":"0"}' > "$data/innstillinger.json"
-    lag slor "$hjem/s.js" MAPPE "$hjem/Saker" BILDE "$art/slor"
-    xring timeout 280 "$testprog" --test-skript "$hjem/s.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
-    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
-    [ -n "$svar" ] || { tail -30 "$hjem/feil" >&2; tail -30 "$hjem/ut" >&2; feil "ikke noe svar fra siden"; }
-    echo "$svar"
+    bordtilfelle slor lag-slormappe.mjs
     har "$svar" '"knapp":"Slør · Esc"'
     har "$svar" '"former":["firkant*","oval","frihånd"]'
     har "$svar" '"tegnetToast":"Området pikseleres i kopien."'
@@ -1173,17 +1180,7 @@ JSON
   eksport)
     # The File menu's export entries and the desk's discreet-mode key in the window: the copies
     # dialog opens on the right files, discreet mode blurs the values and is stored.
-    web="$(cd "$(dirname "$0")/../../web" && pwd)"
-    art="${NIVRA_ARTEFAKTER:-$artefakter}"
-    mkdir -p "$art" "$data"
-    node "$(dirname "$0")/lag-bordmappe.mjs" "$hjem/Saker" "$web" || feil "kunne ikke lage mappen"
-    (cd "$hjem/Saker" && sha256sum -- * > "$hjem/kilder.sha")
-    printf '{"sikkerhetskopi":"0"}' > "$data/innstillinger.json"
-    lag eksport "$hjem/s.js" MAPPE "$hjem/Saker" BILDE "$art/eksport"
-    xring timeout 280 "$testprog" --test-skript "$hjem/s.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
-    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
-    [ -n "$svar" ] || { tail -30 "$hjem/feil" >&2; tail -30 "$hjem/ut" >&2; feil "ikke noe svar fra siden"; }
-    echo "$svar"
+    bordtilfelle eksport lag-bordmappe.mjs
     # The page's objects lose their key order on the way out: nested answers are read as JSON.
     python3 -c 'import json, sys
 s = json.loads(sys.argv[1])
