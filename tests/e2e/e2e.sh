@@ -45,6 +45,23 @@ kjor() {
   sed -n 's/^TESTSVAR //p' "$hjem/ut"
 }
 har() { grep -qF -- "$2" <<< "$1" || feil "ventet $2 i: $1"; }
+# A desk case: its folder made by a script beside this one (sources' checksums kept in
+# kilder.sha), backups off, the page script run with MAPPE and BILDE; the answer is in $svar,
+# the pictures' folder in $art.
+bordtilfelle() {
+  local navn="$1" lager="$2"
+  web="$(cd "$(dirname "$0")/../../web" && pwd)"
+  art="${NIVRA_ARTEFAKTER:-$artefakter}"
+  mkdir -p "$art" "$data"
+  node "$(dirname "$0")/$lager" "$hjem/Saker" "$web" || feil "kunne ikke lage mappen"
+  (cd "$hjem/Saker" && sha256sum -- * > "$hjem/kilder.sha")
+  printf '{"sikkerhetskopi":"0"}' > "$data/innstillinger.json"
+  lag "$navn" "$hjem/s.js" MAPPE "$hjem/Saker" BILDE "$art/$navn"
+  xring timeout 280 "$testprog" --test-skript "$hjem/s.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
+  svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
+  [ -n "$svar" ] || { tail -30 "$hjem/feil" >&2; tail -30 "$hjem/ut" >&2; feil "ikke noe svar fra siden"; }
+  echo "$svar"
+}
 # Runs a command on a display of the given size, on a free number the server picks itself.
 med_skjerm() {
   local str="$1" fd n="" xp rc
@@ -457,17 +474,7 @@ PY
   slor)
     # Veils drawn, moved and resized with the mouse over a PDF page and a picture, listed in
     # the register, and black in the black copies: the pixels under each veil are read back.
-    web="$(cd "$(dirname "$0")/../../web" && pwd)"
-    art="${NIVRA_ARTEFAKTER:-$artefakter}"
-    mkdir -p "$art" "$data"
-    node "$(dirname "$0")/lag-slormappe.mjs" "$hjem/Saker" "$web" || feil "kunne ikke lage mappen"
-    (cd "$hjem/Saker" && sha256sum -- * > "$hjem/kilder.sha")
-    printf '{"sikkerhetskopi":"0"}' > "$data/innstillinger.json"
-    lag slor "$hjem/s.js" MAPPE "$hjem/Saker" BILDE "$art/slor"
-    xring timeout 280 "$testprog" --test-skript "$hjem/s.js" > "$hjem/ut" 2> "$hjem/feil" < /dev/null
-    svar="$(sed -n 's/^TESTSVAR //p' "$hjem/ut")"
-    [ -n "$svar" ] || { tail -30 "$hjem/feil" >&2; tail -30 "$hjem/ut" >&2; feil "ikke noe svar fra siden"; }
-    echo "$svar"
+    bordtilfelle slor lag-slormappe.mjs
     har "$svar" '"knapp":"Slør · Esc"'
     har "$svar" '"former":["firkant*","oval","frihånd"]'
     har "$svar" '"tegnetToast":"Området pikseleres i kopien."'
@@ -1218,6 +1225,38 @@ JSON
     # The script in the engine folder execs the server: its command line names the socket.
     ! pgrep -f "$hjem/run/no.nivra.app/nivra-" > /dev/null || feil "serveren lever etter programmet"
     [ -s "$artefakter/eldre-modell-ekte-rett.png" ] || feil "mangler eldre-modell-ekte-rett.png"
+    ;;
+  eksport)
+    # The File menu's export entries and the desk's discreet-mode key in the window: the copies
+    # dialog opens on the right files, discreet mode blurs the values and is stored.
+    bordtilfelle eksport lag-bordmappe.mjs
+    # The page's objects lose their key order on the way out: nested answers are read as JSON.
+    python3 -c 'import json, sys
+s = json.loads(sys.argv[1])
+assert s["ctrlE"] == {"omfang": "alle", "knapp": "Lag 6 kopier"}, s["ctrlE"]
+assert s["ctrlShiftE"] == {"omfang": "denne", "sum": "4 opplysninger på 4 steder. Kryss bort det som skal stå. Gjelder bare denne filen."}, s["ctrlShiftE"]
+assert s["utvalgKnapp"] == {"omfang": "valgte", "sum": "5 opplysninger på 5 steder. Kryss bort det som skal stå. Gjelder bare de valgte filene."}, s["utvalgKnapp"]
+' "$svar" || feil "eksportdialogen: $svar"
+    har "$svar" '"meny":"alle"'
+    har "$svar" '"lukket":null'
+    har "$svar" '"ctrlEValgt":"valgte"'
+    har "$svar" '"ctrlShiftEValgt":"valgte"'
+    har "$svar" '"menyetikett":"Eksporter de 2 valgte filene …"'
+    har "$svar" '"toast":"Diskretmodus: det som er merket, er sladdet. Hold musen over for å se det."'
+    har "$svar" '"toastÅpen":true'
+    har "$svar" '"toast":"Diskretmodus er av."'
+    har "$svar" '"lagret":"0"'
+    python3 -c 'import json, sys
+s = json.loads(sys.argv[1])
+d, f, a = s["diskret"], s["førDiskret"], s["avDiskret"]
+assert d["klasse"] and not f["klasse"] and not a["klasse"], (f, d, a)
+assert "blur" in (d["historie"] or "") and "blur" in (d["register"] or ""), d
+assert "blur" not in (d["toastFilter"] or ""), d
+assert "blur" not in (f["historie"] or "none") and "blur" not in (a["historie"] or "none"), (f, a)
+assert d["merke"] == "rgba(0, 0, 0, 0)", d
+' "$svar" || feil "diskretmodus: $svar"
+    (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene ble endret"
+    for b in ctrl-e ctrl-shift-e valgte diskret; do [ -s "$art/eksport-$b.png" ] || feil "mangler bildet eksport-$b.png"; done
     ;;
   *) feil "ukjent tilfelle $tilfelle" ;;
 esac

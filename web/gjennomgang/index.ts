@@ -19,6 +19,7 @@ export type { Leseresultat } from '../documents';
 
 // The desk's rules (bord-*): each a function from a state and an action to a new state.
 export * from './bord-angre';
+export * from './bord-eksport';
 export * from './bord-flervalg';
 export * from './bord-historikk';
 export * from './bord-merking';

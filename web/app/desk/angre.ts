@@ -10,6 +10,8 @@ export interface Toastvalg {
   /** The entity the toast offers its "Valg" button for. */
   ent?: string | null;
   lenge?: boolean;
+  /** Stays readable in discreet mode: the toast that says the mode changed. */
+  åpen?: boolean;
 }
 
 /** The toast element; the text is plain text and escaped here, values from documents included. */
@@ -19,7 +21,7 @@ export function toastHtml(tekst: string, v: Toastvalg = {}): string {
   }
   const valg = v.ent ? '<button type="button" data-act="toast-menu">Valg</button>' : '';
   const angre = v.angre ? `<button type="button" data-act="undo">Angre <kbd class="toast-kbd">${esc(MOD)}+Z</kbd></button>` : '';
-  return `<div class="toast" role="status"><span class="toast-t">${esc(tekst)}</span>${valg}${angre}<button type="button" class="toast-x" data-act="toast-lukk" aria-label="Lukk">×</button></div>`;
+  return `<div class="toast${v.åpen ? ' åpen' : ''}" role="status"><span class="toast-t">${esc(tekst)}</span>${valg}${angre}<button type="button" class="toast-x" data-act="toast-lukk" aria-label="Lukk">×</button></div>`;
 }
 
 export function toastTid(v: Toastvalg = {}): number {

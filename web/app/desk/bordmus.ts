@@ -104,6 +104,11 @@ export function koble(bord: Musepanel): void {
   );
   bord.på(sc, 'wheel', () => bord.overta(), { passive: true });
   bord.på(window, 'nivra-lagre', () => bord.lagreNå());
+  // The File menu's "Eksporter …" and "Eksporter denne filen …" (and their keys) come as one event.
+  bord.på(window, 'nivra-eksporter', (e) => {
+    const detalj = (e as CustomEvent<unknown>).detail === 'denne' ? 'denne' : 'alle';
+    bord.kopier?.åpneFra({ fra: 'meny', detalj });
+  });
 }
 
 export function ned(bord: Musepanel, e: MouseEvent): void {

@@ -181,6 +181,7 @@ export type Tastepanel = Omit<Panel, 'ui'> &
     | 'turFørst'
     | 'turSvar'
     | 'uten'
+    | 'visToast'
     | 'zoomTrinn'
   >;
 
@@ -239,6 +240,8 @@ export type Kopipanel = Omit<Panel, 'ui'> &
     | 'uleselig'
     | 'uleseligLinje'
     | 'utvalg'
+    | 'tur'
+    | 'åpnes'
   > & {
     paint(): void;
     closePop(): void;

@@ -4,7 +4,7 @@
 // host does the writing, so this module never touches a file.
 import { lagret } from '../../boot/lagret';
 import { INGEN_GRUPPER, erKategori, kategoritabell } from '../../detect';
-import { settSteder, type Sted } from '../../gjennomgang';
+import { eksportmodusFor, settSteder, type Eksportkilde, type Eksportmodus, type Sted } from '../../gjennomgang';
 import {
   finnHjemmel,
   hjemmelstabell,
@@ -26,7 +26,7 @@ import {
   type Kodeform,
 } from './hjelpere';
 
-export type Eksportmodus = 'alle' | 'valgte' | 'denne';
+export type { Eksportmodus };
 
 export interface Hindring {
   fileId?: string;
@@ -428,6 +428,23 @@ export class Kopidialog {
     return { tekst: `Lag ${antall(n, 'kopi', 'kopier')}`, av: this.ingentingMerket() };
   }
 
+  /**
+   * Opens the dialog on the scope its opener asks for (the make button, the selection bar, the
+   * File menu); false when the desk is in no state to open it.
+   */
+  åpneFra(k: Eksportkilde): boolean {
+    const m = eksportmodusFor(k, {
+      valgte: this.b.utvalg.size,
+      tur: !!this.b.tur?.(),
+      leser: this.b.ui.scanning,
+      åpnes: this.b.åpnes,
+    });
+    if (!m) return false;
+    this.modus = m;
+    this.openFinal();
+    return true;
+  }
+
   /** Opens the dialog, or draws it again in place. */
   openFinal(): void {
     const rot = this.rot();
@@ -616,9 +633,10 @@ export class Kopidialog {
   handling(act: string, el: HTMLElement): boolean {
     switch (act) {
       case 'final':
-        if (this.b.ui.scanning) return true;
-        this.modus = this.b.utvalg.size > 0 ? 'valgte' : 'alle';
-        this.openFinal();
+        this.åpneFra({ fra: 'lag' });
+        return true;
+      case 'eksporter-valgte':
+        this.åpneFra({ fra: 'utvalg' });
         return true;
       case 'make':
         void this.make();

@@ -38,6 +38,12 @@ export function kopipanel(b: Bordvert): Kopipanel {
     get utvalg() {
       return b.utvalg;
     },
+    get tur() {
+      return b.tur;
+    },
+    get åpnes() {
+      return b.åpnes;
+    },
     send: (h) => b.send(h),
     $: (sel) => b.$(sel),
     $$: (sel, el) => b.$$(sel, el),

@@ -1,6 +1,7 @@
 // What the desk's keys do: the table in taster.ts says which action a key stands for, this
 // carries it out on the desk.
 
+import { diskret, settDiskret } from '../../boot/lagret';
 import type { Tastepanel } from './flate';
 import { opplysningFor, type Sted } from '../../gjennomgang';
 import { iFelt, tastedialogHtml, tolkTast, type Tastehandling } from './taster';
@@ -11,6 +12,9 @@ import { Fargelab } from './fargelab';
 function lagOver(): boolean {
   return !!document.querySelector('.app-vindu > .slor, .app-vindu > .side-lag');
 }
+
+export const DISKRET_PÅ = 'Diskretmodus: det som er merket, er sladdet. Hold musen over for å se det.';
+export const DISKRET_AV = 'Diskretmodus er av.';
 
 export function tast(b: Tastepanel, e: KeyboardEvent): void {
   const pop = b.ui.pop;
@@ -85,6 +89,11 @@ function utfør(b: Tastepanel, h: Tastehandling, e: KeyboardEvent): void {
   }
   switch (h) {
     case 'lagre': return b.lagreNå();
+    case 'diskret': {
+      const på = !diskret();
+      settDiskret(på);
+      return b.visToast(på ? DISKRET_PÅ : DISKRET_AV, { åpen: true });
+    }
     case 'modal-lukk': return lukkDialog(b);
     case 'hist': return b.endringer.veksle();
     case 'hist-lukk': return b.endringer.veksle(false);

@@ -4,6 +4,7 @@
 import { gjengivere } from '../../viewer';
 import { Arbeidsbord } from './arbeidsbord';
 import type { Bordfil, Bordvalg } from './typer';
+import type { Funn } from '../../detect';
 import { fil as testfil } from '../../gjennomgang/testfunn';
 
 export { funn } from '../../gjennomgang/testfunn';
@@ -30,3 +31,16 @@ export function lagBord(filer: Bordfil[], ekstra: Partial<Bordvalg> = {}) {
   return { b, rot, endret };
 }
 
+/** A desk that has read its files with these findings, as a finished scan leaves it. */
+export async function lestBord(filer: Bordfil[], funn: Funn[], ekstra: Partial<Bordvalg> = {}) {
+  const bord = lagBord(filer, ekstra);
+  bord.b.skanningStart();
+  for (const f of filer)
+    bord.b.filLest(
+      f,
+      funn.filter((x) => x.fileId === f.id),
+      false,
+    );
+  await bord.b.skanningFerdig(filer, funn, true);
+  return bord;
+}

@@ -4,7 +4,7 @@ import type { Opplysning, Register, Sted } from '../../gjennomgang';
 import type { Egenmerking, Gruppe } from '../../detect';
 import type { Gjennomgangstilstand, Stedstatus } from '../../gjennomgang';
 import type { Funn } from '../../detect';
-import type { Endringspost } from '../../gjennomgang';
+import type { Eksportkilde, Endringspost } from '../../gjennomgang';
 import type { Kodeform } from './hjelpere';
 import type { Tekstlag } from './tekstlag';
 import type { Toastvalg } from './angre';
@@ -71,6 +71,8 @@ export interface Bordvert extends Panel {
   kopier: {
     handling(act: string, el: HTMLElement): boolean;
     lukk(): void;
+    /** Opens the dialog on the scope its opener asks for; false when it may not open now. */
+    åpneFra(k: Eksportkilde): boolean;
     diagnoseSkriv?(): Promise<{
       prøve: unknown;
       lagMs: number | null;
