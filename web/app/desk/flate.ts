@@ -345,6 +345,7 @@ export type Markeringspanel = Panel &
     | 'DOC'
     | 'angrepunkt'
     | 'egneEndring'
+    | 'egneListe'
     | 'ent'
     | 'filAv'
     | 'filer'
@@ -360,6 +361,7 @@ export type Markeringspanel = Panel &
     | 'stedMedNøkkel'
     | 'stederFor'
     | 'synlig'
+    | 'tegnFiler'
     | 'toast'
   >;
 
