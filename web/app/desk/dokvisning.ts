@@ -53,6 +53,35 @@ export function brukZoom(bord: Dokumentpanel): void {
   bord.SC.style.setProperty('--zoom', String(Number(v.toFixed(4))));
   const t = bord.$('#zoomTall');
   if (t) t.textContent = `${Math.round(v * 100)}\u00a0%`;
+  oppdaterFrirom(bord);
+}
+
+/**
+ * While veils are drawn, a page larger than the view gets room around it, so that its edges
+ * can be brought to the middle and a drag can start beside them. The view stays where it was:
+ * the offsets move by half of what the room added or took away.
+ */
+export function oppdaterFrirom(bord: Pick<Dokumentpanel, 'DOC' | 'SC' | '$$'> & { readonly ui: Pick<Dokumentpanel['ui'], 'doc' | 'tegnSlør'> }): void {
+  const sc = bord.SC;
+  let på = false;
+  if (bord.ui.tegnSlør) {
+    const lag = bord.DOC(bord.ui.doc);
+    const maksB = sc.clientWidth - 40;
+    const maksH = sc.clientHeight - 40;
+    for (const s of lag ? bord.$$('.pdf-side, .vis-word-omslag > section', lag.el) : []) {
+      const r = s.getBoundingClientRect();
+      if (r.width > maksB || r.height > maksH) {
+        på = true;
+        break;
+      }
+    }
+  }
+  if (sc.classList.contains('frirom') === på) return;
+  const b0 = sc.scrollWidth;
+  const h0 = sc.scrollHeight;
+  sc.classList.toggle('frirom', på);
+  sc.scrollLeft += (sc.scrollWidth - b0) / 2;
+  sc.scrollTop += (sc.scrollHeight - h0) / 2;
 }
 
 export function zoomTrinn(bord: Dokumentpanel, d: number): void {
@@ -199,6 +228,7 @@ export async function visDok(bord: Dokumentpanel, id: string, keep = false): Pro
   bord.lukkPop();
   bord.mal();
   målTilpass(bord);
+  oppdaterFrirom(bord);
   if (!keep && erCsv(bord)) sc.scrollLeft = 0;
   void nesteRamme().then(() => {
     tegnStripe(bord);
