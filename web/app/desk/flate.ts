@@ -207,6 +207,7 @@ export type Turpanel = Omit<Panel, 'ui'> &
     | 'stedMedNøkkel'
     | 'iLesrekke'
     | 'på'
+    | 'målTilpass'
     | 'settZoom'
     | 'visDok'
     | 'stederFor'
