@@ -129,7 +129,8 @@ test('a PDF copy: painted page pictures, the cleaned text invisible in the layer
   assert.ok(!Buffer.from(k.bytes).toString('latin1').includes('Nordmann'));
 });
 
-test('a black PDF copy has black boxes with the basis and no text layer or attachment', async () => {
+/** One page of SIDE, whose painting orders are kept. */
+function malendeSide(): { ordrer: Bildeordre[]; port: Pdfport } {
   const ordrer: Bildeordre[] = [];
   const port: Pdfport = {
     antallSider: async () => 1,
@@ -139,6 +140,11 @@ test('a black PDF copy has black boxes with the basis and no text layer or attac
       return new Uint8Array(JPEG);
     },
   };
+  return { ordrer, port };
+}
+
+test('a black PDF copy has black boxes with the basis and no text layer or attachment', async () => {
+  const { ordrer, port } = malendeSide();
   const k = await lagPdfkopi(port, {
     spenn: (t) => [{ start: t.indexOf(FNR), end: t.indexOf(FNR) + 11, token: '[F]' }],
     merke: (t) => t,
@@ -431,15 +437,7 @@ test('in a black copy a veil the user left pixelated stays pixelated, a covered 
   // Also on a page whose form fields show values, which join the page's recognised lines.
   const felt = [{ tekst: 'Storgata 1', boks: { x: 0.6, y: 0.2, bredde: 0.2, hoyde: 0.02 }, tillit: 1 }];
   for (const skjema of [undefined, [felt]]) {
-    const ordrer: Bildeordre[] = [];
-    const port: Pdfport = {
-      antallSider: async () => 1,
-      side: async () => SIDE,
-      sladd: async (_p, o) => {
-        ordrer.push(o);
-        return new Uint8Array(JPEG);
-      },
-    };
+    const { ordrer, port } = malendeSide();
     const veil = { x: 0.1, y: 0.8, bredde: 0.3, hoyde: 0.05 };
     const dekk = { x: 0.5, y: 0.5, bredde: 0.2, hoyde: 0.1 };
     const k = await lagPdfkopi(port, {

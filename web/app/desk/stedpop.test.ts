@@ -4,7 +4,7 @@ import { afterEach, beforeEach, test } from 'node:test';
 import type { Egenmerking } from '../../detect';
 import { vent } from '../testside';
 import type { Arbeidsbord } from './arbeidsbord';
-import { fil, funn, lagBord } from './testbord';
+import { egneliste, fil, funn, lagBord } from './testbord';
 
 beforeEach(() => localStorage.clear());
 afterEach(() => document.body.replaceChildren());
@@ -65,26 +65,9 @@ test('letting only one person stand hides the other persons, leaves the office a
 });
 
 test('taking a value off the own markings removes the entry and the marking, and undo puts both back', async () => {
-  let liste: Egenmerking[] = [{ verdi: 'ola hansen', type: 'person', fra: 'liste', lagt: '2025-05-05' }];
-  const kall: [string, Egenmerking | null][] = [];
-  const svar = (ny: Egenmerking[]) =>
-    new Promise<Egenmerking[]>((ok) =>
-      setTimeout(() => {
-        liste = ny;
-        b.brukEgne(liste);
-        ok(liste);
-      }, 5),
-    );
-  const b: Arbeidsbord = await bord(
-    {
-      leggTilEgne: (verdi, type, fra) => svar([...liste, { verdi, type, fra, lagt: '2026-01-01' }]),
-      endreEgne: (verdi, ny) => {
-        kall.push([verdi, ny]);
-        return svar([...liste.filter((e) => e.verdi !== verdi), ...(ny ? [ny] : [])]);
-      },
-    },
-    liste,
-  );
+  const { l, valg } = egneliste([{ verdi: 'ola hansen', type: 'person', fra: 'liste', lagt: '2025-05-05' }], 5);
+  const b = await bord(valg, l.liste);
+  l.bord = b;
   // A value the scan found is not on the list: no such link.
   assert.equal(popOver(b, 'Kari').querySelector('[data-act="o-glemalltid"]'), null);
   const ola = Object.values(b.ut.opplysninger).find((e) => e.verdi.toLowerCase() === 'ola hansen')!;
@@ -99,14 +82,14 @@ test('taking a value off the own markings removes the entry and the marking, and
   assert.equal(b.$('#toastRoot .toast-t')!.textContent, `«${ola.verdi}» er tatt bort fra egne merkinger.`);
   assert.equal(b.ut.opplysninger[ola.id], undefined, 'the marking is gone at once');
   await vent(30);
-  assert.deepEqual(kall, [['ola hansen', null]], 'the entry as the list spells it');
-  assert.deepEqual(liste, []);
+  assert.deepEqual(l.kall, [['ola hansen', null]], 'the entry as the list spells it');
+  assert.deepEqual(l.liste, []);
   assert.ok(!Object.values(b.ut.opplysninger).some((e) => e.verdi.toLowerCase() === 'ola hansen'), 'and stays gone');
 
   (b.$('#toastRoot [data-act="undo"]') as HTMLElement).click();
   await vent(30);
   assert.deepEqual(
-    (liste as Egenmerking[]).map((e) => [e.verdi, e.fra]),
+    (l.liste as Egenmerking[]).map((e) => [e.verdi, e.fra]),
     [['ola hansen', 'liste']],
     'the entry comes back as it was',
   );
