@@ -62,7 +62,9 @@ export function brukZoom(bord: Dokumentpanel): void {
  * can be brought to the middle and a drag can start beside them. The view stays where it was:
  * the offsets move by half of what the room added or took away.
  */
-export function oppdaterFrirom(bord: Pick<Dokumentpanel, 'DOC' | 'SC' | '$$'> & { readonly ui: Pick<Dokumentpanel['ui'], 'doc' | 'tegnSlør'> }): void {
+export function oppdaterFrirom(
+  bord: Pick<Dokumentpanel, 'DOC' | 'SC' | '$$'> & { readonly ui: Pick<Dokumentpanel['ui'], 'doc' | 'tegnSlør'> },
+): void {
   const sc = bord.SC;
   let på = false;
   if (bord.ui.tegnSlør) {

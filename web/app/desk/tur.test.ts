@@ -110,7 +110,17 @@ test('the walk zooms in on small print of a PDF page, back out for the next file
   const før = proto.getBoundingClientRect;
   proto.getBoundingClientRect = function (this: HTMLElement) {
     const h = this.classList.contains('w') ? (this.closest('.pdf-side') ? 8 : 14) * b.zoom : 0;
-    return { left: 10, top: 40, width: 50, height: h, right: 60, bottom: 40 + h, x: 10, y: 40, toJSON: () => ({}) } as DOMRect;
+    return {
+      left: 10,
+      top: 40,
+      width: 50,
+      height: h,
+      right: 60,
+      bottom: 40 + h,
+      x: 10,
+      y: 40,
+      toJSON: () => ({}),
+    } as DOMRect;
   };
   try {
     const kari = Object.values(b.ut.opplysninger).find((x) => x.verdi === 'Kari Nordmann')!;
