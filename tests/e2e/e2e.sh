@@ -336,12 +336,18 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
     har "$svar" '"tasterLukket":true'
     har "$svar" '"flervalgPop":"2 valgte"'
     har "$svar" '"flervalgTom":true'
+    har "$svar" '"bareLenke":"La bare denne personen stå | Til innsyn i egne opplysninger: denne personen står, alle andre skjules"'
+    har "$svar" '"bareToast":"«Kari Nordmann» står, og '
+    har "$svar" ' skjules. Fødselsnummer, telefon og liknende står som før: se over dem selv."'
+    har "$svar" '"bareKari":"behold"'
+    har "$svar" '"bareAndre":"bytt"'
+    node -e 'const s = JSON.parse(process.argv[1]); process.exit(s.bareAngret === s.bareFør ? 0 : 1);' "$svar" || feil "angre etter «La bare denne personen stå» setter ikke de andre tilbake"
     har "$svar" '"navnFokus":true'
     har "$svar" '"navn":"Tilsyn 2026"'
     har "$svar" '"fargelab":"Fargelab · topplinjen"'
     har "$svar" '"fargelabLukket":true'
     har "$svar" '"merking":[]'
-    for b in klikk sok ny tur historikk tattut taster forbi flervalg fargelab; do [ -s "$art/standard-lys-merking-$b.png" ] || feil "mangler bildet merking-$b.png"; done
+    for b in klikk sok ny tur historikk tattut taster forbi flervalg barehenne barehenne-etter fargelab; do [ -s "$art/standard-lys-merking-$b.png" ] || feil "mangler bildet merking-$b.png"; done
     (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
     ;;
   visning)

@@ -59,3 +59,30 @@ export function turSlutt(tittel: string, tall: Turtall, ikkeAvgjort: number, bes
   ].filter(Boolean);
   return `«${tittel}»: ${deler.length ? deler.join(', ') : 'ingen endringer'}.${besøkt ? ' Du er tilbake der du var.' : ''}`;
 }
+
+/** Where small print is enlarged during a walk: below `under` px a word grows to `til` px. */
+export const TURLUPE = {
+  ocr: { under: 18, til: 24 },
+  pdf: { under: 10, til: 16 },
+} as const;
+
+/**
+ * The zoom the walk wants for a word of the given height on screen: `null` when it stays as it
+ * is. `før` is the zoom from before the walk when the walk has zoomed in already. Small print
+ * is measured as it stands at the zoom from before the walk, and the walk never zooms out
+ * within a file; a change of 5 % or less is not worth the jump.
+ */
+export function turZoom(a: {
+  lag: keyof typeof TURLUPE | null;
+  høyde: number;
+  zoom: number;
+  før: number | null;
+}): { zoom: number; før: number | null } | null {
+  const g = a.før ?? a.zoom;
+  const regel = a.lag ? TURLUPE[a.lag] : null;
+  const høydeG = (a.høyde * g) / a.zoom;
+  let ønsket = regel && høydeG > 0 && høydeG < regel.under ? Math.min(3, (g * regel.til) / høydeG) : g;
+  ønsket = Math.max(ønsket, a.zoom);
+  if (Math.abs(ønsket - a.zoom) <= 0.05 * a.zoom) return null;
+  return { zoom: ønsket, før: a.før ?? (ønsket > g ? g : null) };
+}

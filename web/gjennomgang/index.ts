@@ -23,6 +23,7 @@ export * from './bord-eksport';
 export * from './bord-flervalg';
 export * from './bord-historikk';
 export * from './bord-merking';
+export * from './bord-personer';
 export * from './bord-sok';
 export * from './bord-tall';
 export * from './bord-tur';

@@ -129,7 +129,8 @@ test('a PDF copy: painted page pictures, the cleaned text invisible in the layer
   assert.ok(!Buffer.from(k.bytes).toString('latin1').includes('Nordmann'));
 });
 
-test('a black PDF copy has black boxes with the basis and no text layer or attachment', async () => {
+/** One page of SIDE, whose painting orders are kept. */
+function malendeSide(): { ordrer: Bildeordre[]; port: Pdfport } {
   const ordrer: Bildeordre[] = [];
   const port: Pdfport = {
     antallSider: async () => 1,
@@ -139,6 +140,11 @@ test('a black PDF copy has black boxes with the basis and no text layer or attac
       return new Uint8Array(JPEG);
     },
   };
+  return { ordrer, port };
+}
+
+test('a black PDF copy has black boxes with the basis and no text layer or attachment', async () => {
+  const { ordrer, port } = malendeSide();
   const k = await lagPdfkopi(port, {
     spenn: (t) => [{ start: t.indexOf(FNR), end: t.indexOf(FNR) + 11, token: '[F]' }],
     merke: (t) => t,
@@ -425,4 +431,37 @@ test('a form field that shows a value is covered in the copy, though the page te
     boks && boks.x * 600 <= 100 && (boks.x + boks.bredde) * 600 >= 280 && boks.y * 800 <= 600,
     JSON.stringify(ordrer[0].fyll),
   );
+});
+
+test('in a black copy a veil the user left pixelated stays pixelated, a covered one turns black, and no text lies under either', async () => {
+  // Also on a page whose form fields show values, which join the page's recognised lines.
+  const felt = [{ tekst: 'Storgata 1', boks: { x: 0.6, y: 0.2, bredde: 0.2, hoyde: 0.02 }, tillit: 1 }];
+  for (const skjema of [undefined, [felt]]) {
+    const { ordrer, port } = malendeSide();
+    const veil = { x: 0.1, y: 0.8, bredde: 0.3, hoyde: 0.05 };
+    const dekk = { x: 0.5, y: 0.5, bredde: 0.2, hoyde: 0.1 };
+    const k = await lagPdfkopi(port, {
+      spenn: () => [],
+      merke: (t) => t,
+      svart: true,
+      skjema,
+      analyse: () =>
+        ({ tekst: [], ansikter: [], stottet: true, sprak: null, slør: [veil], blokk: [dekk] }) as Bildeanalyse,
+      kildenavn: 'brev.pdf',
+      art: 'merkelapper',
+    });
+    const navn = skjema ? 'with form values' : 'without form values';
+    assert.deepEqual(
+      ordrer[0].pikseler.map((p) => p.boks),
+      [veil],
+      navn,
+    );
+    assert.deepEqual(
+      ordrer[0].fyll.map((f) => [f.x, f.y, f.bredde, f.hoyde, f.svart]),
+      [[dekk.x, dekk.y, dekk.bredde, dekk.hoyde, true]],
+      navn,
+    );
+    const r = await lesPdfHer(k.bytes);
+    assert.ok(!r.text.includes('Kari'), 'the page is a picture only');
+  }
 });

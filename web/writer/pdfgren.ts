@@ -478,13 +478,14 @@ export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
     // The page's form values join what recognition read on it: both stand in its picture only.
     const felt = v.skjema?.[i] ?? [];
     const lest = v.analyse?.(i);
+    // The rest of the page's analysis stays as it was: the user's veils and covers lie there.
     const a: Bildeanalyse | undefined = felt.length
       ? {
+          ...lest,
           tekst: [...(lest?.tekst ?? []), ...felt],
           ansikter: lest?.ansikter ?? [],
           stottet: true,
           sprak: lest?.sprak ?? null,
-          ...(lest?.tvang ? { tvang: lest.tvang } : {}),
         }
       : lest;
     const merke = v.svart ? (t: string) => v.svartTekst?.(t) ?? '' : v.merke;

@@ -203,6 +203,27 @@ document.body.focus();
 tast('Escape');
 await pause(50);
 svar.flervalgTom = !document.querySelector('#multi') && !document.querySelector('#popRoot .pop');
+// For access to one's own data: one person stands, every other person of the folder is hidden;
+// the toast's undo puts them back.
+const merke = (w) => (w?.classList.contains('bytt') ? 'bytt' : w?.classList.contains('behold') ? 'behold' : w?.classList.contains('sjekk') ? 'sjekk' : null);
+await vis('notat.md');
+svar.bareFør = merke(ord('Hansen'));
+await vis('brev.txt');
+ord('Kari')?.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, button: 2 }));
+const bare = await vent(() => document.querySelector('#popRoot .pop.occ [data-act="o-barehenne"]'), 5000);
+svar.bareLenke = bare ? `${bare.textContent} | ${bare.title}` : null;
+await bilde('merking-barehenne');
+bare?.click();
+await vent(() => toast()?.includes(' står, og '), 5000);
+svar.bareToast = toast();
+svar.bareKari = merke(ord('Kari'));
+await vis('notat.md');
+svar.bareAndre = merke(ord('Hansen'));
+await bilde('merking-barehenne-etter');
+document.querySelector('#toastRoot [data-act="undo"]')?.click();
+await pause(100);
+svar.bareAngret = merke(ord('Hansen'));
+document.querySelector('#toastRoot')?.replaceChildren();
 // The project's name is edited in place in the file list; Ctrl+Shift+K opens the colour lab.
 document.querySelector('#files .navnknapp')?.click();
 const navnfelt = await vent(() => document.querySelector('#files input.navnfelt'), 5000);

@@ -344,6 +344,7 @@ export class Arbeidsbord implements Bordvert {
   }
   tegnDokket(): void {
     tegnDokket(this);
+    dokvisning.oppdaterFrirom(this);
   }
   tegnRegister(): void {
     const { kropp, fot } = tegnRegister(this);

@@ -204,6 +204,8 @@ export function handling(bord: Knappepanel, act: string, el: HTMLElement): void 
     case 'o-gjennom':
     case 'o-beholdalle':
     case 'o-fjern':
+    case 'o-barehenne':
+    case 'o-glemalltid':
       bord.stedHandling(act);
       return;
     default:

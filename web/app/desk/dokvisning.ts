@@ -1,7 +1,7 @@
 // The document view of the desk: a file shown with every finding marked in place, its zoom,
 // the strip of marks beside it, the veils and faces over its pages, and the code list of a copy.
 
-import { type Opplysning, type Sted } from '../../gjennomgang';
+import { turZoom, type Opplysning, type Sted } from '../../gjennomgang';
 import { lagret } from '../../boot/lagret';
 import { visDelMed } from '../../viewer';
 import {
@@ -22,6 +22,7 @@ import { type Slørfelt } from './slorvirke';
 import { noterTopp, nullstillForbi } from './forbi';
 import { BORDTEKST } from './bordtekst';
 import type { Dokumentpanel, Merkekart } from './flate';
+import type { Tur } from './visningstilstand';
 
 // ---- zoom and panels ----------------------------------------------------------------------
 export function settZoom(bord: Dokumentpanel, f: number, punkt?: { x: number; y: number }, lagre = true): void {
@@ -53,6 +54,37 @@ export function brukZoom(bord: Dokumentpanel): void {
   bord.SC.style.setProperty('--zoom', String(Number(v.toFixed(4))));
   const t = bord.$('#zoomTall');
   if (t) t.textContent = `${Math.round(v * 100)}\u00a0%`;
+  oppdaterFrirom(bord);
+}
+
+/**
+ * While veils are drawn, a page larger than the view gets room around it, so that its edges
+ * can be brought to the middle and a drag can start beside them. The view stays where it was:
+ * the offsets move by half of what the room added or took away.
+ */
+export function oppdaterFrirom(
+  bord: Pick<Dokumentpanel, 'DOC' | 'SC' | '$$'> & { readonly ui: Pick<Dokumentpanel['ui'], 'doc' | 'tegnSlør'> },
+): void {
+  const sc = bord.SC;
+  let på = false;
+  if (bord.ui.tegnSlør) {
+    const lag = bord.DOC(bord.ui.doc);
+    const maksB = sc.clientWidth - 40;
+    const maksH = sc.clientHeight - 40;
+    for (const s of lag ? bord.$$('.pdf-side, .vis-word-omslag > section', lag.el) : []) {
+      const r = s.getBoundingClientRect();
+      if (r.width > maksB || r.height > maksH) {
+        på = true;
+        break;
+      }
+    }
+  }
+  if (sc.classList.contains('frirom') === på) return;
+  const b0 = sc.scrollWidth;
+  const h0 = sc.scrollHeight;
+  sc.classList.toggle('frirom', på);
+  sc.scrollLeft += (sc.scrollWidth - b0) / 2;
+  sc.scrollTop += (sc.scrollHeight - h0) / 2;
 }
 
 export function zoomTrinn(bord: Dokumentpanel, d: number): void {
@@ -199,6 +231,7 @@ export async function visDok(bord: Dokumentpanel, id: string, keep = false): Pro
   bord.lukkPop();
   bord.mal();
   målTilpass(bord);
+  oppdaterFrirom(bord);
   if (!keep && erCsv(bord)) sc.scrollLeft = 0;
   void nesteRamme().then(() => {
     tegnStripe(bord);
@@ -219,6 +252,14 @@ export function synligI(bord: Dokumentpanel, el: Element): boolean {
 }
 
 export async function gåTilSted(bord: Dokumentpanel, sted: Sted, animer = true): Promise<void> {
+  const det = bord.ui.det;
+  // Small print the walk enlarged in one file is not wanted in the next.
+  if (det && det.zoomFør != null && det.zoomFil !== sted.fil) {
+    settZoom(bord, det.zoomFør, undefined, false);
+    det.zoomFør = null;
+    det.zoomFil = null;
+    målTilpass(bord);
+  }
   const lag0 = bord.DOC(sted.fil);
   if (bord.ui.doc !== sted.fil || !lag0 || !bord.SC.contains(lag0.el)) {
     await visDok(bord, sted.fil);
@@ -237,19 +278,50 @@ export async function gåTilSted(bord: Dokumentpanel, sted: Sted, animer = true)
   bord.mal();
   if (!span) return;
   const sc = bord.SC;
+  if (det) await turLupe(bord, det, span, sted.fil);
   const r = span.getBoundingClientRect();
   const s = sc.getBoundingClientRect();
   const inne = r.left >= s.left && r.right <= s.right;
-  if (synligI(bord, span) && inne) return;
   const langt = Math.abs(r.top - s.top) > 4 * sc.clientHeight;
   const smooth = animer && !roligBevegelse && !langt;
-  const synligV = r.bottom > s.top && r.top < s.bottom;
-  span.scrollIntoView?.({
-    behavior: smooth ? 'smooth' : 'auto',
-    block: synligV ? 'nearest' : 'center',
-    inline: 'nearest',
-  });
+  if (det) {
+    // The walk keeps the place in the upper part of the view, clear of its bar.
+    const H = sc.clientHeight;
+    const B = Math.max(bord.$('#det')?.getBoundingClientRect().height ?? 0, det.linjeH);
+    const U = Math.max(0, H - B - 36);
+    const P = Math.min(0.3 * H, 0.4 * U);
+    const topp = r.top - s.top;
+    if (topp >= 0.12 * H && topp <= Math.min(0.55 * H, U - r.height) && inne) return;
+    const left = inne ? sc.scrollLeft : sc.scrollLeft + (r.left - s.left) - (sc.clientWidth - r.width) / 2;
+    sc.scrollTo?.({ top: sc.scrollTop + topp - P, left, behavior: smooth ? 'smooth' : 'auto' });
+  } else {
+    if (synligI(bord, span) && inne) return;
+    const synligV = r.bottom > s.top && r.top < s.bottom;
+    span.scrollIntoView?.({
+      behavior: smooth ? 'smooth' : 'auto',
+      block: synligV ? 'nearest' : 'center',
+      inline: 'nearest',
+    });
+  }
   if (smooth) await pause(380);
+}
+
+/**
+ * During the walk, small print is enlarged around the word: a machine-read line or a PDF page
+ * at normal size can be too small to judge a name by.
+ */
+async function turLupe(bord: Dokumentpanel, det: Tur, span: HTMLElement, fil: string): Promise<void> {
+  const lagart = span.closest('.pdf-ocr') ? 'ocr' : span.closest('.pdf-side') ? 'pdf' : null;
+  const r = span.getBoundingClientRect();
+  const mål = turZoom({ lag: lagart, høyde: r.height, zoom: bord.zoom, før: det.zoomFør ?? null });
+  if (mål) {
+    det.zoomFør = mål.før;
+    settZoom(bord, mål.zoom, { x: r.left + r.width / 2, y: r.top + r.height / 2 }, false);
+    await nesteRamme();
+  }
+  const g = det.zoomFør ?? bord.zoom;
+  if (Math.abs(bord.zoom - g) <= 0.05 * g) det.zoomFør = null;
+  det.zoomFil = det.zoomFør != null ? fil : null;
 }
 
 // ---- marks ----------------------------------------------------------------------------------

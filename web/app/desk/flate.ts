@@ -208,6 +208,7 @@ export type Turpanel = Omit<Panel, 'ui'> &
     | 'stedMedNøkkel'
     | 'iLesrekke'
     | 'på'
+    | 'målTilpass'
     | 'settZoom'
     | 'visDok'
     | 'stederFor'
@@ -348,6 +349,7 @@ export type Markeringspanel = Panel &
     | 'DOC'
     | 'angrepunkt'
     | 'egneEndring'
+    | 'egneListe'
     | 'ent'
     | 'filAv'
     | 'filer'
@@ -363,6 +365,7 @@ export type Markeringspanel = Panel &
     | 'stedMedNøkkel'
     | 'stederFor'
     | 'synlig'
+    | 'tegnFiler'
     | 'toast'
   >;
 

@@ -5,7 +5,7 @@ import type { Egenmerking } from '../../detect';
 import type { Historikk } from '../../projects/prosjektlager';
 import { vent } from '../testside';
 import { HIST_VENT_MS, type Endringspost } from '../../gjennomgang';
-import { fil, funn, lagBord } from './testbord';
+import { egneliste, fil, funn, lagBord } from './testbord';
 import { historikkFor } from '../prosjektokt';
 
 afterEach(() => document.body.replaceChildren());
@@ -103,21 +103,10 @@ test('a click and the always-hide entry it adds are one history entry, and one u
 
 test('taking out a click in the history takes out its always-hide entry too, and undoing that puts both back', async () => {
   const a = fil(0, 'a.txt', 'Kari Nordmann ringte om saken i dag.\n');
-  let liste: Egenmerking[] = [{ verdi: 'Per Berg', type: 'person', fra: 'liste', lagt: '2025-05-05' }];
-  const svar = (ny: Egenmerking[]) =>
-    new Promise<Egenmerking[]>((ok) =>
-      setTimeout(() => {
-        liste = ny;
-        b.brukEgne(liste);
-        ok(liste);
-      }, 20),
-    );
-  const { b } = lagBord([a], {
-    leggTilEgne: (verdi, type, fra) =>
-      svar([...liste.filter((e) => e.verdi !== verdi), { verdi, type, fra, lagt: '2026-01-01' }]),
-    endreEgne: (verdi, ny) => svar([...liste.filter((e) => e.verdi !== verdi), ...(ny ? [ny] : [])]),
-  });
-  b.brukEgne(liste);
+  const { l, valg } = egneliste([{ verdi: 'Per Berg', type: 'person', fra: 'liste', lagt: '2025-05-05' }], 20);
+  const { b } = lagBord([a], valg);
+  l.bord = b;
+  b.brukEgne(l.liste);
   b.skanningStart();
   await b.skanningFerdig([a], [funn(a, 'Kari Nordmann', 'person')], true);
   await vent(10);
@@ -127,7 +116,7 @@ test('taking out a click in the history takes out its always-hide entry too, and
   ned('mousedown');
   ned('mouseup');
   await vent(HIST_VENT_MS + 100);
-  assert.deepEqual(liste.map((e) => e.verdi).sort(), ['Per Berg', 'saken']);
+  assert.deepEqual(l.liste.map((e) => e.verdi).sort(), ['Per Berg', 'saken']);
   const [klikk] = b.historikk();
 
   b.endringer.veksle(true);
@@ -135,7 +124,7 @@ test('taking out a click in the history takes out its always-hide entry too, and
   assert.equal(b.$('#toastRoot .toast-t')!.textContent, `Tok ut «${klikk.tekst}».`, 'no part counts as changed later');
   await vent(60);
   assert.deepEqual(
-    liste.map((e) => e.verdi),
+    l.liste.map((e) => e.verdi),
     ['Per Berg'],
     'the entry the click added is gone, the older one stays',
   );
@@ -146,7 +135,7 @@ test('taking out a click in the history takes out its always-hide entry too, and
 
   b.angre();
   await vent(60);
-  assert.deepEqual(liste.map((e) => e.verdi).sort(), ['Per Berg', 'saken']);
+  assert.deepEqual(l.liste.map((e) => e.verdi).sort(), ['Per Berg', 'saken']);
   assert.ok(b.lager.funn.some((f) => f.source === 'hånd' && f.text === 'saken'));
   b.lukk();
 });

@@ -2,7 +2,7 @@
 // the document line, the register with its foot, and the popovers. Every text that comes from
 // a file, an entity or the policy is escaped first; the desk writes a string only when it
 // differs from the last one.
-import { byggRegister, leggTilHåndfunn, opplysningFor, typenavn, type Opplysning, type Sted } from '../../gjennomgang';
+import { andrePersoner, byggRegister, leggTilHåndfunn, opplysningFor, typenavn, type Opplysning, type Sted } from '../../gjennomgang';
 
 interface Nykandidat {
   type: KategoriId;
@@ -280,7 +280,15 @@ export function stedPopHtml(b: Poppanel, s: Sted): string {
   else if (e.kontor && s.st === 'behold') grunn = '<p class="pop-why keep">Kontorets egne opplysninger. Får stå som standard.</p>';
   return `<div class="pop occ" role="dialog" aria-label="${esc(e.verdi)}" data-stop=""><div class="pop-h"><span class="pill">${esc(alleStår ? 'Får stå' : b.label(e))}</span><b class="pop-v">«${esc(e.verdi)}»</b></div>${
     b.modus === 'full' ? `<p class="pop-tok">${esc(b.kodetekst(e))}</p>` : ''
-  }${grunn}<p class="pop-her">Her: ${ord} · funnet av ${finner} · ${antall(synlige.length, 'sted', 'steder')} i mappen</p><div class="pop-knapper"><button type="button" class="btn" data-act="o-bytt">Skjul her <kbd>↵</kbd></button><button type="button" class="btn ghost" data-act="o-behold">La stå her <kbd>B</kbd></button></div><div class="pop-lenker"><button type="button" class="tlink" data-act="o-gjennom">${synlige.length > 1 ? `Gå gjennom alle ${synlige.length}` : 'Gå gjennom'} <kbd>G</kbd></button><button type="button" class="tlink" data-act="o-beholdalle">La stå alle steder</button><button type="button" class="tlink fare" data-act="o-fjern">Fjern merkingen</button></div></div>`;
+  }${grunn}<p class="pop-her">Her: ${ord} · funnet av ${finner} · ${antall(synlige.length, 'sted', 'steder')} i mappen</p><div class="pop-knapper"><button type="button" class="btn" data-act="o-bytt">Skjul her <kbd>↵</kbd></button><button type="button" class="btn ghost" data-act="o-behold">La stå her <kbd>B</kbd></button></div><div class="pop-lenker"><button type="button" class="tlink" data-act="o-gjennom">${synlige.length > 1 ? `Gå gjennom alle ${synlige.length}` : 'Gå gjennom'} <kbd>G</kbd></button><button type="button" class="tlink" data-act="o-beholdalle">La stå alle steder</button>${
+    e.type === 'person' && andrePersoner(b.ut, e).length > 0
+      ? '<button type="button" class="tlink" data-act="o-barehenne" title="Til innsyn i egne opplysninger: denne personen står, alle andre skjules">La bare denne personen stå</button>'
+      : ''
+  }<button type="button" class="tlink fare" data-act="o-fjern">Fjern merkingen</button>${
+    e.kilde === 'liste'
+      ? '<button type="button" class="tlink fare" data-act="o-glemalltid" title="Skjules ikke lenger i nye tekster og mapper">Ta bort fra egne merkinger</button>'
+      : ''
+  }</div></div>`;
 }
 
 export function nyPopHtml(

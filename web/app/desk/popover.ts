@@ -2,6 +2,7 @@
 // candidate, and what their buttons do to the review state.
 
 import {
+  bareDennePersonen,
   fjernOpplysning,
   gjettType,
   leggTilHåndfunn,
@@ -309,6 +310,28 @@ export function stedHandling(bord: Markeringspanel, act: string): void {
     bord.ui.focus = null;
     bord.mal();
     bord.toast(`Merkingen av «${e.verdi}» er fjernet.`, true);
+  } else if (act === 'o-barehenne') {
+    bord.angrepunkt();
+    const { tilstand, andre } = bareDennePersonen(bord.lager, bord.ut, e);
+    bord.sett(tilstand);
+    bord.mal();
+    bord.tegnFiler();
+    bord.toast(
+      `«${e.verdi}» står, og ${andre} ${andre === 1 ? 'annen person' : 'andre personer'} skjules. Fødselsnummer, telefon og liknende står som før: se over dem selv.`,
+      true,
+    );
+  } else if (act === 'o-glemalltid') {
+    bord.angrepunkt();
+    // The list may spell the value otherwise than the text did; the entry itself is what goes.
+    const v = e.verdi.trim().toLowerCase();
+    const oppføring = bord.egneListe.find((x) => x.verdi.trim().toLowerCase() === v);
+    const verdi = oppføring?.verdi ?? e.verdi;
+    bord.merkEgneSteg(verdi, null);
+    if (bord.o.endreEgne) bord.egneEndring(bord.o.endreEgne(verdi, null), true);
+    bord.sett(fjernOpplysning(bord.lager, e, bord.ut));
+    bord.ui.focus = null;
+    bord.mal();
+    bord.toast(`«${e.verdi}» er tatt bort fra egne merkinger.`, true);
   }
 }
 

@@ -3,6 +3,7 @@
 
 import { gjengivere } from '../../viewer';
 import { Arbeidsbord } from './arbeidsbord';
+import type { Egenmerking } from '../../detect';
 import type { Bordfil, Bordvalg } from './typer';
 import type { Funn } from '../../detect';
 import { fil as testfil } from '../../gjennomgang/testfunn';
@@ -43,4 +44,28 @@ export async function lestBord(filer: Bordfil[], funn: Funn[], ekstra: Partial<B
     );
   await bord.b.skanningFerdig(filer, funn, true);
   return bord;
+}
+
+/**
+ * An always-hide list the desk writes through its host, answering after `ms` and handing the
+ * new list back to the desk as the host does; `kall` keeps what `endreEgne` was asked.
+ */
+export function egneliste(start: Egenmerking[], ms: number) {
+  const l = { liste: [...start], kall: [] as [string, Egenmerking | null][], bord: null as Arbeidsbord | null };
+  const svar = (ny: Egenmerking[]) =>
+    new Promise<Egenmerking[]>((ok) =>
+      setTimeout(() => {
+        l.liste = ny;
+        l.bord?.brukEgne(ny);
+        ok(ny);
+      }, ms),
+    );
+  const valg: Partial<Bordvalg> = {
+    leggTilEgne: (verdi, type, fra) => svar([...l.liste.filter((e) => e.verdi !== verdi), { verdi, type, fra, lagt: '2026-01-01' }]),
+    endreEgne: (verdi, ny) => {
+      l.kall.push([verdi, ny]);
+      return svar([...l.liste.filter((e) => e.verdi !== verdi), ...(ny ? [ny] : [])]);
+    },
+  };
+  return { l, valg };
 }

@@ -100,3 +100,51 @@ test('a walk over a new value hides its clear places without showing them, and r
   assert.equal(b.$('#toastRoot .toast-t')!.textContent, '«Kari Nordmann»: ingen endringer. Du er tilbake der du var.');
   b.lukk();
 });
+
+test('the walk zooms in on small print of a PDF page, back out for the next file, and back to the zoom of before at the end', async () => {
+  const { b } = await bord(true);
+  await b.visDok('doc-0');
+  b.DOC('doc-0')!.el.classList.add('pdf-side');
+  // A test page lays nothing out: the words of the page are 8 px high at zoom 1, the others 14.
+  const proto = HTMLElement.prototype;
+  const før = proto.getBoundingClientRect;
+  proto.getBoundingClientRect = function (this: HTMLElement) {
+    const h = this.classList.contains('w') ? (this.closest('.pdf-side') ? 8 : 14) * b.zoom : 0;
+    return {
+      left: 10,
+      top: 40,
+      width: 50,
+      height: h,
+      right: 60,
+      bottom: 40 + h,
+      x: 10,
+      y: 40,
+      toJSON: () => ({}),
+    } as DOMRect;
+  };
+  try {
+    const kari = Object.values(b.ut.opplysninger).find((x) => x.verdi === 'Kari Nordmann')!;
+    b.gåGjennomOpplysning!(kari);
+    await påSvar(b);
+    assert.equal(b.ui.doc, 'doc-0');
+    assert.equal(b.zoom, 2, '8 px at zoom 1 is read at 16 px');
+    assert.equal(b.ui.det!.zoomFør, 1);
+    tast('ArrowRight');
+    await vent(FLYTT_MS + 100);
+    await påSvar(b);
+    assert.equal(b.ui.doc, 'doc-1');
+    assert.equal(b.zoom, 1, 'the next file is shown at the zoom of before');
+    assert.equal(b.ui.det!.zoomFør, null);
+    tast('ArrowLeft');
+    await vent(FLYTT_MS + 100);
+    await påSvar(b);
+    assert.equal(b.zoom, 2);
+    tast('Escape');
+    await vent(50);
+    assert.equal(b.ui.det, null);
+    assert.equal(b.zoom, 1, 'the walk ends at the zoom it began with');
+  } finally {
+    proto.getBoundingClientRect = før;
+  }
+  b.lukk();
+});

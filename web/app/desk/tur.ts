@@ -151,7 +151,11 @@ async function avslutt(
   b.ui.focus = null;
   document.body.classList.remove('detouring');
   b.$('#det')?.remove();
-  if (b.zoom !== start.zoom) b.settZoom(start.zoom, undefined, false);
+  // The zoom the walk took for small print goes back, and the page is fitted again.
+  if (b.zoom !== start.zoom) {
+    b.settZoom(start.zoom, undefined, false);
+    b.målTilpass();
+  }
   if (start.doc && b.ui.doc !== start.doc) await b.visDok(start.doc);
   b.send({ art: 'mal' });
   b.SC.scrollTop = start.top;

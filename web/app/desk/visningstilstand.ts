@@ -49,6 +49,10 @@ export interface Tur {
   flydd: number;
   /** Every entity whose places the walk was given, to lose their new-marks at the end. */
   enter: Set<string>;
+  /** The zoom from before the walk, while the walk has zoomed in to read small print. */
+  zoomFør?: number | null;
+  /** The file the walk zoomed in for. */
+  zoomFil?: string | null;
 }
 
 export interface Forbitilstand {
