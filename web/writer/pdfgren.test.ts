@@ -465,3 +465,23 @@ test('in a black copy a veil the user left pixelated stays pixelated, a covered 
     assert.ok(!r.text.includes('Kari'), 'the page is a picture only');
   }
 });
+
+test('what a veil or a cover hides on a text page is gone from the copy’s text layer too', async () => {
+  // «sak» on the second line of SIDE: x 158–188, 120–130 points from the top of an 800-point page.
+  const veil = { x: 155 / 600, y: 0.83, bredde: 37 / 600, hoyde: 0.03 };
+  for (const felt of ['slør', 'blokk'] as const) {
+    const { port } = malendeSide();
+    const k = await lagPdfkopi(port, {
+      spenn: () => [],
+      merke: (t) => t,
+      svart: false,
+      analyse: () => ({ tekst: [], ansikter: [], stottet: true, sprak: null, [felt]: [veil] }) as unknown as Bildeanalyse,
+      kildenavn: 'brev.pdf',
+      art: 'merkelapper',
+    });
+    const r = await lesPdfHer(k.bytes);
+    assert.ok(r.text.includes('Kari Nordmann'), `${felt}: the rest of the page stays searchable`);
+    assert.ok(!r.text.includes('sak') && !k.tekst.includes('sak'), `${felt}: ${r.text}`);
+    assert.ok(!Buffer.from(k.bytes).toString('latin1').includes('sak'), felt);
+  }
+});

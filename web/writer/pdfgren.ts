@@ -267,6 +267,49 @@ function tekstlagFraTegn(
   return ut;
 }
 
+/** The user's veils and covers on a page, as boxes measured from its lower left. */
+function slørbokser(a: Bildeanalyse | undefined): Bildeboks[] {
+  const o = a as { slør?: Bildeboks[]; blokk?: Bildeboks[] } | undefined;
+  return [...(o?.slør ?? []), ...(o?.blokk ?? [])];
+}
+
+const iBoks = (bokser: readonly Bildeboks[], x: number, y: number): boolean =>
+  bokser.some((b) => x >= b.x && x <= b.x + b.bredde && y >= b.y && y <= b.y + b.hoyde);
+
+/**
+ * The characters of a text page that lie under the user's veils and covers, as spans that take
+ * them out: what the picture hides must not stay readable in the copy's invisible text layer.
+ */
+export function underSlør(
+  tegn: readonly Sidetegn[],
+  tekst: string,
+  kilde: readonly number[],
+  bokser: readonly Bildeboks[],
+  W: number,
+  H: number,
+): Bildespenn[] {
+  if (bokser.length === 0) return [];
+  const ut: Bildespenn[] = [];
+  let start = -1;
+  for (let k = 0; k <= tekst.length; k++) {
+    const t = k < tekst.length && tekst[k] !== '\n' ? tegn[kilde[k]] : undefined;
+    const inne = !!t && iBoks(bokser, (t.x0 + t.x1) / 2 / W, 1 - (t.y0 + t.y1) / 2 / H);
+    if (inne && start < 0) start = k;
+    else if (!inne && start >= 0) {
+      ut.push({ start, end: k, token: '' });
+      start = -1;
+    }
+  }
+  return ut;
+}
+
+/** The spans and the veiled runs that no span already covers, in order. */
+function medSlør(spenn: readonly Bildespenn[], slør: readonly Bildespenn[]): Bildespenn[] {
+  if (slør.length === 0) return [...spenn];
+  const fri = slør.filter((u) => !spenn.some((s) => s.start < u.end && u.start < s.end));
+  return [...spenn, ...fri].sort((a, b) => a.start - b.start);
+}
+
 /** The text layer of a recognised page: each line at its box, the spans replaced. */
 function tekstlagFraAnalyse(
   a: Bildeanalyse,
@@ -274,6 +317,7 @@ function tekstlagFraAnalyse(
   spenn: readonly Bildespenn[],
   W: number,
   H: number,
+  slør: readonly Bildeboks[] = [],
 ): Lagbit[] {
   const ut: Lagbit[] = [];
   let pos = 0;
@@ -283,6 +327,8 @@ function tekstlagFraAnalyse(
     const fra = pos;
     const til = pos + t.length;
     pos = til + 1;
+    // A line whose middle lies under a veil or cover is hidden in the picture: not in the layer.
+    if (iBoks(slør, l.boks.x + l.boks.bredde / 2, l.boks.y + l.boks.hoyde / 2)) continue;
     const del = spenn
       .filter((s) => s.start < til && s.end > fra)
       .map((s) => ({ ...s, start: Math.max(s.start, fra) - fra, end: Math.min(s.end, til) - fra }));
@@ -527,15 +573,17 @@ export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
         ansikter += bilde.pikseler.length;
         byttet += bilde.fyll.length ? ocrSpenn.length : 0;
       }
-      lag = tekstlagFraTegn(s.tegn, tekst, kilde, spenn, s.hoyde);
-      tekster.push(bytt(tekst, spenn, (x) => x.token));
+      const utenSlør = medSlør(spenn, underSlør(s.tegn, tekst, kilde, slørbokser(a), s.bredde, s.hoyde));
+      lag = tekstlagFraTegn(s.tegn, tekst, kilde, utenSlør, s.hoyde);
+      tekster.push(bytt(tekst, utenSlør, (x) => x.token));
     } else {
       const ocr = ocrTilTekst(a).text;
       const spenn = samleSpenn(overBindestrek(ocr, v.spenn(ocr, i, true)));
       byttet += spenn.length;
       ordre = bildeordre(a, spenn, { format: 'jpeg', bredde: s.px_bredde, hoyde: s.px_hoyde, merke });
       ansikter += ordre.pikseler.length;
-      lag = tekstlagFraAnalyse(a, ocr, spenn, s.bredde, s.hoyde);
+      const bokser = slørbokser(a);
+      lag = tekstlagFraAnalyse(a, ocr, spenn, s.bredde, s.hoyde, bokser);
       tekster.push(bytt(ocr, spenn, (x) => x.token));
     }
     if (v.svart) for (const f of ordre.fyll) f.svart = true;
