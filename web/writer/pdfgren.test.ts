@@ -475,7 +475,8 @@ test('what a veil or a cover hides on a text page is gone from the copy’s text
       spenn: () => [],
       merke: (t) => t,
       svart: false,
-      analyse: () => ({ tekst: [], ansikter: [], stottet: true, sprak: null, [felt]: [veil] }) as unknown as Bildeanalyse,
+      analyse: () =>
+        ({ tekst: [], ansikter: [], stottet: true, sprak: null, [felt]: [veil] }) as unknown as Bildeanalyse,
       kildenavn: 'brev.pdf',
       art: 'merkelapper',
     });
