@@ -35,12 +35,14 @@ const BAKKEHALE = 'torget|bakken|kaien|brygga|bryggen|stien|svingen|tunet|strede
 const GATEORD = '(?:[Gg]ate|[Gg]ata|[Vv]ei|[Vv]eg|[Aa]llé|[Aa]lle|[Pp]lass|[Tt]org|[Tt]errasse|[Vv]egen|[Vv]eien)';
 const NAVNEORD = "(?:St\\.|Sankt|\\p{Lu}[\\p{L}'.-]{0,30})";
 
+const LIHALE = 'lia|lien|haugen|åsen|dalen|lunden|veg|vei';
+
 const GATENAVN =
   `(?:(?<hale>[\\p{L}-]{1,30}(?:${ORDHALE}))` +
   `|(?<bakke>[\\p{L}-]{0,30}(?:${hale(BAKKEHALE)}))` +
   `|(?<plass>\\p{Lu}[\\p{L}-]{0,30}plass(?:en)?)` +
   `|(?<småplass>\\p{Ll}[\\p{L}-]{0,30}plass(?:en)?)` +
-  `|(?<li>[\\p{L}-]{0,30}(?:${hale('lia|lien|haugen|åsen|dalen|lunden|veg|vei')}))` +
+  `|(?<li>[\\p{L}-]{0,30}(?:${hale(LIHALE)}))` +
   `|(?<flere>(?:${NAVNEORD}[ ]{1,2}){1,3}${GATEORD}))`;
 
 // The look-behind before "gt" matters only where "stengt" stands; elsewhere it is left out,
@@ -282,6 +284,10 @@ const GATE_OVER_LINJER = new RegExp(
   `${IKKE_FØR}(?<gate>${PREFIKSORD}${GATENAVN})[ ]{0,2}\\r?\\n[ ]{0,2}${HUSNUMMER}${LEILIGHET}(?<post>${POSTHALE})${IKKE_ETTER}`,
   'gu',
 );
+const GATEORD_VED_SLUTT = new RegExp(
+  `(?:(?:${ORDHALE})|(?:${hale(BAKKEHALE)})|plass(?:en)?|(?:${hale(LIHALE)})|${GATEORD})[ ]{0,2}\\r?$`,
+  'u',
+);
 const ADRESSEDELER = new Set<string>(['address', 'postnr']);
 
 /** Street addresses over a line break: one finding over both lines, in place of their parts. */
@@ -290,6 +296,9 @@ export function adresserOverToLinjer(funn: Funn[], tekst: string, fileId: string
   const nye: Funn[] = [];
   for (const k of tekst.matchAll(LINJESKIFT_FØR_NUMMER)) {
     const brudd = tekst.indexOf('\n', k.index);
+    // Most lines ending in a word before a line starting with a digit are no street: the
+    // street pattern runs only where the last word could end a street name.
+    if (!GATEORD_VED_SLUTT.test(tekst.slice(Math.max(0, brudd - 40), brudd))) continue;
     const linjestart = tekst.lastIndexOf('\n', brudd - 1) + 1;
     const fra = Math.max(linjestart, brudd - 300);
     const neste = tekst.indexOf('\n', brudd + 1);
