@@ -24,9 +24,10 @@ test('street addresses, post boxes, apartments and postcodes are found', () => {
     ['ul. Długa 5/3, 00-238 Warszawa', ['address:ul. Długa 5/3, 00-238 Warszawa']],
     ['Vi møttes på Torget 2', ['address:Torget 2']],
     ['Han bor på Lillehammer nå', ['address:Lillehammer']],
-    // A line break between the street and its number, as a wrapped letter has it.
-    ['Vi sender svaret til Kirkegata\n5, 7010 Trondheim i neste uke.', ['address:Kirkegata\n5, 7010 Trondheim']],
-    ['Brevet gikk til Fjellveien\n65, 5019 Bergen.', ['address:Fjellveien\n65, 5019 Bergen']],
+    // A line break between the street and its number, as a wrapped letter has it: one address,
+    // a finding on each line.
+    ['Vi sender svaret til Kirkegata\n5, 7010 Trondheim i neste uke.', ['address:Kirkegata', 'address:5, 7010 Trondheim']],
+    ['Brevet gikk til Fjellveien \n 65, 5019 Bergen.', ['address:Fjellveien', 'address:65, 5019 Bergen']],
   ];
   for (const [tekst, ventet] of tilfeller) assert.deepEqual(steder(tekst), ventet, tekst);
 });
@@ -44,4 +45,13 @@ test('the start-of-text street test trims an address behind a name', () => {
   assert.equal(gateadresseVedStart('Kari Nordmann'), undefined);
   const raa = regelfunn('Kari Nordmann Storgata 5').filter((f) => f.type === 'address');
   assert.ok(raa.some((f) => f.text === 'Storgata 5'));
+});
+
+test('the two lines of a wrapped street address are one address', () => {
+  const f = finnFunn('Vi sender svaret til Kirkegata\n5, 7010 Trondheim i neste uke.', 't').filter((x) => x.type === 'address');
+  assert.deepEqual(
+    f.map((x) => x.helhet),
+    ['Kirkegata 5, 7010 Trondheim', 'Kirkegata 5, 7010 Trondheim'],
+  );
+  assert.equal(new Set(f.map((x) => x.entityKey)).size, 1);
 });

@@ -290,7 +290,7 @@ const GATEORD_VED_SLUTT = new RegExp(
 );
 const ADRESSEDELER = new Set<string>(['address', 'postnr']);
 
-/** Street addresses over a line break: one finding over both lines, in place of their parts. */
+/** Street addresses over a line break: one address in a finding on each line, in place of their parts. */
 export function adresserOverToLinjer(funn: Funn[], tekst: string, fileId: string): Funn[] {
   if (!tekst.includes('\n')) return funn;
   const nye: Funn[] = [];
@@ -313,11 +313,19 @@ export function adresserOverToLinjer(funn: Funn[], tekst: string, fileId: string
       if (g.hale && /(?:gt|vn)\.?$/i.test(g.hale) && erVanligOrd(g.hale.replace(/\.$/, ''))) continue;
       if ((g.bakke || g.li) && g.post === '') continue;
       if (etterFirmalinje(tekst, start)) continue;
-      const f = lagFunn({ type: 'address', text: tekst.slice(start, end), start, end, confidence: 0.9, source: 'regel' }, fileId);
-      const hel = f.text.replace(/\s+/gu, ' ');
-      f.helhet = hel;
-      f.entityKey = entitetsnøkkel('address', hel);
-      nye.push(f);
+      // One address, one finding a line, as a name over two lines is: the copy keeps its lines.
+      const hel = tekst.slice(start, end).replace(/\s+/gu, ' ');
+      const førSlutt = start + tekst.slice(start, brudd).trimEnd().length;
+      const etterStart = brudd + 1 + (tekst.slice(brudd + 1, end).length - tekst.slice(brudd + 1, end).trimStart().length);
+      for (const [a, b] of [
+        [start, førSlutt],
+        [etterStart, end],
+      ]) {
+        const f = lagFunn({ type: 'address', text: tekst.slice(a, b), start: a, end: b, confidence: 0.9, source: 'regel' }, fileId);
+        f.helhet = hel;
+        f.entityKey = entitetsnøkkel('address', hel);
+        nye.push(f);
+      }
     }
   }
   if (nye.length === 0) return funn;
