@@ -18,7 +18,6 @@ import { gjengivere } from './gjengivere';
 import { lagreEndringslogg } from './endringslogg';
 import type { Utvalg } from '../rotlogikk';
 import { Arbeidsbord, BORDTEKST, type Bildeekstra } from './arbeidsbord';
-import { kopipanel } from './kopipanel';
 import { Kopidialog, type Kopiverter } from './kopier';
 import { lagKopierFra, prøvKopierFra, type Skannevalg } from '../../gjennomgang';
 import { skriververden } from '../../runs/skriververden';
@@ -242,7 +241,7 @@ export function startBord(rot: HTMLElement, p: Bordvertprops): { bord: Arbeidsbo
     endreEgne: (verdi, ny) => (ny ? endreSkjulesAlltid(verdi, ny) : fjernSkjulesAlltid(verdi)),
     lagreLogg: (l) => lagreEndringslogg(l.forslag, l.filtype, l.data).then((sti) => (sti && loggLagretFra(u, økt, l), sti)),
   });
-  const kopidialog = new Kopidialog(kopipanel(bord), kopiverter);
+  const kopidialog = new Kopidialog(bord, kopiverter);
   bord.kopier = kopidialog;
   if (p.ulagret) p.ulagret.current = () => bord.ulagretUnderLesing();
   nummerbokLast?.then(

@@ -5,7 +5,6 @@ import { lagret } from '../../boot/lagret';
 import { kontrollvakt } from '../../gjennomgang';
 import { vent } from '../testside';
 import { DIAG_MAKS, diagLogg, lesDiagLogg } from './diagnose';
-import { kopipanel } from './kopipanel';
 import { Kopidialog } from './kopier';
 import { fil, funn, lagBord } from './testbord';
 
@@ -81,7 +80,7 @@ test('with "diag-skriv" the round also writes the copies, timed, and keeps no va
   const a = fil(0, 'a.txt', 'Kari Nordmann ringte.\n');
   const { b } = lagBord([a]);
   let laget = 0;
-  b.kopier = new Kopidialog(kopipanel(b), {
+  b.kopier = new Kopidialog(b, {
     prøvKopier: async () => [
       {
         fileId: 'doc-0',

@@ -9,7 +9,6 @@ import { join } from 'node:path';
 import { diskret, settDiskret } from '../../boot/lagret';
 import { eksportmodusFor, type Eksportkilde, type Eksportstand } from '../../gjennomgang';
 import { menyvirkning } from '../rotlogikk';
-import { kopipanel } from './kopipanel';
 import { Kopidialog } from './kopier';
 import { fil, funn, lestBord } from './testbord';
 import { DISKRET_AV, DISKRET_PÅ } from './tastevirke';
@@ -34,7 +33,7 @@ async function bord() {
     funn(filer[2], 'Ola Hansen', 'person'),
   ]);
   await vent(10);
-  b.kopier = new Kopidialog(kopipanel(b), {});
+  b.kopier = new Kopidialog(b, {});
   return b;
 }
 

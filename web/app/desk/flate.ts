@@ -220,10 +220,7 @@ export type Turpanel = Omit<Panel, 'ui'> &
     | 'zoom'
   >;
 
-/**
- * The copy dialog's view of the desk, in the dialog's own words; `kopipanel` (in kopipanel.ts)
- * makes it from the desk.
- */
+/** The copy dialog's view of the desk. */
 export type Kopipanel = Omit<Panel, 'ui'> &
   Vis<'doc' | 'modal' | 'scanning'> &
   Pick<
@@ -243,12 +240,11 @@ export type Kopipanel = Omit<Panel, 'ui'> &
     | 'utvalg'
     | 'tur'
     | 'åpnes'
-  > & {
-    paint(): void;
-    closePop(): void;
-    pushUndo(): void;
-    unseen(id: string): string[];
-  };
+    | 'mal'
+    | 'lukkPop'
+    | 'angrepunkt'
+    | 'ulest'
+  >;
 
 export type Slørpanel = Omit<Panel, 'ui'> &
   Vis<'copy' | 'doc' | 'justDragged' | 'modal' | 'slørDrag' | 'slørFlytt' | 'slørForm' | 'tegnSlør'> &

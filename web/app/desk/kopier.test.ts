@@ -6,7 +6,6 @@ import { INGEN_GRUPPER } from '../../detect/kategorier';
 import { gjengivere } from '../../viewer';
 import { Arbeidsbord } from './arbeidsbord';
 import { INGEN_MERKER } from './hjelpere';
-import { kopipanel } from './kopipanel';
 import { Kopidialog, type Kopiresultat, type Kopiverter } from './kopier';
 import type { Bordfil } from './typer';
 import type { Funn } from '../../detect';
@@ -69,7 +68,7 @@ async function lagBord(v: Kopiverter) {
       false,
     );
   await b.skanningFerdig(filer, alle, true);
-  const k = new Kopidialog(kopipanel(b), v);
+  const k = new Kopidialog(b, v);
   b.kopier = k;
   return { b, k };
 }

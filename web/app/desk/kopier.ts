@@ -207,7 +207,7 @@ export class Kopidialog {
     if (!form || this.b.o.låst?.kodeform || form === this.b.modus) return;
     this.b.modus = form;
     this.versjon++;
-    this.b.paint();
+    this.b.mal();
     if (this.åpen) this.openFinal();
   }
 
@@ -449,7 +449,7 @@ export class Kopidialog {
   openFinal(): void {
     const rot = this.rot();
     if (!rot) return;
-    this.b.closePop();
+    this.b.lukkPop();
     this.startPrøve();
     const ider = this.eksportIder();
     const nøkkel = this.eksportNøkkel();
@@ -475,7 +475,7 @@ export class Kopidialog {
     deler.push(`<div class="prove-boks">${this.prøveBoks()}</div>`);
     const lesbare = ider.filter((id) => !this.b.uleselig.has(id));
     const ulest = lesbare
-      .filter((id) => this.b.unseen(id).length > 0)
+      .filter((id) => this.b.ulest(id).length > 0)
       .map((id) => this.b.info.find((f) => f.id === id)?.navn ?? id);
     if (ulest.length) {
       const t =
@@ -552,11 +552,11 @@ export class Kopidialog {
     const alle = this.b.ut.steder.filter((s) => ents.includes(s.ent));
     const her = alle.filter((s) => ider.has(s.fil));
     if (her.length === 0) return;
-    this.b.pushUndo();
+    this.b.angrepunkt();
     this.b.sett(
       settSteder(this.b.lager, her, skjul ? 'bytt' : 'behold', her.length === alle.length ? this.b.ut : undefined),
     );
-    this.b.paint();
+    this.b.mal();
     this.openFinal();
   }
 
@@ -660,7 +660,7 @@ export class Kopidialog {
         // The last form stays the setting the file manager's runs follow; the desk keeps it by project.
         lagret.skriv('kodeform', m);
         if (this.prosjektId) skrivKodeform(this.prosjektId, m);
-        this.b.paint();
+        this.b.mal();
         this.versjon++;
         this.openFinal();
         return true;
