@@ -244,6 +244,9 @@ export type Kopipanel = Omit<Panel, 'ui'> &
     | 'lukkPop'
     | 'angrepunkt'
     | 'ulest'
+    | 'visDok'
+    | 'søker'
+    | 'alleUavklart'
   >;
 
 export type Slørpanel = Omit<Panel, 'ui'> &

@@ -9,6 +9,7 @@ import { INGEN_MERKER } from './hjelpere';
 import { Kopidialog, type Kopiresultat, type Kopiverter } from './kopier';
 import type { Bordfil } from './typer';
 import type { Funn } from '../../detect';
+import { settSteder } from '../../gjennomgang';
 
 void side;
 
@@ -258,4 +259,32 @@ test('black copies take the legal basis of the box; other forms and a switched-o
   igjen.k.brukProsjekt('prosjekt-a');
   assert.equal(igjen.b.modus, 'svart');
   assert.equal(igjen.k.hjemmelUt()?.standard, 'offl. § 13', 'the legal basis is kept as a setting');
+});
+
+test('a hindrance of the trial shows its file with its value searched, and hides its value everywhere', async () => {
+  const hindring = {
+    fileId: 'doc-1',
+    navn: 'notat.txt',
+    grunn: '',
+    funn: [{ verdi: 'kari nordmann', type: 'Person', sted: 'teksten' }],
+    skrives: true as const,
+  };
+  const { b } = await lagBord({ prøvKopier: async () => [hindring] });
+  const kari = b.ut.steder.filter((s) => b.ent(s.ent)?.verdi === 'Kari Nordmann');
+  b.sett(settSteder(b.lager, kari, 'behold'));
+  klikk(b, '#pfoot [data-act="final"]');
+  await ventTil(() => b.$('[data-act="k-hinder-skjul"]'));
+  klikk(b, '[data-act="k-hinder-skjul"]');
+  assert.deepEqual(
+    b.ut.steder.filter((s) => b.ent(s.ent)?.verdi === 'Kari Nordmann').map((s) => [s.fil, s.st]),
+    [
+      ['doc-0', 'bytt'],
+      ['doc-1', 'bytt'],
+    ],
+  );
+  await ventTil(() => b.$('[data-act="k-hinder-vis"]'));
+  klikk(b, '[data-act="k-hinder-vis"]');
+  assert.equal(b.$('#modalRoot .modal-final'), null);
+  await ventTil(() => b.$<HTMLInputElement>('#sokFelt')?.value === 'kari nordmann');
+  assert.equal(b.ui.doc, 'doc-1');
 });

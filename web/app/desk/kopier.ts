@@ -28,6 +28,9 @@ import {
 
 export type { Eksportmodus };
 
+/** Chips shown of a type's removal list before "+n til". */
+const FJ_SYNLIGE = 14;
+
 export interface Hindring {
   fileId?: string;
   navn: string;
@@ -176,6 +179,8 @@ export class Kopidialog {
   rapport: { tekst: string; navn: string } | null = null;
   private sisteFerdig: Parameters<Kopidialog['openDone']> | null = null;
   prøve: Prøve | null = null;
+  /** The types whose removal list is shown whole. */
+  private fjÅpne = new Set<string>();
   hjemmel: Hjemmelvalget = lesHjemmel(lagret.les('hjemmel'));
   hjemmelTyperÅpen = false;
   private versjon = 0;
@@ -358,14 +363,22 @@ export class Kopidialog {
     if (p.hindre.length === 0)
       return uten ? uten : `<div class="kontroll ok"><span class="hake">✓</span>${esc(KOPITEKST.ren)}</div>`;
     const navnAv = (h: Hindring) => this.b.info.find((f) => f.id === h.fileId)?.navn ?? h.navn;
-    const rad = (h: Hindring) =>
-      `<div class="hinder"><div class="hinder-t"><span class="hinder-fil">${esc(navnAv(h))}</span>${
+    const rad = (h: Hindring) => {
+      const i = p.hindre.indexOf(h);
+      const vis = h.fileId
+        ? `<button type="button" class="btn ghost" data-act="k-hinder-vis" data-hinder-vis="${i}">Vis</button>`
+        : '';
+      const skjul = this.hindringsopplysninger(h).length
+        ? `<button type="button" class="btn ghost" data-act="k-hinder-skjul" data-hinder-skjul="${i}">Skjul overalt</button>`
+        : '';
+      return `<div class="hinder"><div class="hinder-t"><span class="hinder-fil">${esc(navnAv(h))}</span>${
         h.funn?.length
           ? h.funn
               .map((f) => `<b>«${esc(f.verdi)}»</b> <small>${esc(f.type.toLowerCase())}, ${esc(f.sted)}</small>`)
               .join('<br>')
           : esc(h.grunn)
-      }</div></div>`;
+      }</div>${vis || skjul ? `<div class="hinder-k">${vis}${skjul}</div>` : ''}</div>`;
+    };
     const igjen = p.hindre.filter((h) => h.skrives);
     const ikke = p.hindre.filter((h) => !h.skrives);
     let ut = uten;
@@ -400,16 +413,19 @@ export class Kopidialog {
       nOpp += fjernet.length;
       const alle = fjernet.length === ents.length;
       const klasse = alle ? ' on' : fjernet.length ? ' delvis' : '';
-      const chips = ents
-        .map((e) => {
-          const l = perEnt.get(e.id)!;
-          const ikkeStår = l.filter((s) => s.st !== 'behold').length;
-          nSteder += ikkeStår;
-          const på = ikkeStår > 0;
-          const tall = l.length > 1 ? (på && ikkeStår < l.length ? `${ikkeStår}/${l.length}` : String(l.length)) : '';
-          return `<button type="button" class="fj${på ? ' on' : ''}${l.some((s) => s.st === 'sjekk') ? ' a' : ''}" data-act="k-fj" data-fj="${esc(e.id)}" aria-pressed="${på}">${esc(e.verdi)}${tall ? ` <small>${tall}</small>` : ''}</button>`;
-        })
-        .join('');
+      const alleChips = ents.map((e) => {
+        const l = perEnt.get(e.id)!;
+        const ikkeStår = l.filter((s) => s.st !== 'behold').length;
+        nSteder += ikkeStår;
+        const på = ikkeStår > 0;
+        const tall = l.length > 1 ? (på && ikkeStår < l.length ? `${ikkeStår}/${l.length}` : String(l.length)) : '';
+        return `<button type="button" class="fj${på ? ' on' : ''}${l.some((s) => s.st === 'sjekk') ? ' a' : ''}" data-act="k-fj" data-fj="${esc(e.id)}" aria-pressed="${på}">${esc(e.verdi)}${tall ? ` <small>${tall}</small>` : ''}</button>`;
+      });
+      // A long list shows its first chips; the rest open on request.
+      const åpen = this.fjÅpne.has(type);
+      let chips = (åpen ? alleChips : alleChips.slice(0, FJ_SYNLIGE)).join('');
+      if (alleChips.length > FJ_SYNLIGE)
+        chips += `<button type="button" class="fj-mer" data-act="k-fj-mer" data-fj-mer="${esc(type)}">${åpen ? 'Vis færre' : `+${alleChips.length - FJ_SYNLIGE} til`}</button>`;
       html += `<div class="fj-gruppe"><button type="button" class="fj-hode${klasse}" data-act="k-fj-type" data-fj-type="${esc(type)}" aria-pressed="${alle}">${esc(GRUPPETITLER[type] ?? this.b.label(ents[0]))} <small>${fjernet.length} av ${ents.length}</small></button><div class="fj-liste">${chips}</div></div>`;
     }
     return { html, opplysninger: nOpp, steder: nSteder };
@@ -495,7 +511,7 @@ export class Kopidialog {
     const uavklart = steder.filter((s) => s.st === 'sjekk').length;
     if (uavklart)
       deler.push(
-        `<div class="warnbox"><span>${uavklart === 1 ? '1 sted er' : `${uavklart} steder er`} uavklart. De skjules hvis du går videre.</span></div>`,
+        `<div class="warnbox"><span>${uavklart === 1 ? '1 sted er' : `${uavklart} steder er`} uavklart. De skjules hvis du går videre.</span><button type="button" class="btn ghost" data-act="final-check">Gå gjennom dem</button></div>`,
       );
     const låst = this.b.o.låst?.kodeform;
     const lapp = lappEksempelFra(this.b.ut) ?? LAPP_UTEN_EKSEMPEL;
@@ -547,10 +563,19 @@ export class Kopidialog {
     this.b.ui.modal = false;
   }
 
-  private fjernBytt(ents: string[], skjul: boolean): void {
+  /** The register's entities whose value is one of the hindrance's values (case and form aside). */
+  private hindringsopplysninger(h: Hindring): string[] {
+    const verdier = new Set((h.funn ?? []).map((f) => f.verdi.normalize('NFC').toLowerCase()));
+    if (verdier.size === 0) return [];
+    return Object.values(this.b.ut.opplysninger)
+      .filter((e) => verdier.has(e.verdi.normalize('NFC').toLowerCase()))
+      .map((e) => e.id);
+  }
+
+  private fjernBytt(ents: string[], skjul: boolean, bareEksporterte = true): void {
     const ider = new Set(this.eksportIder());
     const alle = this.b.ut.steder.filter((s) => ents.includes(s.ent));
-    const her = alle.filter((s) => ider.has(s.fil));
+    const her = bareEksporterte ? alle.filter((s) => ider.has(s.fil)) : alle;
     if (her.length === 0) return;
     this.b.angrepunkt();
     this.b.sett(
@@ -681,6 +706,34 @@ export class Kopidialog {
         this.fjernBytt(ents, el.getAttribute('aria-pressed') !== 'true');
         return true;
       }
+      case 'k-fj-mer': {
+        const type = el.dataset.fjMer ?? '';
+        if (!this.fjÅpne.delete(type)) this.fjÅpne.add(type);
+        this.openFinal();
+        return true;
+      }
+      case 'k-hinder-vis': {
+        const h = this.prøve?.hindre[Number(el.dataset.hinderVis)];
+        if (!h?.fileId) return true;
+        const verdi = h.funn?.[0]?.verdi;
+        this.lukk();
+        void this.b.visDok(h.fileId).then(() => {
+          if (!verdi) return;
+          const felt = this.b.søker.felt;
+          if (felt) felt.value = verdi;
+          this.b.søker.kjør(verdi);
+        });
+        return true;
+      }
+      case 'k-hinder-skjul': {
+        const h = this.prøve?.hindre[Number(el.dataset.hinderSkjul)];
+        if (h) this.fjernBytt(this.hindringsopplysninger(h), true, false);
+        return true;
+      }
+      case 'final-check':
+        this.lukk();
+        this.b.alleUavklart?.();
+        return true;
       case 'k-rapport':
         this.visRapport();
         return true;
