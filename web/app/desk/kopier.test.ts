@@ -288,3 +288,31 @@ test('a hindrance of the trial shows its file with its value searched, and hides
   await ventTil(() => b.$<HTMLInputElement>('#sokFelt')?.value === 'kari nordmann');
   assert.equal(b.ui.doc, 'doc-1');
 });
+
+test('a long removal list shows its first 14 values and opens and closes the rest', async () => {
+  const nr = Array.from({ length: 16 }, (_, i) => `9${String(1000000 + i).slice(1)}0`);
+  const f = fil(0, 'liste.txt', nr.join('\n'));
+  const rot = document.createElement('div');
+  document.body.appendChild(rot);
+  const b = new Arbeidsbord({
+    rot,
+    tittel: 'Saker',
+    filer: [{ id: f.id, navn: f.name, ext: f.ext }],
+    gjengivere,
+    hentBytes: async () => new TextEncoder().encode(f.text),
+    skann: true,
+  });
+  const alle = nr.map((n) => funn(f, n, 'phone'));
+  b.skanningStart();
+  b.filLest(f, alle, false);
+  await b.skanningFerdig([f], alle, true);
+  b.kopier = new Kopidialog(b, { prøvKopier: async () => [] });
+  klikk(b, '#pfoot [data-act="final"]');
+  assert.equal(b.$$('.modal-final .fj').length, 14);
+  assert.equal(b.$('[data-act="k-fj-mer"]')?.textContent, '+2 til');
+  klikk(b, '[data-act="k-fj-mer"]');
+  assert.equal(b.$$('.modal-final .fj').length, 16);
+  assert.equal(b.$('[data-act="k-fj-mer"]')?.textContent, 'Vis færre');
+  klikk(b, '[data-act="k-fj-mer"]');
+  assert.equal(b.$$('.modal-final .fj').length, 14);
+});
