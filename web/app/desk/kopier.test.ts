@@ -6,10 +6,11 @@ import { INGEN_GRUPPER } from '../../detect/kategorier';
 import { gjengivere } from '../../viewer';
 import { Arbeidsbord } from './arbeidsbord';
 import { INGEN_MERKER } from './hjelpere';
-import { Kopidialog, type Kopiresultat, type Kopiverter } from './kopier';
+import { Kopidialog, snippet, type Kopiresultat, type Kopiverter } from './kopier';
 import type { Bordfil } from './typer';
 import type { Funn } from '../../detect';
 import { settSteder } from '../../gjennomgang';
+import type { Sted } from '../../gjennomgang';
 
 void side;
 
@@ -315,4 +316,42 @@ test('a long removal list shows its first 14 values and opens and closes the res
   assert.equal(b.$('[data-act="k-fj-mer"]')?.textContent, 'Vis færre');
   klikk(b, '[data-act="k-fj-mer"]');
   assert.equal(b.$$('.modal-final .fj').length, 14);
+});
+
+test('a place is shown in a short line of its context, and a chip of the removal list carries it as its title', async () => {
+  const lang = 'a'.repeat(40);
+  const sted = (fil: string, start: number, end: number, st: Sted['st']) => ({ fil, start, end, st }) as Sted;
+  const filer = [
+    { id: 'doc-0', text: 'Ring <meg>\npå 91234567 i dag' },
+    { id: 'doc-1', text: `${lang}91234567${lang}` },
+    { id: 'doc-2' },
+  ];
+  for (const [s, vent] of [
+    [sted('doc-0', 14, 22, 'bytt'), 'Ring &lt;meg&gt; · på <mark>91234567</mark> i dag…'],
+    [sted('doc-0', 14, 22, 'behold'), 'Ring &lt;meg&gt; · på <mark class="k">91234567</mark> i dag…'],
+    [sted('doc-0', 14, 22, 'sjekk'), 'Ring &lt;meg&gt; · på <mark class="a">91234567</mark> i dag…'],
+    [sted('doc-1', 40, 48, 'bytt'), `…${'a'.repeat(36)}<mark>91234567</mark>${'a'.repeat(36)}…`],
+    [sted('doc-2', 0, 3, 'bytt'), ''],
+    [sted('doc-9', 0, 3, 'bytt'), ''],
+  ] as const)
+    assert.equal(snippet(s, filer), vent);
+
+  const f = fil(0, 'ring.txt', 'Ring <meg>\npå 91234567 i dag');
+  const rot = document.createElement('div');
+  document.body.appendChild(rot);
+  const b = new Arbeidsbord({
+    rot,
+    tittel: 'Saker',
+    filer: [{ id: f.id, navn: f.name, ext: f.ext }],
+    gjengivere,
+    hentBytes: async () => new TextEncoder().encode(f.text),
+    skann: true,
+  });
+  const alle = [funn(f, '91234567', 'phone')];
+  b.skanningStart();
+  b.filLest(f, alle, false);
+  await b.skanningFerdig([f], alle, true);
+  b.kopier = new Kopidialog(b, { prøvKopier: async () => [] });
+  klikk(b, '#pfoot [data-act="final"]');
+  assert.equal(b.$('.modal-final .fj')?.getAttribute('title'), 'Ring <meg> · på 91234567 i dag…');
 });

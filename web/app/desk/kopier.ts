@@ -31,6 +31,37 @@ export type { Eksportmodus };
 /** Chips shown of a type's removal list before "+n til". */
 const FJ_SYNLIGE = 14;
 
+/** Characters of context on each side of a place in its snippet. */
+const RUNDT = 36;
+
+/** A place's context: up to 36 characters on each side, line breaks shown as " · ". */
+function rundt(s: Sted, filer: readonly { id: string; text?: string }[]) {
+  const tekst = filer.find((f) => f.id === s.fil)?.text;
+  if (!tekst) return null;
+  const linje = (t: string) => t.replace(/\r\n|\r|\n/g, ' · ');
+  const fra = Math.max(0, s.start - RUNDT);
+  return {
+    først: fra > 0 ? '…' : '',
+    før: linje(tekst.slice(fra, s.start)),
+    selv: linje(tekst.slice(s.start, s.end)),
+    etter: linje(tekst.slice(s.end, s.end + RUNDT)),
+  };
+}
+
+/** A short HTML line of a place's context, the place marked by its state; empty when the file is not read. */
+export function snippet(s: Sted, filer: readonly { id: string; text?: string }[]): string {
+  const r = rundt(s, filer);
+  if (!r) return '';
+  const klasse = s.st === 'behold' ? ' class="k"' : s.st === 'sjekk' ? ' class="a"' : '';
+  return `${r.først}${esc(r.før)}<mark${klasse}>${esc(r.selv)}</mark>${esc(r.etter)}…`;
+}
+
+/** The same line as plain text, for a title. */
+function snippetTekst(s: Sted, filer: readonly { id: string; text?: string }[]): string {
+  const r = rundt(s, filer);
+  return r ? `${r.først}${r.før}${r.selv}${r.etter}…` : '';
+}
+
 export interface Hindring {
   fileId?: string;
   navn: string;
@@ -419,7 +450,7 @@ export class Kopidialog {
         nSteder += ikkeStår;
         const på = ikkeStår > 0;
         const tall = l.length > 1 ? (på && ikkeStår < l.length ? `${ikkeStår}/${l.length}` : String(l.length)) : '';
-        return `<button type="button" class="fj${på ? ' on' : ''}${l.some((s) => s.st === 'sjekk') ? ' a' : ''}" data-act="k-fj" data-fj="${esc(e.id)}" aria-pressed="${på}">${esc(e.verdi)}${tall ? ` <small>${tall}</small>` : ''}</button>`;
+        return `<button type="button" class="fj${på ? ' on' : ''}${l.some((s) => s.st === 'sjekk') ? ' a' : ''}" data-act="k-fj" data-fj="${esc(e.id)}" aria-pressed="${på}" title="${esc(snippetTekst(l[0], this.b.filer))}">${esc(e.verdi)}${tall ? ` <small>${tall}</small>` : ''}</button>`;
       });
       // A long list shows its first chips; the rest open on request.
       const åpen = this.fjÅpne.has(type);
