@@ -7,7 +7,7 @@
 // only when they changed.
 import { type Egenmerking } from '../../detect';
 import { byggRegister, nyGjennomgang, type Opplysning, type Register, type Sted } from '../../gjennomgang';
-import type { Eksportkilde, Gjennomgangstilstand, Stedstatus } from '../../gjennomgang';
+import type { Gjennomgangstilstand, Stedstatus } from '../../gjennomgang';
 import type { Funn } from '../../detect';
 import { lagret } from '../../boot/lagret';
 import { nesteRamme, type Kodeform, cssEsc, klemtZoom } from './hjelpere';
@@ -86,12 +86,7 @@ export class Arbeidsbord implements Bordvert {
   lagreSt: Lagrestatus | null = null;
   lagreVis = nyLagringsvisning();
   /** The dialog that makes the copies, when the host offers to write them. */
-  kopier: {
-    handling(act: string, el: HTMLElement): boolean;
-    lukk(): void;
-    åpneFra(k: Eksportkilde): boolean;
-    diagnoseSkriv?(): Promise<{ prøve: unknown; lagMs: number | null; feil?: string }>;
-  } | null = null;
+  kopier: Bordvert['kopier'] = null;
   lukket = false;
   søker: Desksøk;
   endringer = new Deskhistorikk(this);

@@ -136,6 +136,12 @@ export function handling(bord: Knappepanel, act: string, el: HTMLElement): void 
       bord.versjon++;
       bord.o.ansikterEndret?.(bord.ansikterPå);
       bord.mal();
+      bord.kopier?.tegnIgjen();
+      bord.toast(
+        bord.ansikterPå
+          ? 'Ansiktene pikseleres i kopien.'
+          : 'Ansiktene står i kopien. Det du har tegnet, pikseleres likevel.',
+      );
       return;
     case 'zoom-inn':
       bord.zoomTrinn(1);

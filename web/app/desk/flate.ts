@@ -225,11 +225,13 @@ export type Kopipanel = Omit<Panel, 'ui'> &
   Vis<'doc' | 'modal' | 'scanning'> &
   Pick<
     Bordvert,
+    | 'ansikterI'
     | 'ansikterPå'
     | 'ent'
     | 'filer'
     | 'info'
     | 'label'
+    | 'låsAttr'
     | 'modus'
     | 'o'
     | 'på'

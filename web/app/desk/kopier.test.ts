@@ -355,3 +355,39 @@ test('a place is shown in a short line of its context, and a chip of the removal
   klikk(b, '#pfoot [data-act="final"]');
   assert.equal(b.$('.modal-final .fj')?.getAttribute('title'), 'Ring <meg> · på 91234567 i dag…');
 });
+
+test('faces in the exported files get their own group in the removal list, which turns them on and off with its toast', async () => {
+  const f = fil(0, 'ring.txt', 'Ring 91234567 i dag');
+  const rot = document.createElement('div');
+  document.body.appendChild(rot);
+  const b = new Arbeidsbord({
+    rot,
+    tittel: 'Saker',
+    filer: [{ id: f.id, navn: f.name, ext: f.ext }],
+    gjengivere,
+    hentBytes: async () => new TextEncoder().encode(f.text),
+    skann: true,
+  });
+  const alle = [funn(f, '91234567', 'phone')];
+  b.skanningStart();
+  b.filLest(f, alle, false);
+  await b.skanningFerdig([f], alle, true);
+  b.kopier = new Kopidialog(b, { prøvKopier: async () => [] });
+  klikk(b, '#pfoot [data-act="final"]');
+  assert.equal(b.$('.modal-final [data-act="ansikter-bytt"]'), null, 'no faces, no group');
+  b.kopier.lukk();
+  b.ekstra.set(f.id, { bilde: { ansikter: [{}, {}] } } as never);
+  klikk(b, '#pfoot [data-act="final"]');
+  const knapp = () => b.$('.modal-final [data-act="ansikter-bytt"]');
+  assert.equal(knapp()?.textContent, 'Ansikter 2 sløres');
+  assert.equal(knapp()?.getAttribute('aria-pressed'), 'true');
+  klikk(b, '.modal-final [data-act="ansikter-bytt"]');
+  assert.equal(b.ansikterPå, false);
+  assert.equal(knapp()?.textContent, 'Ansikter 2 står', 'the open dialog is drawn again');
+  assert.equal(
+    b.$('#toastRoot .toast-t')!.textContent,
+    'Ansiktene står i kopien. Det du har tegnet, pikseleres likevel.',
+  );
+  klikk(b, '.modal-final [data-act="ansikter-bytt"]');
+  assert.equal(b.$('#toastRoot .toast-t')!.textContent, 'Ansiktene pikseleres i kopien.');
+});

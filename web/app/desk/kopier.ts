@@ -561,6 +561,11 @@ export class Kopidialog {
       deler.push(this.hjemmelBoks(typer));
     }
     const liste = this.fjerneliste(steder);
+    const nAns = ider.reduce((n, id) => n + this.b.ansikterI(id), 0);
+    if (nAns > 0) {
+      const låst = this.b.o.låst?.ansikter === true;
+      liste.html += `<div class="fj-gruppe"><button type="button" class="fj-hode${this.b.ansikterPå ? ' on' : ''}" data-act="ansikter-bytt" aria-pressed="${this.b.ansikterPå}"${this.b.låsAttr(låst)}>Ansikter <small>${nAns} ${this.b.ansikterPå ? 'sløres' : 'står'}</small></button></div>`;
+    }
     let gjelder = '';
     if (flere && ider.length < this.b.info.length)
       gjelder =
@@ -585,6 +590,10 @@ export class Kopidialog {
     if (ny) ny.scrollTop = rull;
     this.åpen = true;
     this.b.ui.modal = true;
+  }
+
+  tegnIgjen(): void {
+    if (this.åpen) this.openFinal();
   }
 
   lukk(): void {

@@ -71,6 +71,8 @@ export interface Bordvert extends Panel {
   kopier: {
     handling(act: string, el: HTMLElement): boolean;
     lukk(): void;
+    /** Draws the dialog again when it is open, after a change made outside it. */
+    tegnIgjen(): void;
     /** Opens the dialog on the scope its opener asks for; false when it may not open now. */
     åpneFra(k: Eksportkilde): boolean;
     diagnoseSkriv?(): Promise<{
