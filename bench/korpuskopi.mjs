@@ -79,6 +79,14 @@ const h = createHash('sha256');
 for (const [sti, bytes] of [...b.filer.entries()].filter(([s]) => !(s in filer) && !/\/rapport[^/]*$/u.test(s)).sort(([a], [c]) => (a < c ? -1 : 1))) {
   h.update(sti.slice(sti.lastIndexOf('-klar') + 1));
   h.update(bytes);
+  // NIVRA_KOPIDIGEST=1: one digest a copy, to find which copies a change of the writer moved.
+  // NIVRA_KOPI_UT=FOLDER: the copies themselves, to unpack and compare.
+  if (process.env.NIVRA_KOPIDIGEST) console.log(`${createHash('sha256').update(bytes).digest('hex').slice(0, 12)} ${sti.slice(sti.lastIndexOf('-klar') + 1)}`);
+  if (process.env.NIVRA_KOPI_UT) {
+    const { mkdirSync, writeFileSync } = await import('node:fs');
+    mkdirSync(process.env.NIVRA_KOPI_UT, { recursive: true });
+    writeFileSync(join(process.env.NIVRA_KOPI_UT, sti.split('/').pop()), bytes);
+  }
 }
 // The verifier's findings: what each copy still held, and the report that lists it.
 const hr = createHash('sha256');

@@ -393,3 +393,41 @@ test("the general scrub never rewrites a pivot cache's numbers or a text cell's 
     /<c r="B1" t="s" s="2"><v>12<\/v><\/c>/u,
   );
 });
+
+test('cells are read one by one: an empty self-closing cell never swallows the cell after it', () => {
+  const ark = `<worksheet ${S}><sheetData><row r="1"><c r="A1" s="1"/><c r="B1"><v>${FNR}</v></c><c r="C1" s="2"/><c r="D1"><v>[Fødselsnummer 1]</v></c></row></sheetData></worksheet>`;
+  const ut = renskXml(ark, finn, { celler: { formater: [], dato1904: false } }).xml;
+  assert.match(
+    ut,
+    /<c r="A1" s="1"\/><c r="B1" t="inlineStr"><is><t xml:space="preserve">\[Fødselsnummer 1\]<\/t><\/is><\/c><c r="C1" s="2"\/>/u,
+  );
+  assert.match(reparerCeller(ut), /<c r="C1" s="2"\/><c r="D1" t="inlineStr">/u);
+});
+
+test('cells by shown value run before the general scrub and only on a formula and a value', () => {
+  // Step order: the cell is judged on what it shows before anything else touched the part, and
+  // a cell with more than a formula and a value is left to the general scrub and the repair.
+  const tekstformel = `<c r="A1" t="str"><f>"Fnr "&amp;B1</f><v>Fnr ${FNR}</v></c>`;
+  const annet = `<c r="A2"><v>${FNR}</v><extLst/></c>`;
+  const ark = `<worksheet ${S}><sheetData><row r="1">${tekstformel}</row><row r="2">${annet}</row></sheetData></worksheet>`;
+  const ut = renskXml(ark, finn, { celler: { formater: [], dato1904: false } }).xml;
+  assert.match(ut, /<c r="A1" t="str"><f>"Fnr "&amp;B1<\/f><v>Fnr \[Fødselsnummer 1\]<\/v><\/c>/u);
+  assert.match(ut, new RegExp(`<c r="A2"><v>${FNR}</v><extLst/></c>`, 'u'));
+  // A date cell shows its date in Norwegian forms; an external link's text and date cells too.
+  const fødsel: Kontorfinner = (t) => {
+    const i = t.indexOf('15.03.1985');
+    return i < 0 ? [] : [{ start: i, end: i + 10, token: '[Fødselsdato 1]' }];
+  };
+  const dato = renskXml(
+    `<worksheet ${S}><sheetData><row r="1"><c r="A1" t="d"><v>1985-03-15T00:00:00</v></c></row></sheetData></worksheet>`,
+    fødsel,
+    { celler: { formater: [], dato1904: false } },
+  ).xml;
+  assert.match(dato, /<c r="A1" t="inlineStr"><is><t xml:space="preserve">\[Fødselsdato 1\]<\/t><\/is><\/c>/u);
+  const lenke = `<externalLink ${S}><externalBook><sheetDataSet><sheetData sheetId="0"><row r="1"><cell r="A1" t="str"><v>Kari ${FNR}</v></cell><cell r="B1" t="d"><v>1985-03-15</v></cell></row></sheetData></sheetDataSet></externalBook></externalLink>`;
+  const ekstern = renskXml(lenke, (t) => [...finn(t), ...fødsel(t)], { eksterne: true }).xml;
+  assert.match(
+    ekstern,
+    /<cell r="A1" t="str"><v>Kari \[Fødselsnummer 1\]<\/v><\/cell><cell r="B1" t="str"><v>\[Fødselsdato 1\]<\/v><\/cell>/u,
+  );
+});

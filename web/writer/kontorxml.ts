@@ -276,10 +276,16 @@ export interface Xmlresultat {
  * rejected and the full reading), then loose text nodes, formulas and attribute values.
  */
 export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}): Xmlresultat {
+  // Cells are judged on what they show before anything else touches the part.
+  const vist = valg.celler
+    ? renskCelleverdier(kilde, finn, 'c', valg.celler.formater, valg.celler.dato1904, valg.celler.ark)
+    : valg.eksterne
+      ? renskCelleverdier(kilde, finn, 'cell')
+      : kilde;
   const inn =
     valg.celler?.ark !== undefined || valg.celler?.bruk
-      ? cellerMedSted(kilde, finn, valg.celler.ark, valg.celler.delte ?? [], valg.celler.bruk)
-      : kilde;
+      ? cellerMedSted(vist, finn, valg.celler.ark, valg.celler.delte ?? [], valg.celler.bruk)
+      : vist;
   const vern = valg.celler ? beskyttDelteIndekser(inn) : null;
   const toks = (vern ? vern.xml : inn).match(TOKEN) ?? [];
   const ut = [...toks];
@@ -470,9 +476,7 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
     }
   }
   let xml = vern ? vern.tilbake(ut.join('')) : ut.join('');
-  if (valg.celler) xml = byttCeller(xml, finn, valg.celler);
   if (valg.diagram) xml = rensDiagrambuffer(xml);
-  if (valg.eksterne) xml = byttEksterneCeller(xml, finn);
   if (/<(?:[\w.-]+:)?tc[\s>]/u.test(xml)) xml = overCelleavsnitt(xml, finn);
   return { xml, løse };
 }
@@ -504,38 +508,61 @@ export function beskyttDelteIndekser(xml: string): { xml: string; tilbake: (xml:
 }
 
 /**
- * Cells whose number or date shows a value (a fødselsnummer typed as a number, a date of birth)
- * become text cells holding the replacement; a formula stays and its shown value goes into v.
+ * One cell of a sheet (element "c") or of an external link's cache ("cell"), self-closing or
+ * not: the prefix, the attributes and the content (undefined for a self-closing cell).
  */
-function byttCeller(
+export const celleMønster = (element: 'c' | 'cell'): RegExp =>
+  new RegExp(
+    `<((?:[\\w.-]+:)?)${element}(?=[\\s>/])((?:[^>"'/]|"[^"]*"|'[^']*'|/(?!>))*)(?:/>|>([\\s\\S]*?)</\\1${element}>)`,
+    'gu',
+  );
+
+/**
+ * Cells whose number, date or text shows a value (a fødselsnummer typed as a number, a date of
+ * birth) become text cells holding the replacement. Only a cell that is exactly an optional formula and a value is judged so; the
+ * first of its shown forms in which the finder replaces something decides.
+ */
+export function renskCelleverdier(
   xml: string,
   finn: Kontorfinner,
-  valg: { formater: readonly string[]; dato1904: boolean; ark?: number },
+  element: 'c' | 'cell' = 'c',
+  formater: readonly string[] = [],
+  dato1904 = false,
+  ark?: number,
 ): string {
-  const { formater, dato1904 } = valg;
-  return xml.replace(/<c(?=[\s>])([^>]*)>([\s\S]*?)<\/c>/gu, (hel, attr: string, indre: string) => {
-    const type = /\st="([^"]*)"/u.exec(attr)?.[1] ?? 'n';
+  return xml.replace(celleMønster(element), (hel, pre: string, attr: string, indre: string | undefined) => {
+    if (indre === undefined) return hel;
+    const type = /\st\s*=\s*["']([^"']*)["']/u.exec(attr)?.[1] ?? 'n';
     if (type !== 'n' && type !== 'd' && type !== 'str') return hel;
-    const v = /<v(?:\s[^>]*)?>([^<]*)<\/v>/u.exec(indre);
+    const v = new RegExp(
+      `^\\s*(?:<${pre}f(?:\\s[^>]*)?/>|<${pre}f(?:\\s[^>]*)?>[^<]*</${pre}f>)?\\s*<${pre}v(?:\\s[^>]*)?>([^<]*)</${pre}v>\\s*$`,
+      'u',
+    ).exec(indre);
     if (!v || !v[1].trim()) return hel;
     const verdi = dekod(v[1]);
-    const s = /\ss="(\d+)"/u.exec(attr);
-    const kode = formater[s ? Number(s[1]) : 0];
+    const s = /\ss\s*=\s*["'](\d+)["']/u.exec(attr);
     const kandidater =
-      type === 'str' ? [verdi] : type === 'd' ? isoDatoKandidater(verdi) : tallkandidater(verdi, kode, dato1904);
-    const sted = valg.ark !== undefined ? cellested(valg.ark, attr) : '?';
+      type === 'str'
+        ? [verdi]
+        : type === 'd'
+          ? isoDatoKandidater(verdi)
+          : element === 'cell'
+            ? eksterneTallkandidater(verdi)
+            : tallkandidater(verdi, formater[s ? Number(s[1]) : 0], dato1904);
+    const sted = element === 'c' && ark !== undefined ? cellested(ark, attr) : '?';
     for (const k of kandidater) {
       const ny = bytt(k, finn, { celle: sted });
       if (ny === k) continue;
-      const harFormel = /<f[\s>/]/u.test(indre);
-      const uten = attr.replace(/\st="[^"]*"/u, '');
-      const rest = indre.replace(/<v(?:\s[^>]*)?>[^<]*<\/v>/u, '').replace(/<is>[\s\S]*?<\/is>/u, '');
-      // A number or date shown as a value loses its formula, which would compute the value
-      // again; a text formula keeps it, its string literals are scrubbed with the formulas.
-      if (harFormel && type === 'str')
-        return `<c${uten} t="str">${rest.replace(/(<\/f>|<f[^>]*\/>)/u, `$1<v>${escTekst(ny)}</v>`)}</c>`;
-      const utenFormel = rest.replace(/<f(?:\s[^>]*)?\/>|<f(?:\s[^>]*)?>[\s\S]*?<\/f>/u, '');
-      return `<c${uten} t="inlineStr"><is><t xml:space="preserve">${escTekst(ny)}</t></is>${utenFormel}</c>`;
+      const uten = attr.replace(/\st\s*=\s*["'][^"']*["']/u, '');
+      // A text formula keeps its formula (its literals are scrubbed with the other formulas),
+      // so the reverted copy computes again; a number or date shown as a value loses its own.
+      const f =
+        type === 'str'
+          ? new RegExp(`^\\s*(<${pre}f[\\s>/][\\s\\S]*?(?:/>|</${pre}f>))`, 'u').exec(indre)?.[1]
+          : undefined;
+      if (element === 'cell' || f)
+        return `<${pre}${element}${uten} t="str">${f ?? ''}<${pre}v>${escTekst(ny)}</${pre}v></${pre}${element}>`;
+      return `<${pre}c${uten} t="inlineStr"><${pre}is><${pre}t xml:space="preserve">${escTekst(ny)}</${pre}t></${pre}is></${pre}c>`;
     }
     return hel;
   });
@@ -572,8 +599,8 @@ const GYLDIG: Record<string, (v: string) => boolean> = {
  * or an inline string without a formula.
  */
 export function reparerCeller(xml: string, element: 'c' | 'cell' = 'c'): string {
-  const re = new RegExp(`<((?:[\\w.-]+:)?)${element}(?=[\\s>])([^>]*)>([\\s\\S]*?)</\\1${element}>`, 'gu');
-  return xml.replace(re, (hel, pre: string, attr: string, indre: string) => {
+  return xml.replace(celleMønster(element), (hel, pre: string, attr: string, indre: string | undefined) => {
+    if (indre === undefined) return hel;
     const type = /\st="([^"]*)"/u.exec(attr)?.[1] ?? 'n';
     if (type === 's' || type === 'str' || type === 'inlineStr') return hel;
     const v = new RegExp(`<${pre}v(?:\\s[^>]*)?>([^<]*)</${pre}v>`, 'u').exec(indre);
@@ -611,7 +638,8 @@ function cellerMedSted(
   delte: readonly string[],
   bruk?: Delebruk,
 ): string {
-  return xml.replace(/<c(?=[\s>])([^>]*)>([\s\S]*?)<\/c>/gu, (hel, attr: string, indre: string) => {
+  return xml.replace(celleMønster('c'), (hel, pre: string, attr: string, indre: string | undefined) => {
+    if (pre || indre === undefined) return hel;
     const type = /\st="([^"]*)"/u.exec(attr)?.[1];
     const indeks = type === 's' ? Number(/<v(?:\s[^>]*)?>\s*(\d+)\s*<\/v>/u.exec(indre)?.[1] ?? -1) : -1;
     if (indeks >= 0) bruk?.brukt.set(indeks, (bruk.brukt.get(indeks) ?? 0) + 1);
@@ -640,29 +668,6 @@ function cellerMedSted(
     const rest = indre.replace(/<v(?:\s[^>]*)?>[^<]*<\/v>/u, '').replace(/<is>[\s\S]*?<\/is>/u, '');
     return `<c${uten} t="inlineStr"><is><t xml:space="preserve">${escTekst(ny)}</t></is>${rest}</c>`;
   });
-}
-
-/**
- * The cells an external link keeps of the other workbook: a number showing a value (in any of
- * its forms, the other workbook's formats being unknown) becomes a text cell holding the token.
- */
-function byttEksterneCeller(xml: string, finn: Kontorfinner): string {
-  return xml.replace(
-    /<((?:[\w.-]+:)?)cell(?=[\s>])([^>]*)>([\s\S]*?)<\/\1cell>/gu,
-    (hel, pre: string, attr: string, indre: string) => {
-      const type = /\st="([^"]*)"/u.exec(attr)?.[1] ?? 'n';
-      if (type !== 'n') return hel;
-      const v = new RegExp(`<${pre}v(?:\\s[^>]*)?>([^<]*)</${pre}v>`, 'u').exec(indre);
-      if (!v || !v[1].trim()) return hel;
-      for (const k of eksterneTallkandidater(dekod(v[1]))) {
-        const ny = bytt(k, finn, { celle: '?' });
-        if (ny === k) continue;
-        const uten = attr.replace(/\st="[^"]*"/u, '');
-        return `<${pre}cell${uten} t="str">${indre.replace(v[0], `<${pre}v>${escTekst(ny)}</${pre}v>`)}</${pre}cell>`;
-      }
-      return hel;
-    },
-  );
 }
 
 /**
