@@ -195,3 +195,22 @@ test('positions, shared-string items and cell references joined with their neigh
   assert.ok(steder.includes('fnr:1 kopi.xlsx › xl/drawings/drawing1.xml'), steder.join('\n'));
   assert.ok(steder.includes('person:kari kopi.xlsx › xl/worksheets/sheet1.xml'), steder.join('\n'));
 });
+
+test('a part the scrub left unparsable is reported unread; a well-formed copy is not', async () => {
+  const celler = (c: string) => ark(`<row r="1">${c}<c r="B1"><v>1</v></c></row>`);
+  const tilfeller: Array<[string, string, boolean]> = [
+    ['a well-formed sheet', celler('<c r="A1" s="7"/>'), false],
+    ['an attribute after the slash of an empty cell', celler('<c r="A1" s="7"/ t="str">'), true],
+    ['an element closed by the wrong tag', ark('<row r="1"><c r="A1"><v>1</v></row></c>'), true],
+    ['an attribute written twice', celler('<c r="A1" t="s" t="str"><v>0</v></c>'), true],
+    ['a bare ampersand in text', ark('<row r="1"><c r="A1" t="inlineStr"><is><t>A & B</t></is></c></row>'), true],
+  ];
+  for (const [hva, xml, brutt] of tilfeller) {
+    const r = await kontrollerKopi(await pakke({ 'xl/worksheets/sheet1.xml': xml }), 'kopi.xlsx', finn);
+    assert.equal(
+      r.ulest.some((u) => u.includes('ikke gyldig XML')),
+      brutt,
+      `${hva}: ${JSON.stringify(r.ulest)}`,
+    );
+  }
+});

@@ -71,6 +71,7 @@ export function lesAttributter(xml: string, navn: string): Attributtlesning {
 export const SKADETEKST = {
   strukturattributt: (hva: string) =>
     `strukturverdien ${hva} er byttet ut med en kode; delen er skadet, og kopien åpner kanskje ikke`,
+  ikkeVelformet: (hvorfor: string) => `delen er ikke gyldig XML (${hvorfor}); kopien åpner kanskje ikke`,
 };
 
 // ---- The readings of an Office part a person can see ----------------------------------------

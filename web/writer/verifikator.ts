@@ -13,6 +13,7 @@ import type { Søkevalg } from './forekomster';
 import { uklarLesning, type EgneMerker } from './bildekontroll';
 import { arbeidsbokkontroll, ARBEIDSBOKTEKST, kontorlesninger, lesAttributter, SKADETEKST, utenCelleskjøt, utenStrukturverdier } from './kontorkontroll';
 import { sporedeLesninger } from '../documents';
+import { ikkeVelformet } from './velformet';
 import { erUtf8Av, forDypTilKontroll, iFlukt, SAMTIDIGE_BILDEANALYSER } from '../documents';
 import { dekodQuotedPrintable, dekodUtf7, dekodUuencode, ocrTilTekst, rtfTilTekst, type Bildeanalyse, type Bildeboks } from '../documents';
 
@@ -719,6 +720,7 @@ class Kontrollør {
       const tekst = (dybde === 0 && kjent !== undefined ? lestSom(data, kjent) : null) ?? utf8EllerLatin1(data);
       const siste = navn.split('/').pop() ?? navn;
       if (siste === '[Content_Types].xml' || ext === 'rels') {
+        this.velformet(tekst, navn, sted);
         for (const v of relasjonsverdier(tekst)) this.søk(v, `${sted} (attributt)`, { linjekant: true, sti: true });
         return;
       }
@@ -864,11 +866,19 @@ class Kontrollør {
     }
   }
 
+  /** A part of an Office package that no longer parses makes the whole file refused. */
+  private velformet(tekst: string, navn: string, sted: string): void {
+    if (!/^(?:word|xl|ppt|docProps|customXml|_rels)\/|^\[Content_Types\]\.xml$|\.rels$/iu.test(navn)) return;
+    const brudd = ikkeVelformet(tekst);
+    if (brudd) this.uleselig(sted, SKADETEKST.ikkeVelformet(brudd));
+  }
+
   /** A text part: every reading of it, other encodings and Base64 blocks. */
   async tekst(tekst: string, navn: string, sted: string, xml: boolean, iAndreKodinger: boolean): Promise<void> {
     const forDyp = xml ? forDypTilKontroll(tekst) : null;
     if (forDyp) return this.uleselig(sted, forDyp);
     if (xml) {
+      this.velformet(tekst, navn, sted);
       // Positions, counts and cell references joined with their neighbours are no one's number.
       const lest = utenStrukturverdier(tekst, navn);
       const hoved = lest.replace(/<[^>]*>/gu, '\n');
