@@ -136,7 +136,9 @@ export function handling(bord: Knappepanel, act: string, el: HTMLElement): void 
       bord.versjon++;
       bord.o.ansikterEndret?.(bord.ansikterPå);
       bord.mal();
+      // The open dialog tries the copies again as it is drawn; a closed one after its wait.
       bord.kopier?.tegnIgjen();
+      bord.kopier?.prøvSnart();
       bord.toast(
         bord.ansikterPå
           ? 'Ansiktene pikseleres i kopien.'

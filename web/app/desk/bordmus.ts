@@ -456,6 +456,7 @@ export function filKlikk(bord: Musepanel, id: string, e: MouseEvent): void {
 
 export function settUtvalg(bord: Musepanel): void {
   dispatchEvent(new CustomEvent('nivra-utvalg', { detail: bord.utvalg.size }));
+  bord.kopier?.prøvSnart();
   bord.tegnFiler();
   bord.tegnRegister();
 }

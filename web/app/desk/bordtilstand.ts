@@ -33,6 +33,7 @@ export function sett(bord: Tilstandspanel, ny: Gjennomgangstilstand): void {
   bord.versjon++;
   regn(bord);
   bord.endringer?.etterSett();
+  bord.kopier?.prøvSnart();
   bord.o.endret?.();
   if (bord.o.låst && bord.o.låst.typer.size > 0) varsleLåst(bord, gammel, ny);
 }

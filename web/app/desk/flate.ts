@@ -424,6 +424,7 @@ export type Tilstandspanel = Omit<Panel, 'lager'> &
     | 'filer'
     | 'info'
     | 'infoAv'
+    | 'kopier'
     | 'lukkPop'
     | 'lukket'
     | 'mal'

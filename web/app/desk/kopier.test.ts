@@ -391,3 +391,33 @@ test('faces in the exported files get their own group in the removal list, which
   klikk(b, '.modal-final [data-act="ansikter-bytt"]');
   assert.equal(b.$('#toastRoot .toast-t')!.textContent, 'Ansiktene pikseleres i kopien.');
 });
+
+test('a change while the dialog is closed tries the copies after a quiet while; one trial runs at a time', async () => {
+  const løp: { ferdig: (h: never[]) => void; funn: number }[] = [];
+  const { b, k } = await lagBord({
+    prøvKopier: (a) => new Promise((r) => løp.push({ ferdig: r, funn: a.lager.funn.length })),
+  });
+  const alle = b.lager.funn;
+  // A change of the review state asks for a trial: it starts after its wait, with the dialog closed.
+  b.sett({ ...b.lager, funn: alle.slice(1) });
+  await new Promise((r) => setTimeout(r, 1000));
+  assert.equal(løp.length, 0);
+  await ventTil(() => løp.length === 1, 3000);
+  assert.equal(k.prøve?.status, 'går');
+  // Two more changes in a row: one trial, for the last, and it waits for the one under way.
+  b.sett({ ...b.lager, funn: alle.slice(2) });
+  await new Promise((r) => setTimeout(r, 300));
+  b.sett({ ...b.lager, funn: [] });
+  await new Promise((r) => setTimeout(r, 2300));
+  assert.equal(løp.length, 1, 'a trial waits while another runs');
+  løp[0].ferdig([]);
+  await ventTil(() => løp.length === 2, 2000);
+  assert.equal(løp[1].funn, 0);
+  løp[1].ferdig([]);
+  await ventTil(() => k.prøve?.status === 'ferdig');
+  // Opening the dialog on the same state runs no new trial: its answer is ready.
+  b.kopier!.åpneFra({ fra: 'lag' });
+  await new Promise((r) => setTimeout(r, 700));
+  assert.equal(løp.length, 2);
+  assert.equal(b.$('.modal-final .kontroll.gar'), null);
+});

@@ -216,6 +216,9 @@ export class Kopidialog {
   hjemmelTyperÅpen = false;
   private versjon = 0;
   private åpen = false;
+  private bakTimer: ReturnType<typeof setTimeout> | null = null;
+  private prøveLøper = false;
+  private prøveVenter: (() => void) | null = null;
   private prosjektId: string | null = null;
 
   constructor(
@@ -357,30 +360,66 @@ export class Kopidialog {
     return this.prøve?.status === 'feil' && this.prøve.feil === INGEN_GRUPPER;
   }
 
+  /**
+   * A trial of the copies a while after the last change, so the dialog has its answer ready
+   * when it opens: every change of the review state, of the chosen files and a finished scan
+   * start the wait again.
+   */
+  prøvSnart(): void {
+    if (!this.v.prøvKopier) return;
+    if (this.bakTimer !== null) clearTimeout(this.bakTimer);
+    this.bakTimer = setTimeout(() => {
+      this.bakTimer = null;
+      this.startPrøve();
+    }, 1500);
+  }
+
+  /**
+   * A new trial replaces the old one at once and runs after 500 ms, unless a newer one replaced
+   * it meanwhile. One trial runs at a time: a trial due while another runs waits, and a newer
+   * waiting trial takes its turn.
+   */
   private startPrøve(): void {
     if (!this.v.prøvKopier || this.b.ui.scanning) return;
     const nøkkel = this.eksportNøkkel();
     if (this.prøve?.nøkkel === nøkkel) return;
     const prøve: Prøve = { nøkkel, status: 'går', hindre: [] };
     this.prøve = prøve;
-    void this.v
-      .prøvKopier(this.valg(this.eksportIder()), (i, n) => {
+    const valg = this.valg(this.eksportIder());
+    const kjør = (): void => {
+      if (this.prøve !== prøve) return this.nestePrøve();
+      this.prøveLøper = true;
+      void this.v.prøvKopier!(valg, (i, n) => {
         const el = this.rot()?.querySelector('#provTall');
         if (el && this.prøve === prøve) el.textContent = `${Math.min(i + 1, n)} av ${n}`;
       })
-      .then(
-        (h) => {
-          prøve.status = 'ferdig';
-          prøve.hindre = h as Hindring[];
-        },
-        (e: unknown) => {
-          prøve.status = 'feil';
-          prøve.feil = e instanceof Error ? e.message : String(e);
-        },
-      )
-      .then(() => {
-        if (this.prøve === prøve && this.åpen) this.openFinal();
-      });
+        .then(
+          (h) => {
+            prøve.status = 'ferdig';
+            prøve.hindre = h as Hindring[];
+          },
+          (e: unknown) => {
+            prøve.status = 'feil';
+            prøve.feil = e instanceof Error ? e.message : String(e);
+          },
+        )
+        .then(() => {
+          this.prøveLøper = false;
+          if (this.prøve === prøve && this.åpen) this.openFinal();
+          this.nestePrøve();
+        });
+    };
+    setTimeout(() => {
+      if (this.prøve !== prøve) return;
+      if (this.prøveLøper) this.prøveVenter = kjør;
+      else kjør();
+    }, 500);
+  }
+
+  private nestePrøve(): void {
+    const neste = this.prøveVenter;
+    this.prøveVenter = null;
+    if (neste && !this.prøveLøper) neste();
   }
 
   prøveBoks(): string {

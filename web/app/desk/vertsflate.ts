@@ -73,6 +73,8 @@ export interface Bordvert extends Panel {
     lukk(): void;
     /** Draws the dialog again when it is open, after a change made outside it. */
     tegnIgjen(): void;
+    /** A trial of the copies after a change, a while after the last one. */
+    prøvSnart(): void;
     /** Opens the dialog on the scope its opener asks for; false when it may not open now. */
     åpneFra(k: Eksportkilde): boolean;
     diagnoseSkriv?(): Promise<{
