@@ -431,3 +431,20 @@ test('cells by shown value run before the general scrub and only on a formula an
     /<cell r="A1" t="str"><v>Kari \[Fødselsnummer 1\]<\/v><\/cell><cell r="B1" t="str"><v>\[Fødselsdato 1\]<\/v><\/cell>/u,
   );
 });
+
+test('a workbook without its styles says the number formats are unknown, and its numbers are searched as General', async () => {
+  const bok = await JSZip.loadAsync(await lagArbeidsbok());
+  const navn = Object.keys(bok.files).find((n) => /^xl\/worksheets\/[^/]+\.xml$/u.test(n))!;
+  bok.remove('xl/styles.xml');
+  bok.file(
+    navn,
+    `<worksheet ${S}><sheetData><row r="1"><c r="A1" s="1"><v>${FNR}</v></c></row></sheetData></worksheet>`,
+  );
+  const notater: string[] = [];
+  const kopi = await JSZip.loadAsync(await rensKontor(await bok.generateAsync({ type: 'uint8array' }), finn, notater));
+  assert.ok(
+    notater.includes(`${navn}: xl/styles.xml mangler; tallformatene (datoer, ledende nuller) er ukjente`),
+    notater.join('\n'),
+  );
+  assert.match(await kopi.file(navn)!.async('string'), /\[Fødselsnummer 1\]/u);
+});

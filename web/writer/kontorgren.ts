@@ -139,7 +139,24 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
         const spenn = tokenSpenn(o.kart, token, sted, s.start);
         byttet++;
         if (kortform) for (const x of spenn) leggRad(nøkkel, x.token, tekst.slice(x.start, x.end));
-        ut.push(...spenn.map(({ start, end, token: t }) => ({ start, end, token: t })));
+        // A part of the value cut off by a tracked change gets the label of its own spelling,
+        // and that label its row in the code list.
+        ut.push(
+          ...spenn.map(({ start, end, token: t, delmerke }) =>
+            delmerke
+              ? {
+                  start,
+                  end,
+                  token: t,
+                  delmerke: (del: string) => {
+                    const d = delmerke(del);
+                    if (kortform) leggRad(nøkkel, d, del);
+                    return d;
+                  },
+                }
+              : { start, end, token: t },
+          ),
+        );
       }
       return ut;
     };

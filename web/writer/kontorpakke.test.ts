@@ -230,3 +230,31 @@ test('a sheet named with a value is renamed, and the formulas that refer to it f
   assert.ok(p.tekst('xl/worksheets/sheet1.xml')!.includes(`<f>'Person_1'!A1</f>`));
   assert.ok(notater.includes('xl/workbook.xml: 1 arknavn byttet'));
 });
+
+test('a value with a label per spelling is cut where a tracked change ends, and a non-breaking hyphen is spelt as the reader reads it', () => {
+  // The finder of the short code form: a label for the whole value, and one for each part
+  // (like the real finder, it never finds a value inside a label).
+  const stavet: Kontorfinner = (t) =>
+    [...t.matchAll(/(?<!\[P )(?:Kari Nordmann|Nordmann|Anne.Lise)/gu)].map((m) => ({
+      start: m.index,
+      end: m.index + m[0].length,
+      token: `[P ${m[0]}]`,
+      delmerke: (del: string) => `[P ${del}]`,
+    }));
+  const endret = renskXml(
+    `<w:p ${W}><w:ins w:id="1" w:author="A"><w:r><w:t xml:space="preserve">Kari </w:t></w:r></w:ins><w:r><w:t>Nordmann kom</w:t></w:r></w:p>`,
+    stavet,
+  ).xml;
+  // Accepted, the paragraph reads both labels; rejected, only the one of the name it still shows.
+  assert.match(
+    endret,
+    /<w:ins w:id="1" w:author="A"><w:r><w:t xml:space="preserve">\[P Kari\] <\/w:t><\/w:r><\/w:ins>/u,
+  );
+  assert.match(endret, /<w:r><w:t xml:space="preserve">\[P Nordmann\] kom<\/w:t><\/w:r>/u);
+  const bindestrek = renskXml(
+    `<w:p ${W}><w:r><w:t>Anne</w:t><w:noBreakHyphen/><w:t>Lise kom</w:t></w:r></w:p>`,
+    stavet,
+  ).xml;
+  assert.match(bindestrek, /<w:t xml:space="preserve">\[P Anne\u2011Lise\]<\/w:t><w:noBreakHyphen\/>/u);
+  assert.ok(!/Lise kom/u.test(bindestrek.replace('[P Anne\u2011Lise]', '')), bindestrek);
+});

@@ -65,6 +65,7 @@ export const KONTORTEKST = {
   importert: 'importert innhold (altChunk) er tatt ut av kopien',
   uleseligXml: 'XML-delen lot seg ikke lese og er tømt',
   arknavn: (n: number) => `${n} arknavn byttet`,
+  utenStiler: 'xl/styles.xml mangler; tallformatene (datoer, ledende nuller) er ukjente',
   løse: (n: number) => `${n} tekstelement(er) utenfor avsnitt er ikke byttet avsnittsvis`,
   vektor: (n: number) => `${n} EMF/WMF-bilde(r) erstattet med tomt bilde (kan inneholde tekst Nivra ikke kan lese)`,
   metadata: (n: number) => `metadata (EXIF/XMP/IPTC, kommentarer, tagger) fjernet fra ${n} bilde(r)`,
@@ -568,6 +569,9 @@ export async function rensKontordeler(
       xml = rensBase64(xml, finn, (t) => merk(n, t));
       const ark =
         type === 'xlsx' && /^xl\/(?:worksheets|externalLinks|macrosheets|dialogsheets)\/[^/]+\.xml$/iu.test(n);
+      // Without the styles, a number is searched as General shows it: a date or a leading zero is unknown.
+      if (ark && /^xl\/worksheets\//iu.test(n) && !p.deler.has('xl/styles.xml') && /<c\b[^>]*\ss\s*=/u.test(xml))
+        merk(n, KONTORTEKST.utenStiler);
       const delte = n === 'xl/sharedStrings.xml';
       const pivot = type === 'xlsx' && /^xl\/pivotcache\//u.test(l) ? beskyttPivottall(n, xml) : null;
       if (pivot) xml = pivot.xml;

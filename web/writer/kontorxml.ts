@@ -18,7 +18,15 @@ import { attributtslag, kortBrukerId } from './kontorattributter';
 import { byttMedMønstre, type Mønsterliste } from './monstre';
 
 /** Finder of the copy: the replacement spans for a text (`celle` for a cell's column, `sti` for a link). */
-export type Kontorfinner = (tekst: string, valg?: { celle?: string; sti?: boolean; linjekant?: boolean }) => Delspenn[];
+/**
+ * A replacement span; with `delmerke` (a label of its own for each spelling) the span may be cut
+ * where a tracked change begins or ends, each part getting the label of its own text.
+ */
+export type Kontorspenn = Delspenn & { delmerke?: (del: string) => string };
+export type Kontorfinner = (
+  tekst: string,
+  valg?: { celle?: string; sti?: boolean; linjekant?: boolean },
+) => Kontorspenn[];
 
 const TOKEN = /<!--[\s\S]*?-->|<!\[CDATA\[[\s\S]*?\]\]>|<\?[\s\S]*?\?>|<![^>]*>|<[^>]*>|[^<]+/gu;
 
@@ -203,25 +211,66 @@ interface Bit {
   åpning: number; // token index of the text element's opening tag, -1 for fixed
   /** The tracked changes around the piece, outermost first, with their authors. */
   endr?: readonly { slag: 'inn' | 'borte'; hvem: string }[];
+  /** Token index of the innermost tracked change around the piece. */
+  endrId?: number;
+  /** A non-breaking hyphen element, read as "-". */
+  bindestrek?: boolean;
+}
+
+const delStarter = (deler: readonly string[]): number[] => {
+  const ut: number[] = [];
+  let n = 0;
+  for (const d of deler) {
+    ut.push(n);
+    n += d.length;
+  }
+  return ut;
+};
+
+/**
+ * A span that has a label per spelling and covers a non-breaking hyphen gets the label of its
+ * text as the reader spells it, with U+2011 where the hyphen element stands.
+ */
+function medBindestreker(spenn: readonly Kontorspenn[], deler: readonly string[], bits: readonly Bit[]): Kontorspenn[] {
+  if (!bits.some((b) => b.bindestrek)) return [...spenn];
+  const starter = delStarter(deler);
+  return spenn.map((s) => {
+    if (!s.delmerke) return s;
+    let før = '';
+    let etter = '';
+    bits.forEach((b, i) => {
+      const a = Math.max(s.start, starter[i]);
+      const e = Math.min(s.end, starter[i] + deler[i].length);
+      if (e <= a) return;
+      const del = deler[i].slice(a - starter[i], e - starter[i]);
+      før += del;
+      etter += b.bindestrek ? del.replace(/-/gu, '\u2011') : del;
+    });
+    return etter === før ? s : { ...s, token: s.delmerke(etter) };
+  });
 }
 
 /**
  * A value that runs across a tracked change keeps its token in the first run that is in every
  * reading (else the first inserted one), so accepting or rejecting the change keeps the token;
- * the part of the value before that run is removed without a token.
+ * the part of the value before that run is removed without a token. A value with a label per
+ * spelling is cut where the change begins and ends instead: each stretch of one kind of change
+ * gets the label of its own text, so every reading of the copy reverts to its own words.
  */
-function tilFellesDel(spenn: readonly Delspenn[], deler: readonly string[], bits: readonly Bit[]): Delspenn[] {
-  const starter: number[] = [];
-  let n = 0;
-  for (const d of deler) {
-    starter.push(n);
-    n += d.length;
-  }
+function tilFellesDel(
+  spenn: readonly Kontorspenn[],
+  deler: readonly string[],
+  bits: readonly Bit[],
+  med: (b: Bit) => boolean,
+): Kontorspenn[] {
+  const starter = delStarter(deler);
+  const hel = deler.join('');
   return spenn.flatMap((s) => {
     const inne = bits
       .map((b, i) => ({ b, i }))
       .filter(({ b, i }) => !b.fast && deler[i] !== '' && starter[i] < s.end && starter[i] + deler[i].length > s.start);
     if (inne.length < 2) return [s];
+    if (s.delmerke) return delTilGrupper(s, deler, bits, med, starter, hel);
     const mål = inne.find(({ b }) => b.klasse === 'felles') ?? inne.find(({ b }) => b.klasse === 'inn');
     if (!mål || starter[mål.i] <= s.start) return [s];
     return [
@@ -229,6 +278,46 @@ function tilFellesDel(spenn: readonly Delspenn[], deler: readonly string[], bits
       { start: starter[mål.i], end: s.end, token: s.token },
     ];
   });
+}
+
+/** The stretches of one span that lie in one kind of change, with nothing left out between. */
+function delTilGrupper(
+  s: Kontorspenn,
+  deler: readonly string[],
+  bits: readonly Bit[],
+  med: (b: Bit) => boolean,
+  starter: readonly number[],
+  hel: string,
+): Kontorspenn[] {
+  const grupper: number[][] = [];
+  let nøkkel: string | null = null;
+  for (let i = 0; i < bits.length; i++) {
+    const fra = starter[i];
+    const til = fra + deler[i].length;
+    if (til <= s.start && !(deler[i] === '' && fra > s.start)) continue;
+    if (fra >= s.end) break;
+    if (!med(bits[i])) {
+      nøkkel = null;
+      continue;
+    }
+    const k = `${bits[i].klasse}|${bits[i].endrId ?? ''}`;
+    if (k !== nøkkel) grupper.push([]);
+    nøkkel = k;
+    grupper[grupper.length - 1].push(i);
+  }
+  const ut: Kontorspenn[] = [];
+  for (const g of grupper) {
+    const første = g.find((i) => !bits[i].fast);
+    if (første === undefined) continue;
+    const siste = g[g.length - 1];
+    let a = Math.max(s.start, starter[første]);
+    let e = Math.min(s.end, starter[siste] + deler[siste].length);
+    while (a < e && /\s/u.test(hel[a])) a++;
+    while (e > a && /\s/u.test(hel[e - 1])) e--;
+    if (e <= a) continue;
+    ut.push({ start: a, end: e, token: a === s.start && e === s.end ? s.token : s.delmerke!(hel.slice(a, e)) });
+  }
+  return ut.length ? ut : [s];
 }
 
 /**
@@ -295,6 +384,7 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
   const åpne: { tagg: Tagg; i: number }[] = [];
   const sporing: ('inn' | 'borte')[] = [];
   const sporhvem: string[] = [];
+  const sporid: number[] = [];
   let ord: ReturnType<typeof ordforrådFor> | undefined;
   const strukturert = valg.strukturert ?? true;
   let innebygdStil = false;
@@ -331,7 +421,8 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
       const deler = bits.map((b) => (med(b) ? b.tekst : ''));
       const funnet = finn(deler.join(''), valg.celle ? { celle: valg.celle } : undefined);
       if (!funnet.length) continue;
-      const spenn = harSpor ? tilFellesDel(funnet, deler, bits) : funnet;
+      const stavet = medBindestreker(funnet, deler, bits);
+      const spenn = harSpor ? tilFellesDel(stavet, deler, bits, med) : stavet;
       const nye = byttITekstdeler(deler, spenn);
       bits.forEach((b, k) => {
         if (!med(b) || b.fast) return;
@@ -390,6 +481,7 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
         if (INNSATT.has(l.tagg.lokal) || SLETTET.has(l.tagg.lokal)) {
           sporing.pop();
           sporhvem.pop();
+          sporid.pop();
         }
         if (BEHOLDERE.has(l.tagg.lokal) && beholdere.length && beholdere[beholdere.length - 1].tagg === l.tagg) {
           erstattBeholder(beholdere.pop()!.bits, l.i, i);
@@ -400,6 +492,7 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
     const klasse = (): Bit['klasse'] =>
       t.lokal === 'delText' || sporing.includes('borte') ? 'borte' : sporing.includes('inn') ? 'inn' : 'felles';
     const endr = sporing.length ? sporing.map((slag, k) => ({ slag, hvem: sporhvem[k] })) : undefined;
+    const endrId = sporid.length ? sporid[sporid.length - 1] : undefined;
     const inne = beholdere.length ? beholdere[beholdere.length - 1] : null;
     if (inne && FASTE[t.lokal] !== undefined && t.tom) {
       inne.bits.push({
@@ -409,25 +502,27 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
         klasse: klasse(),
         åpning: -1,
         endr,
+        endrId,
+        ...(t.lokal === 'noBreakHyphen' ? { bindestrek: true } : {}),
       });
       continue;
     }
     // A picture or an object in a paragraph reads as a space, as the reader reads it; a text box
     // inside it is a paragraph of its own, searched by itself.
     if (inne && BILDEDELER.has(t.lokal))
-      inne.bits.push({ i, tekst: ' ', fast: true, klasse: klasse(), åpning: -1, endr });
+      inne.bits.push({ i, tekst: ' ', fast: true, klasse: klasse(), åpning: -1, endr, endrId });
     if (inne && TEKSTDELER.has(t.lokal)) {
       if (t.tom) {
-        inne.bits.push({ i, tekst: '', fast: false, klasse: klasse(), åpning: i, endr });
+        inne.bits.push({ i, tekst: '', fast: false, klasse: klasse(), åpning: i, endr, endrId });
         continue;
       }
       const neste = toks[i + 1];
       if (neste !== undefined && neste[0] !== '<') {
-        inne.bits.push({ i: i + 1, tekst: dekod(neste), fast: false, klasse: klasse(), åpning: i, endr });
+        inne.bits.push({ i: i + 1, tekst: dekod(neste), fast: false, klasse: klasse(), åpning: i, endr, endrId });
         brukt.add(i + 1);
       } else if (neste !== undefined && tagg(neste)?.slutt) {
         // An empty text element: a place a replacement can go, written with content if it gets any.
-        inne.bits.push({ i: i + 1, tekst: '', fast: false, klasse: klasse(), åpning: i, endr });
+        inne.bits.push({ i: i + 1, tekst: '', fast: false, klasse: klasse(), åpning: i, endr, endrId });
         toks.splice(i + 1, 0, '');
         ut.splice(i + 1, 0, '');
         brukt.add(i + 1);
@@ -438,6 +533,7 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
     if (INNSATT.has(t.lokal) || SLETTET.has(t.lokal)) {
       sporing.push(INNSATT.has(t.lokal) ? 'inn' : 'borte');
       sporhvem.push(dekod(/\s(?:[\w.-]+:)?author\s*=\s*["']([^"']*)["']/u.exec(tok)?.[1] ?? ''));
+      sporid.push(i);
     }
     if (BEHOLDERE.has(t.lokal)) beholdere.push({ bits: [], tagg: t });
   }
