@@ -50,7 +50,7 @@ async function arbeidsbok(): Promise<Uint8Array> {
   // Shared strings: 0 "Kari", 1 "Nordmann" (only the first sheet shows it), 2 "Merknad".
   z.file(
     'xl/sharedStrings.xml',
-    `<?xml version="1.0" encoding="UTF-8"?><sst ${S} count="4" uniqueCount="3"><si><t>Kari</t></si><si><r><t>Nord</t></r><r><t>mann</t></r><rPh><t>ノルドマン</t></rPh></si><si><t>Merknad</t></si></sst>`,
+    `<?xml version="1.0" encoding="UTF-8"?><sst ${S} count="4" uniqueCount="3"><si><t>Kari</t></si><si><r><t>Nord</t></r><r><t>mann</t></r><rPh><t>ノルドマン</t></rPh></si><si><t>Merknad</t><rPh sb="0" eb="1"><t>メモ</t></rPh><phoneticPr fontId="1"/></si></sst>`,
   );
   z.file(
     'xl/worksheets/sheet1.xml',
@@ -80,6 +80,7 @@ test('a value over two cells is taken out of both, the first gets the token; sho
   const delte = p.tekst('xl/sharedStrings.xml')!;
   assert.ok(delte.includes('<si><t>Kari</t></si>'), 'the second sheet still shows "Kari"');
   assert.ok(!delte.includes('Nord') && !delte.includes('ノルドマン'), delte);
+  assert.ok(delte.includes('<si><t>Merknad</t></si>'), `a kept string loses its phonetic reading: ${delte}`);
   assert.ok(notater.includes(`xl/worksheets/sheet1.xml: ${CELLETEKST.sammen(4)}`), notater.join('\n'));
   assert.ok(notater.includes(`xl/sharedStrings.xml: ${CELLETEKST.delte(1)}`), notater.join('\n'));
 

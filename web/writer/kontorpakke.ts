@@ -573,6 +573,12 @@ export async function rensKontordeler(
       if (ark && /^xl\/worksheets\//iu.test(n) && !p.deler.has('xl/styles.xml') && /<c\b[^>]*\ss\s*=/u.test(xml))
         merk(n, KONTORTEKST.utenStiler);
       const delte = n === 'xl/sharedStrings.xml';
+      // A phonetic reading spells the string again in another script, where no finder sees a name.
+      if (delte)
+        xml = xml.replace(
+          /<rPh\b[^>]*?(?:\/>|>[\s\S]*?<\/rPh>)|<phoneticPr\b[^>]*?(?:\/>|>[\s\S]*?<\/phoneticPr>)/gu,
+          '',
+        );
       const pivot = type === 'xlsx' && /^xl\/pivotcache\//u.test(l) ? beskyttPivottall(n, xml) : null;
       if (pivot) xml = pivot.xml;
       const r = renskXml(xml, finn, {
