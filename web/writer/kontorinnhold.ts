@@ -89,9 +89,13 @@ function docx(p: Kontordeler, k: Kodelisteinnhold): void {
   // Before the body's own section properties, so the last section's page settings apply to the list.
   const slutt = xml.lastIndexOf(`</${w}body>`);
   if (slutt < 0) return;
-  const sect = xml.lastIndexOf(`<${w}sectPr`, slutt);
+  // The body's section properties are the first after its last paragraph: a tracked change of
+  // them (sectPrChange) holds a sectPr of its own inside them, and is no place for a table.
   const sisteP = xml.lastIndexOf(`</${w}p>`, slutt);
-  const inn = sect >= 0 && sect > sisteP ? sect : slutt;
+  const sectPr = new RegExp(`<${w}sectPr(?=[\\s>/])`, 'gu');
+  sectPr.lastIndex = Math.max(0, sisteP);
+  const sect = sectPr.exec(xml)?.index ?? -1;
+  const inn = sect >= 0 && sect < slutt ? sect : slutt;
   p.settTekst(hoved, xml.slice(0, inn) + innhold + xml.slice(inn));
 }
 

@@ -2,6 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import JSZip from 'jszip';
 import { renskXml, type Kontorfinner } from './kontorxml';
+import { ikkeVelformet } from './velformet';
 import { delart, Kontordeler, rensKontor, TOMT_BILDE, tomSammensattfil } from './kontorpakke';
 import {
   fjernKodeliste,
@@ -201,6 +202,20 @@ test('code list and key property: placed by kind, taken out again, the property 
     assert.match(tekst, /\[Person 1\][\s\S]*\[PERSON_ABC-DEF\]/u);
     assert.ok(![...p.deler.values()].some((d) => new TextDecoder().decode(d).includes('Kodeliste fra Nivra')), type);
   }
+  // Section properties with a tracked change of their own: the list goes before them, not into the change.
+  const endret = await Kontordeler.les(await lagWord());
+  const dok = endret.tekst('word/document.xml')!;
+  const sisteSect = dok.lastIndexOf('</w:sectPr>');
+  endret.settTekst(
+    'word/document.xml',
+    dok.slice(0, sisteSect) + '<w:sectPrChange w:id="9" w:author="A"><w:sectPr/></w:sectPrChange>' + dok.slice(sisteSect),
+  );
+  leggTilKodeliste(endret, 'docx', liste);
+  const medListe = endret.tekst('word/document.xml')!;
+  assert.equal(ikkeVelformet(medListe), null);
+  assert.ok(medListe.indexOf('Kodeliste fra Nivra') < medListe.indexOf('<w:sectPrChange'), 'before the body section');
+  assert.match(medListe, /<\/w:tbl><w:p\/><w:sectPr\b/u);
+
   const p = await Kontordeler.les(await lagWord());
   settNokkelEgenskap(p, 'abcd-efgh');
   assert.equal(p.deler.has('docProps/custom.xml'), false, 'a key id in lower case is not written');
