@@ -208,7 +208,9 @@ test('code list and key property: placed by kind, taken out again, the property 
   const sisteSect = dok.lastIndexOf('</w:sectPr>');
   endret.settTekst(
     'word/document.xml',
-    dok.slice(0, sisteSect) + '<w:sectPrChange w:id="9" w:author="A"><w:sectPr/></w:sectPrChange>' + dok.slice(sisteSect),
+    dok.slice(0, sisteSect) +
+      '<w:sectPrChange w:id="9" w:author="A"><w:sectPr/></w:sectPrChange>' +
+      dok.slice(sisteSect),
   );
   leggTilKodeliste(endret, 'docx', liste);
   const medListe = endret.tekst('word/document.xml')!;
