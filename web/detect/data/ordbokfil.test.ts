@@ -39,7 +39,9 @@ test('the worker built with the lexicon as a file finds exactly what it finds wi
     return byggLesetråd(medFil ? { plugins: [plugin], define } : {});
   };
   const [inni, somFil] = await Promise.all([bygg(false), bygg(true)]);
-  assert.ok(somFil.length < inni.length / 3, `${somFil.length} against ${inni.length}`);
+  // The file takes the lexicon out of the worker, whatever size the engine itself grows to.
+  const ordboka = REGLER.length + KLASSER.length + GRUNNFORMER.length;
+  assert.ok(inni.length - somFil.length > ordboka * 0.9, `${somFil.length} against ${inni.length}, lexicon ${ordboka}`);
   assert.ok(!somFil.includes(GRUNNFORMER.slice(0, 200)));
   // Words a name pass asks the lexicon about: first names that are also common words.
   const tekst = [
