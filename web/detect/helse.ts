@@ -251,6 +251,46 @@ function radgrunner(
   };
 }
 
+// A compound whose last part is a health term and whose first an ordinary word is a health
+// word too ("tørrhoste", "eksamensangst"), as Norwegian makes them freely; it is looked for
+// only in a health-dense note.
+// The last parts of such compounds are the vocabulary's one-word terms, found by their stems.
+let ENKLE_TERMER: ReadonlySet<string> | undefined;
+const SAMMENSATT_HELSE = new Map<string, boolean>();
+function erSammensattHelseord(ord: string): boolean {
+  const l = ord.toLowerCase();
+  let svar = SAMMENSATT_HELSE.get(l);
+  if (svar !== undefined) return svar;
+  ENKLE_TERMER ??= new Set(
+    [...HELSE, ...LIVSSITUASJON].flatMap((t) => /^(\p{Ll}{4,})(?:\(\?:[\p{Ll}|]+\)\?|\\p\{L\}\*)?$/u.exec(t)?.[1] ?? []),
+  );
+  const begynnerMedTerm = (hale: string): boolean => {
+    for (let n = 4; n <= hale.length; n++) if (ENKLE_TERMER!.has(hale.slice(0, n))) return true;
+    return false;
+  };
+  svar = false;
+  for (let i = 3; i <= l.length - 4 && !svar; i++) {
+    const hale = l.slice(i);
+    if (!begynnerMedTerm(hale) || !HEL_TERM.test(hale)) continue;
+    const hode = l.slice(0, i);
+    svar = iOrdbok(hode) || (/[se]$/u.test(hode) && iOrdbok(hode.slice(0, -1)));
+  }
+  if (SAMMENSATT_HELSE.size > 20_000) SAMMENSATT_HELSE.clear();
+  SAMMENSATT_HELSE.set(l, svar);
+  return svar;
+}
+
+/** The health terms of a text in order, with the compounds of a dense note among them. */
+function termtreff(tekst: string, tett: boolean): Array<{ index: number; 0: string }> {
+  const ut: Array<{ index: number; 0: string }> = [...treff(TERM, tekst)];
+  if (!tett) return ut;
+  const iTerm = overlappende(ut.map((m) => ({ start: m.index, end: m.index + m[0].length })));
+  for (const m of tekst.matchAll(/(?<![\p{L}\p{N}])\p{L}{7,40}(?![\p{L}\p{N}])/gu)) {
+    if (iTerm(m.index, m.index + m[0].length).length === 0 && erSammensattHelseord(m[0])) ut.push({ index: m.index, 0: m[0] });
+  }
+  return ut.sort((a, b) => a.index - b.index);
+}
+
 /** Step 8: health terms in sentences and table rows about a person. */
 function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean, rader: Rader = []): Funn[] {
   const personer = funn.filter((f) => f.type === 'person');
@@ -261,7 +301,7 @@ function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean,
   const setningAv = setningsgrenser(tekst);
   // Many terms share one sentence: what the sentence says is asked once.
   const omSetning = new Map<number, { referanse: boolean; policy: boolean }>();
-  for (const m of treff(TERM, tekst)) {
+  for (const m of termtreff(tekst, tett)) {
     const a = m.index;
     const b = a + m[0].length;
     if (iFunn(a, b) || overlapper(nye, a, b)) continue;
@@ -530,9 +570,20 @@ function medGradsord(tekst: string, a: number): number {
   return a;
 }
 
+// A medicine's dose is part of what the record says of the person ("Paracet 1 g",
+// "Penicillin 1 g x 4"): a dose right after a finding that ends with a medicine or another
+// capitalised name goes with it.
+const DOSE_ETTER = /^[ ]\d{1,4}(?:[.,]\d{1,2})?[ ]?(?:g|mg|mcg|µg|mikrog|ml|ie|IE|E)(?:[ ]?[x×][ ]?\d{1,2})?(?![\p{L}\p{N}])/u;
+function dosenEtter(tekst: string, f: Funn): number {
+  const d = DOSE_ETTER.exec(tekst.slice(f.end, f.end + 24));
+  if (!d) return 0;
+  const siste = /[\p{L}-]+$/u.exec(f.text)?.[0] ?? '';
+  return /^\p{Lu}\p{Ll}{3,}/u.test(siste) || erHelseuttrykk(siste) ? d[0].length : 0;
+}
+
 /**
  * Step 3: a health finding right after an ICD-like code starts at the code; the words of
- * degree and negation before it are taken first.
+ * degree and negation before it are taken first, and a dose after a medicine goes with it.
  */
 function medKodeFør(funn: Funn[], tekst: string, fileId: string): Funn[] {
   let endret = false;
@@ -540,12 +591,13 @@ function medKodeFør(funn: Funn[], tekst: string, fileId: string): Funn[] {
     if (f.type !== 'health') return f;
     const grad = medGradsord(tekst, f.start);
     const m = KODE_FØR.exec(tekst.slice(Math.max(0, grad - 12), grad));
-    if (!m && grad === f.start) return f;
     const a = grad - (m ? m[0].length : 0);
-    if (funn.some((g, j) => j !== i && g.start < f.start && g.end > a)) return f;
+    const b = f.end + dosenEtter(tekst, f);
+    if (a === f.start && b === f.end) return f;
+    if (funn.some((g, j) => j !== i && ((g.start < f.start && g.end > a) || (g.start >= f.end && g.start < b)))) return f;
     endret = true;
     const { id: _id, entityKey: _nøkkel, fileId: _fil, accepted: _godtatt, ...resten } = f;
-    return lagFunn({ ...resten, text: tekst.slice(a, f.end), start: a }, fileId);
+    return lagFunn({ ...resten, text: tekst.slice(a, b), start: a, end: b }, fileId);
   });
   return endret ? ut : funn;
 }
