@@ -112,6 +112,13 @@ test('a surname before a comma joins the first names found after it', () => {
     ['Bakkevold, Tone Merete', 'Lunde, Siri'],
   );
   assert.equal(p[0].entityKey, 'person:tone merete bakkevold');
+  // After a label, and in running text with two first names, the surname found alone joins too.
+  for (const [t, nøkkel] of [
+    ['Deltaker: Berg, Ola Johan\n', 'person:ola johan berg'],
+    ['Vi har fått klage fra Nilsen, Anne Lise om vedtaket.', 'person:anne lise nilsen'],
+  ]) {
+    assert.deepEqual(finnFunn(t, 'd').filter((f) => f.type === 'person').map((f) => f.entityKey), [nøkkel], t);
+  }
 });
 
 test('a nickname given after a person with "kalt" is the same person', () => {
