@@ -480,13 +480,13 @@ const erRammeord = (ord: string): boolean => RAMMEORD.has(ord.toLowerCase());
 
 // A sentence of several statements ("EKG viste forandringer, og hun ble sendt til PCI")
 // widens only the statements that hold the finding: clauses part at commas and at the
-// conjunctions og, men, at, fordi, som and mens outside a health finding. A clause that goes on
-// without a subject of its own ("Nattlige smerter, klarer ikke å løfte armen") is still the
-// same statement; one that opens with its subject (a pronoun, a person, "det"), or after a
-// conjunction that opens a new statement, is another.
+// conjunctions og, men, at, fordi, som and mens outside a health finding. A clause after a
+// comma that goes on without a subject of its own ("Nattlige smerter, klarer ikke å løfte
+// armen") is still the same statement; one after a conjunction, or after a comma that opens
+// with its subject (a pronoun, a person, "det"), is another.
 const LEDDGRENSE = /,|(?<![\p{L}])(?:og|men|at|fordi|som|mens)(?![\p{L}])/giu;
 const SUBJEKT =
-  /^[\s,]*(?:(?:og|men)[ ]+)?(?:han|hun|ho|hen|den|det|de|dei|vi|me|eg|jeg|du|dere|de|pasienten|pasient|brukeren|brukaren|beboeren|bebuaren|barnet|eleven|gutten|jenta|mor|far|moren|mora|faren|dottera|datteren|sønnen|sonen|kona|mannen|familien|legen|fastlegen|sykepleier\p{L}*|sjukepleiar\p{L}*|pleiarane|personalet|vi)(?![\p{L}])/iu;
+  /^[\s,]*(?:(?:og|men)[ ]+)?(?:han|hun|ho|hen|den|det|de|dei|vi|me|eg|jeg|du|dere|dykk|pasienten|pasient|brukeren|brukaren|beboeren|bebuaren|barnet|eleven|gutten|jenta|mor|far|moren|mora|faren|dottera|datteren|sønnen|sonen|kona|mannen|familien|legen|fastlegen|sykepleier\p{L}*|sjukepleiar\p{L}*|pleiarane|personalet)(?![\p{L}])/iu;
 
 function leddet(tekst: string, s: number, e: number, f: Funn, funn: readonly Funn[], personer: readonly Funn[]): [number, number] {
   const iHelse = (i: number): boolean => funn.some((g) => g.type === 'health' && !g.overTreff && g.start <= i && i < g.end);
@@ -555,7 +555,7 @@ const GRADSORD = new Set(
   `ikke ikkje ingen uten utan lett lette litt moderat moderate middels alvorlig alvorlige alvorleg alvorlege kraftig kraftige sterk sterke sterkt
   uttalt uttalte betydelig betydelige betydeleg økt økte økende aukande auka tiltakende avtakende minkande nedsatt nedsett redusert reduserte
   kronisk kroniske akutt akutte tilbakevendende tilbakevendande nattlig nattlige nattleg nattlege hyppig hyppige vedvarende vedvarande
-  langvarig langvarige langvarug mild milde tydelig tydelige tydeleg begynnende byrjande mulig mogleg mogeleg sannsynlig sannsynleg mistenkt
+  langvarig langvarige mild milde tydelig tydelige tydeleg begynnende byrjande mulig mogleg mogeleg sannsynlig sannsynleg mistenkt
   lavgradig høygradig forbigående forbigåande plutselig plutseleg intens intense kortvarig kortvarige`.split(/\s+/),
 );
 const ORD_FØR = /([\p{L}]+)[ ]$/u;
