@@ -1,10 +1,11 @@
 // Names that an e-mail address of the form first.last gives away: the display name before
 // it, the lone first name or surname near it, and the name written out elsewhere in the text.
 import type { Funn } from './kategorier';
-import { erEtternavn, erFornavn, erIkkeNavnOrd, erVanligEllerSted, tittel } from './navn';
+import { erEtternavn, erFornavn, erIkkeNavnOrd, erVanligEllerSted, erVanligOrd, tittel } from './navn';
 import { entitetsnøkkel, lagFunn } from './overlapp';
 import { etterStart, fritest } from './spenn';
 import { hodenavnFor } from './struktur';
+import { iOrdbok } from './ordbok';
 import type { Kjerneinndata } from './pipeline';
 
 const POSTKASSEORD = new Set(
@@ -33,6 +34,13 @@ interface Par {
 }
 
 const nameWord = (o: string): boolean => !POSTKASSEORD.has(o) && !erIkkeNavnOrd(o) && (erFornavn(tittel(o)) || erEtternavn(tittel(o)) || !erVanligEllerSted(o));
+
+/** A capitalised word that is no common word stands right before or after the span, on its line. */
+function navneordVed(tekst: string, a: number, b: number): boolean {
+  const etter = /^[ \u00a0]+(\p{Lu}[\p{Ll}'’-]+)/u.exec(tekst.slice(b, b + 40));
+  const før = /(\p{Lu}[\p{Ll}'’-]+)[ \u00a0]+$/u.exec(tekst.slice(Math.max(0, a - 40), a));
+  return [etter?.[1], før?.[1]].some((o) => o !== undefined && !erVanligOrd(o));
+}
 
 /** The pass after record building: persons and whole names from the pairs of first.last addresses. */
 export function navnFraEpostadresser(funn: Funn[], tekst: string, fileId: string): Funn[] {
@@ -92,6 +100,23 @@ export function navnFraEpostadresser(funn: Funn[], tekst: string, fileId: string
         if (!ledig(a, b)) continue;
         const f = lagFunn({ type: 'person', text: m[0], start: a, end: b, confidence: 0.75, source: 'regel' }, fileId);
         nye.push(snudd ? { ...f, helhet: hel, entityKey: nøkkel } : f);
+      }
+    }
+    // 4. A word of the pair that no other pair shares, written alone near the address: a
+    // capitalised name word beside it would make it part of someone else's name ("Kari
+    // Olsen" is not kari.hansen@…), so only the word standing alone takes the whole name.
+    const fra = Math.max(0, p.start - 1500);
+    const omkring = tekst.slice(fra, p.start + 1500);
+    for (const o of [p.fornavn, p.etternavn]) {
+      if (o.length < 4 || (antall.get(o) ?? 0) > 1) continue;
+      const vanlig = iOrdbok(o) || erVanligEllerSted(o);
+      for (const m of omkring.matchAll(/(?<![\p{L}\p{N}@._-])\p{Lu}\p{Ll}{3,}(?![\p{L}\p{N}@_-])/gu)) {
+        if (foldNavn(m[0]) !== foldNavn(o)) continue;
+        const a = fra + m.index;
+        const b = a + m[0].length;
+        if (!ledig(a, b) || navneordVed(tekst, a, b)) continue;
+        if (vanlig && /(?:^|[.!?:\n])$/u.test(tekst.slice(Math.max(0, a - 40), a).replace(/[ \t\u00a0]+$/u, ''))) continue;
+        nye.push({ ...lagFunn({ type: 'person', text: m[0], start: a, end: b, confidence: 0.75, source: 'regel' }, fileId), helhet: hel, entityKey: nøkkel });
       }
     }
   }

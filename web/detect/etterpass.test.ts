@@ -82,6 +82,19 @@ test('ages by the time of the birthday, Nynorsk secrets, farm numbers by a perso
   for (const [t, forventet] of tilfeller) assert.deepEqual(funn(t), forventet, t);
 });
 
+test('a word of a first.last address alone near it takes the whole name; beside another name word it is someone else', () => {
+  const tekst = 'Fra: trond.eikeland@firma.no\n\nSom Eikeland sa i møtet, kommer rapporten. Anne Eikeland og Trond Berg deltok.\nTrond Sagen kom sent.';
+  const f = finnFunn(tekst, 'd').filter((x) => x.type === 'person');
+  assert.deepEqual(
+    f.map((x) => `${x.text}=${x.entityKey}`),
+    ['Eikeland=person:trond eikeland', 'Anne Eikeland=person:anne eikeland', 'Trond Berg=person:trond berg', 'Trond Sagen=person:trond sagen'],
+  );
+  // A surname that is also an ordinary word is taken inside a sentence, not where a sentence opens.
+  const berg = finnFunn('Til: kari.berg@firma.no\n\nBerg og dal er fint. Vi ringte Berg i går.', 'd').filter((x) => x.type === 'person');
+  assert.deepEqual(berg.map((x) => `${x.text}=${x.helhet}`), ['Berg=Kari Berg']);
+  assert.equal(berg[0].start, 'Til: kari.berg@firma.no\n\nBerg og dal er fint. Vi ringte '.length);
+});
+
 test('a medicine with a dose beside a person is health information; a word of the language is no medicine', () => {
   const helse = (t: string): string[] =>
     finnFunn(t, 'd')
@@ -99,6 +112,13 @@ test('a surname before a comma joins the first names found after it', () => {
     ['Bakkevold, Tone Merete', 'Lunde, Siri'],
   );
   assert.equal(p[0].entityKey, 'person:tone merete bakkevold');
+  // After a label, and in running text with two first names, the surname found alone joins too.
+  for (const [t, nøkkel] of [
+    ['Deltaker: Berg, Ola Johan\n', 'person:ola johan berg'],
+    ['Vi har fått klage fra Nilsen, Anne Lise om vedtaket.', 'person:anne lise nilsen'],
+  ]) {
+    assert.deepEqual(finnFunn(t, 'd').filter((f) => f.type === 'person').map((f) => f.entityKey), [nøkkel], t);
+  }
 });
 
 test('a nickname given after a person with "kalt" is the same person', () => {

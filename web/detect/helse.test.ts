@@ -65,6 +65,24 @@ test('in a health-dense note a health statement widens to itself, its framing st
   }
 });
 
+test('a dense note\'s statement runs on over a clause without a subject of its own, not over a title; degree, negation and a dose belong to it, and a compound of a health word is one', () => {
+  const notat = [
+    'Poliklinisk notat, psykisk helsevern',
+    'Pasient: Kari Hansen',
+    'Anamnese: Nattlige smerter i skulderen, klarer ikke å løfte armen. Hun har astma, og hun har angst.',
+    'Kvalm og svimmel. Slått hodet, ikke bevisstløs.',
+    'MR: Fullruptur av supraspinatussenen.',
+    'Vurdering: Moderat depresjon.',
+    'Tiltak: Paracet 1 g ved behov. Tørrhoste om natta.',
+  ].join('\n');
+  const alle = finnFunn(notat, 't').filter((f) => f.type === 'health');
+  const tekster = alle.map((f) => f.text);
+  for (const t of ['Nattlige smerter i skulderen, klarer ikke å løfte armen', 'MR: Fullruptur av supraspinatussenen', 'Moderat depresjon', 'Paracet 1 g', 'Tørrhoste']) assert.ok(tekster.includes(t), `${t}: ${tekster.join(' | ')}`);
+  assert.ok(alle.some((f) => notat.slice(f.start, f.end).includes('ikke bevisstløs')), tekster.join(' | '));
+  const fjernet = new Set(alle.flatMap((f) => notat.slice(f.start, f.end).split(/[^\p{L}]+/u)));
+  for (const ord of ['notat', 'helsevern', 'Anamnese', 'Hun', 'hun']) assert.ok(!fjernet.has(ord), ord);
+});
+
 test('health words about nobody stay; joining words beside health words are no part of the finding', () => {
   const helse = (t: string): string[] => finnFunn(t, 'n').filter((f) => f.type === 'health').map((f) => f.text);
   for (const t of [

@@ -28,6 +28,8 @@ const LIVSSITUASJON = [
   'dømt til', 'siktet', 'inkassokrav\\p{L}*', 'gjeldsordning\\p{L}*', 'bekymringsmelding\\p{L}*', 'spesialundervisning\\p{L}*', 'skilsmisse\\p{L}*', 'delt bosted', 'trang økonomi', 'sosialhjelp\\p{L}*',
   'tungpust\\p{L}*', 'dyspn[eé]', 'hoste(?:r|t|n)?', 'hostar', 'feber', '(?:a|sub)?febril\\p{L}*', 'frysninger', 'kvalm', 'oppkast', 'kastet opp', 'kasta opp', 'diaré', 'forstoppelse',
   'bevisstløs\\p{L}*', 'besvim\\p{L}*', 'ødem\\p{L}*', 'hovne bein', 'hovne ben', 'hovne føtter', 'ømhet', 'utslett', 'kløe', 'blødning\\p{L}*', '\\p{L}{0,20}(?<!des)infeksjon\\p{L}*', 'kognitiv(?:e)? svikt', 'slått hodet', 'slo hodet', 'hodeskade\\p{L}*',
+  // Nynorsk forms of the vocabulary's Bokmål entries.
+  'sjølvmord\\p{L}*', 'sjølvskad\\p{L}*', 'tankar om å ikkje leve', '\\p{L}{2,30}sjukdom(?:men|mar|mane)?', 'sjukdom(?:men|mar|mane)?', 'smertar', 'hovudpine', 'innlagd (?:på|ved) \\p{L}+',
   'smerte', 'plager', 'smerter', 'svimmel\\p{L}*', 'kvalme', 'hodepine', 'søvnproblem\\p{L}*', 'søvnvansker', 'slitenhet', 'tretthet', 'trøtthet', 'utmattet', 'utmattelse', 's[oø]ver dårlig', 'sov dårlig', 's[oø]v dårleg', 'depressiv(?:e)?[ ](?:episode|lidelse)(?:n|r|ne|ar)?',
   `vekt(?:en|a)?(?:[ ](?:er|var|på|no|nå|ned|opp))?[ ](?:1[0-4]\\d|150|[1-9]\\d?)(?:[.,]\\d{1,2})?[ ]?(?:kg|kilo)`,
   `(?:hun|han|ho|barnet|babyen|gutten|jenta|pasienten|beboeren|brukeren|eleven|sønnen|datteren|mor|far)[ ](?:veide|veier|veg|vog)[ ](?:1[0-4]\\d|150|[1-9]\\d?)(?:[.,]\\d{1,2})?[ ]?(?:kg|kilo)`,
@@ -249,6 +251,46 @@ function radgrunner(
   };
 }
 
+// A compound whose last part is a health term and whose first an ordinary word is a health
+// word too ("tørrhoste", "eksamensangst"), as Norwegian makes them freely; it is looked for
+// only in a health-dense note.
+// The last parts of such compounds are the vocabulary's one-word terms, found by their stems.
+let ENKLE_TERMER: ReadonlySet<string> | undefined;
+const SAMMENSATT_HELSE = new Map<string, boolean>();
+function erSammensattHelseord(ord: string): boolean {
+  const l = ord.toLowerCase();
+  let svar = SAMMENSATT_HELSE.get(l);
+  if (svar !== undefined) return svar;
+  ENKLE_TERMER ??= new Set(
+    [...HELSE, ...LIVSSITUASJON].flatMap((t) => /^(\p{Ll}{4,})(?:\(\?:[\p{Ll}|]+\)\?|\\p\{L\}\*)?$/u.exec(t)?.[1] ?? []),
+  );
+  const begynnerMedTerm = (hale: string): boolean => {
+    for (let n = 4; n <= hale.length; n++) if (ENKLE_TERMER!.has(hale.slice(0, n))) return true;
+    return false;
+  };
+  svar = false;
+  for (let i = 3; i <= l.length - 4 && !svar; i++) {
+    const hale = l.slice(i);
+    if (!begynnerMedTerm(hale) || !HEL_TERM.test(hale)) continue;
+    const hode = l.slice(0, i);
+    svar = iOrdbok(hode) || (/[se]$/u.test(hode) && iOrdbok(hode.slice(0, -1)));
+  }
+  if (SAMMENSATT_HELSE.size > 20_000) SAMMENSATT_HELSE.clear();
+  SAMMENSATT_HELSE.set(l, svar);
+  return svar;
+}
+
+/** The health terms of a text in order, with the compounds of a dense note among them. */
+function termtreff(tekst: string, tett: boolean): Array<{ index: number; 0: string }> {
+  const ut: Array<{ index: number; 0: string }> = [...treff(TERM, tekst)];
+  if (!tett) return ut;
+  const iTerm = overlappende(ut.map((m) => ({ start: m.index, end: m.index + m[0].length })));
+  for (const m of tekst.matchAll(/(?<![\p{L}\p{N}])\p{L}{7,40}(?![\p{L}\p{N}])/gu)) {
+    if (iTerm(m.index, m.index + m[0].length).length === 0 && erSammensattHelseord(m[0])) ut.push({ index: m.index, 0: m[0] });
+  }
+  return ut.sort((a, b) => a.index - b.index);
+}
+
 /** Step 8: health terms in sentences and table rows about a person. */
 function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean, rader: Rader = []): Funn[] {
   const personer = funn.filter((f) => f.type === 'person');
@@ -259,7 +301,7 @@ function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean,
   const setningAv = setningsgrenser(tekst);
   // Many terms share one sentence: what the sentence says is asked once.
   const omSetning = new Map<number, { referanse: boolean; policy: boolean }>();
-  for (const m of treff(TERM, tekst)) {
+  for (const m of termtreff(tekst, tett)) {
     const a = m.index;
     const b = a + m[0].length;
     if (iFunn(a, b) || overlapper(nye, a, b)) continue;
@@ -297,16 +339,22 @@ function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean,
 const LABVERDI = /(?<![\p{L}\p{N}])(?:HbA1c|Hb|TSH|CRP|INR|eGFR|ALAT|ASAT|PSA|BMI|MMSE|PHQ-9|GAD-7|AUDIT|BT|SR|LDL|HDL)[ ]?[:=]?[ ]?(?:ca\.[ ]?)?[<>]?[ ]?\d{1,4}(?:[.,/]\d{1,3})?(?:[ ]?(?:%|mmol\/mol|mmol\/l|mg\/l|g\/l|g\/dl|µmol\/l|mm\/t|mmHg))?(?:[ ]\(ned fra[ ]\d{1,4}(?:[.,]\d{1,3})?\))?/gu;
 const BILDEDIAGNOSTIKK = /(?<![\p{L}\p{N}])(?:CT|MR|MRI|røntgen|ultralyd|EKG|ekkokardiografi|mammografi|koloskopi|gastroskopi)(?:[ ][\p{L}-]{1,20}){0,2}[ ]?:[ ]?[^\n.]{2,80}/giu;
 
-/** Step 5: clinical values in a health-dense document. */
-function kliniskeVerdier(funn: Funn[], tekst: string, fileId: string): Funn[] {
+/**
+ * Step 5: clinical values in a health-dense document. An imaging result is the whole finding
+ * ("MR: Fullruptur av supraspinatussenen"): health words inside it give way to it.
+ */
+function kliniskeVerdier(funn: Funn[], tekst: string, fileId: string, fjern: Set<Funn>): Funn[] {
   const nye: Funn[] = [];
-  const iFunn = overlappstest(funn);
+  const iFunn = overlappende(funn);
   for (const re of [BILDEDIAGNOSTIKK, LABVERDI]) {
     for (const m of treff(re, tekst)) {
       const a = m.index;
-      const b = a + m[0].length;
-      if (iFunn(a, b) || overlapper(nye, a, b)) continue;
-      nye.push(lagFunn({ type: 'health', text: m[0], start: a, end: b, confidence: 0.7, source: R }, fileId));
+      const b = a + m[0].replace(/[\s,;]+$/u, '').length;
+      const over = iFunn(a, b);
+      if (overlapper(nye, a, b)) continue;
+      if (over.length && (re !== BILDEDIAGNOSTIKK || over.some((f) => f.type !== 'health' || f.start < a || f.end > b || (f.start === a && f.end === b)))) continue;
+      for (const f of over) fjern.add(f);
+      nye.push(lagFunn({ type: 'health', text: tekst.slice(a, b), start: a, end: b, confidence: 0.7, source: R }, fileId));
     }
   }
   return nye;
@@ -364,6 +412,15 @@ function setningRundt(tekst: string, a: number, b: number): [number, number] | u
 
 type Rader = readonly (readonly { start: number; end: number }[])[];
 
+// The first line of a note names the note ("Poliklinisk notat, psykisk helsevern"): a title
+// without a sentence end says what kind of record it is, not what the person has.
+function iTittellinje(tekst: string, pos: number): boolean {
+  const a = tekst.length - tekst.trimStart().length;
+  const nl = tekst.indexOf('\n', a);
+  const b = nl < 0 ? tekst.length : nl;
+  return pos >= a && pos < b && !/[.!?]/u.test(tekst.slice(a, b).replace(/\d[.]\d/gu, ''));
+}
+
 /** Step 2: in a health-dense document, health findings widened to the statement of their sentence (its clause without the framing), beside the finding itself. */
 function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: Rader): Funn[] {
   const iFlercelle = overlappende(rader.filter((r) => r.length > 1).flat());
@@ -374,9 +431,12 @@ function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: 
   for (const f of funn) {
     if (f.type !== 'health' || MEDLEMSORD.test(f.text) || f.start < forrigeSlutt) continue;
     if (iFlercelle(f.start, f.end).some((c) => c.start <= f.start && f.end <= c.end) || stårSomOverskrift(tekst, f.start, f.end)) continue;
+    if (iTittellinje(tekst, f.start)) continue;
     const setning = setningRundt(tekst, f.start, f.end);
     if (!setning) continue;
     let [s, e] = setning;
+    const ord = tekst.slice(s, e).split(/\s+/).filter(Boolean).length;
+    if (ord < 4 || tekst.slice(s, e).includes('§')) continue;
     // The names in the sentence keep their own labels: it begins after the last name before
     // the finding, and a name after the finding leaves the sentence to its findings.
     const navnInni = iPersoner(s, e);
@@ -385,11 +445,11 @@ function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: 
     while (s < f.start && /[\s,:]/u.test(tekst[s])) s++;
     const helse = iHelse(s, e).sort((a, b) => a.start - b.start);
     if (barBindeord(tekst, s, e, helse)) continue;
-    [s, e] = leddet(tekst, s, e, f, helse);
+    [s, e] = leddet(tekst, s, e, f, helse, iPersoner(s, e));
     if (barBindeord(tekst, s, e, helse)) continue;
     [s, e] = utenRamme(tekst, s, e, f);
     const t = tekst.slice(s, e);
-    if (e - s <= f.end - f.start || s > f.start || e < f.end || t.includes('§') || t.split(/\s+/).filter(Boolean).length < 4) continue;
+    if (e - s <= f.end - f.start || s > f.start || e < f.end || t.split(/\s+/).filter(Boolean).length < 4) continue;
     nye.push(lagFunn({ type: 'health', text: t, start: s, end: e, confidence: 0.65, source: R, overTreff: true }, fileId));
     forrigeSlutt = e;
   }
@@ -405,8 +465,9 @@ function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: 
 const RAMMEORD = new Set(
   `og eller samt men med mot for på i av til ved hos om over under etter før fra frå siden sidan
   har hadde hatt bruker brukte brukt brukar tar tok tatt tas får fikk fått fekk gis gitt er var ble blir vart vert vært vore
-  forteller fortel beskriver beskriv opplyser oppgir klager klagar klaga merker kjenner
-  no nå også òg fortsatt fremdeles framleis dessuten ikke ikkje
+  forteller fortel fortalte fortalde beskriver beskriv beskrev opplyser opplyste oppgir oppga klager klagar klaga merker kjenner
+  sier seier sa sei melder meldte meldar melde uttrykker rapporterer at
+  no nå også òg fortsatt fremdeles framleis dessuten
   pasienten pasient pas hun han ho henne ham honom seg brukeren brukaren beboeren bebuaren barnet eleven gutten jenta
   mor far moren mora faren dottera datteren sønnen sonen familien
   daglig dagleg ca kl behov mg g ml mcg x gang ganger gong gonger morgen morgenen kveld kvelden natt natta natten
@@ -418,19 +479,32 @@ const RAMMEORD = new Set(
 const erRammeord = (ord: string): boolean => RAMMEORD.has(ord.toLowerCase());
 
 // A sentence of several statements ("EKG viste forandringer, og hun ble sendt til PCI")
-// widens only the clause that holds the finding: clauses part at commas and at the
-// conjunctions og, men, at, fordi and som outside a health finding.
+// widens only the statements that hold the finding: clauses part at commas and at the
+// conjunctions og, men, at, fordi, som and mens outside a health finding. A clause after a
+// comma that goes on without a subject of its own ("Nattlige smerter, klarer ikke å løfte
+// armen") is still the same statement; one after a conjunction, or after a comma that opens
+// with its subject (a pronoun, a person, "det"), is another.
 const LEDDGRENSE = /,|(?<![\p{L}])(?:og|men|at|fordi|som|mens)(?![\p{L}])/giu;
+const SUBJEKT =
+  /^[\s,]*(?:(?:og|men)[ ]+)?(?:han|hun|ho|hen|den|det|de|dei|vi|me|eg|jeg|du|dere|dykk|pasienten|pasient|brukeren|brukaren|beboeren|bebuaren|barnet|eleven|gutten|jenta|mor|far|moren|mora|faren|dottera|datteren|sønnen|sonen|kona|mannen|familien|legen|fastlegen|sykepleier\p{L}*|sjukepleiar\p{L}*|pleiarane|personalet)(?![\p{L}])/iu;
 
-function leddet(tekst: string, s: number, e: number, f: Funn, funn: readonly Funn[]): [number, number] {
+function leddet(tekst: string, s: number, e: number, f: Funn, funn: readonly Funn[], personer: readonly Funn[]): [number, number] {
   const iHelse = (i: number): boolean => funn.some((g) => g.type === 'health' && !g.overTreff && g.start <= i && i < g.end);
+  const nyttLedd = (m: RegExpMatchArray, i: number): boolean => {
+    if (m[0] !== ',') return true;
+    const etter = i + m[0].length;
+    if (SUBJEKT.test(tekst.slice(etter, Math.min(e, etter + 40)))) return true;
+    const neste = /^[\s,]*(?:og[ ]+)?/u.exec(tekst.slice(etter, e))![0].length + etter;
+    return personer.some((p) => p.start === neste);
+  };
   let a = s;
   let b = e;
   for (const m of tekst.slice(s, e).matchAll(LEDDGRENSE)) {
     const i = s + m.index;
     if (iHelse(i)) continue;
-    if (i + m[0].length <= f.start) a = i + m[0].length;
-    else if (i >= f.end) {
+    if (i + m[0].length <= f.start) {
+      if (nyttLedd(m, i)) a = i + m[0].length;
+    } else if (i >= f.end && nyttLedd(m, i)) {
       b = i;
       break;
     }
@@ -474,18 +548,56 @@ function barBindeord(tekst: string, s: number, e: number, funn: readonly Funn[])
 
 const KODE_FØR = /(?<![\p{L}\p{N}])[A-Z]\d{2}(?:\.\d{1,2})?[ ]+$/u;
 
-/** Step 3: a health finding right after an ICD-like code starts at the code. */
+// What says how strong a condition is, or that it is not there, belongs to the statement
+// ("ikke bevisstløs", "moderat depresjon", "nattlige smerter"): the words of degree, course and
+// negation right before a health finding, Bokmål and Nynorsk.
+const GRADSORD = new Set(
+  `ikke ikkje ingen uten utan lett lette litt moderat moderate middels alvorlig alvorlige alvorleg alvorlege kraftig kraftige sterk sterke sterkt
+  uttalt uttalte betydelig betydelige betydeleg økt økte økende aukande auka tiltakende avtakende minkande nedsatt nedsett redusert reduserte
+  kronisk kroniske akutt akutte tilbakevendende tilbakevendande nattlig nattlige nattleg nattlege hyppig hyppige vedvarende vedvarande
+  langvarig langvarige mild milde tydelig tydelige tydeleg begynnende byrjande mulig mogleg mogeleg sannsynlig sannsynleg mistenkt
+  lavgradig høygradig forbigående forbigåande plutselig plutseleg intens intense kortvarig kortvarige`.split(/\s+/),
+);
+const ORD_FØR = /([\p{L}]+)[ ]$/u;
+
+/** The degree and negation words right before a span, as far back as they run. */
+function medGradsord(tekst: string, a: number): number {
+  for (let n = 0; n < 3; n++) {
+    const m = ORD_FØR.exec(tekst.slice(Math.max(0, a - 20), a));
+    if (!m || !GRADSORD.has(m[1].toLowerCase()) || /[\p{L}\p{N}]/u.test(tekst[a - m[0].length - 1] ?? '')) break;
+    a -= m[0].length;
+  }
+  return a;
+}
+
+// A medicine's dose is part of what the record says of the person ("Paracet 1 g",
+// "Penicillin 1 g x 4"): a dose right after a finding that ends with a medicine or another
+// capitalised name goes with it.
+const DOSE_ETTER = /^[ ]\d{1,4}(?:[.,]\d{1,2})?[ ]?(?:g|mg|mcg|µg|mikrog|ml|ie|IE|E)(?:[ ]?[x×][ ]?\d{1,2})?(?![\p{L}\p{N}])/u;
+function dosenEtter(tekst: string, f: Funn): number {
+  const d = DOSE_ETTER.exec(tekst.slice(f.end, f.end + 24));
+  if (!d) return 0;
+  const siste = /[\p{L}-]+$/u.exec(f.text)?.[0] ?? '';
+  return /^\p{Lu}\p{Ll}{3,}/u.test(siste) || erHelseuttrykk(siste) ? d[0].length : 0;
+}
+
+/**
+ * Step 3: a health finding right after an ICD-like code starts at the code; the words of
+ * degree and negation before it are taken first, and a dose after a medicine goes with it.
+ */
 function medKodeFør(funn: Funn[], tekst: string, fileId: string): Funn[] {
   let endret = false;
   const ut = funn.map((f, i) => {
     if (f.type !== 'health') return f;
-    const m = KODE_FØR.exec(tekst.slice(Math.max(0, f.start - 12), f.start));
-    if (!m) return f;
-    const a = f.start - m[0].length;
-    if (funn.some((g, j) => j !== i && g.start < f.start && g.end > a)) return f;
+    const grad = medGradsord(tekst, f.start);
+    const m = KODE_FØR.exec(tekst.slice(Math.max(0, grad - 12), grad));
+    const a = grad - (m ? m[0].length : 0);
+    const b = f.end + dosenEtter(tekst, f);
+    if (a === f.start && b === f.end) return f;
+    if (funn.some((g, j) => j !== i && ((g.start < f.start && g.end > a) || (g.start >= f.end && g.start < b)))) return f;
     endret = true;
     const { id: _id, entityKey: _nøkkel, fileId: _fil, accepted: _godtatt, ...resten } = f;
-    return lagFunn({ ...resten, text: tekst.slice(a, f.end), start: a }, fileId);
+    return lagFunn({ ...resten, text: tekst.slice(a, b), start: a, end: b }, fileId);
   });
   return endret ? ut : funn;
 }
@@ -638,7 +750,11 @@ export function helsepass(funn: Funn[], tekst: string, fileId: string, rader: Ra
   const forbund = forbundslinjer(ut, tekst, fileId);
   if (forbund.nye.length) ut = [...ut.filter((f) => !forbund.fjern.has(f)), ...forbund.nye];
   const tett = helsetett(ut, tekst);
-  if (tett) ut = [...ut, ...kliniskeVerdier(ut, tekst, fileId)];
+  if (tett) {
+    const erstattetAvVerdi = new Set<Funn>();
+    const verdier = kliniskeVerdier(ut, tekst, fileId, erstattetAvVerdi);
+    if (verdier.length) ut = [...ut.filter((f) => !erstattetAvVerdi.has(f)), ...verdier];
+  }
   const erstattet = new Set<Funn>();
   const diagnoser = diagnoseseksjoner(ut, tekst, fileId, tett, erstattet);
   if (diagnoser.length) ut = [...ut.filter((f) => !erstattet.has(f)), ...diagnoser];

@@ -40,10 +40,16 @@ test('notes written afterwards: every annotated group found', { todo: 'statement
 // added after them); misses are statements outside the observation labels without a health
 // word, doses in grams and a prescription phrase that takes its joining word. senere/: after
 // that, before the framing took months, weekdays and the referral; a Nynorsk note of mental
-// health care with few words of the vocabulary is not health-dense.
+// health care with few words of the vocabulary is not health-dense. siste/: a NAV medical
+// statement and a psychologist's letter in Nynorsk, written and annotated before the clause,
+// degree, dose and compound rules, and measured once after them with nothing changed for
+// them (over-removal 9 of 147 words, health recall 61/116): a reported clause runs on over its
+// commas ("anfalla kjem …, oftast på bussen, med …"), a form's title and labels hold health
+// words, and abilities and plans without a health word are missed.
 for (const [mappe, todo] of [
   ['nye', 'statements without a health word outside the observation labels'],
   ['senere', 'notes that do not read as health-dense'],
+  ['siste', 'statements without a health word; a reported clause runs on over its commas'],
 ] as const) {
   test(`notes in ${mappe}/: little over-removal, every annotated group found`, { todo }, (t) => {
     const m = mål(lesNotater(join(process.cwd(), 'detect', 'data', 'notater', mappe)), standardTyper(), alleTyper());

@@ -269,12 +269,15 @@ export function navneformer(funn: Funn[], tekst: string, inn: Kjerneinndata): Fu
       const fornavnene = mellom && erFornavn(mellom) ? `${fornavn} ${mellom}` : fornavn;
       const b = s.index + hel.length - (mellom && !erFornavn(mellom) ? mellom.length + 1 : 0);
       if (!fri(s.index, b)) {
-        // "Bakkevold, Tone Merete": the first names were found alone; the surname before the
-        // comma belongs to them, so the name found inside gives way to the whole.
+        // "Bakkevold, Tone Merete": the first names (and the surname) were found alone; the
+        // surname before the comma belongs to them, so the names found inside give way to the
+        // whole. So it is at the start of a line, a cell or a label's value ("Søker: Hansen,
+        // Kari"), and anywhere with two first names after the comma, which no enumeration has.
         const inni = funn.filter((f) => f.start < b && s!.index < f.end);
+        const før = tekst.slice(Math.max(0, s.index - 40), s.index);
         if (
-          !inni.every((f) => f.type === 'person' && !f.helhet && f.start > s!.index && f.end <= b) ||
-          !/(?:^|[\n;|\t])[ \t]*$/u.test(tekst.slice(Math.max(0, s.index - 40), s.index))
+          !inni.every((f) => f.type === 'person' && !f.helhet && f.start >= s!.index && f.end <= b) ||
+          !(/(?:^|[\n;|\t]|\p{L}:)[ \t]*$/u.test(før) || fornavnene !== fornavn)
         )
           continue;
         for (const f of inni) erstattes.add(f);

@@ -79,6 +79,15 @@ test('name columns of a CSV table and of a tab-separated sheet give persons, par
   assert.deepEqual(personer(ark), ['Kari Nordmann', 'Ola Hansen']);
 });
 
+test('a list of one column under a name header is that column', () => {
+  assert.deepEqual(personer('Etternavn\nHansen\nBerg\nNordmann\n'), ['Hansen', 'Berg', 'Nordmann']);
+  assert.deepEqual(personer('"Navn"\n"Kari Hansen"\n"Ola Berg"\n"Per"\n'), ['Kari Hansen', 'Ola Berg']);
+  assert.deepEqual(personer('navn\nHansen, Kari\n\nSkrevet av noen.\n'), ['Hansen, Kari=Kari Hansen']);
+  // A form or a letter that opens with a name label is no list.
+  assert.deepEqual(personer('Navn\nBerg\nSkrevet: i dag\n'), []);
+  assert.deepEqual(personer('Navn\nBord\nStol\nLampe\n'), []);
+});
+
 test('a general name column of single common words, and product tables, give nothing', () => {
   for (const tekst of [
     'Navn;Pris;Antall\nBord;1200;2\nStol;300;4\nLampe;250;1\n',

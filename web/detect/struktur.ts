@@ -414,6 +414,33 @@ function arktabeller(inn: Kjerneinndata): Tabell[] | undefined {
   return ut;
 }
 
+/**
+ * A list of one column: a text without layout whose first line is a name header alone
+ * ("Etternavn", "\"Navn\""), one value a line under it until the first blank line. The
+ * delimited-table reader needs two fields a record, so an exported one-column list would
+ * otherwise never be read as the column it is.
+ */
+function enkolonnetabell(inn: Kjerneinndata): Tabell[] {
+  if (inn.harLayout) return [];
+  const { tekst } = inn;
+  const a = tekst.length - tekst.trimStart().length;
+  const linjer: Celle[] = [];
+  let pos = a;
+  while (pos < tekst.length) {
+    const nl = tekst.indexOf('\n', pos);
+    const e = nl < 0 ? tekst.length : nl;
+    const c = celle(tekst, pos, e);
+    if (c.tekst === '') break;
+    // A separator outside quotes makes the line a record of several fields; a label or a
+    // sentence makes the text a form or a letter.
+    if (/[;\t|:]/u.test(c.tekst.replace(/"[^"]*"/gu, '')) || c.tekst.length > 60 || /[.!?]$/u.test(c.tekst)) return [];
+    linjer.push(c);
+    pos = e + 1;
+  }
+  if (linjer.length < 2 || !erNavnehode([linjer[0]])) return [];
+  return [{ hode: [linjer[0]], rader: linjer.slice(1).map((c) => [c]) }];
+}
+
 /** The cells of one column that are kept, judged on the whole column. */
 function kolonneGodkjent(t: Tabell, kol: number, rolle: Navnerolle): { bareSnudde: boolean } | null {
   const verdier = t.rader.map((r) => r[kol]).filter((c) => c && c.tekst !== '');
@@ -440,7 +467,7 @@ export function navnekolonner(inn: Kjerneinndata): RåttFunn[] {
   const { tekst } = inn;
   if (!HODESTAMMER.test(tekst)) return [];
   const ut: RåttFunn[] = [];
-  for (const t of arktabeller(inn) ?? navnetabeller(tabellrader(inn))) {
+  for (const t of arktabeller(inn) ?? [...navnetabeller(tabellrader(inn)), ...enkolonnetabell(inn)]) {
     const kolonner: Array<{ kol: number; rolle: Navnerolle; bareSnudde: boolean; repeterende: boolean }> = [];
     t.hode.forEach((c, kol) => {
       const rolle = c.tekst ? overskriftRolle(c.tekst) : null;

@@ -105,6 +105,9 @@ test('context tests', () => {
     ['hei 1. Ola', 'Ola', false],
     ['x\n1. Ola\n', 'Ola', true],
     ['hei Ola', 'Ola', false],
+    ['{"lastName": "Ola"}', 'Ola', true],
+    ['{"a": "x", "b": "Ola", "c": 1}', 'Ola', true],
+    ['sa: "Ola kom"', 'Ola', false],
   ];
   for (const [t, v, svar] of alene) {
     const i = t.indexOf(v);

@@ -202,8 +202,14 @@ const SITAT = new Set(['"', "'", '«', '»', '“', '”', '‘', '’']);
 export function stårAlene(tekst: string, start: number, end: number): boolean {
   let i = start - 1;
   while (i >= 0 && BLANK.has(tekst[i])) i--;
+  const sitert = i >= 0 && tekst[i] === '"';
   if (i >= 0 && SITAT.has(tekst[i])) i--;
   while (i >= 0 && BLANK.has(tekst[i])) i--;
+  // The quoted value of a JSON member ("lastName": "Nordmann") is a field of its own.
+  if (sitert && tekst[i] === ':' && /"[ \u00a0]*$/u.test(tekst.slice(Math.max(0, i - 4), i))) {
+    const etter = /^"[ \u00a0]*(?:[,}\]\r\n]|$)/u.exec(tekst.slice(end, end + 8));
+    if (etter) return true;
+  }
   if (i >= 0 && !SKILLE.has(tekst[i])) {
     // A list number ("1.", "12a.") right after a separator is allowed in between.
     const m = /(^|[\n\r\t;,|])[ \u00a0]*\d+[a-z]?\.[ \u00a0]*$/u.exec(tekst.slice(Math.max(0, i - 12), i + 1));

@@ -167,3 +167,10 @@ test('a name over a line break keeps the lines, and the reversal gives the text 
   assert.ok(!r.tekst.includes('Aksel') && !r.tekst.includes('Svindal'), r.tekst);
   assert.equal(tilbakeførTekst(r.tekst, r.bok).tekst, tekst);
 });
+
+test('a value found under a column header or in a JSON field is replaced where it was found', () => {
+  const csv = 'navn;adresse;postnr;poststed\nKari Hansen;Storgata 5;2750;Gran\n';
+  assert.ok(!rensTekst(csv, tomTekstrensbok()).tekst.includes('2750'));
+  const json = '{"firstName": "Ola", "lastName": "Nordmann"}\n';
+  assert.ok(!rensTekst(json, tomTekstrensbok()).tekst.includes('Nordmann'));
+});

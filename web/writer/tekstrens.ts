@@ -206,8 +206,8 @@ export function rensTekst(
       { generelleFiler, beholdteNavn, beholdt, byttesLikevel },
     );
   };
-  const skjult = perLinje(sortert(finnForekomster(tekst, står.size ? del(false) : liste, tokens)), tekst);
-  const stående = står.size ? perLinje(sortert(finnForekomster(tekst, del(true), tokens)), tekst) : [];
+  const skjult = perLinje(sortert(finnForekomster(tekst, står.size ? del(false) : liste, tokens, FIL_ID)), tekst);
+  const stående = står.size ? perLinje(sortert(finnForekomster(tekst, del(true), tokens, FIL_ID)), tekst) : [];
 
   const ny: Tekstrensbok = { versjon: 1, nøkler: { ...bok.nøkler }, lapper: { ...bok.lapper } };
   for (const [k, t] of tokens) ny.nøkler[k] = t;
