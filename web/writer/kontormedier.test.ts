@@ -8,7 +8,7 @@ import type { Bildeanalyse } from '../documents/bildetekst';
 import type { LestDokument } from '../documents/leseresultat';
 import { lesKontormedier } from '../scan/medieleser';
 import { skrivKopier } from './kopiskriver';
-import { TOMT_BILDE } from './kontorpakke';
+import { tomPng } from './bilderens';
 import type { Bildeordre } from './bildegren';
 import { skrivMedier } from './kontormedier';
 import { testbakside } from './testbakside';
@@ -24,7 +24,8 @@ const W = 'http://schemas.openxmlformats.org/wordprocessingml/2006/main';
 const REL = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/image';
 // Two pictures that are no real pictures: the stand-in back end tells them apart by their bytes.
 // The scan is the blank picture with another width, so the package scrub keeps it as it is.
-const SKANN = Uint8Array.from(TOMT_BILDE, (x, i) => (i === 19 ? 2 : x));
+const BLANK = tomPng();
+const SKANN = Uint8Array.from(BLANK, (x, i) => (i === 19 ? 2 : x));
 const GIF = new TextEncoder().encode('GIF89a-foto');
 
 async function brev(): Promise<Uint8Array> {
@@ -122,7 +123,7 @@ test('the pictures of a Word file are read after its text, and the copy paints t
   const b = await testbakside(
     { '/h/Saker/brev.docx': kilde },
     undefined,
-    bildebakside(() => TOMT_BILDE, ordrer),
+    bildebakside(() => BLANK, ordrer),
   );
   const { l, funn, r, d } = await lesing(kilde);
   // The scan's lines come after a blank line, and the reading says where the machine-read part begins.
@@ -149,7 +150,7 @@ test('the pictures of a Word file are read after its text, and the copy paints t
     medier.map((m) => m.navn),
     ['word/media/image1.png', 'word/media/image2.png', 'word/media/image3.emf'],
   );
-  assert.deepEqual([...medier[0].bytes], [...TOMT_BILDE]);
+  assert.deepEqual([...medier[0].bytes], [...BLANK]);
   const rels = await kopi.file('word/_rels/document.xml.rels')!.async('string');
   assert.match(rels, /Target="media\/image2\.png"/u);
   assert.ok(!rels.includes('image2.gif'));
@@ -175,11 +176,9 @@ test('skrivMedier leaves a package without changes as its very bytes, and a PNG 
   const kilde = await brev();
   assert.equal(await skrivMedier(kilde, async () => null), kilde);
   const z = await JSZip.loadAsync(kilde);
-  z.file('word/media/image2.png', TOMT_BILDE);
+  z.file('word/media/image2.png', BLANK);
   const medTatt = await z.generateAsync({ type: 'uint8array' });
-  const ut = await JSZip.loadAsync(
-    await skrivMedier(medTatt, async (m) => (m.navn.endsWith('.gif') ? TOMT_BILDE : null)),
-  );
+  const ut = await JSZip.loadAsync(await skrivMedier(medTatt, async (m) => (m.navn.endsWith('.gif') ? BLANK : null)));
   assert.ok(!ut.file('word/media/image2.gif') && ut.file('word/media/image2.png') && ut.file('word/media/image21.png'));
   assert.match(await ut.file('word/_rels/document.xml.rels')!.async('string'), /Target="media\/image21\.png"/u);
 });
@@ -187,7 +186,7 @@ test('skrivMedier leaves a package without changes as its very bytes, and a PNG 
 test('a Word file whose only change is a face in a photo is a changed copy, not one left as it was', async () => {
   const kilde = await brev();
   const ordrer: Bildeordre[] = [];
-  const bak = bildebakside(() => TOMT_BILDE, ordrer);
+  const bak = bildebakside(() => BLANK, ordrer);
   await testbakside({ '/h/Saker/brev.docx': kilde }, undefined, {
     ...bak,
     // The scan shows no text here, only a face.

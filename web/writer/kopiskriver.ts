@@ -41,7 +41,7 @@ import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
 import { rensYaml, yamlnotater } from './yaml';
 import { BEHOLD, beholdSomRettelser, beholdteSpenn, byttLapper, finnerFor as lappfinnerFor, harBehold, lappOversetter, merkSidelag, oversettLapper, rettelsesmål, type Lapprettelse, type Sidemerking } from './lapper';
 import { Forutlesing } from './forutlesing';
-import { jpegUtenMetadata, pngUtenMetadata } from './kontorpakke';
+import { rensJpeg, rensPng } from './bilderens';
 import { egneMerker, MalteFelt, uklarLesning, utenMalteFelt, type EgneMerker } from './bildekontroll';
 import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, ocrsvar, type Finner, type Kontrollkroker, type Kontrollresultat, type Ocrsvar } from './verifikator';
 import type { Mottakerbok, Skriververden } from './verden';
@@ -697,7 +697,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   // rest of the copy and the files before it; the verifier then takes the answer for the same bytes.
   // The verifier reads a picture's text, never its faces: the back end is spared the face search.
   // The boxes every painted picture got, by its bytes, for the verifier's judgement of what recognition read there.
-  const malteFelt = new MalteFelt((b) => [utenUtsnitt(b), pngUtenMetadata(b) ?? jpegUtenMetadata(b) ?? b]);
+  const malteFelt = new MalteFelt((b) => [utenUtsnitt(b), rensJpeg(rensPng(b))]);
   const forut = new Forutlesing((b: Uint8Array) => verden.analyserBilde(tilBase64(b), { ansikter: false }), SAMTIDIGE_BILDEANALYSER);
   // The labels the copies print: recognition's doubt about them is not doubt about the source.
   let egne: EgneMerker | undefined;
