@@ -10,7 +10,7 @@ import { lesKontormedier } from '../scan/medieleser';
 import { skrivKopier } from './kopiskriver';
 import { tomPng } from './bilderens';
 import type { Bildeordre } from './bildegren';
-import { skrivMedier } from './kontormedier';
+import { skrivMedier, sladdMedier } from './kontormedier';
 import { testbakside } from './testbakside';
 import { mappelesingAv } from './testlesing';
 import { skriververden } from '../runs/skriververden';
@@ -199,6 +199,48 @@ test('a Word file whose only change is a face in a photo is a changed copy, not 
   assert.equal(ordrer.length, 1);
   assert.equal(res.urørt, null);
   assert.match(res.rapport, /brev\.docx — 1 bilde\(r\) sladdet i dokumentet, 1 ansikt\(er\) pikselert/u);
+});
+
+test('a picture is painted for an unread comb field or a user area alone; the comb fields are what it counts', async () => {
+  const kilde = await brev();
+  const felt = { x: 0.2, y: 0.3, bredde: 0.5, hoyde: 0.05 };
+  const dekk = { x: 0.6, y: 0.6, bredde: 0.1, hoyde: 0.1 };
+  const tilfeller: [string, Partial<Bildeanalyse> & { blokk?: (typeof dekk)[] }, boolean, number, string[]][] = [
+    ['nothing to cover', {}, false, 0, []],
+    ['an unread comb field', { tvang: [felt] }, false, 1, ['']],
+    ['a user area', { blokk: [dekk] }, false, 0, ['']],
+    ['both, black with a legal basis', { tvang: [felt], blokk: [dekk] }, true, 1, ['offl. § 13', 'offl. § 13']],
+  ];
+  for (const [hva, ekstra, svart, antall, merker] of tilfeller) {
+    const ordrer: Bildeordre[] = [];
+    const m = await sladdMedier(kilde, {
+      analyse: (navn) => (navn === 'word/media/image1.png' ? { ...analyse([]), ...ekstra } : undefined),
+      spenn: () => [],
+      mal: async (_b, ordre) => (ordrer.push(ordre), BLANK),
+      ansikterIgjen: async () => 0,
+      ...(svart ? { svart, merke: () => 'offl. § 26 (5)', utenVerdi: 'offl. § 13' } : {}),
+    });
+    assert.equal(m.sladdet, merker.length ? 1 : 0, hva);
+    assert.equal(m.felt, antall, hva);
+    assert.deepEqual(ordrer[0]?.fyll.map((f) => f.merke) ?? [], merker, hva);
+  }
+});
+
+test('an Office copy names the comb fields it covered in the report', async () => {
+  const kilde = await brev();
+  const ordrer: Bildeordre[] = [];
+  const felt = { x: 0.2, y: 0.3, bredde: 0.5, hoyde: 0.05 };
+  await testbakside({ '/h/Saker/brev.docx': kilde }, undefined, {
+    ...bildebakside(() => BLANK, ordrer),
+    analyser_bilde: (a) =>
+      Buffer.from(String(a.data), 'base64').equals(Buffer.from(SKANN))
+        ? { ...analyse([]), tvang: [felt] }
+        : analyse([]),
+  });
+  const { l } = await lesing(kilde);
+  const res = await skrivKopier(skriververden, l, { funn: [], kodeform: 'lapp' });
+  assert.equal(ordrer.length, 1);
+  assert.match(res.rapport, /\nRutefelt maskinen ikke kunne lese[^\n]*\nbrev\.docx — 1 felt\n/u);
 });
 
 // A small real PNG codec (RGBA, no filters) for the stand-in painter: enough to cut, paint and

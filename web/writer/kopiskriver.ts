@@ -639,9 +639,10 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
         const a = await verden.analyserBilde(tilBase64(bytes));
         return erBildeanalyse(a) ? a.ansikter.length : null;
       },
-      ...(svart ? { merke: svartTekst, svart } : { merke: bildemerke }),
+      ...(svart ? { merke: svartTekst, svart, utenVerdi } : { merke: bildemerke }),
     });
     for (const f of m.feil) L.innebygdeBilder.push(MEDIETEKST.feil(hoved, f.navn, f.feil));
+    if (m.felt) L.rutefelt.push(`${relRen.get(fil.id)!} — ${m.felt} felt`);
     if (m.sladdet) L.innebygdeBilder.push(MEDIETEKST.sladdet(hoved, m.sladdet, m.ansikter));
     if (m.settIgjen) L.innebygdeBilder.push(MEDIETEKST.settIgjen(hoved, m.settIgjen));
     if (m.ikkeTegnet) L.innebygdeBilder.push(MEDIETEKST.ikkeTegnet(hoved, m.ikkeTegnet));
@@ -726,6 +727,8 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     if (t !== undefined && !typeAvToken.has(t)) typeAvToken.set(t, f.type);
   }
   const svartTekst = (token: string): string => (valg.hjemmel ? finnHjemmel(hjemmelFor(valg.hjemmel, typeAvToken.get(token))) : '');
+  // A box that covers no value (a signature, the user's cover, a comb field) rests on the standard provision.
+  const utenVerdi = valg.hjemmel ? finnHjemmel(hjemmelFor(valg.hjemmel)) : '';
   // The marks in the boxes of pictures and page pictures: a short code in its short form; a
   // full code cut to the shortest length at which the run's codes stay apart, since the whole
   // code does not fit a box (the text layer keeps it whole).
@@ -790,6 +793,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
         bredde: a.bredde,
         hoyde: a.hoyde,
         merke: svart ? svartTekst : bildemerke,
+        ...(svart ? { utenVerdi } : {}),
       });
       if (svart) for (const f of ordre.fyll) f.svart = true;
       const mal = async (o: Bildeordre) => {
@@ -976,6 +980,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
       merke: bildemerke,
       svart,
       svartTekst,
+      utenVerdi,
       kildenavn: byttMedMønstre(fil.name, mønstre, true),
       art: kodeform === 'full' ? 'pseudonymer' : 'merkelapper',
       // A "kort" copy carries its code list on pages of its own, as other copies carry it in their text.
