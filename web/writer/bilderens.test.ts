@@ -1,7 +1,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { inflate } from 'pako';
-import { rensBilde, rensJpeg, rensPng, tomCfb, tomPng } from './bilderens';
+import { rensBilde, rensJpeg, rensPng, TOM_PNG_B64, tomCfb, tomPng } from './bilderens';
+import { rensDataUrier } from './kontornyttelast';
 
 const tekst = (s: string): number[] => [...new TextEncoder().encode(s)];
 const latin = (d: Uint8Array): string => new TextDecoder('latin1').decode(d);
@@ -200,6 +201,14 @@ test('the blanks: a PNG of one transparent pixel in 68 bytes and an empty compou
   assert.deepEqual(typer, ['IHDR', 'IDAT', 'IEND']);
   assert.deepEqual([...png.subarray(16, 26)], [0, 0, 0, 1, 0, 0, 0, 1, 8, 6]);
   assert.equal(rensPng(png), png, 'the blank needs no cleaning');
+  // A picture in a data URI becomes the same blank.
+  const uri = rensDataUrier(
+    '<a src="data:image/jpeg;base64,/9j/4AAQ"/>',
+    () => [],
+    (x) => x,
+    () => undefined,
+  );
+  assert.equal(uri, `<a src="data:image/png;base64,${TOM_PNG_B64}"/>`);
   png.fill(0);
   assert.equal(tomPng()[1], 0x50, 'a blank changed by one caller is not the next caller’s');
   const cfb = tomCfb();

@@ -281,10 +281,9 @@ export function tomWmf(): Uint8Array {
 }
 
 /** A PNG of one transparent pixel (RGBA, 1 x 1): what a picture that cannot be rewritten becomes. */
-const TOM_PNG = Uint8Array.from(
-  atob('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAAC0lEQVR42mNgAAIAAAUAAen63NgAAAAASUVORK5CYII='),
-  (c) => c.charCodeAt(0),
-);
+export const TOM_PNG_B64 =
+  'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAAC0lEQVR42mNgAAIAAAUAAen63NgAAAAASUVORK5CYII=';
+const TOM_PNG = Uint8Array.from(atob(TOM_PNG_B64), (c) => c.charCodeAt(0));
 
 /** The blank picture, a fresh copy each call. */
 export function tomPng(): Uint8Array {
