@@ -295,6 +295,43 @@ function bildelesing(analyse: Bildeanalyse, navn = 'brev.png') {
   return { lesing, funn };
 }
 
+test('in a black copy with a legal basis, boxes that cover no value of their own print the standard provision', async () => {
+  const dekk = { x: 0.5, y: 0.3, bredde: 0.1, hoyde: 0.1 };
+  const felt = { x: 0.1, y: 0.1, bredde: 0.5, hoyde: 0.1 };
+  const analyse = { ...BREV, ansikter: [], blokk: [dekk], tvang: [felt] } as Bildeanalyse;
+  const merker = (v: Partial<Parameters<typeof bildeordre>[2]>) =>
+    bildeordre(analyse, [], { format: 'png', bredde: W, hoyde: H, ...v }).fyll.map((f) => f.merke);
+  assert.deepEqual(merker({}), ['', '']);
+  assert.deepEqual(merker({ utenVerdi: 'offl. § 13' }), ['offl. § 13', 'offl. § 13']);
+  assert.deepEqual(merker({ utenVerdi: 'offl. § 13', utenMerker: true }), ['', '']);
+
+  // Through the picture branch: the value's box rests on its category's provision, the others on the standard one.
+  const JPEG =
+    '/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDABALDA4MChAODQ4SERATGCgaGBYWGDEjJR0oOjM9PDkzODdASFxOQERXRTc4UG1RV19iZ2hnPk1xeXBkeFxlZ2P/wAALCAAIAAgBAREA/8QAFAABAAAAAAAAAAAAAAAAAAAAB//EABQQAQAAAAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AQH//2Q==';
+  const ordrer: Bildeordre[] = [];
+  const b = await testbakside({ '/h/Bilder/brev.png': new Uint8Array([0x89, 0x50, 0x4e, 0x47]) }, undefined, {
+    sladd_bilde: (a) => (ordrer.push((a as { ordre: Bildeordre }).ordre), { data: JPEG, bredde: 8, hoyde: 8 }),
+    analyser_bilde: () => ({ tekst: [], ansikter: [], stottet: true, sprak: null }),
+  });
+  const { lesing, funn } = bildelesing(analyse);
+  const hjemmel = { standard: 'GDPR art. 15 nr. 4', perType: { fnr: 'offl. § 26 femte ledd' } };
+  const res = await skrivKopier(skriververden, lesing, {
+    funn: funn.filter((f) => f.type === 'fnr'),
+    kodeform: 'svart',
+    hjemmel,
+  });
+  assert.deepEqual(res.skrevne, ['doc-0'], JSON.stringify(res.nektet));
+  assert.ok(b.filer.has('/h/Bilder-sladdet/brev.pdf'));
+  assert.deepEqual(
+    ordrer[0].fyll.map((f) => [f.merke, f.svart]),
+    [
+      ['offl. § 26 (5)', true],
+      ['GDPR art. 15 (4)', true],
+      ['GDPR art. 15 (4)', true],
+    ],
+  );
+});
+
 test('a picture copy covers the values, pixelates the face, is read back by recognition and written', async () => {
   const ordrer: { data: string; ordre: Bildeordre }[] = [];
   let igjen = '';

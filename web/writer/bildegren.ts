@@ -361,6 +361,11 @@ export interface Bildevalg {
   bredde: number;
   hoyde: number;
   merke?: (token: string) => string;
+  /**
+   * What the boxes that cover no value of their own print (a licence's signature, the user's
+   * covers, comb fields): in black copies with a legal basis, the standard provision's short text.
+   */
+  utenVerdi?: string;
   /** Labels left off (black redaction shows no token). */
   utenMerker?: boolean;
   ruter?: number;
@@ -462,15 +467,19 @@ export function førerkortfelt(
 export function bildeordre(analyse: Analyse, spenn: readonly Bildespenn[], v: Bildevalg): Bildeordre {
   const merke = v.utenMerker ? () => '' : (t: string) => merketekst((v.merke ?? ((x: string) => x))(t));
   const fyll = tekstbokser(analyse, spenn, v.bredde, v.hoyde, merke, v.dekket);
-  // A licence whose values were found has its signature covered too, without a label.
+  const utenVerdi = v.utenMerker ? '' : merketekst(v.utenVerdi ?? '');
+  // A licence whose values were found has its signature covered too, without a label of its own.
   const signatur = spenn.length ? førerkortfelt(analyse, v.bredde, v.hoyde) : null;
-  if (signatur && signatur.bredde > 0 && signatur.hoyde > 0) fyll.push({ ...signatur, merke: '' });
-  for (const b of analyse.blokk ?? []) fyll.push({ ...klem(b), merke: '' });
+  if (signatur && signatur.bredde > 0 && signatur.hoyde > 0) fyll.push({ ...signatur, merke: utenVerdi });
+  for (const b of analyse.blokk ?? []) fyll.push({ ...klem(b), merke: utenVerdi });
   // A comb field recognition could not read is covered whole, a little beyond its lines.
   for (const b of analyse.tvang ?? []) {
     const g = Math.max(2, 0.12 * b.hoyde * v.hoyde);
     const [gx, gy] = [g / Math.max(1, v.bredde), g / Math.max(1, v.hoyde)];
-    fyll.push({ ...klem({ x: b.x - gx, y: b.y - gy, bredde: b.bredde + 2 * gx, hoyde: b.hoyde + 2 * gy }), merke: '' });
+    fyll.push({
+      ...klem({ x: b.x - gx, y: b.y - gy, bredde: b.bredde + 2 * gx, hoyde: b.hoyde + 2 * gy }),
+      merke: utenVerdi,
+    });
   }
   const pikseler: Bildeordre['pikseler'] = [];
   for (const a of analyse.ansikter ?? []) pikseler.push({ boks: ansiktsboks(a), ruter: v.ruter ?? 4 });

@@ -1,7 +1,10 @@
 // Pictures inside an Office copy keep their format and their pixels: what a camera, an editor
-// or a scanner wrote beside the picture (comments, EXIF, XMP, ICC profiles, private blocks)
-// goes, byte-exactly and without decoding the picture. Vector pictures Nivra cannot read
-// become blanks of their own kind, so the part keeps the type its relationships name.
+// or a scanner wrote beside the picture (comments, EXIF, XMP, ICC profiles, thumbnails, private
+// blocks, bytes after the picture's end) goes, byte-exactly and without decoding the picture.
+// Each stripper gives back the very input when nothing had to go, and input of another kind
+// unchanged, so a caller counts no change and blanks a picture only when it cannot be rewritten.
+// Vector pictures and objects Nivra cannot read become blanks of their own kind, so the part
+// keeps the type its relationships name.
 
 const ascii = (d: Uint8Array, fra: number, n: number): string => String.fromCharCode(...d.subarray(fra, fra + n));
 
@@ -21,6 +24,131 @@ export function samle(biter: readonly Uint8Array[]): Uint8Array {
     p += b.length;
   }
   return ut;
+}
+
+const JPEG_SLUTT = Uint8Array.of(0xff, 0xd9);
+
+/**
+ * JPEG without comments and application segments other than JFIF (its thumbnail cut off) and
+ * Adobe's colour transform: EXIF with its GPS position and thumbnail, XMP, IPTC, the ICC profile
+ * and private blocks go. Tables, frame headers and every scan stay; segments between the scans
+ * of a progressive picture are judged as the ones before the first; what follows the end marker
+ * (often a second picture with a metadata block of its own) goes. A segment running past the
+ * end of the data is taken as far as it goes.
+ */
+export function rensJpeg(d: Uint8Array): Uint8Array {
+  if (d.length < 2 || d[0] !== 0xff || d[1] !== 0xd8) return d;
+  const biter: Uint8Array[] = [d.subarray(0, 2)];
+  let i = 2;
+  while (i + 1 < d.length && d[i] === 0xff) {
+    const m = d[i + 1];
+    if (m === 0xff) {
+      i++;
+      continue;
+    }
+    if (m === 0xd9) break;
+    if ((m >= 0xd0 && m <= 0xd7) || m === 0x01) {
+      biter.push(d.subarray(i, i + 2));
+      i += 2;
+      continue;
+    }
+    if (i + 4 > d.length) break;
+    const n = (d[i + 2] << 8) | d[i + 3];
+    if (n < 2) break;
+    const slutt = Math.min(d.length, i + 2 + n);
+    if (m === 0xda) {
+      // The entropy-coded data runs to the next marker that is neither a stuffed zero, a fill
+      // byte nor a restart marker.
+      let e = slutt;
+      for (; e + 1 < d.length; e++) {
+        if (d[e] !== 0xff) continue;
+        const x = d[e + 1];
+        if (x !== 0 && x !== 0xff && !(x >= 0xd0 && x <= 0xd7)) break;
+      }
+      if (e + 1 >= d.length) e = d.length;
+      biter.push(d.subarray(i, e));
+      i = e;
+      continue;
+    }
+    if (m >= 0xe0 && m <= 0xef) {
+      const id = ascii(d, i + 4, 5);
+      if (m === 0xe0 && id === 'JFIF\0') biter.push(jfifUtenMiniatyr(d.subarray(i, slutt)));
+      else if (m === 0xee && id === 'Adobe') biter.push(d.subarray(i, slutt));
+    } else if (m !== 0xfe) biter.push(d.subarray(i, slutt));
+    i = slutt;
+  }
+  biter.push(JPEG_SLUTT);
+  const ut = samle(biter);
+  return likeBytes(ut, d) ? d : ut;
+}
+
+/**
+ * A JFIF segment as far as its pixel densities, with a thumbnail of 0 x 0: a thumbnail (or
+ * anything written after the fixed fields) can show the picture as it was before it was painted.
+ */
+function jfifUtenMiniatyr(seg: Uint8Array): Uint8Array {
+  if (seg.length <= 18 && (seg.length < 18 || (seg[16] === 0 && seg[17] === 0))) return seg;
+  const ut = new Uint8Array(18);
+  ut.set(seg.subarray(0, 16));
+  ut[2] = 0;
+  ut[3] = 16;
+  return ut;
+}
+
+/** The chunks a PNG needs to show its picture, its animation and its colours as meant. */
+const PNG_BEHOLD = new Set([
+  'IHDR',
+  'PLTE',
+  'tRNS',
+  'IDAT',
+  'IEND',
+  'sRGB',
+  'gAMA',
+  'pHYs',
+  'bKGD',
+  'sBIT',
+  'cHRM',
+  'hIST',
+  'acTL',
+  'fcTL',
+  'fdAT',
+]);
+const PNG_SIGNATUR = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+const PNG_SLUTT = Uint8Array.of(0, 0, 0, 0, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82);
+
+/**
+ * PNG without its text, time, EXIF, ICC and private chunks, and without what follows its end
+ * chunk; a PNG cut off before its end gets one, so the picture it still holds stays readable.
+ */
+export function rensPng(d: Uint8Array): Uint8Array {
+  if (d.length < 8 || PNG_SIGNATUR.some((x, k) => d[k] !== x)) return d;
+  const biter: Uint8Array[] = [d.subarray(0, 8)];
+  const v = new DataView(d.buffer, d.byteOffset, d.byteLength);
+  let slutt = false;
+  for (let i = 8; i + 12 <= d.length;) {
+    const etter = i + 12 + v.getUint32(i);
+    if (etter > d.length) break;
+    const type = ascii(d, i + 4, 4);
+    if (PNG_BEHOLD.has(type)) biter.push(d.subarray(i, etter));
+    i = etter;
+    if (type === 'IEND') {
+      slutt = true;
+      break;
+    }
+  }
+  if (!slutt) biter.push(PNG_SLUTT);
+  const ut = samle(biter);
+  return likeBytes(ut, d) ? d : ut;
+}
+
+/** The stripper of a picture kind (as the package scrub names kinds); null for a kind none strips. */
+export function rensBilde(art: string, d: Uint8Array): Uint8Array | null {
+  if (art === 'jpeg') return rensJpeg(d);
+  if (art === 'png') return rensPng(d);
+  if (art === 'gif') return rensGif(d);
+  if (art === 'webp') return rensWebp(d);
+  if (art === 'bmp') return rensBmp(d);
+  return null;
 }
 
 /** GIF without comments, plain-text blocks and application blocks other than looping. */
@@ -149,5 +277,51 @@ export function tomWmf(): Uint8Array {
   s(38, 0);
   v.setUint32(40, 3, true);
   s(44, 0);
+  return b;
+}
+
+/** A PNG of one transparent pixel (RGBA, 1 x 1): what a picture that cannot be rewritten becomes. */
+export const TOM_PNG_B64 =
+  'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAAC0lEQVR42mNgAAIAAAUAAen63NgAAAAASUVORK5CYII=';
+const TOM_PNG = Uint8Array.from(atob(TOM_PNG_B64), (c) => c.charCodeAt(0));
+
+/** The blank picture, a fresh copy each call. */
+export function tomPng(): Uint8Array {
+  return TOM_PNG.slice();
+}
+
+/** The blank picture under the name the package scrub still uses; its bytes are never changed in place. */
+export const TOMT_BILDE: Uint8Array = tomPng();
+
+/** An empty compound file (header, one allocation sector, a directory holding only the root). */
+export function tomCfb(): Uint8Array {
+  const b = new Uint8Array(512 * 3);
+  const d = new DataView(b.buffer);
+  b.set([0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1]);
+  d.setUint16(24, 0x3e, true);
+  d.setUint16(26, 3, true);
+  d.setUint16(28, 0xfffe, true);
+  d.setUint16(30, 9, true);
+  d.setUint16(32, 6, true);
+  d.setUint32(44, 1, true); // allocation sectors
+  d.setUint32(48, 1, true); // first directory sector
+  d.setUint32(56, 4096, true);
+  d.setUint32(60, 0xfffffffe, true);
+  d.setUint32(68, 0xfffffffe, true);
+  for (let i = 0; i < 109; i++) d.setUint32(76 + i * 4, i === 0 ? 0 : 0xffffffff, true);
+  const fat = 512;
+  for (let i = 0; i < 128; i++)
+    d.setUint32(fat + i * 4, i === 0 ? 0xfffffffd : i === 1 ? 0xfffffffe : 0xffffffff, true);
+  const dir = 1024;
+  for (let e = 0; e < 4; e++) {
+    const o = dir + e * 128;
+    for (const k of [68, 72, 76]) d.setUint32(o + k, 0xffffffff, true);
+  }
+  const navn = 'Root Entry';
+  for (let i = 0; i < navn.length; i++) d.setUint16(dir + i * 2, navn.charCodeAt(i), true);
+  d.setUint16(dir + 64, (navn.length + 1) * 2, true);
+  b[dir + 66] = 5;
+  b[dir + 67] = 1;
+  d.setUint32(dir + 116, 0xfffffffe, true);
   return b;
 }

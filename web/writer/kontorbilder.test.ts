@@ -4,7 +4,7 @@ import JSZip from 'jszip';
 import { gzip, ungzip, deflate, inflate } from 'pako';
 import type { Kontorfinner } from './kontorxml';
 import { delart, rensKontor } from './kontorpakke';
-import { rensBmp, rensGif, rensWebp, tomEmf, tomWmf } from './bilderens';
+import { rensBmp, rensGif, rensWebp, tomEmf, tomPng, tomWmf } from './bilderens';
 import { lagWord } from './testkontor';
 
 const NAVN = 'Kari Nordmann';
@@ -115,6 +115,12 @@ test('an Office package: pictures cleaned, vector pictures blanked in kind, comp
       'word/ekstra/notat.xml.gz': gzip(new TextEncoder().encode(xml)),
       'word/ekstra/notat.zlib': deflate(new TextEncoder().encode(`Til ${NAVN}`)),
       'word/ekstra/pakke.lagret': foran,
+      // Cut off before its end chunk, and a JPEG followed by another with the person in its EXIF.
+      'word/media/image5.png': tomPng().subarray(0, 56),
+      'word/media/image6.jpeg': Uint8Array.from([
+        ...[0xff, 0xd8, 0xff, 0xda, 0, 2, 1, 2, 0xff, 0xd9],
+        ...[0xff, 0xd8, 0xff, 0xe1, 0, NAVN.length + 8, ...tekst(`Exif\0\0${NAVN}`), 0xff, 0xd9],
+      ]),
     },
   });
   const notater: string[] = [];
@@ -126,6 +132,8 @@ test('an Office package: pictures cleaned, vector pictures blanked in kind, comp
   assert.equal((await del('word/media/image2.emf')).length, 108);
   assert.equal(delart(ungzip(await del('word/media/image3.emz'))), 'emf');
   assert.deepEqual([...(await del('word/media/image4.webp'))], [...webp(false)]);
+  assert.deepEqual([...(await del('word/media/image5.png'))], [...tomPng()], 'a cut-off PNG gets its end, not a blank');
+  assert.deepEqual([...(await del('word/media/image6.jpeg'))], [0xff, 0xd8, 0xff, 0xda, 0, 2, 1, 2, 0xff, 0xd9]);
   assert.match(new TextDecoder().decode(ungzip(await del('word/ekstra/notat.xml.gz'))), /Skrevet av \[Person 1\]/u);
   assert.equal(new TextDecoder().decode(inflate(await del('word/ekstra/notat.zlib'))), 'Til [Person 1]');
   const pakke = await del('word/ekstra/pakke.lagret');

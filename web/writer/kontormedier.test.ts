@@ -8,9 +8,9 @@ import type { Bildeanalyse } from '../documents/bildetekst';
 import type { LestDokument } from '../documents/leseresultat';
 import { lesKontormedier } from '../scan/medieleser';
 import { skrivKopier } from './kopiskriver';
-import { TOMT_BILDE } from './kontorpakke';
+import { tomPng } from './bilderens';
 import type { Bildeordre } from './bildegren';
-import { skrivMedier } from './kontormedier';
+import { skrivMedier, sladdMedier } from './kontormedier';
 import { testbakside } from './testbakside';
 import { mappelesingAv } from './testlesing';
 import { skriververden } from '../runs/skriververden';
@@ -24,7 +24,8 @@ const W = 'http://schemas.openxmlformats.org/wordprocessingml/2006/main';
 const REL = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/image';
 // Two pictures that are no real pictures: the stand-in back end tells them apart by their bytes.
 // The scan is the blank picture with another width, so the package scrub keeps it as it is.
-const SKANN = Uint8Array.from(TOMT_BILDE, (x, i) => (i === 19 ? 2 : x));
+const BLANK = tomPng();
+const SKANN = Uint8Array.from(BLANK, (x, i) => (i === 19 ? 2 : x));
 const GIF = new TextEncoder().encode('GIF89a-foto');
 
 async function brev(): Promise<Uint8Array> {
@@ -122,7 +123,7 @@ test('the pictures of a Word file are read after its text, and the copy paints t
   const b = await testbakside(
     { '/h/Saker/brev.docx': kilde },
     undefined,
-    bildebakside(() => TOMT_BILDE, ordrer),
+    bildebakside(() => BLANK, ordrer),
   );
   const { l, funn, r, d } = await lesing(kilde);
   // The scan's lines come after a blank line, and the reading says where the machine-read part begins.
@@ -149,7 +150,7 @@ test('the pictures of a Word file are read after its text, and the copy paints t
     medier.map((m) => m.navn),
     ['word/media/image1.png', 'word/media/image2.png', 'word/media/image3.emf'],
   );
-  assert.deepEqual([...medier[0].bytes], [...TOMT_BILDE]);
+  assert.deepEqual([...medier[0].bytes], [...BLANK]);
   const rels = await kopi.file('word/_rels/document.xml.rels')!.async('string');
   assert.match(rels, /Target="media\/image2\.png"/u);
   assert.ok(!rels.includes('image2.gif'));
@@ -175,11 +176,9 @@ test('skrivMedier leaves a package without changes as its very bytes, and a PNG 
   const kilde = await brev();
   assert.equal(await skrivMedier(kilde, async () => null), kilde);
   const z = await JSZip.loadAsync(kilde);
-  z.file('word/media/image2.png', TOMT_BILDE);
+  z.file('word/media/image2.png', BLANK);
   const medTatt = await z.generateAsync({ type: 'uint8array' });
-  const ut = await JSZip.loadAsync(
-    await skrivMedier(medTatt, async (m) => (m.navn.endsWith('.gif') ? TOMT_BILDE : null)),
-  );
+  const ut = await JSZip.loadAsync(await skrivMedier(medTatt, async (m) => (m.navn.endsWith('.gif') ? BLANK : null)));
   assert.ok(!ut.file('word/media/image2.gif') && ut.file('word/media/image2.png') && ut.file('word/media/image21.png'));
   assert.match(await ut.file('word/_rels/document.xml.rels')!.async('string'), /Target="media\/image21\.png"/u);
 });
@@ -187,7 +186,7 @@ test('skrivMedier leaves a package without changes as its very bytes, and a PNG 
 test('a Word file whose only change is a face in a photo is a changed copy, not one left as it was', async () => {
   const kilde = await brev();
   const ordrer: Bildeordre[] = [];
-  const bak = bildebakside(() => TOMT_BILDE, ordrer);
+  const bak = bildebakside(() => BLANK, ordrer);
   await testbakside({ '/h/Saker/brev.docx': kilde }, undefined, {
     ...bak,
     // The scan shows no text here, only a face.
@@ -200,6 +199,48 @@ test('a Word file whose only change is a face in a photo is a changed copy, not 
   assert.equal(ordrer.length, 1);
   assert.equal(res.urørt, null);
   assert.match(res.rapport, /brev\.docx — 1 bilde\(r\) sladdet i dokumentet, 1 ansikt\(er\) pikselert/u);
+});
+
+test('a picture is painted for an unread comb field or a user area alone; the comb fields are what it counts', async () => {
+  const kilde = await brev();
+  const felt = { x: 0.2, y: 0.3, bredde: 0.5, hoyde: 0.05 };
+  const dekk = { x: 0.6, y: 0.6, bredde: 0.1, hoyde: 0.1 };
+  const tilfeller: [string, Partial<Bildeanalyse> & { blokk?: (typeof dekk)[] }, boolean, number, string[]][] = [
+    ['nothing to cover', {}, false, 0, []],
+    ['an unread comb field', { tvang: [felt] }, false, 1, ['']],
+    ['a user area', { blokk: [dekk] }, false, 0, ['']],
+    ['both, black with a legal basis', { tvang: [felt], blokk: [dekk] }, true, 1, ['offl. § 13', 'offl. § 13']],
+  ];
+  for (const [hva, ekstra, svart, antall, merker] of tilfeller) {
+    const ordrer: Bildeordre[] = [];
+    const m = await sladdMedier(kilde, {
+      analyse: (navn) => (navn === 'word/media/image1.png' ? { ...analyse([]), ...ekstra } : undefined),
+      spenn: () => [],
+      mal: async (_b, ordre) => (ordrer.push(ordre), BLANK),
+      ansikterIgjen: async () => 0,
+      ...(svart ? { svart, merke: () => 'offl. § 26 (5)', utenVerdi: 'offl. § 13' } : {}),
+    });
+    assert.equal(m.sladdet, merker.length ? 1 : 0, hva);
+    assert.equal(m.felt, antall, hva);
+    assert.deepEqual(ordrer[0]?.fyll.map((f) => f.merke) ?? [], merker, hva);
+  }
+});
+
+test('an Office copy names the comb fields it covered in the report', async () => {
+  const kilde = await brev();
+  const ordrer: Bildeordre[] = [];
+  const felt = { x: 0.2, y: 0.3, bredde: 0.5, hoyde: 0.05 };
+  await testbakside({ '/h/Saker/brev.docx': kilde }, undefined, {
+    ...bildebakside(() => BLANK, ordrer),
+    analyser_bilde: (a) =>
+      Buffer.from(String(a.data), 'base64').equals(Buffer.from(SKANN))
+        ? { ...analyse([]), tvang: [felt] }
+        : analyse([]),
+  });
+  const { l } = await lesing(kilde);
+  const res = await skrivKopier(skriververden, l, { funn: [], kodeform: 'lapp' });
+  assert.equal(ordrer.length, 1);
+  assert.match(res.rapport, /\nRutefelt maskinen ikke kunne lese[^\n]*\nbrev\.docx — 1 felt\n/u);
 });
 
 // A small real PNG codec (RGBA, no filters) for the stand-in painter: enough to cut, paint and

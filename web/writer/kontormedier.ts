@@ -90,6 +90,8 @@ export interface Medieoppdrag {
   ansikterIgjen(bytes: Uint8Array): Promise<number | null>;
   /** The box text of black redaction, when boxes print one. */
   merke?: (token: string) => string;
+  /** What boxes that cover no value of their own print (black copies with a legal basis: the standard one's short text). */
+  utenVerdi?: string;
   svart?: boolean;
 }
 
@@ -108,9 +110,11 @@ export interface Medieutfall {
   konvolutter: { bilde: Uint8Array; konvolutt: Uint8Array }[];
 }
 
+// A comb field the machine could not read is covered all the same, so it alone makes a picture to paint.
 const harNoe = (a: Bildeanalyse, spenn: readonly Bildespenn[]): boolean =>
   spenn.length > 0 ||
   (a.ansikter?.length ?? 0) > 0 ||
+  (a.tvang?.length ?? 0) > 0 ||
   ((a as { slør?: unknown[] }).slør?.length ?? 0) > 0 ||
   ((a as { blokk?: unknown[] }).blokk?.length ?? 0) > 0;
 
@@ -148,6 +152,7 @@ export async function sladdMedier(bytes: Uint8Array, o: Medieoppdrag): Promise<M
         bredde: a.bredde,
         hoyde: a.hoyde,
         ...(o.merke ? { merke: o.merke } : {}),
+        ...(o.utenVerdi ? { utenVerdi: o.utenVerdi } : {}),
       });
       if (o.svart) for (const f of ordre.fyll) f.svart = true;
       // The first painting also keeps what it covers; a repainting covers the same places.
@@ -177,7 +182,7 @@ export async function sladdMedier(bytes: Uint8Array, o: Medieoppdrag): Promise<M
       ut.sladdet++;
       ut.ansikter += a.ansikter.length;
       ut.settIgjen += igjen;
-      ut.felt += (a as { blokk?: unknown[] }).blokk?.length ?? 0;
+      ut.felt += a.tvang?.length ?? 0;
       if (o.utsnitt && !(første instanceof Uint8Array) && første.utsnitt.length) {
         const konvolutt = await forseglUtsnitt(o.utsnitt, {
           art: 'bilde',

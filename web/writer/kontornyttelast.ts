@@ -4,6 +4,7 @@
 // Each is opened, scrubbed where it can be and emptied where it cannot be read.
 import { byttITekstdeler } from '../detect';
 import { dekod, escAttr, escTekst, type Kontorfinner } from './kontorxml';
+import { TOM_PNG_B64 } from './bilderens';
 
 /** A piece of a number format code: literal text, or code (shown as a space when joined). */
 interface Formatbit {
@@ -109,8 +110,6 @@ export function rensTopptekster(xml: string, finn: Kontorfinner): string {
     },
   );
 }
-
-const TOM_PNG_B64 = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==';
 
 /** Base64 decoded (blanks allowed), or null when it is not Base64. */
 export function fraB64(s: string): Uint8Array | null {

@@ -3,7 +3,8 @@ import assert from 'node:assert/strict';
 import JSZip from 'jszip';
 import { renskXml, type Kontorfinner } from './kontorxml';
 import { ikkeVelformet } from './velformet';
-import { delart, Kontordeler, rensKontor, TOMT_BILDE, tomSammensattfil } from './kontorpakke';
+import { delart, Kontordeler, rensKontor } from './kontorpakke';
+import { tomCfb, tomPng } from './bilderens';
 import {
   fjernKodeliste,
   fjernNokkelEgenskap,
@@ -118,7 +119,7 @@ test('the package scrub: macros, thumbnails, names of parts, embedded objects an
   const kilde = await pakkeMed({
     'word/vbaProject.bin': new Uint8Array([0xd0, 0xcf, 0x11, 0xe0, 1, 2, 3, 4]),
     'docProps/thumbnail.jpeg': JPEG_MED_EXIF,
-    'word/media/Kari_Nordmann.png': TOMT_BILDE,
+    'word/media/Kari_Nordmann.png': tomPng(),
     'word/media/image2.jpeg': JPEG_MED_EXIF,
     'word/embeddings/oleObject1.bin': new TextEncoder().encode('Kari Nordmann'),
     'word/embeddings/Ark1.xlsx': await lagArbeidsbok(),
@@ -138,7 +139,7 @@ test('the package scrub: macros, thumbnails, names of parts, embedded objects an
   assert.match(deler.get('word/_rels/media.rels')!, /Target="media\/renset1\.png"/u);
   assert.ok(deler.has('word/media/renset1.png'), 'renamed picture');
   const p = await Kontordeler.les(ut);
-  assert.deepEqual(p.deler.get('word/embeddings/oleObject1.bin'), tomSammensattfil());
+  assert.deepEqual(p.deler.get('word/embeddings/oleObject1.bin'), tomCfb());
   assert.equal(delart(p.deler.get('word/embeddings/oleObject1.bin')!), 'cfb');
   assert.equal(p.deler.get('word/embeddings/dyp.docx')!.length > 0, true);
   assert.ok(p.deler.get('word/media/image2.jpeg')!.length < JPEG_MED_EXIF.length, 'EXIF stripped');

@@ -27,7 +27,7 @@ import { holderVerdi, rensBase64, rensDataUrier, rensFormatkoder, rensTopptekste
 export { binærstrenger } from './kontornyttelast';
 import { deflate, gzip, inflate, ungzip } from 'pako';
 import { skrivTiff } from '../documents';
-import { likeBytes, rensBmp, rensGif, rensWebp, samle, tomEmf, tomWmf } from './bilderens';
+import { likeBytes, rensBilde, TOMT_BILDE, tomCfb as tomSammensattfil, tomEmf, tomWmf } from './bilderens';
 
 /** A nested package at this depth or deeper is emptied, not opened. */
 export const MAKS_NØSTING = 3;
@@ -77,45 +77,6 @@ export const KONTORTEKST = {
   zipEtter: 'zip med byte foran: renset, og bytene foran er tatt bort',
 } as const;
 
-/** A transparent picture of one pixel: what a picture Nivra cannot clean becomes. */
-export const TOMT_BILDE = Uint8Array.from(
-  atob('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg=='),
-  (c) => c.charCodeAt(0),
-);
-
-/** An empty compound file (header, one allocation sector, a directory holding only the root). */
-export function tomSammensattfil(): Uint8Array {
-  const b = new Uint8Array(512 * 3);
-  const d = new DataView(b.buffer);
-  b.set([0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1]);
-  d.setUint16(24, 0x3e, true);
-  d.setUint16(26, 3, true);
-  d.setUint16(28, 0xfffe, true);
-  d.setUint16(30, 9, true);
-  d.setUint16(32, 6, true);
-  d.setUint32(44, 1, true); // allocation sectors
-  d.setUint32(48, 1, true); // first directory sector
-  d.setUint32(56, 4096, true);
-  d.setUint32(60, 0xfffffffe, true);
-  d.setUint32(68, 0xfffffffe, true);
-  for (let i = 0; i < 109; i++) d.setUint32(76 + i * 4, i === 0 ? 0 : 0xffffffff, true);
-  const fat = 512;
-  for (let i = 0; i < 128; i++)
-    d.setUint32(fat + i * 4, i === 0 ? 0xfffffffd : i === 1 ? 0xfffffffe : 0xffffffff, true);
-  const dir = 1024;
-  for (let e = 0; e < 4; e++) {
-    const o = dir + e * 128;
-    for (const k of [68, 72, 76]) d.setUint32(o + k, 0xffffffff, true);
-  }
-  const navn = 'Root Entry';
-  for (let i = 0; i < navn.length; i++) d.setUint16(dir + i * 2, navn.charCodeAt(i), true);
-  d.setUint16(dir + 64, (navn.length + 1) * 2, true);
-  b[dir + 66] = 5;
-  b[dir + 67] = 1;
-  d.setUint32(dir + 116, 0xfffffffe, true);
-  return b;
-}
-
 const starter = (d: Uint8Array, ...s: number[]): boolean => s.every((x, i) => d[i] === x);
 const ascii = (d: Uint8Array, fra: number, n: number): string => String.fromCharCode(...d.subarray(fra, fra + n));
 
@@ -138,65 +99,6 @@ export function delart(d: Uint8Array): string | null {
   if (d.length >= 14 && ascii(d, 0, 2) === 'BM') return 'bmp';
   const start = new TextDecoder('latin1').decode(d.subarray(0, 64)).replace(/^\uFEFF|^ï»¿|\u0000/gu, '');
   if (/^\s*</u.test(start)) return 'xml';
-  return null;
-}
-
-/** PNG without its text, time and other ancillary chunks that can carry what a camera or editor wrote. */
-export function pngUtenMetadata(d: Uint8Array): Uint8Array | null {
-  const BEHOLD = new Set([
-    'IHDR',
-    'PLTE',
-    'IDAT',
-    'IEND',
-    'tRNS',
-    'gAMA',
-    'cHRM',
-    'sRGB',
-    'sBIT',
-    'bKGD',
-    'pHYs',
-    'acTL',
-    'fcTL',
-    'fdAT',
-  ]);
-  const biter: Uint8Array[] = [d.subarray(0, 8)];
-  let i = 8;
-  const v = new DataView(d.buffer, d.byteOffset, d.byteLength);
-  while (i + 12 <= d.length) {
-    const n = v.getUint32(i);
-    const type = ascii(d, i + 4, 4);
-    const slutt = i + 12 + n;
-    if (slutt > d.length) return null;
-    if (BEHOLD.has(type)) biter.push(d.subarray(i, slutt));
-    i = slutt;
-    if (type === 'IEND') break;
-  }
-  return samle(biter);
-}
-
-/** JPEG without its application segments (EXIF, XMP, IPTC) and comments; JFIF, Adobe and colour profile kept. */
-export function jpegUtenMetadata(d: Uint8Array): Uint8Array | null {
-  const biter: Uint8Array[] = [d.subarray(0, 2)];
-  let i = 2;
-  while (i + 4 <= d.length) {
-    if (d[i] !== 0xff) return null;
-    const m = d[i + 1];
-    if (m === 0xd9) break;
-    const n = (d[i + 2] << 8) | d[i + 3];
-    const slutt = i + 2 + n;
-    if (slutt > d.length) return null;
-    if (m === 0xda) {
-      // The scan runs to the end marker; what follows it is dropped.
-      let e = d.length - 2;
-      while (e > slutt && !(d[e] === 0xff && d[e + 1] === 0xd9)) e--;
-      biter.push(d.subarray(i, e + 2));
-      return samle(biter);
-    }
-    const app = m >= 0xe1 && m <= 0xef;
-    const behold = !(app || m === 0xfe) || m === 0xee || (m === 0xe2 && ascii(d, i + 4, 11) === 'ICC_PROFILE');
-    if (behold) biter.push(d.subarray(i, slutt));
-    i = slutt;
-  }
   return null;
 }
 
@@ -743,16 +645,6 @@ export async function rensKontordeler(
   if (tall.ukjenteBilder) notater.push(KONTORTEKST.ukjenteBilder(tall.ukjenteBilder));
   if (tall.tømte) notater.push(KONTORTEKST.tømte(tall.tømte));
   return p;
-}
-
-/** The stripper of a picture kind; null for a kind none strips, or a picture that cannot be read. */
-export function rensBilde(art: string, d: Uint8Array): Uint8Array | null {
-  if (art === 'png') return pngUtenMetadata(d);
-  if (art === 'jpeg') return jpegUtenMetadata(d);
-  if (art === 'gif') return rensGif(d);
-  if (art === 'webp') return rensWebp(d);
-  if (art === 'bmp') return rensBmp(d);
-  return null;
 }
 
 /** Where a ZIP starts after some leading bytes (1 to 65536 of them), or -1. */

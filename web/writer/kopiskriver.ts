@@ -41,7 +41,7 @@ import { medSløring, utenAnsikter, utenValgteAnsikter } from './forberedelse';
 import { rensYaml, yamlnotater } from './yaml';
 import { BEHOLD, beholdSomRettelser, beholdteSpenn, byttLapper, finnerFor as lappfinnerFor, harBehold, lappOversetter, merkSidelag, oversettLapper, rettelsesmål, type Lapprettelse, type Sidemerking } from './lapper';
 import { Forutlesing } from './forutlesing';
-import { jpegUtenMetadata, pngUtenMetadata } from './kontorpakke';
+import { rensJpeg, rensPng } from './bilderens';
 import { egneMerker, MalteFelt, uklarLesning, utenMalteFelt, type EgneMerker } from './bildekontroll';
 import { funnoppsummering, gjenværende, kontrollerKopi, kontrolltekst, ocrsvar, type Finner, type Kontrollkroker, type Kontrollresultat, type Ocrsvar } from './verifikator';
 import type { Mottakerbok, Skriververden } from './verden';
@@ -639,9 +639,10 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
         const a = await verden.analyserBilde(tilBase64(bytes));
         return erBildeanalyse(a) ? a.ansikter.length : null;
       },
-      ...(svart ? { merke: svartTekst, svart } : { merke: bildemerke }),
+      ...(svart ? { merke: svartTekst, svart, utenVerdi } : { merke: bildemerke }),
     });
     for (const f of m.feil) L.innebygdeBilder.push(MEDIETEKST.feil(hoved, f.navn, f.feil));
+    if (m.felt) L.rutefelt.push(`${relRen.get(fil.id)!} — ${m.felt} felt`);
     if (m.sladdet) L.innebygdeBilder.push(MEDIETEKST.sladdet(hoved, m.sladdet, m.ansikter));
     if (m.settIgjen) L.innebygdeBilder.push(MEDIETEKST.settIgjen(hoved, m.settIgjen));
     if (m.ikkeTegnet) L.innebygdeBilder.push(MEDIETEKST.ikkeTegnet(hoved, m.ikkeTegnet));
@@ -697,7 +698,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   // rest of the copy and the files before it; the verifier then takes the answer for the same bytes.
   // The verifier reads a picture's text, never its faces: the back end is spared the face search.
   // The boxes every painted picture got, by its bytes, for the verifier's judgement of what recognition read there.
-  const malteFelt = new MalteFelt((b) => [utenUtsnitt(b), pngUtenMetadata(b) ?? jpegUtenMetadata(b) ?? b]);
+  const malteFelt = new MalteFelt((b) => [utenUtsnitt(b), rensJpeg(rensPng(b))]);
   const forut = new Forutlesing((b: Uint8Array) => verden.analyserBilde(tilBase64(b), { ansikter: false }), SAMTIDIGE_BILDEANALYSER);
   // The labels the copies print: recognition's doubt about them is not doubt about the source.
   let egne: EgneMerker | undefined;
@@ -726,6 +727,8 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     if (t !== undefined && !typeAvToken.has(t)) typeAvToken.set(t, f.type);
   }
   const svartTekst = (token: string): string => (valg.hjemmel ? finnHjemmel(hjemmelFor(valg.hjemmel, typeAvToken.get(token))) : '');
+  // A box that covers no value (a signature, the user's cover, a comb field) rests on the standard provision.
+  const utenVerdi = valg.hjemmel ? finnHjemmel(hjemmelFor(valg.hjemmel)) : '';
   // The marks in the boxes of pictures and page pictures: a short code in its short form; a
   // full code cut to the shortest length at which the run's codes stay apart, since the whole
   // code does not fit a box (the text layer keeps it whole).
@@ -790,6 +793,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
         bredde: a.bredde,
         hoyde: a.hoyde,
         merke: svart ? svartTekst : bildemerke,
+        ...(svart ? { utenVerdi } : {}),
       });
       if (svart) for (const f of ordre.fyll) f.svart = true;
       const mal = async (o: Bildeordre) => {
@@ -976,6 +980,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
       merke: bildemerke,
       svart,
       svartTekst,
+      utenVerdi,
       kildenavn: byttMedMønstre(fil.name, mønstre, true),
       art: kodeform === 'full' ? 'pseudonymer' : 'merkelapper',
       // A "kort" copy carries its code list on pages of its own, as other copies carry it in their text.

@@ -166,6 +166,35 @@ test('a black PDF copy has black boxes with the basis and no text layer or attac
   assert.equal(doc.getSubject(), 'Renset kopi med svart sladd.');
 });
 
+test('a black PDF copy with a legal basis prints the standard provision in boxes that cover no value of their own', async () => {
+  const { ordrer, port } = malendeSide();
+  await lagPdfkopi(port, {
+    spenn: () => [],
+    merke: (t) => t,
+    svart: true,
+    svartTekst: () => 'offl. § 26 (5)',
+    utenVerdi: 'offl. § 13',
+    analyse: () =>
+      ({
+        tekst: [],
+        ansikter: [],
+        stottet: true,
+        sprak: null,
+        blokk: [{ x: 0.5, y: 0.5, bredde: 0.2, hoyde: 0.1 }],
+        tvang: [{ x: 0.1, y: 0.1, bredde: 0.5, hoyde: 0.05 }],
+      }) as Bildeanalyse,
+    kildenavn: 'skjema.pdf',
+    art: 'merkelapper',
+  });
+  assert.deepEqual(
+    ordrer[0].fyll.map((f) => [f.merke, f.svart]),
+    [
+      ['offl. § 13', true],
+      ['offl. § 13', true],
+    ],
+  );
+});
+
 test('pictures as PDF: one page each, a pixel 0.75 point, never enlarged, fitted to A4', async () => {
   const liten = await bilderSomPdf([new Uint8Array(JPEG)], 'foto.jpg');
   const doc = await PDFDocument.load(liten, { updateMetadata: false });

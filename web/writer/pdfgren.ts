@@ -112,6 +112,8 @@ export interface Pdfvalg {
   svart: boolean;
   /** Black copies: the text printed in a box without a label of its own (the legal basis). */
   svartTekst?: (token: string) => string;
+  /** Black copies: what boxes covering no value of their own print (the standard provision's short text). */
+  utenVerdi?: string;
   /** The code list of a "kort" copy, made from the cleaned text; pages of its own after the document's. */
   kodeliste?: (tekst: string) => Kodelisteside | null;
   kildenavn: string;
@@ -535,6 +537,7 @@ export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
         }
       : lest;
     const merke = v.svart ? (t: string) => v.svartTekst?.(t) ?? '' : v.merke;
+    const utenVerdi = v.svart && v.utenVerdi ? { utenVerdi: v.utenVerdi } : {};
     let ordre: Bildeordre;
     let lag: Lagbit[] = [];
     if (tekst.trim() || !a) {
@@ -566,6 +569,7 @@ export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
           bredde: s.px_bredde,
           hoyde: s.px_hoyde,
           merke,
+          ...utenVerdi,
           dekket,
         });
         fyll.push(...bilde.fyll);
@@ -580,7 +584,7 @@ export async function lagPdfkopi(port: Pdfport, v: Pdfvalg): Promise<Pdfkopi> {
       const ocr = ocrTilTekst(a).text;
       const spenn = samleSpenn(overBindestrek(ocr, v.spenn(ocr, i, true)));
       byttet += spenn.length;
-      ordre = bildeordre(a, spenn, { format: 'jpeg', bredde: s.px_bredde, hoyde: s.px_hoyde, merke });
+      ordre = bildeordre(a, spenn, { format: 'jpeg', bredde: s.px_bredde, hoyde: s.px_hoyde, merke, ...utenVerdi });
       ansikter += ordre.pikseler.length;
       const bokser = slørbokser(a);
       lag = tekstlagFraAnalyse(a, ocr, spenn, s.bredde, s.hoyde, bokser);

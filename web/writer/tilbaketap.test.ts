@@ -5,7 +5,7 @@ import { finnFunn } from '../detect/pipeline';
 import { lesDokument } from '../documents/lesere';
 import type { LestDokument } from '../documents/leseresultat';
 import { skrivKopier } from './kopiskriver';
-import { TOMT_BILDE, tomSammensattfil } from './kontorpakke';
+import { tomCfb, tomPng } from './bilderens';
 import { testbakside } from './testbakside';
 import { mappelesingAv } from './testlesing';
 import { lagWord } from './testkontor';
@@ -40,8 +40,8 @@ test('labels no code explains and parts the scrub emptied are counted, named and
   zip.file('word/fontTable.xml', fonter.replace(/<\/w:fonts>/u, '<w:font w:name="Times New [Person 10]"/></w:fonts>'));
   const dok = (await zip.file('word/document.xml')!.async('string')).replace(/<w:body>/u, '<w:body><w:p><w:r><w:t>[Person 123] Copyright</w:t></w:r></w:p>');
   zip.file('word/document.xml', dok);
-  zip.file('word/embeddings/oleObject9.bin', tomSammensattfil());
-  zip.file('word/media/image99.png', TOMT_BILDE);
+  zip.file('word/embeddings/oleObject9.bin', tomCfb());
+  zip.file('word/media/image99.png', tomPng());
   zip.file('word/media/lyd.mp3', new Uint8Array(0));
   zip.file('word/afchunk.htm', '<html><body><p>[Nivra: importert innhold er tatt ut av kopien.]</p></body></html>');
   b.filer.set(`${mappe}/brev.docx`, await zip.generateAsync({ type: 'uint8array' }));
@@ -78,7 +78,7 @@ test('labels no code explains and parts the scrub emptied are counted, named and
 test('a single copy names what did not come back in its summary', async () => {
   const { b, mappe } = await kopimappe();
   const zip = await JSZip.loadAsync(b.filer.get(`${mappe}/brev.docx`)!);
-  zip.file('word/embeddings/Microsoft_Excel_Worksheet.xlsx', tomSammensattfil());
+  zip.file('word/embeddings/Microsoft_Excel_Worksheet.xlsx', tomCfb());
   b.filer.set(`${mappe}/brev.docx`, await zip.generateAsync({ type: 'uint8array' }));
   const f0 = await tilbakeførFil('docx', b.filer.get(`${mappe}/brev.docx`)!, [b.nøkkel]);
   assert.deepEqual(f0.tapt, ['word/embeddings/Microsoft_Excel_Worksheet.xlsx: innbakt objekt (tømt i kopien)']);

@@ -6,9 +6,18 @@
 // says nothing of either would pass for the original.
 import { merkelappMønster } from '../detect';
 import { KODE_MØNSTER } from '../keys';
-import { TOMT_BILDE, tomSammensattfil, type Kontordeler } from './kontorpakke';
+import type { Kontordeler } from './kontorpakke';
+import { tomCfb, tomPng } from './bilderens';
 
-const TOM_BEHOLDER = tomSammensattfil();
+const TOM_BEHOLDER = tomCfb();
+// Copies written before the blank became a transparent pixel of 68 bytes hold this one of 70.
+const TOMME_BILDER = [
+  tomPng(),
+  Uint8Array.from(
+    atob('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg=='),
+    (c) => c.charCodeAt(0),
+  ),
+];
 const like = (a: Uint8Array, b: Uint8Array): boolean => a.length === b.length && a.every((x, i) => x === b[i]);
 const IMPORTERT_MERKE = '[Nivra: importert innhold er tatt ut av kopien.]';
 const utf8 = new TextDecoder('utf-8', { fatal: false });
@@ -29,7 +38,7 @@ export function taptIKontor(p: Kontordeler): string[] {
     if (TEKSTDEL.test(n) || n === '[Content_Types].xml') continue;
     if (d.length === 0) ut.push(TAPT.tom(n));
     else if (like(d, TOM_BEHOLDER)) ut.push(TAPT.objekt(n));
-    else if (like(d, TOMT_BILDE)) ut.push(TAPT.bilde(n));
+    else if (TOMME_BILDER.some((t) => like(d, t))) ut.push(TAPT.bilde(n));
     else if (d.length < 200 && utf8.decode(d).includes(IMPORTERT_MERKE)) ut.push(TAPT.importert(n));
   }
   return ut;

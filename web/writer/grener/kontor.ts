@@ -6,7 +6,7 @@ import type { LestDokument } from '../../documents';
 import { lagUtsnitt } from '../../keys';
 import { lagKontorkopi, type Kontoroppdrag } from '../kontorgren';
 import { MEDIETEKST } from '../kontormedier';
-import { jpegUtenMetadata, pngUtenMetadata } from '../kontorpakke';
+import { rensJpeg, rensPng } from '../bilderens';
 import type { Kontrollkroker } from '../verifikator';
 import type { Grenutfall } from './index';
 
@@ -74,7 +74,7 @@ export async function skrivKontorkopi(
     tid?.('skriving: kontorkopien laget', nå() - tKopi);
     // The sealed cut-outs go into the painted pictures once the scrub has rewritten them.
     if (konvolutter.length) {
-      const u = await lagUtsnitt(k.bytes, konvolutter, (b) => pngUtenMetadata(b) ?? jpegUtenMetadata(b) ?? b);
+      const u = await lagUtsnitt(k.bytes, konvolutter, (b) => rensJpeg(rensPng(b)));
       k = { ...k, bytes: u.bytes };
       if (u.mangler) port.lister.innebygdeBilder.push(MEDIETEKST.utenUtsnitt(hoved, u.mangler));
     }
