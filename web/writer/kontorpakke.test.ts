@@ -178,6 +178,7 @@ test('code list and key property: placed by kind, taken out again, the property 
   const liste = {
     tittel: 'Kodeliste fra Nivra',
     innledning: 'Forklaring.',
+    kolonner: ['I teksten', 'Full kode'] as const,
     rader: [['[Person 1]', '[PERSON_ABC-DEF]']] as const,
   };
   for (const [type, lag, del] of [
