@@ -221,11 +221,13 @@ function utf16Gjettet(d: Uint8Array): 'utf-16le' | 'utf-16be' | null {
 
 /** The decoder an XML declaration names; UTF-8 for none, or a name no decoder knows. */
 function erklærtKoding(d: Uint8Array): string {
+  // A UTF-16 declaration is known by its bytes ("<?" with zeros between), whichever name it gives.
+  if (starter(d, 0x3c, 0, 0x3f, 0)) return 'utf-16le';
+  if (starter(d, 0, 0x3c, 0, 0x3f)) return 'utf-16be';
   const start = String.fromCharCode(...d.subarray(0, 256));
   const navn = /^[^<]{0,8}<\?xml\b[^>]*?\sencoding\s*=\s*["']([^"']+)["']/u.exec(start)?.[1]?.trim().toLowerCase();
-  if (!navn || navn === 'utf-8' || navn === 'utf8') return 'utf-8';
-  if (/^(?:utf-?16|ucs-?2|unicode)(?:-?le)?$/u.test(navn)) return 'utf-16le';
-  if (/^(?:utf-?16|ucs-?2|unicode)-?be$/u.test(navn)) return 'utf-16be';
+  // A declaration read byte by byte is no UTF-16, whatever it says (.NET writes "utf-16" into UTF-8).
+  if (!navn || /^(?:utf-?8|utf-?16|ucs-?2|unicode)/u.test(navn)) return 'utf-8';
   try {
     return new TextDecoder(navn).encoding;
   } catch {
@@ -549,7 +551,7 @@ export async function rensKontordeler(
     const mappe = n.slice(0, n.lastIndexOf('/') + 1);
     const base = n.slice(mappe.length);
     if (
-      bytt(base, finn, { sti: true }) === base &&
+      bytt(base, finn) === base &&
       bytt(base.replace(/[._-]+/gu, ' '), finn) === base.replace(/[._-]+/gu, ' ') &&
       (!valg.mønstre?.length || byttMedMønstre(base, valg.mønstre, true) === base)
     )

@@ -37,6 +37,11 @@ test('an XML part is read in the encoding its bytes and declaration give, and wr
     ['UTF-16 LE without a mark', utf16(egen('Åse Ødegård'), true), egen('Åse Ødegård')],
     ['UTF-16 BE without a mark', utf16(egen('Åse'), false), egen('Åse')],
     ['UTF-16 LE with its mark', utf16(egen('Åse'), true, true), egen('Åse')],
+    [
+      'UTF-8 that declares UTF-16, as .NET writes it',
+      new TextEncoder().encode(`<?xml version="1.0" encoding="utf-16"?>${egen('Åse')}`),
+      `<?xml version="1.0" encoding="UTF-8"?>${egen('Åse')}`,
+    ],
     ['a few bytes before the first "<"', new TextEncoder().encode(`\r\n  ${egen('Åse')}`), egen('Åse')],
   ];
   for (const [hva, bytes, tekst] of tilfeller) assert.equal(xmlTekst(bytes, true), tekst, hva);
