@@ -265,7 +265,9 @@ function wordlisteOmfang(xml: string, tittel: number): { fra: number; til: numbe
 
 /** Takes the code list out again; answers the text it held (tags stripped), or null when there is none. */
 export function fjernKodeliste(p: Kontordeler, type: Pakketype): string | null {
-  const tekstAv = (xml: string) => dekod(xml.replace(/<\/(?:w:p|w:tc|a:p|c|row)>/gu, '\n').replace(/<[^>]+>/gu, '\t'));
+  // Paragraphs, cells and rows end a line of the list, whatever prefix the producer gave them.
+  const tekstAv = (xml: string) =>
+    dekod(xml.replace(/<\/(?:[\w.-]+:)?(?:p|tc|c|row)>/gu, '\n').replace(/<[^>]+>/gu, '\t'));
   if (type === 'docx') {
     const n = [...p.deler.keys()]
       .filter((x) => /^word\/document\d*\.xml$/u.test(x) && p.tekst(x)!.includes(KODELISTE_TITTEL))
@@ -290,12 +292,16 @@ export function fjernKodeliste(p: Kontordeler, type: Pakketype): string | null {
   const tekst = tekstAv(p.tekst(n)!);
   const rels = p.tekst(relsDel) ?? '';
   const rel = [...rels.matchAll(/<Relationship\b[^>]*\/>/gu)].find((m) =>
-    new RegExp(`Target="(?:/?${ESC(n.replace(/^(xl|ppt)\//u, ''))}|/${ESC(n)})"`, 'u').test(m[0]),
+    new RegExp(`Target=["'](?:/?${ESC(n.replace(/^(xl|ppt)\//u, ''))}|/${ESC(n)})["']`, 'u').test(m[0]),
   );
-  const id = rel && /\bId="([^"]+)"/u.exec(rel[0])?.[1];
+  const id = rel && /\bId=["']([^"']+)["']/u.exec(rel[0])?.[1];
   const bok = p.tekst(hoved);
   if (id && bok) {
-    p.settTekst(hoved, bok.replace(new RegExp(`<${elem}\\b[^>]*:id="${ESC(id)}"[^>]*/>`, 'u'), ''));
+    const lokal = elem.replace(/^p:/u, '');
+    p.settTekst(
+      hoved,
+      bok.replace(new RegExp(`<(?:[\\w.-]+:)?${lokal}\\b[^>]*:id=["']${ESC(id)}["'][^>]*/>`, 'u'), ''),
+    );
     p.fjern(n);
     p.deler.delete(n.replace(/([^/]+)$/u, '_rels/$1.rels'));
   }

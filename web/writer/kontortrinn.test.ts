@@ -237,6 +237,8 @@ test('the code list: headings given, prefixes and quotes of the producer, and ta
     bok.tekst('xl/workbook.xml')!,
     /<x:sheet name="Kodeliste 2" sheetId="5" r:id="rIdNivra1"\/><\/x:sheets>/u,
   );
+  assert.match(fjernKodeliste(bok, 'xlsx')!, /Kort\s+Lang\s+\[Person 1\]/u);
+  assert.ok(!bok.tekst('xl/workbook.xml')!.includes('Kodeliste 2') && !bok.deler.has('xl/worksheets/sheet1.xml'));
 
   // Word: the main part by its content type, whatever the order of the attributes.
   const ord = await Kontordeler.les(await lagWord());
