@@ -11,7 +11,7 @@ import {
   lesNokkelEgenskap,
   settNokkelEgenskap,
 } from './kontorinnhold';
-import { deltekster, lagArbeidsbok, lagPresentasjon, lagWord } from './testkontor';
+import { deltekster, lagArbeidsbok, lagPresentasjon, lagWord, verdifinner } from './testkontor';
 
 // A finder over fixed values, as the copy writer's finder behaves for these texts.
 const VERDIER: Record<string, string> = {
@@ -19,13 +19,7 @@ const VERDIER: Record<string, string> = {
   '15038512363': '[Fødselsnummer 1]',
   'kari.nordmann@eksempel.no': '[E-post 1]',
 };
-const finn: Kontorfinner = (tekst) => {
-  const ut: { start: number; end: number; token: string }[] = [];
-  for (const [v, t] of Object.entries(VERDIER))
-    for (let i = tekst.indexOf(v); i >= 0; i = tekst.indexOf(v, i + 1))
-      ut.push({ start: i, end: i + v.length, token: t });
-  return ut.sort((a, b) => a.start - b.start);
-};
+const finn: Kontorfinner = verdifinner(VERDIER);
 const W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"';
 
 test('XML parts: values split over runs, tracked changes, nested paragraphs, formulas, numbers and attributes', () => {

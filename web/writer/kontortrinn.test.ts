@@ -5,19 +5,12 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import JSZip from 'jszip';
 import { gzip, ungzip } from 'pako';
-import type { Kontorfinner } from './kontorxml';
 import { klartekst, klartekstBytes, Kontordeler, rensKontor, rensMetadata, xmlTekst } from './kontorpakke';
 import { fjernKodeliste, leggTilKodeliste } from './kontorinnhold';
-import { lagPresentasjon, lagWord } from './testkontor';
+import { lagPresentasjon, lagWord, verdifinner } from './testkontor';
 
 const VERDIER: Record<string, string> = { 'Kari Nordmann': '[Person 1]', 'Åse Ødegård': '[Person 2]' };
-const finn: Kontorfinner = (tekst) => {
-  const ut: { start: number; end: number; token: string }[] = [];
-  for (const [v, t] of Object.entries(VERDIER))
-    for (let i = tekst.indexOf(v); i >= 0; i = tekst.indexOf(v, i + 1))
-      ut.push({ start: i, end: i + v.length, token: t });
-  return ut.sort((a, b) => a.start - b.start);
-};
+const finn = verdifinner(VERDIER);
 const latin1 = (t: string) => Uint8Array.from(t, (c) => c.charCodeAt(0));
 const utf16 = (t: string, le: boolean, merke = false) => {
   const b = new Uint8Array((t.length + (merke ? 1 : 0)) * 2);
