@@ -290,9 +290,6 @@ export function tomPng(): Uint8Array {
   return TOM_PNG.slice();
 }
 
-/** The blank picture under the name the package scrub still uses; its bytes are never changed in place. */
-export const TOMT_BILDE: Uint8Array = tomPng();
-
 /** An empty compound file (header, one allocation sector, a directory holding only the root). */
 export function tomCfb(): Uint8Array {
   const b = new Uint8Array(512 * 3);

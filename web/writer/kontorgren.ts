@@ -2,7 +2,13 @@
 // the run's replacement list become the copy's bytes, with its notes, the values kept in
 // place and the code list rows. The writer verifies and writes what this gives back.
 import { tokenSpenn, type Tokenkart, type Tokenspenn } from '../detect';
-import { finnKodeetiketter, KODELISTE_TITTEL, kodelisteForklaring, type Kodelisterad } from '../keys';
+import {
+  finnKodeetiketter,
+  KODELISTE_KOLONNER,
+  KODELISTE_TITTEL,
+  kodelisteForklaring,
+  type Kodelisterad,
+} from '../keys';
 import type { Kodetildeling } from '../keys/koder';
 import type { Erstatningsliste } from './erstatningsliste';
 import { finnForekomster } from './forekomster';
@@ -192,6 +198,7 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
     leggTilKodeliste(p, type, {
       tittel: KODELISTE_TITTEL,
       innledning: kodelisteForklaring(o.nøkkelId),
+      kolonner: KODELISTE_KOLONNER,
       rader: r.rader,
     });
   if (o.nøkkelId && o.kodeform !== 'svart' && o.resolver && (r.byttet > 0 || o.utsnitt)) {

@@ -1,13 +1,15 @@
 // What the copy writer adds to an Office copy and the reversal takes away again: the code
 // list inside the document (a last page, a last slide, a sheet of its own), and the custom
 // property that names the key the codes were made with.
-import { KODELISTE_KOLONNER, KODELISTE_TITTEL, type Kodelisterad } from '../keys';
+import { KODELISTE_TITTEL, type Kodelisterad } from '../keys';
 import { dekod, escAttr, escTekst } from './kontorxml';
 import { Kontordeler, type Pakketype } from './kontorpakke';
 
 export interface Kodelisteinnhold {
   tittel: string;
   innledning: string;
+  /** The two column headings. */
+  kolonner: readonly [string, string];
   rader: readonly Kodelisterad[];
 }
 
@@ -50,16 +52,24 @@ function ledigDel(p: Kontordeler, mappe: string, stamme: string, ext: string): s
   for (let n = 1; ; n++) if (!p.finn(`${mappe}${stamme}${n}.${ext}`)) return `${mappe}${stamme}${n}.${ext}`;
 }
 
+/** The part the content types name as the Word main document (document, template, macro-enabled). */
+function hoveddel(typer: string): string | undefined {
+  for (const m of typer.matchAll(/<(?:[\w.-]+:)?Override\b[^>]*>/gu)) {
+    const type = /\sContentType\s*=\s*["']([^"']*)["']/u.exec(m[0])?.[1] ?? '';
+    const del = /\sPartName\s*=\s*["']\/?([^"']+)["']/u.exec(m[0])?.[1];
+    if (
+      del &&
+      /wordprocessingml\.(?:document|template)\.main\+xml$|ms-word\.(?:document|template)\.macroEnabled[\w.]*\+xml$/iu.test(
+        type,
+      )
+    )
+      return dekod(del);
+  }
+  return undefined;
+}
+
 function docx(p: Kontordeler, k: Kodelisteinnhold): void {
-  const typer = p.tekst('[Content_Types].xml') ?? '';
-  const hoved =
-    /PartName\s*=\s*["']\/([^"']+)["'][^>]*ContentType\s*=\s*["'][^"']*wordprocessingml\.(?:document|template)\.main\+xml/u.exec(
-      typer,
-    )?.[1] ??
-    /PartName\s*=\s*["']\/([^"']+)["'][^>]*ContentType\s*=\s*["'][^"']*ms-word\.(?:document|template)\.macroEnabled[^"']*/u.exec(
-      typer,
-    )?.[1] ??
-    'word/document.xml';
+  const hoved = hoveddel(p.tekst('[Content_Types].xml') ?? '') ?? 'word/document.xml';
   const xml = p.tekst(hoved);
   if (xml === undefined) return;
   const kropp = /<([\w.-]+:)?body(?=[\s>])/u.exec(xml);
@@ -82,7 +92,7 @@ function docx(p: Kontordeler, k: Kodelisteinnhold): void {
     avsnitt(run(k.innledning), 200) +
     `<${w}tbl><${w}tblPr><${w}tblW ${w}w="9000" ${w}type="dxa"/><${w}tblBorders>${kant}</${w}tblBorders><${w}tblLayout ${w}type="fixed"/></${w}tblPr>` +
     `<${w}tblGrid><${w}gridCol ${w}w="2400"/><${w}gridCol ${w}w="6600"/></${w}tblGrid>` +
-    rad([KODELISTE_KOLONNER[0], KODELISTE_KOLONNER[1]], true) +
+    rad(k.kolonner, true) +
     k.rader.map((r) => rad(r)).join('') +
     `</${w}tbl>` +
     `<${w}p/>`;
@@ -144,7 +154,7 @@ function pptx(p: Kontordeler, k: Kodelisteinnhold): void {
   const linjer = [
     `<a:p>${r(k.innledning, 1200)}</a:p>`,
     '<a:p><a:endParaRPr lang="nb-NO" dirty="0"/></a:p>',
-    `<a:p>${r(`${KODELISTE_KOLONNER[0]}\t${KODELISTE_KOLONNER[1]}`, 1200, true)}</a:p>`,
+    `<a:p>${r(`${k.kolonner[0]}\t${k.kolonner[1]}`, 1200, true)}</a:p>`,
     ...k.rader.map(([a, c]) => `<a:p>${r(`${a}\t${c}`, 1200)}</a:p>`),
   ].join('');
   const xml =
@@ -162,9 +172,9 @@ function pptx(p: Kontordeler, k: Kodelisteinnhold): void {
   }
   const id = nyRelasjon(p, 'ppt/_rels/presentation.xml.rels', `${REL_NS}/slide`, del.replace(/^ppt\//u, ''));
   const nr = Math.max(255, ...[...pres.matchAll(/<p:sldId\b[^>]*\bid="(\d+)"/gu)].map((x) => Number(x[1]))) + 1;
-  // The root's own prefix for relationships, else "r" declared on it (or "nivrar" when "r" is taken there).
-  const rot = /<p:presentation\b[^>]*>/u.exec(pres)?.[0] ?? '';
-  const rp = rotprefiks(pres, 'presentation') ?? (/\sxmlns:r\s*=/u.test(rot) ? 'nivrar' : 'r');
+  // The root's own prefix for relationships, else "nivrar" declared on it: "r" may mean
+  // something else there, or be declared only further in.
+  const rp = rotprefiks(pres, 'presentation') ?? 'nivrar';
   const ny = `<p:sldId id="${nr}" ${rp}:id="${id}"/>`;
   let nyPres: string;
   if (/<p:sldIdLst\s*\/>/u.test(pres)) nyPres = pres.replace(/<p:sldIdLst\s*\/>/u, `<p:sldIdLst>${ny}</p:sldIdLst>`);
@@ -179,20 +189,17 @@ function pptx(p: Kontordeler, k: Kodelisteinnhold): void {
 function xlsx(p: Kontordeler, k: Kodelisteinnhold): void {
   const bok = p.tekst('xl/workbook.xml');
   if (bok === undefined) return;
-  const navn = new Set([...bok.matchAll(/<sheet\b[^>]*\bname="([^"]*)"/gu)].map((m) => dekod(m[1]).toLowerCase()));
+  // The sheet elements with whatever prefix and quotes the producer wrote them.
+  const ark = [...bok.matchAll(/<(?:[\w.-]+:)?sheet\b[^>]*>/gu)].map((m) => m[0]);
+  const attr = (e: string, a: string) => new RegExp(`\\s${a}\\s*=\\s*(["'])(.*?)\\1`, 'u').exec(e)?.[2];
+  const navn = new Set(ark.map((e) => dekod(attr(e, 'name') ?? '').toLowerCase()));
   let arknavn = 'Kodeliste';
   for (let n = 2; navn.has(arknavn.toLowerCase()); n++) arknavn = `Kodeliste ${n}`;
-  const arkId = Math.max(0, ...[...bok.matchAll(/<sheet\b[^>]*\bsheetId="(\d+)"/gu)].map((m) => Number(m[1]))) + 1;
+  const arkId = Math.max(0, ...ark.map((e) => Number(attr(e, 'sheetId') ?? 0) || 0)) + 1;
   const del = ledigDel(p, 'xl/worksheets/', 'sheet', 'xml');
   const c = (ref: string, t: string) =>
     `<c r="${ref}" t="inlineStr"><is><t xml:space="preserve">${escTekst(t)}</t></is></c>`;
-  const rader = [
-    [k.tittel],
-    [k.innledning],
-    [],
-    [KODELISTE_KOLONNER[0], KODELISTE_KOLONNER[1]],
-    ...k.rader.map(([a, b]) => [a, b]),
-  ];
+  const rader = [[k.tittel], [k.innledning], [], [k.kolonner[0], k.kolonner[1]], ...k.rader.map(([a, b]) => [a, b])];
   const data = rader
     .map((r, i) => `<row r="${i + 1}">${r.map((t, j) => c(`${'AB'[j]}${i + 1}`, t)).join('')}</row>`)
     .join('');
@@ -205,11 +212,13 @@ function xlsx(p: Kontordeler, k: Kodelisteinnhold): void {
   // "r" on each sheet element of its own.
   const rp = rotprefiks(bok, 'workbook');
   const pre = rp ?? 'nivrar';
-  const ark = `<sheet name="${escAttr(arknavn)}" sheetId="${arkId}" ${pre}:id="${id}"/>`;
-  let ny = /<sheets\s*\/>/u.test(bok)
-    ? bok.replace(/<sheets\s*\/>/u, `<sheets>${ark}</sheets>`)
-    : bok.replace('</sheets>', `${ark}</sheets>`);
-  if (!rp) ny = ny.replace(/<workbook\b/u, `<workbook xmlns:nivrar="${REL_NS}"`);
+  const s = /<([\w.-]+:)?sheets(?=[\s>/])/u.exec(bok)?.[1] ?? '';
+  const nytt = `<${s}sheet name="${escAttr(arknavn)}" sheetId="${arkId}" ${pre}:id="${id}"/>`;
+  const tom = new RegExp(`<${ESC(s)}sheets(\\s[^>]*)?/>`, 'u');
+  let ny = tom.test(bok)
+    ? bok.replace(tom, (_h, a: string | undefined) => `<${s}sheets${a ?? ''}>${nytt}</${s}sheets>`)
+    : bok.replace(`</${s}sheets>`, `${nytt}</${s}sheets>`);
+  if (!rp) ny = ny.replace(/<((?:[\w.-]+:)?)workbook\b/u, `<$1workbook xmlns:nivrar="${REL_NS}"`);
   p.settTekst('xl/workbook.xml', ny);
   overstyr(p, del, 'application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml');
 }
@@ -221,9 +230,44 @@ export function leggTilKodeliste(p: Kontordeler, type: Pakketype, k: Kodelistein
   else if (type === 'xlsx') xlsx(p, k);
 }
 
+/**
+ * Where the code list of a Word part stands: from the paragraph holding its title (or the page
+ * break paragraph right before that) to the end of the first table after it, with one empty
+ * paragraph after the table. Paragraphs are known by their element whatever the prefix and
+ * attributes, as Word writes them back once the copy has been opened and saved.
+ */
+function wordlisteOmfang(xml: string, tittel: number): { fra: number; til: number } | null {
+  const w = /<([\w.-]+:)?body(?=[\s>])/u.exec(xml)?.[1] ?? '';
+  const start = new RegExp(`<${ESC(w)}p(?=[\\s>/])`, 'gu');
+  const starter = [...xml.slice(0, tittel).matchAll(start)].map((m) => m.index);
+  let fra = starter.pop();
+  const tabellSlutt = xml.indexOf(`</${w}tbl>`, tittel);
+  if (fra === undefined || tabellSlutt < 0) return null;
+  const forrige = starter.pop();
+  if (forrige !== undefined) {
+    const avsnitt = xml.slice(forrige, fra).trimEnd();
+    const sideskift = new RegExp(`<${ESC(w)}br\\b[^>]*\\s${ESC(w)}type\\s*=\\s*["']page["']`, 'u');
+    if (
+      avsnitt.endsWith(`</${w}p>`) &&
+      sideskift.test(avsnitt) &&
+      !new RegExp(`<${ESC(w)}(?:t|tbl|p)(?=[\\s>/])`, 'u').test(avsnitt.slice(1))
+    )
+      fra = forrige;
+  }
+  let til = tabellSlutt + `</${w}tbl>`.length;
+  const tom = new RegExp(
+    `^<${ESC(w)}p(?:\\s[^>]*?)?(?:/>|>\\s*(?:<${ESC(w)}pPr\\b[^>]*?(?:/>|>[\\s\\S]*?</${ESC(w)}pPr>)\\s*)?</${ESC(w)}p>)`,
+    'u',
+  ).exec(xml.slice(til));
+  if (tom && !tom[0].includes(`<${w}r`)) til += tom[0].length;
+  return { fra, til };
+}
+
 /** Takes the code list out again; answers the text it held (tags stripped), or null when there is none. */
 export function fjernKodeliste(p: Kontordeler, type: Pakketype): string | null {
-  const tekstAv = (xml: string) => dekod(xml.replace(/<\/(?:w:p|w:tc|a:p|c|row)>/gu, '\n').replace(/<[^>]+>/gu, '\t'));
+  // Paragraphs, cells and rows end a line of the list, whatever prefix the producer gave them.
+  const tekstAv = (xml: string) =>
+    dekod(xml.replace(/<\/(?:[\w.-]+:)?(?:p|tc|c|row)>/gu, '\n').replace(/<[^>]+>/gu, '\t'));
   if (type === 'docx') {
     const n = [...p.deler.keys()]
       .filter((x) => /^word\/document\d*\.xml$/u.test(x) && p.tekst(x)!.includes(KODELISTE_TITTEL))
@@ -231,15 +275,10 @@ export function fjernKodeliste(p: Kontordeler, type: Pakketype): string | null {
     if (!n) return null;
     const xml = p.tekst(n)!;
     const t = xml.lastIndexOf(KODELISTE_TITTEL);
-    const tabellSlutt = xml.indexOf('</w:tbl>', t);
-    let fra = xml.lastIndexOf('<w:p>', t);
-    const førFra = xml.lastIndexOf('<w:p>', fra - 1);
-    if (førFra >= 0 && /^<w:p><w:r><w:br w:type="page"\/><\/w:r><\/w:p>$/u.test(xml.slice(førFra, fra))) fra = førFra;
-    if (fra < 0 || tabellSlutt < 0) return tekstAv(xml.slice(t));
-    let til = tabellSlutt + '</w:tbl>'.length;
-    if (xml.startsWith('<w:p/>', til)) til += '<w:p/>'.length;
-    const liste = xml.slice(fra, til);
-    p.settTekst(n, xml.slice(0, fra) + xml.slice(til));
+    const omfang = wordlisteOmfang(xml, t);
+    if (!omfang) return tekstAv(xml.slice(t));
+    const liste = xml.slice(omfang.fra, omfang.til);
+    p.settTekst(n, xml.slice(0, omfang.fra) + xml.slice(omfang.til));
     return tekstAv(liste);
   }
   const [mappe, relsDel, hoved, elem] =
@@ -253,12 +292,16 @@ export function fjernKodeliste(p: Kontordeler, type: Pakketype): string | null {
   const tekst = tekstAv(p.tekst(n)!);
   const rels = p.tekst(relsDel) ?? '';
   const rel = [...rels.matchAll(/<Relationship\b[^>]*\/>/gu)].find((m) =>
-    new RegExp(`Target="(?:/?${ESC(n.replace(/^(xl|ppt)\//u, ''))}|/${ESC(n)})"`, 'u').test(m[0]),
+    new RegExp(`Target=["'](?:/?${ESC(n.replace(/^(xl|ppt)\//u, ''))}|/${ESC(n)})["']`, 'u').test(m[0]),
   );
-  const id = rel && /\bId="([^"]+)"/u.exec(rel[0])?.[1];
+  const id = rel && /\bId=["']([^"']+)["']/u.exec(rel[0])?.[1];
   const bok = p.tekst(hoved);
   if (id && bok) {
-    p.settTekst(hoved, bok.replace(new RegExp(`<${elem}\\b[^>]*:id="${ESC(id)}"[^>]*/>`, 'u'), ''));
+    const lokal = elem.replace(/^p:/u, '');
+    p.settTekst(
+      hoved,
+      bok.replace(new RegExp(`<(?:[\\w.-]+:)?${lokal}\\b[^>]*:id=["']${ESC(id)}["'][^>]*/>`, 'u'), ''),
+    );
     p.fjern(n);
     p.deler.delete(n.replace(/([^/]+)$/u, '_rels/$1.rels'));
   }

@@ -266,3 +266,28 @@ test('a sheet and a defined name named after a person get valid names in "kort" 
     assert.match(ark2, new RegExp(`<f>(?:'|&apos;)Saker ${KONTORVERDIER.navn}(?:'|&apos;)!A1</f>`, 'u'), kodeform);
   }
 });
+
+test('a code or short label that Word split over two runs reverts all the same', async () => {
+  const filer = { 'brev.docx': await lagWord() };
+  const b = await testbakside({ '/h/Saker/brev.docx': filer['brev.docx'] });
+  const { lesing, funn } = await kontorlesing('/h/Saker', filer);
+  for (const [kodeform, kode] of [
+    ['kort', /\[Person \d+\]/u],
+    ['full', /\[PERSON_[0-9A-Z]+-[0-9A-Z]+\]/u],
+  ] as const) {
+    const res = await skrivKopier(skriververden, lesing, { funn, kodeform });
+    const z = await JSZip.loadAsync(b.filer.get(`${res.mappe}/brev.docx`)!);
+    const dok = await z.file('word/document.xml')!.async('string');
+    const m = new RegExp(`(<w:t[^>]*>[^<]*?)(${kode.source})`, 'u').exec(dok)!;
+    assert.ok(m, kodeform);
+    const i = m.index + m[1].length + 4;
+    z.file('word/document.xml', `${dok.slice(0, i)}</w:t></w:r><w:r><w:t xml:space="preserve">${dok.slice(i)}`);
+    const tilbake = await tilbakeførFil('docx', await z.generateAsync({ type: 'uint8array' }), [b.nøkkel]);
+    assert.ok(tilbake.skrevet, tilbake.grunn);
+    assert.equal(
+      (await lesDokument({ ext: 'docx' }, tilbake.bytes!)).text,
+      (await lesDokument({ ext: 'docx' }, filer['brev.docx'])).text,
+      kodeform,
+    );
+  }
+});

@@ -12,7 +12,7 @@ import {
   lesNokkelEgenskap,
   settNokkelEgenskap,
 } from './kontorinnhold';
-import { deltekster, lagArbeidsbok, lagPresentasjon, lagWord } from './testkontor';
+import { deltekster, lagArbeidsbok, lagPresentasjon, lagWord, verdifinner } from './testkontor';
 
 // A finder over fixed values, as the copy writer's finder behaves for these texts.
 const VERDIER: Record<string, string> = {
@@ -20,13 +20,7 @@ const VERDIER: Record<string, string> = {
   '15038512363': '[Fødselsnummer 1]',
   'kari.nordmann@eksempel.no': '[E-post 1]',
 };
-const finn: Kontorfinner = (tekst) => {
-  const ut: { start: number; end: number; token: string }[] = [];
-  for (const [v, t] of Object.entries(VERDIER))
-    for (let i = tekst.indexOf(v); i >= 0; i = tekst.indexOf(v, i + 1))
-      ut.push({ start: i, end: i + v.length, token: t });
-  return ut.sort((a, b) => a.start - b.start);
-};
+const finn: Kontorfinner = verdifinner(VERDIER);
 const W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"';
 
 test('XML parts: values split over runs, tracked changes, nested paragraphs, formulas, numbers and attributes', () => {
@@ -179,6 +173,7 @@ test('code list and key property: placed by kind, taken out again, the property 
   const liste = {
     tittel: 'Kodeliste fra Nivra',
     innledning: 'Forklaring.',
+    kolonner: ['I teksten', 'Full kode'] as const,
     rader: [['[Person 1]', '[PERSON_ABC-DEF]']] as const,
   };
   for (const [type, lag, del] of [

@@ -27,7 +27,7 @@ import { holderVerdi, rensBase64, rensDataUrier, rensFormatkoder, rensTopptekste
 export { binærstrenger } from './kontornyttelast';
 import { deflate, gzip, inflate, ungzip } from 'pako';
 import { skrivTiff } from '../documents';
-import { likeBytes, rensBilde, TOMT_BILDE, tomCfb as tomSammensattfil, tomEmf, tomWmf } from './bilderens';
+import { likeBytes, rensBilde, samle, tomCfb, tomEmf, tomPng, tomWmf } from './bilderens';
 
 /** A nested package at this depth or deeper is emptied, not opened. */
 export const MAKS_NØSTING = 3;
@@ -102,16 +102,122 @@ export function delart(d: Uint8Array): string | null {
   return null;
 }
 
-/** XML bytes as text: byte-order marks and UTF-16 honoured; the result is written back as UTF-8. */
-export function xmlTekst(d: Uint8Array): string {
+/** A part whose bytes cannot be read as text in the encoding they claim. */
+export class Uleselig extends Error {}
+
+/** UTF-16 without a byte-order mark, judged by where the zero bytes of the first 4096 stand. */
+function utf16Gjettet(d: Uint8Array): 'utf-16le' | 'utf-16be' | null {
+  const n = Math.min(d.length, 4096) & ~1;
+  if (n < 2) return null;
+  let oddeNull = 0;
+  let jevneNull = 0;
+  for (let i = 0; i < n; i += 2) {
+    if (d[i] === 0) jevneNull++;
+    if (d[i + 1] === 0) oddeNull++;
+  }
+  const par = n / 2;
+  if (oddeNull > 0.6 * par && jevneNull < 0.1 * par) return 'utf-16le';
+  if (jevneNull > 0.6 * par && oddeNull < 0.1 * par) return 'utf-16be';
+  return null;
+}
+
+/** The decoder an XML declaration names; UTF-8 for none, or a name no decoder knows. */
+function erklærtKoding(d: Uint8Array): string {
+  // A UTF-16 declaration is known by its bytes ("<?" with zeros between), whichever name it gives.
+  if (starter(d, 0x3c, 0, 0x3f, 0)) return 'utf-16le';
+  if (starter(d, 0, 0x3c, 0, 0x3f)) return 'utf-16be';
+  const start = String.fromCharCode(...d.subarray(0, 256));
+  const navn = /^[^<]{0,8}<\?xml\b[^>]*?\sencoding\s*=\s*["']([^"']+)["']/u.exec(start)?.[1]?.trim().toLowerCase();
+  // A declaration read byte by byte is no UTF-16, whatever it says (.NET writes "utf-16" into UTF-8).
+  if (!navn || /^(?:utf-?8|utf-?16|ucs-?2|unicode)/u.test(navn)) return 'utf-8';
+  try {
+    return new TextDecoder(navn).encoding;
+  } catch {
+    return 'utf-8';
+  }
+}
+
+/**
+ * XML bytes as text: byte-order marks, UTF-16 without one and the encoding the declaration names
+ * honoured; the declaration then says UTF-8, as the part is written back. `streng` refuses bytes
+ * that are not what the encoding claims (`Uleselig`), where a lenient reading would put U+FFFD in
+ * their place and write that into the copy.
+ */
+export function xmlTekst(d: Uint8Array, streng = false): string {
+  let koding: string;
+  let fra = 0;
+  if (starter(d, 0xef, 0xbb, 0xbf)) [koding, fra] = ['utf-8', 3];
+  else if (starter(d, 0xff, 0xfe)) [koding, fra] = ['utf-16le', 2];
+  else if (starter(d, 0xfe, 0xff)) [koding, fra] = ['utf-16be', 2];
+  else koding = utf16Gjettet(d) ?? erklærtKoding(d);
   let t: string;
-  if (starter(d, 0xff, 0xfe)) t = new TextDecoder('utf-16le').decode(d);
-  else if (starter(d, 0xfe, 0xff)) t = new TextDecoder('utf-16be').decode(d);
-  else t = new TextDecoder('utf-8').decode(d);
+  try {
+    t = new TextDecoder(koding, { fatal: streng, ignoreBOM: true }).decode(d.subarray(fra));
+  } catch {
+    throw new Uleselig(`delen er ikke gyldig ${koding.toUpperCase()}`);
+  }
   t = t.replace(/^\uFEFF/u, '');
+  const vinkel = t.indexOf('<');
+  if (vinkel > 0 && vinkel <= 8) t = t.slice(vinkel);
   return t.replace(/^(<\?xml[^>]*encoding\s*=\s*)(["'])[^"']*\2/u, '$1$2UTF-8$2');
 }
 
+/** A plain-text part as read: its text, and the encoding to write it back in. */
+export interface Klartekst {
+  tekst: string;
+  koding: 'utf-8' | 'utf-8-bom' | 'utf-16le' | 'utf-16be' | 'iso-8859-1';
+}
+
+/** Control characters other than tab, line feed and carriage return. */
+const STYRETEGN = /[^\P{Cc}\t\n\r]/u;
+
+const latin1 = (d: Uint8Array): string => {
+  let t = '';
+  for (let i = 0; i < d.length; i += 8192) t += String.fromCharCode(...d.subarray(i, i + 8192));
+  return t;
+};
+
+/**
+ * A plain-text part (txt, csv, json and the like) as text: a byte-order mark decides; without
+ * one, UTF-8 without control characters, else ISO-8859-1 when nearly all of it is printable;
+ * null for bytes that are no text.
+ */
+export function klartekst(d: Uint8Array): Klartekst | null {
+  const les = (koding: string, fra: number): string | null => {
+    try {
+      return new TextDecoder(koding, { fatal: true, ignoreBOM: true }).decode(d.subarray(fra));
+    } catch {
+      return null;
+    }
+  };
+  const med = (koding: Klartekst['koding'], tekst: string | null): Klartekst | null =>
+    tekst === null ? null : { tekst, koding };
+  if (starter(d, 0xef, 0xbb, 0xbf)) return med('utf-8-bom', les('utf-8', 3));
+  if (starter(d, 0xff, 0xfe)) return med('utf-16le', les('utf-16le', 2));
+  if (starter(d, 0xfe, 0xff)) return med('utf-16be', les('utf-16be', 2));
+  const u = les('utf-8', 0);
+  if (u !== null && !STYRETEGN.test(u)) return { tekst: u, koding: 'utf-8' };
+  const t = latin1(d);
+  const trykkbare = t.replace(new RegExp(STYRETEGN.source, 'gu'), '').length;
+  return trykkbare >= 0.9 * t.length ? { tekst: t, koding: 'iso-8859-1' } : null;
+}
+
+/** A text written back as its part was: the same encoding and byte-order mark. */
+export function klartekstBytes(k: Klartekst, tekst: string): Uint8Array {
+  if (k.koding === 'utf-8') return utf8.encode(tekst);
+  if (k.koding === 'utf-8-bom') return samle([Uint8Array.of(0xef, 0xbb, 0xbf), utf8.encode(tekst)]);
+  if (k.koding === 'iso-8859-1') {
+    // A token outside Latin-1 cannot be written so: the text goes as UTF-8, with the mark that says so.
+    if (/[^\u0000-\u00ff]/u.test(tekst)) return klartekstBytes({ ...k, koding: 'utf-8-bom' }, tekst);
+    return Uint8Array.from(tekst, (c) => c.charCodeAt(0));
+  }
+  const b = new Uint8Array(2 + tekst.length * 2);
+  const v = new DataView(b.buffer);
+  const le = k.koding === 'utf-16le';
+  v.setUint16(0, 0xfeff, le);
+  for (let i = 0; i < tekst.length; i++) v.setUint16(2 + i * 2, tekst.charCodeAt(i), le);
+  return b;
+}
 const utf8 = new TextEncoder();
 const XML_ENDELSER = /\.(?:xml|rels|vml|svg)$/iu;
 const MEDIA = /(?:^|\/)media\//iu;
@@ -195,7 +301,8 @@ export class Kontordeler {
   }
   async bytes(): Promise<Uint8Array> {
     const zip = new JSZip();
-    for (const [n, d] of this.deler) zip.file(n, d, { compression: 'DEFLATE' });
+    // No folder entries: an Office package has none of its own, and they only carry dates.
+    for (const [n, d] of this.deler) zip.file(n, d, { compression: 'DEFLATE', createFolders: false });
     return zip.generateAsync({ type: 'uint8array', compression: 'DEFLATE', comment: '' });
   }
 }
@@ -265,7 +372,9 @@ export function følgArknavn(p: Kontordeler, nye: ReadonlyMap<string, string>): 
 }
 
 /** Person fields of the document properties: who wrote, changed, manages or owns it. */
-const PERSONFELT = /<((?:[\w.-]+:)?)(creator|lastModifiedBy|Manager|Company)(\s[^>]*)?>([\s\S]*?)<\/\1\2>/gu;
+const PERSONFELT = /<((?:[\w.-]+:)?)(creator|lastModifiedBy|Manager|Company)(\s[^>]*)?(?<!\/)>([\s\S]*?)<\/\1\2>/gu;
+/** Text fields of the document properties, searched as text. */
+const TEKSTFELT = /<((?:[\w.-]+:)?)(title|subject|description|keywords|category)(\s[^>]*)?(?<!\/)>([\s\S]*?)<\/\1\2>/gu;
 const ETIKETT: Record<string, string> = {
   creator: 'dc:creator',
   lastModifiedBy: 'cp:lastModifiedBy',
@@ -273,14 +382,30 @@ const ETIKETT: Record<string, string> = {
   Company: 'Company',
 };
 
-function rensEgenskaper(xml: string, finn: Kontorfinner, personfelt: Kontorvalg['personfelt']): string {
-  return xml.replace(PERSONFELT, (hel, pre: string, navn: string, attr: string | undefined, innhold: string) => {
-    const verdi = dekod(innhold);
-    if (!verdi.trim()) return hel;
-    const funnet = bytt(verdi, finn);
-    const ny = funnet !== verdi ? funnet : personfelt ? personfelt(ETIKETT[navn], verdi) : '';
-    return `<${pre}${navn}${attr ?? ''}>${escTekst(ny)}</${pre}${navn}>`;
-  });
+/**
+ * A properties part cleaned: a person field holds a person whatever the finder makes of it, so
+ * it becomes what `personfelt` gives for its value, or empty without it; the text fields get the
+ * finder's replacements.
+ */
+export function rensMetadata(
+  xml: string,
+  finn: Kontorfinner,
+  personfelt?: (etikett: string, verdi: string) => string,
+): string {
+  return xml
+    .replace(PERSONFELT, (hel, pre: string, navn: string, attr: string | undefined, innhold: string) => {
+      if (innhold === '') return hel;
+      const verdi = dekod(innhold);
+      const ny = personfelt && verdi.trim() ? personfelt(ETIKETT[navn], verdi) : '';
+      return `<${pre}${navn}${attr ?? ''}>${escTekst(ny)}</${pre}${navn}>`;
+    })
+    .replace(TEKSTFELT, (hel, pre: string, navn: string, attr: string | undefined, innhold: string) => {
+      // A field with markup inside is no plain text; the general scrub reads it.
+      if (innhold === '' || innhold.includes('<')) return hel;
+      const verdi = dekod(innhold);
+      const ny = bytt(verdi, finn);
+      return ny === verdi ? hel : `<${pre}${navn}${attr ?? ''}>${escTekst(ny)}</${pre}${navn}>`;
+    });
 }
 
 /**
@@ -328,7 +453,7 @@ export async function rensKontordeler(
     const mappe = n.slice(0, n.lastIndexOf('/') + 1);
     const base = n.slice(mappe.length);
     if (
-      bytt(base, finn, { sti: true }) === base &&
+      bytt(base, finn) === base &&
       bytt(base.replace(/[._-]+/gu, ' '), finn) === base.replace(/[._-]+/gu, ' ') &&
       (!valg.mønstre?.length || byttMedMønstre(base, valg.mønstre, true) === base)
     )
@@ -385,12 +510,24 @@ export async function rensKontordeler(
     delteStrenger = delteTekster(p.tekst('xl/sharedStrings.xml') ?? '');
   }
 
+  // Imported content is also what a relationship of the aFChunk type points to, whatever its name.
+  const importerte = new Set<string>();
+  for (const r of [...p.deler.keys()].filter((k) => k.endsWith('.rels'))) {
+    for (const m of (p.tekst(r) ?? '').matchAll(/<(?:[\w.-]+:)?Relationship\b[^>]*>/gu)) {
+      const type = /\sType\s*=\s*["']([^"']*)["']/u.exec(m[0])?.[1] ?? '';
+      const mål = /\sTarget\s*=\s*["']([^"']*)["']/u.exec(m[0])?.[1];
+      if (mål === undefined || !/\/aFChunk$/iu.test(type) || /TargetMode\s*=\s*["']External/iu.test(m[0])) continue;
+      importerte.add(målFor(r, dekod(mål)).toLowerCase());
+    }
+  }
+
   const fjernede: string[] = [];
   const fjern = (n: string): void => {
     fjernede.push(...p.fjern(n));
   };
 
-  for (const n of [...p.deler.keys()]) {
+  // In name order: a part renamed above is visited where its new name sorts, as in the package.
+  for (const n of [...p.deler.keys()].sort()) {
     const d = p.deler.get(n);
     if (d === undefined) continue;
     valg.vedDel?.(n);
@@ -423,10 +560,11 @@ export async function rensKontordeler(
     }
     if (
       (IMPORTERT.test(n) ||
+        importerte.has(l) ||
         /^(?:text\/html|application\/xhtml\+xml|message\/rfc822|application\/rtf|text\/rtf)$/u.test(ct)) &&
       art !== 'zip'
     ) {
-      p.deler.set(n, utf8.encode('<html><body><p>[Nivra: importert innhold er tatt ut av kopien.]</p></body></html>'));
+      p.deler.set(n, utf8.encode(importertPlassholder(l, ct)));
       merk(n, KONTORTEKST.importert);
       continue;
     }
@@ -434,8 +572,10 @@ export async function rensKontordeler(
     if (erXml && art !== 'zip') {
       let xml: string;
       try {
-        xml = xmlTekst(d);
+        xml = xmlTekst(d, true);
       } catch {
+        // Read leniently, what could not be read would stand in the copy as U+FFFD, and a value
+        // in it would never have been searched.
         p.deler.set(n, new Uint8Array(0));
         merk(n, KONTORTEKST.uleseligXml);
         continue;
@@ -447,7 +587,7 @@ export async function rensKontordeler(
         xml = uten;
       }
       if (l.startsWith('docprops/')) {
-        xml = rensEgenskaper(xml, finn, valg.personfelt);
+        xml = rensMetadata(xml, finn, valg.personfelt);
         if (n === 'docProps/app.xml') {
           const kort = xml.replace(
             /(<Template>)([^<]*)(<\/Template>)/u,
@@ -530,10 +670,21 @@ export async function rensKontordeler(
       continue;
     }
     if (art === 'gzip' || art === 'zlib') {
-      const ut = pakketDel(d, art, finn, tall);
+      const ut = await pakketDel(d, art, finn, tall, async (indre) => {
+        if (dybde + 1 >= MAKS_NØSTING) return null;
+        const notaterInne: string[] = [];
+        const ren = await rensKontor(indre, finn, notaterInne, {
+          ...valg,
+          dybde: dybde + 1,
+          budsjett,
+          vedDel: () => undefined,
+        });
+        notater.push(...notaterInne.map((x) => `${n} › ${x}`));
+        return ren;
+      });
       if (ut === null) {
         if (/\/media\//iu.test(l)) {
-          p.deler.set(n, TOMT_BILDE);
+          p.deler.set(n, tomPng());
           merk(n, KONTORTEKST.pakketBilde(art));
           tall.ukjenteBilder++;
         } else {
@@ -550,7 +701,7 @@ export async function rensKontordeler(
     if (art === 'tiff') {
       const ren = skrivTiff(d);
       if (ren === null) {
-        p.deler.set(n, TOMT_BILDE);
+        p.deler.set(n, tomPng());
         merk(n, KONTORTEKST.tiff);
         tall.ukjenteBilder++;
       } else if (!likeBytes(ren, d)) {
@@ -562,7 +713,7 @@ export async function rensKontordeler(
     if (art === 'png' || art === 'jpeg' || art === 'gif' || art === 'webp' || art === 'bmp') {
       const ren = rensBilde(art, d);
       if (ren === null) {
-        p.deler.set(n, TOMT_BILDE);
+        p.deler.set(n, tomPng());
         tall.ukjenteBilder++;
       } else if (!likeBytes(ren, d)) {
         p.deler.set(n, ren);
@@ -578,7 +729,7 @@ export async function rensKontordeler(
       continue;
     }
     if (OBJEKT.test(l) || l.includes('/embeddings/') || art === 'cfb') {
-      p.deler.set(n, tomSammensattfil());
+      p.deler.set(n, tomCfb());
       merk(n, KONTORTEKST.objekt);
       tall.tømte++;
       continue;
@@ -606,17 +757,18 @@ export async function rensKontordeler(
     }
     if (MEDIA.test(l)) {
       // GIF, WebP, BMP, TIFF and the rest: Nivra does not rewrite them, so they become blank.
-      p.deler.set(n, TOMT_BILDE);
+      p.deler.set(n, tomPng());
       merk(n, KONTORTEKST.bildeformat(l.includes('.') ? l.slice(l.lastIndexOf('.') + 1) : 'uten endelse'));
       tall.ukjenteBilder++;
       continue;
     }
-    if (TEKSTFIL.test(l) && art === null) {
-      const t = new TextDecoder('utf-8').decode(d);
-      const ny = bytt(t, finn);
-      if (ny !== t) p.settTekst(n, ny);
+    const tekst = TEKSTFIL.test(l) && art === null ? klartekst(d) : null;
+    if (tekst) {
+      const ny = bytt(tekst.tekst, finn);
+      if (ny !== tekst.tekst) p.deler.set(n, klartekstBytes(tekst, ny));
       continue;
     }
+    // A text file that is no text is judged by its strings, as any unknown part.
     const artnavn = art === 'pdf' ? 'PDF' : l.includes('.') ? l.slice(l.lastIndexOf('.') + 1) : 'uten endelse';
     if (holderVerdi(d, finn)) {
       p.deler.set(n, new Uint8Array(0));
@@ -647,6 +799,23 @@ export async function rensKontordeler(
   return p;
 }
 
+const IMPORTERT_TEKST = '[Nivra: importert innhold er tatt ut av kopien.]';
+
+/**
+ * What imported content becomes: a stand-in of the form its part was read in (a web archive,
+ * RTF, a Word body, HTML), so the document still opens and shows where the content was.
+ */
+function importertPlassholder(l: string, ct: string): string {
+  const html = `<html><body><p>${IMPORTERT_TEKST}</p></body></html>`;
+  if (/\.mht$/u.test(l) || /\.mhtml/u.test(l) || ct === 'message/rfc822')
+    return `MIME-Version: 1.0\r\nContent-Type: text/html; charset=utf-8\r\n\r\n${html}`;
+  if (/\.rtf$/u.test(l) || /^(?:application|text)\/rtf$/u.test(ct))
+    return `{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Calibri;}}\\f0 ${IMPORTERT_TEKST}\\par}`;
+  if (XML_ENDELSER.test(l) || (/xml$/u.test(ct) && ct !== 'application/xhtml+xml'))
+    return `<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body><w:p><w:r><w:t>${IMPORTERT_TEKST}</w:t></w:r></w:p></w:body></w:document>`;
+  return html;
+}
+
 /** Where a ZIP starts after some leading bytes (1 to 65536 of them), or -1. */
 function zipEtterBytes(d: Uint8Array): number {
   const grense = Math.min(d.length - 4, 65536);
@@ -661,14 +830,16 @@ function erZlib(d: Uint8Array): boolean {
 
 /**
  * A gzip or zlib part unpacked, its content scrubbed as a part of its own kind and packed again
- * the same way; null when it cannot be read or holds a kind that cannot be cleaned here.
+ * the same way; null when it cannot be read or holds a kind that cannot be cleaned here. A
+ * package inside is cleaned as a nested one by `innbakt`, which answers null when it lies too deep.
  */
-function pakketDel(
+async function pakketDel(
   d: Uint8Array,
   art: 'gzip' | 'zlib',
   finn: Kontorfinner,
   tall: { vektor: number; metadata: number },
-): Uint8Array | null {
+  innbakt: (pakke: Uint8Array) => Promise<Uint8Array | null>,
+): Promise<Uint8Array | null> {
   let inn: Uint8Array;
   try {
     inn = art === 'gzip' ? ungzip(d) : inflate(d);
@@ -680,7 +851,7 @@ function pakketDel(
   if (indre === 'xml') {
     let xml: string;
     try {
-      xml = xmlTekst(inn);
+      xml = xmlTekst(inn, true);
     } catch {
       return null;
     }
@@ -689,23 +860,25 @@ function pakketDel(
   } else if (indre === 'emf' || indre === 'wmf') {
     tall.vektor++;
     ut = indre === 'wmf' ? tomWmf() : tomEmf();
-  } else if (indre === 'cfb') ut = tomSammensattfil();
-  else if (indre === 'tiff') ut = skrivTiff(inn);
-  else if (indre !== null) ut = rensBilde(indre, inn);
-  else {
-    let t: string;
+  } else if (indre === 'cfb') ut = tomCfb();
+  else if (indre === 'zip') {
+    if (!starter(inn, 0x50, 0x4b, 3, 4)) return null;
     try {
-      t = new TextDecoder('utf-8', { fatal: true }).decode(inn);
+      ut = await innbakt(inn);
     } catch {
       return null;
     }
-    if (/[\u0000-\u0008\u000b\u000e-\u001f]/u.test(t)) return null;
-    const ny = bytt(t, finn, { celle: '?' });
-    ut = ny === t ? inn : utf8.encode(ny);
+  } else if (indre === 'tiff') ut = skrivTiff(inn);
+  else if (indre !== null) ut = rensBilde(indre, inn);
+  else {
+    const t = klartekst(inn);
+    if (t === null) return null;
+    const ny = bytt(t.tekst, finn, { celle: '?' });
+    ut = ny === t.tekst ? inn : klartekstBytes(t, ny);
   }
   if (ut === null) return null;
   if (ut === inn) return d;
-  if (indre !== null && indre !== 'xml' && indre !== 'emf' && indre !== 'wmf' && indre !== 'cfb') tall.metadata++;
+  if (indre !== null && !['xml', 'emf', 'wmf', 'cfb', 'zip'].includes(indre)) tall.metadata++;
   return art === 'gzip' ? gzip(ut) : deflate(ut);
 }
 

@@ -17,7 +17,7 @@ import {
 } from '../keys';
 import { følgArknavn, Kontordeler, pakketype } from './kontorpakke';
 import { ARKKODER, fjernEgenskap, fjernKodeliste, fjernNokkelEgenskap, lesNokkelEgenskap } from './kontorinnhold';
-import { dekod, escAttr } from './kontorxml';
+import { dekod, escAttr, renskXml, type Kontorfinner } from './kontorxml';
 import { labelerIgjenIKontor, taptIKontor } from './tilbaketap';
 
 export interface Kontortilbakeføring {
@@ -221,6 +221,31 @@ export async function tilbakeførKontor(
   const mønster = kodelisteMønster([...kart.keys()]);
 
   let byttet = type === 'xlsx' ? arknavnTilbake(p, navneformer, oppslag, fulle) : 0;
+  // A code or label the text holds across runs (Word splits runs where an edit was made, or a
+  // spelling mark stands) is no string of the part: the copy's own run-aware rewriter puts its
+  // value back first, in the parts where such a one stands; the rest is replaced part by part.
+  const finnKode: Kontorfinner = (tekst) => {
+    const spenn = oppslag.finn(tekst).spans.map(({ start, end, token }) => ({ start, end, token }));
+    if (mønster)
+      for (const m of tekst.matchAll(mønster)) {
+        const v = kart.get(normalLapp(m[0]));
+        const slutt = m.index + m[0].length;
+        if (v !== undefined && !spenn.some((x) => x.start < slutt && m.index < x.end))
+          spenn.push({ start: m.index, end: slutt, token: v });
+      }
+    return spenn.sort((a, b) => a.start - b.start);
+  };
+  const koderITekst = (tekst: string): number => finnKode(tekst).length;
+  for (const n of deler) {
+    const xml = p.tekst(n);
+    if (xml === undefined) continue;
+    const delt = koderITekst(dekod(xml.replace(/<[^>]*>/gu, ''))) - koderITekst(dekod(xml.replace(/<[^>]*>/gu, '\t')));
+    if (delt <= 0) continue;
+    const ny = renskXml(xml, finnKode, { strukturert: /^(?:word|xl|ppt|docprops)\//iu.test(n) }).xml;
+    if (ny === xml) continue;
+    byttet += koderITekst(dekod(xml.replace(/<[^>]*>/gu, ''))) - koderITekst(dekod(ny.replace(/<[^>]*>/gu, '')));
+    p.settTekst(n, ny);
+  }
   for (const n of deler) {
     const xml = p.tekst(n);
     if (xml === undefined) continue;

@@ -4,6 +4,7 @@
 // Used by the writer's tests, the command-line end-to-end run and the benchmark.
 import JSZip from 'jszip';
 import { gzip } from 'pako';
+import type { Kontorfinner } from './kontorxml';
 
 export const KONTORVERDIER = {
   navn: 'Kari Nordmann',
@@ -514,4 +515,15 @@ export async function lagArbeidsbokMedGjemmesteder(): Promise<Uint8Array> {
     `${DEKL}<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" xmlns:a="${A}"><c:chart><c:plotArea><c:barChart><c:ser><c:idx val="0"/><c:tx><c:strRef><c:f>Oversikt!$B$1</c:f><c:strCache><c:ptCount val="1"/><c:pt idx="0"><c:v>${navn}</c:v></c:pt></c:strCache></c:strRef></c:tx><c:val><c:numRef><c:f>Oversikt!$B$2</c:f><c:numCache><c:formatCode>General</c:formatCode><c:ptCount val="1"/><c:pt idx="0"><c:v>${fnr}</c:v></c:pt></c:numCache></c:numRef></c:val></c:ser></c:barChart></c:plotArea></c:chart></c:chartSpace>`,
   );
   return z.generateAsync({ type: 'uint8array', compression: 'DEFLATE' });
+}
+
+/** A finder over fixed values, as the copy writer's finder behaves for texts that hold them whole. */
+export function verdifinner(verdier: Record<string, string>): Kontorfinner {
+  return (tekst) => {
+    const ut: { start: number; end: number; token: string }[] = [];
+    for (const [v, t] of Object.entries(verdier))
+      for (let i = tekst.indexOf(v); i >= 0; i = tekst.indexOf(v, i + 1))
+        ut.push({ start: i, end: i + v.length, token: t });
+    return ut.sort((a, b) => a.start - b.start);
+  };
 }
