@@ -353,3 +353,40 @@ test('in a worksheet, digits over a line break without a letter are two cells, n
     (await kontrollerKopi(await pakke({ 'xl/worksheets/sheet1.xml': én }), 'kopi.xlsx', tlf)).rester.length > 0,
   );
 });
+
+test('a picture block attached to the copy (a sealed cut-out) is known clean and not searched', async () => {
+  const chunk = (type: string, data: Uint8Array) => {
+    const n = data.length;
+    return [
+      (n >>> 24) & 255,
+      (n >>> 16) & 255,
+      (n >>> 8) & 255,
+      n & 255,
+      ...new TextEncoder().encode(type),
+      ...data,
+      0,
+      0,
+      0,
+      0,
+    ];
+  };
+  const konvolutt = new TextEncoder().encode('NIVRA-UTSNITT-1 Kari Nordmann');
+  const png = Uint8Array.from([
+    0x89,
+    0x50,
+    0x4e,
+    0x47,
+    0x0d,
+    0x0a,
+    0x1a,
+    0x0a,
+    ...chunk('IHDR', new Uint8Array(13)),
+    ...chunk('niVr', konvolutt),
+    ...chunk('IEND', new Uint8Array(0)),
+  ]);
+  const hex = [...new Uint8Array(await crypto.subtle.digest('SHA-256', konvolutt))]
+    .map((b) => b.toString(16).padStart(2, '0'))
+    .join('');
+  assert.ok((await kontrollerKopi(png, 'bilde.png', finn)).rester.some((r) => r.sted === 'bilde.png (metadata)'));
+  assert.deepEqual((await kontrollerKopi(png, 'bilde.png', finn, {}, new Set([hex]))).rester, []);
+});

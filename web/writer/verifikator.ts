@@ -189,7 +189,8 @@ function utf8EllerLatin1(d: Uint8Array): string {
   }
 }
 
-const sha256hex = async (d: Uint8Array): Promise<string> => {
+/** The digest by which the verifier knows a block known to be clean. */
+export const sha256hex = async (d: Uint8Array): Promise<string> => {
   const h = new Uint8Array(await crypto.subtle.digest('SHA-256', d as Uint8Array<ArrayBuffer>));
   return [...h].map((b) => b.toString(16).padStart(2, '0')).join('');
 };
@@ -296,6 +297,7 @@ export function metadatablokker(d: Uint8Array): Uint8Array[] {
 
 /** JPEG: the segments before the first scan, and whatever follows the end marker. */
 function jpegBlokker(d: Uint8Array): Uint8Array[] | null {
+  const ut: Uint8Array[] = [];
   let i = 2;
   while (i + 4 <= d.length) {
     if (d[i] !== 0xff) return null;
@@ -310,10 +312,11 @@ function jpegBlokker(d: Uint8Array): Uint8Array[] | null {
     }
     const lengde = (d[i + 2] << 8) | d[i + 3];
     if (lengde < 2 || i + 2 + lengde > d.length) return null;
+    // Segment by segment, so an attached one is known by its bytes.
+    ut.push(d.subarray(i, i + 2 + lengde));
     if (m === 0xda) {
-      const hode = d.subarray(2, i + 2 + lengde);
       for (let j = i + 2 + lengde; j + 1 < d.length; j++)
-        if (d[j] === 0xff && d[j + 1] === 0xd9) return j + 2 < d.length ? [hode, d.subarray(j + 2)] : [hode];
+        if (d[j] === 0xff && d[j + 1] === 0xd9) return j + 2 < d.length ? [...ut, d.subarray(j + 2)] : ut;
       return null;
     }
     i += 2 + lengde;
@@ -847,7 +850,13 @@ class Kontrollør {
         if (typeof svar !== 'string' && svar.uklart) this.uleselig(sted, svar.uklart);
       }
     }
-    for (const blokk of metadatablokker(data)) this.søkBinært(blokk, `${sted} (metadata)`);
+    for (const blokk of metadatablokker(data)) if (!(await this.kjentBlokk(blokk))) this.søkBinært(blokk, `${sted} (metadata)`);
+  }
+
+  /** A picture's block that is an attached part (a sealed cut-out: a JPEG segment, a PNG chunk's data). */
+  private async kjentBlokk(blokk: Uint8Array): Promise<boolean> {
+    if (!this.kjente.size) return false;
+    return this.kjente.has(await sha256hex(blokk)) || (blokk.length > 4 && this.kjente.has(await sha256hex(blokk.subarray(4))));
   }
 
   private regeltreff(tekst: string, spenn: readonly Finnspenn[], sted: string): void {
