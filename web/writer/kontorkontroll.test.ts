@@ -23,6 +23,14 @@ const b64 = (s: string): string => Buffer.from(s, 'utf8').toString('base64');
 const dok = (kropp: string) => `<w:document ${W}><w:body>${kropp}</w:body></w:document>`;
 const ark = (rader: string) => `<worksheet ${S}><sheetData>${rader}</sheetData></worksheet>`;
 
+const lenke = (celler: string) =>
+  `<externalLink ${S}><externalBook><sheetDataSet><sheetData sheetId="0"><row r="1">${celler}</row></sheetData></sheetDataSet></externalBook></externalLink>`;
+// A birth number written as two groups reads as one value across the break between them.
+const splittet: Finner = (t) => [
+  ...finn(t),
+  ...[...t.matchAll(/015038\s+51236/gu)].map((m) => ({ start: m.index, end: m.index + m[0].length, token: 'fnr:1' })),
+];
+
 async function pakke(deler: Record<string, string>): Promise<Uint8Array> {
   const z = new JSZip();
   for (const [n, x] of Object.entries(deler)) z.file(n, x);
@@ -143,9 +151,36 @@ test('the verifier reads an Office copy the ways a person can, and finds the val
       { 'word/comments.xml': `<w:comments ${W}><w:comment w:id="0" w:author="Kari Nordmann"/></w:comments>` },
       /./u,
     ],
+    [
+      'a linked cell keeping the number',
+      { 'xl/externalLinks/externalLink1.xml': lenke('<cell r="A1"><v>1503851236</v></cell>') },
+      /externalLink1\.xml \(vist som tall eller dato\)$/u,
+    ],
+    [
+      'a linked cell holding a token',
+      { 'xl/externalLinks/externalLink1.xml': lenke('<cell r="A1"><v>[Person 1]</v></cell>') },
+      /^$/u,
+      /externalLink1\.xml: 1 tallcelle\(r\)/u,
+    ],
+    [
+      'a date of birth under built-in format 56',
+      {
+        'xl/styles.xml': `<styleSheet ${S}><cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="56"/></cellXfs></styleSheet>`,
+        'xl/worksheets/sheet1.xml': ark('<row r="1"><c r="A1" s="1"><v>31121</v></c></row>'),
+      },
+      /\(vist som tall eller dato\)$/u,
+    ],
+    [
+      'an identity number over two text cells of digits',
+      {
+        'xl/sharedStrings.xml': `<sst ${S}><si><t>015038</t></si><si><t>51236</t></si></sst>`,
+        'xl/worksheets/sheet1.xml': ark('<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>'),
+      },
+      /\(cellene etter hverandre\)$/u,
+    ],
   ];
   for (const [hva, deler, sted, ulest] of tilfeller) {
-    const r = await kontrollerKopi(await pakke(deler), 'kopi.zip', finn);
+    const r = await kontrollerKopi(await pakke(deler), 'kopi.zip', splittet);
     if (ulest)
       assert.ok(
         r.ulest.some((u) => ulest.test(u)),
@@ -212,57 +247,6 @@ test('a part the scrub left unparsable is reported unread; a well-formed copy is
       brutt,
       `${hva}: ${JSON.stringify(r.ulest)}`,
     );
-  }
-});
-
-test('linked workbooks, language-dependent date formats and digit-only text cells are read as shown', async () => {
-  const lenke = (celler: string) =>
-    `<externalLink ${S}><externalBook><sheetDataSet><sheetData sheetId="0"><row r="1">${celler}</row></sheetData></sheetDataSet></externalBook></externalLink>`;
-  const splittet: Finner = (t) => [
-    ...finn(t),
-    ...[...t.matchAll(/015038\s+51236/gu)].map((m) => ({ start: m.index, end: m.index + m[0].length, token: 'fnr:1' })),
-  ];
-  const tilfeller: [hva: string, deler: Record<string, string>, sted: RegExp | null, ulest?: RegExp][] = [
-    [
-      'a linked cell keeping the number',
-      { 'xl/externalLinks/externalLink1.xml': lenke('<cell r="A1"><v>1503851236</v></cell>') },
-      /externalLink1\.xml \(vist som tall eller dato\)$/u,
-    ],
-    [
-      'a linked cell holding a token',
-      { 'xl/externalLinks/externalLink1.xml': lenke('<cell r="A1"><v>[Person 1]</v></cell>') },
-      null,
-      /externalLink1\.xml: 1 tallcelle\(r\)/u,
-    ],
-    [
-      'a date of birth under built-in format 56',
-      {
-        'xl/styles.xml': `<styleSheet ${S}><cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="56"/></cellXfs></styleSheet>`,
-        'xl/worksheets/sheet1.xml': ark('<row r="1"><c r="A1" s="1"><v>31121</v></c></row>'),
-      },
-      /\(vist som tall eller dato\)$/u,
-    ],
-    [
-      'an identity number over two text cells of digits',
-      {
-        'xl/sharedStrings.xml': `<sst ${S}><si><t>015038</t></si><si><t>51236</t></si></sst>`,
-        'xl/worksheets/sheet1.xml': ark('<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>'),
-      },
-      /\(cellene etter hverandre\)$/u,
-    ],
-  ];
-  for (const [hva, deler, sted, ulest] of tilfeller) {
-    const r = await kontrollerKopi(await pakke(deler), 'kopi.xlsx', splittet);
-    if (ulest)
-      assert.ok(
-        r.ulest.some((u) => ulest.test(u)),
-        `${hva}: ${JSON.stringify(r)}`,
-      );
-    if (sted)
-      assert.ok(
-        r.rester.some((x) => sted.test(x.sted)),
-        `${hva}: ${JSON.stringify(r.rester)}`,
-      );
   }
 });
 

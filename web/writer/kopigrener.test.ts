@@ -40,14 +40,7 @@ test('an Office package that cannot be rewritten is among the copies not written
 
 test('an old workbook in "kort" names the key whenever the run holds a code, and an Office file gets the rows of labels its pictures alone show', async () => {
   const bok = XLSX.utils.book_new();
-  XLSX.utils.book_append_sheet(
-    bok,
-    XLSX.utils.aoa_to_sheet([
-      ['Sak', 'Status'],
-      ['Søknad', 'Åpen'],
-    ]),
-    'Ark1',
-  );
+  XLSX.utils.book_append_sheet(bok, XLSX.utils.aoa_to_sheet([['Sak'], ['Søknad']]), 'Ark1');
   const xls = new Uint8Array(XLSX.write(bok, { type: 'array', bookType: 'biff8' }) as ArrayBuffer);
   // The letter comes first: its codes are the run's before the workbook's turn.
   const filer = { 'brev.docx': await lagWord(), 'liste.xls': xls };
