@@ -29,6 +29,7 @@ export { finnFunnIPool, finnFunnITråd, samtidigeTekster, TRÅDGRENSE } from './
 export { raskt } from './raskmonster';
 export { iHeksløp } from './telefon';
 export { erSærligOrd, erTvetydigForkortelse, msFørNavn, stårSomOverskrift } from './saerlige';
+export { erHelseuttrykk } from './helse';
 export { merkEgenVirksomhet } from './kontor';
 export { finnStifunn, flettStifunn, type Kryssdokument } from './kryss';
 export {

@@ -144,7 +144,10 @@ const attributt = (tagg: string, navn: string): string | undefined => {
  * Format id to format code for one styles part: the workbook's own codes first, then the
  * built-in table; the locale-dependent date ids that the table leaves out read as dates.
  */
-export function tallformatMedNummer(stylesXml: string): (id: number) => string {
+export function tallformatMedNummer(
+  stylesXml: string,
+  innebygde: (id: number) => string | undefined = (id) => INNEBYGD[id],
+): (id: number) => string {
   const egne = new Map<number, string>();
   for (const m of stylesXml.matchAll(NUMFMT)) {
     const id = attributt(m[0], 'numFmtId');
@@ -154,7 +157,7 @@ export function tallformatMedNummer(stylesXml: string): (id: number) => string {
   return (id) => {
     const egen = egne.get(id);
     if (egen !== undefined) return egen;
-    const innebygd = INNEBYGD[id];
+    const innebygd = innebygde(id);
     if (typeof innebygd === 'string') return innebygd;
     if ((id >= 27 && id <= 36) || (id >= 50 && id <= 58)) return 'dd.mm.yyyy';
     return 'General';
@@ -162,8 +165,7 @@ export function tallformatMedNummer(stylesXml: string): (id: number) => string {
 }
 
 /** The format code of every cell style (the xf elements of cellXfs), by style index. */
-export function tallformater(stylesXml: string): string[] {
-  const kode = tallformatMedNummer(stylesXml);
+export function tallformater(stylesXml: string, kode = tallformatMedNummer(stylesXml)): string[] {
   const m = /<((?:[\w.-]+:)?)cellXfs(?=[\s>])[^>]*>([\s\S]*?)<\/\1cellXfs\s*>/.exec(stylesXml);
   if (!m) return [];
   const ut: string[] = [];

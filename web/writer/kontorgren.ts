@@ -11,7 +11,7 @@ import {
 } from '../keys';
 import type { Kodetildeling } from '../keys/koder';
 import type { Erstatningsliste } from './erstatningsliste';
-import { finnForekomster } from './forekomster';
+import { finnForekomster, type Søkevalg } from './forekomster';
 import { PPTX_TEXT_PARTS, pptxDelRekkefølge, wordDelrekkefølge } from '../documents';
 import { Kontordeler, pakketype, rensKontordeler, type Kontorvalg } from './kontorpakke';
 import { ARKKODER, gjenopprettBeholdte, leggTilKodeliste, settEgenskap, settNokkelEgenskap } from './kontorinnhold';
@@ -41,18 +41,30 @@ export interface Kontoroppdrag {
   mønstre?: Mønsterliste;
   /** The time of one step (a run's step clock). */
   tid?(steg: string, ms: number): void;
+  /**
+   * What the reader read in the package's pictures (the machine-read part of the file's text):
+   * searched after the parts, so a value shown only in a picture has its code-list row and the
+   * values kept there are known.
+   */
+  maskinlest?: string;
+  /** The key is named whenever the run's resolver holds a code (a converted old workbook). */
+  nøkkelVedKoder?: boolean;
 }
 
 export interface Kontorkopi {
   bytes: Uint8Array;
   notater: string[];
   beholdte: string[];
+  /** Values kept where the pictures show them: not restored, but allowed to stay. */
+  beholdteIBilder: string[];
   /** Values replaced in the copy. */
   byttet: number;
   rader: Kodelisterad[];
 }
 
 const PRØVE = /^\uE000(.*)\uE001$/su;
+/** The place of the pictures' text, after every part, as the reader puts it after the document's own. */
+const BILDETEKST = '\u0000bildene';
 
 /**
  * One Office copy: text replaced in every part, the package scrubbed, the kept values put back,
@@ -93,7 +105,7 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
   // of the text alone within one file; what it adds to the broken set is added again by the same
   // text, so the places are kept, not the work.
   const søkt = new Map<string, Tokenspenn[]>();
-  const forekomster = (tekst: string, valg?: Parameters<Kontorfinner>[1]): Tokenspenn[] => {
+  const forekomster = (tekst: string, valg?: Søkevalg): Tokenspenn[] => {
     const nøkkel = `${JSON.stringify(valg ?? {})}\u0000${tekst}`;
     let steder = søkt.get(nøkkel);
     if (!steder)
@@ -121,7 +133,7 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
       const full = o.resolver!.tokens.get(nøkkel);
       if (full !== undefined && !rader.has(token)) rader.set(token, o.resolver!.tokens.forekomst(full, sted));
     };
-    const finn: Kontorfinner = (tekst, valg) => {
+    const finn = (tekst: string, valg?: Søkevalg): Tokenspenn[] => {
       const steder = forekomster(tekst, valg);
       const ut: Tokenspenn[] = [];
       for (const s of steder) {
@@ -188,7 +200,25 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
       ...(personfelt ? { personfelt } : {}),
       vedDel: (n) => void (del = n),
     });
-    return { renset, notater, beholdte, byttet, rader: [...rader] as Kodelisterad[], arkkoder };
+    // The pictures' text is searched as recognised text: its labels are used (and get their
+    // rows), and what is kept there stays in the pictures, not in the parts.
+    const iDelene = { byttet, beholdt: beholdte.length };
+    if (o.maskinlest) {
+      del = BILDETEKST;
+      finn(o.maskinlest, { ocr: true });
+    }
+    const beholdteIBilder = beholdte.splice(iDelene.beholdt);
+    const iBilder = byttet - iDelene.byttet;
+    return {
+      renset,
+      notater,
+      beholdte,
+      beholdteIBilder,
+      byttet: iDelene.byttet,
+      iBilder,
+      rader: [...rader] as Kodelisterad[],
+      arkkoder,
+    };
   };
   const r = o.resolver ? await o.resolver.kjør(pass) : await pass();
 
@@ -201,14 +231,22 @@ export async function lagKontorkopi(o: Kontoroppdrag): Promise<Kontorkopi> {
       kolonner: KODELISTE_KOLONNER,
       rader: r.rader,
     });
-  if (o.nøkkelId && o.kodeform !== 'svart' && o.resolver && (r.byttet > 0 || o.utsnitt)) {
+  const brukt = o.nøkkelVedKoder ? (o.resolver?.koder.size ?? 0) > 0 : r.byttet > 0 || r.iBilder > 0 || !!o.utsnitt;
+  if (o.nøkkelId && o.kodeform !== 'svart' && o.resolver && brukt) {
     settNokkelEgenskap(p, o.nøkkelId);
     if (r.arkkoder.length) beholdArkkoder(p, r.arkkoder);
   }
   const tPakk = performance.now();
   const bytes = await p.bytes();
   o.tid?.('pakket', performance.now() - tPakk);
-  return { bytes, notater: r.notater, beholdte: r.beholdte, byttet: r.byttet, rader: r.rader };
+  return {
+    bytes,
+    notater: r.notater,
+    beholdte: r.beholdte,
+    beholdteIBilder: r.beholdteIBilder,
+    byttet: r.byttet,
+    rader: r.rader,
+  };
 }
 
 /** A place of a part: its label and text, and how often the same stood before it in that part. */
@@ -233,6 +271,7 @@ function delplass(type: string, navn: readonly string[]): (del: string) => numbe
     const andre =
       type === 'pptx' ? new Map(pptxDelRekkefølge([...navn]).map((n, i) => [n, i])) : new Map<string, number>();
     return (d) => {
+      if (d === BILDETEKST) return Number.MAX_SAFE_INTEGER;
       const r = rang.get(d);
       if (r !== undefined) return r;
       if (egenskap(d)) return tekst.length;
@@ -240,7 +279,7 @@ function delplass(type: string, navn: readonly string[]): (del: string) => numbe
       return a !== undefined ? tekst.length + 1 + a : null;
     };
   }
-  return (d) => (d === '' ? null : egenskap(d) ? 1 : 0);
+  return (d) => (d === '' ? null : d === BILDETEKST ? 2 : egenskap(d) ? 1 : 0);
 }
 
 /** The corrected label of every place of the package, counted in the reader's order of its parts. */
@@ -254,7 +293,7 @@ async function iLeserekkefølge(
   const steder: { nøkkel: string; egen: string; rang: number | null; i: number }[] = [];
   let del = '';
   const sett = new Map<string, number>();
-  const finn: Kontorfinner = (tekst, valg) => {
+  const finn = (tekst: string, valg?: Søkevalg): Tokenspenn[] => {
     const ut: Tokenspenn[] = [];
     for (const s of finnForekomster(tekst, o.liste, prøve, o.fileId, { ...valg, brutt: new Set(o.brutt) })) {
       const nøkkel = PRØVE.exec(s.token)?.[1];
@@ -268,6 +307,10 @@ async function iLeserekkefølge(
     return ut;
   };
   await rens(finn, [], { vedDel: (n) => void (del = n) });
+  if (o.maskinlest) {
+    del = BILDETEKST;
+    finn(o.maskinlest, { ocr: true });
+  }
   const oversett = lappOversetter(rettelser, o.fileId)!;
   const ut = new Map<string, string>();
   const talte = steder.filter((s) => s.rang !== null).sort((a, b) => a.rang! - b.rang! || a.i - b.i);

@@ -23,6 +23,14 @@ const b64 = (s: string): string => Buffer.from(s, 'utf8').toString('base64');
 const dok = (kropp: string) => `<w:document ${W}><w:body>${kropp}</w:body></w:document>`;
 const ark = (rader: string) => `<worksheet ${S}><sheetData>${rader}</sheetData></worksheet>`;
 
+const lenke = (celler: string) =>
+  `<externalLink ${S}><externalBook><sheetDataSet><sheetData sheetId="0"><row r="1">${celler}</row></sheetData></sheetDataSet></externalBook></externalLink>`;
+// A birth number written as two groups reads as one value across the break between them.
+const splittet: Finner = (t) => [
+  ...finn(t),
+  ...[...t.matchAll(/015038\s+51236/gu)].map((m) => ({ start: m.index, end: m.index + m[0].length, token: 'fnr:1' })),
+];
+
 async function pakke(deler: Record<string, string>): Promise<Uint8Array> {
   const z = new JSZip();
   for (const [n, x] of Object.entries(deler)) z.file(n, x);
@@ -143,9 +151,36 @@ test('the verifier reads an Office copy the ways a person can, and finds the val
       { 'word/comments.xml': `<w:comments ${W}><w:comment w:id="0" w:author="Kari Nordmann"/></w:comments>` },
       /./u,
     ],
+    [
+      'a linked cell keeping the number',
+      { 'xl/externalLinks/externalLink1.xml': lenke('<cell r="A1"><v>1503851236</v></cell>') },
+      /externalLink1\.xml \(vist som tall eller dato\)$/u,
+    ],
+    [
+      'a linked cell holding a token',
+      { 'xl/externalLinks/externalLink1.xml': lenke('<cell r="A1"><v>[Person 1]</v></cell>') },
+      /^$/u,
+      /externalLink1\.xml: 1 tallcelle\(r\)/u,
+    ],
+    [
+      'a date of birth under built-in format 56',
+      {
+        'xl/styles.xml': `<styleSheet ${S}><cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="56"/></cellXfs></styleSheet>`,
+        'xl/worksheets/sheet1.xml': ark('<row r="1"><c r="A1" s="1"><v>31121</v></c></row>'),
+      },
+      /\(vist som tall eller dato\)$/u,
+    ],
+    [
+      'an identity number over two text cells of digits',
+      {
+        'xl/sharedStrings.xml': `<sst ${S}><si><t>015038</t></si><si><t>51236</t></si></sst>`,
+        'xl/worksheets/sheet1.xml': ark('<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>'),
+      },
+      /\(cellene etter hverandre\)$/u,
+    ],
   ];
   for (const [hva, deler, sted, ulest] of tilfeller) {
-    const r = await kontrollerKopi(await pakke(deler), 'kopi.zip', finn);
+    const r = await kontrollerKopi(await pakke(deler), 'kopi.zip', splittet);
     if (ulest)
       assert.ok(
         r.ulest.some((u) => ulest.test(u)),
@@ -213,4 +248,129 @@ test('a part the scrub left unparsable is reported unread; a well-formed copy is
       `${hva}: ${JSON.stringify(r.ulest)}`,
     );
   }
+});
+
+test('header font codes, links out of the package, Base64 broken by blanks and health terms are read as a person reads them', async () => {
+  const topp = (t: string) =>
+    ark('').replace('</worksheet>', `<headerFooter><oddHeader>${t}</oddHeader></headerFooter></worksheet>`);
+  // A font code between the words hides the name from every reading but the header's own.
+  const skjult = await kontrollerKopi(
+    await pakke({ 'xl/worksheets/sheet1.xml': topp('&amp;LKari &amp;"Arial,Fet"Nordmann') }),
+    'kopi.xlsx',
+    finn,
+  );
+  for (const s of ['kopi.xlsx › xl/worksheets/sheet1.xml', 'kopi.xlsx › xl/worksheets/sheet1.xml (sammenhengende)'])
+    assert.ok(
+      skjult.rester.some((x) => x.sted === s),
+      `${s}: ${JSON.stringify(skjult.rester)}`,
+    );
+  // A font named like a person is the font's name, and "&&" is an ampersand of the text.
+  const skrift = await kontrollerKopi(
+    await pakke({ 'xl/worksheets/sheet1.xml': topp('&amp;"Kari Nordmann"Side &amp;&amp; mer') }),
+    'kopi.xlsx',
+    finn,
+  );
+  assert.deepEqual(skrift.rester, []);
+
+  const rels = (mål: string, modus = '') =>
+    `<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/oleObject" Target="${mål}"${modus}/></Relationships>`;
+  const ute = await kontrollerKopi(
+    await pakke({ 'word/_rels/document.xml.rels': rels('../Kari%20Nordmann/brev.docx', ' TargetMode="External"') }),
+    'kopi.docx',
+    finn,
+  );
+  assert.ok(
+    ute.rester.some((x) => x.sted.endsWith('document.xml.rels (attributt)')),
+    JSON.stringify(ute.rester),
+  );
+  // Inside the package only the part's own name is a name a person wrote.
+  const inne = await kontrollerKopi(
+    await pakke({ 'word/_rels/document.xml.rels': rels('../Kari%20Nordmann/brev.docx') }),
+    'kopi.docx',
+    finn,
+  );
+  assert.deepEqual(inne.rester, []);
+
+  const blokk = b64('<p>Her står Kari Nordmann, som har skrevet dette brevet selv.</p>').replace(/(.{6})/gu, '$1 ');
+  const kodet = await kontrollerKopi(new TextEncoder().encode(`innhold: ${blokk}\n`), 'notat.txt', finn);
+  assert.ok(
+    kodet.rester.some((x) => x.sted === 'notat.txt (base64)'),
+    JSON.stringify(kodet),
+  );
+
+  const helse: Finner = (t) =>
+    [...t.matchAll(/diabetes/gu)].map((m) => ({ start: m.index, end: m.index + m[0].length, token: 'health:1' }));
+  assert.deepEqual(
+    (await kontrollerKopi(new TextEncoder().encode('Pasienten har diabetes.\n'), 'notat.txt', helse)).rester,
+    [],
+  );
+});
+
+test('Base64 blocks inside packages inside blocks end one level down each time', async () => {
+  let innerst: Uint8Array = new TextEncoder().encode('Kari Nordmann\n');
+  let navn = 'a.txt';
+  for (let i = 0; i < 4; i++) {
+    const z = new JSZip();
+    z.file(navn, innerst);
+    const zip = await z.generateAsync({ type: 'uint8array' });
+    innerst = new TextEncoder().encode(`<d>${Buffer.from(zip).toString('base64')}</d>`);
+    navn = 'customXml/item1.xml';
+  }
+  const r = await kontrollerKopi(innerst, 'kopi.xml', finn);
+  assert.ok(
+    r.ulest.some((u) => u.endsWith('for dypt nøstet, ikke åpnet')),
+    JSON.stringify(r),
+  );
+});
+
+test('in a worksheet, digits over a line break without a letter are two cells, not a value', async () => {
+  const tlf: Finner = (t) =>
+    [...t.matchAll(/123\s+4567/gu)].map((m) => ({ start: m.index, end: m.index + m[0].length, token: 'phone:1' }));
+  const celler = ark('<row r="1"><c r="A1"><v>123</v></c><c r="B1"><v>4567</v></c></row>');
+  assert.deepEqual(
+    (await kontrollerKopi(await pakke({ 'xl/worksheets/sheet1.xml': celler }), 'kopi.xlsx', tlf)).rester,
+    [],
+  );
+  // The same digits in one cell are the value.
+  const én = ark('<row r="1"><c r="A1" t="inlineStr"><is><t>123 4567</t></is></c></row>');
+  assert.ok(
+    (await kontrollerKopi(await pakke({ 'xl/worksheets/sheet1.xml': én }), 'kopi.xlsx', tlf)).rester.length > 0,
+  );
+});
+
+test('a picture block attached to the copy (a sealed cut-out) is known clean and not searched', async () => {
+  const chunk = (type: string, data: Uint8Array) => {
+    const n = data.length;
+    return [
+      (n >>> 24) & 255,
+      (n >>> 16) & 255,
+      (n >>> 8) & 255,
+      n & 255,
+      ...new TextEncoder().encode(type),
+      ...data,
+      0,
+      0,
+      0,
+      0,
+    ];
+  };
+  const konvolutt = new TextEncoder().encode('NIVRA-UTSNITT-1 Kari Nordmann');
+  const png = Uint8Array.from([
+    0x89,
+    0x50,
+    0x4e,
+    0x47,
+    0x0d,
+    0x0a,
+    0x1a,
+    0x0a,
+    ...chunk('IHDR', new Uint8Array(13)),
+    ...chunk('niVr', konvolutt),
+    ...chunk('IEND', new Uint8Array(0)),
+  ]);
+  const hex = [...new Uint8Array(await crypto.subtle.digest('SHA-256', konvolutt))]
+    .map((b) => b.toString(16).padStart(2, '0'))
+    .join('');
+  assert.ok((await kontrollerKopi(png, 'bilde.png', finn)).rester.some((r) => r.sted === 'bilde.png (metadata)'));
+  assert.deepEqual((await kontrollerKopi(png, 'bilde.png', finn, {}, new Set([hex]))).rester, []);
 });

@@ -3,6 +3,7 @@
 // reads like a first name is not called a remnant, and a code standing where the schema
 // fixes the value is reported as damage.
 import {
+  eksterneTallkandidater,
   formatkoder,
   isoDatoKandidater,
   tallformatMedNummer,
@@ -152,6 +153,18 @@ function strenger(d: Uint8Array): string {
 // ---- A workbook's numbers as they are shown -------------------------------------------------
 
 const ARK = /^xl\/(?:worksheets|macrosheets|dialogsheets)\/[^/]+\.xml$/iu;
+const EKSTERN = /^xl\/externalLinks\/[^/]+\.xml$/iu;
+const EKSTERN_CELLE = /<((?:[\w.-]+:)?)cell(?=[\s>/])([^>]*?)(?:\/>|>([\s\S]*?)<\/\1cell>)/gu;
+/** The built-in formats Excel shows the same in every language; the others read as below. */
+const STANDARDFORMAT = /^(?:[1-4]|9|1\d|2[0-2]|3[7-9]|40|4[5-9])$/u;
+const standardkode = tallformatMedNummer('');
+/**
+ * The verifier's format of a format id: the workbook's own, a standard one, a date for the
+ * ids whose code depends on the language (27-36, 50-58; the spreadsheet library's table holds
+ * a Chinese time format at 56), else General.
+ */
+const kontrollformat = (stiler: string): ((id: number) => string) =>
+  tallformatMedNummer(stiler, (id) => (STANDARDFORMAT.test(String(id)) ? standardkode(id) : undefined));
 const PIVOTDEF = /^xl\/pivotCache\/pivotCacheDefinition[^/]*\.xml$/iu;
 const CELLE = /<((?:[\w.-]+:)?)c(?=[\s>/])([^>]*?)(?:\/>|>([\s\S]*?)<\/\1c>)/gu;
 const attr = (tagg: string, navn: string): string | undefined =>
@@ -201,8 +214,8 @@ export interface Arbeidsbokkontroll {
 export function arbeidsbokkontroll(deler: ReadonlyMap<string, string>): Arbeidsbokkontroll {
   const ut: Arbeidsbokkontroll = { lesninger: [], ugyldige: [] };
   const stiler = deler.get('xl/styles.xml') ?? '';
-  const formater = tallformater(stiler);
-  const formatFor = tallformatMedNummer(stiler);
+  const formatFor = kontrollformat(stiler);
+  const formater = tallformater(stiler, formatFor);
   const dato1904 = /<(?:[\w.-]+:)?workbookPr\b[^>]*date1904\s*=\s*["'](?:1|true)["']/u.test(
     deler.get('xl/workbook.xml') ?? '',
   );
@@ -212,26 +225,32 @@ export function arbeidsbokkontroll(deler: ReadonlyMap<string, string>): Arbeidsb
   const vist = (verdi: string, kode: string | undefined, dato: boolean): string[] =>
     (dato ? isoDatoKandidater(verdi) : tallkandidater(verdi, kode, dato1904)).filter((x) => x !== verdi && x.trim());
   for (const [del, xml] of deler) {
-    if (ARK.test(del)) {
+    const ekstern = EKSTERN.test(del);
+    if (ARK.test(del) || ekstern) {
       let ugyldige = 0;
       const tekster: string[] = [];
+      let tekstceller = 0;
       const sett = new Set<string>();
       const viste: string[] = [];
-      for (const c of xml.matchAll(CELLE)) {
+      for (const c of xml.matchAll(ekstern ? EKSTERN_CELLE : CELLE)) {
         const type = attr(c[2], 't') ?? 'n';
         const indre = c[3] ?? '';
         const v = dekod(/<(?:[\w.-]+:)?v(?:\s[^>]*)?>([\s\S]*?)<\/(?:[\w.-]+:)?v>/u.exec(indre)?.[1] ?? '');
         if (!gyldigCelleverdi(type, v)) ugyldige++;
-        if (type === 's') tekster.push(delte[Number(v.trim())] ?? '');
+        if (type === 's' || type === 'inlineStr' || type === 'str') tekstceller++;
+        // A linked workbook's cells hold their strings themselves: it has no shared strings here.
+        if (type === 's' && !ekstern) tekster.push(delte[Number(v.trim())] ?? '');
         else if (type === 'inlineStr')
           tekster.push(tekstAv(/<((?:[\w.-]+:)?)is\b[^>]*>([\s\S]*?)<\/\1is>/u.exec(indre)?.[2] ?? ''));
-        else if (type === 'str') tekster.push(v);
+        else if (type === 'str' || type === 's') tekster.push(v);
         else if ((type === 'n' || type === 'd') && v.trim()) {
-          const kode = formater[Number(attr(c[2], 's') ?? 0)];
+          const kode = ekstern ? undefined : formater[Number(attr(c[2], 's') ?? 0)];
           const nøkkel = `${type}\u0000${v}\u0000${kode ?? ''}`;
           if (!sett.has(nøkkel)) {
             sett.add(nøkkel);
-            viste.push(...vist(v, kode, type === 'd'));
+            // A linked cell has no format here: it may show as any number or date.
+            if (ekstern && type === 'n') viste.push(...eksterneTallkandidater(v).filter((x) => x !== v && x.trim()));
+            else viste.push(...vist(v, kode, type === 'd'));
           }
           tekster.push(v);
         }
@@ -244,7 +263,7 @@ export function arbeidsbokkontroll(deler: ReadonlyMap<string, string>): Arbeidsb
           hvordan: ' (vist som tall eller dato)',
           valg: { celle: '?', linjekant: true },
         });
-      if (tekster.some((t) => /\p{L}/u.test(t)))
+      if (tekstceller)
         ut.lesninger.push({ del, tekst: tekster.join('\n'), hvordan: ' (cellene etter hverandre)', celleskille: true });
     }
     if (PIVOTDEF.test(del)) {
@@ -372,5 +391,36 @@ export function utenStrukturverdier(xml: string, navn: string): string {
         : hel,
     );
   if (/^xl\/sharedStrings\.xml$/iu.test(navn)) ut = ut.replace(/<\/((?:[\w.-]+:)?)si>/gu, '</$1si>\uFFFC\n');
+  if (regneark)
+    ut = ut.replace(TOPPTEKST, (hel, _pre: string, _lokal: string, indre: string) =>
+      hel.replace(
+        `>${indre}<`,
+        () => `>${utenSkriftkoder(dekod(indre)).replace(/&/gu, '&amp;').replace(/</gu, '&lt;')}<`,
+      ),
+    );
   return ut;
 }
+
+/**
+ * A header or footer string without its font codes ("&" and a quoted font name): the name of a
+ * font is no one's, and read with the text beside it, it could join a value that is not there.
+ * "&&" is an ampersand of the text and stays.
+ */
+export function utenSkriftkoder(t: string): string {
+  let ut = '';
+  for (let i = 0; i < t.length; i++) {
+    if (t[i] === '&' && t[i + 1] === '&') {
+      ut += '&&';
+      i++;
+    } else if (t[i] === '&' && t[i + 1] === '"') {
+      const slutt = t.indexOf('"', i + 2);
+      // An unclosed code is read as it stands: the verifier drops nothing it cannot place.
+      if (slutt < 0) return ut + t.slice(i);
+      i = slutt;
+    } else ut += t[i];
+  }
+  return ut;
+}
+
+/** Worksheet, macro sheet and dialog sheet parts, whose cells the finder must not join. */
+export const erArkdel = (navn: string): boolean => ARK.test(navn);

@@ -164,6 +164,7 @@ export const SKRIVETEKST = {
   rapporten: 'Skriver rapporten',
   ikkeEnnå: 'kopier av denne filtypen lages ikke ennå i denne versjonen av Nivra, så ingen kopi er skrevet',
   ugyldigJson: 'JSON-en ble ugyldig da kodene ble satt inn',
+  ugyldigJsonLinje: 'JSON-en ble ugyldig da kodene ble satt inn, og er ikke skrevet',
   ikkeLest: 'sidene er ikke lest',
   tiffIkkeDelt: (navn: string, n: number) =>
     `${navn} — flersidet TIFF som ikke lot seg dele: bare side 1 av ${n} er lest og skrevet; ${n === 2 ? 'side 2' : `side 2–${n}`} ligger ikke i kopien`,
@@ -243,7 +244,7 @@ export const kontrollvakt: { rest: ((fileId: string, tekst: string) => void) | n
 class Rulleliste {
   readonly lister: Required<Rapportlister> = {
     igjen: [], ikkeRene: [], uleste: [], ikkeLest: [], ikkeSkrevet: [], delvis: [], rutefelt: [], omdøpt: [], hoppetOver: [], bilder: [],
-    ikkeSett: [], innebygdeBilder: [], dypvask: [], rensedeNavn: [], merknader: [], bilderIkkeLest: [],
+    ikkeSett: [], innebygdeBilder: [], dypvask: [], rensedeNavn: [], merknader: [], bilderIkkeLest: [], tattUt: [],
   };
   /** Lengths of the lists a branch may add to, so a failed branch can take its notes back. */
   merke(): Record<string, number> {
@@ -461,11 +462,12 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
   const ulesteKopier = new Set<string>();
   const kontroller = async (
     fil: LestDokument, navn: string, bytes: Uint8Array, tillatt: Map<string, number>, kroker: Kontrollkroker = {},
+    kjente: ReadonlySet<string> = new Set(),
   ): Promise<Kontrollresultat> => {
     notat(SKRIVETEKST.kontrollerer(fil.relative));
     const tKontroll = nå();
     const vinduskant = () => (kanDeles(liste, fil.id) ? KANT : undefined);
-    const r = await kontrollerKopi(bytes, navn, finnerFor(fil.id), { ...kroker, vinduskant, ...(tillatt.size ? { tillatt } : {}) });
+    const r = await kontrollerKopi(bytes, navn, finnerFor(fil.id), { ...kroker, vinduskant, ...(tillatt.size ? { tillatt } : {}) }, kjente);
     tid?.(`skriving: kontrollen av kopien (${grenFor(fil)})`, nå() - tKontroll);
     const renNavn = relRen.get(fil.id)!;
     if (r.ulest.length) ulesteKopier.add(fil.id);
@@ -507,14 +509,15 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
    */
   const lever = async (
     fil: LestDokument, hoved: string, bytes: Uint8Array, tillatt: Map<string, number>, skrivSelv: () => Promise<void>, kk: Kontrollkroker = {},
+    kjente?: ReadonlySet<string>,
   ): Promise<void> => {
     if (kodeform !== 'svart') {
-      await kontroller(fil, hoved, bytes, tillatt, kk);
+      await kontroller(fil, hoved, bytes, tillatt, kk, kjente);
       await skrivSelv();
       return;
     }
     const kildenavn = utNavn.get(fil.id) ?? hoved;
-    const første = await kontroller(fil, kildenavn, bytes, tillatt, kk);
+    const første = await kontroller(fil, kildenavn, bytes, tillatt, kk, kjente);
     notat(SVARTTEKST.lagerPdf(fil.relative));
     const { lapper, hjemler } = svartOppsett();
     const pdf = await lagSvartPdf(svartskriver, { bytes, ext: utEndelse(kildenavn), navn: sisteDel(hoved), lapper, hjemler });
@@ -602,7 +605,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     }
     // A message keeps its own line ends.
     if (epost) ferdig = linjeskiftMed(ferdig, fil.linjeskift ?? linjeskiftFor(kilde));
-    if (json && erJson(kilde) && !erJson(ferdig)) return { skrevet: false, grunn: SKRIVETEKST.ugyldigJson };
+    if (json && erJson(kilde) && !erJson(ferdig)) return { skrevet: false, grunn: SKRIVETEKST.ugyldigJson, linje: SKRIVETEKST.ugyldigJsonLinje };
     const medMerke = (fil.utf8Merke ? '\ufeff' : '') + ferdig;
 
     const tillatt = new Map<string, number>();
@@ -670,7 +673,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
         ...(tid ? { tid: kontrolltid('kontor') } : {}),
       };
     },
-    lever: (fil, hoved, bytes, tillatt, skrivSelv, kk) => lever(fil, hoved, bytes, tillatt, skrivSelv, kk),
+    lever: (fil, hoved, bytes, tillatt, skrivSelv, kk, kjente) => lever(fil, hoved, bytes, tillatt, skrivSelv, kk, kjente),
     skrivBytes: (sti, bytes) => skrivBytes(sti, bytes),
     lister: L,
     ...(tid ? { tid } : {}),
@@ -1063,7 +1066,12 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     const merke = ut.merke();
     const antallMangler = res.medMangler.length;
     try {
-      if (fil.notat) L.merknader.push(`${renNavn} — ${byttMedMønstre(byttUtMedBase64(fil.notat, liste, tekstkart, fil.id), mønstre, true)}`);
+      if (fil.notat) {
+        // The note's values are replaced; the names it quotes are names, cleaned as names are.
+        const linje = `${renNavn} — ${byttUtMedBase64(fil.notat, liste, tekstkart, fil.id).replace(/«([^«»]*)»/gu, (_m, n: string) => `«${byttMedMønstre(n, mønstre, true)}»`)}`;
+        L.merknader.push(linje);
+        if (fil.notat.includes('tatt ut')) L.tattUt.push(linje);
+      }
       const gren = grenFor(fil);
       const analyse = gren === 'bilde' ? lesing.bildeanalyser?.[fil.path] : undefined;
       let utfall: Grenutfall;
@@ -1071,16 +1079,18 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
       // A picture that was analysed has a copy even without text: its faces are pixelated.
       else if (gren === 'bilde' && erBildeanalyse(analyse)) utfall = await bildegren(fil, analyse, kodeform === 'svart');
       else if (gren === 'pdf') utfall = await pdfgren(fil, kodeform === 'svart');
-      else if (fil.warning && !fil.text) utfall = { skrevet: false, grunn: fil.warning };
+      // An Office package is rewritten from its bytes whatever its text said; other files with
+      // only a warning have nothing to write.
       else if (gren === 'kontor') utfall = await kontorgren(kontorport, fil);
       else if (gren === 'xls') utfall = await xlsgren(kontorport, fil);
+      else if (fil.warning && !fil.text) utfall = { skrevet: false, grunn: fil.warning };
       else if (gren !== 'tekst') utfall = { skrevet: false, grunn: SKRIVETEKST.ikkeEnnå };
       else utfall = await tekstgren(fil);
       if (!utfall.skrevet) {
         ut.rullTilbake(merke);
         res.medMangler.length = antallMangler;
         const grunn = rensLinje(utfall.grunn);
-        L.hoppetOver.push(`${renNavn} — ${grunn}`);
+        L.hoppetOver.push(`${renNavn} — ${utfall.linje ? rensLinje(utfall.linje) : grunn}`);
         res.nektet.push({ navn: renNavn, grunn, fileId: fil.id });
         continue;
       }
@@ -1244,7 +1254,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
 
   res.rapport = rapport.tekst;
   res.rapportHoldt = rapport.holdt;
-  if (rapport.holdt) res.advarslerHoldt = unike([...L.delvis, ...L.uleste]).map(rensLinje);
+  if (rapport.holdt) res.advarslerHoldt = unike([...L.delvis, ...L.uleste, ...L.tattUt]).map(rensLinje);
   res.ikkeRent = [...L.igjen];
   res.ikkeLest = [...L.ikkeLest, ...L.hoppetOver, ...L.ikkeSkrevet, ...L.ikkeSett].map(rensLinje);
   res.notater = unike([...L.merknader, ...L.delvis, ...L.innebygdeBilder]).map(rensLinje);

@@ -28,6 +28,8 @@ export interface Rapportlister {
   rensedeNavn?: string[];
   merknader?: string[];
   bilderIkkeLest?: string[];
+  /** File notes that say a part was taken out: the warnings of a held-back report. */
+  tattUt?: string[];
 }
 
 export interface Rapportgrunnlag {

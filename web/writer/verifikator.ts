@@ -7,11 +7,12 @@ import { lesPdfObjekter, utenBildedata } from './pdfobjekter';
 import JSZip from 'jszip';
 import { inflate, ungzip } from 'pako';
 import { erVanligFornavnOrd } from '../detect';
+import { erHelseuttrykk } from '../detect';
 import { stifunn } from '../detect';
 import { tokenMønster } from '../detect';
 import type { Søkevalg } from './forekomster';
 import { uklarLesning, type EgneMerker } from './bildekontroll';
-import { arbeidsbokkontroll, ARBEIDSBOKTEKST, kontorlesninger, lesAttributter, SKADETEKST, utenCelleskjøt, utenStrukturverdier } from './kontorkontroll';
+import { arbeidsbokkontroll, ARBEIDSBOKTEKST, erArkdel, kontorlesninger, lesAttributter, SKADETEKST, utenCelleskjøt, utenStrukturverdier } from './kontorkontroll';
 import { sporedeLesninger } from '../documents';
 import { ikkeVelformet } from './velformet';
 import { erUtf8Av, forDypTilKontroll, iFlukt, SAMTIDIGE_BILDEANALYSER } from '../documents';
@@ -108,7 +109,9 @@ const erKortnavnOrd = (ord: string): boolean => KORTNAVNORD.has(ord.toLowerCase(
 /** Short capitalised first names that are also everyday words ("Liv", "Tor") are noise in a read-back. */
 function støy(tekst: string): boolean {
   const uten = tekst.replace(/(?:['’]s|s)$/u, '');
-  return uten.length <= 3 && /^\p{Lu}\p{Ll}/u.test(uten) && (erVanligFornavnOrd(uten) || erKortnavnOrd(uten));
+  if (uten.length <= 3 && /^\p{Lu}\p{Ll}/u.test(uten) && (erVanligFornavnOrd(uten) || erKortnavnOrd(uten))) return true;
+  // A health term alone names no one: read back on its own it is the vocabulary, not a remnant.
+  return erHelseuttrykk(tekst);
 }
 
 function medStøyfilter(finn: Finner): Finner {
@@ -186,7 +189,8 @@ function utf8EllerLatin1(d: Uint8Array): string {
   }
 }
 
-const sha256hex = async (d: Uint8Array): Promise<string> => {
+/** The digest by which the verifier knows a block known to be clean. */
+export const sha256hex = async (d: Uint8Array): Promise<string> => {
   const h = new Uint8Array(await crypto.subtle.digest('SHA-256', d as Uint8Array<ArrayBuffer>));
   return [...h].map((b) => b.toString(16).padStart(2, '0')).join('');
 };
@@ -293,6 +297,7 @@ export function metadatablokker(d: Uint8Array): Uint8Array[] {
 
 /** JPEG: the segments before the first scan, and whatever follows the end marker. */
 function jpegBlokker(d: Uint8Array): Uint8Array[] | null {
+  const ut: Uint8Array[] = [];
   let i = 2;
   while (i + 4 <= d.length) {
     if (d[i] !== 0xff) return null;
@@ -307,10 +312,11 @@ function jpegBlokker(d: Uint8Array): Uint8Array[] | null {
     }
     const lengde = (d[i + 2] << 8) | d[i + 3];
     if (lengde < 2 || i + 2 + lengde > d.length) return null;
+    // Segment by segment, so an attached one is known by its bytes.
+    ut.push(d.subarray(i, i + 2 + lengde));
     if (m === 0xda) {
-      const hode = d.subarray(2, i + 2 + lengde);
       for (let j = i + 2 + lengde; j + 1 < d.length; j++)
-        if (d[j] === 0xff && d[j + 1] === 0xd9) return j + 2 < d.length ? [hode, d.subarray(j + 2)] : [hode];
+        if (d[j] === 0xff && d[j + 1] === 0xd9) return j + 2 < d.length ? [...ut, d.subarray(j + 2)] : ut;
       return null;
     }
     i += 2 + lengde;
@@ -436,24 +442,29 @@ const UTELATTE_ATTRIBUTTER = /^(?:ContentType|Extension|Type|TargetMode|Id|xmlns
 
 function relasjonsverdier(xml: string): string[] {
   const ut: string[] = [];
-  for (const m of xml.matchAll(/\s([\w:.-]+)\s*=\s*(?:"([^"]*)"|'([^']*)')/gu)) {
-    if (UTELATTE_ATTRIBUTTER.test(m[1])) continue;
-    let v = dekodEntiteter(m[2] ?? m[3] ?? '');
-    if (m[1] === 'Target') {
-      try {
-        v = decodeURIComponent(v);
-      } catch {
-        /* a malformed escape is searched as it stands */
+  for (const tagg of xml.matchAll(/<[^<>]*>/gu)) {
+    // A link out of the package names a place of its own (a folder with a person's name):
+    // its whole path is read, as it is for a URI or an absolute path.
+    const ekstern = /\sTargetMode\s*=\s*["']External["']/u.test(tagg[0]);
+    for (const m of tagg[0].matchAll(/\s([\w:.-]+)\s*=\s*(?:"([^"]*)"|'([^']*)')/gu)) {
+      if (UTELATTE_ATTRIBUTTER.test(m[1])) continue;
+      let v = dekodEntiteter(m[2] ?? m[3] ?? '');
+      if (m[1] === 'Target') {
+        try {
+          v = decodeURIComponent(v);
+        } catch {
+          /* a malformed escape is searched as it stands */
+        }
+        if (!ekstern && !/^[a-z][a-z0-9+.-]*:|^\//iu.test(v)) v = v.split('/').pop() ?? v;
       }
-      if (!/^[a-z][a-z0-9+.-]*:|^\//iu.test(v)) v = v.split('/').pop() ?? v;
+      if (v) ut.push(v);
     }
-    if (v) ut.push(v);
   }
   return ut;
 }
 
 /** The parts of a workbook its shown numbers are read from. */
-const ARBEIDSBOKDEL = /^xl\/(?:styles|workbook|sharedStrings)\.xml$|^xl\/(?:worksheets|macrosheets|dialogsheets|pivotCache)\/[^/]+\.xml$/iu;
+const ARBEIDSBOKDEL = /^xl\/(?:styles|workbook|sharedStrings)\.xml$|^xl\/(?:worksheets|macrosheets|dialogsheets|pivotCache|externalLinks)\/[^/]+\.xml$/iu;
 
 const BASE64_BLOKK = /[A-Za-z0-9+/](?:[\t\n\r ]*[A-Za-z0-9+/]){63,}(?:[\t\n\r ]*=){0,2}/gu;
 
@@ -712,7 +723,7 @@ class Kontrollør {
     if (starter(data, 0xff, 0xfe) || starter(data, 0xfe, 0xff)) {
       const tekst = new TextDecoder(data[0] === 0xff ? 'utf-16le' : 'utf-16be').decode(data.subarray(2));
       const xml = XMLENDELSER.has(ext) || tekst.trimStart().startsWith('<');
-      return this.tekst(tekst, navn, sted, xml, false);
+      return this.tekst(tekst, navn, sted, xml, false, dybde);
     }
     const vedNavn = TEKSTENDELSER.has(ext);
     if (vedNavn || serUtSomTekst(data)) {
@@ -725,7 +736,7 @@ class Kontrollør {
         return;
       }
       const xml = XMLENDELSER.has(ext) || tekst.trimStart().startsWith('<');
-      await this.tekst(tekst, navn, sted, xml, true);
+      await this.tekst(tekst, navn, sted, xml, true, dybde);
       if (!vedNavn) this.søkBinært(data, sted);
       return;
     }
@@ -839,7 +850,13 @@ class Kontrollør {
         if (typeof svar !== 'string' && svar.uklart) this.uleselig(sted, svar.uklart);
       }
     }
-    for (const blokk of metadatablokker(data)) this.søkBinært(blokk, `${sted} (metadata)`);
+    for (const blokk of metadatablokker(data)) if (!(await this.kjentBlokk(blokk))) this.søkBinært(blokk, `${sted} (metadata)`);
+  }
+
+  /** A picture's block that is an attached part (a sealed cut-out: a JPEG segment, a PNG chunk's data). */
+  private async kjentBlokk(blokk: Uint8Array): Promise<boolean> {
+    if (!this.kjente.size) return false;
+    return this.kjente.has(await sha256hex(blokk)) || (blokk.length > 4 && this.kjente.has(await sha256hex(blokk.subarray(4))));
   }
 
   private regeltreff(tekst: string, spenn: readonly Finnspenn[], sted: string): void {
@@ -874,21 +891,23 @@ class Kontrollør {
   }
 
   /** A text part: every reading of it, other encodings and Base64 blocks. */
-  async tekst(tekst: string, navn: string, sted: string, xml: boolean, iAndreKodinger: boolean): Promise<void> {
+  async tekst(tekst: string, navn: string, sted: string, xml: boolean, iAndreKodinger: boolean, dybde = 0): Promise<void> {
     const forDyp = xml ? forDypTilKontroll(tekst) : null;
     if (forDyp) return this.uleselig(sted, forDyp);
     if (xml) {
       this.velformet(tekst, navn, sted);
       // Positions, counts and cell references joined with their neighbours are no one's number.
       const lest = utenStrukturverdier(tekst, navn);
+      // A sheet's cells stand a line apart: digits over a break without a letter join two cells.
+      const finn: Finner = erArkdel(navn) ? (t, v) => utenCelleskjøt(t, this.finn(t, v)) : this.finn;
       const hoved = lest.replace(/<[^>]*>/gu, '\n');
-      this.søk(dekodEntiteter(hoved), sted, { linjekant: true });
+      this.søk(dekodEntiteter(hoved), sted, { linjekant: true }, finn);
       const flat = sammenhengende(lest);
-      this.søk(flat, `${sted} (sammenhengende)`);
+      this.søk(flat, `${sted} (sammenhengende)`, {}, finn);
       const attr = lesAttributter(tekst, navn);
-      if (attr.tekst.length) this.søk(attr.tekst.join('\n'), `${sted} (attributt)`, { linjekant: true });
+      if (attr.tekst.length) this.søk(attr.tekst.join('\n'), `${sted} (attributt)`, { linjekant: true }, finn);
       for (const s of attr.skadet) this.uleselig(sted, SKADETEKST.strukturattributt(s));
-      for (const l of kontorlesninger(lest, navn, sammenhengende, sporedeLesninger)) this.søk(l.tekst, `${sted}${l.hvordan}`, l.valg);
+      for (const l of kontorlesninger(lest, navn, sammenhengende, sporedeLesninger)) this.søk(l.tekst, `${sted}${l.hvordan}`, l.valg, finn);
     } else {
       // A long copy is read in windows where the finder allows it, so it is not held a second
       // time with its lines of labels alone blanked.
@@ -907,7 +926,7 @@ class Kontrollør {
       if (endret.length) this.søk(endret.join('\n'), `${sted} (sammenhengende)`);
     }
     if (iAndreKodinger) this.andreKodinger(tekst, sted);
-    await this.base64(tekst, sted, navn);
+    await this.base64(tekst, sted, dybde);
   }
 
   private andreKodinger(tekst: string, sted: string): void {
@@ -948,8 +967,9 @@ class Kontrollør {
     }
   }
 
-  private async base64(tekst: string, sted: string, _navn: string): Promise<void> {
-    if (!/[A-Za-z0-9+/]{16}/u.test(tekst) || !kanHaBase64Blokk(tekst)) return;
+  private async base64(tekst: string, sted: string, dybde: number): Promise<void> {
+    // A block may be broken by blanks anywhere, not only at its line ends.
+    if (!kanHaBase64Blokk(tekst)) return;
     for (const m of tekst.matchAll(BASE64_BLOKK)) {
       const løp = m[0].replace(/\s+/gu, '');
       if (løp.length % 4 !== 0 || /^[0-9a-fA-F]+$/u.test(løp)) continue;
@@ -968,7 +988,8 @@ class Kontrollør {
       }
       this.base64Brukt++;
       if (erZip(d) || erPdf(d) || erBildeinnhold(d) || erGzip(d) || erZlib(d)) {
-        await this.bytes(d, 'blokk.bin', sted, 1, true);
+        // One level down from the text that holds it, so blocks inside packages inside blocks end.
+        await this.bytes(d, 'blokk.bin', sted, dybde + 1, true);
         continue;
       }
       this.søk(dekodEntiteter(utf8EllerLatin1(d)), `${sted} (base64)`);

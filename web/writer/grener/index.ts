@@ -6,7 +6,14 @@ import { filtypeFor } from '../../documents';
 export type Grennavn = 'kontor' | 'xls' | 'pdf' | 'bilde' | 'tekst';
 
 /** The result of one branch: a copy written, or the reason it was not. */
-export type Grenutfall = { skrevet: true; rørt: boolean; beholdt: number } | { skrevet: false; grunn: string };
+export type Grenutfall =
+  | { skrevet: true; rørt: boolean; beholdt: number }
+  | {
+      skrevet: false;
+      grunn: string;
+      /** The skipped list's line after the name, when it says more than the reason. */
+      linje?: string;
+    };
 
 const BILDER = new Set(['png', 'jpg', 'jpeg', 'tif', 'tiff']);
 

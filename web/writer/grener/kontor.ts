@@ -7,7 +7,7 @@ import { lagUtsnitt } from '../../keys';
 import { lagKontorkopi, type Kontoroppdrag } from '../kontorgren';
 import { MEDIETEKST } from '../kontormedier';
 import { rensJpeg, rensPng } from '../bilderens';
-import type { Kontrollkroker } from '../verifikator';
+import { sha256hex, type Kontrollkroker } from '../verifikator';
 import type { Grenutfall } from './index';
 
 /** What the Office branch needs of the run; the writer hands it in. */
@@ -36,6 +36,8 @@ export interface Kontorport {
     tillatt: Map<string, number>,
     skriv: () => Promise<void>,
     kk: Kontrollkroker,
+    /** SHA-256 hex of the parts attached to the copy (sealed cut-outs), known to be clean. */
+    kjente?: ReadonlySet<string>,
   ): Promise<void>;
   skrivBytes(sti: string, bytes: Uint8Array): Promise<void>;
   /** The report's lists this branch adds to. */
@@ -58,6 +60,7 @@ export async function skrivKontorkopi(
   let k: Awaited<ReturnType<typeof lagKontorkopi>>;
   let malt = 0;
   let konvolutter: { bilde: Uint8Array; konvolutt: Uint8Array }[] = [];
+  const vedlagt: Uint8Array[] = [];
   try {
     let kilde = konverter ? await konverter(rå) : rå;
     // The pictures are painted over before the text is replaced, so the scrub strips what the painter wrote too.
@@ -69,6 +72,9 @@ export async function skrivKontorkopi(
       ...port.oppdrag(fil),
       kilde,
       utsnitt: konvolutter.length > 0,
+      // What the reader read in the pictures follows the document's own text.
+      ...(!konverter && fil.maskinlestFra !== undefined ? { maskinlest: fil.text.slice(fil.maskinlestFra) } : {}),
+      ...(konverter ? { nøkkelVedKoder: true } : {}),
       ...(tid ? { tid: (steg: string, ms: number) => tid(`skriving: kontorkopien, ${steg}`, ms) } : {}),
     });
     tid?.('skriving: kontorkopien laget', nå() - tKopi);
@@ -76,16 +82,20 @@ export async function skrivKontorkopi(
     if (konvolutter.length) {
       const u = await lagUtsnitt(k.bytes, konvolutter, (b) => rensJpeg(rensPng(b)));
       k = { ...k, bytes: u.bytes };
+      vedlagt.push(...u.deler, ...konvolutter.map((x) => x.konvolutt));
       if (u.mangler) port.lister.innebygdeBilder.push(MEDIETEKST.utenUtsnitt(hoved, u.mangler));
     }
   } catch (e) {
-    // A package that does not open, or unpacks past the limits, is named with the readers' own reason.
-    return { skrevet: false, grunn: lesefeiltekst(rå, fil.ext.toLowerCase(), e) };
+    // The copy could not be made: a failure of the file, listed among those not written, named
+    // with the readers' own reason when the package does not open or unpacks past the limits.
+    throw new Error(lesefeiltekst(rå, fil.ext.toLowerCase(), e));
   }
   for (const n of k.notater) port.lister.dypvask.push(`${hoved} — ${n}`);
-  const tillatt = port.tillatt(fil, k.beholdte);
+  // Kept values stay in the parts they were put back into and in the pictures that show them.
+  const tillatt = port.tillatt(fil, [...k.beholdte, ...k.beholdteIBilder]);
   const bytes = k.bytes;
-  await port.lever(fil, hoved, bytes, tillatt, () => port.skrivBytes(hoved, bytes), port.kontrollkroker(fil));
+  const kjente = new Set(await Promise.all(vedlagt.map(sha256hex)));
+  await port.lever(fil, hoved, bytes, tillatt, () => port.skrivBytes(hoved, bytes), port.kontrollkroker(fil), kjente);
   // A copy whose only change is a painted picture (a face) is still a changed copy.
   return { skrevet: true, rørt: k.byttet > 0 || malt > 0, beholdt: k.beholdte.length };
 }
