@@ -515,3 +515,14 @@ export async function lagArbeidsbokMedGjemmesteder(): Promise<Uint8Array> {
   );
   return z.generateAsync({ type: 'uint8array', compression: 'DEFLATE' });
 }
+
+/** A finder over fixed values, each found as a whole word, as the copy's finder finds them. */
+export const verdifinner =
+  (verdier: Record<string, string>) =>
+  (tekst: string): { start: number; end: number; token: string }[] => {
+    const ut: { start: number; end: number; token: string }[] = [];
+    for (const [v, t] of Object.entries(verdier))
+      for (const m of tekst.matchAll(new RegExp(`(?<![\\p{L}\\d])${v}(?![\\p{L}\\d])`, 'gu')))
+        ut.push({ start: m.index, end: m.index + v.length, token: t });
+    return ut.sort((a, b) => a.start - b.start);
+  };
