@@ -44,6 +44,8 @@ const somArknavn = (token: string): string =>
  * becomes a string literal (an attribute's formula keeps the token as it is).
  */
 export function byttHelFormel(formel: string, finn: (tekst: string) => readonly Delspenn[], sitat = true): string {
+  // Most formulas hold only references and functions: nothing in them can be replaced.
+  if (!/["']/u.test(formel) && !/\d/u.test(formel.replace(/[\p{L}_$][\p{L}\p{N}_.$]*/gu, ''))) return formel;
   const medLiteraler = byttFormel(formel, finn);
   // Where each piece stands in the formula as written (a literal without its quotes), and the
   // cell references of the code.
