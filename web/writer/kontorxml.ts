@@ -860,7 +860,7 @@ function overCelleavsnitt(xml: string, finn: Kontorfinner): string {
       let p = 0;
       biter.forEach((b, i) => {
         if (b.fast || nye[i] === b.tekst) return;
-        ut += kropp.slice(p, b.fra) + escTekst(nye[i]);
+        ut += kropp.slice(p, b.fra) + escAttr(nye[i]);
         p = b.til;
       });
       ut += kropp.slice(p);
