@@ -35,7 +35,7 @@ export { xlsTilXlsx } from './regneark';
 export { DELGRENSE, PAKKEGRENSE, MAKS_OPPFORINGER, Pakke, Pakkefeil } from './pakke';
 export { XML_DYBDE, XmlForDyp, forDypTilKontroll, sjekkXmlDybde, xmlDybde } from './xmldybde';
 export { mediefiler, medieformat, erMediedel, type Medie, type Medieformat } from './kontormedier';
-export { byttFormel } from './formel';
+export { byttFormel, formelbiter } from './formel';
 export { eksterneTallkandidater, tallkandidater, isoDatoKandidater, tallformater, tallformatMedNummer } from './tall';
 export { formatkoder, normaliserNavnerom, topptekstkoder } from './andredeler';
 export { forfatterrekkefølge, lesesett, ordforrådFor, sporedeLesninger, wordDelrekkefølge } from './word';

@@ -4,20 +4,14 @@ import JSZip from 'jszip';
 import type { Kontorfinner } from './kontorxml';
 import { rensKontor } from './kontorpakke';
 import { erstattIFormatkode, rensTopptekst } from './kontornyttelast';
-import { lagArbeidsbok, lagWord } from './testkontor';
+import { lagArbeidsbok, lagWord, verdifinner } from './testkontor';
 
 const VERDIER: Record<string, string> = {
   'Kari Nordmann': '[Person 1]',
   Ola: '[Person 2]',
   '15038512363': '[Fødselsnummer 1]',
 };
-const finn: Kontorfinner = (tekst) => {
-  const ut: { start: number; end: number; token: string }[] = [];
-  for (const [v, t] of Object.entries(VERDIER))
-    for (const m of tekst.matchAll(new RegExp(`(?<![\\p{L}\\d])${v}(?![\\p{L}\\d])`, 'gu')))
-      ut.push({ start: m.index, end: m.index + v.length, token: t });
-  return ut.sort((a, b) => a.start - b.start);
-};
+const finn: Kontorfinner = verdifinner(VERDIER);
 const b64 = (s: string): string => Buffer.from(s, 'utf8').toString('base64');
 const fra64 = (s: string): string => Buffer.from(s, 'base64').toString('utf8');
 

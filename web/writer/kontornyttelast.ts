@@ -3,7 +3,7 @@
 // codes, data URIs holding a whole document or picture, field data and other Base64 payloads.
 // Each is opened, scrubbed where it can be and emptied where it cannot be read.
 import { byttITekstdeler } from '../detect';
-import { dekod, escAttr, escTekst, type Kontorfinner } from './kontorxml';
+import { dekod, escAttr, escTekst, type Kontorfinner } from './xmlfelles';
 import { TOM_PNG_B64 } from './bilderens';
 
 /** A piece of a number format code: literal text, or code (shown as a space when joined). */
@@ -127,13 +127,76 @@ function tilB64(d: Uint8Array): string {
   return btoa(s);
 }
 
-/** Plain text of bytes: strict UTF-8 without control characters, else null. */
-function somTekst(d: Uint8Array): string | null {
+const STYR = /[\u0000-\u0008\u000b\u000c\u000e-\u001f]/u;
+const begynner = (d: Uint8Array, ...b: number[]): boolean => b.every((x, i) => d[i] === x);
+
+/** UTF-16 by its byte-order mark, or by the zero bytes of its first 4096 bytes; null otherwise. */
+function utf16Av(d: Uint8Array): 'utf-16le' | 'utf-16be' | null {
+  if (begynner(d, 0xff, 0xfe)) return 'utf-16le';
+  if (begynner(d, 0xfe, 0xff)) return 'utf-16be';
+  const n = Math.min(d.length, 4096);
+  if (n < 4) return null;
+  let likeNull = 0;
+  let uliNull = 0;
+  for (let i = 0; i < n; i++) {
+    if (d[i] !== 0) continue;
+    if (i % 2) uliNull++;
+    else likeNull++;
+  }
+  const halv = n / 2;
+  if (uliNull > 0.6 * halv && likeNull < 0.1 * halv) return 'utf-16le';
+  if (likeNull > 0.6 * halv && uliNull < 0.1 * halv) return 'utf-16be';
+  return null;
+}
+
+const dekodSom = (d: Uint8Array, koding: string): string | null => {
   try {
-    const t = new TextDecoder('utf-8', { fatal: true }).decode(d).replace(/^\uFEFF/u, '');
-    return /[\u0000-\u0008\u000b\u000e-\u001f]/u.test(t) ? null : t;
+    return new TextDecoder(koding).decode(d);
   } catch {
     return null;
+  }
+};
+
+/**
+ * XML or HTML carried as bytes, read as a part of the package is: UTF-16 by its mark or its
+ * zero bytes, else UTF-8 unless the declaration names another encoding; the declaration then
+ * says UTF-8, since the text is written back so.
+ */
+export function somXmlTekst(d: Uint8Array): string | null {
+  const bred = utf16Av(d);
+  let t: string | null;
+  if (bred) t = dekodSom(d, bred);
+  else {
+    const erklært = /^(?:\uFEFF|\xEF\xBB\xBF)?\s*<\?xml[^>]*?encoding\s*=\s*["']([\w.:-]+)["']/iu.exec(
+      new TextDecoder('latin1').decode(d.subarray(0, 200)),
+    )?.[1];
+    const koding = erklært && !/^utf-?8$/iu.test(erklært) ? erklært.toLowerCase() : 'utf-8';
+    t = dekodSom(d, /^utf-?16$/u.test(koding) ? 'utf-16le' : koding) ?? dekodSom(d, 'utf-8');
+  }
+  if (t === null) return null;
+  t = t.replace(/^\uFEFF/u, '');
+  const lt = t.indexOf('<');
+  if (lt > 0 && lt <= 8) t = t.slice(lt);
+  return t.replace(/^(<\?xml[^>]*encoding\s*=\s*)(["'])[^"']*\2/u, '$1$2UTF-8$2');
+}
+
+/**
+ * Plain text of bytes: UTF-16 by its mark or its zero bytes; else strict UTF-8 without control
+ * characters, else Latin-1 when nine in ten of its characters are printable; null otherwise.
+ */
+export function somTekst(d: Uint8Array): string | null {
+  const bred = utf16Av(d);
+  if (bred) {
+    const t = dekodSom(d, bred)?.replace(/^\uFEFF/u, '');
+    return t === undefined || t === null || STYR.test(t) ? null : t;
+  }
+  try {
+    const t = new TextDecoder('utf-8', { fatal: true }).decode(d).replace(/^\uFEFF/u, '');
+    return STYR.test(t) ? null : t;
+  } catch {
+    const t = new TextDecoder('latin1').decode(d);
+    const lesbare = t.match(/[\t\n\r\u0020-\u007e\u00a0-\u00ff]/gu)?.length ?? 0;
+    return t.length > 0 && lesbare >= 0.9 * t.length ? t : null;
   }
 }
 
@@ -180,30 +243,28 @@ export function rensDataUrier(
     /data:([\w.+-]+\/[\w.+-]+)((?:;[\w.+-]+=[^;,"'<>\s]*)*);base64,([A-Za-z0-9+/=\s]*)/giu,
     (hel, type: string, param: string, data: string) => {
       const t = type.toLowerCase();
-      if (t.startsWith('image/')) {
+      const somXml = /(?:xml|html)$/u.test(t);
+      // A picture written as XML (image/svg+xml) is scrubbed as XML: its text is searchable.
+      if (t.startsWith('image/') && !somXml) {
         merk(NYTTELASTTEKST.dataUriBilde(t));
         return `data:image/png;base64,${TOM_PNG_B64}`;
       }
       const bytes = fraB64(data);
-      const tekstlig =
-        /(?:xml|html)$/u.test(t) || t.startsWith('text/') || t === 'application/json' || t === 'application/javascript';
+      const tekstlig = somXml || t.startsWith('text/') || t === 'application/json' || t === 'application/javascript';
       if (tekstlig) {
-        const tekst = bytes && somTekst(bytes);
+        const tekst = bytes && (somXml ? somXmlTekst(bytes) : somTekst(bytes));
         if (tekst === null || tekst === undefined || !bytes) {
           merk(NYTTELASTTEKST.dataUriUlest(t));
           return `data:${type}${param};base64,`;
         }
-        const ny = /(?:xml|html)$/u.test(t) ? renskXml(tekst) : byttTekst(tekst, finn);
+        const ny = somXml ? renskXml(tekst) : byttTekst(tekst, finn);
         if (ny === tekst) return hel;
         merk(NYTTELASTTEKST.dataUriRenset(t));
         return `data:${type}${param};base64,${tilB64(new TextEncoder().encode(ny))}`;
       }
       const lest = bytes !== null;
-      if (
-        !lest ||
-        holderVerdi(bytes, finn) ||
-        (somTekst(bytes) !== null && finn(somTekst(bytes)!, { celle: '?' }).length > 0)
-      ) {
+      const somTekstlig = lest ? somTekst(bytes) : null;
+      if (!lest || holderVerdi(bytes, finn) || (somTekstlig !== null && finn(somTekstlig, { celle: '?' }).length > 0)) {
         merk(NYTTELASTTEKST.dataUriTømt(t, lest));
         return `data:${type}${param};base64,`;
       }
@@ -220,7 +281,8 @@ function byttTekst(tekst: string, finn: Kontorfinner): string {
 const BASE64_TEKST = /^[A-Za-z0-9+/](?:\s*[A-Za-z0-9+/]){19,}\s*(?:=\s*){0,2}$/u;
 
 /**
- * Field data (w:fldData) that is unreadable or holds a value is taken out; any other element
+ * Field data (w:fldData) that does not read as text, or whose text holds a value, is taken out:
+ * binary field data cannot be searched, and Word builds it again. Any other element
  * text of 24 characters or more that is Base64 and decodes to bytes holding a value is emptied.
  */
 export function rensBase64(xml: string, finn: Kontorfinner, merk: (t: string) => void): string {
@@ -229,11 +291,12 @@ export function rensBase64(xml: string, finn: Kontorfinner, merk: (t: string) =>
     /<((?:[\w.-]+:)?)fldData\b[^>]*?(?:\/>|>([\s\S]*?)<\/\1fldData>)/gu,
     (hel, _p: string, innhold: string | undefined) => {
       const d = fraB64(dekod(innhold ?? ''));
-      if (!d) {
+      const tekst = d && somTekst(d);
+      if (!d || tekst === null) {
         merk(NYTTELASTTEKST.feltdataUlest);
         return '';
       }
-      if (holderVerdi(d, finn)) {
+      if (tekst.trim() && finn(tekst, { celle: '?' }).length > 0) {
         merk(NYTTELASTTEKST.feltdataVerdi);
         return '';
       }

@@ -53,7 +53,7 @@ test('XML parts: values split over runs, tracked changes, nested paragraphs, for
     [
       'a formula keeps its reference and gets the token in its literal',
       `<c r="B1" t="str"><f>CONCATENATE(A1,"Kari Nordmann")</f><v>xKari Nordmann</v></c>`,
-      `<c r="B1" t="str"><f>CONCATENATE(A1,"[Person 1]")</f><v>x[Person 1]</v></c>`,
+      `<c r="B1" t="str"><f>CONCATENATE(A1,&quot;[Person 1]&quot;)</f><v>x[Person 1]</v></c>`,
       { celler: { formater: [], dato1904: false } },
     ],
     [

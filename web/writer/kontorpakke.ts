@@ -23,7 +23,7 @@ import { byttInnebygdeDelte, rensPåTversAvCeller } from './kontorceller';
 import { målFor } from './kontorrelasjon';
 import { byttMedMønstre, type Mønsterliste } from './monstre';
 import { erSærligOrd } from '../detect';
-import { holderVerdi, rensBase64, rensDataUrier, rensFormatkoder, rensTopptekster } from './kontornyttelast';
+import { holderVerdi } from './kontornyttelast';
 export { binærstrenger } from './kontornyttelast';
 import { deflate, gzip, inflate, ungzip } from 'pako';
 import { skrivTiff } from '../documents';
@@ -597,18 +597,6 @@ export async function rensKontordeler(
           xml = kort;
         }
       }
-      // What the part carries beside its text: format codes, header and footer strings,
-      // data URIs and Base64 payloads.
-      const somCelle: Kontorfinner = (t) => finn(t, { celle: '?' });
-      xml = rensFormatkoder(xml, somCelle);
-      if (/^xl\//u.test(l)) xml = rensTopptekster(xml, somCelle);
-      xml = rensDataUrier(
-        xml,
-        finn,
-        (x) => renskXml(x, finn, { strukturert: false }).xml,
-        (t) => merk(n, t),
-      );
-      xml = rensBase64(xml, finn, (t) => merk(n, t));
       const ark =
         type === 'xlsx' && /^xl\/(?:worksheets|externalLinks|macrosheets|dialogsheets)\/[^/]+\.xml$/iu.test(n);
       // Without the styles, a number is searched as General shows it: a date or a leading zero is unknown.
@@ -631,6 +619,7 @@ export async function rensKontordeler(
         diagram: /(?:^|\/)charts\/[^/]+\.xml$/u.test(l),
         eksterne: type === 'xlsx' && /^xl\/externallinks\/[^/]+\.xml$/u.test(l),
         ...(valg.mønstre ? { mønstre: valg.mønstre } : {}),
+        merknad: (t) => merk(n, t),
       });
       xml = pivot ? pivot.tilbake(r.xml) : r.xml;
       if (pivot) xml = etterPivot(n, xml);

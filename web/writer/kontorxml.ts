@@ -6,7 +6,6 @@
 // Structure is never rewritten: only text that changed is written back.
 import { byttITekstdeler, type Delspenn } from '../detect';
 import {
-  byttFormel,
   eksterneTallkandidater,
   forfatterrekkefølge,
   isoDatoKandidater,
@@ -14,33 +13,15 @@ import {
   ordforrådFor,
   tallkandidater,
 } from '../documents';
-import { attributtslag, kortBrukerId } from './kontorattributter';
+import { attributtslag, erStrukturverdi, kortBrukerId } from './kontorattributter';
+import { byttHelFormel, erFormelelement, erTallgrense } from './kontorformel';
+import { rensBase64, rensDataUrier, rensFormatkoder, rensTopptekster } from './kontornyttelast';
 import { byttMedMønstre, type Mønsterliste } from './monstre';
+import { dekod, escAttr, escTekst, type Kontorfinner, type Kontorspenn } from './xmlfelles';
 
-/** Finder of the copy: the replacement spans for a text (`celle` for a cell's column, `sti` for a link). */
-/**
- * A replacement span; with `delmerke` (a label of its own for each spelling) the span may be cut
- * where a tracked change begins or ends, each part getting the label of its own text.
- */
-export type Kontorspenn = Delspenn & { delmerke?: (del: string) => string };
-export type Kontorfinner = (
-  tekst: string,
-  valg?: { celle?: string; sti?: boolean; linjekant?: boolean },
-) => Kontorspenn[];
+export { dekod, escAttr, escTekst, type Kontorfinner, type Kontorspenn };
 
 const TOKEN = /<!--[\s\S]*?-->|<!\[CDATA\[[\s\S]*?\]\]>|<\?[\s\S]*?\?>|<![^>]*>|<[^>]*>|[^<]+/gu;
-
-const NAVNGITTE: Record<string, string> = { amp: '&', lt: '<', gt: '>', quot: '"', apos: "'" };
-export function dekod(s: string): string {
-  if (!s.includes('&')) return s;
-  return s.replace(/&(#[xX][0-9a-fA-F]+|#[0-9]+|amp|lt|gt|quot|apos);/gu, (hel, e: string) => {
-    if (e[0] !== '#') return NAVNGITTE[e];
-    const k = e[1] === 'x' || e[1] === 'X' ? parseInt(e.slice(2), 16) : parseInt(e.slice(1), 10);
-    return Number.isFinite(k) && k <= 0x10ffff && !(k >= 0xd800 && k <= 0xdfff) ? String.fromCodePoint(k) : hel;
-  });
-}
-export const escTekst = (s: string): string => s.replace(/&/gu, '&amp;').replace(/</gu, '&lt;').replace(/>/gu, '&gt;');
-export const escAttr = (s: string): string => escTekst(s).replace(/"/gu, '&quot;');
 
 /** Applies the finder's spans to a text; the text itself when nothing is found. */
 export function bytt(tekst: string, finn: Kontorfinner, valg?: { celle?: string; sti?: boolean }): string {
@@ -74,35 +55,43 @@ const BILDEDELER = new Set(['drawing', 'pict', 'object']);
 /** Tracked-change wrappers: what lies inside is a reading of its own. */
 const INNSATT = new Set(['ins', 'moveTo']);
 const SLETTET = new Set(['del', 'moveFrom']);
-/** Text that must stay as written for the package to stay valid (numbers, ids, positions). */
-const URØRT_TEKST = new Set([
-  'v',
-  'f',
-  'posOffset',
-  'align',
-  'row',
-  'col',
-  'rowOff',
-  'colOff',
-  'x',
-  'y',
-  'Pages',
-  'Words',
-  'Characters',
-  'CharactersWithSpaces',
-  'Lines',
-  'Paragraphs',
-  'TotalTime',
-  'Slides',
-  'Notes',
-  'HiddenSlides',
-  'MMClips',
-  'DocSecurity',
-  'AppVersion',
-  'pctWidth',
-  'pctHeight',
-  'pctPosHOffset',
-  'pctPosVOffset',
+/**
+ * Elements whose text is a position, a size or a count the package needs as written: left as
+ * they are while they hold such a value (an identity number written there is still searched).
+ */
+const POSISJON_TEGNING = new Set(['row', 'col', 'rowOff', 'colOff', 'x', 'y']);
+const POSISJON = new Set([
+  'wp:posOffset',
+  'wp14:pctWidth',
+  'wp14:pctHeight',
+  'wp14:pctPosHOffset',
+  'wp14:pctPosVOffset',
+  'a:tableStyleId',
+  'x14:id',
+]);
+const POSISJON_LOKAL = new Set(['Row', 'Column', 'Anchor']);
+const STATISTIKK = new Set(
+  'Pages Words Characters CharactersWithSpaces Lines Paragraphs TotalTime Slides Notes HiddenSlides MMClips DocSecurity AppVersion'.split(
+    ' ',
+  ),
+);
+function erPosisjon(navn: string, utvidet: boolean): boolean {
+  const k = navn.indexOf(':');
+  const lokal = navn.slice(k + 1);
+  const pre = k > 0 ? navn.slice(0, k) : '';
+  if ((pre === 'xdr' || pre === 'cdr') && POSISJON_TEGNING.has(lokal)) return true;
+  return POSISJON.has(navn) || POSISJON_LOKAL.has(lokal) || (utvidet && STATISTIKK.has(lokal));
+}
+/** A sheet's header and footer strings: scrubbed between their codes before the text nodes. */
+const TOPPTEKST = new Set(['oddHeader', 'evenHeader', 'firstHeader', 'oddFooter', 'evenFooter', 'firstFooter']);
+/** Run content that stands for a mark in the text (a note or comment reference, a field character, a symbol). */
+const MERKER = new Set([
+  'footnoteReference',
+  'endnoteReference',
+  'commentReference',
+  'annotationRef',
+  'fldChar',
+  'sym',
 ]);
 /** Allowed by the package as a name: letters, digits, "_", "." and "\"; no brackets or spaces. */
 export function gyldigNavn(navn: string): string {
@@ -141,9 +130,10 @@ export function gyldigArknavn(navn: string, kutt?: string[]): string {
 
 function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg, sted: Attributtvalg): string {
   return t.replace(
-    /(\s)([\w.:-]+)(\s*=\s*)(["'])([^"']*)\4/gu,
-    (hel, mellom: string, navn: string, lik: string, _q: string, verdi: string) => {
-      const ekte = dekod(verdi);
+    /(\s)([\w.:-]+)(\s*=\s*)(?:"([^"]*)"|'([^']*)')/gu,
+    (hel, mellom: string, navn: string, lik: string, dobbel: string | undefined, enkel: string | undefined) => {
+      // A value may hold the other quote character ("Kari's hus"): it is searched too.
+      const ekte = dekod(dobbel ?? enkel ?? '');
       const slag = attributtslag({
         element: elem.navn,
         navn,
@@ -173,7 +163,7 @@ function byttAttributter(t: string, finn: Kontorfinner, elem: Tagg, sted: Attrib
         ny = medMønstre(bytt(ren, finn, { sti: true }));
         if (ny === ren) return hel;
       } else if (slag === 'formel') {
-        ny = byttFormel(ekte, (x) => finn(x, { celle: '?' }));
+        ny = byttHelFormel(ekte, (x) => finn(x, { celle: '?' }), false);
         if (ny === ekte) return hel;
       } else if (slag === 'bruker') {
         // The part after the second "::" names the person; what stays is still searched.
@@ -215,6 +205,8 @@ interface Bit {
   endrId?: number;
   /** A non-breaking hyphen element, read as "-". */
   bindestrek?: boolean;
+  /** Text directly inside a drawing's text element (no text element of its own around it). */
+  direkte?: boolean;
 }
 
 const delStarter = (deler: readonly string[]): number[] => {
@@ -351,6 +343,8 @@ export interface Xmlvalg {
   diagram?: boolean;
   /** The run's pattern list, applied to links, names of named elements and file names in attributes. */
   mønstre?: Mønsterliste;
+  /** Told what the scrub took out or emptied (a payload, field data). */
+  merknad?: (tekst: string) => void;
 }
 
 /** Number of text elements with visible text outside every container (they were searched alone). */
@@ -360,11 +354,31 @@ export interface Xmlresultat {
 }
 
 /**
- * Scrubs one XML part: comments and processing instructions other than the declaration go,
- * container text is replaced run-aware (also across tracked changes, in the visible, the
- * rejected and the full reading), then loose text nodes, formulas and attribute values.
+ * Scrubs one XML part, wherever it comes from (a part of the package, a packed part, XML inside
+ * a data URI): first what the part carries beside its text (number format codes, data URIs,
+ * Base64 payloads, header and footer strings), then its text and attributes.
  */
 export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}): Xmlresultat {
+  const merk = valg.merknad ?? (() => undefined);
+  let xml = rensFormatkoder(kilde, finn);
+  xml = rensDataUrier(
+    xml,
+    finn,
+    (x) =>
+      renskXml(x, finn, { strukturert: false, merknad: merk, ...(valg.mønstre ? { mønstre: valg.mønstre } : {}) }).xml,
+    merk,
+  );
+  xml = rensBase64(xml, finn, merk);
+  xml = rensTopptekster(xml, finn);
+  return renskTekst(xml, finn, valg);
+}
+
+/**
+ * The text and attributes of a part: comments and processing instructions other than the
+ * declaration go, container text is replaced run-aware (also across tracked changes, in the
+ * visible, the rejected and the full reading), then loose text nodes, formulas and attribute values.
+ */
+function renskTekst(kilde: string, finn: Kontorfinner, valg: Xmlvalg): Xmlresultat {
   // Cells are judged on what they show before anything else touches the part.
   const vist = valg.celler
     ? renskCelleverdier(kilde, finn, 'c', valg.celler.formater, valg.celler.dato1904, valg.celler.ark)
@@ -406,8 +420,17 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
     });
   };
 
-  const erstattBeholder = (bits: Bit[], fra = -1, til = -1): void => {
+  const erstattBeholder = (alle: Bit[], fra = -1, til = -1): void => {
+    // A drawing's text element with text elements inside is read by them; its direct text only
+    // when it has none (then also with its pieces spaced, as it is shown).
+    const medDeler = alle.some((b) => !b.fast && !b.direkte);
+    const bits = medDeler ? alle.filter((b) => !b.direkte) : alle;
+    if (medDeler) for (const b of alle) if (b.direkte) brukt.delete(b.i);
     if (!bits.some((b) => !b.fast && b.tekst.trim())) return;
+    if (!medDeler) {
+      erstattDirekte(bits);
+      return;
+    }
     const harSpor = bits.some((b) => b.klasse !== 'felles');
     const lesninger: ((b: Bit) => boolean)[] = harSpor
       ? [
@@ -436,15 +459,32 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
         // A self-closing text element that got text is written out in full.
         if (!b.tekst) continue;
         const t = tagg(toks[b.i])!;
-        ut[b.i] = `<${t.navn} xml:space="preserve">${escTekst(b.tekst)}</${t.navn}>`;
+        ut[b.i] = `<${t.navn} xml:space="preserve">${escAttr(b.tekst)}</${t.navn}>`;
         continue;
       }
       if (b.tekst === før) continue;
-      ut[b.i] = escTekst(b.tekst);
+      ut[b.i] = escAttr(b.tekst);
       const å = ut[b.åpning];
       if (!/xml:space=/u.test(å) && !/^<m:/u.test(å))
         ut[b.åpning] = å.replace(/^<([\w.:-]+)/u, '<$1 xml:space="preserve"');
     }
+  };
+
+  const erstattDirekte = (alle: Bit[]): void => {
+    // The texts between the tags, as they stand: a break element inside adds nothing.
+    const bits = alle.filter((b) => b.direkte);
+    const deler = bits.map((b) => b.tekst);
+    let nye = byttITekstdeler(deler, finn(deler.join(''), valg.celle ? { celle: valg.celle } : undefined));
+    // The same pieces once more, the non-empty ones joined by single spaces.
+    const med = nye.flatMap((t, k) => (k > 0 && t && nye.slice(0, k).some(Boolean) ? [' ', t] : [t]));
+    const fast = nye.flatMap((t, k) => (k > 0 && t && nye.slice(0, k).some(Boolean) ? [true, false] : [false]));
+    const spenn = finn(med.join(''), valg.celle ? { celle: valg.celle } : undefined);
+    if (spenn.length) nye = byttITekstdeler(med, spenn).filter((_t, k) => !fast[k]);
+    bits.forEach((b, k) => {
+      if (nye[k] === b.tekst) return;
+      b.tekst = nye[k];
+      ut[b.i] = escAttr(b.tekst);
+    });
   };
 
   for (let i = 0; i < toks.length; i++) {
@@ -456,11 +496,18 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
     if (tok.startsWith('<![CDATA[')) {
       const indre = tok.slice(9, -3);
       const ny = bytt(indre, finn);
-      if (ny !== indre) ut[i] = ny.includes(']]>') ? escTekst(ny) : `<![CDATA[${ny}]]>`;
+      if (ny !== indre) ut[i] = ny.includes(']]>') ? escAttr(ny) : `<![CDATA[${ny}]]>`;
       brukt.add(i);
       continue;
     }
-    if (tok[0] !== '<') continue;
+    if (tok[0] !== '<') {
+      const inne = beholdere[beholdere.length - 1];
+      if (inne?.tagg.lokal === 'text' && åpne[åpne.length - 1]?.tagg === inne.tagg && tok.trim() && !brukt.has(i)) {
+        inne.bits.push({ i, tekst: dekod(tok), fast: false, klasse: 'felles', åpning: -1, direkte: true });
+        brukt.add(i);
+      }
+      continue;
+    }
     const t = tagg(tok);
     if (!t) continue;
     if (!t.slutt && t.lokal === 'style') innebygdStil = !/\scustomStyle\s*=\s*["'](?:1|true|on)["']/u.test(tok);
@@ -507,6 +554,10 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
       });
       continue;
     }
+    // A note or comment reference, a field character or a symbol in a run reads as a space, as
+    // the reader reads it: "Kari" before a footnote and "Nordmann" after it are two words.
+    if (inne && MERKER.has(t.lokal) && åpne[åpne.length - 1]?.tagg.lokal === 'r')
+      inne.bits.push({ i, tekst: ' ', fast: true, klasse: klasse(), åpning: -1, endr, endrId });
     // A picture or an object in a paragraph reads as a space, as the reader reads it; a text box
     // inside it is a paragraph of its own, searched by itself.
     if (inne && BILDEDELER.has(t.lokal))
@@ -532,7 +583,7 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
     åpne.push({ tagg: t, i });
     if (INNSATT.has(t.lokal) || SLETTET.has(t.lokal)) {
       sporing.push(INNSATT.has(t.lokal) ? 'inn' : 'borte');
-      sporhvem.push(dekod(/\s(?:[\w.-]+:)?author\s*=\s*["']([^"']*)["']/u.exec(tok)?.[1] ?? ''));
+      sporhvem.push(dekod(/\s(?:[\w.-]+:)?author\s*=\s*(?:"([^"]*)"|'([^']*)')/u.exec(tok)?.slice(1).join('') ?? ''));
       sporid.push(i);
     }
     if (BEHOLDERE.has(t.lokal)) beholdere.push({ bits: [], tagg: t });
@@ -541,6 +592,7 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
   while (beholdere.length) erstattBeholder(beholdere.pop()!.bits);
 
   // Loose text: every non-blank text node no container took, searched alone.
+  const utvidet = /<(?:[\w.-]+:)?Properties\b[^>]*extended-properties/u.test(inn);
   const stakk: string[] = [];
   for (let i = 0; i < toks.length; i++) {
     const tok = toks[i];
@@ -549,26 +601,33 @@ export function renskXml(kilde: string, finn: Kontorfinner, valg: Xmlvalg = {}):
       const t = tagg(tok);
       if (!t) continue;
       if (t.slutt) {
-        const k = stakk.lastIndexOf(t.lokal);
+        const k = stakk.lastIndexOf(t.navn);
         // splice, not a shorter length: JavaScriptCore copies the array for that, once per end tag.
         if (k >= 0) stakk.splice(k);
-      } else if (!t.tom) stakk.push(t.lokal);
+      } else if (!t.tom) stakk.push(t.navn);
       continue;
     }
     if (brukt.has(i) || !tok.trim()) continue;
     const eier = stakk[stakk.length - 1] ?? '';
+    const lokal = eier.slice(eier.indexOf(':') + 1);
+    // A header or footer string was scrubbed between its codes.
+    if (TOPPTEKST.has(lokal)) continue;
     const ekte = dekod(tok);
-    if (eier === 'f' || eier === 'formula' || eier === 'formula1' || eier === 'formula2' || eier === 'definedName') {
-      const ny = byttFormel(ekte, (x) => finn(x, { celle: '?' }));
-      if (ny !== ekte) ut[i] = escTekst(ny);
+    if (strukturert && erFormelelement(eier, valg.regneark ?? false)) {
+      if (erTallgrense(eier, ekte)) continue;
+      const ny = byttHelFormel(ekte, (x) => finn(x, { celle: '?' }));
+      if (ny !== ekte) ut[i] = escAttr(ny);
       continue;
     }
-    // A chart's cached values are copies of its cells: searched, and a point that became text goes below.
-    if (URØRT_TEKST.has(eier) && !(valg.diagram && eier === 'v')) continue;
+    if (strukturert && erPosisjon(eier, utvidet) && erStrukturverdi(ekte)) continue;
+    // A cell's value was judged with its column by the cell steps (a text cell's is the number of
+    // its shared string); a chart's cached values are copies of its cells: searched, and a point
+    // that became text goes below.
+    if (lokal === 'v' && (valg.celler || valg.eksterne) && !valg.diagram) continue;
     const ny = bytt(ekte, finn, valg.celle ? { celle: valg.celle } : undefined);
     if (ny !== ekte) {
-      ut[i] = escTekst(ny);
-      if (TEKSTDELER.has(eier)) løse++;
+      ut[i] = escAttr(ny);
+      if (TEKSTDELER.has(lokal)) løse++;
     }
   }
   let xml = vern ? vern.tilbake(ut.join('')) : ut.join('');
@@ -801,7 +860,7 @@ function overCelleavsnitt(xml: string, finn: Kontorfinner): string {
       let p = 0;
       biter.forEach((b, i) => {
         if (b.fast || nye[i] === b.tekst) return;
-        ut += kropp.slice(p, b.fra) + escTekst(nye[i]);
+        ut += kropp.slice(p, b.fra) + escAttr(nye[i]);
         p = b.til;
       });
       ut += kropp.slice(p);

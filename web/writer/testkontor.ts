@@ -517,7 +517,7 @@ export async function lagArbeidsbokMedGjemmesteder(): Promise<Uint8Array> {
   return z.generateAsync({ type: 'uint8array', compression: 'DEFLATE' });
 }
 
-/** A finder over fixed values, as the copy writer's finder behaves for texts that hold them whole. */
+/** A finder over fixed values, found wherever they stand. */
 export function verdifinner(verdier: Record<string, string>): Kontorfinner {
   return (tekst) => {
     const ut: { start: number; end: number; token: string }[] = [];
