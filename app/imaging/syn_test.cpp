@@ -189,6 +189,28 @@ TEST(Analyse, FinnerAnsiktetIFotoet) {
   EXPECT_TRUE((*brev)["ansikter"].empty());
 }
 
+// Faces of three sizes side by side: the search takes its scales a few at a time, so the
+// small face and the large one are found in different passes and grouped together at the end,
+// and OpenCV's workers, which hand in their windows in the order they finish, no longer decide
+// the order of the answer.
+TEST(Analyse, AnsikterITreStorrelserFinnesAlleIEnOgSammeRekkefolge) {
+  if (les("ansikt.jpg").empty()) GTEST_SKIP() << "no photo with a face (python3-skimage could not be fetched)";
+  const fs::path tre = bilder() / "tre-ansikter.jpg";
+  std::string kmd = "convert '" + (bilder() / "ansikt.jpg").string() + "' \\( '" + (bilder() / "ansikt.jpg").string() +
+                    "' -resize 60% \\) \\( '" + (bilder() / "ansikt.jpg").string() + "' -resize 140% \\) +append '" +
+                    tre.string() + "'";
+  ASSERT_EQ(std::system(kmd.c_str()), 0);
+  const std::string bilde = les("tre-ansikter.jpg");
+  auto første = analyser(bilde);
+  ASSERT_TRUE(første.ok()) << første.feiltekst();
+  ASSERT_EQ((*første)["ansikter"].size(), 3u);
+  for (int i = 0; i < 4; i++) {
+    auto igjen = analyser(bilde);
+    ASSERT_TRUE(igjen.ok());
+    EXPECT_EQ((*igjen)["ansikter"], (*første)["ansikter"]);
+  }
+}
+
 // The verifier's reading leaves the face search out: every other key of the answer, comb fields
 // and plates among them, is what the whole analysis gives.
 TEST(Analyse, UtenAnsikterGirDetSammeSvaretUtenAnsiktene) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 
 #include <sys/mman.h>
@@ -486,6 +487,61 @@ Status kan_finne_ansikter() {
   return ok();
 }
 
+namespace {
+
+// The face search's scales, a factor of 1.1 apart, windows from 24 pixels, and the neighbours
+// a face needs, as OpenCV's search of the whole picture takes them.
+constexpr double ANSIKT_SKALA = 1.1;
+constexpr int ANSIKT_NABOER = 5;
+constexpr int ANSIKT_MINSTE = 24;
+
+// OpenCV's search of a picture builds the integral images of every scale at once: near six
+// times the picture's pixels at 12 bytes each (130 to 250 MB for a page at 150 dpi), and with
+// three analyses at once that was most of the back end's peak. Each scale's windows are judged
+// on its own integral image alone, so the scales are searched a few at a time, never more
+// pixels at once than the picture has (its own scale alone is that much), and the windows of
+// all scales are grouped together at the end as OpenCV groups them. The scales a search takes
+// are chosen by its smallest and largest window, which grow by at least a pixel a scale.
+// OpenCV's workers hand in the windows in the order they finish; sorted first, the groups come
+// out in one order every time.
+void sok_ansikter(cv::CascadeClassifier& k, const cv::Mat& bilde, std::vector<cv::Rect>& ut, std::vector<int>& naboer) {
+  const cv::Size grunn = k.getOriginalWindowSize();
+  struct Skala {
+    cv::Size vindu;
+    double flate;
+  };
+  std::vector<Skala> skalaer;
+  // As OpenCV lists them: every factor whose window fits, kept as a float, the windows of
+  // the ones it searches made again from the float.
+  for (double f = 1;; f *= ANSIKT_SKALA) {
+    if (cvRound(grunn.width * f) > bilde.cols || cvRound(grunn.height * f) > bilde.rows) break;
+    const float g = static_cast<float>(f);
+    cv::Size v(cvRound(grunn.width * g), cvRound(grunn.height * g));
+    if (v.width < ANSIKT_MINSTE || v.height < ANSIKT_MINSTE) continue;
+    skalaer.push_back({v, static_cast<double>(cvRound(bilde.cols / g)) * cvRound(bilde.rows / g)});
+  }
+  const double tak = static_cast<double>(bilde.cols) * bilde.rows;
+  std::vector<cv::Rect> alle;
+  for (size_t a = 0; a < skalaer.size();) {
+    size_t b = a;
+    double sum = skalaer[a].flate;
+    while (b + 1 < skalaer.size() && sum + skalaer[b + 1].flate <= tak) sum += skalaer[++b].flate;
+    std::vector<cv::Rect> r;
+    std::vector<int> n;
+    // No neighbours asked: the windows come back ungrouped.
+    k.detectMultiScale(bilde, r, n, ANSIKT_SKALA, 0, 0, skalaer[a].vindu, skalaer[b].vindu);
+    alle.insert(alle.end(), r.begin(), r.end());
+    a = b + 1;
+  }
+  std::sort(alle.begin(), alle.end(), [](const cv::Rect& x, const cv::Rect& y) {
+    return std::tie(x.y, x.x, x.width, x.height) < std::tie(y.y, y.x, y.width, y.height);
+  });
+  ut = std::move(alle);
+  cv::groupRectangles(ut, naboer, ANSIKT_NABOER, 0.2);
+}
+
+}  // namespace
+
 Result<std::vector<Funnet>> finn_ansikter(const Bilde& b) {
   auto* k = ansiktsleter();
   if (!k) return feil("Ansiktssøket kunne ikke starte: OpenCVs ansiktsdata mangler.");
@@ -494,7 +550,7 @@ Result<std::vector<Funnet>> finn_ansikter(const Bilde& b) {
   cv::equalizeHist(grå, jevn);
   std::vector<cv::Rect> r;
   std::vector<int> naboer;
-  k->detectMultiScale(jevn, r, naboer, 1.1, 5, 0, cv::Size(24, 24));
+  sok_ansikter(*k, jevn, r, naboer);
   if (static_cast<long long>(grå.cols) * grå.rows > SLIPP_ANSIKTSLETER_ETTER) {
     ANSIKTSLETER.reset();
     ANSIKTSLETER_PROVD = false;

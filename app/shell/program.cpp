@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/stat.h>
 
@@ -272,6 +273,12 @@ int kjor_program(int argc, char** argv) {
   // Everything this process and its web processes create is private to the user unless a
   // writer sets another mode explicitly (the data folder, the web storage, temporary files).
   ::umask(077);
+  // A command's large buffers (a file's bytes and their Base64, a page picture kept for the
+  // picture commands, a copy on its way to disk) are mapped on their own and go back to the
+  // system when freed. glibc would otherwise raise its threshold after the first such buffer
+  // was freed and put the next ones in the worker threads' arenas, where what they left kept
+  // the back end's peak some 30-40 MB higher over a folder of PDFs.
+  ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
 #ifdef NIVRA_TESTKROK
   auto testskript = ta_testskript(args);

@@ -145,7 +145,12 @@ export async function tekstJobb(jobb: Jobb): Promise<Svar> {
   merk('tekst: vilkårene lest');
   const [lest, egne] = await Promise.all([lesForRens(tekst, typer), egneForTekst(skriververden)]);
   merk('tekst: funnene lest');
-  const r = await rensOgHusk(skriververden, nummerbokkall, (bok, nummer) => rensTekst(tekst, bok, typer, new Set(), egne, lest, nummer));
+  const r = await rensOgHusk(skriververden, nummerbokkall, (bok, nummer) => {
+    merk('tekst: bøkene åpnet');
+    const svar = rensTekst(tekst, bok, typer, new Set(), egne, lest, nummer);
+    merk('tekst: renset');
+    return svar;
+  });
   merk('tekst: renset og bøkene skrevet');
   return { ok: true, kode: KODE.ok, tekst: r.tekst, byttet: r.steder.length, typer: r.perType };
 }

@@ -427,11 +427,19 @@ interface Sifferløp {
 
 const IKKE_SIFFER_ELLER_SKILLE = /[^0-9 .\-\u00a0]/u;
 
+// In its fast form: JavaScriptCore interprets a look-behind-led pattern and a counted group.
+// Made once for each reading: the verifier searches a copy's short texts by the thousand, and
+// the engine built the pattern's Unicode classes anew for every one of them.
+const likSifferMønster = (ocr: boolean): RegExp => {
+  const klasse = `[0-9${LIKNER}${ocr ? '|' : ''}]`;
+  return raskt(new RegExp(`(?<![\\p{L}\\p{N}|])(?:${klasse}[ .\\-\u00a0]?){10}${klasse}(?![\\p{L}\\p{N}|])`, 'gu'));
+};
+const LIK_SIFFER = likSifferMønster(false);
+const LIK_SIFFER_OCR = likSifferMønster(true);
+
 /** Runs of 11 digits in which one or two characters are look-alike letters. */
 function likSifferløp(tekst: string, ocr: boolean): Sifferløp[] {
-  const klasse = `[0-9${LIKNER}${ocr ? '|' : ''}]`;
-  // In its fast form: JavaScriptCore interprets a look-behind-led pattern and a counted group.
-  const re = raskt(new RegExp(`(?<![\\p{L}\\p{N}|])(?:${klasse}[ .\\-\u00a0]?){10}${klasse}(?![\\p{L}\\p{N}|])`, 'gu'));
+  const re = ocr ? LIK_SIFFER_OCR : LIK_SIFFER;
   const ut: Sifferløp[] = [];
   for (const m of tekst.matchAll(re)) {
     // Most runs are digits alone: they hold no look-alike and need not be taken apart.

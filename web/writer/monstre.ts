@@ -22,7 +22,17 @@ export interface Oppslag {
   lang?: string;
 }
 /** A pattern: what it matches, its token, its guard, its lookup key and the entity it stands for. */
-export type Mønster = [RegExp, string | ((kilde: string) => string), Vakt?, Oppslag?, string?];
+/**
+ * A pattern's regular expression by its source and flags. It is compiled only in the form a
+ * text asks for (sticky at a word start, led by a consumed character, or not at all for bare
+ * digits): the web view's engine builds the Unicode classes of a value's look-arounds anew for
+ * every expression it makes, some 0.3 ms each, which for a long list cost more than the search.
+ */
+export interface Uttrykk {
+  readonly source: string;
+  readonly flags: string;
+}
+export type Mønster = [Uttrykk, string | ((kilde: string) => string), Vakt?, Oppslag?, string?];
 /** One replacement a pattern made: the token it wrote, the text it took out and its entity. */
 export type Mønsterbytte = (token: string, kilde: string, entityKey: string | undefined) => void;
 export type Mønsterliste = Mønster[] & { beholdt?: readonly string[]; vedBytte?: Mønsterbytte };
@@ -78,17 +88,17 @@ const kortTallVakt: Vakt = (tekst, start, end) => {
 };
 
 /** One value to one pattern; none for a compact form under 3 characters or a short bare number. */
-export function mønster(verdi: string, merkelapp: string | undefined, korteTall = false): RegExp | undefined {
+export function mønster(verdi: string, merkelapp: string | undefined, korteTall = false): Uttrykk | undefined {
   const n = normalform(verdi).trim();
   const kompakt = n.replace(/[\s._-]+/gu, '');
   if (kompakt.length < 3) return undefined;
   if (/^\d+$/u.test(kompakt)) {
-    if (merkelapp) return new RegExp(`${etterMerkelapp(merkelapp)}(?<!\\d)${kompakt}(?!\\d)`, 'gu');
+    if (merkelapp) return { source: `${etterMerkelapp(merkelapp)}(?<!\\d)${kompakt}(?!\\d)`, flags: 'gu' };
     if (kompakt.length < (korteTall ? 4 : 6)) return undefined;
-    return new RegExp(kompakt, 'gu');
+    return { source: kompakt, flags: 'gu' };
   }
   const ord = n.split(/[\s._-]+/u).filter(Boolean).map(esc).join(SKILLE);
-  return new RegExp(`${merkelapp ? etterMerkelapp(merkelapp) : ''}${INGEN_ALNUM_FØR}${ord}${INGEN_ALNUM_ETTER}`, 'gu');
+  return { source: `${merkelapp ? etterMerkelapp(merkelapp) : ''}${INGEN_ALNUM_FØR}${ord}${INGEN_ALNUM_ETTER}`, flags: 'gu' };
 }
 
 let sisteKontekst: Navnekontekst | undefined;
@@ -253,10 +263,10 @@ function kandidater(flat: string, mønstre: Mønsterliste): Mønster[] {
 // first time a text can match it: the web view's engine runs a look-behind in its interpreter,
 // some 190 ms over ten million characters against 4, and a long text asks a pattern for each
 // of its values. Both forms find the same matches.
-const raske = new WeakMap<RegExp, RegExp>();
-function rasktFor(re: RegExp): RegExp {
+const raske = new WeakMap<Uttrykk, RegExp>();
+function rasktFor(re: Uttrykk): RegExp {
   let r = raske.get(re);
-  if (r === undefined) raske.set(re, (r = raskt(re)));
+  if (r === undefined) raske.set(re, (r = raskt(new RegExp(re.source, re.flags))));
   return r;
 }
 
@@ -424,11 +434,38 @@ function ordstartsteder(flat: string, nøkler: ReadonlySet<string>): Map<string,
 }
 
 // A value's pattern made sticky, to be tried at the places its value can start.
-const faste = new WeakMap<RegExp, RegExp>();
-function fastFor(re: RegExp): RegExp {
+const faste = new WeakMap<Uttrykk, RegExp>();
+function fastFor(re: Uttrykk): RegExp {
   let r = faste.get(re);
   if (r === undefined) faste.set(re, (r = new RegExp(re.source, `${re.flags.replace(/[gy]/gu, '')}y`)));
   return r;
+}
+
+/**
+ * A word value's pattern as it is tried at a word start: sticky, and without the letter-or-digit
+ * look-arounds of its ends where it has them. At a word start no letter or digit stands before,
+ * and the character after a match is looked at by hand (`kantEtter`): the web view's engine
+ * compiles the Unicode classes of the two look-arounds anew for every value's pattern, which
+ * over a long list cost more than the matching. The words and separators between them cannot
+ * match in more than one way, so the match is the one the whole pattern finds, or none.
+ */
+interface Ordform {
+  re: RegExp;
+  kantEtter: boolean;
+}
+const ordformer = new WeakMap<Uttrykk, Ordform>();
+function ordformFor(re: Uttrykk): Ordform {
+  let f = ordformer.get(re);
+  if (f !== undefined) return f;
+  let kilde = re.source;
+  let kantEtter = false;
+  if (kilde.startsWith(INGEN_ALNUM_FØR) && kilde.endsWith(INGEN_ALNUM_ETTER) && kilde.length > INGEN_ALNUM_FØR.length + INGEN_ALNUM_ETTER.length) {
+    kilde = kilde.slice(INGEN_ALNUM_FØR.length, -INGEN_ALNUM_ETTER.length);
+    kantEtter = true;
+  }
+  f = kantEtter ? { re: new RegExp(kilde, `${re.flags.replace(/[gy]/gu, '')}y`), kantEtter } : { re: fastFor(re), kantEtter };
+  ordformer.set(re, f);
+  return f;
 }
 
 /**
@@ -437,20 +474,21 @@ function fastFor(re: RegExp): RegExp {
  * key and a number only where its digits stand, so a long text is not searched once for every
  * value it holds; only a free pattern searches the whole text.
  */
-function* treffI(flat: string, [re, , , k]: Mønster, steder: Map<string, number[]>): Generator<[number, number]> {
+function* treffI(flat: string, [re, , , k]: Mønster, plan: Søkeplan): Generator<[number, number]> {
   if (k?.ord !== undefined) {
     // A match begins with the first word's leading letters and digits, of which `lang` is the
     // longer part: where they do not stand, the pattern is not asked (nor made sticky).
-    const forran = k.lang ?? k.ord;
-    let fast: RegExp | undefined;
+    let fast: Ordform | undefined;
     let fri = 0;
-    for (const p of steder.get(k.ord) ?? []) {
-      if (p < fri || !flat.startsWith(forran, p)) continue;
-      fast ??= fastFor(re);
-      fast.lastIndex = p;
-      const m = fast.exec(flat);
+    for (const p of stederFor(flat, plan, k.ord, k.lang)) {
+      if (p < fri) continue;
+      fast ??= ordformFor(re);
+      fast.re.lastIndex = p;
+      const m = fast.re.exec(flat);
       if (m === null || m[0].length === 0) continue;
-      fri = p + m[0].length;
+      const slutt = p + m[0].length;
+      if (fast.kantEtter && slutt < flat.length && erOrdtegn(flat.codePointAt(slutt)!)) continue;
+      fri = slutt;
       yield [p, fri];
     }
     return;
@@ -476,12 +514,34 @@ function* treffI(flat: string, [re, , , k]: Mønster, steder: Map<string, number
   for (const m of flat.matchAll(rasktFor(re))) if (m[0].length) yield [m.index, m.index + m[0].length];
 }
 
-/** The patterns that can match a normal form, with the word starts their matches are tried at. */
-function søkeplan(flat: string, mønstre: Mønsterliste): { liste: Mønster[]; steder: Map<string, number[]> } {
+/**
+ * The patterns that can match a normal form, with the word starts their matches are tried at:
+ * under each key, and under each longer beginning a pattern asks for (`lang`), once.
+ */
+interface Søkeplan {
+  liste: Mønster[];
+  steder: Map<string, number[]>;
+  lange: Map<string, number[]>;
+}
+function søkeplan(flat: string, mønstre: Mønsterliste): Søkeplan {
   const liste = kandidater(flat, mønstre);
   const nøkler = new Set<string>();
   for (const [, , , k] of liste) if (k?.ord !== undefined) nøkler.add(k.ord);
-  return { liste, steder: ordstartsteder(flat, nøkler) };
+  return { liste, steder: ordstartsteder(flat, nøkler), lange: new Map() };
+}
+
+/**
+ * The word starts under `ord` where the text begins with `lang` too. Many values of a long list
+ * share a key ("and" for Anders, Andersen, Andrea…) and many share their beginning (every
+ * spelling of one person): each beginning is looked for among its key's places once, not once
+ * for every pattern that starts with it.
+ */
+function stederFor(flat: string, plan: Søkeplan, ord: string, lang: string | undefined): readonly number[] {
+  const alle = plan.steder.get(ord) ?? [];
+  if (lang === undefined) return alle;
+  let ut = plan.lange.get(lang);
+  if (ut === undefined) plan.lange.set(lang, (ut = alle.filter((p) => flat.startsWith(lang, p))));
+  return ut;
 }
 
 /** Whether a source range [start, end) overlaps one of the sorted, disjoint ranges. */
@@ -501,10 +561,12 @@ export function byttMedMønstre(tekst: string, mønstre: Mønsterliste, filnavnm
   if (!tekst || mønstre.length === 0) return tekst;
   // A long text's maps cost eight bytes a character: they are made only when a pattern matches
   // its normal form at all, which in a copy already cleaned is seldom.
+  let forsøkt: { flat: string; plan: Søkeplan } | undefined;
   if (tekst.length >= LANG_TEKST) {
     const flat = normalTekst(tekst);
     const plan = søkeplan(flat, mønstre);
-    if (!plan.liste.some((m) => !treffI(flat, m, plan.steder).next().done)) return tekst;
+    if (!plan.liste.some((m) => !treffI(flat, m, plan).next().done)) return tekst;
+    forsøkt = { flat, plan };
   }
   const norm = normaliserMedPosisjoner(tekst);
   // In the order found, so disjoint and sorted by start.
@@ -513,10 +575,11 @@ export function byttMedMønstre(tekst: string, mønstre: Mønsterliste, filnavnm
   const bruktN = new Uint8Array(norm.flat.length);
   const bruktK = new Uint8Array(tekst.length);
   const bytter: Array<{ start: number; end: number; token: string; nøkkel: string | undefined }> = [];
-  const plan = søkeplan(norm.flat, mønstre);
+  // The plan the first look made holds for the same normal form.
+  const plan = forsøkt && forsøkt.flat === norm.flat ? forsøkt.plan : søkeplan(norm.flat, mønstre);
   for (const m of plan.liste) {
     const [, token, vakt, , nøkkel] = m;
-    for (const [ns, ne] of treffI(norm.flat, m, plan.steder)) {
+    for (const [ns, ne] of treffI(norm.flat, m, plan)) {
       if (bruktN.subarray(ns, ne).some((x) => x === 1)) continue;
       const start = norm.kart[ns];
       const end = norm.kartSlutt[ne - 1];
