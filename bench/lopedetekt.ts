@@ -11,6 +11,7 @@ import { createHash } from 'node:crypto';
 import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { finnFunn } from '../web/detect';
+import { settPassvakt } from '../web/detect/pipeline';
 import { lesDokument } from '../web/documents/lesere';
 import { settTolker } from '../web/documents/regneark';
 import { lesArbeidsbok, xlsTilXlsx } from '../web/documents/regneark-kjerne';
@@ -22,6 +23,8 @@ const valg = (navn: string): string | undefined => {
   return i >= 0 ? arg.splice(i, 2)[1] : undefined;
 };
 const korpus = valg('--korpus');
+// --passer: the time of every pass of the chain over the running text, slowest first.
+const passer = arg.includes('--passer') ? (arg.splice(arg.indexOf('--passer'), 1), new Map<string, number>()) : null;
 const funnfil = valg('--funn');
 const størrelser = arg.map(Number).filter((n) => n > 0);
 const digest = (t: string): string => createHash('sha256').update(t).digest('hex').slice(0, 16);
@@ -34,9 +37,20 @@ for (const mb of størrelser.length ? størrelser : [1]) {
   const t0 = performance.now();
   const n = [...tekst.matchAll(/\p{Lu}\p{Ll}+ \p{Lu}\p{Ll}+|\d{6} ?\d{5}/gu)].length;
   const gulv = performance.now() - t0;
+  let sist = performance.now();
+  if (passer) {
+    passer.clear();
+    settPassvakt((navn) => {
+      const n = performance.now();
+      passer.set(navn, (passer.get(navn) ?? 0) + n - sist);
+      sist = n;
+    });
+  }
   const t1 = performance.now();
+  sist = t1;
   const funn = finnFunn(tekst, 'lopetekst');
   const ms = performance.now() - t1;
+  settPassvakt(null);
   const s = somTekst(funn);
   alleFunn.push(s);
   console.log(
@@ -44,6 +58,13 @@ for (const mb of størrelser.length ? størrelser : [1]) {
       `${funn.length} funn (digest ${digest(s)}); ett regex-pass ${Math.round(gulv)} ms (${n} treff, gulvet), ${(ms / gulv).toFixed(0)} × gulvet; ` +
       `toppminne ${Math.round(process.resourceUsage().maxRSS / 1024)} MB`,
   );
+  if (passer)
+    console.log(
+      [...passer]
+        .sort((a, b) => b[1] - a[1])
+        .map(([navn, t]) => `  ${navn.padEnd(26)} ${String(Math.round(t)).padStart(6)} ms`)
+        .join('\n'),
+    );
 }
 
 if (korpus) {
