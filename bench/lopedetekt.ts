@@ -23,6 +23,28 @@ const valg = (navn: string): string | undefined => {
   return i >= 0 ? arg.splice(i, 2)[1] : undefined;
 };
 const korpus = valg('--korpus');
+// --monstre N: the N patterns that took longest, by source (every exec timed: the string methods
+// then take the slow road through exec, so the total is above a plain run's).
+const mønstre = arg.includes('--monstre') ? Number(arg.splice(arg.indexOf('--monstre'), 2)[1]) : 0;
+const mønstertid = new Map<string, [ms: number, kall: number, lengde: number]>();
+if (mønstre) {
+  const exec = RegExp.prototype.exec;
+  Object.defineProperty(RegExp.prototype, 'exec', {
+    value: function (this: RegExp, s: string) {
+      const t = performance.now();
+      const r = exec.call(this, s);
+      const k = `/${this.source.slice(0, 110)}/${this.flags}`;
+      const v = mønstertid.get(k) ?? [0, 0, 0];
+      v[0] += performance.now() - t;
+      v[1]++;
+      v[2] = Math.max(v[2], s.length);
+      mønstertid.set(k, v);
+      return r;
+    },
+    writable: true,
+    configurable: true,
+  });
+}
 // --passer: the time of every pass of the chain over the running text, slowest first.
 const passer = arg.includes('--passer') ? (arg.splice(arg.indexOf('--passer'), 1), new Map<string, number>()) : null;
 const funnfil = valg('--funn');
@@ -32,6 +54,7 @@ const alleFunn: string[] = [];
 const somTekst = (funn: readonly object[]): string => JSON.stringify(funn);
 
 finnFunn(lagLøpetekst(0.05, 7), 'oppvarming');
+mønstertid.clear();
 for (const mb of størrelser.length ? størrelser : [1]) {
   const tekst = lagLøpetekst(mb);
   const t0 = performance.now();
@@ -58,6 +81,16 @@ for (const mb of størrelser.length ? størrelser : [1]) {
       `${funn.length} funn (digest ${digest(s)}); ett regex-pass ${Math.round(gulv)} ms (${n} treff, gulvet), ${(ms / gulv).toFixed(0)} × gulvet; ` +
       `toppminne ${Math.round(process.resourceUsage().maxRSS / 1024)} MB`,
   );
+  if (mønstre) {
+    console.log(
+      [...mønstertid]
+        .sort((a, b) => b[1][0] - a[1][0])
+        .slice(0, mønstre)
+        .map(([k, [t, n, l]]) => `  ${String(Math.round(t)).padStart(6)} ms ${String(n).padStart(8)} kall, lengst ${l}: ${k}`)
+        .join('\n'),
+    );
+    mønstertid.clear();
+  }
   if (passer)
     console.log(
       [...passer]

@@ -65,6 +65,39 @@ const biter = [
   'd. 12.12',
   'bursdag 31.4',
   'den 1/1',
+  'jobber som lærer',
+  'Jobbet\u00a0 som  daglig leder',
+  'begynner som sykepleier',
+  'vikarierer som rektor',
+  'moren til Kari',
+  'Faren hans Per',
+  'søster  til  Ola',
+  'gift med',
+  'Skilt fra',
+  'hennes mor',
+  'min kjæreste',
+  'ektefellen',
+  'nærmeste pårørende',
+  'NAV Lillehammer',
+  'Nav Oslo og Viken',
+  'Statsforvalteren i Vestland',
+  'Legekontoret Sentrum',
+  'Politiet i Agder',
+  'Barneverntjenesten Nord',
+  'hjemmetjenesten Nord',
+  'Sykehjemmet på Berg',
+  'Hjemmesykepleien i Bø Vest',
+  'Nordre sykehjem',
+  'Lunde-Vik\u00a0helsestasjon',
+  'omsorgssenter',
+  'Nordmann, Ola',
+  'Berg-Hansen, Kari Anne',
+  'Øvrebø, Åse',
+  'Kari\nNordmann',
+  'Aksel \t\r\nLund Svindal',
+  'Per  \nHansen-Berg',
+  ', Ola',
+  '\nKari',
   'Kari Nordmann',
   'Oslo',
   'år',
@@ -117,13 +150,17 @@ test('every anchored pattern of the engine finds what its whole source finds, fr
   for (const a of mønstre) {
     assert.ok(a.global);
     const o = new RegExp(a.source, a.flags);
+    let egne = 0;
     for (const t of tekster) {
       const m = alle(a, t);
       assert.deepEqual(m, alle(o, t), `/${a.source}/ i ${JSON.stringify(t)}`);
       treff += m.length - 1;
+      egne += m.length - 1;
       for (let fra = 0; fra <= t.length + 1; fra += 1 + tilf(3))
         assert.deepEqual(steg(a, t, fra), steg(o, t, fra), `${JSON.stringify(t)} fra ${fra}`);
     }
+    // Each pattern meets texts that hold its matches, not only misses.
+    assert.ok(egne > 0, `/${a.source}/ fant ingenting`);
   }
   // The pieces hold matches of the patterns, not only misses.
   assert.ok(treff > 500, `${treff} matches`);

@@ -19,11 +19,33 @@
 
 import { lagRaskt } from './raskmonster';
 
+/** The earliest place a match can start that holds the anchor found at q. */
+export type Tidligst = (tekst: string, q: number) => number;
+
 export interface Anker {
   /** What every match holds: a pattern with the same case flags, without `g` or `y`. */
   readonly finnes: RegExp;
-  /** The greatest distance from a match's start to the start of the anchor it holds. */
-  readonly foran: number;
+  /**
+   * The greatest distance from a match's start to the start of the anchor it holds, or, where
+   * a word of any length may stand before the anchor, where the match can start at the earliest.
+   */
+  readonly foran: number | Tidligst;
+}
+
+/**
+ * Where a run of characters that may be letters, or one of `også`, ends before q: every
+ * character outside ASCII counts as one, so the run holds every letter the pattern may take.
+ */
+export function løpFør(også: string): Tidligst {
+  const ekstra = new Set([...også].map((c) => c.charCodeAt(0)));
+  return (tekst, q) => {
+    let p = q;
+    for (; p > 0; p--) {
+      const k = tekst.charCodeAt(p - 1);
+      if (k < 0x80 && !((k >= 0x41 && k <= 0x5a) || (k >= 0x61 && k <= 0x7a)) && !ekstra.has(k)) break;
+    }
+    return p;
+  };
 }
 
 const ankermønstre = new Map<string, Ankermønster>();
@@ -83,7 +105,7 @@ export class Ankermønster extends RegExp {
       const a = finn.exec(s);
       if (a === null) break;
       const q = a.index;
-      for (let p = Math.max(fra, q - foran); p <= q; p++) {
+      for (let p = Math.max(fra, typeof foran === 'number' ? q - foran : foran(s, q)); p <= q; p++) {
         prøve.lastIndex = p;
         const m = prøve.exec(s);
         if (m !== null) {
@@ -100,6 +122,6 @@ export class Ankermønster extends RegExp {
 }
 
 /** A pattern searched near its anchor. */
-export function ankret(mønster: RegExp, finnes: RegExp, foran: number): Ankermønster {
+export function ankret(mønster: RegExp, finnes: RegExp, foran: number | Tidligst): Ankermønster {
   return new Ankermønster(mønster, { finnes, foran });
 }

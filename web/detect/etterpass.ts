@@ -8,7 +8,7 @@ import { GÅRDSNUMMER } from './adresse';
 import { erEtternavn, erFornavn, erIkkeNavnOrd, erIStedslista, erOrdform, erStedsnavn } from './navn';
 import { etterStart, fritest, medNye } from './spenn';
 import { treff } from './monster';
-import { raskt } from './raskmonster';
+import { ankret, løpFør } from './ankermonster';
 import { utenOmIngen } from './helse';
 import { erEngelskFalskPerson } from './engelsk';
 
@@ -64,7 +64,12 @@ export function falskePersoner(funn: Funn[], tekst: string, rader: readonly (rea
 const YRKESVERB =
   'jobber|jobbet|jobbe|arbeider|arbeidet|arbeide|ansatt|ansettes|tilsatt|virker|vikarierer|vikariat|begynte|begynner|startet|starter|utdannet|utdanner seg|engasjert|innleid|jobbar|jobba|arbeidar';
 const YRKESFORLEDD = '(?:(?:daglig|assisterende|konstituert|fungerende|ledende|nærmeste|seksjons|avdelings)[ \\u00a0])?';
-const SOM_YRKE = new RegExp(`(?<![\\p{L}])(?:${YRKESVERB})[ \\u00a0]+som[ \\u00a0]+(${YRKESFORLEDD}\\p{Ll}[\\p{Ll}-]{2,40})(?![\\p{L}])`, 'giu');
+// Searched near their first words (ankermonster.ts): each verb begins with one of these.
+const SOM_YRKE = ankret(
+  new RegExp(`(?<![\\p{L}])(?:${YRKESVERB})[ \\u00a0]+som[ \\u00a0]+(${YRKESFORLEDD}\\p{Ll}[\\p{Ll}-]{2,40})(?![\\p{L}])`, 'giu'),
+  /jobb|arbeid|ansatt|ansettes|tilsatt|virker|vikari|begyn|start|utdann|engasjert|innleid/iu,
+  0,
+);
 const STILLING = /(?<![\p{L}])(?:Stilling|Stillingstittel|Yrke|Tittel|Stilling\/tittel)[ \t]*[:=][ \t]*([^\n,.;]{3,41}?)[ \t]*(?=$|[\n,.;])/gmu;
 const YRKESHALE =
   'pleier|lærer|lege|sjåfør|arbeider|rådgiver|konsulent|ingeniør|terapeut|pedagog|fullmektig|sekretær|assistent|operatør|tekniker|snekker|elektriker|betjent|advokat|dommer|psykolog|psykiater|journalist|økonom|revisor|frisør|kokk|servitør|vekter|mekaniker|rørlegger|baker|fisker|bonde|prest|jordmor|tannlege|veterinær|farmasøyt|apotektekniker|bibliotekar|arkitekt|programmerer|utvikler|designer|selger|kasserer|renholder|vaktmester|sjef|direktør|saksbehandler|politibetjent|politimann|politikvinne|brannmann|soldat|offiser|pilot|student|lærling';
@@ -75,11 +80,19 @@ const ER_YRKE = new RegExp(
 const EIENDOMSORD = 'hans|hennes|hennar|deres|dykkar|min|mi|mitt|mine|sin|si|sitt|sine|vår|våre|din|dine';
 const FAMILIEORD =
   'mor|moren|mora|mamma|mammaen|far|faren|pappa|pappaen|foreldre|foreldrene|sønn|sønnen|datter|datteren|dattera|barn|barnet|barna|bror|broren|søster|søsteren|søstera|kone|konen|kona|ektemann|ektemannen|ektefelle|ektefellen|samboer|samboeren|kjæreste|kjæresten|verge|vergen|svigermor|svigerfar|svoger|svigerinne|bestemor|bestefar|besteforeldre|onkel|onkelen|tante|tanten|fetter|kusine|nevø|niese|stefar|stemor|fostermor|fosterfar|fosterforeldre|fosterbarn|halvbror|halvsøster|eksmann|ekskone';
-const RELASJON = new RegExp(
-  `(?<![\\p{L}])(?:(?:gift|forlovet|samboer|skilt|separert)[ \\u00a0]+(?:med|fra|frå)|(?:${EIENDOMSORD})[ \\u00a0]+(?:${FAMILIEORD})|(?:ektefellen?|samboeren|vergen?|enkemann|enke|nærmeste leder|nærmeste pårørende|pårørende))(?![\\p{L}])`,
-  'giu',
+const RELASJON = ankret(
+  new RegExp(
+    `(?<![\\p{L}])(?:(?:gift|forlovet|samboer|skilt|separert)[ \\u00a0]+(?:med|fra|frå)|(?:${EIENDOMSORD})[ \\u00a0]+(?:${FAMILIEORD})|(?:ektefellen?|samboeren|vergen?|enkemann|enke|nærmeste leder|nærmeste pårørende|pårørende))(?![\\p{L}])`,
+    'giu',
+  ),
+  new RegExp(`gift|forlovet|samboer|skilt|separert|${EIENDOMSORD}|ektefelle|verge|enke|nærmeste|pårørende`, 'iu'),
+  0,
 );
-const FAMILIE_TIL = new RegExp(`(?<![\\p{L}])(${FAMILIEORD})(?=[ \\u00a0]+(?:til|${EIENDOMSORD})[ \\u00a0]+\\p{Lu})`, 'giu');
+const FAMILIE_TIL = ankret(
+  new RegExp(`(?<![\\p{L}])(${FAMILIEORD})(?=[ \\u00a0]+(?:til|${EIENDOMSORD})[ \\u00a0]+\\p{Lu})`, 'giu'),
+  new RegExp(FAMILIEORD, 'iu'),
+  0,
+);
 
 // "er vanlege", "er moglege": Nynorsk adjectives end like "lege"; "det er arbeider på vegen" is
 // road works. Only these compounds of the two are occupations.
@@ -119,19 +132,30 @@ export function roller(funn: Funn[], tekst: string, fileId: string): Funn[] {
 // ---- Offices and care services ------------------------------------------------------------------
 
 const STEDSORD = '\\p{Lu}[\\p{Ll}-]+(?:[ \\u00a0](?:og|i)[ \\u00a0]\\p{Lu}[\\p{Ll}-]+)*';
-// Both searched in the form JavaScriptCore compiles (`raskt`): with a look-behind it interprets them.
-const KONTORER = raskt(new RegExp(
-  `(?<![\\p{L}])(?:NAV|Nav|Statsforvalteren[ \\u00a0]i|Fylkesmannen[ \\u00a0]i|Fastlegehuset|Legekontoret|Legesenteret|Helsestasjonen|Tannlegesenteret|Barnevernet|Barneverntjenesten|Skatteetaten|Politiet[ \\u00a0]i)[ \\u00a0]+(${STEDSORD})`,
-  'gu',
-));
+// Both searched near the office's or the care word's name (ankermonster.ts), each try in the form
+// JavaScriptCore compiles (with a look-behind it interprets them).
+const KONTORER = ankret(
+  new RegExp(
+    `(?<![\\p{L}])(?:NAV|Nav|Statsforvalteren[ \\u00a0]i|Fylkesmannen[ \\u00a0]i|Fastlegehuset|Legekontoret|Legesenteret|Helsestasjonen|Tannlegesenteret|Barnevernet|Barneverntjenesten|Skatteetaten|Politiet[ \\u00a0]i)[ \\u00a0]+(${STEDSORD})`,
+    'gu',
+  ),
+  /NAV|Nav|Statsforvalteren|Fylkesmannen|Fastlegehuset|Legekontoret|Legesenteret|Helsestasjonen|Tannlegesenteret|Barnevern|Skatteetaten|Politiet/u,
+  0,
+);
 const OMSORGSORD =
   '(?:heimetenesta|heimetenesten|heimesjukepleia|heimesjukepleien|heimesjukepleie|hjemmetjenesten|hjemmetjenester|hjemmesykepleien|hjemmesykepleie|omsorgssenter|omsorgssenteret|sjukeheim|sjukeheimen|sykehjem|sykehjemmet|helsestasjon|helsestasjonen)';
 // Case-sensitive for the place after the word: only the care word's first letter may be either case.
 const OMSORGSORD_STOR = OMSORGSORD.replace(/(?<=[(|])(\p{Ll})/gu, (c) => `[${c.toUpperCase()}${c}]`);
-const OMSORG = raskt(new RegExp(
-  `(?<![\\p{L}])(?:(?:${OMSORGSORD_STOR})(?:[ \\u00a0]+(?:i[ \\u00a0]+|på[ \\u00a0]+)?\\p{Lu}[\\p{Ll}-]+(?:[ \\u00a0]\\p{Lu}[\\p{Ll}-]+)?)|\\p{Lu}[\\p{Ll}-]+[ \\u00a0](?:${OMSORGSORD_STOR}))`,
-  'gu',
-));
+// A care word stands first, or after one word and a blank.
+const ordFør = løpFør('-');
+const OMSORG = ankret(
+  new RegExp(
+    `(?<![\\p{L}])(?:(?:${OMSORGSORD_STOR})(?:[ \\u00a0]+(?:i[ \\u00a0]+|på[ \\u00a0]+)?\\p{Lu}[\\p{Ll}-]+(?:[ \\u00a0]\\p{Lu}[\\p{Ll}-]+)?)|\\p{Lu}[\\p{Ll}-]+[ \\u00a0](?:${OMSORGSORD_STOR}))`,
+    'gu',
+  ),
+  new RegExp(OMSORGSORD_STOR, 'u'),
+  (tekst, q) => (q > 0 && (tekst[q - 1] === ' ' || tekst[q - 1] === '\u00a0') ? ordFør(tekst, q - 1) : q),
+);
 const OMSORG_I_TEKST = new RegExp(`(?<![\\p{L}])${OMSORGSORD}(?![\\p{L}])`, 'iu');
 
 /**
