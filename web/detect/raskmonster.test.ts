@@ -342,6 +342,12 @@ const vilkårsbiter = [
   'ICPC-2: ',
   'Diagnosekode: ',
   'diagnosekode:',
+  'desinfeksjon',
+  'DESINFEKSJON',
+  'des',
+  'infeksjon',
+  'urinveisinfeksjonen',
+  'de\u017finfe\u212asjon',
   ' ',
   '  ',
   ',',
@@ -365,6 +371,7 @@ const vilkårsbiter = [
   'Det er same',
   'Hun er samisktalende',
   'Lars (Delta)',
+  'Kari har desinfeksjonsmiddel og urinveisinfeksjon',
   'Kari (Parat)',
   '\nA: F32',
   '\n A : K29 Diabetes',
@@ -381,9 +388,10 @@ test('the conditional patterns find what their whole source finds, with and with
       (v) =>
         v.source.includes('(?<!sten)gt') ||
         v.source.includes('hallo|kjære') ||
-        v.source.includes('(?:Delta|Parat|Lederne)\\)'),
+        v.source.includes('(?:Delta|Parat|Lederne)\\)') ||
+        v.source.includes('(?<!des)infeksjon'),
     ),
-    [true, true, true],
+    [true, true, true, true],
   );
   // Each piece alone and between blanks, then pieces strung together at random.
   const tekster = vilkårsbiter.flatMap((b) => [b, ` ${b} `, `${b}. ${b}`]);
