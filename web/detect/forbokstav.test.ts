@@ -40,6 +40,13 @@ test('an alternation written by first letters finds what it found, term order an
       ['SYK syk ſyk Sår SÅR \u212Areft kreft Kreft ÅRS \u212Brs'],
     ],
     ['(?<![\\p{L}])(?:(?:Syk)|(?:syk)|(?:NAV)|(?:Nav))', 'gu', ['Syk syk SYK NAV Nav nav']],
+    // A group that leads its term is spread over its alternatives, optional or not; one whose
+    // alternatives may match nothing stays a group when optional.
+    [
+      '(?:(?:(?:a|ab)c)|(?:(?:x|xy)?yz)|(?:(?:k|)?m)|(?:(?:p|pq)??q)|(?:(?:r|rs)+t)|(?:(?:bryst|lunge)?kreft(?:en)?))',
+      'gi',
+      ['ac abc abcc xyz xxyz yz xyyz km m kkm pq q pqq rt rst rrst kreft brystkreften Lungekreft lunge'],
+    ],
     // Nested groups of several terms are read as their terms.
     ['(?:(?:ab|ac(?:d|e))|(?:(?:af)|ag)|(?:a(?:h|i)))', 'g', ['ab acd ace af ag ah ai aj']],
   ];

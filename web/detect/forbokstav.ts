@@ -10,6 +10,8 @@
 // between the groups of the terms before and after it. Groups are made down to the third letter.
 // A pattern with a capture is left as it is: leaving out terms would renumber them.
 
+import { kanVæreTom } from './raskmonster';
+
 /** Plain characters a group may begin with: their case folds alike in both engines' rules. */
 const ENKEL = /^[a-z0-9æøåéèêëóòôöäüàáâíìîïúùûç '.:/-]$/u;
 const DYBDE = 3;
@@ -63,13 +65,31 @@ function fanger(kilde: string): boolean {
   return false;
 }
 
-/** The alternatives of an alternative: a lone `(?:X|Y)` is its own X and Y, in their order. */
+/** The longest alternative a group before the rest of its term is spread into. */
+const MAKS_SPREDT = 4000;
+
+/**
+ * The alternatives of an alternative, in their order: a lone `(?:X|Y)` is its own X and Y, and
+ * one that leads its term, `(?:X|Y)R` or `(?:X|Y)?R`, is `XR|YR` (then `R`). Both try the same
+ * in the same order; an optional group whose alternatives may match nothing is left as it is
+ * (an empty round of a quantifier counts as none).
+ */
 function flat(alt: string, ut: string[]): void {
   if (alt.startsWith('(?:')) {
     const g = gruppe(alt, 0);
     if (g && g.slutt === alt.length) {
       for (const a of g.alternativer) flat(a, ut);
       return;
+    }
+    if (g) {
+      const valgfri = alt[g.slutt] === '?' && alt[g.slutt + 1] !== '?';
+      const rest = alt.slice(g.slutt + (valgfri ? 1 : 0));
+      const spredt = g.alternativer.reduce((n, a) => n + a.length + rest.length, 0);
+      if (!/^[*+?{]/.test(rest) && spredt <= MAKS_SPREDT && !(valgfri && g.alternativer.some((a) => kanVæreTom(a)))) {
+        for (const a of g.alternativer) flat(a + rest, ut);
+        if (valgfri) flat(rest, ut);
+        return;
+      }
     }
   }
   ut.push(alt);
