@@ -2,15 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Ankermønster, ankret, kjenteAnkermønstre } from './ankermonster';
 import { finnFunn } from './pipeline';
-import { alleTreff as alle } from './testtreff';
-
-function steg(re: RegExp, tekst: string, fra: number): unknown {
-  re.lastIndex = fra;
-  const m = re.exec(tekst);
-  return m === null
-    ? { m: null, lastIndex: re.lastIndex }
-    : { m: [...m], index: m.index, groups: m.groups && { ...m.groups }, lastIndex: re.lastIndex };
-}
+import { alleTreff as alle, steg } from './testtreff';
 
 // Matches of the anchored patterns, near misses, and what stands around them.
 const biter = [
@@ -111,26 +103,7 @@ const biter = [
   'alderdom',
   'mars',
 ];
-const lim = [
-  ' ',
-  ' ',
-  ' ',
-  ', ',
-  '. ',
-  '\n',
-  '-',
-  '/',
-  '.',
-  '',
-  'x',
-  '7',
-  'é',
-  '\u00a0',
-  '\u212a',
-  '\u212b',
-  '😀',
-  '\ud835',
-];
+const lim = '| |, |. |\n|-|/|.||x|7|é|\u00a0|\u212a|\u212b|😀|\ud835'.split('|');
 let frø = 7;
 const tilf = (n: number): number => (frø = (frø * 1103515245 + 12345) % 2147483648) % n;
 const tekster = [

@@ -2,16 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { RasktMønster, kanVæreTom, kjenteMønstre, kjenteVilkårsmønstre, raskt, utskrevet } from './raskmonster';
 import { finnFunn } from './pipeline';
-import { alleTreff as alle } from './testtreff';
-
-// What one exec gives and leaves behind, for comparing the original with the fast form.
-function steg(re: RegExp, tekst: string, fra: number): unknown {
-  re.lastIndex = fra;
-  const m = re.exec(tekst);
-  return m === null
-    ? { m: null, lastIndex: re.lastIndex }
-    : { m: [...m], index: m.index, groups: m.groups && { ...m.groups }, lastIndex: re.lastIndex };
-}
+import { alleTreff as alle, steg } from './testtreff';
 
 function likt(kilde: string, flagg: string, tekst: string): void {
   const hva = `/${kilde}/${flagg} på ${JSON.stringify(tekst)}`;
