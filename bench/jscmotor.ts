@@ -194,8 +194,17 @@ if (STEG === "normalform" || STEG === "trigram") {
   t = naa();
   const funn = finnFunn(tekst, "utklipp");
   const tf = naa() - t;
+  // A digest of every finding's fields (FNV-1a, two seeds): the same before and after a change.
+  const js = JSON.stringify(funn);
+  let h1 = 0x811c9dc5;
+  let h2 = 0x01000193;
+  for (let i = 0; i < js.length; i++) {
+    h1 = Math.imul(h1 ^ js.charCodeAt(i), 0x01000193) >>> 0;
+    h2 = Math.imul(h2 ^ js.charCodeAt(i), 0x811c9dc5) >>> 0;
+  }
+  const digest = h1.toString(16).padStart(8, "0") + h2.toString(16).padStart(8, "0");
   skriv(
-    `finnFunn, ${tekst.length} tegn: ${Math.round(tekst.length / (tf / 1000))} tegn/s (${(tf / 1000).toFixed(1)} s), ${funn.length} funn, toppminne ${mb(topp())}; ` +
+    `finnFunn, ${tekst.length} tegn: ${Math.round(tekst.length / (tf / 1000))} tegn/s (${(tf / 1000).toFixed(1)} s), ${funn.length} funn (digest ${digest}), toppminne ${mb(topp())}; ` +
       `ett regex-pass ${Math.round(gulv)} ms (${gulvtreff} treff, gulvet), ${Math.round(tf / gulv)} × gulvet`,
   );
   if (typeof __skrivRegex === "function") {
