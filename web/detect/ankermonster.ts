@@ -19,7 +19,11 @@
 
 import { lagRaskt } from './raskmonster';
 
-/** The earliest place a match can start that holds the anchor found at q. */
+/**
+ * The earliest place a match can start that holds the anchor found at q. It must not fall as q
+ * grows: the places are tried from left to right, and a later anchor must not reach back before
+ * an earlier one's window (a word walk that a later anchor could cross must start at the word).
+ */
 export type Tidligst = (tekst: string, q: number) => number;
 
 export interface Anker {

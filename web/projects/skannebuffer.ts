@@ -12,7 +12,7 @@ import type { Listefil } from './typer';
  * rules and word resources (web/detect/motor.test.ts checks it), so a changed engine never
  * reuses the stored results of an older one.
  */
-export const MOTOR = 'e4708a337e8479d1';
+export const MOTOR = '211d03aea524565c';
 export const LÆRTE_NAVN_NØKKEL = 'nivra.laerte-navn';
 
 export function heks(bytes: Uint8Array): string {
