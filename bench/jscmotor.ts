@@ -12,6 +12,7 @@
 // its passes as steps).
 import { finnFunn, leggPåEgneMerkinger, normaliserMedPosisjoner, tildelPseudonymer, type Funn } from "../web/detect";
 import { blokktekster, medForhåndsfunn, settPassvakt } from "../web/detect/pipeline";
+import { REGLER, regelfunn } from "../web/detect/regler";
 import { finnBlokkfunn, forhåndFra } from "../web/detect/arbeider";
 import { pakk, pakkBlokksvar, pakkUtBlokksvar } from "../web/detect/funnpakke";
 import { lagErstatningsliste } from "../web/writer/erstatningsliste";
@@ -149,6 +150,22 @@ if (STEG === "normalform" || STEG === "trigram") {
   steg(`finnFunn (${funn.length} funn)`);
   const p = pakk(funn);
   steg(`pakket (${p.slutt.length} tekster)`);
+} else if (STEG === "regler") {
+  // The rule detector's rules one by one over the text's lines (its blocks without a layout),
+  // slowest first: what a block source costs, rule by rule.
+  const tid = new Map<string, number>();
+  const regler = REGLER.map((r) => ({
+    navn: r.navn,
+    kjør: (k: Parameters<typeof r.kjør>[0]) => {
+      const t0 = naa();
+      r.kjør(k);
+      tid.set(r.navn, (tid.get(r.navn) ?? 0) + naa() - t0);
+    },
+  }));
+  const t0 = naa();
+  for (const linje of tekst.split("\n")) if (linje.trim() !== "") regelfunn(linje, regler);
+  skriv(`regelfunn over ${tekst.length} tegn: ${Math.round(naa() - t0)} ms`);
+  for (const [navn, ms] of [...tid].sort((a, b) => b[1] - a[1]).slice(0, 15)) skriv(`  ${navn.padEnd(30)} ${Math.round(ms)} ms`);
 } else if (STEG === "steg") {
   skriv(`${tekst.length} tegn, toppminne ${mb(topp())}, nå ${mb(minne())}`);
   steg("tekst laget");
@@ -170,11 +187,25 @@ if (STEG === "normalform" || STEG === "trigram") {
   funn = null;
   steg(`rensTekst (${r.steder.length} steder)`);
 } else if (STEG !== "forste") {
+  // The floor: one pass of the names and identity-number shapes over the same text.
+  t = naa();
+  const gulvtreff = [...tekst.matchAll(/\p{Lu}\p{Ll}+ \p{Lu}\p{Ll}+|\d{6} ?\d{5}/gu)].length;
+  const gulv = naa() - t;
   t = naa();
   const funn = finnFunn(tekst, "utklipp");
   const tf = naa() - t;
+  // A digest of every finding's fields (FNV-1a, two seeds): the same before and after a change.
+  const js = JSON.stringify(funn);
+  let h1 = 0x811c9dc5;
+  let h2 = 0x01000193;
+  for (let i = 0; i < js.length; i++) {
+    h1 = Math.imul(h1 ^ js.charCodeAt(i), 0x01000193) >>> 0;
+    h2 = Math.imul(h2 ^ js.charCodeAt(i), 0x811c9dc5) >>> 0;
+  }
+  const digest = h1.toString(16).padStart(8, "0") + h2.toString(16).padStart(8, "0");
   skriv(
-    `finnFunn, ${tekst.length} tegn: ${Math.round(tekst.length / (tf / 1000))} tegn/s (${(tf / 1000).toFixed(1)} s), ${funn.length} funn, toppminne ${mb(topp())}`,
+    `finnFunn, ${tekst.length} tegn: ${Math.round(tekst.length / (tf / 1000))} tegn/s (${(tf / 1000).toFixed(1)} s), ${funn.length} funn (digest ${digest}), toppminne ${mb(topp())}; ` +
+      `ett regex-pass ${Math.round(gulv)} ms (${gulvtreff} treff, gulvet), ${Math.round(tf / gulv)} × gulvet`,
   );
   if (typeof __skrivRegex === "function") {
     __skrivRegex();

@@ -11,6 +11,7 @@ import { createHash } from 'node:crypto';
 import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { finnFunn } from '../web/detect';
+import { settPassvakt } from '../web/detect/pipeline';
 import { lesDokument } from '../web/documents/lesere';
 import { settTolker } from '../web/documents/regneark';
 import { lesArbeidsbok, xlsTilXlsx } from '../web/documents/regneark-kjerne';
@@ -22,6 +23,30 @@ const valg = (navn: string): string | undefined => {
   return i >= 0 ? arg.splice(i, 2)[1] : undefined;
 };
 const korpus = valg('--korpus');
+// --monstre N: the N patterns that took longest, by source (every exec timed: the string methods
+// then take the slow road through exec, so the total is above a plain run's).
+const mønstre = arg.includes('--monstre') ? Number(arg.splice(arg.indexOf('--monstre'), 2)[1]) : 0;
+const mønstertid = new Map<string, [ms: number, kall: number, lengde: number]>();
+if (mønstre) {
+  const exec = RegExp.prototype.exec;
+  Object.defineProperty(RegExp.prototype, 'exec', {
+    value: function (this: RegExp, s: string) {
+      const t = performance.now();
+      const r = exec.call(this, s);
+      const k = `/${this.source.slice(0, 110)}/${this.flags}`;
+      const v = mønstertid.get(k) ?? [0, 0, 0];
+      v[0] += performance.now() - t;
+      v[1]++;
+      v[2] = Math.max(v[2], s.length);
+      mønstertid.set(k, v);
+      return r;
+    },
+    writable: true,
+    configurable: true,
+  });
+}
+// --passer: the time of every pass of the chain over the running text, slowest first.
+const passer = arg.includes('--passer') ? (arg.splice(arg.indexOf('--passer'), 1), new Map<string, number>()) : null;
 const funnfil = valg('--funn');
 const størrelser = arg.map(Number).filter((n) => n > 0);
 const digest = (t: string): string => createHash('sha256').update(t).digest('hex').slice(0, 16);
@@ -29,14 +54,26 @@ const alleFunn: string[] = [];
 const somTekst = (funn: readonly object[]): string => JSON.stringify(funn);
 
 finnFunn(lagLøpetekst(0.05, 7), 'oppvarming');
+mønstertid.clear();
 for (const mb of størrelser.length ? størrelser : [1]) {
   const tekst = lagLøpetekst(mb);
   const t0 = performance.now();
   const n = [...tekst.matchAll(/\p{Lu}\p{Ll}+ \p{Lu}\p{Ll}+|\d{6} ?\d{5}/gu)].length;
   const gulv = performance.now() - t0;
+  let sist = performance.now();
+  if (passer) {
+    passer.clear();
+    settPassvakt((navn) => {
+      const n = performance.now();
+      passer.set(navn, (passer.get(navn) ?? 0) + n - sist);
+      sist = n;
+    });
+  }
   const t1 = performance.now();
+  sist = t1;
   const funn = finnFunn(tekst, 'lopetekst');
   const ms = performance.now() - t1;
+  settPassvakt(null);
   const s = somTekst(funn);
   alleFunn.push(s);
   console.log(
@@ -44,6 +81,23 @@ for (const mb of størrelser.length ? størrelser : [1]) {
       `${funn.length} funn (digest ${digest(s)}); ett regex-pass ${Math.round(gulv)} ms (${n} treff, gulvet), ${(ms / gulv).toFixed(0)} × gulvet; ` +
       `toppminne ${Math.round(process.resourceUsage().maxRSS / 1024)} MB`,
   );
+  if (mønstre) {
+    console.log(
+      [...mønstertid]
+        .sort((a, b) => b[1][0] - a[1][0])
+        .slice(0, mønstre)
+        .map(([k, [t, n, l]]) => `  ${String(Math.round(t)).padStart(6)} ms ${String(n).padStart(8)} kall, lengst ${l}: ${k}`)
+        .join('\n'),
+    );
+    mønstertid.clear();
+  }
+  if (passer)
+    console.log(
+      [...passer]
+        .sort((a, b) => b[1] - a[1])
+        .map(([navn, t]) => `  ${navn.padEnd(26)} ${String(Math.round(t)).padStart(6)} ms`)
+        .join('\n'),
+    );
 }
 
 if (korpus) {

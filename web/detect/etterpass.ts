@@ -8,7 +8,7 @@ import { GÅRDSNUMMER } from './adresse';
 import { erEtternavn, erFornavn, erIkkeNavnOrd, erIStedslista, erOrdform, erStedsnavn } from './navn';
 import { etterStart, fritest, medNye } from './spenn';
 import { treff } from './monster';
-import { raskt } from './raskmonster';
+import { ankret, løpFør } from './ankermonster';
 import { utenOmIngen } from './helse';
 import { erEngelskFalskPerson } from './engelsk';
 
@@ -54,8 +54,16 @@ export function erFalskPerson(f: Funn, tekst: string): boolean {
  * Removes the findings `erFalskPerson` names, and the special-category phrases that are said
  * of nobody (no person in their sentence, paragraph or row, now that every name is found).
  */
-export function falskePersoner(funn: Funn[], tekst: string, rader: readonly (readonly { start: number; end: number }[])[] = []): Funn[] {
-  const ut = utenOmIngen(funn.filter((f) => !erFalskPerson(f, tekst)), tekst, rader);
+export function falskePersoner(
+  funn: Funn[],
+  tekst: string,
+  rader: readonly (readonly { start: number; end: number }[])[] = [],
+): Funn[] {
+  const ut = utenOmIngen(
+    funn.filter((f) => !erFalskPerson(f, tekst)),
+    tekst,
+    rader,
+  );
   return ut.length === funn.length ? funn : ut;
 }
 
@@ -63,9 +71,19 @@ export function falskePersoner(funn: Funn[], tekst: string, rader: readonly (rea
 
 const YRKESVERB =
   'jobber|jobbet|jobbe|arbeider|arbeidet|arbeide|ansatt|ansettes|tilsatt|virker|vikarierer|vikariat|begynte|begynner|startet|starter|utdannet|utdanner seg|engasjert|innleid|jobbar|jobba|arbeidar';
-const YRKESFORLEDD = '(?:(?:daglig|assisterende|konstituert|fungerende|ledende|nærmeste|seksjons|avdelings)[ \\u00a0])?';
-const SOM_YRKE = new RegExp(`(?<![\\p{L}])(?:${YRKESVERB})[ \\u00a0]+som[ \\u00a0]+(${YRKESFORLEDD}\\p{Ll}[\\p{Ll}-]{2,40})(?![\\p{L}])`, 'giu');
-const STILLING = /(?<![\p{L}])(?:Stilling|Stillingstittel|Yrke|Tittel|Stilling\/tittel)[ \t]*[:=][ \t]*([^\n,.;]{3,41}?)[ \t]*(?=$|[\n,.;])/gmu;
+const YRKESFORLEDD =
+  '(?:(?:daglig|assisterende|konstituert|fungerende|ledende|nærmeste|seksjons|avdelings)[ \\u00a0])?';
+// Searched near their first words (ankermonster.ts): each verb begins with one of these.
+const SOM_YRKE = ankret(
+  new RegExp(
+    `(?<![\\p{L}])(?:${YRKESVERB})[ \\u00a0]+som[ \\u00a0]+(${YRKESFORLEDD}\\p{Ll}[\\p{Ll}-]{2,40})(?![\\p{L}])`,
+    'giu',
+  ),
+  /jobb|arbeid|ansatt|ansettes|tilsatt|virker|vikari|begyn|start|utdann|engasjert|innleid/iu,
+  0,
+);
+const STILLING =
+  /(?<![\p{L}])(?:Stilling|Stillingstittel|Yrke|Tittel|Stilling\/tittel)[ \t]*[:=][ \t]*([^\n,.;]{3,41}?)[ \t]*(?=$|[\n,.;])/gmu;
 const YRKESHALE =
   'pleier|lærer|lege|sjåfør|arbeider|rådgiver|konsulent|ingeniør|terapeut|pedagog|fullmektig|sekretær|assistent|operatør|tekniker|snekker|elektriker|betjent|advokat|dommer|psykolog|psykiater|journalist|økonom|revisor|frisør|kokk|servitør|vekter|mekaniker|rørlegger|baker|fisker|bonde|prest|jordmor|tannlege|veterinær|farmasøyt|apotektekniker|bibliotekar|arkitekt|programmerer|utvikler|designer|selger|kasserer|renholder|vaktmester|sjef|direktør|saksbehandler|politibetjent|politimann|politikvinne|brannmann|soldat|offiser|pilot|student|lærling';
 const ER_YRKE = new RegExp(
@@ -75,19 +93,40 @@ const ER_YRKE = new RegExp(
 const EIENDOMSORD = 'hans|hennes|hennar|deres|dykkar|min|mi|mitt|mine|sin|si|sitt|sine|vår|våre|din|dine';
 const FAMILIEORD =
   'mor|moren|mora|mamma|mammaen|far|faren|pappa|pappaen|foreldre|foreldrene|sønn|sønnen|datter|datteren|dattera|barn|barnet|barna|bror|broren|søster|søsteren|søstera|kone|konen|kona|ektemann|ektemannen|ektefelle|ektefellen|samboer|samboeren|kjæreste|kjæresten|verge|vergen|svigermor|svigerfar|svoger|svigerinne|bestemor|bestefar|besteforeldre|onkel|onkelen|tante|tanten|fetter|kusine|nevø|niese|stefar|stemor|fostermor|fosterfar|fosterforeldre|fosterbarn|halvbror|halvsøster|eksmann|ekskone';
-const RELASJON = new RegExp(
-  `(?<![\\p{L}])(?:(?:gift|forlovet|samboer|skilt|separert)[ \\u00a0]+(?:med|fra|frå)|(?:${EIENDOMSORD})[ \\u00a0]+(?:${FAMILIEORD})|(?:ektefellen?|samboeren|vergen?|enkemann|enke|nærmeste leder|nærmeste pårørende|pårørende))(?![\\p{L}])`,
-  'giu',
+const RELASJON = ankret(
+  new RegExp(
+    `(?<![\\p{L}])(?:(?:gift|forlovet|samboer|skilt|separert)[ \\u00a0]+(?:med|fra|frå)|(?:${EIENDOMSORD})[ \\u00a0]+(?:${FAMILIEORD})|(?:ektefellen?|samboeren|vergen?|enkemann|enke|nærmeste leder|nærmeste pårørende|pårørende))(?![\\p{L}])`,
+    'giu',
+  ),
+  new RegExp(`gift|forlovet|samboer|skilt|separert|${EIENDOMSORD}|ektefelle|verge|enke|nærmeste|pårørende`, 'iu'),
+  0,
 );
-const FAMILIE_TIL = new RegExp(`(?<![\\p{L}])(${FAMILIEORD})(?=[ \\u00a0]+(?:til|${EIENDOMSORD})[ \\u00a0]+\\p{Lu})`, 'giu');
+const ordFør = løpFør('-');
+// Searched near the blank before "til" or the possessive (the family words are too many to be a
+// cheap anchor): before it stand blanks and the family word.
+const FAMILIE_TIL = ankret(
+  new RegExp(`(?<![\\p{L}])(${FAMILIEORD})(?=[ \\u00a0]+(?:til|${EIENDOMSORD})[ \\u00a0]+\\p{Lu})`, 'giu'),
+  new RegExp(`[ \\u00a0](?:til|${EIENDOMSORD})[ \\u00a0]`, 'iu'),
+  (tekst, q) => {
+    let p = q;
+    while (p > 0 && (tekst[p - 1] === ' ' || tekst[p - 1] === '\u00a0')) p--;
+    return ordFør(tekst, p);
+  },
+);
 
 // "er vanlege", "er moglege": Nynorsk adjectives end like "lege"; "det er arbeider på vegen" is
 // road works. Only these compounds of the two are occupations.
-const LEGE_OG_ARBEIDER = /^(?:lege|legen|legar|legane|leger|legene|(?:tann|fast|over|kommune|turnus|sjukehus|sykehus|bedrifts|skole|spesialist|assistent|lis|vakt|barne|hus|fastlegen)lege(?:n|r|ne)?|(?:fag|helsefag|miljø|sosial|bygnings|anleggs|lager|skogs|gårds|fabrikk|hjelpe|jern|metall|ufag)arbeider(?:en|e|ne)?)$/u;
+const LEGE_OG_ARBEIDER =
+  /^(?:lege|legen|legar|legane|leger|legene|(?:tann|fast|over|kommune|turnus|sjukehus|sykehus|bedrifts|skole|spesialist|assistent|lis|vakt|barne|hus|fastlegen)lege(?:n|r|ne)?|(?:fag|helsefag|miljø|sosial|bygnings|anleggs|lager|skogs|gårds|fabrikk|hjelpe|jern|metall|ufag)arbeider(?:en|e|ne)?)$/u;
 
 /** Occupations and relations said of someone; a label or the whole text alone is none. */
 export function roller(funn: Funn[], tekst: string, fileId: string): Funn[] {
-  if (!/som|stilling|yrke|tittel|er |var |ble |blir |gift|forlovet|samboer|skilt|separert|ektefelle|verge|pårørende|enke|leder|mor|far|sønn|datter|bror|søster|kone|mann|barn/iu.test(tekst)) return funn;
+  if (
+    !/som|stilling|yrke|tittel|er |var |ble |blir |gift|forlovet|samboer|skilt|separert|ektefelle|verge|pårørende|enke|leder|mor|far|sønn|datter|bror|søster|kone|mann|barn/iu.test(
+      tekst,
+    )
+  )
+    return funn;
   const fri = fritest(tekst.length, funn);
   const nye: Funn[] = [];
   const hel = tekst.trim();
@@ -102,7 +141,8 @@ export function roller(funn: Funn[], tekst: string, fileId: string): Funn[] {
     for (const m of treff(re, tekst)) {
       if (hele) legg(type, m.index, m.index + m[0].length);
       else {
-        if (re === ER_YRKE && /(?:lege|arbeider)(?:n|r|ne|en|e)?$/u.test(m[1]) && !LEGE_OG_ARBEIDER.test(m[1])) continue;
+        if (re === ER_YRKE && /(?:lege|arbeider)(?:n|r|ne|en|e)?$/u.test(m[1]) && !LEGE_OG_ARBEIDER.test(m[1]))
+          continue;
         const a = m.index + m[0].length - m[1].length;
         legg(type, a, a + m[1].length);
       }
@@ -119,19 +159,34 @@ export function roller(funn: Funn[], tekst: string, fileId: string): Funn[] {
 // ---- Offices and care services ------------------------------------------------------------------
 
 const STEDSORD = '\\p{Lu}[\\p{Ll}-]+(?:[ \\u00a0](?:og|i)[ \\u00a0]\\p{Lu}[\\p{Ll}-]+)*';
-// Both searched in the form JavaScriptCore compiles (`raskt`): with a look-behind it interprets them.
-const KONTORER = raskt(new RegExp(
-  `(?<![\\p{L}])(?:NAV|Nav|Statsforvalteren[ \\u00a0]i|Fylkesmannen[ \\u00a0]i|Fastlegehuset|Legekontoret|Legesenteret|Helsestasjonen|Tannlegesenteret|Barnevernet|Barneverntjenesten|Skatteetaten|Politiet[ \\u00a0]i)[ \\u00a0]+(${STEDSORD})`,
-  'gu',
-));
+// Both searched near the office's or the care word's name (ankermonster.ts), each try in the form
+// JavaScriptCore compiles (with a look-behind it interprets them).
+const KONTORER = ankret(
+  new RegExp(
+    `(?<![\\p{L}])(?:NAV|Nav|Statsforvalteren[ \\u00a0]i|Fylkesmannen[ \\u00a0]i|Fastlegehuset|Legekontoret|Legesenteret|Helsestasjonen|Tannlegesenteret|Barnevernet|Barneverntjenesten|Skatteetaten|Politiet[ \\u00a0]i)[ \\u00a0]+(${STEDSORD})`,
+    'gu',
+  ),
+  /NAV|Nav|Statsforvalteren|Fylkesmannen|Fastlegehuset|Legekontoret|Legesenteret|Helsestasjonen|Tannlegesenteret|Barnevern|Skatteetaten|Politiet/u,
+  0,
+);
 const OMSORGSORD =
   '(?:heimetenesta|heimetenesten|heimesjukepleia|heimesjukepleien|heimesjukepleie|hjemmetjenesten|hjemmetjenester|hjemmesykepleien|hjemmesykepleie|omsorgssenter|omsorgssenteret|sjukeheim|sjukeheimen|sykehjem|sykehjemmet|helsestasjon|helsestasjonen)';
 // Case-sensitive for the place after the word: only the care word's first letter may be either case.
 const OMSORGSORD_STOR = OMSORGSORD.replace(/(?<=[(|])(\p{Ll})/gu, (c) => `[${c.toUpperCase()}${c}]`);
-const OMSORG = raskt(new RegExp(
-  `(?<![\\p{L}])(?:(?:${OMSORGSORD_STOR})(?:[ \\u00a0]+(?:i[ \\u00a0]+|på[ \\u00a0]+)?\\p{Lu}[\\p{Ll}-]+(?:[ \\u00a0]\\p{Lu}[\\p{Ll}-]+)?)|\\p{Lu}[\\p{Ll}-]+[ \\u00a0](?:${OMSORGSORD_STOR}))`,
-  'gu',
-));
+// A care word stands first, or after one word and a blank.
+const OMSORG = ankret(
+  new RegExp(
+    `(?<![\\p{L}])(?:(?:${OMSORGSORD_STOR})(?:[ \\u00a0]+(?:i[ \\u00a0]+|på[ \\u00a0]+)?\\p{Lu}[\\p{Ll}-]+(?:[ \\u00a0]\\p{Lu}[\\p{Ll}-]+)?)|\\p{Lu}[\\p{Ll}-]+[ \\u00a0](?:${OMSORGSORD_STOR}))`,
+    'gu',
+  ),
+  new RegExp(OMSORGSORD_STOR, 'u'),
+  // From the start of the word the care word stands in (a place never earlier than a later
+  // care word's), then over one blank and the word before it.
+  (tekst, q) => {
+    const r = ordFør(tekst, q);
+    return r > 0 && (tekst[r - 1] === ' ' || tekst[r - 1] === '\u00a0') ? ordFør(tekst, r - 1) : r;
+  },
+);
 const OMSORG_I_TEKST = new RegExp(`(?<![\\p{L}])${OMSORGSORD}(?![\\p{L}])`, 'iu');
 
 /**
@@ -140,7 +195,10 @@ const OMSORG_I_TEKST = new RegExp(`(?<![\\p{L}])${OMSORGSORD}(?![\\p{L}])`, 'iu'
  * found over one becomes `virksomhet`, and a free one is added.
  */
 export function virksomheter(funn: Funn[], tekst: string, fileId: string): Funn[] {
-  const harKontor = /NAV|Nav |Statsforvalteren|Fylkesmannen|Fastlegehuset|Lege|Helsestasjon|Tannlege|Barnevern|Skatteetaten|Politiet/u.test(tekst);
+  const harKontor =
+    /NAV|Nav |Statsforvalteren|Fylkesmannen|Fastlegehuset|Lege|Helsestasjon|Tannlege|Barnevern|Skatteetaten|Politiet/u.test(
+      tekst,
+    );
   const harOmsorg = OMSORG_I_TEKST.test(tekst);
   if (!harKontor && !harOmsorg) return funn;
   let endret = false;
@@ -158,7 +216,10 @@ export function virksomheter(funn: Funn[], tekst: string, fileId: string): Funn[
       const a = m.index;
       let b = a + m[0].length;
       // "Statsforvalteren i Oslo og Viken og Fastlegehuset": the place ends before the next office.
-      const neste = /[ \u00a0]og[ \u00a0](?:NAV|Statsforvalteren|Fastlegehuset|Legekontoret|Legesenteret|Helsestasjonen)/u.exec(tekst.slice(a, b));
+      const neste =
+        /[ \u00a0]og[ \u00a0](?:NAV|Statsforvalteren|Fastlegehuset|Legekontoret|Legesenteret|Helsestasjonen)/u.exec(
+          tekst.slice(a, b),
+        );
       if (neste) {
         b = a + neste.index;
         re.lastIndex = b + 4;
@@ -174,7 +235,12 @@ export function virksomheter(funn: Funn[], tekst: string, fileId: string): Funn[
       }
       if (nye.some((f) => f.start < b && a < f.end)) continue;
       while (b > a && /[\s,.]/u.test(tekst[b - 1])) b--;
-      nye.push(lagFunn({ type: 'virksomhet', text: tekst.slice(a, b), start: a, end: b, confidence: 0.83, source: 'regel' }, fileId));
+      nye.push(
+        lagFunn(
+          { type: 'virksomhet', text: tekst.slice(a, b), start: a, end: b, confidence: 0.83, source: 'regel' },
+          fileId,
+        ),
+      );
     }
   }
   if (!endret && nye.length === 0) return funn;
@@ -183,10 +249,12 @@ export function virksomheter(funn: Funn[], tekst: string, fileId: string): Funn[
 
 // ---- Streets glued to names, name suffixes and nicknames ----------------------------------------
 
-const GATEHALE = /[ \u00a0\n](\p{Lu}[\p{Ll}-]*(?:veien|vegen|vei|veg|gata|gaten|gate|stien|allé|alleen|plassen|torget|svingen|kroken|løkka|stredet|tunet|ringen))$/u;
+const GATEHALE =
+  /[ \u00a0\n](\p{Lu}[\p{Ll}-]*(?:veien|vegen|vei|veg|gata|gaten|gate|stien|allé|alleen|plassen|torget|svingen|kroken|løkka|stredet|tunet|ringen))$/u;
 const HUSNUMMER = /^[ \u00a0](\d{1,4}[A-Za-z]?)(?![\p{L}\p{N}])/u;
 const SUFFIKS = /^(?:,?[ \u00a0](?:jr|junior|sr|senior|d\.y|d\.e)\.?)(?![\p{L}])/iu;
-const KALLENAVN = /(?<![\p{L}])(\p{Lu}\p{Ll}+)[ \u00a0]([«"“(])(\p{Lu}\p{Ll}+)([»"”)])[ \u00a0](\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?)(?![\p{L}])/gu;
+const KALLENAVN =
+  /(?<![\p{L}])(\p{Lu}\p{Ll}+)[ \u00a0]([«"“(])(\p{Lu}\p{Ll}+)([»"”)])[ \u00a0](\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?)(?![\p{L}])/gu;
 const PAR: Record<string, string> = { '«': '»', '"': '"', '“': '”', '(': ')' };
 
 /**
@@ -210,7 +278,12 @@ export function navnetillegg(funn: Funn[], tekst: string, fileId: string): Funn[
         const b = f.end + nr[0].length;
         endret = true;
         if (!funn.some((x) => x.type === 'address' && x.start <= a && b <= x.end))
-          nye.push(lagFunn({ type: 'address', text: tekst.slice(a, b), start: a, end: b, confidence: 0.85, source: 'regel' }, fileId));
+          nye.push(
+            lagFunn(
+              { type: 'address', text: tekst.slice(a, b), start: a, end: b, confidence: 0.85, source: 'regel' },
+              fileId,
+            ),
+          );
         const { helhet: _helhet, ...resten } = f;
         const text = tekst.slice(f.start, navnSlutt);
         return { ...resten, id: `${f.id}-gate`, text, end: navnSlutt, entityKey: entitetsnøkkel('person', text) };
@@ -235,7 +308,11 @@ export function navnetillegg(funn: Funn[], tekst: string, fileId: string): Funn[
       const [, fornavn, , kallenavn, , etternavn] = m;
       const nøkkel = entitetsnøkkel('person', `${fornavn} ${etternavn}`);
       const alias = entitetsnøkkel('person', `${kallenavn} ${etternavn}`);
-      ut = ut.filter((f) => !inni.includes(f)).map((f) => (f.type === 'person' && f.entityKey === alias ? { ...f, entityKey: nøkkel, fastNøkkel: true as const } : f));
+      ut = ut
+        .filter((f) => !inni.includes(f))
+        .map((f) =>
+          f.type === 'person' && f.entityKey === alias ? { ...f, entityKey: nøkkel, fastNøkkel: true as const } : f,
+        );
       const hel = lagFunn({ type: 'person', text: m[0], start: a, end: b, confidence: 0.85, source: 'regel' }, fileId);
       nye.push({ ...hel, id: `${hel.id}-tilnavn`, entityKey: nøkkel, fastNøkkel: true });
       endret = true;
@@ -261,12 +338,14 @@ export function navnetillegg(funn: Funn[], tekst: string, fileId: string): Funn[
   return endret ? etterStart([...ut, ...nye]) : funn;
 }
 
-const KALLES = /^(?:[ \u00a0]\(|,[ \u00a0])(?:som[ \u00a0])?(?:også[ \u00a0])?(?:kalles|kalt|kalla|blir[ \u00a0]kalt|vert[ \u00a0]kalla)[ \u00a0]+([«"“]?)(\p{Lu}\p{Ll}+)([»"”]?)(?=[ ,.;:)!?])/u;
+const KALLES =
+  /^(?:[ \u00a0]\(|,[ \u00a0])(?:som[ \u00a0])?(?:også[ \u00a0])?(?:kalles|kalt|kalla|blir[ \u00a0]kalt|vert[ \u00a0]kalla)[ \u00a0]+([«"“]?)(\p{Lu}\p{Ll}+)([»"”]?)(?=[ ,.;:)!?])/u;
 
 // ---- Farm and holding numbers near a person -------------------------------------------------------
 
 const PLANORD = /(?:reguleringsplan|planområde|planforslag|detaljplan|områdeplan)\p{L}*[ \u00a0]+for[ \u00a0]*$/iu;
-const EIERORD = /(?<![\p{L}])(?:sin|sitt|hans|hennes|hennar|eier|eiere|eigar|eigarar|eiendommen min|eigedomen min)(?![\p{L}])/iu;
+const EIERORD =
+  /(?<![\p{L}])(?:sin|sitt|hans|hennes|hennar|eier|eiere|eigar|eigarar|eiendommen min|eigedomen min)(?![\p{L}])/iu;
 const SETNINGSBRUDD = /[.!?](?:[ \t]+\p{Lu}|[ \t]*\n)|\n[ \t]*\n/u;
 
 /** Farm and holding numbers within 80 characters of a person or an address in the same sentence. */
@@ -290,7 +369,8 @@ export function gårdsnumre(funn: Funn[], tekst: string, fileId: string): Funn[]
       if (f.start >= b) return f.start - b <= 80 && !SETNINGSBRUDD.test(tekst.slice(b, f.start));
       return false;
     });
-    if (nær) nye.push(lagFunn({ type: 'address', text: m[0], start: a, end: b, confidence: 0.8, source: 'regel' }, fileId));
+    if (nær)
+      nye.push(lagFunn({ type: 'address', text: m[0], start: a, end: b, confidence: 0.8, source: 'regel' }, fileId));
   }
   return nye.length ? medNye(funn, nye) : funn;
 }
@@ -328,7 +408,16 @@ export function legemidler(funn: Funn[], tekst: string, fileId: string): Funn[] 
       const [d, mnd] = m[2].split('/').map(Number);
       if (d >= 1 && d <= 31 && mnd >= 1 && mnd <= 12) continue;
     }
-    if (erOrdform(ord) || erFornavn(ord) || erEtternavn(ord) || erIkkeNavnOrd(ord) || erStedsnavn(ord) || erIStedslista(ord) || erSammensattOrd(ord)) continue;
+    if (
+      erOrdform(ord) ||
+      erFornavn(ord) ||
+      erEtternavn(ord) ||
+      erIkkeNavnOrd(ord) ||
+      erStedsnavn(ord) ||
+      erIStedslista(ord) ||
+      erSammensattOrd(ord)
+    )
+      continue;
     const [a, b] = [m.index, m.index + ord.length];
     const over = ut.filter((f) => f.start < b && a < f.end);
     const samme = over.find((f) => f.type === 'health' && f.start === a && f.text !== ord);

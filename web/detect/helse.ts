@@ -7,7 +7,8 @@ import type { Funn, Funnflagg, KategoriId } from './kategorier';
 import { HELSE } from './data/saerligeord';
 import { lagFunn } from './overlapp';
 import { treff } from './monster';
-import { raskt } from './raskmonster';
+import { Vilkårsmønster, raskt } from './raskmonster';
+import { forbokstaver } from './forbokstav';
 import { etterStart, førsteFra, medNye, overlappende, overlappstest } from './spenn';
 import { erEtternavn, erFornavn, erVanligOrd } from './navn';
 import { iOrdbok } from './ordbok';
@@ -19,7 +20,7 @@ const alternasjon = (liste: readonly string[]): string => liste.map((p) => `(?:$
 
 // Terms of health and life situation beyond the phrase vocabulary: care, child welfare and
 // violence, origin and residence, symptoms and substances, life events and hardship.
-const LIVSSITUASJON = [
+export const LIVSSITUASJON = [
   'syk', 'syke', 'sjuk', 'sjuke', 'sykt', 'hematom\\p{L}*', 'liggesår\\p{L}*', 'hoftebrudd\\p{L}*', 'vrangforestilling\\p{L}*', 'pulpitt', 'karies(?:[ ]på[ ]\\d{2}(?:[ ]og[ ]\\d{2})?)?',
   'bruxisme', 'forsinket språkutvikling', 'språkvansker', 'barnevern\\p{L}*', 'omsorgssvikt\\p{L}*', 'overgrep\\p{L}*', 'voldtekt\\p{L}*', 'mishandling\\p{L}*',
   'er (?:somalisk|eritreisk|syrisk|afghansk|irakisk|iransk|pakistansk|polsk|litauisk|rumensk|tyrkisk|vietnamesisk|kurdisk|etiopisk|sudanesisk|palestinsk|russisk|ukrainsk)',
@@ -36,7 +37,14 @@ const LIVSSITUASJON = [
   '(?:blodtrykk|bt)[ ]?:?[ ]?\\d{2,3}\\/\\d{2,3}',
 ];
 const LIVSTERM = raskt(new RegExp(`(?<![\\p{L}\\p{N}])(?:${alternasjon(LIVSSITUASJON)})(?![\\p{L}\\p{N}])`, 'iu'));
-const TERM = new RegExp(`(?<![\\p{L}\\p{N}])(?:${alternasjon([...HELSE, ...LIVSSITUASJON])})(?![\\p{L}\\p{N}])`, 'giu');
+// Written by the terms' first letters (forbokstav.ts), and "desinfeksjon"'s look-behind left out
+// where the text has none (raskmonster.ts): with a look-behind anywhere in it JavaScriptCore
+// interprets the whole pattern.
+const TERM = new Vilkårsmønster(
+  forbokstaver(`(?<![\\p{L}\\p{N}])(?:${alternasjon([...HELSE, ...LIVSSITUASJON])})(?![\\p{L}\\p{N}])`, 'giu'),
+  [['(?<!des)', /desinfeksjon/iu]],
+  'giu',
+);
 const HAR_TERM = raskt(new RegExp(TERM.source, 'iu'));
 const HEL_TERM = new RegExp(`^(?:${alternasjon([...HELSE, ...LIVSSITUASJON])})$`, 'iu');
 

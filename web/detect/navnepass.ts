@@ -19,6 +19,7 @@ import {
 import * as navn from './navn';
 import { entitetsnøkkel, lagFunn } from './overlapp';
 import { raskt } from './raskmonster';
+import { ankret, løpFør } from './ankermonster';
 import { etterStart, fritest, medNye, overlappende } from './spenn';
 import type { Kjerneinndata } from './pipeline';
 
@@ -88,8 +89,16 @@ export function utenBlankeLinjer(funn: Funn[], tekst: string): Funn[] {
 
 // ---- Names over a line break --------------------------------------------------------------------------
 
-const TO_LINJER = raskt(
+const ordFør = løpFør('-');
+// Searched near its line break (ankermonster.ts): before it stand blanks and one word.
+const TO_LINJER = ankret(
   /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+)[ \t]*\r?\n[ \t]*(\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?(?:[ ]\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?)?)(?![\p{L}\p{N}])/gu,
+  /\n/u,
+  (tekst, q) => {
+    let p = q;
+    while (p > 0 && ' \t\r'.includes(tekst[p - 1])) p--;
+    return ordFør(tekst, p);
+  },
 );
 
 /**
@@ -216,8 +225,11 @@ export function personkant(funn: Funn[], tekst: string): Funn[] {
 const VERSALNAVN = raskt(
   /(?<![\p{L}\p{N}])(\p{Lu}{2,}(?:-\p{Lu}{2,})?)((?:[ \u00a0]\p{Lu}{2,}(?:-\p{Lu}{2,})?){1,12})(?![\p{L}\p{N}])/gu,
 );
-const SNUDD = raskt(
+// Searched near its comma (ankermonster.ts): before it stands one word.
+const SNUDD = ankret(
   /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?), (\p{Lu}\p{Ll}+)(?: (\p{Lu}\p{Ll}+))?(?![\p{L}\p{N}])/gu,
+  /, \p{Lu}/u,
+  ordFør,
 );
 
 /** "KARI NORDMANN" and "Nordmann, Ola": a known first name and a surname in these forms are a person. */

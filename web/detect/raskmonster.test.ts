@@ -2,16 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { RasktMønster, kanVæreTom, kjenteMønstre, kjenteVilkårsmønstre, raskt, utskrevet } from './raskmonster';
 import { finnFunn } from './pipeline';
-import { alleTreff as alle } from './testtreff';
-
-// What one exec gives and leaves behind, for comparing the original with the fast form.
-function steg(re: RegExp, tekst: string, fra: number): unknown {
-  re.lastIndex = fra;
-  const m = re.exec(tekst);
-  return m === null
-    ? { m: null, lastIndex: re.lastIndex }
-    : { m: [...m], index: m.index, groups: m.groups && { ...m.groups }, lastIndex: re.lastIndex };
-}
+import { alleTreff as alle, steg } from './testtreff';
 
 function likt(kilde: string, flagg: string, tekst: string): void {
   const hva = `/${kilde}/${flagg} på ${JSON.stringify(tekst)}`;
@@ -342,6 +333,12 @@ const vilkårsbiter = [
   'ICPC-2: ',
   'Diagnosekode: ',
   'diagnosekode:',
+  'desinfeksjon',
+  'DESINFEKSJON',
+  'des',
+  'infeksjon',
+  'urinveisinfeksjonen',
+  'de\u017finfe\u212asjon',
   ' ',
   '  ',
   ',',
@@ -365,6 +362,7 @@ const vilkårsbiter = [
   'Det er same',
   'Hun er samisktalende',
   'Lars (Delta)',
+  'Kari har desinfeksjonsmiddel og urinveisinfeksjon',
   'Kari (Parat)',
   '\nA: F32',
   '\n A : K29 Diabetes',
@@ -381,9 +379,10 @@ test('the conditional patterns find what their whole source finds, with and with
       (v) =>
         v.source.includes('(?<!sten)gt') ||
         v.source.includes('hallo|kjære') ||
-        v.source.includes('(?:Delta|Parat|Lederne)\\)'),
+        v.source.includes('(?:Delta|Parat|Lederne)\\)') ||
+        v.source.includes('(?<!des)infeksjon'),
     ),
-    [true, true, true],
+    [true, true, true, true],
   );
   // Each piece alone and between blanks, then pieces strung together at random.
   const tekster = vilkårsbiter.flatMap((b) => [b, ` ${b} `, `${b}. ${b}`]);

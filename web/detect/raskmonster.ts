@@ -405,11 +405,7 @@ export function kjenteMønstre(): Array<[kilde: string, flagg: string]> {
 
 /** The fast form of a pattern led by a one-class look-behind; any other pattern as it is. */
 export function raskt(mønster: RegExp): RegExp {
-  if (
-    mønster instanceof RasktMønster ||
-    mønster instanceof Vilkårsmønster ||
-    lagPlan(mønster.source, mønster.flags) === null
-  )
+  if (mønster instanceof RasktMønster || harEgenKopi(mønster) || lagPlan(mønster.source, mønster.flags) === null)
     return mønster;
   return new RasktMønster(mønster.source, mønster.flags);
 }
@@ -503,7 +499,11 @@ export class Vilkårsmønster extends RegExp {
   }
 }
 
+/** A pattern that searches in its own way (conditional, anchored) and copies itself. */
+type EgenKopi = RegExp & { medFlagg(flagg: string): RegExp };
+const harEgenKopi = (m: RegExp): m is EgenKopi => typeof (m as Partial<EgenKopi>).medFlagg === 'function';
+
 /** A fresh copy of a pattern with these flags, in its fast form where it has one. */
 export function kopiMedFlagg(mønster: RegExp, flagg: string): RegExp {
-  return mønster instanceof Vilkårsmønster ? mønster.medFlagg(flagg) : lagRaskt(mønster.source, flagg);
+  return harEgenKopi(mønster) ? mønster.medFlagg(flagg) : lagRaskt(mønster.source, flagg);
 }

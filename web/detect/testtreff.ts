@@ -12,3 +12,12 @@ export function alleTreff(re: RegExp, tekst: string, fra = 0): unknown[] {
   }
   return ut;
 }
+
+/** What one exec gives and leaves behind from a place, for comparing one form with another. */
+export function steg(re: RegExp, tekst: string, fra: number): unknown {
+  re.lastIndex = fra;
+  const m = re.exec(tekst);
+  return m === null
+    ? { m: null, lastIndex: re.lastIndex }
+    : { m: [...m], index: m.index, groups: m.groups && { ...m.groups }, lastIndex: re.lastIndex };
+}

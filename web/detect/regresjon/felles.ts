@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { gruppetabell, iValgteTyper, type GruppeId } from '../kategorier';
 import { finnFunn } from '../pipeline';
 import { kjenteVilkårsmønstre } from '../raskmonster';
+import { kjenteAnkermønstre } from '../ankermonster';
 import { alleTreff } from '../testtreff';
 
 /** A text and the found texts expected in it (in order), for one group. */
@@ -29,6 +30,10 @@ export function regresjon(gruppe: GruppeId, tilfeller: Tilfelle[], kjenteBom: Ar
     assert.ok(mønstre.length >= 3 && mønstre.every((v) => v.global));
     for (const [tekst] of [...tilfeller, ...kjenteBom])
       for (const v of mønstre) assert.deepEqual(alleTreff(v, tekst), alleTreff(new RegExp(v.source, v.flags), tekst), `/${v.source}/ i ${tekst}`);
+  });
+  test(`the anchored patterns find what their whole source finds in the cases of ${gruppe}`, () => {
+    for (const [tekst] of [...tilfeller, ...kjenteBom])
+      for (const a of kjenteAnkermønstre()) assert.deepEqual(alleTreff(a, tekst), alleTreff(new RegExp(a.source, a.flags), tekst), `/${a.source}/ i ${tekst}`);
   });
   for (const [tekst, funnet, hvorfor] of kjenteBom) {
     test(`known miss in ${gruppe}: ${hvorfor}`, { todo: true }, () => {
