@@ -388,6 +388,12 @@ export class Kopidialog {
     const valg = this.valg(this.eksportIder());
     const kjør = (): void => {
       if (this.prøve !== prøve) return this.nestePrøve();
+      // The copies being made are checked as they are written: a trial beside them would only
+      // hold a second copy of every file in memory. The dialog tries again when it next opens.
+      if (this.lagerNå) {
+        this.prøve = null;
+        return;
+      }
       this.prøveLøper = true;
       void this.v.prøvKopier!(valg, (i, n) => {
         const el = this.rot()?.querySelector('#provTall');
@@ -674,7 +680,7 @@ export class Kopidialog {
       knapp.textContent = KOPITEKST.lager;
     }
     this.rot()?.querySelector('.lagfeil')?.remove();
-    while (this.prøve?.status === 'går') await new Promise((r) => setTimeout(r, 100));
+    while (this.prøveLøper || this.prøve?.status === 'går') await new Promise((r) => setTimeout(r, 100));
     const ider = this.eksportIder();
     const nøkkel = this.eksportNøkkel();
     try {
