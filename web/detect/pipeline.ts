@@ -19,7 +19,7 @@ import { erFnrOverskrift, erReferanseetikett, falskePositiver, fødselsdatopass,
 import { blokklinjer } from './blokkvisning';
 import { erEtternavn, erFornavn, tittel } from './navn';
 import { ensligeFornavn, fødselsdatoerITabellinjer, navneformer, navnOverToLinjer, personkant, utenBlankeLinjer } from './navnepass';
-import { epostHodenavn, merkelappOgVerdi, navnefelt, navnekolonner, radpar, signaturerOgLister } from './struktur';
+import { epostHodenavn, merkelappOgVerdi, navnefelt, navnekolonner, radfunn, signaturerOgLister } from './struktur';
 
 export interface Blokk {
   start: number;
@@ -187,7 +187,7 @@ export const PASSER: readonly Pass[] = [
   { navn: 'merkelappOgVerdi', gruppe: 'kilde', kjede: 'begge', kjør: merkelappOgVerdi },
   { navn: 'førerkortfelt', gruppe: 'kilde', kjede: 'begge', kjør: førerkortfelt },
   { navn: 'maskinlesteNavnelinjer', gruppe: 'kilde', kjede: 'begge', kjør: (inn) => [...maskinlesteNavnelinjer(inn), ...navnefelt(inn), ...jsonNavnefelt(inn)] },
-  { navn: 'tabellrader', gruppe: 'kilde', kjede: 'begge', kjør: radpar },
+  { navn: 'tabellrader', gruppe: 'kilde', kjede: 'begge', kjør: radfunn },
   { navn: 'telefonSomDatoICeller', gruppe: 'kilde', kjede: 'begge', kjør: telefonSomDatoICeller },
   { navn: 'personkontekst', gruppe: 'kilde', kjede: 'begge', kjør: perBlokk(BLOKKILDER.personkontekst, 'personkontekst') },
   { navn: 'signaturerOgLister', gruppe: 'kilde', kjede: 'begge', kjør: signaturerOgLister },

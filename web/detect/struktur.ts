@@ -820,15 +820,114 @@ function adressesjekk(ord: readonly string[], adresse: string): boolean {
 
 // ---- Table rows ------------------------------------------------------------------------------------
 
+const RADTYPER = new Set<KategoriId>(['person', 'fnr', 'dnr', 'kontonr']);
+const ordAv = (s: string): string[] => s.match(/\p{L}[\p{L}'’-]*/gu) ?? [];
+// The rule detector has judged the name; a cell of it needs only a word that can stand in a
+// name: capitalised, no placeholder, unit or role word, and a known name or no place.
+const harNavneord = (s: string): boolean =>
+  ordAv(s).some((o) => ordBakEtikett(o) && (kjentNavn(/^\p{Lu}+$/u.test(o) ? tittel(o) : o) || !erStedsnavn(o)));
+
+const TALLCELLE = /^\d[\d ]*$/;
+
+/** A row's filled cells joined as one line, with where each cell begins in it. */
+function radlinje(fulle: readonly Celle[]): { linje: string; fra: number[] } {
+  let linje = '';
+  const fra: number[] = [];
+  fulle.forEach((c, i) => {
+    // A number split with one digit in a cell of its own is one number again.
+    if (i > 0)
+      linje +=
+        TALLCELLE.test(fulle[i - 1].tekst) &&
+        TALLCELLE.test(c.tekst) &&
+        (fulle[i - 1].tekst.length === 1 || c.tekst.length === 1)
+          ? ''
+          : ' ';
+    fra.push(linje.length);
+    linje += c.tekst;
+  });
+  return { linje, fra };
+}
+
 /**
- * Pairs of cells in one row: a surname and a first name side by side, and a birth date and
- * five digits that together are a valid national number.
+ * What the rule detector finds in a row read as one line, for the cells it covers: a name or
+ * a national or account number written across cells becomes one finding in each cell, all
+ * sharing the whole value.
  */
-export function radpar(inn: Kjerneinndata): RåttFunn[] {
+function radlinjefunn(tekst: string, fulle: readonly Celle[]): RåttFunn[] {
+  // Only a value that runs over a cell border is new here; the cells themselves are read alone.
+  const grense = fulle.some(
+    (c, i) =>
+      i > 0 &&
+      ((/\p{L}$/u.test(fulle[i - 1].tekst) && /^\p{L}/u.test(c.tekst)) ||
+        (/\d$/.test(fulle[i - 1].tekst) && /^\d/.test(c.tekst))),
+  );
+  if (!grense) return [];
+  const { linje, fra } = radlinje(fulle);
+  const ut: RåttFunn[] = [];
+  for (const f of regelfunn(linje)) {
+    if (!RADTYPER.has(f.type)) continue;
+    let dekket = fulle
+      .map((c, i) => ({
+        c,
+        a: Math.max(f.start, fra[i]) - fra[i],
+        b: Math.min(f.end, fra[i] + c.tekst.length) - fra[i],
+      }))
+      .filter((d) => d.a < d.b);
+    if (f.type === 'person') {
+      // A leading cell the name only touches, or that follows "Surname," in its cell, is no part of it.
+      const løs = (d: (typeof dekket)[number]): boolean =>
+        (!(d.a === 0 && d.b === d.c.tekst.length) && !harNavneord(d.c.tekst.slice(d.a, d.b))) ||
+        /\p{Lu}\p{L}*,\s*$/u.test(d.c.tekst.slice(0, d.a));
+      while (dekket.length && løs(dekket[0])) dekket = dekket.slice(1);
+      const sett: string[] = [];
+      let n = 0;
+      for (; n < dekket.length; n++) {
+        const del = dekket[n].c.tekst.slice(dekket[n].a, dekket[n].b);
+        const ord = ordAv(del);
+        if (n > 0) {
+          if (!sett.every((o) => erFornavn(o)) || !harNavneord(del) || ord.some((o) => sett.includes(o))) break;
+        }
+        sett.push(...ord);
+        const etter = dekket[n].c.tekst.slice(dekket[n].b) + ' ' + (fulle[fulle.indexOf(dekket[n].c) + 1]?.tekst ?? '');
+        const komma = /^\s*,\s*(\p{Lu}\p{Ll}+)/u.exec(etter);
+        if (komma && erFornavn(komma[1])) {
+          n++;
+          break;
+        }
+      }
+      dekket = dekket.slice(0, n);
+    }
+    if (dekket.length === 1) {
+      const d = dekket[0];
+      if (f.type !== 'person' && d.a === 0 && d.b === d.c.tekst.length)
+        ut.push({ ...f, text: d.c.tekst, start: d.c.start, end: d.c.end, helhet: d.c.tekst });
+      continue;
+    }
+    if (dekket.length < 2) continue;
+    const første = dekket[0];
+    const siste = dekket[dekket.length - 1];
+    const helhet = linje.slice(fra[fulle.indexOf(første.c)] + første.a, fra[fulle.indexOf(siste.c)] + siste.b);
+    for (const d of dekket) {
+      const start = d.c.start + d.a;
+      const end = d.c.start + d.b;
+      ut.push({ ...f, text: tekst.slice(start, end), start, end, helhet });
+    }
+  }
+  return ut;
+}
+
+/**
+ * Table rows read as one line (`radfunn`): what the rule detector finds across a row's cells,
+ * and pairs of cells in one row: a surname and a first name side by side, a birth date and
+ * five digits, or two runs of digits, that together are a valid national number.
+ */
+export function radfunn(inn: Kjerneinndata): RåttFunn[] {
   const { tekst } = inn;
   const ut: RåttFunn[] = [];
   for (const rad of tabellrader(inn)) {
     const fulle = rad.filter((c) => c.tekst !== '');
+    if (fulle.length < 2) continue;
+    for (const f of radlinjefunn(tekst, fulle)) ut.push(f);
     for (let i = 0; i + 1 < fulle.length; i++) {
       const [a, b] = [fulle[i], fulle[i + 1]];
       if (
@@ -842,24 +941,27 @@ export function radpar(inn: Kjerneinndata): RåttFunn[] {
         ut.push(person(tekst, a.start, a.end, 0.8, hel), person(tekst, b.start, b.end, 0.8, hel));
       }
       const dato = /^(\d{2})[.\-/ ]?(\d{2})[.\-/ ]?(?:19|20)?(\d{2})$/.exec(a.tekst);
-      if (dato && /^\d{5}$/.test(b.tekst)) {
-        const elleve = dato[1] + dato[2] + dato[3] + b.tekst;
-        const s = sjekkFødselsnummer(elleve);
-        if (s.ok) {
-          const type: KategoriId = s.dnummer ? 'dnr' : 'fnr';
-          for (const c of [a, b])
-            ut.push({
-              type,
-              text: c.tekst,
-              start: c.start,
-              end: c.end,
-              confidence: 0.9,
-              source: 'regel',
-              helhet: elleve,
-              iRad: true,
-            });
-        }
-      }
+      const elleve =
+        dato && /^\d{5}$/.test(b.tekst)
+          ? dato[1] + dato[2] + dato[3] + b.tekst
+          : /^\d+$/.test(a.tekst) && /^\d+$/.test(b.tekst) && a.tekst.length + b.tekst.length === 11
+            ? a.tekst + b.tekst
+            : undefined;
+      if (!elleve) continue;
+      const s = sjekkFødselsnummer(elleve);
+      if (!s.ok) continue;
+      const type: KategoriId = s.dnummer ? 'dnr' : 'fnr';
+      for (const c of [a, b])
+        ut.push({
+          type,
+          text: c.tekst,
+          start: c.start,
+          end: c.end,
+          confidence: 0.9,
+          source: 'regel',
+          helhet: elleve,
+          iRad: true,
+        });
     }
   }
   return ut;
