@@ -41,6 +41,11 @@ test('a form with name fields gives the parts one whole name', () => {
     ],
     // Placeholders and instructions in the value place are no names.
     ['Fornavn: Ukjent\nEtternavn: Ikke oppgitt', []],
+    // Labels further on in a line, and the French surname label.
+    ['Fornavn: Kari   Etternavn: Nordmann', ['Kari=Kari Nordmann', 'Nordmann=Kari Nordmann']],
+    ['Nom: DUPONT\tPrénom: Marie', ['DUPONT=Marie Dupont', 'Marie=Marie Dupont']],
+    // An ordinary word behind a name label is a name only beside a known name.
+    ['Fornavn: Tekst', []],
     ['Fornavn: (fylles ut av søker)', []],
   ];
   for (const [tekst, ventet] of tilfeller) assert.deepEqual(personer(tekst), ventet, tekst);
@@ -51,6 +56,9 @@ test('a label above or beside its value marks the value for what the label says'
     ['Fødselsdato:\n12.03.1985', 'date', '12.03.1985'],
     ['Født\t12.03.1985\tOslo', 'date', '12.03.1985'],
     ['Mobil\n412 34 567', 'phone', '412 34 567'],
+    // Up to two words after the label, and the document labels.
+    ['Passord til ruteren:\nSommer2024x', 'secret', 'Sommer2024x'],
+    ['Oppholdskort nr.\nAB1234567', 'idnr', 'AB1234567'],
   ];
   for (const [tekst, type, verdi] of tilfeller) {
     const f = finnFunn(tekst, 't').find((x) => x.text === verdi);
