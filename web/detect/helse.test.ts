@@ -31,6 +31,31 @@ test('national numbers with wrong check digits beside a person, and DUF numbers 
   assert.deepEqual(funn('Referanse 2015 123456 78 gjelder søknaden').filter((f) => f.startsWith('idnr')), []);
 });
 
+test('health cells of a table belong to the person of their row; a diagnosis column of a statistics table stays', () => {
+  const helse = (tekst: string): string[] => funn(tekst).filter((f) => f.startsWith('health'));
+  const tilfeller: Array<[string, string[]]> = [
+    ['Navn;Diagnose;Fagforening\nKari Hansen;Astma;Fagforbundet\n', ['health:Astma', 'health:Fagforbundet']],
+    ['Navn;Siste prøve\nKari Hansen;Positiv\n', ['health:Positiv*']],
+    ['Kommune;Diagnose;Antall\nOslo;Astma;120\nBergen;Diabetes;80\n', []],
+  ];
+  for (const [tekst, ventet] of tilfeller) assert.deepEqual(helse(tekst), ventet, tekst);
+});
+
+test('a number in a table row with a person in another cell is a national number', () => {
+  const tekst = 'Kari Hansen\n3B\n15058512180';
+  const celler = [{ start: 0, end: 11 }, { start: 12, end: 14 }, { start: 15, end: 26 }];
+  assert.deepEqual(finnFunn(tekst, 't', celler, [celler]).map((f) => `${f.type}:${f.text}`), ['person:Kari Hansen', 'fnr:15058512180']);
+  assert.deepEqual(finnFunn(tekst, 't', celler).map((f) => f.type), ['person']);
+});
+
+test('in a health-dense note measurements with their unit and a code with its words are health', () => {
+  const tekst =
+    'Kari Hansen. Hypertensjon. Astma. Kols. Migrene.\nKreatinin 95 µmol/l. Kolesterol 6,2 mmol/l.\nE11 Diabetes mellitus type 2\nDepresjon.';
+  const f = funn(tekst);
+  for (const v of ['health:Kreatinin 95 µmol/l', 'health:Kolesterol 6,2 mmol/l', 'health:E11 Diabetes mellitus type 2'])
+    assert.ok(f.some((x) => x.startsWith(v)), `${v}: ${f.join(' | ')}`);
+});
+
 test('the whole-term test and health density', () => {
   assert.ok(erHelseuttrykk(' diabetes ') && erHelseuttrykk('vekt 150 kg') && !erHelseuttrykk('vekt 151 kg') && !erHelseuttrykk('diabetes og sånn'));
   const tekst = 'Kari har astma. Hun har angst. Hun har migrene. Hun har eksem.';

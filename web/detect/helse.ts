@@ -337,16 +337,19 @@ function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean,
 }
 
 const LABVERDI = /(?<![\p{L}\p{N}])(?:HbA1c|Hb|TSH|CRP|INR|eGFR|ALAT|ASAT|PSA|BMI|MMSE|PHQ-9|GAD-7|AUDIT|BT|SR|LDL|HDL)[ ]?[:=]?[ ]?(?:ca\.[ ]?)?[<>]?[ ]?\d{1,4}(?:[.,/]\d{1,3})?(?:[ ]?(?:%|mmol\/mol|mmol\/l|mg\/l|g\/l|g\/dl|µmol\/l|mm\/t|mmHg))?(?:[ ]\(ned fra[ ]\d{1,4}(?:[.,]\d{1,3})?\))?/gu;
+const MÅLING = /(?<![\p{L}\p{N}])(?:kreatinin|vekt|veide|puls|promille|blodtrykk|blodsukker|kolesterol|ferritin|klokketest)(?:en|et|a)?[ ]?[:=]?[ ]?(?:(?:er|var|på|ca\.?)[ ])?[<>]?[ ]?\d{1,4}(?:[.,/]\d{1,3})?[ ]?(?:%|‰|mmol\/mol|mmol\/l|mg\/l|g\/l|g\/dl|µmol\/l|mm\/t|mmHg|kg|kilo|promille|poeng|av[ ]\d{1,2}|per[ ]minutt|\/min|slag)(?![\p{L}\p{N}])/giu;
+const ICD_MED_ORD = /(?<![\p{L}\p{N}])[A-Z]\d{2}(?:\.\d{1,2})?(?:[ ][\p{L}][\p{L}-]*){1,5}/gu;
 const BILDEDIAGNOSTIKK = /(?<![\p{L}\p{N}])(?:CT|MR|MRI|røntgen|ultralyd|EKG|ekkokardiografi|mammografi|koloskopi|gastroskopi)(?:[ ][\p{L}-]{1,20}){0,2}[ ]?:[ ]?[^\n.]{2,80}/giu;
 
 /**
- * Step 5: clinical values in a health-dense document. An imaging result is the whole finding
+ * Step 5: clinical values in a health-dense document: imaging results, lab values, measurements
+ * with their unit and diagnosis codes with the words after them. An imaging result is the whole finding
  * ("MR: Fullruptur av supraspinatussenen"): health words inside it give way to it.
  */
 function kliniskeVerdier(funn: Funn[], tekst: string, fileId: string, fjern: Set<Funn>): Funn[] {
   const nye: Funn[] = [];
   const iFunn = overlappende(funn);
-  for (const re of [BILDEDIAGNOSTIKK, LABVERDI]) {
+  for (const re of [BILDEDIAGNOSTIKK, LABVERDI, MÅLING, ICD_MED_ORD]) {
     for (const m of treff(re, tekst)) {
       const a = m.index;
       const b = a + m[0].replace(/[\s,;]+$/u, '').length;
@@ -742,11 +745,19 @@ function tettMedTermer(funn: readonly Funn[], tekst: string): boolean {
 }
 
 /** The health pass over the built records of one document. */
-export function helsepass(funn: Funn[], tekst: string, fileId: string, rader: Rader = []): Funn[] {
+export function helsepass(
+  funn: Funn[],
+  tekst: string,
+  fileId: string,
+  rader: Rader = [],
+  celler?: (funn: Funn[], tett: boolean) => Funn[],
+): Funn[] {
   const term = harTerm(funn, tekst);
   const navn = navnIHelseutsagn(funn, tekst, fileId, term);
   let ut = navn.length ? [...funn, ...navn] : funn;
   if (!ut.some((f) => f.type === 'person')) return funn;
+  // Table cells under health headers, in the rows of a person (every row of a dense document).
+  if (celler) ut = celler(ut, helsetett(ut, tekst));
   const forbund = forbundslinjer(ut, tekst, fileId);
   if (forbund.nye.length) ut = [...ut.filter((f) => !forbund.fjern.has(f)), ...forbund.nye];
   const tett = helsetett(ut, tekst);
@@ -784,6 +795,7 @@ export function fødselsnummerpass(
   fileId: string,
   kolonne: (a: number, b: number) => readonly string[] | undefined = () => undefined,
   kolonnetest: { fnr: (t: string) => boolean; referanse: (t: readonly string[]) => boolean } = { fnr: () => false, referanse: () => false },
+  rader: Rader = [],
 ): Funn[] {
   if (!/\d{5}/.test(tekst)) return funn;
   const harPerson = funn.some((f) => f.type === 'person');
@@ -792,6 +804,10 @@ export function fødselsnummerpass(
   const nye: Funn[] = [];
   const iFunn = overlappstest(funn);
   const iPerson = overlappstest(funn.filter((f) => f.type === 'person'));
+  // The rows of the document that name a person in one of their cells.
+  const personrader = overlappstest(
+    rader.filter((r) => r.some((c) => iPerson(c.start, c.end))).map((r) => ({ start: r[0].start, end: r[r.length - 1].end })),
+  );
   for (const m of treff(FNR_KANDIDAT, v.tekst)) {
     const [a, b] = tilKilde(v, m.index, m.index + m[0].length);
     if (iFunn(a, b)) continue;
@@ -810,7 +826,7 @@ export function fødselsnummerpass(
     const la = tekst.lastIndexOf('\n', a - 1) + 1;
     const lb = tekst.indexOf('\n', b);
     const linjeSlutt = lb < 0 ? tekst.length : lb;
-    if (!(hode !== undefined && hode.some(kolonnetest.fnr)) && !iPerson(la, linjeSlutt)) continue;
+    if (!(hode !== undefined && hode.some(kolonnetest.fnr)) && !iPerson(la, linjeSlutt) && !personrader(a, b)) continue;
     nye.push(lagFunn({ type: d ? 'dnr' : 'fnr', text: m[0], start: a, end: b, confidence: 0.8, source: R }, fileId));
   }
   return nye.length ? medNye(funn, nye) : funn;

@@ -17,6 +17,7 @@ import { navnFraEpostadresser, navnFraEposthoder } from './epostnavn';
 import { førerkortfelt } from './forerkortfelt';
 import { erFnrOverskrift, erReferanseetikett, falskePositiver, fødselsdatopass, helseceller, kolonnehoder, kolonnepass } from './kolonner';
 import { blokklinjer } from './blokkvisning';
+import { tabellrader } from './tabeller';
 import { erEtternavn, erFornavn, tittel } from './navn';
 import { ensligeFornavn, fødselsdatoerITabellinjer, navneformer, navnOverToLinjer, personkant, utenBlankeLinjer } from './navnepass';
 import { epostHodenavn, merkelappOgVerdi, navnefelt, navnekolonner, radfunn, signaturerOgLister } from './struktur';
@@ -202,14 +203,14 @@ export const PASSER: readonly Pass[] = [
     navn: 'helsepass',
     gruppe: 'funnpass',
     kjede: 'begge',
-    kjør: (funn, inn) => helsepass(helseceller(funn, inn), inn.tekst, inn.fileId, inn.rader),
+    kjør: (funn, inn) => helsepass(funn, inn.tekst, inn.fileId, inn.rader, (f, tett) => helseceller(f, inn, tett)),
   },
   {
     navn: 'fødselsnummerpass',
     gruppe: 'funnpass',
     kjede: 'begge',
     kjør: (funn, inn) =>
-      fødselsnummerpass(funn, inn.tekst, inn.fileId, kolonnehoder(inn), { fnr: erFnrOverskrift, referanse: (t) => erReferanseetikett(t) }),
+      fødselsnummerpass(funn, inn.tekst, inn.fileId, kolonnehoder(inn), { fnr: erFnrOverskrift, referanse: (t) => erReferanseetikett(t) }, tabellrader(inn)),
   },
   { navn: 'fødselsdatopass', gruppe: 'funnpass', kjede: 'begge', kjør: fødselsdatopass },
   { navn: 'dufpass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => dufpass(funn, inn.tekst, inn.fileId) },
