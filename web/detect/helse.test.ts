@@ -8,6 +8,11 @@ const funn = (tekst: string): string[] => finnFunn(tekst, 't').map((f) => `${f.t
 test('health statements about a person are found with the person', () => {
   const tilfeller: Array<[string, string[]]> = [
     ['Ola er syk.', ['person:Ola', 'health:syk*']],
+    // The subject of an absence mail, a name that is no listed first name opening a sentence, a possessive.
+    ['Emne: Fravær for Ola - syke', ['person:Ola', 'health:syke*']],
+    ['Aisha er syk i dag.', ['person:Aisha', 'health:syk*']],
+    ['Olas astma er verre.', ['person:Ola', 'health:astma']],
+    ['Diabetes er en sykdom.', []],
     ['Kari: nøtter', ['person:Kari', 'health:nøtter*']],
     ['Kari Nordmann har vondt. Hun har hatt mareritt og kvalme.', ['person:Kari Nordmann', 'health:mareritt', 'health:kvalme']],
     ['Hun har diabetes type 2', ['health:diabetes type 2']],

@@ -9,7 +9,7 @@ import { lagFunn } from './overlapp';
 import { treff } from './monster';
 import { raskt } from './raskmonster';
 import { etterStart, førsteFra, medNye, overlappende, overlappstest } from './spenn';
-import { erEtternavn, erFornavn, erVanligOrd } from './navn';
+import { erEtternavn, erFornavn, erIkkeNavnOrd, erProduktnavn, erStedsnavn, erVanligOrd } from './navn';
 import { iOrdbok } from './ordbok';
 import { harSærligUttrykk, stårSomOverskrift } from './saerlige';
 import { erKontonr, sjekkFødselsnummer } from './validering';
@@ -94,37 +94,78 @@ function harTerm(funn: readonly Funn[], tekst: string): boolean {
   return funn.some((f) => f.type === 'health') || LIVSTERM.test(tekst);
 }
 
-/** Step 1: names that a health statement is about, and the allergen after "Name:". */
+const NAVN_I_EMNE = new RegExp(
+  `^[ \\t]*(?:>[ \\t]*)*\\*{0,2}(?:[Ss]ubject|SUBJECT|[Ee]mne|EMNE|[Ää]mne|ÄMNE|[Bb]etreff|BETREFF)\\*{0,2}[ \\t]*:[ \\t]*(?:(?:[Ff][Ww][Dd]|[Ff][Ww]|[Ss][Vv]|[Vv][Ss]|[Rr][Ee]|[Aa][Ww]|[Ww][Gg]|[Vv]ideresend|VIDERESEND)[ \\t]*:[ \\t]*)*(?:(?:[Ff]ravær(?:smelding)?|FRAVÆR(?:SMELDING)?)(?:[ ](?:for|FOR))?[ \\t]*[-–:,]?[ \\t]*)?(\\p{Lu}\\p{Ll}{1,30})(?=[ ]${VERB}(?![\\p{L}])|[ ]?:|[ ,]|$)`,
+  'gmu',
+);
+const NAVN_I_EIEFORM = /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}{1,30})s[ ](?=\p{Ll})/gu;
+// "Emne: Fravær for Ola og Kari 3b - syke": the names, a class, and the word that says why.
+const SYKE_I_EMNE = /^(?:(?:,[ ]?|[ ]og[ ])\p{Lu}\p{Ll}+)*(?:[ ]\d{1,2}\p{L})?[ ]*(?:[-–:][ ]*|(?:er|var|ble)[ ]+)?(syke|sjuke)(?![\p{L}])/iu;
+const IKKE_NAVNEHALE = /(?:en|et|a|ene|ane|ar|er)$/u;
+
+/**
+ * A name where a sentence opens: a known first name, or a capitalised word that can be a name
+ * (no ordinary word or compound of them, place, product, unit or role word, no health term, and not ending like a
+ * definite noun or a plural).
+ */
+function navnVedStart(navn: string): boolean {
+  if (erProduktnavn(navn)) return false;
+  if (erFornavn(navn)) return true;
+  return (
+    navn.length >= 3 &&
+    !IKKE_NAVNEHALE.test(navn) &&
+    !erVanligOrd(navn) &&
+    !erOrdsammensetning(navn) &&
+    !erStedsnavn(navn) &&
+    !erIkkeNavnOrd(navn) &&
+    !erHelseuttrykk(navn)
+  );
+}
+
+/** Step 1: names that a health statement is about, and the allergen after "Name:" or "syke" in a subject. */
 function navnIHelseutsagn(funn: Funn[], tekst: string, fileId: string, term: boolean): Funn[] {
   if (!term && !/:[ ]?(?:nøtter|peanøtter|melk|egg|gluten|laktose|soya|fisk|skalldyr|hvete|pollen)/iu.test(tekst)) return [];
   const nye: Funn[] = [];
   const iFunn = overlappstest(funn);
-  const prøv = (navnStart: number, navn: string, kolon: boolean, streng: boolean): void => {
+  const prøv = (navnStart: number, navn: string, kolon: boolean, streng: boolean, emne = false): void => {
     const navnSlutt = navnStart + navn.length;
-    if (!erFornavn(navn) || (streng && erVanligOrd(navn))) return;
+    if (streng ? !erFornavn(navn) || erVanligOrd(navn) : !navnVedStart(navn)) return;
     if (kolon && HODEORD.has(navn.toLowerCase())) return;
     if (iFunn(navnStart, navnSlutt) || overlapper(nye, navnStart, navnSlutt)) return;
     const resten = setningEtter(tekst, navnSlutt);
-    let allergen: [number, number] | undefined;
+    let verdi: [number, number] | undefined;
     if (kolon) {
       const kolonPos = tekst.indexOf(':', navnSlutt);
       const a = ALLERGEN.exec(tekst.slice(kolonPos + 1));
       if (a) {
         const s = kolonPos + 1 + a[0].length - a[0].trimStart().length;
-        allergen = [s, kolonPos + 1 + a[0].length];
+        verdi = [s, kolonPos + 1 + a[0].length];
       }
     }
-    if (!allergen && !HAR_TERM.test(resten)) return;
+    if (!verdi && emne) {
+      const syke = SYKE_I_EMNE.exec(resten);
+      if (syke) verdi = [navnSlutt + syke[0].length - syke[1].length, navnSlutt + syke[0].length];
+    }
+    if (!verdi && !HAR_TERM.test(resten)) return;
     nye.push(lagFunn({ type: 'person', text: navn, start: navnStart, end: navnSlutt, confidence: 0.7, source: R }, fileId));
-    if (allergen && !iFunn(allergen[0], allergen[1])) {
-      nye.push(lagFunn({ type: 'health', text: tekst.slice(allergen[0], allergen[1]), start: allergen[0], end: allergen[1], confidence: 0.7, source: R, medPerson: true }, fileId));
+    if (verdi && !iFunn(verdi[0], verdi[1])) {
+      nye.push(lagFunn({ type: 'health', text: tekst.slice(verdi[0], verdi[1]), start: verdi[0], end: verdi[1], confidence: 0.7, source: R, medPerson: true }, fileId));
     }
   };
   for (const m of treff(NAVN_VED_SETNINGSSTART, tekst)) {
     const s = m.index + m[0].indexOf(m[1]);
     prøv(s, m[1], /:$/.test(m[0]), false);
   }
+  if (/subject|emne|ämne|betreff/iu.test(tekst)) {
+    for (const m of treff(NAVN_I_EMNE, tekst)) {
+      const s = m.index + m[0].length - m[1].length;
+      const etter = tekst.slice(s + m[1].length, s + m[1].length + 12);
+      const verbEllerKolon = new RegExp(`^(?:[ ]${VERB}(?![\\p{L}])|[ ]?:)`, 'u').test(etter);
+      prøv(s, m[1], /^[ ]?:/u.test(etter), !verbEllerKolon, true);
+    }
+  }
   for (const m of treff(NAVN_ETTER_BINDEORD, tekst)) prøv(m.index + m[0].indexOf(m[1], 2), m[1], false, true);
+  for (const m of treff(NAVN_I_EIEFORM, tekst)) if (!erFornavn(m[0].trimEnd())) prøv(m.index, m[1], false, true);
   return nye;
 }
 
