@@ -18,6 +18,7 @@ import { førerkortfelt } from './forerkortfelt';
 import { erFnrOverskrift, erReferanseetikett, falskePositiver, fødselsdatopass, helseceller, kolonnehoder, kolonnepass } from './kolonner';
 import { blokklinjer } from './blokkvisning';
 import { tabellrader } from './tabeller';
+import { emnenavn } from './emnenavn';
 import { erEtternavn, erFornavn, tittel } from './navn';
 import { ensligeFornavn, fødselsdatoerITabellinjer, navneformer, navnOverToLinjer, personkant, utenBlankeLinjer } from './navnepass';
 import { epostHodenavn, merkelappOgVerdi, navnefelt, navnekolonner, radfunn, signaturerOgLister } from './struktur';
@@ -176,9 +177,8 @@ const perBlokk = (f: (tekst: string) => RåttFunn[], navn?: Blokkilde): Kildefun
  * record passes: falskePositiver, kolonnepass, navnFraEpostadresser, navnFraEposthoder,
  *   helsepass, fødselsnummerpass, fødselsdatopass, dufpass, avslutning (full chain only);
  * post passes, innermost first: adresserOverToLinjer, fødselsdatoerITabellinjer, hjemmetjenester, persontrimming,
- *   navnILister, maskinlestEkstra, idDokumentpass (these six in both chains), navnOverToLinjer
- *   (both), then aleneFornavn, medisiner, falskePersoner, aldre, roller, gateOgKallenavn
- *   (full chain only);
+ *   navnILister, maskinlestEkstra, idDokumentpass, navnOverToLinjer (these in both chains), then
+ *   aleneFornavn, medisiner, falskePersoner, aldre, roller, gateOgKallenavn (full chain only);
  * outermost: the subject names.
  */
 export const PASSER: readonly Pass[] = [
@@ -226,8 +226,6 @@ export const PASSER: readonly Pass[] = [
   { navn: 'hjemmetjenester', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst, inn) => virksomheter(funn, tekst, inn.fileId) },
   { navn: 'persontrimming', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst) => personkant(funn, tekst) },
   { navn: 'navnILister', gruppe: 'etterpass', kjede: 'begge', kjør: navneformer },
-  { navn: 'navnOverToLinjer', gruppe: 'etterpass', kjede: 'begge', kjør: navnOverToLinjer },
-  { navn: 'aleneFornavn', gruppe: 'etterpass', kjede: 'full', kjør: ensligeFornavn },
   {
     navn: 'idDokumentpass',
     gruppe: 'etterpass',
@@ -236,6 +234,8 @@ export const PASSER: readonly Pass[] = [
     trengerBlokker: true,
     kjør: (funn, tekst, inn) => idDokumentpass(funn, tekst, inn.fileId, blokklinjer(tekst, inn.blokker), inn.valg),
   },
+  { navn: 'navnOverToLinjer', gruppe: 'etterpass', kjede: 'begge', kjør: navnOverToLinjer },
+  { navn: 'aleneFornavn', gruppe: 'etterpass', kjede: 'full', kjør: ensligeFornavn },
   { navn: 'medisiner', gruppe: 'etterpass', kjede: 'full', kjør: (funn, tekst, inn) => legemidler(funn, tekst, inn.fileId) },
   { navn: 'falskePersoner', gruppe: 'etterpass', kjede: 'full', kjør: (funn, tekst, inn) => falskePersoner(funn, tekst, inn.rader) },
   {
@@ -246,6 +246,7 @@ export const PASSER: readonly Pass[] = [
   },
   { navn: 'roller', gruppe: 'etterpass', kjede: 'full', kjør: (funn, tekst, inn) => roller(funn, tekst, inn.fileId) },
   { navn: 'gateOgKallenavn', gruppe: 'etterpass', kjede: 'full', kjør: (funn, tekst, inn) => navnetillegg(funn, tekst, inn.fileId) },
+  { navn: 'emnenavn', gruppe: 'emnenavn', kjede: 'begge', kjør: (funn, tekst, inn) => emnenavn(funn, tekst, inn.fileId) },
 ];
 
 // ---- Block views of the passes ----------------------------------------------------------------
