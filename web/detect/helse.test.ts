@@ -8,6 +8,11 @@ const funn = (tekst: string): string[] => finnFunn(tekst, 't').map((f) => `${f.t
 test('health statements about a person are found with the person', () => {
   const tilfeller: Array<[string, string[]]> = [
     ['Ola er syk.', ['person:Ola', 'health:syk*']],
+    // The subject of an absence mail, a name that is no listed first name opening a sentence, a possessive.
+    ['Emne: Fravær for Ola - syke', ['person:Ola', 'health:syke*']],
+    ['Aisha er syk i dag.', ['person:Aisha', 'health:syk*']],
+    ['Olas astma er verre.', ['person:Ola', 'health:astma']],
+    ['Diabetes er en sykdom.', []],
     ['Kari: nøtter', ['person:Kari', 'health:nøtter*']],
     ['Kari Nordmann har vondt. Hun har hatt mareritt og kvalme.', ['person:Kari Nordmann', 'health:mareritt', 'health:kvalme']],
     ['Hun har diabetes type 2', ['health:diabetes type 2']],
@@ -29,6 +34,31 @@ test('national numbers with wrong check digits beside a person, and DUF numbers 
   assert.deepEqual(funn('Kunde 150385 23463'), []);
   assert.deepEqual(funn('DUF 2015 123456 78 gjelder søknaden').filter((f) => f.startsWith('idnr')), ['idnr:2015 123456 78']);
   assert.deepEqual(funn('Referanse 2015 123456 78 gjelder søknaden').filter((f) => f.startsWith('idnr')), []);
+});
+
+test('health cells of a table belong to the person of their row; a diagnosis column of a statistics table stays', () => {
+  const helse = (tekst: string): string[] => funn(tekst).filter((f) => f.startsWith('health'));
+  const tilfeller: Array<[string, string[]]> = [
+    ['Navn;Diagnose;Fagforening\nKari Hansen;Astma;Fagforbundet\n', ['health:Astma', 'health:Fagforbundet']],
+    ['Navn;Siste prøve\nKari Hansen;Positiv\n', ['health:Positiv*']],
+    ['Kommune;Diagnose;Antall\nOslo;Astma;120\nBergen;Diabetes;80\n', []],
+  ];
+  for (const [tekst, ventet] of tilfeller) assert.deepEqual(helse(tekst), ventet, tekst);
+});
+
+test('a number in a table row with a person in another cell is a national number', () => {
+  const tekst = 'Kari Hansen\n3B\n15058512180';
+  const celler = [{ start: 0, end: 11 }, { start: 12, end: 14 }, { start: 15, end: 26 }];
+  assert.deepEqual(finnFunn(tekst, 't', celler, [celler]).map((f) => `${f.type}:${f.text}`), ['person:Kari Hansen', 'fnr:15058512180']);
+  assert.deepEqual(finnFunn(tekst, 't', celler).map((f) => f.type), ['person']);
+});
+
+test('in a health-dense note measurements with their unit and a code with its words are health', () => {
+  const tekst =
+    'Kari Hansen. Hypertensjon. Astma. Kols. Migrene.\nKreatinin 95 µmol/l. Kolesterol 6,2 mmol/l.\nE11 Diabetes mellitus type 2\nDepresjon.';
+  const f = funn(tekst);
+  for (const v of ['health:Kreatinin 95 µmol/l', 'health:Kolesterol 6,2 mmol/l', 'health:E11 Diabetes mellitus type 2'])
+    assert.ok(f.some((x) => x.startsWith(v)), `${v}: ${f.join(' | ')}`);
 });
 
 test('the whole-term test and health density', () => {

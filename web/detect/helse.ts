@@ -10,7 +10,7 @@ import { treff } from './monster';
 import { Vilkårsmønster, raskt } from './raskmonster';
 import { forbokstaver } from './forbokstav';
 import { etterStart, førsteFra, medNye, overlappende, overlappstest } from './spenn';
-import { erEtternavn, erFornavn, erVanligOrd } from './navn';
+import { erEtternavn, erFornavn, erIkkeNavnOrd, erProduktnavn, erStedsnavn, erVanligOrd } from './navn';
 import { iOrdbok } from './ordbok';
 import { harSærligUttrykk, stårSomOverskrift } from './saerlige';
 import { erKontonr, sjekkFødselsnummer } from './validering';
@@ -102,37 +102,78 @@ function harTerm(funn: readonly Funn[], tekst: string): boolean {
   return funn.some((f) => f.type === 'health') || LIVSTERM.test(tekst);
 }
 
-/** Step 1: names that a health statement is about, and the allergen after "Name:". */
+const NAVN_I_EMNE = new RegExp(
+  `^[ \\t]*(?:>[ \\t]*)*\\*{0,2}(?:[Ss]ubject|SUBJECT|[Ee]mne|EMNE|[Ää]mne|ÄMNE|[Bb]etreff|BETREFF)\\*{0,2}[ \\t]*:[ \\t]*(?:(?:[Ff][Ww][Dd]|[Ff][Ww]|[Ss][Vv]|[Vv][Ss]|[Rr][Ee]|[Aa][Ww]|[Ww][Gg]|[Vv]ideresend|VIDERESEND)[ \\t]*:[ \\t]*)*(?:(?:[Ff]ravær(?:smelding)?|FRAVÆR(?:SMELDING)?)(?:[ ](?:for|FOR))?[ \\t]*[-–:,]?[ \\t]*)?(\\p{Lu}\\p{Ll}{1,30})(?=[ ]${VERB}(?![\\p{L}])|[ ]?:|[ ,]|$)`,
+  'gmu',
+);
+const NAVN_I_EIEFORM = /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}{1,30})s[ ](?=\p{Ll})/gu;
+// "Emne: Fravær for Ola og Kari 3b - syke": the names, a class, and the word that says why.
+const SYKE_I_EMNE = /^(?:(?:,[ ]?|[ ]og[ ])\p{Lu}\p{Ll}+)*(?:[ ]\d{1,2}\p{L})?[ ]*(?:[-–:][ ]*|(?:er|var|ble)[ ]+)?(syke|sjuke)(?![\p{L}])/iu;
+const IKKE_NAVNEHALE = /(?:en|et|a|ene|ane|ar|er)$/u;
+
+/**
+ * A name where a sentence opens: a known first name, or a capitalised word that can be a name
+ * (no ordinary word or compound of them, place, product, unit or role word, no health term, and not ending like a
+ * definite noun or a plural).
+ */
+function navnVedStart(navn: string): boolean {
+  if (erProduktnavn(navn)) return false;
+  if (erFornavn(navn)) return true;
+  return (
+    navn.length >= 3 &&
+    !IKKE_NAVNEHALE.test(navn) &&
+    !erVanligOrd(navn) &&
+    !erOrdsammensetning(navn) &&
+    !erStedsnavn(navn) &&
+    !erIkkeNavnOrd(navn) &&
+    !erHelseuttrykk(navn)
+  );
+}
+
+/** Step 1: names that a health statement is about, and the allergen after "Name:" or "syke" in a subject. */
 function navnIHelseutsagn(funn: Funn[], tekst: string, fileId: string, term: boolean): Funn[] {
   if (!term && !/:[ ]?(?:nøtter|peanøtter|melk|egg|gluten|laktose|soya|fisk|skalldyr|hvete|pollen)/iu.test(tekst)) return [];
   const nye: Funn[] = [];
   const iFunn = overlappstest(funn);
-  const prøv = (navnStart: number, navn: string, kolon: boolean, streng: boolean): void => {
+  const prøv = (navnStart: number, navn: string, kolon: boolean, streng: boolean, emne = false): void => {
     const navnSlutt = navnStart + navn.length;
-    if (!erFornavn(navn) || (streng && erVanligOrd(navn))) return;
+    if (streng ? !erFornavn(navn) || erVanligOrd(navn) : !navnVedStart(navn)) return;
     if (kolon && HODEORD.has(navn.toLowerCase())) return;
     if (iFunn(navnStart, navnSlutt) || overlapper(nye, navnStart, navnSlutt)) return;
     const resten = setningEtter(tekst, navnSlutt);
-    let allergen: [number, number] | undefined;
+    let verdi: [number, number] | undefined;
     if (kolon) {
       const kolonPos = tekst.indexOf(':', navnSlutt);
       const a = ALLERGEN.exec(tekst.slice(kolonPos + 1));
       if (a) {
         const s = kolonPos + 1 + a[0].length - a[0].trimStart().length;
-        allergen = [s, kolonPos + 1 + a[0].length];
+        verdi = [s, kolonPos + 1 + a[0].length];
       }
     }
-    if (!allergen && !HAR_TERM.test(resten)) return;
+    if (!verdi && emne) {
+      const syke = SYKE_I_EMNE.exec(resten);
+      if (syke) verdi = [navnSlutt + syke[0].length - syke[1].length, navnSlutt + syke[0].length];
+    }
+    if (!verdi && !HAR_TERM.test(resten)) return;
     nye.push(lagFunn({ type: 'person', text: navn, start: navnStart, end: navnSlutt, confidence: 0.7, source: R }, fileId));
-    if (allergen && !iFunn(allergen[0], allergen[1])) {
-      nye.push(lagFunn({ type: 'health', text: tekst.slice(allergen[0], allergen[1]), start: allergen[0], end: allergen[1], confidence: 0.7, source: R, medPerson: true }, fileId));
+    if (verdi && !iFunn(verdi[0], verdi[1])) {
+      nye.push(lagFunn({ type: 'health', text: tekst.slice(verdi[0], verdi[1]), start: verdi[0], end: verdi[1], confidence: 0.7, source: R, medPerson: true }, fileId));
     }
   };
   for (const m of treff(NAVN_VED_SETNINGSSTART, tekst)) {
     const s = m.index + m[0].indexOf(m[1]);
     prøv(s, m[1], /:$/.test(m[0]), false);
   }
+  if (/subject|emne|ämne|betreff/iu.test(tekst)) {
+    for (const m of treff(NAVN_I_EMNE, tekst)) {
+      const s = m.index + m[0].length - m[1].length;
+      const etter = tekst.slice(s + m[1].length, s + m[1].length + 12);
+      const verbEllerKolon = new RegExp(`^(?:[ ]${VERB}(?![\\p{L}])|[ ]?:)`, 'u').test(etter);
+      prøv(s, m[1], /^[ ]?:/u.test(etter), !verbEllerKolon, true);
+    }
+  }
   for (const m of treff(NAVN_ETTER_BINDEORD, tekst)) prøv(m.index + m[0].indexOf(m[1], 2), m[1], false, true);
+  for (const m of treff(NAVN_I_EIEFORM, tekst)) if (!erFornavn(m[0].trimEnd())) prøv(m.index, m[1], false, true);
   return nye;
 }
 
@@ -345,16 +386,19 @@ function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean,
 }
 
 const LABVERDI = /(?<![\p{L}\p{N}])(?:HbA1c|Hb|TSH|CRP|INR|eGFR|ALAT|ASAT|PSA|BMI|MMSE|PHQ-9|GAD-7|AUDIT|BT|SR|LDL|HDL)[ ]?[:=]?[ ]?(?:ca\.[ ]?)?[<>]?[ ]?\d{1,4}(?:[.,/]\d{1,3})?(?:[ ]?(?:%|mmol\/mol|mmol\/l|mg\/l|g\/l|g\/dl|µmol\/l|mm\/t|mmHg))?(?:[ ]\(ned fra[ ]\d{1,4}(?:[.,]\d{1,3})?\))?/gu;
+const MÅLING = /(?<![\p{L}\p{N}])(?:kreatinin|vekt|veide|puls|promille|blodtrykk|blodsukker|kolesterol|ferritin|klokketest)(?:en|et|a)?[ ]?[:=]?[ ]?(?:(?:er|var|på|ca\.?)[ ])?[<>]?[ ]?\d{1,4}(?:[.,/]\d{1,3})?[ ]?(?:%|‰|mmol\/mol|mmol\/l|mg\/l|g\/l|g\/dl|µmol\/l|mm\/t|mmHg|kg|kilo|promille|poeng|av[ ]\d{1,2}|per[ ]minutt|\/min|slag)(?![\p{L}\p{N}])/giu;
+const ICD_MED_ORD = /(?<![\p{L}\p{N}])[A-Z]\d{2}(?:\.\d{1,2})?(?:[ ][\p{L}][\p{L}-]*){1,5}/gu;
 const BILDEDIAGNOSTIKK = /(?<![\p{L}\p{N}])(?:CT|MR|MRI|røntgen|ultralyd|EKG|ekkokardiografi|mammografi|koloskopi|gastroskopi)(?:[ ][\p{L}-]{1,20}){0,2}[ ]?:[ ]?[^\n.]{2,80}/giu;
 
 /**
- * Step 5: clinical values in a health-dense document. An imaging result is the whole finding
+ * Step 5: clinical values in a health-dense document: imaging results, lab values, measurements
+ * with their unit and diagnosis codes with the words after them. An imaging result is the whole finding
  * ("MR: Fullruptur av supraspinatussenen"): health words inside it give way to it.
  */
 function kliniskeVerdier(funn: Funn[], tekst: string, fileId: string, fjern: Set<Funn>): Funn[] {
   const nye: Funn[] = [];
   const iFunn = overlappende(funn);
-  for (const re of [BILDEDIAGNOSTIKK, LABVERDI]) {
+  for (const re of [BILDEDIAGNOSTIKK, LABVERDI, MÅLING, ICD_MED_ORD]) {
     for (const m of treff(re, tekst)) {
       const a = m.index;
       const b = a + m[0].replace(/[\s,;]+$/u, '').length;
@@ -750,11 +794,19 @@ function tettMedTermer(funn: readonly Funn[], tekst: string): boolean {
 }
 
 /** The health pass over the built records of one document. */
-export function helsepass(funn: Funn[], tekst: string, fileId: string, rader: Rader = []): Funn[] {
+export function helsepass(
+  funn: Funn[],
+  tekst: string,
+  fileId: string,
+  rader: Rader = [],
+  celler?: (funn: Funn[], tett: boolean) => Funn[],
+): Funn[] {
   const term = harTerm(funn, tekst);
   const navn = navnIHelseutsagn(funn, tekst, fileId, term);
   let ut = navn.length ? [...funn, ...navn] : funn;
   if (!ut.some((f) => f.type === 'person')) return funn;
+  // Table cells under health headers, in the rows of a person (every row of a dense document).
+  if (celler) ut = celler(ut, helsetett(ut, tekst));
   const forbund = forbundslinjer(ut, tekst, fileId);
   if (forbund.nye.length) ut = [...ut.filter((f) => !forbund.fjern.has(f)), ...forbund.nye];
   const tett = helsetett(ut, tekst);
@@ -792,6 +844,7 @@ export function fødselsnummerpass(
   fileId: string,
   kolonne: (a: number, b: number) => readonly string[] | undefined = () => undefined,
   kolonnetest: { fnr: (t: string) => boolean; referanse: (t: readonly string[]) => boolean } = { fnr: () => false, referanse: () => false },
+  rader: Rader = [],
 ): Funn[] {
   if (!/\d{5}/.test(tekst)) return funn;
   const harPerson = funn.some((f) => f.type === 'person');
@@ -800,6 +853,10 @@ export function fødselsnummerpass(
   const nye: Funn[] = [];
   const iFunn = overlappstest(funn);
   const iPerson = overlappstest(funn.filter((f) => f.type === 'person'));
+  // The rows of the document that name a person in one of their cells.
+  const personrader = overlappstest(
+    rader.filter((r) => r.some((c) => iPerson(c.start, c.end))).map((r) => ({ start: r[0].start, end: r[r.length - 1].end })),
+  );
   for (const m of treff(FNR_KANDIDAT, v.tekst)) {
     const [a, b] = tilKilde(v, m.index, m.index + m[0].length);
     if (iFunn(a, b)) continue;
@@ -818,7 +875,7 @@ export function fødselsnummerpass(
     const la = tekst.lastIndexOf('\n', a - 1) + 1;
     const lb = tekst.indexOf('\n', b);
     const linjeSlutt = lb < 0 ? tekst.length : lb;
-    if (!(hode !== undefined && hode.some(kolonnetest.fnr)) && !iPerson(la, linjeSlutt)) continue;
+    if (!(hode !== undefined && hode.some(kolonnetest.fnr)) && !iPerson(la, linjeSlutt) && !personrader(a, b)) continue;
     nye.push(lagFunn({ type: d ? 'dnr' : 'fnr', text: m[0], start: a, end: b, confidence: 0.8, source: R }, fileId));
   }
   return nye.length ? medNye(funn, nye) : funn;

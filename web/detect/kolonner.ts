@@ -81,7 +81,7 @@ export function erKolonneoverskrift(tekst: string): boolean {
 }
 
 const HELSEOVERSKRIFT =
-  /^(?:årsak|fraværsårsak|fraværsgrunn|grunn|diagnose|diagnoser|diagnosen|diagnosekode|diagnosekoder|icpc|icpc-2|icpc2-kode|icd|icd-10|henvist for|henvisningsårsak|helse|helseopplysninger|helsetilstand|allergi|allergier|allergier\/hensyn|helse\/allergi|hensyn|medisin|medisiner|medisinering|medikament|medikamenter|legemiddel|legemidler|faste medisiner|sykdom|sykdommer|sykehistorie|tilstand|tilrettelegging|særskilte behov|spesielle behov)$/u;
+  /^(?:årsak|fraværsårsak|fraværsgrunn|grunn|diagnose|diagnoser|diagnosen|diagnosekode|diagnosekoder|icpc|icpc-2|icpc2-kode|icd|icd-10|henvist for|henvisningsårsak|helse|helseopplysninger|helsetilstand|allergi|allergier|allergier\/hensyn|helse\/allergi|hensyn|medisin|medisiner|medisinering|medikament|medikamenter|legemiddel|legemidler|faste medisiner|sykdom|sykdommer|sykehistorie|tilstand|tilrettelegging|særskilte behov|spesielle behov|fagforening|fagforbund|fagorganisasjon|organisert i|henvisning|siste prøve|prøvesvar)$/u;
 const DIAGNOSEOVERSKRIFT = /^(?:diagnose|diagnoser|diagnosen|diagnosekode|diagnosekoder|icpc|icpc-2|icpc2-kode|icd|icd-10)$/u;
 const FORSIKRING = /skade|polise|forsikring|krav|utbetal|beløp|erstatning|egenandel|reg\.nr|kjennemerke|takst|faktura|klage|bestilling|ordre|utmeld|medlem/u;
 const INGEN_VERDI = /^(?:-|–|ingen|nei|ja|ok|n\/a|ukjent|\d+)$/iu;
@@ -309,11 +309,12 @@ export function kolonnepass(funn: Funn[], inn: Kjerneinndata): Funn[] {
 }
 
 /**
- * Health values in table rows: a cell under a health header in a row that names a person
- * (or under a diagnosis header in any row) is health information about that person.
+ * Health values in table rows: a cell under a health header in a row that names a person (or,
+ * in a health-dense document, under a diagnosis header in any row) is health information about
+ * that person.
  */
-export function helseceller(funn: Funn[], inn: Kjerneinndata): Funn[] {
-  if (!/allergi|medisin|medikament|legemid|diagnose|sykdom|helse|hensyn|årsak|grunn|tilstand|icpc|icd|behov|tilrettelegging/iu.test(inn.tekst)) return funn;
+export function helseceller(funn: Funn[], inn: Kjerneinndata, tett = false): Funn[] {
+  if (!/allergi|medisin|medikament|legemid|diagnose|sykdom|helse|hensyn|årsak|grunn|tilstand|icpc|icd|behov|tilrettelegging|fagforen|fagforb|fagorg|organisert|henvis|prøve/iu.test(inn.tekst)) return funn;
   const alle = tabeller(tabellrader(inn), (c) => HELSEOVERSKRIFT.test(norm(c.tekst)) || overskriftsart(c.tekst) !== null);
   const nye: Funn[] = [];
   const fjern = new Set<Funn>();
@@ -322,6 +323,7 @@ export function helseceller(funn: Funn[], inn: Kjerneinndata): Funn[] {
     const forsikring = hoder.some((h) => FORSIKRING.test(h));
     for (const rad of tab.rader) {
       const medPerson = rad.some((c) => funn.some((f) => f.type === 'person' && f.start >= c.start && f.end <= c.end));
+      if (!medPerson && !tett) continue;
       rad.forEach((c, i) => {
         const h = hoder[i];
         if (!HELSEOVERSKRIFT.test(h) || !(medPerson || DIAGNOSEOVERSKRIFT.test(h))) return;

@@ -16,6 +16,9 @@ test('a value on the line after its label is found, the label stays', () => {
     // A label's list goes on line by line until an empty line or a new label.
     ['Faste medisiner:\nMetformin 500 mg x 2\nParacet ved behov\n\nPlan: kontroll om tre måneder\n', ['health:Metformin 500 mg x 2', 'health:Paracet ved behov']],
     ['Allergier:\nPeanøtter\nSkalldyr\nBehandling: ingen\n', ['health:Peanøtter', 'health:Skalldyr']],
+    ['Faste medisiner:\nParacet\n\nVi snakket om været\n', ['health:Paracet']],
+    // A lone two-digit value is no reference.
+    ['Kundenummer:\n12\n', []],
     ['Kundenummer:\nAB-12345\n', ['saksnr:AB-12345']],
     ['Kundenummer:\n12.03.2024\n', []],
     ['Med vennlig hilsen\nKari\n', ['person:Kari']],

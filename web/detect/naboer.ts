@@ -18,7 +18,7 @@ const ANDRE_LAPPER = 'adgangskort kort låne lån avtale kontrakt søker arbeids
 const LAPPORD = `(?:${[...PERSONLAPPER.split(' '), ...ANDRE_LAPPER.split(' ')].join('|')})s?[ -]?(?:nr|nummer|id)\\.?`;
 const REFERANSELAPP = new RegExp(`^[ \\t]*(${LAPPORD}|polise|nøkkelboks(?:kode)?|nøkkelkode|kodelås|portkode|dørkode|alarmkode|pinkode|pin-kode)[ \\t]*[:.]?[ \\t]*$`, 'iu');
 const PERSONLAPP = new RegExp(`^(?:${PERSONLAPPER.split(' ').join('|')}|polise)`, 'iu');
-const REFERANSEVERDI = /^[ \t]*(\d{2,}(?:[ ]\d{1,4}){1,4}|\d{2,}|\p{Lu}{0,4}[- ]?\d[\p{Lu}\d/-]{2,})[ \t]*$/u;
+const REFERANSEVERDI = /^[ \t]*(\d{2,}(?:[ ]\d{1,4}){1,4}|\p{Lu}{0,4}[- ]?\d[\p{Lu}\d/-]{2,})[ \t]*$/u;
 const DATO = /^\d{1,2}[./-]\d{1,2}[./-]\d{2,4}$|^\d{4}-\d{2}-\d{2}$/u;
 
 const HELSELAPP = /^[ \t]*(?:allergi|allergier|medisiner|faste medisiner|legemidler|diagnose|diagnoser)[ \t]*:[ \t]*$/iu;
@@ -26,26 +26,13 @@ const LINJEMERKELAPP = /^\p{Lu}[\p{L} /-]{1,40}:/u;
 const HILSEN = /^[ \t]*(?:med vennlig hilsen|vennlig hilsen|beste hilsen|mvh|hilsen)[ \t]*[.,]?[ \t]*$/iu;
 const ETT_ORD = /^[ \t]*(\p{Lu}\p{Ll}+)[ \t]*$/u;
 
+const erHelseverdi = (vt: string): boolean =>
+  vt.length >= 2 && vt.length <= 90 && !vt.endsWith(':') && !/^(?:ingen|nei|ja)(?![\p{L}])|^[-–]/iu.test(vt);
+
 function trimmet(tekst: string, s: Spenn): Spenn {
   const t = tekst.slice(s.start, s.end);
   const a = t.length - t.trimStart().length;
   return { start: s.start + a, end: s.start + t.trimEnd().length };
-}
-
-/** Pairs of neighbouring blocks, and of consecutive lines inside one block. */
-function parAv(inn: Kjerneinndata): Array<[Spenn, Spenn]> {
-  const par: Array<[Spenn, Spenn]> = [];
-  const sett = new Set<string>();
-  const legg = (a: Spenn, b: Spenn): void => {
-    const k = `${a.start}:${b.start}`;
-    if (sett.has(k)) return;
-    sett.add(k);
-    par.push([a, b]);
-  };
-  for (const [a, b] of naboPar(inn.blokker.filter((x) => inn.tekst.slice(x.start, x.end).trim() !== ''))) legg(a, b);
-  const linjer = blokklinjer(inn.tekst, inn.blokker);
-  for (let i = 1; i < linjer.length; i++) legg(linjer[i - 1], linjer[i]);
-  return par;
 }
 
 /** Values on the line or block after their label, for the detection core. */
@@ -53,10 +40,9 @@ export function verdierUnderMerkelapp(inn: Kjerneinndata): RåttFunn[] {
   const t = inn.tekst;
   if (!/kode|code|nr|nummer|id|allergi|medisin|legemid|diagnose|hilsen|mvh|polise/iu.test(t)) return [];
   const ut: RåttFunn[] = [];
-  // A health label's list goes on over the lines after its first value ("Faste medisiner:",
-  // then one medicine a line) until an empty line, a new label or the eighth line.
-  const listelinje = new Map<number, number>();
-  for (const [a, b] of parAv(inn)) {
+  const helselister: number[] = [];
+  // Neighbouring blocks (the lines of a text without layout): a label alone in one, its value in the next.
+  for (const [a, b] of naboPar(inn.blokker.filter((x) => inn.tekst.slice(x.start, x.end).trim() !== ''))) {
     const første = t.slice(a.start, a.end);
     const verdi = trimmet(t, b);
     const vt = t.slice(verdi.start, verdi.end);
@@ -71,22 +57,37 @@ export function verdierUnderMerkelapp(inn: Kjerneinndata): RåttFunn[] {
       });
       continue;
     }
-    const iListe = listelinje.get(a.start);
-    if ((HELSELAPP.test(første) || (iListe !== undefined && iListe < 8 && !LINJEMERKELAPP.test(vt))) && vt.length >= 2 && vt.length <= 90 && !vt.endsWith(':') && !/^(?:ingen|nei|ja)(?![\p{L}])|^[-–]/iu.test(vt)) {
+    if (HELSELAPP.test(første) && erHelseverdi(vt)) {
       ut.push({ type: 'health', text: vt, start: verdi.start, end: verdi.end, confidence: 0.75, source: 'regel' });
-      listelinje.set(b.start, (iListe ?? 0) + 1);
-      continue;
-    }
-    if (/kode|code/iu.test(vt) && harDørord(første)) {
-      const k = lagKontekst(vt);
-      finnKoder(k, { generiskOk: true });
-      for (const f of k.funn) ut.push({ ...f, start: f.start + verdi.start, end: f.end + verdi.start });
+      helselister.push(verdi.end);
       continue;
     }
     if (HILSEN.test(første)) {
       const m = ETT_ORD.exec(vt);
       if (m && erFornavn(m[1])) ut.push({ type: 'person', text: m[1], start: verdi.start, end: verdi.end, confidence: 0.8, source: 'regel' });
     }
+  }
+  const linjer = blokklinjer(t, inn.blokker);
+  // A health label's list goes on over the lines right below its first value ("Faste
+  // medisiner:", then one medicine a line) until an empty line, a new label or the eighth line.
+  for (const slutt of helselister) {
+    let i = linjer.findIndex((l) => l.start < slutt && slutt <= l.end);
+    for (let n = 0; n < 7 && i >= 0 && i + 1 < linjer.length; n++, i++) {
+      if (!/^\r?\n$/u.test(t.slice(linjer[i].end, linjer[i + 1].start))) break;
+      const verdi = trimmet(t, linjer[i + 1]);
+      const vt = t.slice(verdi.start, verdi.end);
+      if (LINJEMERKELAPP.test(vt) || !erHelseverdi(vt)) break;
+      ut.push({ type: 'health', text: vt, start: verdi.start, end: verdi.end, confidence: 0.75, source: 'regel' });
+    }
+  }
+  // A code in the line after a door or lock line, within a block or across blocks.
+  for (let i = 1; i < linjer.length; i++) {
+    const verdi = trimmet(t, linjer[i]);
+    const vt = t.slice(verdi.start, verdi.end);
+    if (!/kode|code/iu.test(vt) || !harDørord(t.slice(linjer[i - 1].start, linjer[i - 1].end))) continue;
+    const k = lagKontekst(vt);
+    finnKoder(k, { generiskOk: true });
+    for (const f of k.funn) ut.push({ ...f, start: f.start + verdi.start, end: f.end + verdi.start });
   }
   return ut;
 }

@@ -141,3 +141,20 @@ test('a block text that comes back is searched once and gives the same findings 
   // Nothing of one call is kept for the next.
   assert.deepEqual(utenId(finnFunn(brev, 'doc-1')), utenId(funn));
 });
+
+test('a known first name that ends a mail subject after an absence word, a word of concern or a dash is a person', () => {
+  const uten = lagDetektor(PASSER.filter((p) => p.navn !== 'emnenavn'));
+  const navn = (t: string, d = finnFunnRent): string[] => d(t, 't').filter((f) => f.type === 'person').map((f) => f.text);
+  const tilfeller: Array<[string, string[]]> = [
+    ['Emne: Sykmelding – Kari\n\nSe vedlegg.', ['Kari']],
+    ['Emne: Fravær for Ola 3b', ['Ola']],
+    ['Subject: Vedrørende Ingrid', ['Ingrid']],
+    // Not at the subject's end, and a first name that is an ordinary word, give nothing.
+    ['Emne: Sykmelding – Kari kommer i morgen', []],
+    ['Emne: Fravær - Finn', []],
+  ];
+  for (const [t, ventet] of tilfeller) {
+    assert.deepEqual(navn(t), ventet, t);
+    assert.deepEqual(navn(t, uten.finnFunnRent), [], t);
+  }
+});

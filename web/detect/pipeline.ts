@@ -17,9 +17,11 @@ import { navnFraEpostadresser, navnFraEposthoder } from './epostnavn';
 import { førerkortfelt } from './forerkortfelt';
 import { erFnrOverskrift, erReferanseetikett, falskePositiver, fødselsdatopass, helseceller, kolonnehoder, kolonnepass } from './kolonner';
 import { blokklinjer } from './blokkvisning';
+import { tabellrader } from './tabeller';
+import { emnenavn } from './emnenavn';
 import { erEtternavn, erFornavn, tittel } from './navn';
 import { ensligeFornavn, fødselsdatoerITabellinjer, navneformer, navnOverToLinjer, personkant, utenBlankeLinjer } from './navnepass';
-import { epostHodenavn, merkelappOgVerdi, navnefelt, navnekolonner, radpar, signaturerOgLister } from './struktur';
+import { epostHodenavn, merkelappOgVerdi, navnefelt, navnekolonner, radfunn, signaturerOgLister } from './struktur';
 
 export interface Blokk {
   start: number;
@@ -175,9 +177,8 @@ const perBlokk = (f: (tekst: string) => RåttFunn[], navn?: Blokkilde): Kildefun
  * record passes: falskePositiver, kolonnepass, navnFraEpostadresser, navnFraEposthoder,
  *   helsepass, fødselsnummerpass, fødselsdatopass, dufpass, avslutning (full chain only);
  * post passes, innermost first: adresserOverToLinjer, fødselsdatoerITabellinjer, hjemmetjenester, persontrimming,
- *   navnILister, maskinlestEkstra, idDokumentpass (these six in both chains), navnOverToLinjer
- *   (both), then aleneFornavn, medisiner, falskePersoner, aldre, roller, gateOgKallenavn
- *   (full chain only);
+ *   navnILister, maskinlestEkstra, idDokumentpass, navnOverToLinjer (these in both chains), then
+ *   aleneFornavn, medisiner, falskePersoner, aldre, roller, gateOgKallenavn (full chain only);
  * outermost: the subject names.
  */
 export const PASSER: readonly Pass[] = [
@@ -187,7 +188,7 @@ export const PASSER: readonly Pass[] = [
   { navn: 'merkelappOgVerdi', gruppe: 'kilde', kjede: 'begge', kjør: merkelappOgVerdi },
   { navn: 'førerkortfelt', gruppe: 'kilde', kjede: 'begge', kjør: førerkortfelt },
   { navn: 'maskinlesteNavnelinjer', gruppe: 'kilde', kjede: 'begge', kjør: (inn) => [...maskinlesteNavnelinjer(inn), ...navnefelt(inn), ...jsonNavnefelt(inn)] },
-  { navn: 'tabellrader', gruppe: 'kilde', kjede: 'begge', kjør: radpar },
+  { navn: 'tabellrader', gruppe: 'kilde', kjede: 'begge', kjør: radfunn },
   { navn: 'telefonSomDatoICeller', gruppe: 'kilde', kjede: 'begge', kjør: telefonSomDatoICeller },
   { navn: 'personkontekst', gruppe: 'kilde', kjede: 'begge', kjør: perBlokk(BLOKKILDER.personkontekst, 'personkontekst') },
   { navn: 'signaturerOgLister', gruppe: 'kilde', kjede: 'begge', kjør: signaturerOgLister },
@@ -202,14 +203,14 @@ export const PASSER: readonly Pass[] = [
     navn: 'helsepass',
     gruppe: 'funnpass',
     kjede: 'begge',
-    kjør: (funn, inn) => helsepass(helseceller(funn, inn), inn.tekst, inn.fileId, inn.rader),
+    kjør: (funn, inn) => helsepass(funn, inn.tekst, inn.fileId, inn.rader, (f, tett) => helseceller(f, inn, tett)),
   },
   {
     navn: 'fødselsnummerpass',
     gruppe: 'funnpass',
     kjede: 'begge',
     kjør: (funn, inn) =>
-      fødselsnummerpass(funn, inn.tekst, inn.fileId, kolonnehoder(inn), { fnr: erFnrOverskrift, referanse: (t) => erReferanseetikett(t) }),
+      fødselsnummerpass(funn, inn.tekst, inn.fileId, kolonnehoder(inn), { fnr: erFnrOverskrift, referanse: (t) => erReferanseetikett(t) }, tabellrader(inn)),
   },
   { navn: 'fødselsdatopass', gruppe: 'funnpass', kjede: 'begge', kjør: fødselsdatopass },
   { navn: 'dufpass', gruppe: 'funnpass', kjede: 'begge', kjør: (funn, inn) => dufpass(funn, inn.tekst, inn.fileId) },
@@ -225,8 +226,6 @@ export const PASSER: readonly Pass[] = [
   { navn: 'hjemmetjenester', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst, inn) => virksomheter(funn, tekst, inn.fileId) },
   { navn: 'persontrimming', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst) => personkant(funn, tekst) },
   { navn: 'navnILister', gruppe: 'etterpass', kjede: 'begge', kjør: navneformer },
-  { navn: 'navnOverToLinjer', gruppe: 'etterpass', kjede: 'begge', kjør: navnOverToLinjer },
-  { navn: 'aleneFornavn', gruppe: 'etterpass', kjede: 'full', kjør: ensligeFornavn },
   {
     navn: 'idDokumentpass',
     gruppe: 'etterpass',
@@ -235,6 +234,8 @@ export const PASSER: readonly Pass[] = [
     trengerBlokker: true,
     kjør: (funn, tekst, inn) => idDokumentpass(funn, tekst, inn.fileId, blokklinjer(tekst, inn.blokker), inn.valg),
   },
+  { navn: 'navnOverToLinjer', gruppe: 'etterpass', kjede: 'begge', kjør: navnOverToLinjer },
+  { navn: 'aleneFornavn', gruppe: 'etterpass', kjede: 'full', kjør: ensligeFornavn },
   { navn: 'medisiner', gruppe: 'etterpass', kjede: 'full', kjør: (funn, tekst, inn) => legemidler(funn, tekst, inn.fileId) },
   { navn: 'falskePersoner', gruppe: 'etterpass', kjede: 'full', kjør: (funn, tekst, inn) => falskePersoner(funn, tekst, inn.rader) },
   {
@@ -245,6 +246,7 @@ export const PASSER: readonly Pass[] = [
   },
   { navn: 'roller', gruppe: 'etterpass', kjede: 'full', kjør: (funn, tekst, inn) => roller(funn, tekst, inn.fileId) },
   { navn: 'gateOgKallenavn', gruppe: 'etterpass', kjede: 'full', kjør: (funn, tekst, inn) => navnetillegg(funn, tekst, inn.fileId) },
+  { navn: 'emnenavn', gruppe: 'emnenavn', kjede: 'begge', kjør: (funn, tekst, inn) => emnenavn(funn, tekst, inn.fileId) },
 ];
 
 // ---- Block views of the passes ----------------------------------------------------------------

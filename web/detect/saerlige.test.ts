@@ -20,12 +20,14 @@ test('health and the other special categories are found as merged phrases', () =
     ['Hun har lesevansker og astma', ['lesevansker og astma']],
     ['Han har angst.\nHun har astma.', ['angst', 'astma']],
     ['Hun har MS', ['MS']],
+    ['Vurdering: Tennisalbue (L93)', ['Tennisalbue (L93)']],
+    ['Han er same.', ['Han er same']],
   ];
   for (const [tekst, ventet] of tilfeller) assert.deepEqual(spenn(tekst), ventet, tekst);
 });
 
 test('ordinary words that look like the vocabulary give nothing', () => {
-  for (const tekst of ['Vi skal delta på møtet', 'MS Trollfjord la til kai', 'Han lever godt', 'Rødt lys', 'Firmaet har leveringsvansker', 'Vi drar til Bergen']) {
+  for (const tekst of ['Vi skal delta på møtet', 'MS Trollfjord la til kai', 'Han lever godt', 'Rødt lys', 'Firmaet har leveringsvansker', 'Vi drar til Bergen', 'Svaret er same kva du vel']) {
     assert.deepEqual(spenn(tekst), [], tekst);
   }
 });

@@ -21,8 +21,9 @@ const HOVED = new RegExp(forbokstaver(`${FØR}(?:${alternasjon([...HELSE, ...AND
 // JavaScriptCore compiles the pattern (it interprets any pattern with a look-behind).
 const EKSAKT_VILKÅR: ReadonlyArray<readonly [kjennetegn: string, finnes: RegExp]> = [
   ['\\((?:Delta|Parat|Lederne)\\)', /\((?:Delta|Parat|Lederne)\)/],
-  ['er[ ](?:same|samisktalende)', /er sam/],
+  ['er[ ](?:same', /er sam/],
   ['A[ ]?:[ ]?)', /A ?:/],
+  ['(?:A|Vurdering)[ ]?:[ ]?)', /(?:A|Vurdering) ?:/],
   ['Vurdering[ ]?:[ ]?)', /Vurdering/],
   ['(?:ICPC|ICD|[Dd]iagnosekode)', /ICPC|ICD|[Dd]iagnosekode/],
 ];

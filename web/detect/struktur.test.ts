@@ -41,6 +41,11 @@ test('a form with name fields gives the parts one whole name', () => {
     ],
     // Placeholders and instructions in the value place are no names.
     ['Fornavn: Ukjent\nEtternavn: Ikke oppgitt', []],
+    // Labels further on in a line, and the French surname label.
+    ['Fornavn: Kari   Etternavn: Nordmann', ['Kari=Kari Nordmann', 'Nordmann=Kari Nordmann']],
+    ['Nom: DUPONT\tPrénom: Marie', ['DUPONT=Marie Dupont', 'Marie=Marie Dupont']],
+    // An ordinary word behind a name label is a name only beside a known name.
+    ['Fornavn: Tekst', []],
     ['Fornavn: (fylles ut av søker)', []],
   ];
   for (const [tekst, ventet] of tilfeller) assert.deepEqual(personer(tekst), ventet, tekst);
@@ -51,6 +56,9 @@ test('a label above or beside its value marks the value for what the label says'
     ['Fødselsdato:\n12.03.1985', 'date', '12.03.1985'],
     ['Født\t12.03.1985\tOslo', 'date', '12.03.1985'],
     ['Mobil\n412 34 567', 'phone', '412 34 567'],
+    // Up to two words after the label, and the document labels.
+    ['Passord til ruteren:\nSommer2024x', 'secret', 'Sommer2024x'],
+    ['Oppholdskort nr.\nAB1234567', 'idnr', 'AB1234567'],
   ];
   for (const [tekst, type, verdi] of tilfeller) {
     const f = finnFunn(tekst, 't').find((x) => x.text === verdi);
@@ -201,4 +209,37 @@ test('a lone first name in a mail takes the whole name of its header line', () =
     ['person:per'],
   );
   assert.ok(finnFunn('Hei Per,\n\nTakk for sist.\n', 'e').every((f) => f.entityKey !== 'person:per olsen'));
+});
+
+test('a row read as one line gives a name or a national number written across its cells, one finding a cell', () => {
+  const funn = (tekst: string): string[] =>
+    finnFunn(tekst, 't')
+      .filter((f) => f.type === 'person' || f.type === 'fnr')
+      .map((f) => `${f.text}=${f.helhet ?? ''}`);
+  const tilfeller: Array<[string, string[]]> = [
+    ['Kari\tNordmann\t41234567', ['Kari=Kari Nordmann', 'Nordmann=Kari Nordmann']],
+    ['Per\tOla\tBerg', ['Per=Per Ola Berg', 'Ola=Per Ola Berg', 'Berg=Per Ola Berg']],
+    // One digit split off into a cell of its own is read back into the number.
+    ['Ola Hansen\t150585 1218\t1', ['Ola Hansen=', '150585 1218=150585 12181', '1=150585 12181']],
+    // Two runs of digits that make eleven together.
+    ['Ola Hansen\t1505851\t2181', ['Ola Hansen=', '1505851=15058512181', '2181=15058512181']],
+    // A place after a first name is no part of the name; a name in two cells of its own stays two.
+    ['Kari\tOslo\tkommune', ['Kari=']],
+    ['Kari Hansen\tKari Hansen', ['Kari Hansen=', 'Kari Hansen=']],
+  ];
+  for (const [tekst, ventet] of tilfeller) assert.deepEqual(funn(tekst), ventet, tekst);
+});
+
+test('pipe tables are rows of cells in a text without layout, with or without a separator line', () => {
+  const tilfeller: Array<[string, string, string]> = [
+    ['| Passord | Sommer2024 |\n| Portkode | 4711 |', 'Sommer2024', 'secret'],
+    ['Felt | Verdi\n---|---\nFødselsdato | 12.03.1985', '12.03.1985', 'date'],
+  ];
+  for (const [tekst, verdi, type] of tilfeller)
+    assert.equal(finnFunn(tekst, 't').find((f) => f.text === verdi)?.type, type, tekst);
+  // A line with a pipe in running text is no table row.
+  assert.deepEqual(
+    finnFunn('Passord | se vedlegg', 't').filter((f) => f.type === 'secret'),
+    [],
+  );
 });

@@ -139,17 +139,30 @@ const somNavn = (s: string): string =>
 const FØDSELSETIKETT = /^(?:født|fødd|fødselsdato|fodselsdato|fødselsdag|f\.\s?dato|dob|date of birth|birth date)$/;
 const TELEFONETIKETT = /^(?:telefon(?:nummer)?|tlf|tel|mobil(?:nummer)?|mob|phone|cell|mobile)$/;
 const HEMMELIGETIKETT =
-  /^(?:passord(?:et)?|password|kodeord|wifi[- ]?passord|pin|pin-?kode|(?:port|dør|alarm|garasje|inngangs|adgangs|nøkkel|nøkkelboks)-?kode|nøkkelboks|kodelås|brukernavn|brukarnamn|username|user name|login|pålogging|innlogging)$/;
+  /^(?:passord(?:et)?|password|kodeord|wifi[- ]?passord|pin|pin-?kode|(?:port|dør|alarm|garasje|inngangs|adgangs|nøkkel|nøkkelboks)-?kode|nøkkelboks|kodelås|kode|brukernavn|brukarnamn|username|user name|login|pålogging|innlogging)$/;
 const REFETIKETT = /^(?:(?:vår|var|deres) ref(?:eranse)?|saksref(?:eranse)?)$/;
-const IDETIKETT =
-  /^(?:pass(?:nummer|nr)?|passets nummer|passport(?: no| number)?|dokumentnummer|dokumentnr|duf(?:-?(?:nummer|nr))?|førerkort(?:nummer|nr)?|forerkort(?:nummer|nr)?)$/;
+const NUMMERORD = '(?:[ -]?(?:nummer|nr\\.?|no\\.?))?';
+const IDETIKETT = new RegExp(
+  `^(?:pass(?:nummer|nr)?|passets nummer|passport(?: no| number)?|(?:oppholdskort|identitetskort|id-kort|id kort|id card)${NUMMERORD}|reisedokument${NUMMERORD}|reisebevis${NUMMERORD}|utlendingspass${NUMMERORD}|dokumentnummer|dokumentnr|document (?:no|number)|legitimasjon(?:snummer|snr)?|visum(?:nummer|nr)?|understellsnummer|understellsnr|chassisnummer|chassisnr|vin|duf(?:-?(?:nummer|nr))?|førerkort(?:nummer|nr|[ -]no)?|forerkort(?:nummer|nr|[ -]no)?)$`,
+);
 
 interface Etikett {
   art: 'født' | 'telefon' | 'hemmelig' | 'ref' | 'id';
   tekst: string;
 }
 
-/** A label standing alone: optional "*", a final ":", "." or "#", a bracketed note allowed. */
+const ETIKETTER: Array<[Etikett['art'], RegExp]> = [
+  ['født', FØDSELSETIKETT],
+  ['telefon', TELEFONETIKETT],
+  ['hemmelig', HEMMELIGETIKETT],
+  ['ref', REFETIKETT],
+  ['id', IDETIKETT],
+];
+
+/**
+ * A label standing alone: optional "*", a final ":", "." or "#", a bracketed note and up to
+ * two words after the label allowed ("Passord til ruteren:", "Fødselsdato barn").
+ */
 function etikettAlene(tekst: string): Etikett | null {
   const s = lav(
     tekst
@@ -159,12 +172,13 @@ function etikettAlene(tekst: string): Etikett | null {
       .replace(/\s*[:.#]\s*$/, '')
       .trim(),
   );
-  if (s === '' || s.length > 30) return null;
-  if (FØDSELSETIKETT.test(s)) return { art: 'født', tekst: s };
-  if (TELEFONETIKETT.test(s)) return { art: 'telefon', tekst: s };
-  if (HEMMELIGETIKETT.test(s)) return { art: 'hemmelig', tekst: s };
-  if (REFETIKETT.test(s)) return { art: 'ref', tekst: s };
-  if (IDETIKETT.test(s)) return { art: 'id', tekst: s };
+  if (s === '' || s.length > 40) return null;
+  const ord = s.split(/\s+/);
+  // The longest label at the start wins; what is left may be two words at most.
+  for (let n = ord.length; n >= Math.max(1, ord.length - 2); n--) {
+    const lapp = ord.slice(0, n).join(' ');
+    for (const [art, m] of ETIKETTER) if (m.test(lapp)) return { art, tekst: lapp };
+  }
   return null;
 }
 
@@ -204,7 +218,7 @@ export function merkelappOgVerdi(inn: Kjerneinndata): RåttFunn[] {
     const f = regelfunn(prøve).find((r) => r.start === fra && r.end === prøve.length && VENTET[e.art].includes(r.type));
     if (!f) continue;
     tatt.add(b.start);
-    const ny: RåttFunn = { ...f, text: b.tekst, start: b.start, end: b.end, bakMerkelapp: true };
+    const ny: RåttFunn = { ...f, text: b.tekst, start: b.start, end: b.end };
     if (e.art === 'født' && f.type === 'date') ny.fødselsdato = true;
     ut.push(ny);
   }
@@ -219,13 +233,23 @@ const celleAv = (l: Linje): Celle => {
 
 // ---- Name fields --------------------------------------------------------------------------------------
 
-const NAVNEFELT =
-  /^[ \t]*(?:\d{1,2}[.)][ \t]*)?(etternavn|etternamn|slektsnavn|surname|family name|mellomnavn|mellomnamn|middle names?|fornavn og mellomnavn|fornavn|førenamn|given names?|first names?|prénoms?|vorname[n]?)((?:[ \t]*\/[ \t]*[\p{L} ]{2,30}?)*)[ \t]*(:?)[ \t]*(.*)$/iu;
+const FELTORD =
+  'etternavn|etternamn|slektsnavn|surname|family name|nom|mellomnavn|mellomnamn|middle names?|fornavn og mellomnavn|fornavn|førenamn|given names?|first names?|prénoms?|vorname[n]?';
+const NAVNEFELT = new RegExp(
+  `^[ \\t]*(?:\\d{1,2}[.)][ \\t]*)?(${FELTORD})((?:[ \\t]*\\/[ \\t]*[\\p{L} ]{2,30}?)*)[ \\t]*(:?)[ \\t]*(.*)$`,
+  'iu',
+);
+// A label further on in a line ("Fornavn: Kari   Etternavn: Nordmann"), after a tab, a pipe,
+// a semicolon, a comma or a wide gap, with its colon.
+const FELT_I_LINJE = new RegExp(
+  `(?<=\\t|\\||;|,[ ]|[ ]{2})[ ]*(${FELTORD})((?:[ \\t]*\\/[ \\t]*[\\p{L} ]{2,30}?)*)[ \\t]*:`,
+  'giu',
+);
 
 function rolleAvFelt(ord: string): Navnerolle {
   const l = lav(ord);
   if (/^(?:mellom|middle)/.test(l)) return 'mellomnavn';
-  if (/^(?:etter|slekt|surname|family)/.test(l)) return 'etternavn';
+  if (/^(?:etter|slekt|surname|family|nom$)/.test(l)) return 'etternavn';
   return 'fornavn';
 }
 
@@ -235,6 +259,8 @@ interface Feltverdi {
   end: number;
   linje: number;
   svak: boolean;
+  /** Taken behind its label only as part of a name whose other fields hold a known name. */
+  medHjelp: boolean;
 }
 
 // Behind a name label with ":", any capitalised word that is no placeholder, unit or role word
@@ -248,7 +274,7 @@ function feltverdi(
   end: number,
   strengOrd: boolean,
   bakKolon = false,
-): { start: number; end: number } | null {
+): { start: number; end: number; medHjelp?: boolean } | null {
   const rå = tekst.slice(start, end);
   const kutt = /[ \t]{2,}|\t|[.,;|]|$/u.exec(rå)!;
   const v = rå.slice(0, kutt.index).trim();
@@ -264,7 +290,11 @@ function feltverdi(
   if (!ord.every((o) => (bakKolon ? ordBakEtikett : (x: string) => navneord(x, false))(o.replace(/-$/, ''))))
     return null;
   if (strengOrd && !ord.some((o) => kjentNavn(/^\p{Lu}+$/u.test(o) ? tittel(o) : o))) return null;
-  return { start: a, end: a + v.length };
+  // Behind a colon the value must look like a name by itself (a known name, capitals, or no
+  // ordinary word); an ordinary word ("Nordmann", "Tekst") counts only beside a known name.
+  const navnelik =
+    /^[\p{Lu}\s'’-]+$/u.test(v) || ord.some((o) => kjentNavn(o)) || ord.every((o) => !erVanligOrd(o.replace(/-$/, '')));
+  return { start: a, end: a + v.length, ...(bakKolon && !navnelik ? { medHjelp: true } : {}) };
 }
 
 /**
@@ -273,28 +303,42 @@ function feltverdi(
  */
 export function navnefelt(inn: Kjerneinndata): RåttFunn[] {
   const { tekst } = inn;
-  if (!/navn|namn|name|prénom|vorname/i.test(tekst)) return [];
+  if (!/navn|namn|name|prénom|vorname|(?<!\p{L})nom(?!\p{L})/iu.test(tekst)) return [];
   const ls = linjer(inn);
   const verdier: Feltverdi[] = [];
-  for (let i = 0; i < ls.length; i++) {
-    const m = NAVNEFELT.exec(ls[i].tekst);
-    if (!m) continue;
-    const rolle = rolleAvFelt(m[1]);
-    const restStart = ls[i].start + ls[i].tekst.length - m[4].length;
-    let v: { start: number; end: number } | null = null;
-    let linje = i;
-    if (m[4].trim() !== '') {
-      if (!m[3]) continue;
-      v = feltverdi(tekst, restStart, ls[i].end, false, true);
-    } else if (i + 1 < ls.length && !NAVNEFELT.test(ls[i + 1].tekst)) {
-      v = feltverdi(tekst, ls[i + 1].start, ls[i + 1].end, !m[3] && !m[2]);
-      linje = i + 1;
-    }
-    if (!v) continue;
+  const legg = (rolle: Navnerolle, v: { start: number; end: number; medHjelp?: boolean }, linje: number): void => {
+    if (verdier.some((x) => x.start === v.start)) return;
     const verdi = tekst.slice(v.start, v.end);
     const svak = !/^[\p{Lu}\s'’-]+$/u.test(verdi) && !verdi.split(/\s+/).some((o) => kjentNavn(o));
-    verdier.push({ rolle, ...v, linje, svak });
+    verdier.push({ rolle, start: v.start, end: v.end, linje, svak, medHjelp: !!v.medHjelp });
+  };
+  for (let i = 0; i < ls.length; i++) {
+    const l = ls[i];
+    // Labels further on in the line end the value before them.
+    const videre = [...l.tekst.matchAll(FELT_I_LINJE)];
+    const grense = (fra: number): number => {
+      const neste = videre.find((x) => x.index >= fra);
+      return neste ? l.start + neste.index : l.end;
+    };
+    for (const x of videre) {
+      const fra = x.index + x[0].length;
+      const v = feltverdi(tekst, l.start + fra, grense(fra), false, true);
+      if (v) legg(rolleAvFelt(x[1]), v, i);
+    }
+    const m = NAVNEFELT.exec(l.tekst);
+    if (!m) continue;
+    const rolle = rolleAvFelt(m[1]);
+    const restStart = l.start + l.tekst.length - m[4].length;
+    if (m[4].trim() !== '') {
+      if (!m[3]) continue;
+      const v = feltverdi(tekst, restStart, grense(restStart - l.start), false, true);
+      if (v) legg(rolle, v, i);
+    } else if (i + 1 < ls.length && !NAVNEFELT.test(ls[i + 1].tekst)) {
+      const v = feltverdi(tekst, ls[i + 1].start, ls[i + 1].end, !m[3] && !m[2]);
+      if (v) legg(rolle, v, i + 1);
+    }
   }
+  verdier.sort((a, b) => a.start - b.start);
   const ut: RåttFunn[] = [];
   let i = 0;
   while (i < verdier.length) {
@@ -302,7 +346,8 @@ export function navnefelt(inn: Kjerneinndata): RåttFunn[] {
     const roller = new Set([verdier[i].rolle]);
     while (j < verdier.length && verdier[j].linje - verdier[j - 1].linje <= 4 && !roller.has(verdier[j].rolle))
       roller.add(verdier[j++].rolle);
-    const gruppe = verdier.slice(i, j);
+    const kjent = verdier.slice(i, j).some((v) => !v.svak && !v.medHjelp);
+    const gruppe = verdier.slice(i, j).filter((v) => kjent || !v.medHjelp);
     const sterke = gruppe.filter((v) => !v.svak);
     const orden: Navnerolle[] = ['fornavn', 'mellomnavn', 'etternavn'];
     // The labels say what each value is, so one known name in the group is enough.
@@ -820,15 +865,117 @@ function adressesjekk(ord: readonly string[], adresse: string): boolean {
 
 // ---- Table rows ------------------------------------------------------------------------------------
 
+const RADTYPER = new Set<KategoriId>(['person', 'fnr', 'dnr', 'kontonr']);
+const ordAv = (s: string): string[] => s.match(/\p{L}[\p{L}'’-]*/gu) ?? [];
+// The rule detector has judged the name; a cell of it needs only a word that can stand in a
+// name: capitalised, no placeholder, unit or role word, and a known name or no place.
+const harNavneord = (s: string): boolean =>
+  ordAv(s).some(
+    (o) =>
+      ordBakEtikett(o) && !overskriftRolle(o) && (kjentNavn(/^\p{Lu}+$/u.test(o) ? tittel(o) : o) || !erStedsnavn(o)),
+  );
+
+const TALLCELLE = /^\d[\d ]*$/;
+
+/** A row's filled cells joined as one line, with where each cell begins in it. */
+function radlinje(fulle: readonly Celle[]): { linje: string; fra: number[] } {
+  let linje = '';
+  const fra: number[] = [];
+  fulle.forEach((c, i) => {
+    // A number split with one digit in a cell of its own is one number again.
+    if (i > 0)
+      linje +=
+        TALLCELLE.test(fulle[i - 1].tekst) &&
+        TALLCELLE.test(c.tekst) &&
+        (fulle[i - 1].tekst.length === 1 || c.tekst.length === 1)
+          ? ''
+          : ' ';
+    fra.push(linje.length);
+    linje += c.tekst;
+  });
+  return { linje, fra };
+}
+
 /**
- * Pairs of cells in one row: a surname and a first name side by side, and a birth date and
- * five digits that together are a valid national number.
+ * What the rule detector finds in a row read as one line, for the cells it covers: a name or
+ * a national or account number written across cells becomes one finding in each cell, all
+ * sharing the whole value.
  */
-export function radpar(inn: Kjerneinndata): RåttFunn[] {
+function radlinjefunn(tekst: string, fulle: readonly Celle[]): RåttFunn[] {
+  // Only a value that runs over a cell border is new here; the cells themselves are read alone.
+  const grense = fulle.some(
+    (c, i) =>
+      i > 0 &&
+      ((/\p{L}$/u.test(fulle[i - 1].tekst) && /^\p{L}/u.test(c.tekst)) ||
+        (/\d$/.test(fulle[i - 1].tekst) && /^\d/.test(c.tekst))),
+  );
+  if (!grense) return [];
+  const { linje, fra } = radlinje(fulle);
+  const ut: RåttFunn[] = [];
+  for (const f of regelfunn(linje)) {
+    if (!RADTYPER.has(f.type)) continue;
+    let dekket = fulle
+      .map((c, i) => ({
+        c,
+        a: Math.max(f.start, fra[i]) - fra[i],
+        b: Math.min(f.end, fra[i] + c.tekst.length) - fra[i],
+      }))
+      .filter((d) => d.a < d.b);
+    if (f.type === 'person') {
+      // A leading cell the name only touches, or that follows "Surname," in its cell, is no part of it.
+      const løs = (d: (typeof dekket)[number]): boolean =>
+        (!(d.a === 0 && d.b === d.c.tekst.length) && !harNavneord(d.c.tekst.slice(d.a, d.b))) ||
+        /\p{Lu}\p{L}*,\s*$/u.test(d.c.tekst.slice(0, d.a));
+      while (dekket.length && løs(dekket[0])) dekket = dekket.slice(1);
+      const sett: string[] = [];
+      let n = 0;
+      for (; n < dekket.length; n++) {
+        const del = dekket[n].c.tekst.slice(dekket[n].a, dekket[n].b);
+        const ord = ordAv(del);
+        if (n > 0) {
+          if (!sett.every((o) => erFornavn(o)) || !harNavneord(del) || ord.some((o) => sett.includes(o))) break;
+        }
+        sett.push(...ord);
+        const etter = dekket[n].c.tekst.slice(dekket[n].b) + ' ' + (fulle[fulle.indexOf(dekket[n].c) + 1]?.tekst ?? '');
+        const komma = /^\s*,\s*(\p{Lu}\p{Ll}+)/u.exec(etter);
+        if (komma && erFornavn(komma[1])) {
+          n++;
+          break;
+        }
+      }
+      dekket = dekket.slice(0, n);
+    }
+    if (dekket.length === 1) {
+      const d = dekket[0];
+      if (f.type !== 'person' && d.a === 0 && d.b === d.c.tekst.length)
+        ut.push({ ...f, text: d.c.tekst, start: d.c.start, end: d.c.end, helhet: d.c.tekst });
+      continue;
+    }
+    if (dekket.length < 2) continue;
+    const første = dekket[0];
+    const siste = dekket[dekket.length - 1];
+    const helhet = linje.slice(fra[fulle.indexOf(første.c)] + første.a, fra[fulle.indexOf(siste.c)] + siste.b);
+    for (const d of dekket) {
+      const start = d.c.start + d.a;
+      const end = d.c.start + d.b;
+      ut.push({ ...f, text: tekst.slice(start, end), start, end, helhet });
+    }
+  }
+  return ut;
+}
+
+/**
+ * Table rows read as one line (`radfunn`): what the rule detector finds across a row's cells,
+ * and pairs of cells in one row: a surname and a first name side by side, a birth date and
+ * five digits, or two runs of digits, that together are a valid national number.
+ */
+export function radfunn(inn: Kjerneinndata): RåttFunn[] {
   const { tekst } = inn;
   const ut: RåttFunn[] = [];
   for (const rad of tabellrader(inn)) {
     const fulle = rad.filter((c) => c.tekst !== '');
+    if (fulle.length < 2) continue;
+    for (const f of radlinjefunn(tekst, fulle)) ut.push(f);
     for (let i = 0; i + 1 < fulle.length; i++) {
       const [a, b] = [fulle[i], fulle[i + 1]];
       if (
@@ -842,24 +989,27 @@ export function radpar(inn: Kjerneinndata): RåttFunn[] {
         ut.push(person(tekst, a.start, a.end, 0.8, hel), person(tekst, b.start, b.end, 0.8, hel));
       }
       const dato = /^(\d{2})[.\-/ ]?(\d{2})[.\-/ ]?(?:19|20)?(\d{2})$/.exec(a.tekst);
-      if (dato && /^\d{5}$/.test(b.tekst)) {
-        const elleve = dato[1] + dato[2] + dato[3] + b.tekst;
-        const s = sjekkFødselsnummer(elleve);
-        if (s.ok) {
-          const type: KategoriId = s.dnummer ? 'dnr' : 'fnr';
-          for (const c of [a, b])
-            ut.push({
-              type,
-              text: c.tekst,
-              start: c.start,
-              end: c.end,
-              confidence: 0.9,
-              source: 'regel',
-              helhet: elleve,
-              iRad: true,
-            });
-        }
-      }
+      const elleve =
+        dato && /^\d{5}$/.test(b.tekst)
+          ? dato[1] + dato[2] + dato[3] + b.tekst
+          : /^\d+$/.test(a.tekst) && /^\d+$/.test(b.tekst) && a.tekst.length + b.tekst.length === 11
+            ? a.tekst + b.tekst
+            : undefined;
+      if (!elleve) continue;
+      const s = sjekkFødselsnummer(elleve);
+      if (!s.ok) continue;
+      const type: KategoriId = s.dnummer ? 'dnr' : 'fnr';
+      for (const c of [a, b])
+        ut.push({
+          type,
+          text: c.tekst,
+          start: c.start,
+          end: c.end,
+          confidence: 0.9,
+          source: 'regel',
+          helhet: elleve,
+          iRad: true,
+        });
     }
   }
   return ut;

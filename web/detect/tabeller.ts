@@ -2,6 +2,7 @@
 // CSV rows from the reader, lines split at tabs or wide gaps, and, without a layout, a
 // delimited table read from the text itself), header rows, and the name role of a header.
 import type { Celleområde, Kjerneinndata } from './pipeline';
+import { overlappstest } from './spenn';
 
 export interface Celle {
   start: number;
@@ -162,21 +163,67 @@ function tekstrad(tekst: string, start: number, end: number): Tabellrad | null {
 
 const radMinne = new WeakMap<Kjerneinndata, Tabellrad[]>();
 
+const SKILLELINJE = /^\s*\|?\s*:?-+:?\s*(?:\|\s*:?-+:?\s*)*\|?\s*$/u;
+
+/**
+ * The rows of the pipe tables of a text without layout: a run of lines holding "|" is a table;
+ * with a separator line ("|---|:--:|") every other line of the run is a row, without one only
+ * the lines that begin and end with "|". Cells are split at "|"; a row needs two cells.
+ */
+export function rørtabeller(tekst: string): Tabellrad[] {
+  if (!tekst.includes('|')) return [];
+  const ut: Tabellrad[] = [];
+  let løp: Array<{ start: number; end: number }> = [];
+  const avslutt = (): void => {
+    const skille = løp.some((l) => SKILLELINJE.test(tekst.slice(l.start, l.end)));
+    for (const l of løp) {
+      const linje = tekst.slice(l.start, l.end);
+      if (SKILLELINJE.test(linje)) continue;
+      const t = linje.trim();
+      if (!skille && !(t.length > 1 && t.startsWith('|') && t.endsWith('|'))) continue;
+      // The outer pipes open and close the row; they bound no cell of their own.
+      const a = l.start + linje.indexOf(t) + (t.startsWith('|') ? 1 : 0);
+      const b = l.start + linje.indexOf(t) + t.length - (t.endsWith('|') && t.length > 1 ? 1 : 0);
+      const rad: Tabellrad = [];
+      let fra = a;
+      for (let i = a; i <= b; i++) {
+        if (i === b || tekst[i] === '|') {
+          rad.push(celle(tekst, fra, i));
+          fra = i + 1;
+        }
+      }
+      if (rad.length >= 2) ut.push(rad);
+    }
+    løp = [];
+  };
+  let start = 0;
+  for (;;) {
+    const brudd = tekst.indexOf('\n', start);
+    let e = brudd < 0 ? tekst.length : brudd;
+    if (e > start && tekst[e - 1] === '\r') e--;
+    if (tekst.slice(start, e).includes('|')) løp.push({ start, end: e });
+    else if (løp.length) avslutt();
+    if (brudd < 0) break;
+    start = brudd + 1;
+  }
+  if (løp.length) avslutt();
+  return ut;
+}
+
 /**
  * Every row of cells the document has, in text order: the reader's table rows (paragraph
- * runs of a plain text are no rows), the lines split at tabs or wide gaps, and without a
- * layout the records of a delimited table found in the text.
+ * runs of a plain text are no rows), without a layout the records of a delimited table found
+ * in the text and its pipe tables, and every line split at tabs or wide gaps that no such row
+ * already holds.
  */
 export function tabellrader(inn: Kjerneinndata): Tabellrad[] {
   const kjent = radMinne.get(inn);
   if (kjent) return kjent;
   const ut: Tabellrad[] = [];
   const { tekst } = inn;
-  const dekket = new Set<number>();
   for (const r of inn.rader) {
     if ((r as { avsnitt?: boolean }).avsnitt || r.length < 2) continue;
     ut.push(r.map((c: Celleområde) => celle(tekst, c.start, c.end)));
-    dekket.add(r[0].start);
   }
   if (ut.length === 0 && !inn.harLayout) {
     const csv = lesCsv(tekst);
@@ -184,21 +231,24 @@ export function tabellrader(inn: Kjerneinndata): Tabellrad[] {
       for (const p of csv.poster) {
         if (p.felt.length < 2) continue;
         ut.push(p.felt.map(([a, b]) => celle(tekst, a, b)));
-        dekket.add(p.start);
       }
     }
   }
-  if (ut.length === 0) {
-    for (const b of inn.blokker) {
-      let start = b.start;
-      for (;;) {
-        const brudd = tekst.indexOf('\n', start);
-        const e = brudd < 0 || brudd >= b.end ? b.end : brudd;
-        const rad = dekket.has(start) ? null : tekstrad(tekst, start, e);
-        if (rad) ut.push(rad);
-        if (e >= b.end) break;
-        start = e + 1;
-      }
+  if (!inn.harLayout)
+    for (const r of rørtabeller(tekst))
+      if (!ut.some((u) => u[0].start <= r[0].start && r[0].start <= u[u.length - 1].end)) ut.push(r);
+  const iRad = overlappstest(
+    ut.map((r) => ({ start: r[0].start, end: Math.max(r[0].start + 1, r[r.length - 1].end) })),
+  );
+  for (const b of inn.blokker) {
+    let start = b.start;
+    for (;;) {
+      const brudd = tekst.indexOf('\n', start);
+      const e = brudd < 0 || brudd >= b.end ? b.end : brudd;
+      const rad = iRad(start, Math.max(e, start + 1)) ? null : tekstrad(tekst, start, e);
+      if (rad) ut.push(rad);
+      if (e >= b.end) break;
+      start = e + 1;
     }
   }
   ut.sort((a, b) => a[0].start - b[0].start);

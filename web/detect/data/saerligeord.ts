@@ -114,7 +114,7 @@ const MEDLEMSKAP_STOR = '(?:[Mm]edlem(?:skap)?|[Oo]rganisert|[Mm]eldt(?:[ ]seg)?
 /** Abbreviations and codes whose lower-case forms are ordinary words: matched with case. */
 export const EKSAKTE: readonly string[] = [
   `${MEDLEMSKAP_STOR}[ ](?:i|av|for|fra)[ ](?:Delta|Parat|Lederne)`, `(?:Deltas|Parats)[ ]${FORBUNDSROLLE}`, '(?<=\\p{Lu}\\p{L}{0,30}[ ]?)\\((?:Delta|Parat|Lederne)\\)',
-  '(?<=(?<![\\p{L}])(?!(?:Det|Dette|Alt|Dei|De|Me|Vi|Du|Alle|Mange|Ingen|Noen|Nokon|Flere|Fleire)[ ])\\p{Lu}\\p{Ll}{1,30}[ ])er[ ](?:same|samisktalende)',
+  '(?<=(?<![\\p{L}])(?!(?:Det|Dette|Alt|Dei|De|Me|Vi|Du|Alle|Mange|Ingen|Noen|Nokon|Flere|Fleire)[ ])\\p{Lu}\\p{Ll}{1,30}[ ])er[ ](?:same(?=[ ]?[.,;:!?)]|[ ]og[ ]snakk|[ ]*(?:\\n|$))|samisktalende)',
   'AAP', 'HIV', 'ME\\/CFS', 'LO', 'YS', 'NITO', 'NTL', 'Rødt(?![ ](?:lys|kort|flagg|nivå|felt|område|tall|varsel))', 'FrP', 'KrF', 'MDG', 'MS(?![ ]+\\p{Lu}|[ ]?365)', 'ALS', 'CP', 'OCD', 'LAR(?:-lege)?',
   'EKG(?:-svar)?', 'PCOS', 'ME(?!-format)',
   `(?:${LAB})[ ]?[:=]?[ ]?[<>]?[ ]?\\d{1,4}(?:[.,]\\d{1,3})?[ ]?(?:%|mmol\\/mol|mmol\\/l)?`,
@@ -122,6 +122,8 @@ export const EKSAKTE: readonly string[] = [
   '[A-TV-Z]\\d{2}\\.\\d{1,2}', '[A-Z]\\d{2}(?:\\.\\d{1,2})?(?=[ ]?\\(|[ ](?:i|etter)[ ](?:ICD|ICPC))',
   '(?<=(?:^|\\n)[ \\t]{0,10}A[ ]?:[ ]?)[A-Z]\\d{2}(?:\\.\\d{1,2})?(?:[ ]\\p{Lu}[\\p{L} ,-]{2,60})?',
   '(?<=(?:^|\\n)[ \\t]{0,10}Vurdering[ ]?:[ ]?)(?![^\\n]{0,200}[ ](?:er|var|har|hadde|blir|ble|skal|kan|må|bør)[ ])[ABDFHKLNPRSTUWXYZ]\\d{2}(?:[ ]\\p{Lu}[\\p{L} ,-]{2,60})?',
+  // After those two line labels, a diagnosis in words with its code in brackets: "Vurdering: Tennisalbue (L93)".
+  '(?<=(?:^|\\n)[ \\t]{0,10}(?:A|Vurdering)[ ]?:[ ]?)\\p{Lu}[\\p{L} ,-]{1,59}[ ]?\\([A-Z]\\d{2}(?:\\.\\d{1,2})?\\)',
   '(?<=(?:ICPC|ICD|[Dd]iagnosekode)(?:-?\\d{1,2})?[ ]?:[ ]?)[A-Z]\\d{2}(?:\\.\\d{1,2})?',
   // A capitalised medicine with a dose.
   '\\p{Lu}\\p{Ll}{3,30}(?:-\\p{Lu}{1,3})?[ ]\\d{1,4}(?:[.,]\\d{1,2})?[ ]?(?:mg|mcg|mikrog|µg)(?:[ ]?[x×][ ]?\\d{1,2})?',
