@@ -149,3 +149,23 @@ test('a first name ending a line and a double surname beginning the next are one
     ['Nilsen', 'person:kari nilsen'],
   ]);
 });
+
+test('in a sheet, the organisation number of a row that names a sole proprietorship is an identity number', () => {
+  const celler: Array<[string, number, number]> = [
+    ['Leverandør', 0, 0], ['Org.nr', 1, 0], ['Form', 2, 0],
+    ['Hansen Snekkeri', 0, 1], ['987654325', 1, 1], ['ENK', 2, 1],
+    ['Bygg', 0, 2], ['923609016', 1, 2], ['AS', 2, 2],
+  ];
+  let tekst = '';
+  const blokker = celler.map(([v, kol, rad]) => {
+    const start = tekst.length;
+    tekst += `${v}\n`;
+    return { start, end: start + v.length, celle: { ark: 'A', kol, rad } };
+  });
+  const f = finnFunn(tekst, 'd', blokker).filter((x) => x.type === 'idnr' || x.type === 'orgnr');
+  assert.deepEqual(f.map((x) => `${x.type}:${x.text}:${x.entityKey}`), ['idnr:987654325:idnr:987654325', 'orgnr:923609016:orgnr:923609016']);
+  // A delimited record, with the form written out; a municipality's row keeps its number.
+  const csv = 'Leverandør;Org.nr;Form\nHansen Snekkeri;987654325;Enkeltpersonforetak\nSkien kommune;923609016;Enkeltpersonforetak\n';
+  const g = finnFunn(csv, 'c').filter((x) => x.type === 'idnr' || x.type === 'orgnr');
+  assert.deepEqual(g.map((x) => `${x.type}:${x.text}`), ['idnr:987654325', 'orgnr:923609016']);
+});

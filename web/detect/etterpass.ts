@@ -11,6 +11,8 @@ import { treff } from './monster';
 import { raskt } from './raskmonster';
 import { utenOmIngen } from './helse';
 import { erEngelskFalskPerson } from './engelsk';
+import { cellePå, lagCelleindeks, type Celleblokk } from './kolonner';
+import { lesCsv } from './tabeller';
 
 // "lagt ut på Finn", "solgt via Finn.": a listing verb, then up to 30 characters and "på" or "via".
 const OPPFØRINGSVERB =
@@ -268,6 +270,65 @@ const KALLES = /^(?:[ \u00a0]\(|,[ \u00a0])(?:som[ \u00a0])?(?:også[ \u00a0])?(
 const PLANORD = /(?:reguleringsplan|planområde|planforslag|detaljplan|områdeplan)\p{L}*[ \u00a0]+for[ \u00a0]*$/iu;
 const EIERORD = /(?<![\p{L}])(?:sin|sitt|hans|hennes|hennar|eier|eiere|eigar|eigarar|eiendommen min|eigedomen min)(?![\p{L}])/iu;
 const SETNINGSBRUDD = /[.!?](?:[ \t]+\p{Lu}|[ \t]*\n)|\n[ \t]*\n/u;
+
+// ---- Sole proprietorships -------------------------------------------------------------------------
+
+// The form in a cell of its own: "ENK", "Enk", "enk" or the word written out ("Enkeltpersonforetak").
+const ENK_ORD = /(?<![\p{L}])(?:ENK|Enk|enk|[Ee]nkeltpersonforetak(?:et)?|[Ee]nkeltmannsforetak(?:et)?)(?![\p{L}])/u;
+const ANNEN_FORM = /(?<![\p{L}])(?:AS|ASA|SA|ANS|DA|[Kk]ommune|[Ff]ylkeskommune|[Ee]tat)(?![\p{L}])/u;
+
+/**
+ * The organisation number of a sole proprietorship is its owner's: in a table row (the
+ * sheet's row, the reader's row or the delimited record) that names the form and no other,
+ * an organisation number is an identity number. A number on the same line as the form is the
+ * rule detector's; this pass reads the rows whose cells are blocks or fields of their own.
+ */
+export function enkeltpersonforetak(
+  funn: Funn[],
+  tekst: string,
+  blokker: readonly Celleblokk[],
+  rader: readonly (readonly { start: number; end: number }[])[],
+): Funn[] {
+  if (!funn.some((f) => f.type === 'orgnr') || !/enk(?:elt(?:person|manns)foretak)?(?![\p{L}])/iu.test(tekst)) return funn;
+  const indeks = lagCelleindeks(tekst, blokker);
+  // The sheet's rows, made once: sheet and row number to the texts of the row's cells.
+  let arkrader: Map<string, string[]> | undefined;
+  const radnøkkel = (c: unknown): string | undefined => {
+    const sted = c as { ark?: unknown; rad?: unknown } | undefined;
+    return sted && sted.rad !== undefined ? `${String(sted.ark)}\u0000${String(sted.rad)}` : undefined;
+  };
+  const radAv = (a: number, b: number): string | undefined => {
+    const celle = indeks && cellePå(indeks, a);
+    const n = celle && radnøkkel(celle.celle);
+    if (indeks && n !== undefined) {
+      if (!arkrader) {
+        arkrader = new Map();
+        for (const x of indeks.celler) {
+          const k = radnøkkel(x.celle);
+          if (k === undefined) continue;
+          const liste = arkrader.get(k) ?? [];
+          liste.push(tekst.slice(x.start, x.end));
+          arkrader.set(k, liste);
+        }
+      }
+      return arkrader.get(n)?.join(' | ');
+    }
+    const r = rader.find((r) => r.some((x) => x.start <= a && b <= x.end));
+    if (r) return r.map((x) => tekst.slice(x.start, x.end)).join(' | ');
+    if (indeks) return undefined;
+    const p = lesCsv(tekst)?.poster.find((p) => p.felt.some(([x, y]) => x <= a && b <= y));
+    return p && p.felt.map(([x, y]) => tekst.slice(x, y)).join(' | ');
+  };
+  let endret = false;
+  const ut = funn.map((f) => {
+    if (f.type !== 'orgnr') return f;
+    const rad = radAv(f.start, f.end);
+    if (!rad || /\n/u.test(rad) || !ENK_ORD.test(rad) || ANNEN_FORM.test(rad)) return f;
+    endret = true;
+    return { ...f, type: 'idnr' as const, entityKey: entitetsnøkkel('idnr', f.text) };
+  });
+  return endret ? ut : funn;
+}
 
 /** Farm and holding numbers within 80 characters of a person or an address in the same sentence. */
 export function gårdsnumre(funn: Funn[], tekst: string, fileId: string): Funn[] {

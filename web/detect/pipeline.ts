@@ -11,10 +11,13 @@ import { adresserOverToLinjer, postbokserEtterPerson } from './adresse';
 import { dufpass, fødselsnummerpass, helsepass } from './helse';
 import { aldre, datoerMedOrd } from './alder';
 import { idDokumentpass } from './iddokument';
-import { falskePersoner, gårdsnumre, legemidler, navnetillegg, roller, virksomheter } from './etterpass';
+import { enkeltpersonforetak, falskePersoner, gårdsnumre, legemidler, navnetillegg, roller, virksomheter } from './etterpass';
 import { jsonNavnefelt, maskinlesteNavnelinjer, telefonSomDatoICeller, verdierUnderMerkelapp } from './naboer';
 import { navnFraEpostadresser, navnFraEposthoder } from './epostnavn';
 import { førerkortfelt } from './forerkortfelt';
+import { skjermbildenavn } from './skjermbilde';
+import { navnelister } from './navnelister';
+import { personkanter } from './kantord';
 import { erFnrOverskrift, erReferanseetikett, falskePositiver, fødselsdatopass, helseceller, kolonnehoder, kolonnepass } from './kolonner';
 import { blokklinjer } from './blokkvisning';
 import { erEtternavn, erFornavn, tittel } from './navn';
@@ -217,14 +220,16 @@ export const PASSER: readonly Pass[] = [
     navn: 'avslutning',
     gruppe: 'funnpass',
     kjede: 'full',
-    kjør: (funn, inn) => gårdsnumre(postbokserEtterPerson(funn, inn.tekst, inn.fileId), inn.tekst, inn.fileId),
+    kjør: (funn, inn) =>
+      gårdsnumre(postbokserEtterPerson(enkeltpersonforetak(funn, inn.tekst, inn.blokker, inn.rader), inn.tekst, inn.fileId), inn.tekst, inn.fileId),
   },
   { navn: 'utenBlankeLinjer', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst) => utenBlankeLinjer(funn, tekst) },
   { navn: 'adresserOverToLinjer', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst, inn) => adresserOverToLinjer(funn, tekst, inn.fileId) },
   { navn: 'fødselsdatoerITabellinjer', gruppe: 'etterpass', kjede: 'begge', kjør: fødselsdatoerITabellinjer },
   { navn: 'hjemmetjenester', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst, inn) => virksomheter(funn, tekst, inn.fileId) },
-  { navn: 'persontrimming', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst) => personkant(funn, tekst) },
-  { navn: 'navnILister', gruppe: 'etterpass', kjede: 'begge', kjør: navneformer },
+  { navn: 'persontrimming', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst) => personkanter(personkant(funn, tekst), tekst) },
+  { navn: 'navnILister', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst, inn) => navnelister(navneformer(funn, tekst, inn), tekst, inn.fileId) },
+  { navn: 'maskinlestEkstra', gruppe: 'etterpass', kjede: 'begge', bareMaskinlest: true, kjør: (funn, tekst, inn) => skjermbildenavn(funn, tekst, inn.fileId, !!inn.valg.foto) },
   { navn: 'navnOverToLinjer', gruppe: 'etterpass', kjede: 'begge', kjør: navnOverToLinjer },
   { navn: 'aleneFornavn', gruppe: 'etterpass', kjede: 'full', kjør: ensligeFornavn },
   {
