@@ -15,10 +15,10 @@ const TALLORD =
 const N = `(?:\\d{1,3}|${TALLORD})`;
 
 const ALDERSMØNSTRE: RegExp[] = [
-  new RegExp(`(?<![\\p{L}\\p{N}])${N}[ \\u00a0]år[ \\u00a0](?:gammel|gamle|gammelt|gammalt)(?![\\p{L}])`, 'giu'),
+  new RegExp(`(?<![\\p{L}\\p{N}])${N}[ \\u00a0]år[ \\u00a0](?:gammel|gamle|gammelt|gammalt|gammal|gamal|gamalt)(?![\\p{L}])`, 'giu'),
   new RegExp(`(?<![\\p{L}\\p{N}])${N}[ -]?åring(?:en|er|ene)?(?![\\p{L}])`, 'giu'),
   new RegExp(
-    `(?<![\\p{L}])(?:er|var|blir|ble|fyller|fylte|fyllte|snart|nå|alder|alderen|gutten på|jenta på|barnet på|mannen på|kvinnen på|pasienten på|eleven på|sønnen på|datteren på|en alder av)[ ](${N}[ ]år)(?![\\p{L}\\p{N}])` +
+    `(?<![\\p{L}])(?:er|var|blir|ble|vert|vart|fyller|fylte|fyllte|snart|nå|alder|alderen|gutten på|jenta på|barnet på|mannen på|kvinnen på|pasienten på|eleven på|sønnen på|datteren på|en alder av)[ ](${N}[ ]år)(?![\\p{L}\\p{N}])` +
       `(?![ ](?:siden|til|senere|etter|før|tidligere|fram|frem|på rad|i strekk|med|inn|ut)(?![\\p{L}]))`,
     'giu',
   ),
@@ -29,7 +29,8 @@ const ALDERSMØNSTRE: RegExp[] = [
     'giu',
   ),
   /(?<![\p{L}])alder(?:en)?[ ]?[:=]?[ ]?(\d{1,3})(?![\p{L}\p{N}])/giu,
-  /(?<![\p{L}])født[ ](?:i[ ](?:år[ ])?)?((?:19|20)\d{2})(?![\p{L}\p{N}.\-/])/giu,
+  // A full stop after the year ends the sentence; only a date goes on after it.
+  /(?<![\p{L}])(?:født|fødd)[ ](?:i[ ](?:år[ ])?)?((?:19|20)\d{2})(?![\p{L}\p{N}\-/]|\.\d)/giu,
 ];
 
 /** Ages: free spans only; the age alone where a word before it only says that it is one. */

@@ -169,3 +169,17 @@ test('in a sheet, the organisation number of a row that names a sole proprietors
   const g = finnFunn(csv, 'c').filter((x) => x.type === 'idnr' || x.type === 'orgnr');
   assert.deepEqual(g.map((x) => `${x.type}:${x.text}`), ['idnr:987654325', 'orgnr:923609016']);
 });
+
+test('a special-category word that heads a title, a title column, the column names or a short list is about nobody', () => {
+  const helse = (tekst: string): string[] => finnFunn(tekst, 't').filter((f) => f.type === 'health').map((f) => f.text);
+  const tabell: Array<[string, string[]]> = [
+    ['Emne: Epikrise – Kari Hansen\nKari Hansen fikk epikrise.', ['epikrise']],
+    ['Tittel;Ansvarlig\nEpikrise;Kari Hansen\n', []],
+    ['Allergier;Diagnose;Navn\nja;nei;Kari Hansen\n', []],
+    ['# Tema\nEpikrise, Allergi, Legevakt\nKari Hansen var på legevakt.', []],
+    // Said of the person in the row, or in a column that is no title: kept.
+    ['Navn;Merknad\nKari Hansen;Allergier\n', ['Allergier']],
+    ['Kari Hansen har diagnose;ja\n', ['diagnose']],
+  ];
+  for (const [tekst, venter] of tabell) assert.deepEqual(helse(tekst), venter, tekst);
+});

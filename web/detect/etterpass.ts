@@ -23,6 +23,55 @@ const BILMERKER =
 const BILMERKE = new RegExp(`(?<![\\p{L}])(?:${BILMERKER.split(' ').join('|')})(?![\\p{L}])[^\\n]{0,20}$`, 'u');
 const OVERSKRIFT_FØR = /^[ \t]*(?:[-*•#>–—]+[ \t]*|\d+(?:\.\d+)*[.)]?[ \t]+)*$/u;
 const OVERSKRIFT_ETTER = /^[ \t:*]*$/u;
+// A title or a subject: bullets and labels before the word, a dash and names, a case number
+// or a few capitalised words after it ("Emne: Diabetes – Kari Hansen", "Tittel: Rus, sak 12").
+const TITTELLAPP = '(?:emne|subject|tittel|title|sak(?:[ ]+[\\p{L}\\d/-]*\\d[\\p{L}\\d/-]*)?|re|sv|vs|fw|fwd|aw|vedr\\.?)[ \\t]*:[ \\t]*';
+const TITTEL_FØR = new RegExp(`^[ \\t]*(?:[-*•#>–—]+[ \\t]*)*(?:${TITTELLAPP})+$`, 'iu');
+const CELLE_FØR = new RegExp(`^[ \\t"]*(?:[-*•#>–—]+[ \\t]*)*(?:${TITTELLAPP})*$`, 'iu');
+const TITTEL_ETTER =
+  /^(?:[ \t"]*|[ \t]*[-–—][ \t]*(?:[\p{Lu}\d][\p{L}\d/.-]*[ \t]*){1,5}|,[ \t]*(?:sak|saksnr|saksnummer)[ \t.:]*[\p{L}\d/-]*\d[\p{L}\d/-]*[ \t]*|[ \t]+til[ \t]+\p{L}+(?:[ \t]+\p{L}+)?[ \t]*|(?:[ \t]+\p{Lu}[\p{L}-]*){1,4}[ \t]*)\r?$/u;
+const TITTELKOLONNE = /^(?:tittel|sakstittel|dokumenttittel|dokumentets tittel|emne|innhold|beskrivelse)$/u;
+const SKILLE = /[;\t|]/u;
+const utenAnførsel = (t: string): string => t.trim().replace(/^"(.*)"$/su, '$1').trim();
+
+/** A special-category word that heads a line, a title, a column or a short list: about nobody. */
+function erOverskriftsord(f: Funn, tekst: string): boolean {
+  const [før, etter] = linjeRundt(tekst, f.start, f.end);
+  if (OVERSKRIFT_FØR.test(før) && OVERSKRIFT_ETTER.test(etter)) return true;
+  const skille = SKILLE.exec(før + etter)?.[0];
+  const linjestart = f.start - før.length;
+  const førsteLinje = linjestart === 0;
+  if (!skille) {
+    if (TITTEL_FØR.test(før) && TITTEL_ETTER.test(etter)) return true;
+  } else {
+    // A cell of a split line: a title only in a column the first line names as the title's.
+    const celler = før.split(skille);
+    const cellFør = celler[celler.length - 1];
+    const cellEtter = etter.split(skille)[0];
+    if (!førsteLinje && CELLE_FØR.test(cellFør) && TITTEL_ETTER.test(cellEtter)) {
+      const hode = tekst.slice(0, tekst.indexOf('\n') < 0 ? tekst.length : tekst.indexOf('\n')).split(skille)[celler.length - 1];
+      if (hode !== undefined && TITTELKOLONNE.test(utenAnførsel(hode).toLowerCase())) return true;
+    }
+  }
+  // A whole cell of the first line, which names the columns.
+  if (førsteLinje) {
+    const celleFør = før.split(/[,;\t|]/u).pop() ?? '';
+    const celleEtter = etter.split(/[,;\t|]/u)[0] ?? '';
+    if (/^[ \t"]*$/u.test(celleFør) && /^[ \t"]*\r?$/u.test(celleEtter)) return true;
+  }
+  // An item of a short list under a "# " heading: "Diabetes, Astma, Kreft".
+  const forrigeSlutt = linjestart - 1;
+  if (forrigeSlutt > 0) {
+    const forrige = tekst.slice(tekst.lastIndexOf('\n', forrigeSlutt - 1) + 1, forrigeSlutt);
+    const linje = før + f.text + etter;
+    if (/^#[ ]/u.test(forrige) && !/[.:][ \t]*\r?$/u.test(linje) && !linje.includes(':')) {
+      const deler = linje.split(/[,;]/u).map((d) => d.trim()).filter(Boolean);
+      const kort = deler.every((d) => /^\p{Lu}/u.test(d) && d.split(/\s+/u).length <= 4);
+      if (kort && deler.includes(f.text.trim())) return true;
+    }
+  }
+  return false;
+}
 
 function linjeRundt(tekst: string, start: number, end: number): [string, string] {
   const a = tekst.lastIndexOf('\n', start - 1) + 1;
@@ -45,10 +94,7 @@ export function erFalskPerson(f: Funn, tekst: string): boolean {
     // English words in English text: a sentence's first word, a form label.
     return erEngelskFalskPerson(tekst, f.start, f.end, f.text, true);
   }
-  if (f.type === 'health' && erSærligOrd(f.text)) {
-    const [før, etter] = linjeRundt(tekst, f.start, f.end);
-    return OVERSKRIFT_FØR.test(før) && OVERSKRIFT_ETTER.test(etter);
-  }
+  if (f.type === 'health' && erSærligOrd(f.text)) return erOverskriftsord(f, tekst);
   return false;
 }
 
