@@ -55,6 +55,10 @@ test('a street glued to a name is an address, a suffix joins the name, a nicknam
     funn('Peter Olsen jr. kom.').map((f) => f.text),
     ['Peter Olsen jr.'],
   );
+  assert.deepEqual(
+    funn('Jeg heter Kari A.-Hansen.').map((f) => f.text),
+    ['Kari A.-Hansen'],
+  );
   const kalle = funn('Jon «Pelle» Hansen kom. Senere sa Pelle Hansen nei.').filter((f) => f.type === 'person');
   assert.equal(kalle[0].text, 'Jon «Pelle» Hansen');
   assert.ok(

@@ -233,7 +233,9 @@ export function virksomheter(funn: Funn[], tekst: string, fileId: string): Funn[
 
 const GATEHALE = /[ \u00a0\n](\p{Lu}[\p{Ll}-]*(?:veien|vegen|vei|veg|gata|gaten|gate|stien|allé|alleen|plassen|torget|svingen|kroken|løkka|stredet|tunet|ringen))$/u;
 const HUSNUMMER = /^[ \u00a0](\d{1,4}[A-Za-z]?)(?![\p{L}\p{N}])/u;
+// ", jr.", " d.y.", and an initial joined to a second surname: "Kari A.-Hansen".
 const SUFFIKS = /^(?:,?[ \u00a0](?:jr|junior|sr|senior|d\.y|d\.e)\.?)(?![\p{L}])/iu;
+const INITIAL_OG_NAVN = /^[ \u00a0]\p{Lu}\.-\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?(?![\p{L}])/u;
 const KALLENAVN = /(?<![\p{L}])(\p{Lu}\p{Ll}+)[ \u00a0]([«"“(])(\p{Lu}\p{Ll}+)([»"”)])[ \u00a0](\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?)(?![\p{L}])/gu;
 const PAR: Record<string, string> = { '«': '»', '"': '"', '“': '”', '(': ')' };
 
@@ -264,7 +266,7 @@ export function navnetillegg(funn: Funn[], tekst: string, fileId: string): Funn[
         return { ...resten, id: `${f.id}-gate`, text, end: navnSlutt, entityKey: entitetsnøkkel('person', text) };
       }
     }
-    const s = SUFFIKS.exec(tekst.slice(f.end, f.end + 12));
+    const s = SUFFIKS.exec(tekst.slice(f.end, f.end + 12)) ?? INITIAL_OG_NAVN.exec(tekst.slice(f.end, f.end + 40));
     if (s && !funn.some((x) => x !== f && x.start < f.end + s[0].length && f.end < x.end)) {
       endret = true;
       const end = f.end + s[0].length;

@@ -226,6 +226,8 @@ test('names no list knows, where a mail or a list says they are names', () => {
     ],
     ['Okafor, Ngozi (f. 2012)\n', ['Okafor, Ngozi{Ngozi Okafor}']],
     ['Klasseliste\nBudsjett, Regnskap\n', []],
+    // Initials and a surname in a meeting list.
+    ['Deltakere: Kari Hansen; K. Okafor; A.B. Trantor; R. Budsjett\n', ['Kari Hansen', 'K. Okafor', 'A.B. Trantor']],
   ];
   for (const [tekst, venter] of tabell) assert.deepEqual(navn(tekst), venter, tekst);
 });

@@ -583,8 +583,11 @@ function listeledd(tekst: string, fra: number, til: number, streng: boolean): RÃ
     const initialer = /^(?:\p{Lu}\.[ ]?){1,3}(?=\p{Lu}\p{Ll})/u.exec(s);
     if (initialer) {
       const navn = s.slice(initialer[0].length);
+      // The initials say it is a name: "K. Okafor" needs no list to know the surname.
       const n = fulltNavn(navn, false, true);
-      if (n === navn.length && !erVanligOrd(navn)) ut.push(person(tekst, start, start + s.length, 0.8));
+      const navneordene = navn.split(' ').every((o) => navneord(o, false));
+      if ((n === navn.length || navneordene) && !erVanligOrd(navn))
+        ut.push(person(tekst, start, start + s.length, 0.8));
       continue;
     }
     const n = fulltNavn(s, streng, true, true);
