@@ -5,6 +5,7 @@ import type { Funn } from './kategorier';
 import { entitetsnøkkel, lagFunn } from './overlapp';
 import { erEnhetsord, erFornavn, erNavnOgOrd, erProduktnavn, erStedsnavn, erVanligOrd, kanVæreKortNavn } from './navn';
 import { fritest, medNye } from './spenn';
+import { tekstlinjer } from './blokkvisning';
 
 const ORD = "\\p{Lu}[\\p{Ll}'’]+(?:-\\p{Lu}[\\p{Ll}'’]+)?";
 const LINJE_AV_NAVN = new RegExp(`^[ \\t]*(${ORD}(?:[ ]${ORD}){1,2})[ \\t]*$`, 'u');
@@ -22,23 +23,6 @@ const kjentFornavn = (ord: string): boolean => erFornavn(ord) || erFornavn(utenA
 const kanVæreNavn = (ord: string): boolean => !erVanligOrd(ord) && !erStedsnavn(ord) && !erProduktnavn(ord) && !erEnhetsord(ord);
 const alleKanVæreNavn = (navn: string): boolean => navn.split(/[ ]/u).every(kanVæreNavn);
 
-interface Linje {
-  start: number;
-  end: number;
-  tekst: string;
-}
-
-function linjer(tekst: string): Linje[] {
-  const ut: Linje[] = [];
-  let start = 0;
-  for (const l of tekst.split('\n')) {
-    const t = l.replace(/\r$/u, '');
-    ut.push({ start, end: start + t.length, tekst: t });
-    start += l.length + 1;
-  }
-  return ut;
-}
-
 /** Names in lists, chats and enumerations, beside names already found; only free spans. */
 export function navnelister(funn: Funn[], tekst: string, fileId: string): Funn[] {
   const personer = funn.filter((f) => f.type === 'person');
@@ -55,7 +39,7 @@ export function navnelister(funn: Funn[], tekst: string, fileId: string): Funn[]
     nye.push(f);
     return f;
   };
-  const alle = linjer(tekst);
+  const alle = tekstlinjer(tekst);
   const medPerson = (i: number): boolean => {
     const l = alle[i];
     return !!l && personer.some((f) => f.start < l.end && l.start < f.end);

@@ -6,21 +6,7 @@ import type { Funn } from './kategorier';
 import { lagFunn } from './overlapp';
 import { erEnhetsord, erEtternavn, erFornavn, erNavnOgOrd, erOrdform, erProduktnavn, erStedsnavn, erVanligOrd, kanVæreKortNavn } from './navn';
 import { fritest, medNye } from './spenn';
-
-interface Linje {
-  start: number;
-  tekst: string;
-}
-
-function linjer(tekst: string): Linje[] {
-  const ut: Linje[] = [];
-  let pos = 0;
-  for (const l of tekst.split('\n')) {
-    ut.push({ start: pos, tekst: l.replace(/\r$/u, '') });
-    pos += l.length + 1;
-  }
-  return ut;
-}
+import { tekstlinjer } from './blokkvisning';
 
 const KLOKKESLETT = /^[ \t]*(?:[01]?\d|2[0-3])[:.][0-5]\d[ \t]*$/u;
 const MÅNED = '(?:jan|feb|mar|apr|mai|jun|jul|aug|sep|sept|okt|nov|des)\\p{L}*\\.?';
@@ -44,7 +30,7 @@ export function skjermbildenavn(funn: Funn[], tekst: string, fileId: string, fot
   const legg = (type: 'person' | 'saksnr', a: number, b: number): void => {
     if (b > a && ledig(a, b)) nye.push(lagFunn({ type, text: tekst.slice(a, b), start: a, end: b, confidence: 0.7, source: 'regel' }, fileId));
   };
-  const alle = linjer(tekst);
+  const alle = tekstlinjer(tekst);
 
   // Screenshots: the clock of the status bar and the messages, a date line or the battery.
   const klokker = alle.filter((l) => KLOKKESLETT.test(l.tekst)).length;
