@@ -21,7 +21,7 @@ test('a name no list knows is found by the list, chat or enumeration it stands i
 
 test('the words beside listed names stay when they are ordinary words, places, labels or firms', () => {
   const tabell: Array<[string, string[]]> = [
-    ['Kari: hei\nOla: ja\nMerknad: ingen\nTelefon: 22 33 44 55\n', ['Kari', 'Ola']],
+    ['Kari: hei\nOla: ja\nMerknad: ingen\nMob: 99 88 77 66\nFnr: ukjent\nVedr: møtet\n', ['Kari', 'Ola']],
     ['Vi kjøpte Epler, Pærer og Bananer.', []],
     ['Kari Hansen\nOla Nordmann\nHansen Bygg AS\n', ['Kari Hansen', 'Ola Nordmann']],
     ['Kari Hansen og Ola Dahl, Bergen.', ['Kari Hansen', 'Ola Dahl']],

@@ -3,7 +3,7 @@
 // ("Ngozi Okafor" between two found persons, the third speaker of a chat).
 import type { Funn } from './kategorier';
 import { entitetsnøkkel, lagFunn } from './overlapp';
-import { erEnhetsord, erFornavn, erNavnOgOrd, erProduktnavn, erStedsnavn, erVanligOrd, kanVæreKortNavn } from './navn';
+import { erEnhetsord, erFornavn, erIkkeNavnOrd, erNavnOgOrd, erProduktnavn, erStedsnavn, erVanligOrd, kanVæreKortNavn } from './navn';
 import { fritest, medNye } from './spenn';
 import { tekstlinjer } from './blokkvisning';
 
@@ -16,6 +16,11 @@ const SIGNATUR = /[.!?][ \t]*(?:[-–—/])[ \t]*(\p{Lu}[\p{Ll}'’]+)[ \t]*\r?$
 const ETTER_PERSON = new RegExp(`^(?:, | og )(${ORD}(?:[ ]${ORD})?)(?=[.,;:!?)]|[ \\t]*\\r?$|[ \\t]*\\n| og )`, 'u');
 // The last word of a firm, an office or a unit: "Bygg AS", "Oslo kommune".
 const ORGANISASJON = /(?:^|[ ])(?:AS|ASA|ANS|DA|SA|BA|NUF|HF|IKS|KF|\p{L}*(?:kommune|senter|skole|barnehage|klinikk|etat|forening|lag|klubb))$/u;
+
+// Short labels of forms and letterheads that stand before a colon as a speaker would.
+const LAPPEORD = new Set(
+  'mob mobil tlf tel telefon faks fax fnr dnr pnr personnr fødselsnr epost e-post adr adresse org orgnr ref vår deres att attn vedr ang obs nb kto konto saksnr jnr arkiv dato tid sted emne kopi'.split(' '),
+);
 
 const utenAksenter = (ord: string): string => ord.normalize('NFD').replace(/\p{M}/gu, '');
 const kjentFornavn = (ord: string): boolean => erFornavn(ord) || erFornavn(utenAksenter(ord));
@@ -81,7 +86,8 @@ export function navnelister(funn: Funn[], tekst: string, fileId: string): Funn[]
     );
     if (kjente.size >= 2) {
       // A label line ("Telefon: …", "Merknad: …") is no speaker: its word is an ordinary one.
-      for (const t of talere) if (kjente.has(t.navn) || alleKanVæreNavn(t.navn)) legg(t.a, t.a + t.navn.length);
+      const lapp = (navn: string): boolean => navn.split(' ').some((o) => LAPPEORD.has(o.toLowerCase()) || erIkkeNavnOrd(o));
+      for (const t of talere) if (kjente.has(t.navn) || (alleKanVæreNavn(t.navn) && !lapp(t.navn))) legg(t.a, t.a + t.navn.length);
     }
   }
 
