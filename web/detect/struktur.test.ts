@@ -225,6 +225,8 @@ test('names no list knows, where a mail or a list says they are names', () => {
       ['Trantor, Zbigwe{Zbigwe Trantor}', 'Okafor, Ngozi Ada{Ngozi Ada Okafor}'],
     ],
     ['Okafor, Ngozi (f. 2012)\n', ['Okafor, Ngozi{Ngozi Okafor}']],
+    // A form's first-name and surname fields are one name.
+    ['Fornavn: Zbigwe\nEtternavn: Trantor\nTelefon: 22334455\n', ['Zbigwe{Zbigwe Trantor}', 'Trantor{Zbigwe Trantor}']],
     ['Klasseliste\nBudsjett, Regnskap\n', []],
     // Initials and a surname in a meeting list.
     ['Deltakere: Kari Hansen; K. Okafor; A.B. Trantor; R. Budsjett\n', ['Kari Hansen', 'K. Okafor', 'A.B. Trantor']],

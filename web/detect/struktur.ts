@@ -305,9 +305,11 @@ export function navnefelt(inn: Kjerneinndata): RåttFunn[] {
     const gruppe = verdier.slice(i, j);
     const sterke = gruppe.filter((v) => !v.svak);
     const orden: Navnerolle[] = ['fornavn', 'mellomnavn', 'etternavn'];
-    // The labels say what each value is, so one known name in the group is enough.
+    // The labels say what each value is, so one known name in the group is enough; a first
+    // name and a surname field together say it without one ("Fornavn: Zbigwe", "Etternavn: Trantor").
+    const delene = roller.has('fornavn') && roller.has('etternavn');
     const hel =
-      sterke.length >= 1 && gruppe.length >= 2
+      (sterke.length >= 1 || delene) && gruppe.length >= 2
         ? orden
             .map((r) => gruppe.find((v) => v.rolle === r))
             .filter((v): v is Feltverdi => !!v)
