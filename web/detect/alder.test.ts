@@ -15,6 +15,10 @@ test('ages in their written forms', () => {
     ['Gutten på tolv år var med', ['tolv år']],
     ['Han er tjuefem år gammel', ['tjuefem år gammel']],
     ['I en alder av 80 år flyttet hun', ['80 år']],
+    // The year ending a sentence, and the Nynorsk forms.
+    ['Han ble født i 1985.', ['1985']],
+    ['Ho er fødd i 1985. Ho er 40 år gammal.', ['1985', '40 år gammal']],
+    ['Han vart 40 år i fjor.', ['40 år']],
   ];
   for (const [tekst, ventet] of tilfeller) assert.deepEqual(av('alder', tekst), ventet, tekst);
   for (const tekst of ['Det var 5 år siden', 'Avtalen varer 3 år til', 'Rapporten fra 2019 viser 12 % vekst', 'Side 34 av 80']) {

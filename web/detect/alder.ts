@@ -20,10 +20,10 @@ const N_LENGDE = 10;
 // Each is searched near a literal every match of it holds (ankermonster.ts), at most the
 // given distance from the match's start.
 const ALDERSMØNSTRE: RegExp[] = [
-  ankret(new RegExp(`(?<![\\p{L}\\p{N}])${N}[ \\u00a0]år[ \\u00a0](?:gammel|gamle|gammelt|gammalt)(?![\\p{L}])`, 'giu'), /år[ \u00a0]gam/iu, N_LENGDE + 1),
+  ankret(new RegExp(`(?<![\\p{L}\\p{N}])${N}[ \\u00a0]år[ \\u00a0](?:gammel|gamle|gammelt|gammalt|gammal|gamal|gamalt)(?![\\p{L}])`, 'giu'), /år[ \u00a0]gam/iu, N_LENGDE + 1),
   ankret(new RegExp(`(?<![\\p{L}\\p{N}])${N}[ -]?åring(?:en|er|ene)?(?![\\p{L}])`, 'giu'), /åring/iu, N_LENGDE + 1),
   ankret(new RegExp(
-    `(?<![\\p{L}])(?:er|var|blir|ble|fyller|fylte|fyllte|snart|nå|alder|alderen|gutten på|jenta på|barnet på|mannen på|kvinnen på|pasienten på|eleven på|sønnen på|datteren på|en alder av)[ ](${N}[ ]år)(?![\\p{L}\\p{N}])` +
+    `(?<![\\p{L}])(?:er|var|blir|ble|vert|vart|fyller|fylte|fyllte|snart|nå|alder|alderen|gutten på|jenta på|barnet på|mannen på|kvinnen på|pasienten på|eleven på|sønnen på|datteren på|en alder av)[ ](${N}[ ]år)(?![\\p{L}\\p{N}])` +
       `(?![ ](?:siden|til|senere|etter|før|tidligere|fram|frem|på rad|i strekk|med|inn|ut)(?![\\p{L}]))`,
     'giu',
   ), /[ ]år(?![\p{L}\p{N}])/iu, 'pasienten på '.length + N_LENGDE),
@@ -34,7 +34,8 @@ const ALDERSMØNSTRE: RegExp[] = [
     'giu',
   ), /fyl/iu, 0),
   ankret(/(?<![\p{L}])alder(?:en)?[ ]?[:=]?[ ]?(\d{1,3})(?![\p{L}\p{N}])/giu, /alder/iu, 0),
-  ankret(/(?<![\p{L}])født[ ](?:i[ ](?:år[ ])?)?((?:19|20)\d{2})(?![\p{L}\p{N}.\-/])/giu, /født/iu, 0),
+  // A full stop after the year ends the sentence; only a date goes on after it.
+  ankret(/(?<![\p{L}])(?:født|fødd)[ ](?:i[ ](?:år[ ])?)?((?:19|20)\d{2})(?![\p{L}\p{N}\-/]|\.\d)/giu, /fød[td]/iu, 0),
 ];
 
 /** Ages: free spans only; the age alone where a word before it only says that it is one. */

@@ -18,6 +18,18 @@ export function blokklinjer(tekst: string, blokker: readonly Blokk[]): Array<{ s
   return ut;
 }
 
+/** Every line of a text, blank ones too, with its start and end and without a carriage return. */
+export function tekstlinjer(tekst: string): Array<{ start: number; end: number; tekst: string }> {
+  const ut: Array<{ start: number; end: number; tekst: string }> = [];
+  let start = 0;
+  for (const l of tekst.split('\n')) {
+    const t = l.replace(/\r$/u, '');
+    ut.push({ start, end: start + t.length, tekst: t });
+    start += l.length + 1;
+  }
+  return ut;
+}
+
 /**
  * Pairs of consecutive blocks with the readings of a tracked-change paragraph kept apart:
  * a deleted reading is never paired with the inserted reading of the same paragraph.

@@ -31,6 +31,8 @@ interface Par {
   fornavn: string;
   etternavn: string;
   start: number;
+  /** A word of the pair is a known name; otherwise only the name written out is taken. */
+  kjent: boolean;
 }
 
 const nameWord = (o: string): boolean => !POSTKASSEORD.has(o) && !erIkkeNavnOrd(o) && (erFornavn(tittel(o)) || erEtternavn(tittel(o)) || !erVanligEllerSted(o));
@@ -50,8 +52,7 @@ export function navnFraEpostadresser(funn: Funn[], tekst: string, fileId: string
     if (f.type !== 'email' || /[\p{L}\p{N}]/u.test(tekst[f.start - 1] ?? '')) continue;
     const m = LOKALDEL.exec(f.text.toLowerCase());
     if (!m || !nameWord(m[1]) || !nameWord(m[2])) continue;
-    if (!erFornavn(tittel(m[1])) && !erEtternavn(tittel(m[2]))) continue;
-    par.push({ fornavn: m[1], etternavn: m[2], start: f.start });
+    par.push({ fornavn: m[1], etternavn: m[2], start: f.start, kjent: erFornavn(tittel(m[1])) || erEtternavn(tittel(m[2])) });
   }
   if (par.length === 0) return funn;
   const antall = new Map<string, number>();
@@ -67,7 +68,9 @@ export function navnFraEpostadresser(funn: Funn[], tekst: string, fileId: string
     if (ut.some((f) => f.type === 'person' && f.entityKey === nøkkel)) continue;
     // 1. "Ola Nordmann <ola.nordmann@…>", "Nordmann, Ola <…>".
     const før = tekst.slice(Math.max(0, p.start - 80), p.start);
-    const vis = /(?:^|[\n:,;])[ \t]*"?((?:\p{Lu}[\p{Ll}'-]+,?[ ]){1,2}\p{Lu}[\p{Ll}'-]+)"?[ \t]*<$/u.exec(før);
+    // The capitalised words right before "<", also after the words of a quotation header
+    // ("… skrev Ola Nordmann <ola.nordmann@…>:").
+    const vis = /(?<![\p{L}\p{N}'-])"?((?:\p{Lu}[\p{Ll}'-]+,?[ ]){1,2}\p{Lu}[\p{Ll}'-]+)"?[ \t]*<$/u.exec(før);
     if (vis) {
       const ord = vis[1].split(/[ ,]+/u).filter(Boolean);
       if (ord.map(foldNavn).includes(foldNavn(p.fornavn)) && ord.map(foldNavn).includes(foldNavn(p.etternavn))) {
@@ -110,6 +113,8 @@ export function navnFraEpostadresser(funn: Funn[], tekst: string, fileId: string
     for (const o of [p.fornavn, p.etternavn]) {
       if (o.length < 4 || (antall.get(o) ?? 0) > 1) continue;
       const vanlig = iOrdbok(o) || erVanligEllerSted(o);
+      // A pair of words no name list knows gives a lone word only when it is no word at all.
+      if (!p.kjent && vanlig) continue;
       for (const m of omkring.matchAll(/(?<![\p{L}\p{N}@._-])\p{Lu}\p{Ll}{3,}(?![\p{L}\p{N}@_-])/gu)) {
         if (foldNavn(m[0]) !== foldNavn(o)) continue;
         const a = fra + m.index;

@@ -55,6 +55,10 @@ test('a street glued to a name is an address, a suffix joins the name, a nicknam
     funn('Peter Olsen jr. kom.').map((f) => f.text),
     ['Peter Olsen jr.'],
   );
+  assert.deepEqual(
+    funn('Jeg heter Kari A.-Hansen.').map((f) => f.text),
+    ['Kari A.-Hansen'],
+  );
   const kalle = funn('Jon «Pelle» Hansen kom. Senere sa Pelle Hansen nei.').filter((f) => f.type === 'person');
   assert.equal(kalle[0].text, 'Jon «Pelle» Hansen');
   assert.ok(
@@ -148,4 +152,38 @@ test('a first name ending a line and a double surname beginning the next are one
     ['Kari', 'person:kari nilsen'],
     ['Nilsen', 'person:kari nilsen'],
   ]);
+});
+
+test('in a sheet, the organisation number of a row that names a sole proprietorship is an identity number', () => {
+  const celler: Array<[string, number, number]> = [
+    ['Leverandør', 0, 0], ['Org.nr', 1, 0], ['Form', 2, 0],
+    ['Hansen Snekkeri', 0, 1], ['987654325', 1, 1], ['ENK', 2, 1],
+    ['Bygg', 0, 2], ['923609016', 1, 2], ['AS', 2, 2],
+  ];
+  let tekst = '';
+  const blokker = celler.map(([v, kol, rad]) => {
+    const start = tekst.length;
+    tekst += `${v}\n`;
+    return { start, end: start + v.length, celle: { ark: 'A', kol, rad } };
+  });
+  const f = finnFunn(tekst, 'd', blokker).filter((x) => x.type === 'idnr' || x.type === 'orgnr');
+  assert.deepEqual(f.map((x) => `${x.type}:${x.text}:${x.entityKey}`), ['idnr:987654325:idnr:987654325', 'orgnr:923609016:orgnr:923609016']);
+  // A delimited record, with the form written out; a municipality's row keeps its number.
+  const csv = 'Leverandør;Org.nr;Form\nHansen Snekkeri;987654325;Enkeltpersonforetak\nSkien kommune;923609016;Enkeltpersonforetak\n';
+  const g = finnFunn(csv, 'c').filter((x) => x.type === 'idnr' || x.type === 'orgnr');
+  assert.deepEqual(g.map((x) => `${x.type}:${x.text}`), ['idnr:987654325', 'orgnr:923609016']);
+});
+
+test('a special-category word that heads a title, a title column, the column names or a short list is about nobody', () => {
+  const helse = (tekst: string): string[] => finnFunn(tekst, 't').filter((f) => f.type === 'health').map((f) => f.text);
+  const tabell: Array<[string, string[]]> = [
+    ['Emne: Epikrise – Kari Hansen\nKari Hansen fikk epikrise.', ['epikrise']],
+    ['Tittel;Ansvarlig\nEpikrise;Kari Hansen\n', []],
+    ['Allergier;Diagnose;Navn\nja;nei;Kari Hansen\n', []],
+    ['# Tema\nEpikrise, Allergi, Legevakt\nKari Hansen var på legevakt.', []],
+    // Said of the person in the row, or in a column that is no title: kept.
+    ['Navn;Merknad\nKari Hansen;Allergier\n', ['Allergier']],
+    ['Kari Hansen har diagnose;ja\n', ['diagnose']],
+  ];
+  for (const [tekst, venter] of tabell) assert.deepEqual(helse(tekst), venter, tekst);
 });

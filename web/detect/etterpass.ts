@@ -11,6 +11,8 @@ import { treff } from './monster';
 import { ankret, løpFør } from './ankermonster';
 import { utenOmIngen } from './helse';
 import { erEngelskFalskPerson } from './engelsk';
+import { cellePå, lagCelleindeks, type Celleblokk } from './kolonner';
+import { lesCsv } from './tabeller';
 
 // "lagt ut på Finn", "solgt via Finn.": a listing verb, then up to 30 characters and "på" or "via".
 const OPPFØRINGSVERB =
@@ -21,6 +23,55 @@ const BILMERKER =
 const BILMERKE = new RegExp(`(?<![\\p{L}])(?:${BILMERKER.split(' ').join('|')})(?![\\p{L}])[^\\n]{0,20}$`, 'u');
 const OVERSKRIFT_FØR = /^[ \t]*(?:[-*•#>–—]+[ \t]*|\d+(?:\.\d+)*[.)]?[ \t]+)*$/u;
 const OVERSKRIFT_ETTER = /^[ \t:*]*$/u;
+// A title or a subject: bullets and labels before the word, a dash and names, a case number
+// or a few capitalised words after it ("Emne: Diabetes – Kari Hansen", "Tittel: Rus, sak 12").
+const TITTELLAPP = '(?:emne|subject|tittel|title|sak(?:[ ]+[\\p{L}\\d/-]*\\d[\\p{L}\\d/-]*)?|re|sv|vs|fw|fwd|aw|vedr\\.?)[ \\t]*:[ \\t]*';
+const TITTEL_FØR = new RegExp(`^[ \\t]*(?:[-*•#>–—]+[ \\t]*)*(?:${TITTELLAPP})+$`, 'iu');
+const CELLE_FØR = new RegExp(`^[ \\t"]*(?:[-*•#>–—]+[ \\t]*)*(?:${TITTELLAPP})*$`, 'iu');
+const TITTEL_ETTER =
+  /^(?:[ \t"]*|[ \t]*[-–—][ \t]*(?:[\p{Lu}\d][\p{L}\d/.-]*[ \t]*){1,5}|,[ \t]*(?:sak|saksnr|saksnummer)[ \t.:]*[\p{L}\d/-]*\d[\p{L}\d/-]*[ \t]*|[ \t]+til[ \t]+\p{L}+(?:[ \t]+\p{L}+)?[ \t]*|(?:[ \t]+\p{Lu}[\p{L}-]*){1,4}[ \t]*)\r?$/u;
+const TITTELKOLONNE = /^(?:tittel|sakstittel|dokumenttittel|dokumentets tittel|emne|innhold|beskrivelse)$/u;
+const SKILLE = /[;\t|]/u;
+const utenAnførsel = (t: string): string => t.trim().replace(/^"(.*)"$/su, '$1').trim();
+
+/** A special-category word that heads a line, a title, a column or a short list: about nobody. */
+function erOverskriftsord(f: Funn, tekst: string): boolean {
+  const [før, etter] = linjeRundt(tekst, f.start, f.end);
+  if (OVERSKRIFT_FØR.test(før) && OVERSKRIFT_ETTER.test(etter)) return true;
+  const skille = SKILLE.exec(før + etter)?.[0];
+  const linjestart = f.start - før.length;
+  const førsteLinje = linjestart === 0;
+  if (!skille) {
+    if (TITTEL_FØR.test(før) && TITTEL_ETTER.test(etter)) return true;
+  } else {
+    // A cell of a split line: a title only in a column the first line names as the title's.
+    const celler = før.split(skille);
+    const cellFør = celler[celler.length - 1];
+    const cellEtter = etter.split(skille)[0];
+    if (!førsteLinje && CELLE_FØR.test(cellFør) && TITTEL_ETTER.test(cellEtter)) {
+      const hode = tekst.slice(0, tekst.indexOf('\n') < 0 ? tekst.length : tekst.indexOf('\n')).split(skille)[celler.length - 1];
+      if (hode !== undefined && TITTELKOLONNE.test(utenAnførsel(hode).toLowerCase())) return true;
+    }
+  }
+  // A whole cell of the first line, which names the columns.
+  if (førsteLinje) {
+    const celleFør = før.split(/[,;\t|]/u).pop() ?? '';
+    const celleEtter = etter.split(/[,;\t|]/u)[0] ?? '';
+    if (/^[ \t"]*$/u.test(celleFør) && /^[ \t"]*\r?$/u.test(celleEtter)) return true;
+  }
+  // An item of a short list under a "# " heading: "Diabetes, Astma, Kreft".
+  const forrigeSlutt = linjestart - 1;
+  if (forrigeSlutt > 0) {
+    const forrige = tekst.slice(tekst.lastIndexOf('\n', forrigeSlutt - 1) + 1, forrigeSlutt);
+    const linje = før + f.text + etter;
+    if (/^#[ ]/u.test(forrige) && !/[.:][ \t]*\r?$/u.test(linje) && !linje.includes(':')) {
+      const deler = linje.split(/[,;]/u).map((d) => d.trim()).filter(Boolean);
+      const kort = deler.every((d) => /^\p{Lu}/u.test(d) && d.split(/\s+/u).length <= 4);
+      if (kort && deler.includes(f.text.trim())) return true;
+    }
+  }
+  return false;
+}
 
 function linjeRundt(tekst: string, start: number, end: number): [string, string] {
   const a = tekst.lastIndexOf('\n', start - 1) + 1;
@@ -43,10 +94,7 @@ export function erFalskPerson(f: Funn, tekst: string): boolean {
     // English words in English text: a sentence's first word, a form label.
     return erEngelskFalskPerson(tekst, f.start, f.end, f.text, true);
   }
-  if (f.type === 'health' && erSærligOrd(f.text)) {
-    const [før, etter] = linjeRundt(tekst, f.start, f.end);
-    return OVERSKRIFT_FØR.test(før) && OVERSKRIFT_ETTER.test(etter);
-  }
+  if (f.type === 'health' && erSærligOrd(f.text)) return erOverskriftsord(f, tekst);
   return false;
 }
 
@@ -252,7 +300,9 @@ export function virksomheter(funn: Funn[], tekst: string, fileId: string): Funn[
 const GATEHALE =
   /[ \u00a0\n](\p{Lu}[\p{Ll}-]*(?:veien|vegen|vei|veg|gata|gaten|gate|stien|allé|alleen|plassen|torget|svingen|kroken|løkka|stredet|tunet|ringen))$/u;
 const HUSNUMMER = /^[ \u00a0](\d{1,4}[A-Za-z]?)(?![\p{L}\p{N}])/u;
+// ", jr.", " d.y.", and an initial joined to a second surname: "Kari A.-Hansen".
 const SUFFIKS = /^(?:,?[ \u00a0](?:jr|junior|sr|senior|d\.y|d\.e)\.?)(?![\p{L}])/iu;
+const INITIAL_OG_NAVN = /^[ \u00a0]\p{Lu}\.-\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?(?![\p{L}])/u;
 const KALLENAVN =
   /(?<![\p{L}])(\p{Lu}\p{Ll}+)[ \u00a0]([«"“(])(\p{Lu}\p{Ll}+)([»"”)])[ \u00a0](\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?)(?![\p{L}])/gu;
 const PAR: Record<string, string> = { '«': '»', '"': '"', '“': '”', '(': ')' };
@@ -289,7 +339,7 @@ export function navnetillegg(funn: Funn[], tekst: string, fileId: string): Funn[
         return { ...resten, id: `${f.id}-gate`, text, end: navnSlutt, entityKey: entitetsnøkkel('person', text) };
       }
     }
-    const s = SUFFIKS.exec(tekst.slice(f.end, f.end + 12));
+    const s = SUFFIKS.exec(tekst.slice(f.end, f.end + 12)) ?? INITIAL_OG_NAVN.exec(tekst.slice(f.end, f.end + 40));
     if (s && !funn.some((x) => x !== f && x.start < f.end + s[0].length && f.end < x.end)) {
       endret = true;
       const end = f.end + s[0].length;
@@ -347,6 +397,65 @@ const PLANORD = /(?:reguleringsplan|planområde|planforslag|detaljplan|områdepl
 const EIERORD =
   /(?<![\p{L}])(?:sin|sitt|hans|hennes|hennar|eier|eiere|eigar|eigarar|eiendommen min|eigedomen min)(?![\p{L}])/iu;
 const SETNINGSBRUDD = /[.!?](?:[ \t]+\p{Lu}|[ \t]*\n)|\n[ \t]*\n/u;
+
+// ---- Sole proprietorships -------------------------------------------------------------------------
+
+// The form in a cell of its own: "ENK", "Enk", "enk" or the word written out ("Enkeltpersonforetak").
+const ENK_ORD = /(?<![\p{L}])(?:ENK|Enk|enk|[Ee]nkeltpersonforetak(?:et)?|[Ee]nkeltmannsforetak(?:et)?)(?![\p{L}])/u;
+const ANNEN_FORM = /(?<![\p{L}])(?:AS|ASA|SA|ANS|DA|[Kk]ommune|[Ff]ylkeskommune|[Ee]tat)(?![\p{L}])/u;
+
+/**
+ * The organisation number of a sole proprietorship is its owner's: in a table row (the
+ * sheet's row, the reader's row or the delimited record) that names the form and no other,
+ * an organisation number is an identity number. A number on the same line as the form is the
+ * rule detector's; this pass reads the rows whose cells are blocks or fields of their own.
+ */
+export function enkeltpersonforetak(
+  funn: Funn[],
+  tekst: string,
+  blokker: readonly Celleblokk[],
+  rader: readonly (readonly { start: number; end: number }[])[],
+): Funn[] {
+  if (!funn.some((f) => f.type === 'orgnr') || !/enk(?:elt(?:person|manns)foretak)?(?![\p{L}])/iu.test(tekst)) return funn;
+  const indeks = lagCelleindeks(tekst, blokker);
+  // The sheet's rows, made once: sheet and row number to the texts of the row's cells.
+  let arkrader: Map<string, string[]> | undefined;
+  const radnøkkel = (c: unknown): string | undefined => {
+    const sted = c as { ark?: unknown; rad?: unknown } | undefined;
+    return sted && sted.rad !== undefined ? `${String(sted.ark)}\u0000${String(sted.rad)}` : undefined;
+  };
+  const radAv = (a: number, b: number): string | undefined => {
+    const celle = indeks && cellePå(indeks, a);
+    const n = celle && radnøkkel(celle.celle);
+    if (indeks && n !== undefined) {
+      if (!arkrader) {
+        arkrader = new Map();
+        for (const x of indeks.celler) {
+          const k = radnøkkel(x.celle);
+          if (k === undefined) continue;
+          const liste = arkrader.get(k) ?? [];
+          liste.push(tekst.slice(x.start, x.end));
+          arkrader.set(k, liste);
+        }
+      }
+      return arkrader.get(n)?.join(' | ');
+    }
+    const r = rader.find((r) => r.some((x) => x.start <= a && b <= x.end));
+    if (r) return r.map((x) => tekst.slice(x.start, x.end)).join(' | ');
+    if (indeks) return undefined;
+    const p = lesCsv(tekst)?.poster.find((p) => p.felt.some(([x, y]) => x <= a && b <= y));
+    return p && p.felt.map(([x, y]) => tekst.slice(x, y)).join(' | ');
+  };
+  let endret = false;
+  const ut = funn.map((f) => {
+    if (f.type !== 'orgnr') return f;
+    const rad = radAv(f.start, f.end);
+    if (!rad || /\n/u.test(rad) || !ENK_ORD.test(rad) || ANNEN_FORM.test(rad)) return f;
+    endret = true;
+    return { ...f, type: 'idnr' as const, entityKey: entitetsnøkkel('idnr', f.text) };
+  });
+  return endret ? ut : funn;
+}
 
 /** Farm and holding numbers within 80 characters of a person or an address in the same sentence. */
 export function gårdsnumre(funn: Funn[], tekst: string, fileId: string): Funn[] {

@@ -44,6 +44,9 @@ test('a postcode and a place in their own columns beside a person are an address
   const f = finnFunn('fornavn;etternavn;postnr;poststed\nKari;Hansen;0150;Oslo\n', 'k').map((x) => `${x.type}:${x.text}`);
   assert.ok(f.includes('postnr:0150') && f.includes('address:Oslo'), f.join(' '));
   assert.deepEqual(finnFunn('Vare;Sted\nSkrue;Lager Oslo\n', 'k'), []);
+  // Under "Sted" a room or an ordinary word is no place.
+  const g = finnFunn('Navn;Adresse;Sted\nKari Hansen;Storgata 5;Vestre Toten\nPer Olsen;Bakken 3;Hjemme\nOla Dahl;Torget 1;Kontor\n', 'k');
+  assert.deepEqual(g.filter((x) => x.type === 'address' && !/\d/u.test(x.text)).map((x) => x.text), ['Vestre Toten']);
 });
 
 test('remarks, foreign phones, vehicle numbers and user ids under their headers; KID columns clear their numbers', () => {

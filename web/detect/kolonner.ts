@@ -10,7 +10,7 @@ import { entitetsnøkkel, lagFunn } from './overlapp';
 import { tabellrader, type Celle, type Tabellrad } from './tabeller';
 import { erKontonr, mod11Kontroll, sjekkFødselsnummer } from './validering';
 import { etterStart } from './spenn';
-import { erVanligOrd } from './navn';
+import { erIStedslista, erVanligOrd } from './navn';
 import type { Kjerneinndata } from './pipeline';
 
 // A value that fills its cell: the replacement finds it where it fills a field alone.
@@ -149,7 +149,9 @@ function verdi(kind: Art, c: Celle): { start: number; end: number; kort: boolean
       return /^\d{4}$/u.test(t) ? { ...hel, kort: true } : null;
     case 'poststed': {
       const m = /^(?:(\d{4})[ ]+)?(\p{Lu}[\p{L}'-]{1,30}(?:[ ]\p{Lu}[\p{L}'-]{1,30}){0,2})$/u.exec(t);
-      return m ? { ...hel, kort: false } : null;
+      // A place, not a room or a word: "Oslo", "Vestre Toten", never "Kontor" or "Hjemme".
+      const sted = !!m && (erIStedslista(m[2]) || m[2].split(' ').every((o) => erIStedslista(o) || !erVanligOrd(o)));
+      return sted ? { ...hel, kort: false } : null;
     }
     case 'bruker':
       return erBrukernavn(t) ? { ...hel, kort: false } : null;

@@ -11,15 +11,18 @@ import { adresserOverToLinjer, postbokserEtterPerson } from './adresse';
 import { dufpass, fødselsnummerpass, helsepass } from './helse';
 import { aldre, datoerMedOrd } from './alder';
 import { idDokumentpass } from './iddokument';
-import { falskePersoner, gårdsnumre, legemidler, navnetillegg, roller, virksomheter } from './etterpass';
+import { enkeltpersonforetak, falskePersoner, gårdsnumre, legemidler, navnetillegg, roller, virksomheter } from './etterpass';
 import { jsonNavnefelt, maskinlesteNavnelinjer, telefonSomDatoICeller, verdierUnderMerkelapp } from './naboer';
 import { navnFraEpostadresser, navnFraEposthoder } from './epostnavn';
 import { førerkortfelt } from './forerkortfelt';
+import { skjermbildenavn } from './skjermbilde';
+import { navnelister } from './navnelister';
+import { personkanter } from './kantord';
+import { emnenavn, emnepersoner, emneVersaler } from './emne';
 import { erFnrOverskrift, erReferanseetikett, falskePositiver, fødselsdatopass, helseceller, kolonnehoder, kolonnepass } from './kolonner';
 import { blokklinjer } from './blokkvisning';
 import { tabellrader } from './tabeller';
-import { emnenavn } from './emnenavn';
-import { erEtternavn, erFornavn, tittel } from './navn';
+import { emnenavn as emnenavnEtterOrd } from './emnenavn';
 import { ensligeFornavn, fødselsdatoerITabellinjer, navneformer, navnOverToLinjer, personkant, utenBlankeLinjer } from './navnepass';
 import { epostHodenavn, merkelappOgVerdi, navnefelt, navnekolonner, radfunn, signaturerOgLister } from './struktur';
 
@@ -218,14 +221,16 @@ export const PASSER: readonly Pass[] = [
     navn: 'avslutning',
     gruppe: 'funnpass',
     kjede: 'full',
-    kjør: (funn, inn) => gårdsnumre(postbokserEtterPerson(funn, inn.tekst, inn.fileId), inn.tekst, inn.fileId),
+    kjør: (funn, inn) =>
+      gårdsnumre(postbokserEtterPerson(enkeltpersonforetak(funn, inn.tekst, inn.blokker, inn.rader), inn.tekst, inn.fileId), inn.tekst, inn.fileId),
   },
   { navn: 'utenBlankeLinjer', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst) => utenBlankeLinjer(funn, tekst) },
   { navn: 'adresserOverToLinjer', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst, inn) => adresserOverToLinjer(funn, tekst, inn.fileId) },
   { navn: 'fødselsdatoerITabellinjer', gruppe: 'etterpass', kjede: 'begge', kjør: fødselsdatoerITabellinjer },
   { navn: 'hjemmetjenester', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst, inn) => virksomheter(funn, tekst, inn.fileId) },
-  { navn: 'persontrimming', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst) => personkant(funn, tekst) },
-  { navn: 'navnILister', gruppe: 'etterpass', kjede: 'begge', kjør: navneformer },
+  { navn: 'persontrimming', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst) => personkanter(personkant(funn, tekst), tekst) },
+  { navn: 'navnILister', gruppe: 'etterpass', kjede: 'begge', kjør: (funn, tekst, inn) => navnelister(navneformer(funn, tekst, inn), tekst, inn.fileId) },
+  { navn: 'maskinlestEkstra', gruppe: 'etterpass', kjede: 'begge', bareMaskinlest: true, kjør: (funn, tekst, inn) => skjermbildenavn(funn, tekst, inn.fileId, !!inn.valg.foto) },
   {
     navn: 'idDokumentpass',
     gruppe: 'etterpass',
@@ -246,7 +251,12 @@ export const PASSER: readonly Pass[] = [
   },
   { navn: 'roller', gruppe: 'etterpass', kjede: 'full', kjør: (funn, tekst, inn) => roller(funn, tekst, inn.fileId) },
   { navn: 'gateOgKallenavn', gruppe: 'etterpass', kjede: 'full', kjør: (funn, tekst, inn) => navnetillegg(funn, tekst, inn.fileId) },
-  { navn: 'emnenavn', gruppe: 'emnenavn', kjede: 'begge', kjør: (funn, tekst, inn) => emnenavn(funn, tekst, inn.fileId) },
+  {
+    navn: 'emnenavn',
+    gruppe: 'emnenavn',
+    kjede: 'begge',
+    kjør: (funn, tekst, inn) => emnenavnEtterOrd(emnenavn(funn, tekst, inn.fileId), tekst, inn.fileId),
+  },
 ];
 
 // ---- Block views of the passes ----------------------------------------------------------------
@@ -438,39 +448,20 @@ function medReparasjon(passer: readonly Pass[], d: Dokumentinndata, rent: boolea
   return medEtterpass(passer, { ...d, tekst: rettet }, rent).map((f) => ({ ...f, text: d.tekst.slice(f.start, f.end) }));
 }
 
-const EMNELINJE = /^[ \t]*(?:>[ \t]*)*\*{0,2}(?:[Ss]ubject|SUBJECT|[Ee]mne|EMNE|[Ää]mne|ÄMNE|[Bb]etreff|BETREFF)\*{0,2}[ \t]*:[^\n]*$/gmu;
-
-/** Subject lines in capitals are re-cased word by word where a word is a known name. */
+/** Subject lines in capitals are re-cased word by word where a word is a name. */
 function medEmnelinjer(passer: readonly Pass[], d: Dokumentinndata, rent: boolean): Funn[] {
   const først = medReparasjon(passer, d, rent);
-  if (!/subject|emne|ämne|betreff/i.test(d.tekst)) return først;
-  const spenn: Array<[number, number]> = [];
-  let tekst = d.tekst;
-  EMNELINJE.lastIndex = 0;
-  let m: RegExpExecArray | null;
-  while ((m = EMNELINJE.exec(d.tekst)) !== null) {
-    const linje = m[0];
-    if (!/\p{Lu}{2}/u.test(linje.slice(linje.indexOf(':') + 1))) continue;
-    const verdiStart = m.index + linje.indexOf(':') + 1;
-    const ny = d.tekst.slice(verdiStart, m.index + linje.length).replace(/\p{Lu}{2,}(?:-\p{Lu}{2,})?/gu, (ord) => {
-      const t = tittel(ord);
-      return (erFornavn(t) || erEtternavn(t)) && t.length === ord.length ? t : ord;
-    });
-    if (ny !== d.tekst.slice(verdiStart, m.index + linje.length)) {
-      tekst = tekst.slice(0, verdiStart) + ny + tekst.slice(verdiStart + ny.length);
-      spenn.push([verdiStart, m.index + linje.length]);
-    }
-  }
-  if (spenn.length === 0) return først;
-  const andre = medReparasjon(passer, { ...d, tekst }, rent);
+  const om = emneVersaler(d.tekst);
+  if (!om) return først;
+  const andre = medReparasjon(passer, { ...d, tekst: om.tekst }, rent);
   const ut = [...først];
   for (const f of andre) {
-    if (!spenn.some(([a, b]) => a <= f.start && f.end <= b)) continue;
+    if (!om.spenn.some(([a, b]) => a <= f.start && f.end <= b)) continue;
     if (først.some((g) => g.start < f.end && f.start < g.end)) continue;
     const text = d.tekst.slice(f.start, f.end);
     ut.push({ ...f, text, entityKey: entitetsnøkkel(f.type, f.helhet ?? text) });
   }
-  return ut;
+  return emnepersoner(etterStart(ut), d.tekst, om.navn, d.fileId);
 }
 
 const sortert = etterStart;

@@ -243,3 +243,34 @@ test('pipe tables are rows of cells in a text without layout, with or without a 
     [],
   );
 });
+
+test('names no list knows, where a mail or a list says they are names', () => {
+  const navn = (tekst: string): string[] =>
+    finnFunn(tekst, 'm')
+      .filter((f) => f.type === 'person')
+      .map((f) => (f.helhet ? `${f.text}{${f.helhet}}` : f.text));
+  const hode = 'From: Kari Hansen <kari@firma.no>\nSent: 1 March 2024\nSubject: Plan\n\n';
+  const tabell: Array<[string, string[]]> = [
+    // Quotation headers: the name is the address's, or the line holds a date and a time.
+    ['Den 1. mars 2024 kl. 10:15 skrev Zbigwe Trantor <zt@firma.no>:\n> hei', ['Zbigwe Trantor']],
+    ['On Mon, Mar 1, 2024 at 10:15 AM Zbigwe Trantor <zbigwe@gmail.com> wrote:\n> hi', ['Zbigwe Trantor']],
+    ['Den 3. mai skrev Acme Support <support@acme.com>:\n> hei', []],
+    // A first.last address names its display name, and a comma form is turned.
+    ['Skriv til "Trantor, Zbigwe" <zbigwe.trantor@firma.no>', ['Trantor, Zbigwe{Zbigwe Trantor}']],
+    // Closings after a header block; a mailbox's name is none.
+    [`${hode}Hi,\nthanks.\n\nBest regards\nZbigwe Trantor | Acme`, ['Kari Hansen', 'Zbigwe Trantor']],
+    [`${hode}Hello Team,\nok.\n\nThanks\nCustomer Service`, ['Kari Hansen']],
+    // Inverted names under a list heading, or with a birth-year bracket.
+    [
+      'Klasseliste 5B\nTrantor, Zbigwe\nOkafor, Ngozi Ada\n',
+      ['Trantor, Zbigwe{Zbigwe Trantor}', 'Okafor, Ngozi Ada{Ngozi Ada Okafor}'],
+    ],
+    ['Okafor, Ngozi (f. 2012)\n', ['Okafor, Ngozi{Ngozi Okafor}']],
+    // A form's first-name and surname fields are one name.
+    ['Fornavn: Zbigwe\nEtternavn: Trantor\nTelefon: 22334455\n', ['Zbigwe{Zbigwe Trantor}', 'Trantor{Zbigwe Trantor}']],
+    ['Klasseliste\nBudsjett, Regnskap\n', []],
+    // Initials and a surname in a meeting list.
+    ['Deltakere: Kari Hansen; K. Okafor; A.B. Trantor; R. Budsjett\n', ['Kari Hansen', 'K. Okafor', 'A.B. Trantor']],
+  ];
+  for (const [tekst, venter] of tabell) assert.deepEqual(navn(tekst), venter, tekst);
+});

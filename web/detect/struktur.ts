@@ -350,9 +350,11 @@ export function navnefelt(inn: Kjerneinndata): RåttFunn[] {
     const gruppe = verdier.slice(i, j).filter((v) => kjent || !v.medHjelp);
     const sterke = gruppe.filter((v) => !v.svak);
     const orden: Navnerolle[] = ['fornavn', 'mellomnavn', 'etternavn'];
-    // The labels say what each value is, so one known name in the group is enough.
+    // The labels say what each value is, so one known name in the group is enough; a first
+    // name and a surname field together say it without one ("Fornavn: Zbigwe", "Etternavn: Trantor").
+    const delene = roller.has('fornavn') && roller.has('etternavn');
     const hel =
-      sterke.length >= 1 && gruppe.length >= 2
+      (sterke.length >= 1 || delene) && gruppe.length >= 2
         ? orden
             .map((r) => gruppe.find((v) => v.rolle === r))
             .filter((v): v is Feltverdi => !!v)
@@ -628,8 +630,11 @@ function listeledd(tekst: string, fra: number, til: number, streng: boolean): R�
     const initialer = /^(?:\p{Lu}\.[ ]?){1,3}(?=\p{Lu}\p{Ll})/u.exec(s);
     if (initialer) {
       const navn = s.slice(initialer[0].length);
+      // The initials say it is a name: "K. Okafor" needs no list to know the surname.
       const n = fulltNavn(navn, false, true);
-      if (n === navn.length && !erVanligOrd(navn)) ut.push(person(tekst, start, start + s.length, 0.8));
+      const navneordene = navn.split(' ').every((o) => navneord(o, false));
+      if ((n === navn.length || navneordene) && !erVanligOrd(navn))
+        ut.push(person(tekst, start, start + s.length, 0.8));
       continue;
     }
     const n = fulltNavn(s, streng, true, true);
@@ -706,13 +711,18 @@ export function signaturerOgLister(inn: Kjerneinndata): RåttFunn[] {
     const s = SNUDD_LINJE.exec(t);
     if (s && (listeÅpen || (s[4] && s[4].startsWith('(')))) {
       const [etter, før] = [s[2], s[3]];
+      // A name no list knows, where the list says it is a name: a capitalised word that is no
+      // ordinary word, place or lexicon form ("Trantor, Zbigwe" under "Klasseliste").
+      const ukjent = (del: string): boolean =>
+        del.split(' ').every((o) => /^\p{Lu}\p{Ll}{2,}$/u.test(o) && navneord(o, false) && !erOrdform(o));
       // Under a list heading a capitalised surname before a known first name is taken even
       // when it is also an ordinary word ("Nordmann, Kari").
       const bestått =
         fulltNavn(etter, false, true, true) === etter.length ||
         erEtternavn(etter) ||
-        (listeÅpen && etter.split(' ').every(ordBakEtikett) && erFornavn(før.split(' ')[0]));
-      const fornavnOk = fulltNavn(før, false, true, true) === før.length;
+        (listeÅpen && etter.split(' ').every(ordBakEtikett) && erFornavn(før.split(' ')[0])) ||
+        ukjent(etter);
+      const fornavnOk = fulltNavn(før, false, true, true) === før.length || ukjent(før);
       if (bestått && fornavnOk && !(I_ORDLISTEN.has(lav(etter)) && I_ORDLISTEN.has(lav(før)))) {
         const a = l.start + s[1].length;
         const b = a + s[2].length + 2 + s[3].length;
@@ -754,9 +764,11 @@ export function epostHodenavn(inn: Kjerneinndata): RåttFunn[] {
 
 function finnHodenavn(inn: Kjerneinndata): RåttFunn[] {
   const { tekst } = inn;
-  if (!/^[ \t>*]*(?:from|to|cc|fra|frå|til|kopi|från|till|von|an)\**[ \t]*:/im.test(tekst)) return [];
+  const sitert = sitathoder(tekst);
+  if (!/^[ \t>*]*(?:from|to|cc|fra|frå|til|kopi|från|till|von|an)\**[ \t]*:/im.test(tekst)) return sitert;
   const ls = linjer(inn);
   const ut: RåttFunn[] = [];
+  let tellet = false;
   let i = 0;
   while (i < ls.length) {
     if (!HODELINJE.test(ls[i].tekst)) {
@@ -771,8 +783,112 @@ function finnHodenavn(inn: Kjerneinndata): RåttFunn[] {
       else if (ANNETHODE.test(ls[j].tekst)) annet = true;
       j++;
     }
-    if (annet && adresser.length > 0) for (const l of adresser) ut.push(...hodenavn(tekst, l));
+    if (annet && adresser.length > 0) {
+      tellet = true;
+      for (const l of adresser) ut.push(...hodenavn(tekst, l));
+    }
     i = j;
+  }
+  return tellet ? [...sitert, ...ut, ...hilsener(tekst)] : [...sitert, ...ut];
+}
+
+// ---- Greetings and closings of a mail ----------------------------------------------------------------
+
+const AVSLUTNING =
+  '(?:[Bb]est regards|[Kk]ind regards|[Ww]arm regards|[Ww]armest regards|[Rr]egards|[Bb]est wishes|[Aa]ll the best|[Yy]ours sincerely|[Ss]incerely|[Yy]ours faithfully|[Mm]any thanks|[Tt]hank you|[Tt]hanks|[Cc]heers|[Tt]usen takk|[Tt]akk for meg|[Tt]akk|[Mm]ed venleg helsing|[Vv]enleg helsing|[Bb]este helsing|[Hh]elsing|[Mm]ed vänliga hälsningar|[Vv]änliga hälsningar|[Hh]älsningar|[Mm]ed venlig hilsen|[Vv]enlig hilsen|[Vv]h)';
+const NORSK_AVSLUTNING =
+  '(?:[Mm]ed vennlig hilsen|[Vv]ennlig hilsen|[Bb]este hilsen|[Mm]ed hilsen|[Mm]vh|MVH|[Hh]ilsen)';
+const HILSENORD = '(?:[Hh]i|[Hh]ello|[Hh]ey|[Dd]ear|[Hh]ej|[Hh]ei hei|[Hh]eia|[Hh]alla|[Mm]orn|[Gg]od ettermiddag)';
+const NAVNEORD = "\\p{Lu}[\\p{L}'’-]+";
+const HILSENLINJE = new RegExp(
+  `^[ \\t>]*${HILSENORD}(?:[ ]+(?:Mr|Ms|Mrs|Miss|Dr)\\.?)?[ ]+(${NAVNEORD}(?:[ ]${NAVNEORD})?)[ \\t]*[,!.:]?[ \\t]*\\r?$`,
+  'gmud',
+);
+const AVSLUTNING_OG_NAVN = new RegExp(
+  `^[ \\t>]*${AVSLUTNING}[,.!]?[ ]+(${NAVNEORD}(?:[ ]${NAVNEORD}){0,2})[ \\t.]*\\r?$`,
+  'gmud',
+);
+const AVSLUTNINGSLINJE = new RegExp(
+  `^[ \\t>]*(?:${AVSLUTNING}|${NORSK_AVSLUTNING}|--)[ \\t]*[,.!]?[ \\t]*\\r?\\n(?:[ \\t>]*\\r?\\n)?[ \\t>]*(${NAVNEORD}(?:[ ]${NAVNEORD}){0,2})[ \\t]*(?:[,|–]|[ ]-|\\r?$)`,
+  'gmud',
+);
+
+/** Greetings and closings of a mail whose header block counted: "Hi Ola,", "Best regards⏎Kari Hansen". */
+function hilsener(tekst: string): RåttFunn[] {
+  const ut: RåttFunn[] = [];
+  for (const re of [HILSENLINJE, AVSLUTNING_OG_NAVN, AVSLUTNINGSLINJE]) {
+    for (const m of tekst.matchAll(re)) {
+      const navn = m[1];
+      const a = m.indices![1]![0];
+      if (navn.split(' ').some((o) => POSTKASSEORD.has(lav(o)))) continue;
+      if (fulltNavn(navn, false, true) !== navn.length) continue;
+      ut.push(person(tekst, a, a + navn.length, 0.8));
+    }
+  }
+  return ut;
+}
+
+// ---- Quotation headers ------------------------------------------------------------------------------
+
+const SITATNAVN = "((?!(?:AM|PM)[ ])\\p{Lu}[\\p{L}'’-]+(?:,?[ ]\\p{Lu}[\\p{L}'’-]*\\.?){0,3})";
+const SITATADRESSE = '(?:[ \\t]*(?:<([^<>\\s]+@[^<>\\s]+)>|\\[mailto:([^\\]\\s]+)\\]))?';
+// "Den 1. mars 2024 kl. 10:15 skrev Kari Hansen <kari@…>:"
+const SKREV_NAVN = new RegExp(
+  `(?<![\\p{L}])(?:skrev|skreiv)[ \\t]+${SITATNAVN}${SITATADRESSE}[ \\t]*:[ \\t]*\\r?$`,
+  'gmu',
+);
+// "On Mon, Mar 1, 2024 at 10:15 AM Kari Hansen <kari@…> wrote:", the name perhaps a line above.
+const NAVN_SKREV = new RegExp(
+  `(?<![\\p{L}])${SITATNAVN}${SITATADRESSE}[ \\t]*(?:\\r?\\n[ \\t>]*)?(?:wrote|skrev|skreiv)(?:[ ]følgende)?[ \\t]*:[ \\t]*\\r?$`,
+  'gmu',
+);
+const KLOKKE = /(?<!\d)\d{1,2}[:.]\d{2}(?!\d)/u;
+const OFFENTLIG_POST =
+  /^(?:gmail|googlemail|hotmail|outlook|live|msn|yahoo|ymail|icloud|me|mac|aol|gmx|protonmail|proton|pm|mail|online|broadpark|getmail|frisurf|start|c2i|chello|altibox|lyse|yandex|zoho|tutanota|fastmail)\.[a-z]{2,3}(?:\.[a-z]{2})?$/u;
+
+/** The strict address check: the name is the mailbox's, not its firm's. */
+function adressesjekkStreng(ord: readonly string[], adresse: string): boolean {
+  if (!adressesjekk(ord, adresse)) return false;
+  const [lokal = '', domene = ''] = adresse.toLowerCase().split('@');
+  const l = fold(lokal);
+  const navn = ord.filter((o) => !/^\p{Lu}\.?$/u.test(o)).map(fold);
+  if (navn.length === 1) return l.includes(navn[0]);
+  if (navn.some((o) => o.length >= 2 && l.includes(o)) || OFFENTLIG_POST.test(domene)) return true;
+  const [første, siste] = [navn[0][0], navn[navn.length - 1][0]];
+  return (l.startsWith(første) && l.slice(1).includes(siste)) || (l.startsWith(siste) && l.slice(1).includes(første));
+}
+
+/** The name of a quotation header, parsed as an address book writes it. */
+function sitatperson(tekst: string, a: number, navn: string, adresse: string | undefined): RåttFunn | undefined {
+  const komma = navn.indexOf(',');
+  const ord = navn.replace(/,/gu, '').split(' ');
+  if (ord.some((o) => POSTKASSEORD.has(lav(o)))) return undefined;
+  const deler =
+    komma > 0 ? [navn.slice(0, komma).trim(), navn.slice(komma + 1).trim()] : [navn.replace(/[ ]\p{Lu}\.?$/u, '')];
+  if (deler.some((d) => fulltNavn(d, false, !!adresse || komma > 0) !== d.length)) return undefined;
+  if (adresse ? !adressesjekkStreng(ord, adresse) : ord.length < 2) return undefined;
+  return person(tekst, a, a + navn.length, 0.85, komma > 0 ? `${deler[1]} ${deler[0]}` : undefined);
+}
+
+/** The names of the lines that introduce a quoted mail ("… skrev Kari Hansen:", "… wrote:"). */
+function sitathoder(tekst: string): RåttFunn[] {
+  if (!/skrev|skreiv|wrote/u.test(tekst)) return [];
+  const ut: RåttFunn[] = [];
+  for (const m of tekst.matchAll(SKREV_NAVN)) {
+    const a = m.index + m[0].indexOf(m[1], m[0].search(/[ \t]/u));
+    const adresse = m[2] ?? m[3];
+    const linje = tekst.slice(tekst.lastIndexOf('\n', m.index - 1) + 1, m.index);
+    if (linje.length > 120 || !/\d/u.test(linje) || !(adresse || KLOKKE.test(linje))) continue;
+    const f = sitatperson(tekst, a, m[1], adresse);
+    if (f) ut.push(f);
+  }
+  for (const m of tekst.matchAll(NAVN_SKREV)) {
+    const adresse = m[2] ?? m[3];
+    const før = tekst.slice(tekst.lastIndexOf('\n', m.index - 1) + 1, m.index);
+    const datolinje = /\d/u.test(før) && /(?:\d|,|[ap]\.?m\.?)[ \t]*$/iu.test(før) && (!!adresse || KLOKKE.test(før));
+    if (før.length > 120 || !(datolinje || (!!adresse && /^[ \t>]*$/u.test(før)))) continue;
+    const f = sitatperson(tekst, m.index, m[1], adresse);
+    if (f) ut.push(f);
   }
   return ut;
 }
