@@ -726,7 +726,7 @@ export class Kopidialog {
     const åpne = ingen
       ? ''
       : `${this.rapport ? '<button type="button" class="btn ghost" data-act="k-rapport">Vis rapporten</button>' : ''}<button type="button" class="btn stor" data-act="open-copies" data-path="${esc(mappe)}">Åpne kopiene</button>`;
-    rot.innerHTML = `<div class="slor uten-klikk"><div class="done done-card modal${ingen ? ' done-ingen' : ''}" role="dialog" aria-label="${esc(tittel)}"><div class="modal-h"><p class="stort">Nivra.</p><h2>${esc(overskrift)}</h2></div><div class="modal-b">${ingen ? '' : `<p class="done-mappe"><span class="dim">${esc(forelder)}/</span>${esc(navn)}/</p>`}${notater.map((l) => `<p class="done-notat">${esc(l)}</p>`).join('')}${ingen ? '' : `<p>${esc(FERDIGLINJE[this.b.modus])}</p>`}</div><div class="modal-f"><button type="button" class="btn ${ingen ? 'stor' : 'ghost'}" data-act="k-tilbake">Tilbake til mappen</button>${åpne}</div></div></div>`;
+    rot.innerHTML = `<div class="slor uten-klikk done-slor"><div class="done done-card modal${ingen ? ' done-ingen' : ''}" role="dialog" aria-label="${esc(tittel)}"><div class="modal-h"><p class="stort">Nivra.</p><h2>${esc(overskrift)}</h2></div><div class="modal-b">${ingen ? '' : `<p class="done-mappe"><span class="dim">${esc(forelder)}/</span>${esc(navn)}/</p>`}${notater.map((l) => `<p class="done-notat">${esc(l)}</p>`).join('')}${ingen ? '' : `<p>${esc(FERDIGLINJE[this.b.modus])}</p>`}</div><div class="modal-f"><button type="button" class="btn ${ingen ? 'stor' : 'ghost'}" data-act="k-tilbake">Tilbake til mappen</button>${åpne}</div></div></div>`;
     this.åpen = false;
     this.b.ui.modal = true;
   }
