@@ -12,6 +12,7 @@ test('ages in their written forms', () => {
     ['Alder: 7', ['7']],
     ['Han er født i 1985', ['1985']],
     ['Kari Hansen (34) kom alene', ['34']],
+    ['Jeg bor med sønnen min Emil (7 år) og datteren Ida (12 år).', ['7 år', '12 år']],
     ['Gutten på tolv år var med', ['tolv år']],
     ['Han er tjuefem år gammel', ['tjuefem år gammel']],
     ['I en alder av 80 år flyttet hun', ['80 år']],
@@ -21,7 +22,7 @@ test('ages in their written forms', () => {
     ['Han vart 40 år i fjor.', ['40 år']],
   ];
   for (const [tekst, ventet] of tilfeller) assert.deepEqual(av('alder', tekst), ventet, tekst);
-  for (const tekst of ['Det var 5 år siden', 'Avtalen varer 3 år til', 'Rapporten fra 2019 viser 12 % vekst', 'Side 34 av 80']) {
+  for (const tekst of ['Det var 5 år siden', 'Avtalen varer 3 år til', 'Rapporten fra 2019 viser 12 % vekst', 'Side 34 av 80', 'Kari Hansen (130 år) er en figur', 'Kari Hansen (5 år siden) ringte']) {
     assert.deepEqual(av('alder', tekst), [], tekst);
   }
 });

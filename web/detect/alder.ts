@@ -56,11 +56,11 @@ export function aldre(funn: Funn[], tekst: string, fileId: string): Funn[] {
       legg(a, a + del.length);
     }
   }
-  // "(34)" right after a person.
+  // "(34)" right after a person, also written "(7 år)" as letters about children often do.
   for (const p of funn) {
     if (p.type !== 'person') continue;
-    const m = /^[ ]?\((\d{1,3})\)/.exec(tekst.slice(p.end, p.end + 7));
-    if (m && +m[1] <= 120) {
+    const m = /^[ ]?\(((\d{1,3})(?:[ \u00a0]år)?)\)/u.exec(tekst.slice(p.end, p.end + 11));
+    if (m && +m[2] <= 120) {
       const a = p.end + m[0].indexOf(m[1]);
       legg(a, a + m[1].length);
     }
