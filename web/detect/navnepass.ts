@@ -370,7 +370,7 @@ const ORD = raskt(/(?<![\p{L}\p{N}@._-])\p{Lu}\p{Ll}{2,}(?![\p{L}\p{N}@_-])/gu);
 const KONGELIG_STED =
   /(?:kong|kongen|dronning|dronningen|prins|prinsesse|kronprins|kronprinsesse|hurtigruten|ms|mf|st\.|sankt|saint|san|santa|new|los|las|fort|port|mount|nordre|søndre|østre|vestre|øvre|nedre|indre|ytre|store|lille|gamle|nye)[ \u00a0]$/i;
 const GATE_ETTER =
-  /^s?[ \u00a0]?(?:gate|gata|gt|vei|veg|veien|vegen|plass|plassen|allé|alléen|alleen|kirke|skole|sykehus|senter|hospital|hus|stiftelse|fond)(?![\p{L}])|^[ \u00a0](?:AS|ASA|ANS|DA|SA|BA|KS|NUF|SE)(?![\p{L}])/u;
+  /^s?[ \u00a0]?(?:gate|gata|gt|vei|veg|veien|vegen|plass|plassen|allé|alléen|alleen|kirke|kyrkje|skole|skule|sykehus|sjukehus|senter|hospital|hus|stiftelse|fond)(?![\p{L}])|^[ \u00a0](?:AS|ASA|ANS|DA|SA|BA|KS|NUF|SE)(?![\p{L}])/u;
 
 const STEDSPREPOSISJON =
   /(?<![\p{L}])(?:i|på|frå|fra|til|ved|nær|mot|utanfor|utenfor|innanfor|innenfor|rundt|gjennom|via|over|kring)[ \u00a0]$/iu;

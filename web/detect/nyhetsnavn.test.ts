@@ -49,6 +49,9 @@ test('names by their context: Nynorsk family words and titles, foreign names bes
     ['– Vi følger med, sier Statens Vegvesen.', []],
     ['Equinor Energy skriver at Johan Sverdrup-feltet produserer godt.', []],
     ['Ifølge Dagens Næringsliv steg renten.', []],
+    // A surname before a Nynorsk institution word names the institution.
+    ['Referat frå foreldremøte, Hauge skule', []],
+    ['Elevane ved Hauge skule og Nesse kyrkje var med.', []],
   ];
   for (const [tekst, ventet] of tilfeller) assert.deepEqual(personer(tekst), ventet, tekst);
 });

@@ -32,7 +32,7 @@ const FAMILIEORD = new Set(
 );
 
 const GATEORD = 'gate|gata|gaten|vei|veien|veg|vegen|allé|plass|plassen|torg|torget|park|parken|bru|brua|brygge|brygga|kai|kaia|minde';
-const INSTITUSJONSORD = 'gård|gården|gard|garden|camping|campingplass|grendehus|samfunnshus|skole|skolen|barnehage|barnehagen|hall|hallen|kirke|kirken|kapell|stadion|senter|senteret|sykehus|sykehjem|klinikk|havn|marina|stiftelse|legat|fond|gymnas|institutt|museum|bibliotek|hotell|motell|pensjonat|legekontor|legesenter|apotek';
+const INSTITUSJONSORD = 'gård|gården|gard|garden|camping|campingplass|grendehus|samfunnshus|skole|skolen|skule|skulen|barnehage|barnehagen|hall|hallen|kirke|kirken|kyrkje|kyrkja|kapell|stadion|senter|senteret|sykehus|sjukehus|sykehjem|sjukeheim|klinikk|havn|marina|stiftelse|legat|fond|gymnas|institutt|museum|bibliotek|hotell|motell|pensjonat|legekontor|legesenter|apotek';
 const GATENAVN = new RegExp(
   `((?:(?:${[...RETNINGSORD].join('|')})${B})?(?:\\p{Lu}[\\p{L}'’.-]*${B}{1,2}){1,3})(?:${GATEORD}|${INSTITUSJONSORD})(?![\\p{L}])`,
   'gu',
