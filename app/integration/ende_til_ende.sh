@@ -12,7 +12,7 @@ mkdir "$arbeid/kilde"
 cd "$arbeid" || exit 1
 feilet=0
 
-ramme() { printf 'Nivra: %s\nSe «Nivra hjelp».\n' "$1"; }
+ramme() { printf 'Nivra: %s\nSe «nivra hjelp».\n' "$1"; }
 
 # sjekk <navn> <kode> <forventet stdout-fil> <forventet stderr-fil> -- <argumenter...>
 sjekk() {

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
 
-std::string ramme(const std::string& m) { return "Nivra: " + m + "\nSe «Nivra hjelp».\n"; }
+std::string ramme(const std::string& m) { return "Nivra: " + m + "\nSe «nivra hjelp».\n"; }
 
 // A private folder with a source folder, a document and an out folder; the tests run
 // with it as the current folder so relative paths are tried too.

@@ -11,21 +11,21 @@ constexpr std::string_view hjelp_for_finder = R"HJELP(
 Nivra fra kommandolinjen. Samme motor som appen, uten vindu. Ingenting går på nett.
 
 Bruk:
-  Nivra rens  <kilde> [valg]       Lag rensede kopier av en mappe eller ett dokument
-  Nivra skann <kilde>              Skann på forhånd: rens, og appen, åpner den uten å vente
-  Nivra vakt  <innboks> --ut <utboks>
+  nivra rens  <kilde> [valg]       Lag rensede kopier av en mappe eller ett dokument
+  nivra skann <kilde>              Skann på forhånd: rens, og appen, åpner den uten å vente
+  nivra vakt  <innboks> --ut <utboks>
                                    Vaktmappe: hver mappe eller fil som legges i innboksen,
                                    renses til utboksen. Kommer det mer i den, leveres det nye.
-  Nivra tilbake <kopi>             Tilbakefør kopier Nivra har laget: kodene byttes tilbake til
+  nivra tilbake <kopi>             Tilbakefør kopier Nivra har laget: kodene byttes tilbake til
                                    det som sto der, med nøkkelen på maskinen. En mappe gir en ny
                                    «<navn>-tilbake» ved siden av; kopien røres ikke.
-  Nivra glem  <kilde>              Glem alt Nivra husker om kilden (alle prosjektene; med --navn ett)
-  Nivra tekst rens|tilbake         Rens tekst fra stdin, eller
+  nivra glem  <kilde>              Glem alt Nivra husker om kilden (alle prosjektene; med --navn ett)
+  nivra tekst rens|tilbake         Rens tekst fra stdin, eller
                                    bytt merkelappene i et svar tilbake. Samme merkelapper som
                                    «Rens tekst» i appen. Med --ren: bare teksten på stdout.
-  Nivra grupper                    Vis gruppene «--grupper» tar
-  Nivra jobb  <jobb.json>          Det samme, med valgene i en JSON-fil
-  Nivra hjelp | versjon
+  nivra grupper                    Vis gruppene «--grupper» tar
+  nivra jobb  <jobb.json>          Det samme, med valgene i en JSON-fil
+  nivra hjelp | versjon
 
 Valg:
   --ut <mappe>          Legg kopimappen her (en ny «<navn>-klar», aldri over noe som finnes).

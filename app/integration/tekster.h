@@ -16,7 +16,7 @@ inline string q(string_view v) { return "«" + s(v) + "»"; }
 const string& hjelp();
 inline constexpr string_view versjon = "Nivra 0.1.0\n";
 
-inline string ramme(string_view melding) { return "Nivra: " + s(melding) + "\nSe «Nivra hjelp».\n"; }
+inline string ramme(string_view melding) { return "Nivra: " + s(melding) + "\nSe «nivra hjelp».\n"; }
 
 inline string ukjent_valg(string_view valg) { return "ukjent valg " + q(valg) + "."; }
 inline string mangler_verdi(string_view valg) { return s(valg) + " mangler en verdi."; }

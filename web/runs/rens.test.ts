@@ -244,7 +244,7 @@ test('portene: vilkår 3, låst 4, ukjent gruppe 64, retningslinjer 5', async ()
   await assert.rejects(rensKilde(jobb({ godtaVilkar: false }), 'kommandolinjen'), { kode: 3 });
   lager.set(VILKÅR_NØKKEL, JSON.stringify({ versjon: VILKÅR_VERSJON, dato: '2026-12-01T00:00:00Z' }));
   await assert.rejects(rensKilde(jobb({ grupper: ['navn', 'sko'] }), 'kommandolinjen'), {
-    kode: 64, message: 'Ukjent gruppe: sko. Se «Nivra grupper».',
+    kode: 64, message: 'Ukjent gruppe: sko. Se «nivra grupper».',
   });
   await assert.rejects(rensKilde(jobb({ grupper: [] }), 'kommandolinjen'), { kode: 64 });
   brukRetningslinjer({ ...grunn, kodeform: 'lapp', virksomhet: 'Etaten' });

@@ -85,7 +85,7 @@ function sjekkPolicy(jobb: Jobb): void {
 export function sjekkGrupper(grupper: readonly string[]): void {
   const kjent = new Set(gruppetabell.map((g) => g.id as string));
   const ukjente = grupper.filter((g) => !kjent.has(g));
-  if (ukjente.length > 0) throw new Jobbfeil(`Ukjent gruppe: ${ukjente.join(', ')}. Se «Nivra grupper».`, KODE.bruk);
+  if (ukjente.length > 0) throw new Jobbfeil(`Ukjent gruppe: ${ukjente.join(', ')}. Se «nivra grupper».`, KODE.bruk);
   if (grupper.length === 0 && (retningslinjer()?.alltidSkjult ?? []).length === 0) throw new Jobbfeil(RENSTEKST.ingenGrupper, KODE.bruk);
 }
 
