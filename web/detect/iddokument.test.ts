@@ -36,8 +36,10 @@ test('a passport picture with a machine-readable line gives its names and values
     'person:KARI ANNE',
     'idnr:15 MAR/MAR 1985',
     'idnr:FC1234567',
-    'idnr:P<NORNORDMANN<<KARI<ANNE<<<<<<<<<<<<<<<<<<<<',
+    'person:P<NORNORDMANN<<KARI<ANNE<<<<<<<<<<<<<<<<<<<<',
   ]);
+  const mrz = kortfunn(pass).find((f) => f.text.startsWith('P<NOR'))!;
+  assert.equal(mrz.entityKey, 'person:kari anne nordmann');
   // Typed text is never read as a card, nor a picture that is an invoice.
   assert.ok(!lest(pass, {}, false).some((f) => !f.endsWith('(ikke kort)')));
 });
