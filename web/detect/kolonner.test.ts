@@ -108,3 +108,17 @@ test('the header of an HTML table column is found for a cell', () => {
   const liste = '<table><tr><th>Vakt</th><th>Tlf</th></tr>' + [7, 8, 9].map((n) => `<tr><td>Natt</td><td>4123456${n}</td></tr>`).join('') + '</table>';
   assert.equal(finnFunn(liste, 'h').filter((f) => f.type === 'phone').length, 3);
 });
+
+test('the header of a text row reaches over a shorter row, never over prose; a name row is never a header', () => {
+  const helse = (t: string): string[] => finnFunn(t, 'k').filter((f) => f.type === 'health').map((f) => f.text);
+  // The text, health values that must be found, and a value that must not.
+  const tilfeller: Array<[string, string[], string?]> = [
+    ['Navn\tDiagnose\tMedisin\nKari Hansen\tAstma\tVentoline\nPer Olsen\tEksem\nOla Berg\tKolikk\tKoffein', ['Kolikk', 'Koffein']],
+    ['Navn\tDiagnose\nKari Hansen\tAstma\n\nVi snakket også med familien om dette i dag.\n\nOla Berg\tFotball', ['Astma'], 'Fotball'],
+    ['Navn\tDiagnose\n-------\t-------\nKari Hansen\tAstma', ['Astma']],
+  ];
+  for (const [t, funnet, ikke] of tilfeller) {
+    const h = helse(t);
+    assert.ok(funnet.every((v) => h.includes(v)) && (!ikke || !h.includes(ikke)), `${t}: ${h.join(' | ')}`);
+  }
+});
