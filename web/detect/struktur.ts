@@ -385,7 +385,13 @@ const VAREHODE = new RegExp(
 const ORGNR_HODE = /organisasjonsnummer|organisasjonsnr|foretaksnummer|org\.?\s?nr|org\.?\s?nummer/iu;
 /** A header as written in a table, compared bare: "Beløp (kr):" is "beløp". */
 const hodeord = (h: string): string =>
-  h.replace(/\s+/gu, ' ').trim().replace(/[ ]*\([^()]*\)$/u, '').replace(/[ ]*[:*.]+$/u, '').trim().toLowerCase();
+  h
+    .replace(/\s+/gu, ' ')
+    .trim()
+    .replace(/[ ]*\([^()]*\)$/u, '')
+    .replace(/[ ]*[:*.]+$/u, '')
+    .trim()
+    .toLowerCase();
 const HODESTAMMER =
   /navn|namn|name|barn|elev|pasient|klient|ansatt|tilsett|medarbeid|brukar|arbeidstaker|saksbehandler|kontakt|foresatt|forelder|foreldre|mor|far|pårørende|pårørande|søker|søkjar|leietaker|deltaker|deltakar|deltager|lege|behandler|lærer|leder|ektefelle|samboer|sambuar|verge|kunde|mottaker|avsender|eier|ansvarlig|selger|kjøper|medlem|employee|patient|student|child|customer|owner|contact|recipient|sender/i;
 
