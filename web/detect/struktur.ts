@@ -520,6 +520,20 @@ function kolonneGodkjent(t: Tabell, kol: number, rolle: Navnerolle): { bareSnudd
   return { bareSnudde: false };
 }
 
+const ADRESSEDOMENE = /@([\p{L}\d.-]+)|(?:https?:\/\/|www\.)([\p{L}\d.-]+)/giu;
+
+/** One word that is no known name and that the domain of an address beside it holds: a firm ("Fjellsport", post@fjellsport.no). */
+function navngirDomene(ord: string, rad: Tabellrad, egen: Celle): boolean {
+  if (erFornavn(ord) || erEtternavn(ord)) return false;
+  const f = fold(ord);
+  if (f.length < 3) return false;
+  return rad.some((c) => {
+    if (!c || c === egen) return false;
+    for (const m of c.tekst.matchAll(ADRESSEDOMENE)) if (fold(m[1] ?? m[2]).includes(f)) return true;
+    return false;
+  });
+}
+
 /**
  * Tables with name columns ("Navn", "Etternavn", "Fornavn", "Elev"): each value under such a
  * header is a person, and the parts of one row share the whole name of the row.
@@ -552,6 +566,13 @@ export function navnekolonner(inn: Kjerneinndata): RåttFunn[] {
         if (n.ord === 1 && !n.snudd && svakKol) continue;
         if (k.bareSnudde && !n.snudd) continue;
         if (k.rolle === 'kallenavn' && !harFornavn) continue;
+        if (
+          n.ord === 1 &&
+          !DELROLLER.has(k.rolle) &&
+          k.rolle !== 'kallenavn' &&
+          navngirDomene(tekst.slice(n.start, n.end), rad, c)
+        )
+          continue;
         celler.push({ rolle: k.rolle, n });
       }
       const del = (r: Navnerolle) => celler.find((c) => c.rolle === r);
