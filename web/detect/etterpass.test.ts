@@ -201,9 +201,10 @@ test('a birth date in a table line: a purpose word before it must be a word of i
   for (const [t, forventet] of tilfeller) assert.deepEqual(datoer(t), forventet, t);
 });
 
-test('a lone first name: a number after it leaves it a name, a month or weekday before a date does not, an initial joins it', () => {
+test('a lone first name: a phone number after it leaves it a name, a count or a date does not, an initial joins it', () => {
   const tilfeller: Array<[string, string[]]> = [
     ['Ring Kari 90 12 34 56 i morgen.', ['Kari']],
+    ['Han kjøpte en Nova 5 i fjor.', []],
     ['Vi møtte Kari H. i går.', ['Kari H.']],
     ['Vi sees Tor 12.3. kl 10.', []],
     ['Kari kom i Mai 2024.', ['Kari']],

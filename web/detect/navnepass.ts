@@ -381,6 +381,8 @@ const GATE_ETTER =
 
 const KALENDERORD =
   /^(?:jan|januar|feb|februar|mar|mars|apr|april|mai|jun|juni|jul|juli|aug|august|sep|sept|september|okt|oktober|nov|november|des|desember|may|june|july|march|man|mandag|tir|tirsdag|ons|onsdag|tor|tors|torsdag|fre|fredag|lør|lørdag|søn|søndag|mån|måndag|tys|tysdag|laur|laurdag|sun|sundag)$/iu;
+const TELEFON_ELLER_ALDER =
+  /^,?[ \u00a0](?:(?:\+47[ \u00a0]?)?\d{2,3}(?:[ \u00a0]?\d{2,3}){2,3}(?![\d])|\d{1,3}[ \u00a0]år(?![\p{L}]))/u;
 // "Kari H.": one initial after the first name belongs to the name.
 const INITIAL_ETTER = /^[ \u00a0]\p{Lu}\.(?![\p{L}\p{N}-])/u;
 
@@ -433,9 +435,15 @@ export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata):
     const etter = tekst.slice(b, b + 12);
     // The 16 characters before the word; what ends them ends the last four too.
     const før = tekst.slice(Math.max(0, a - 16), a);
-    // "May 3rd", "3. Mai", "Tor 12.3.": a month or weekday beside a day number is a date; a
-    // name before a number ("Kari 90 12 34 56", "Ola 12 år") is still a name.
-    if ((/^,?[ \u00a0]\d/u.test(etter) || /\d\.?[ \u00a0]$/u.test(før)) && KALENDERORD.test(ord)) continue;
+    // "May 3rd", "3. Mai", "Tor 12.3.": a month or weekday beside a day number is a date. A
+    // number after any other word is a model or a count ("Nova 5", "Max 2 stk") unless it is
+    // a phone number or an age, which say the word is the person's name.
+    if (
+      KALENDERORD.test(ord)
+        ? /^,?[ \u00a0]\d/u.test(etter) || /\d\.?[ \u00a0]$/u.test(før)
+        : /^,?[ \u00a0]\d/u.test(etter) && !TELEFON_ELLER_ALDER.test(tekst.slice(b, b + 24))
+    )
+      continue;
     if (/^\.\p{L}/u.test(etter) || /^[ \u00a0]\p{Lu}\p{Ll}/u.test(etter) || GATE_ETTER.test(etter)) continue;
     if (KONGELIG_STED.test(før)) continue;
     const forrigeOrd = /(\p{Lu}\p{Ll}+)[ \u00a0]$/u.exec(før);
