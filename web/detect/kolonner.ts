@@ -10,6 +10,7 @@ import { entitetsnøkkel, lagFunn } from './overlapp';
 import { tabellrader, type Celle, type Tabellrad } from './tabeller';
 import { erKontonr, mod11Kontroll, sjekkFødselsnummer } from './validering';
 import { etterStart } from './spenn';
+import { erEngelskOrd } from './engelsk';
 import { erEtternavn, erFornavn, erIStedslista, erOrdform, erVanligOrd } from './navn';
 import type { Kjerneinndata } from './pipeline';
 
@@ -115,10 +116,19 @@ function tabeller(rader: readonly Tabellrad[], erHode: (c: Celle) => boolean): T
 const SKILLELINJE = /^[-=+|:_ \t\u00a0\r]*$/u;
 const NAVNEORD = /\p{Lu}\p{Ll}+/gu;
 
-/** A header cell: header-like text and no capitalised word that reads as a name ("Kari Hansen"). */
+/**
+ * A header cell: header-like text and no capitalised word that reads as a name: a known name
+ * that is no word ("Kari Hansen"), or a longer word of no language ("Warsame"); a short one is
+ * an abbreviation ("Adr", "Avd").
+ */
 function erHodecelle(tekst: string): boolean {
   if (!erOverskriftlik(tekst)) return false;
-  for (const [o] of tekst.matchAll(NAVNEORD)) if ((erFornavn(o) || erEtternavn(o)) && !erOrdform(o)) return false;
+  if (overskriftsart(tekst) || erFeltnavn(tekst) || HELSEOVERSKRIFT.test(norm(tekst))) return true;
+  for (const [o] of tekst.matchAll(NAVNEORD)) {
+    const ord = erOrdform(o) || erEngelskOrd(o);
+    if ((erFornavn(o) || erEtternavn(o)) && !ord) return false;
+    if (!ord && o.length > 4 && !erVanligOrd(o)) return false;
+  }
   return true;
 }
 
