@@ -98,7 +98,16 @@ test('driving-licence titles are known through a few misread letters', () => {
 });
 
 test('a card line that is a field number and card words is no value', () => {
-  const kort = ['FØRERKORT', 'NORGE', '1. HANSEN', '2. OLA', '3. 01.02.1990', '4a. 01.03.2015', '5. 12345678901', '12. EU'];
+  const kort = [
+    'FØRERKORT',
+    'NORGE',
+    '1. HANSEN',
+    '2. OLA',
+    '3. 01.02.1990',
+    '4a. 01.03.2015',
+    '5. 12345678901',
+    '12. EU',
+  ];
   const verdier = lest(kort, { foto: true });
   assert.ok(verdier.includes('idnr:12345678901'), verdier.join(' | '));
   assert.ok(!verdier.some((v) => v.includes('EU')), verdier.join(' | '));
