@@ -94,22 +94,6 @@ interface Tabell {
   rader: Tabellrad[];
 }
 
-/** Runs of rows of one length under a row of headers; a later row of headers starts a new table. */
-function tabeller(rader: readonly Tabellrad[], erHode: (c: Celle) => boolean): Tabell[] {
-  const ut: Tabell[] = [];
-  let nå: Tabell | null = null;
-  for (const r of rader) {
-    if (r.every((c) => c.tekst === '' || erOverskriftlik(c.tekst)) && r.some((c) => erHode(c))) {
-      nå = { hode: r, rader: [] };
-      ut.push(nå);
-      continue;
-    }
-    if (nå && r.length === nå.hode.length) nå.rader.push(r);
-    else if (nå && r.length !== nå.hode.length) nå = null;
-  }
-  return ut;
-}
-
 // ---- The header of a text row ------------------------------------------------------------------
 
 // Between two rows of one table stand only blank lines and separator lines ("---", "|--|--|", "===").
@@ -135,15 +119,15 @@ function erHodecelle(tekst: string): boolean {
 const radslutt = (r: Tabellrad): number => r[r.length - 1].end;
 
 /**
- * The header of each cell of the text rows, walking the rows in order. A row of header cells
+ * The tables of the text rows, each under its header, walking the rows in order. A row of header cells
  * becomes the header when it starts a table (nothing but blank or separator lines joins it
  * to the row before), stands right under the header (a header of two lines), or is at least
  * as long as the header or as the row under it (a new header inside the table); any other
  * text between two rows ends the header. A row of the header's length is read under it, a
  * row of another length is passed over without ending the table.
  */
-export function radOverskrifter(tekst: string, rader: readonly Tabellrad[]): Map<Celle, Celle> {
-  const ut = new Map<Celle, Celle>();
+export function radtabeller(tekst: string, rader: readonly Tabellrad[]): Tabell[] {
+  const ut: Tabell[] = [];
   // What follows the last cell on its line belongs to that row; the lines after it, up to the
   // next row's first cell, are what stands between.
   const sammen = (a: Tabellrad, b: Tabellrad): boolean => {
@@ -151,12 +135,12 @@ export function radOverskrifter(tekst: string, rader: readonly Tabellrad[]): Map
     const nl = mellom.indexOf('\n');
     return nl < 0 || mellom.slice(nl + 1).split('\n').every((l) => SKILLELINJE.test(l));
   };
-  let hode: Tabellrad | null = null;
+  let nå: Tabell | null = null;
   let rettUnder = false;
   rader.forEach((r, i) => {
     const forrige = rader[i - 1];
     if (!forrige || !sammen(forrige, r)) {
-      hode = null;
+      nå = null;
       rettUnder = false;
     }
     const neste = rader[i + 1];
@@ -164,15 +148,23 @@ export function radOverskrifter(tekst: string, rader: readonly Tabellrad[]): Map
     const hodelik = fulle.length > 0 && fulle.every((c) => erHodecelle(c.tekst));
     if (
       hodelik &&
-      (hode === null || rettUnder || r.length >= hode.length || (neste !== undefined && sammen(r, neste) && r.length === neste.length))
+      (nå === null || rettUnder || r.length >= nå.hode.length || (neste !== undefined && sammen(r, neste) && r.length === neste.length))
     ) {
-      hode = r;
+      nå = { hode: r, rader: [] };
+      ut.push(nå);
       rettUnder = true;
       return;
     }
     rettUnder = false;
-    if (hode && r.length === hode.length) r.forEach((c, k) => ut.set(c, hode![k]));
+    if (nå && r.length === nå.hode.length) nå.rader.push(r);
   });
+  return ut;
+}
+
+/** The header cell over each cell of the text rows (`radtabeller`). */
+export function radOverskrifter(tekst: string, rader: readonly Tabellrad[]): Map<Celle, Celle> {
+  const ut = new Map<Celle, Celle>();
+  for (const t of radtabeller(tekst, rader)) for (const r of t.rader) r.forEach((c, k) => ut.set(c, t.hode[k]));
   return ut;
 }
 
@@ -285,7 +277,7 @@ const ORGNR_HODE = /^(?:org\.?[ ]?nr|orgnr|org nummer|organisasjonsnummer|organi
 export function kolonnepass(funn: Funn[], inn: Kjerneinndata): Funn[] {
   const t = inn.tekst;
   if (!/nr|nummer|id|adresse|address|sak|journal|oppdrag|post|ref|nøkkel|kode|merkn|anmerkn|notat|komment|fritekst|gjelder|feide|bruk|login|pålogg|innlogg|user|pass|duf|reisedok|oppholdskort|førerkort|legitimasjon|visum|kid|betalingsref|vin|understell|chassis|telefon|tlf|mobil|phone|konto|account|pin|zip/iu.test(t)) return funn;
-  const alle = tabeller(tabellrader(inn), (c) => overskriftsart(c.tekst) !== null);
+  const alle = radtabeller(t, tabellrader(inn)).filter((tab) => tab.hode.some((c) => overskriftsart(c.tekst) !== null));
   if (alle.length === 0) return funn;
   const kandidater: Kandidat[] = [];
   const kontoceller: Celle[] = [];
