@@ -187,3 +187,29 @@ test('a special-category word that heads a title, a title column, the column nam
   ];
   for (const [tekst, venter] of tabell) assert.deepEqual(helse(tekst), venter, tekst);
 });
+
+test('a birth date in a table line: a purpose word before it must be a word of its own and not the person', () => {
+  const datoer = (t: string): string[] =>
+    finnFunn(t, 'd')
+      .filter((f) => f.type === 'date')
+      .map((f) => `${f.text}${f.fødselsdato ? '*' : ''}`);
+  const tilfeller: Array<[string, string[]]> = [
+    ['Peter Linden\t12.03.1980\tOslo\nKari Hansen\t01.02.1975\tBergen', ['12.03.1980*', '01.02.1975*']],
+    ['Hansen, Dag\t12.03.1980\tOslo', ['12.03.1980*']],
+    ['Kari Hansen;møte: 12.03.1980;Oslo', ['12.03.1980']],
+  ];
+  for (const [t, forventet] of tilfeller) assert.deepEqual(datoer(t), forventet, t);
+});
+
+test('a lone first name: a phone number after it leaves it a name, a count or a date does not, an initial joins it', () => {
+  const tilfeller: Array<[string, string[]]> = [
+    ['Ring Kari 90 12 34 56 i morgen.', ['Kari']],
+    ['Han kjøpte en Nova 5 i fjor.', []],
+    ['Vi møtte Kari H. i går.', ['Kari H.']],
+    ['Vi sees Tor 12.3. kl 10.', []],
+    ['Kari kom i Mai 2024.', ['Kari']],
+  ];
+  for (const [t, forventet] of tilfeller) assert.deepEqual(personer(t), forventet, t);
+  const [kari] = finnFunn('Vi møtte Kari H. i går.', 'd').filter((f) => f.type === 'person');
+  assert.equal(kari.entityKey, 'person:kari');
+});

@@ -36,8 +36,10 @@ test('a passport picture with a machine-readable line gives its names and values
     'person:KARI ANNE',
     'idnr:15 MAR/MAR 1985',
     'idnr:FC1234567',
-    'idnr:P<NORNORDMANN<<KARI<ANNE<<<<<<<<<<<<<<<<<<<<',
+    'person:P<NORNORDMANN<<KARI<ANNE<<<<<<<<<<<<<<<<<<<<',
   ]);
+  const mrz = kortfunn(pass).find((f) => f.text.startsWith('P<NOR'))!;
+  assert.equal(mrz.entityKey, 'person:kari anne nordmann');
   // Typed text is never read as a card, nor a picture that is an invoice.
   assert.ok(!lest(pass, {}, false).some((f) => !f.endsWith('(ikke kort)')));
 });
@@ -93,4 +95,20 @@ test('driving-licence titles are known through a few misread letters', () => {
   const nei = ['Passport', 'kort', 'Permisjon', 'Rijbewijs van Piet Jansen'];
   for (const t of ja) assert.ok(erFørerkortTittel(t), t);
   for (const t of nei) assert.ok(!erFørerkortTittel(t), t);
+});
+
+test('a card line that is a field number and card words is no value', () => {
+  const kort = [
+    'FØRERKORT',
+    'NORGE',
+    '1. HANSEN',
+    '2. OLA',
+    '3. 01.02.1990',
+    '4a. 01.03.2015',
+    '5. 12345678901',
+    '12. EU',
+  ];
+  const verdier = lest(kort, { foto: true });
+  assert.ok(verdier.includes('idnr:12345678901'), verdier.join(' | '));
+  assert.ok(!verdier.some((v) => v.includes('EU')), verdier.join(' | '));
 });

@@ -288,8 +288,10 @@ const KODE = /(?<![\p{L}\p{N}-])(?:[OoIl|]{1,3}[ ])?[\p{L}\p{N}-]*\d[\p{L}\p{N}-
 const STORE_ORDLØP = new RegExp(`(?<![\\p{L}\\p{N}])${STORT_ORD}(?:[ ]+${STORT_ORD})*`, 'gu');
 
 const tegn = (t: string): number => (t.match(/[\p{L}\p{N}]/gu) ?? []).length;
+// A card's field number ("12. EU") is no digit of the value it numbers.
 const holdbarId = (t: string): boolean =>
-  /\d.*\d/u.test(t) || t.split(/[^\p{L}]+/u).some((o) => o.length >= 4 && /^\p{Lu}+$/u.test(o) && !erKortord(o));
+  /\d.*\d/u.test(t.replace(/^\d{1,2}[a-d]?[.,]?[ ]+/u, '')) ||
+  t.split(/[^\p{L}]+/u).some((o) => o.length >= 4 && /^\p{Lu}+$/u.test(o) && !erKortord(o));
 
 function trimmet(tekst: string, { start, end }: { start: number; end: number }): Linje {
   const rå = tekst.slice(start, end);

@@ -108,3 +108,29 @@ test('the header of an HTML table column is found for a cell', () => {
   const liste = '<table><tr><th>Vakt</th><th>Tlf</th></tr>' + [7, 8, 9].map((n) => `<tr><td>Natt</td><td>4123456${n}</td></tr>`).join('') + '</table>';
   assert.equal(finnFunn(liste, 'h').filter((f) => f.type === 'phone').length, 3);
 });
+
+test('the header of a text row reaches over a shorter row, never over prose; a name row is never a header', () => {
+  const helse = (t: string): string[] => finnFunn(t, 'k').filter((f) => f.type === 'health').map((f) => f.text);
+  // The text, health values that must be found, and a value that must not.
+  const tilfeller: Array<[string, string[], string?]> = [
+    ['Navn\tDiagnose\tMedisin\nKari Hansen\tAstma\tVentoline\nPer Olsen\tEksem\nOla Berg\tKolikk\tKoffein', ['Kolikk', 'Koffein']],
+    ['Navn\tDiagnose\nKari Hansen\tAstma\n\nVi snakket også med familien om dette i dag.\n\nOla Berg\tFotball', ['Astma'], 'Fotball'],
+    ['Navn\tDiagnose\n-------\t-------\nKari Hansen\tAstma', ['Astma']],
+    // A name no list knows is no header either.
+    ['Navn\tAllergi\nKari Hansen\tTomat\nZlatkoviq Brummelstad\tJordbær\nPer Olsen\tKiwi', ['Tomat', 'Jordbær', 'Kiwi']],
+    ['Navn\tAdr\tAllergi\nKari Hansen\tStorgata 5\tTomat', ['Tomat']],
+  ];
+  for (const [t, funnet, ikke] of tilfeller) {
+    const h = helse(t);
+    assert.ok(funnet.every((v) => h.includes(v)) && (!ikke || !h.includes(ikke)), `${t}: ${h.join(' | ')}`);
+  }
+});
+
+test('a column kind reaches over a shorter row of its table, never over prose below it', () => {
+  const koder = (t: string): string[] => funn(t).filter((f) => f.startsWith('secret:'));
+  const tilfeller: Array<[string, string[]]> = [
+    ['Navn\tPortkode\tAdresse\nKari Hansen\t4711\tStorgata 5\nMerk\tIngen\nOla Berg\t5281\tLillegata 7', ['secret:4711', 'secret:5281']],
+    ['Navn\tPortkode\nKari Hansen\t4711\n\nVi møtes i morgen klokken ti ved inngangen.\n\nBygg B\t2024\nBygg C\t5281', ['secret:4711']],
+  ];
+  for (const [t, forventet] of tilfeller) assert.deepEqual(koder(t), forventet, t);
+});

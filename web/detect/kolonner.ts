@@ -10,7 +10,8 @@ import { entitetsnøkkel, lagFunn } from './overlapp';
 import { tabellrader, type Celle, type Tabellrad } from './tabeller';
 import { erKontonr, mod11Kontroll, sjekkFødselsnummer } from './validering';
 import { etterStart } from './spenn';
-import { erIStedslista, erVanligOrd } from './navn';
+import { erEngelskOrd } from './engelsk';
+import { erEtternavn, erFornavn, erIStedslista, erOrdform, erVanligOrd } from './navn';
 import type { Kjerneinndata } from './pipeline';
 
 // A value that fills its cell: the replacement finds it where it fills a field alone.
@@ -93,19 +94,77 @@ interface Tabell {
   rader: Tabellrad[];
 }
 
-/** Runs of rows of one length under a row of headers; a later row of headers starts a new table. */
-function tabeller(rader: readonly Tabellrad[], erHode: (c: Celle) => boolean): Tabell[] {
+// ---- The header of a text row ------------------------------------------------------------------
+
+// Between two rows of one table stand only blank lines and separator lines ("---", "|--|--|", "===").
+const SKILLELINJE = /^[-=+|:_ \t\u00a0\r]*$/u;
+const NAVNEORD = /\p{Lu}\p{Ll}+/gu;
+
+/**
+ * A header cell: header-like text and no capitalised word that reads as a name: a known name
+ * that is no word ("Kari Hansen"), or a longer word of no language ("Warsame"); a short one is
+ * an abbreviation ("Adr", "Avd").
+ */
+function erHodecelle(tekst: string): boolean {
+  if (!erOverskriftlik(tekst)) return false;
+  if (overskriftsart(tekst) || erFeltnavn(tekst) || HELSEOVERSKRIFT.test(norm(tekst))) return true;
+  for (const [o] of tekst.matchAll(NAVNEORD)) {
+    const ord = erOrdform(o) || erEngelskOrd(o);
+    if ((erFornavn(o) || erEtternavn(o)) && !ord) return false;
+    if (!ord && o.length > 4 && !erVanligOrd(o)) return false;
+  }
+  return true;
+}
+
+const radslutt = (r: Tabellrad): number => r[r.length - 1].end;
+
+/**
+ * The tables of the text rows, each under its header, walking the rows in order. A row of header cells
+ * becomes the header when it starts a table (nothing but blank or separator lines joins it
+ * to the row before), stands right under the header (a header of two lines), or is at least
+ * as long as the header or as the row under it (a new header inside the table); any other
+ * text between two rows ends the header. A row of the header's length is read under it, a
+ * row of another length is passed over without ending the table.
+ */
+export function radtabeller(tekst: string, rader: readonly Tabellrad[]): Tabell[] {
   const ut: Tabell[] = [];
+  // What follows the last cell on its line belongs to that row; the lines after it, up to the
+  // next row's first cell, are what stands between.
+  const sammen = (a: Tabellrad, b: Tabellrad): boolean => {
+    const mellom = tekst.slice(radslutt(a), b[0].start);
+    const nl = mellom.indexOf('\n');
+    return nl < 0 || mellom.slice(nl + 1).split('\n').every((l) => SKILLELINJE.test(l));
+  };
   let nå: Tabell | null = null;
-  for (const r of rader) {
-    if (r.every((c) => c.tekst === '' || erOverskriftlik(c.tekst)) && r.some((c) => erHode(c))) {
+  let rettUnder = false;
+  rader.forEach((r, i) => {
+    const forrige = rader[i - 1];
+    if (!forrige || !sammen(forrige, r)) {
+      nå = null;
+      rettUnder = false;
+    }
+    const neste = rader[i + 1];
+    const fulle = r.filter((c) => c.tekst !== '');
+    const hodelik = fulle.length > 0 && fulle.every((c) => erHodecelle(c.tekst));
+    if (
+      hodelik &&
+      (nå === null || rettUnder || r.length >= nå.hode.length || (neste !== undefined && sammen(r, neste) && r.length === neste.length))
+    ) {
       nå = { hode: r, rader: [] };
       ut.push(nå);
-      continue;
+      rettUnder = true;
+      return;
     }
+    rettUnder = false;
     if (nå && r.length === nå.hode.length) nå.rader.push(r);
-    else if (nå && r.length !== nå.hode.length) nå = null;
-  }
+  });
+  return ut;
+}
+
+/** The header cell over each cell of the text rows (`radtabeller`). */
+export function radOverskrifter(tekst: string, rader: readonly Tabellrad[]): Map<Celle, Celle> {
+  const ut = new Map<Celle, Celle>();
+  for (const t of radtabeller(tekst, rader)) for (const r of t.rader) r.forEach((c, k) => ut.set(c, t.hode[k]));
   return ut;
 }
 
@@ -218,7 +277,7 @@ const ORGNR_HODE = /^(?:org\.?[ ]?nr|orgnr|org nummer|organisasjonsnummer|organi
 export function kolonnepass(funn: Funn[], inn: Kjerneinndata): Funn[] {
   const t = inn.tekst;
   if (!/nr|nummer|id|adresse|address|sak|journal|oppdrag|post|ref|nøkkel|kode|merkn|anmerkn|notat|komment|fritekst|gjelder|feide|bruk|login|pålogg|innlogg|user|pass|duf|reisedok|oppholdskort|førerkort|legitimasjon|visum|kid|betalingsref|vin|understell|chassis|telefon|tlf|mobil|phone|konto|account|pin|zip/iu.test(t)) return funn;
-  const alle = tabeller(tabellrader(inn), (c) => overskriftsart(c.tekst) !== null);
+  const alle = radtabeller(t, tabellrader(inn)).filter((tab) => tab.hode.some((c) => overskriftsart(c.tekst) !== null));
   if (alle.length === 0) return funn;
   const kandidater: Kandidat[] = [];
   const kontoceller: Celle[] = [];
@@ -317,31 +376,31 @@ export function kolonnepass(funn: Funn[], inn: Kjerneinndata): Funn[] {
  */
 export function helseceller(funn: Funn[], inn: Kjerneinndata, tett = false): Funn[] {
   if (!/allergi|medisin|medikament|legemid|diagnose|sykdom|helse|hensyn|årsak|grunn|tilstand|icpc|icd|behov|tilrettelegging|fagforen|fagforb|fagorg|organisert|henvis|prøve/iu.test(inn.tekst)) return funn;
-  const alle = tabeller(tabellrader(inn), (c) => HELSEOVERSKRIFT.test(norm(c.tekst)) || overskriftsart(c.tekst) !== null);
+  const rader = tabellrader(inn);
+  const hodeAv = radOverskrifter(inn.tekst, rader);
   const nye: Funn[] = [];
   const fjern = new Set<Funn>();
-  for (const tab of alle) {
-    const hoder = tab.hode.map((c) => norm(c.tekst));
+  for (const rad of rader) {
+    if (!hodeAv.has(rad[0])) continue;
+    const hoder = rad.map((c) => norm(hodeAv.get(c)?.tekst ?? ''));
     const forsikring = hoder.some((h) => FORSIKRING.test(h));
-    for (const rad of tab.rader) {
-      const medPerson = rad.some((c) => funn.some((f) => f.type === 'person' && f.start >= c.start && f.end <= c.end));
-      if (!medPerson && !tett) continue;
-      rad.forEach((c, i) => {
-        const h = hoder[i];
-        if (!HELSEOVERSKRIFT.test(h) || !(medPerson || DIAGNOSEOVERSKRIFT.test(h))) return;
-        if (forsikring && /^(?:årsak|grunn)$/u.test(h)) return;
-        if (!c.tekst || INGEN_VERDI.test(c.tekst) || erTom(c.tekst)) return;
-        const over = funn.filter((f) => f.start < c.end && c.start < f.end);
-        if (over.some((f) => f.type !== 'health' || f.start < c.start || f.end > c.end || (f.start === c.start && f.end === c.end))) return;
-        for (const f of over) fjern.add(f);
-        nye.push(
-          lagFunn(
-            { type: 'health', text: c.tekst, start: c.start, end: c.end, confidence: 0.75, source: 'regel', medPerson: true, iRad: true, celle: FYLT_CELLE },
-            inn.fileId,
-          ),
-        );
-      });
-    }
+    const medPerson = rad.some((c) => funn.some((f) => f.type === 'person' && f.start >= c.start && f.end <= c.end));
+    if (!medPerson && !tett) continue;
+    rad.forEach((c, i) => {
+      const h = hoder[i];
+      if (!HELSEOVERSKRIFT.test(h) || !(medPerson || DIAGNOSEOVERSKRIFT.test(h))) return;
+      if (forsikring && /^(?:årsak|grunn)$/u.test(h)) return;
+      if (!c.tekst || INGEN_VERDI.test(c.tekst) || erTom(c.tekst)) return;
+      const over = funn.filter((f) => f.start < c.end && c.start < f.end);
+      if (over.some((f) => f.type !== 'health' || f.start < c.start || f.end > c.end || (f.start === c.start && f.end === c.end))) return;
+      for (const f of over) fjern.add(f);
+      nye.push(
+        lagFunn(
+          { type: 'health', text: c.tekst, start: c.start, end: c.end, confidence: 0.75, source: 'regel', medPerson: true, iRad: true, celle: FYLT_CELLE },
+          inn.fileId,
+        ),
+      );
+    });
   }
   return nye.length ? etterStart([...funn.filter((f) => !fjern.has(f)), ...nye]) : funn;
 }
@@ -360,8 +419,7 @@ function kolonneplass(inn: Kjerneinndata): (a: number, b: number) => { celle: Ce
   return (a, b) => {
     if (!celler) {
       celler = [];
-      for (const tab of tabeller(tabellrader(inn), (c) => erOverskriftlik(c.tekst)))
-        for (const r of tab.rader) r.forEach((c, i) => celler!.push({ celle: c, hode: tab.hode[i] }));
+      for (const [c, hode] of radOverskrifter(inn.tekst, tabellrader(inn))) celler.push({ celle: c, hode });
     }
     return celler.find(({ celle: c }) => c.start <= a && b <= c.end);
   };

@@ -32,6 +32,8 @@ test('the name line of a machine-readable zone is the person, with given names a
     ['P<NORHANSEN<<KARI<MARIE<<<<<<<<<<<<<<<<<<<<<', 'person:kari marie hansen'],
     ['IDNORPEDERSEN<<OLA<<<<<<<<<<<<<<<<<<<<<<<<<<', 'person:ola pedersen'],
     ['PEDERSEN<<OLA<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<', 'person:ola pedersen'],
+    ['P<KENOTIENO<<GRACE<AKINYI<<<<<<<<<<<<<<<<<<<', 'person:grace akinyi otieno'],
+    ['I<ISRCOHEN<<DANA' + '<'.repeat(20), 'person:dana cohen'],
   ]) {
     const p = finnFunn(linje, 'm').filter((f) => f.type === 'person');
     assert.deepEqual(p.map((f) => [f.text, f.entityKey]), [[linje, nøkkel]], linje);

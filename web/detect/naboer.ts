@@ -92,15 +92,21 @@ export function verdierUnderMerkelapp(inn: Kjerneinndata): RåttFunn[] {
   return ut;
 }
 
-// The document code: its kind (P, I, A, C, V), a letter or filler and the issuing country.
+// The document code of five characters: its kind (P, I, A, C, V), a filler and any issuing
+// state ("P<KEN"), or a second letter and a state from the list ("IDNOR", "PNSWE"). A line
+// without a code begins with the surname, which a letter after the kind cannot be told from
+// unless the state is known: "PEDERSEN<<OLA" has none.
 const LAND = 'NOR|SWE|DNK|FIN|ISL|DEU|D<<|GBR|USA|CAN|POL|LTU|LVA|EST|NLD|BEL|FRA|ESP|PRT|ITA|CHE|AUT|SOM|ERI|ETH|SYR|AFG|IRQ|IRN|PAK|UKR|RUS|ROU|BGR|TUR|VNM|PHL|THA|LKA|IND|CHN|BIH|SRB|XKX|ALB|HRV|MAR|TUN|SDN';
-const MASKINLEST_NAVN = new RegExp(`^(?:[PIACV][A-Z<](?:${LAND}))?([A-Z]+(?:<[A-Z]+)*)<<([A-Z]+(?:<[A-Z]+)*)<*$`, 'u');
+const MASKINLEST_NAVN = new RegExp(
+  `^(?:[PIACV]<[A-Z<]{3}|[PIACV][A-Z](?:${LAND}))?([A-Z]+(?:<[A-Z]+)*)<<([A-Z]+(?:<[A-Z]+)*)<*$`,
+  'u',
+);
 
-/** The name line of a passport or an identity card's machine-readable zone in typed text: the whole line is the person. */
+/** The name line of a passport or an identity card's machine-readable zone: the whole line is the person. */
 export function maskinlesteNavnelinjer(inn: Kjerneinndata): RåttFunn[] {
   const t = inn.tekst;
-  // Recognised text of a card is read whole by the identity-document pass, its zone as numbers.
-  if (inn.valg.maskinlest || (!t.includes('<<') && !/[«‹€]{2}/u.test(t))) return [];
+  // Also in a card's recognised text: the identity-document pass leaves a line found here to it.
+  if (!t.includes('<<') && !/[«‹€]{2}/u.test(t)) return [];
   const ut: RåttFunn[] = [];
   for (const l of blokklinjer(t, inn.blokker)) {
     const s = trimmet(t, l);

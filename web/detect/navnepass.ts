@@ -308,8 +308,9 @@ export function navneformer(funn: Funn[], tekst: string, inn: Kjerneinndata): Fu
 // ---- Birth dates in table lines --------------------------------------------------------------------------
 
 const DATO = /(?<![\d.\/])(\d{1,2})([./])(\d{1,2})\2(\d{4}|\d{2})(?![\d]|[./]\d)/g;
+// A whole word: "Linden" or "Sætime" before a birth date ends in no purpose word.
 const FORMÅL =
-  /(?:start|slutt|ansatt|medlem|siden|dato|fra|til|utstedt|gyldig|betalt|forfall|møte|time|avtale|frist|sist|neste|kurs|dag|den|oppdatert|endret|signert|levert|sendt|mottatt)[:.]?\s*$/i;
+  /(?<![\p{L}\p{N}])(?:start|slutt|ansatt|medlem|siden|dato|fra|til|utstedt|gyldig|betalt|forfall|møte|time|avtale|frist|sist|neste|kurs|dag|den|oppdatert|endret|signert|levert|sendt|mottatt)[:.]?\s*$/iu;
 
 /** Dates in a table line that holds a whole person are that person's birth date when the age fits. */
 export function fødselsdatoerITabellinjer(
@@ -330,8 +331,11 @@ export function fødselsdatoerITabellinjer(
     if (slutt < 0) slutt = tekst.length;
     const linje = tekst.slice(start, slutt);
     while (p < personer.length && personer[p].end <= start) p++;
-    const harPerson = p < personer.length && personer[p].start >= start && personer[p].end <= slutt;
-    if (harPerson && (linje.match(/\t|;|\||[ ]{2,}/g)?.length ?? 0) >= 2) {
+    // Any person wholly on the line: the first one reaching it may have begun on the line above.
+    const påLinja: Funn[] = [];
+    for (let q = p; q < personer.length && personer[q].start < slutt; q++)
+      if (personer[q].start >= start && personer[q].end <= slutt) påLinja.push(personer[q]);
+    if (påLinja.length > 0 && (linje.match(/\t|;|\||[ ]{2,}/g)?.length ?? 0) >= 2) {
       DATO.lastIndex = 0;
       let d: RegExpExecArray | null;
       while ((d = DATO.exec(linje)) !== null) {
@@ -340,7 +344,10 @@ export function fødselsdatoerITabellinjer(
         if (d[4].length === 2) år += år <= iår % 100 ? 2000 : 1900;
         const alder = iår - år;
         if (dag < 1 || dag > 31 || måned < 1 || måned > 12 || alder < 16 || alder > 110) continue;
-        if (FORMÅL.test(linje.slice(Math.max(0, d.index - 24), d.index))) continue;
+        // A purpose word that is part of the person ("Hansen, Dag") is the name, not the date's purpose.
+        const formål = FORMÅL.exec(linje.slice(Math.max(0, d.index - 24), d.index));
+        const ordPå = formål ? start + Math.max(0, d.index - 24) + formål.index : -1;
+        if (formål && !påLinja.some((f) => f.start <= ordPå && ordPå < f.end)) continue;
         const [a, b] = [start + d.index, start + d.index + d[0].length];
         if (!fri(a, b)) continue;
         const f = ny(tekst, inn.fileId, 'date', a, b, 0.75);
@@ -371,6 +378,13 @@ const KONGELIG_STED =
   /(?:kong|kongen|dronning|dronningen|prins|prinsesse|kronprins|kronprinsesse|hurtigruten|ms|mf|st\.|sankt|saint|san|santa|new|los|las|fort|port|mount|nordre|søndre|østre|vestre|øvre|nedre|indre|ytre|store|lille|gamle|nye)[ \u00a0]$/i;
 const GATE_ETTER =
   /^s?[ \u00a0]?(?:gate|gata|gt|vei|veg|veien|vegen|plass|plassen|allé|alléen|alleen|kirke|kyrkje|skole|skule|sykehus|sjukehus|senter|hospital|hus|stiftelse|fond)(?![\p{L}])|^[ \u00a0](?:AS|ASA|ANS|DA|SA|BA|KS|NUF|SE)(?![\p{L}])/u;
+
+const KALENDERORD =
+  /^(?:jan|januar|feb|februar|mar|mars|apr|april|mai|jun|juni|jul|juli|aug|august|sep|sept|september|okt|oktober|nov|november|des|desember|may|june|july|march|man|mandag|tir|tirsdag|ons|onsdag|tor|tors|torsdag|fre|fredag|lør|lørdag|søn|søndag|mån|måndag|tys|tysdag|laur|laurdag|sun|sundag)$/iu;
+const TELEFON_ELLER_ALDER =
+  /^,?[ \u00a0](?:(?:\+47[ \u00a0]?)?\d{2,3}(?:[ \u00a0]?\d{2,3}){2,3}(?![\d])|\d{1,3}[ \u00a0]år(?![\p{L}]))/u;
+// "Kari H.": one initial after the first name belongs to the name.
+const INITIAL_ETTER = /^[ \u00a0]\p{Lu}\.(?![\p{L}\p{N}-])/u;
 
 const STEDSPREPOSISJON =
   /(?<![\p{L}])(?:i|på|frå|fra|til|ved|nær|mot|utanfor|utenfor|innanfor|innenfor|rundt|gjennom|via|over|kring)[ \u00a0]$/iu;
@@ -421,8 +435,15 @@ export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata):
     const etter = tekst.slice(b, b + 12);
     // The 16 characters before the word; what ends them ends the last four too.
     const før = tekst.slice(Math.max(0, a - 16), a);
-    // "May 3rd", "3. Mai": a month or weekday beside a day number is a date.
-    if (/^,?[ \u00a0]\d/u.test(etter) || /\d\.?[ \u00a0]$/u.test(før)) continue;
+    // "May 3rd", "3. Mai", "Tor 12.3.": a month or weekday beside a day number is a date. A
+    // number after any other word is a model or a count ("Nova 5", "Max 2 stk") unless it is
+    // a phone number or an age, which say the word is the person's name.
+    if (
+      KALENDERORD.test(ord)
+        ? /^,?[ \u00a0]\d/u.test(etter) || /\d\.?[ \u00a0]$/u.test(før)
+        : /^,?[ \u00a0]\d/u.test(etter) && !TELEFON_ELLER_ALDER.test(tekst.slice(b, b + 24))
+    )
+      continue;
     if (/^\.\p{L}/u.test(etter) || /^[ \u00a0]\p{Lu}\p{Ll}/u.test(etter) || GATE_ETTER.test(etter)) continue;
     if (KONGELIG_STED.test(før)) continue;
     const forrigeOrd = /(\p{Lu}\p{Ll}+)[ \u00a0]$/u.exec(før);
@@ -472,8 +493,10 @@ export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata):
       continue;
     }
     if (!erFornavn(ord) || (erVanligOrd(ord) && !inne)) continue;
-    const f = ny(tekst, inn.fileId, 'person', a, a + o[0].length, 0.7);
-    if (ord !== o[0]) f.entityKey = entitetsnøkkel('person', ord);
+    const initial = INITIAL_ETTER.exec(etter);
+    const slutt = a + o[0].length + (initial && fri(a, b + initial[0].length) ? initial[0].length : 0);
+    const f = ny(tekst, inn.fileId, 'person', a, slutt, 0.7);
+    if (ord !== f.text) f.entityKey = entitetsnøkkel('person', ord);
     nye.push(f);
     personslutt.add(b);
   }

@@ -110,4 +110,17 @@ describe('model replies as findings', () => {
     assert.equal(p.fileId, 'doc-3');
     assert.ok(ut.every((f) => f.accepted));
   });
+  it('keeps the key of the whole name through a merge, and gathers spellings under it', () => {
+    const tekst = 'Kari Hansen kom. Senere sa Kari at hun var sliten og lei seg.';
+    const kari = tekst.lastIndexOf('Kari');
+    const lone = {
+      id: 'r1', fileId: 'd', type: 'person' as const, text: 'Kari', start: kari, end: kari + 4, confidence: 0.7,
+      source: 'regel' as const, accepted: true, helhet: 'Kari Hansen', entityKey: 'person:kari hansen', skrivemåter: ['K. Hansen'],
+    };
+    const setning = { ...lone, id: 'leser-1', type: 'merknad' as const, text: tekst.slice(17), start: 17, end: tekst.length, overTreff: true as const, entityKey: 'merknad:x' };
+    const ut = flettFunn([lone], [setning]);
+    const p = ut.find((f) => f.type === 'person')!;
+    assert.equal(p.entityKey, 'person:kari hansen');
+    assert.deepEqual(p.skrivemåter, ['K. Hansen']);
+  });
 });

@@ -365,15 +365,16 @@ export function flettFunn(regel: readonly Funn[], modell: readonly Funn[]): Funn
   const skrivemåter = new Map<string, Set<string>>();
   for (const f of [...regel, ...modell]) {
     if (!f.skrivemåter) continue;
-    for (const k of [f.entityKey, entitetsnøkkel(f.type, f.text)]) {
+    for (const k of [f.entityKey, entitetsnøkkel(f.type, f.helhet ?? f.text)]) {
       const s = skrivemåter.get(k) ?? new Set<string>();
       for (const m of f.skrivemåter) s.add(m);
       skrivemåter.set(k, s);
     }
   }
   const fileId = regel[0]?.fileId ?? modell[0]?.fileId ?? '';
+  // A part of a name ("Kari" of "Kari Hansen") keeps the key of the whole, as the record builder gave it.
   const ut: Funn[] = (løsOverlapp(redusert) as MedNøkkel[]).map(({ fastKey: fast, ...r }) => {
-    const entityKey = fast ?? entitetsnøkkel(r.type, r.text);
+    const entityKey = fast ?? entitetsnøkkel(r.type, r.helhet ?? r.text);
     const f: Funn = { ...r, id: nyFunnId(), fileId, accepted: true, entityKey };
     if (fast) f.fastNøkkel = true;
     const s = skrivemåter.get(entityKey);

@@ -101,8 +101,20 @@ test('a general name column of single common words, and product tables, give not
     'Navn;Pris;Antall\nBord;1200;2\nStol;300;4\nLampe;250;1\n',
     'Navn\tType\tStørrelse\nRapport\tpdf\t20\nBudsjett\txlsx\t12\n',
     'Kunde;Beløp\nNordmann Bygg AS;1200\nHansen Rør AS;300\n',
+    'Navn\tPris (kr)\nKaffe Arabica\t49\nTe Earl Grey\t39\n',
+    'Navn\tAreal\tEtasje\nStore Ask\t40\t2\nLille Bjørk\t12\t3\n',
+    'Navn;Org nummer\nBerg Elektro;912345678\n',
   ])
     assert.deepEqual(personer(tekst, csvRader(tekst, tekst.includes('\t') ? '\t' : ';')), [], tekst);
+  const betalere = 'Navn;Beløp (kr)\nHansen, Kari;200\nBerg, Ola;300\n';
+  assert.deepEqual(personer(betalere, csvRader(betalere)), ['Hansen, Kari=Kari Hansen', 'Berg, Ola=Ola Berg']);
+  // One word that the domain of the row's address holds is the firm; a known name stays a person.
+  for (const [tekst, forventet] of [
+    ['Kontaktperson;E-post\nFjellsport;post@fjellsport.no\nKari Hansen;kari@hansen.no\n', ['Kari Hansen']],
+    ['Kontaktperson;Nettside\nTrollbygg;www.trollbygg.no\nOla Berg;www.ola.no\n', ['Ola Berg']],
+    ['Kontaktperson;E-post\nHansen;post@hansen.no\n', ['Hansen']],
+  ] as const)
+    assert.deepEqual(personer(tekst, csvRader(tekst)), forventet, tekst);
 });
 
 test('a surname cell beside a first-name cell, and a birth date beside five digits, are one entity', () => {

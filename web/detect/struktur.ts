@@ -376,8 +376,22 @@ export function navnefelt(inn: Kjerneinndata): RåttFunn[] {
 const DELROLLER = new Set<Navnerolle>(['fornavn', 'mellomnavn', 'etternavn']);
 const ORGVERDI = /(?:^|\s)(?:AS|ASA|ANS|DA|SA|HF|IKS|KF)$|kommune$|senter$|skole$|barnehage$|avdeling$/u;
 const PERSONHODE = /fødselsnummer|personnummer|fnr|telefon|tlf|mobil|adresse|e-?post|stilling|fødselsdato/i;
-const VAREHODE =
-  /^(?:pris|enhetspris|beløp|sum|totalt?|antall|mengde|kr|nok|mva|varenr|varenummer|vare|artikkel\S*|produkt\S*|kategori|enhet|lager|beholdning|kostnad|budsjett|konto|kontonr|størrelse|type|versjon|format|modell|serienr|leverandør|produsent|price|amount|quantity|product)$/i;
+// The headers of a price, product, file or room list: a name column beside them names things.
+const VAREHODE = new RegExp(
+  '^(?:pris|enhetspris|beløp|sum|totalt?|antall|mengde|kr|nok|mva|varenr|varenummer|vare|artikkel\\S*|produkt\\S*|kategori|enhet|lager|beholdning|kostnad|budsjett|konto|kontonr|størrelse|endret|sist endret|filtype|type|versjon|format|kapasitet|plasser|areal|etasje|rom|lokale|modell|serienr|leverandør|produsent' +
+    '|price|unit price|amount|total|quantity|qty|item|product\\S*|category|unit|stock|inventory|cost|budget|account|size|modified|last modified|changed|file type|version|capacity|seats|area|floor|room|venue|model|serial number|serial no|supplier|vendor|manufacturer)$',
+  'iu',
+);
+const ORGNR_HODE = /organisasjonsnummer|organisasjonsnr|foretaksnummer|org\.?\s?nr|org\.?\s?nummer/iu;
+/** A header as written in a table, compared bare: "Beløp (kr):" is "beløp". */
+const hodeord = (h: string): string =>
+  h
+    .replace(/\s+/gu, ' ')
+    .trim()
+    .replace(/[ ]*\([^()]*\)$/u, '')
+    .replace(/[ ]*[:*.]+$/u, '')
+    .trim()
+    .toLowerCase();
 const HODESTAMMER =
   /navn|namn|name|barn|elev|pasient|klient|ansatt|tilsett|medarbeid|brukar|arbeidstaker|saksbehandler|kontakt|foresatt|forelder|foreldre|mor|far|pårørende|pårørande|søker|søkjar|leietaker|deltaker|deltakar|deltager|lege|behandler|lærer|leder|ektefelle|samboer|sambuar|verge|kunde|mottaker|avsender|eier|ansvarlig|selger|kjøper|medlem|employee|patient|student|child|customer|owner|contact|recipient|sender/i;
 
@@ -499,11 +513,25 @@ function kolonneGodkjent(t: Tabell, kol: number, rolle: Navnerolle): { bareSnudd
   const org = verdier.filter((c) => ORGVERDI.test(c.tekst)).length;
   if (org * 3 >= verdier.length && snudde === 0) return null;
   const andre = t.hode.filter((_, i) => i !== kol).map((c) => c.tekst);
-  const vare = andre.some((h) => VAREHODE.test(h.trim()) || /organisasjonsnummer|org\.?\s?nr/i.test(h));
+  const vare = andre.some((h) => VAREHODE.test(hodeord(h)) || ORGNR_HODE.test(h));
   if (vare && svak && !(snudde * 3 >= verdier.length * 2 && snudde >= 2))
     return vare && snudde > 0 ? { bareSnudde: true } : null;
   if (svak && !andre.some((h) => PERSONHODE.test(h)) && flere * 3 < verdier.length * 2) return null;
   return { bareSnudde: false };
+}
+
+const ADRESSEDOMENE = /@([\p{L}\d.-]+)|(?:https?:\/\/|www\.)([\p{L}\d.-]+)/giu;
+
+/** One word that is no known name and that the domain of an address beside it holds: a firm ("Fjellsport", post@fjellsport.no). */
+function navngirDomene(ord: string, rad: Tabellrad, egen: Celle): boolean {
+  if (erFornavn(ord) || erEtternavn(ord)) return false;
+  const f = fold(ord);
+  if (f.length < 3) return false;
+  return rad.some((c) => {
+    if (!c || c === egen) return false;
+    for (const m of c.tekst.matchAll(ADRESSEDOMENE)) if (fold(m[1] ?? m[2]).includes(f)) return true;
+    return false;
+  });
 }
 
 /**
@@ -538,6 +566,13 @@ export function navnekolonner(inn: Kjerneinndata): RåttFunn[] {
         if (n.ord === 1 && !n.snudd && svakKol) continue;
         if (k.bareSnudde && !n.snudd) continue;
         if (k.rolle === 'kallenavn' && !harFornavn) continue;
+        if (
+          n.ord === 1 &&
+          !DELROLLER.has(k.rolle) &&
+          k.rolle !== 'kallenavn' &&
+          navngirDomene(tekst.slice(n.start, n.end), rad, c)
+        )
+          continue;
         celler.push({ rolle: k.rolle, n });
       }
       const del = (r: Navnerolle) => celler.find((c) => c.rolle === r);
