@@ -50,6 +50,7 @@ for (const [mappe, todo] of [
   ['nye', 'statements without a health word outside the observation labels'],
   ['senere', 'notes that do not read as health-dense'],
   ['siste', 'statements without a health word; a reported clause runs on over its commas'],
+  ['nyeste', 'written as a held-out check and measured before and after the rules changed'],
 ] as const) {
   test(`notes in ${mappe}/: little over-removal, every annotated group found`, { todo }, (t) => {
     const m = mål(lesNotater(join(process.cwd(), 'detect', 'data', 'notater', mappe)), standardTyper(), alleTyper());
