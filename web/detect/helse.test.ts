@@ -173,12 +173,18 @@ test('in a health note, what the person cannot do and a symptom are health, and 
     'Sykmeldt:',
     '50 % fra 1. mars.',
     'Ny time ved forverring.',
+    'Faste medisiner:',
+    'Ventoline ved behov',
+    '',
+    'Hun ønsker ikke medisiner.',
   ].join('\n');
   const alle = finnFunn(notat, 't').filter((f) => f.type === 'health');
   const tekster = alle.map((f) => f.text);
   for (const t of ['Kan ikke løfte over 10 kg', 'tåler ikke å stå lenge', 'hevelse i venstre kne', 'hjertebank', '50 %']) assert.ok(tekster.includes(t), `${t}: ${tekster.join(' | ')}`);
   const fjernet = new Set(alle.flatMap((f) => notat.slice(f.start, f.end).split(/[^\p{L}]+/u)));
-  for (const ord of ['Legeerklæring', 'Sykmeldt', 'forverring', 'oftest', 'morgenen', 'bussen', 'fra', 'mars']) assert.ok(!fjernet.has(ord), `${ord}: ${tekster.join(' | ')}`);
+  for (const ord of ['Legeerklæring', 'Sykmeldt', 'forverring', 'oftest', 'morgenen', 'bussen', 'fra', 'mars', 'Faste', 'ønsker']) assert.ok(!fjernet.has(ord), `${ord}: ${tekster.join(' | ')}`);
+  // The negation of the verb is no part of the medicine.
+  assert.ok(tekster.includes('medisiner') && !tekster.some((t) => t.startsWith('ikke medisiner')), tekster.join(' | '));
 });
 
 test('everyday words that are health words in a health note stay in a sentence about a person elsewhere', () => {

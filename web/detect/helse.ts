@@ -393,7 +393,7 @@ function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean,
     }
     if (!medPersonISetning && !rad && !referanse && !tett) continue;
     if (om.policy && !rad?.celle) continue;
-    if (vilkårIPlan(tekst, ss, a)) continue;
+    if (vilkårIPlan(tekst, ss, a) || iMerkelapplinje(tekst, a)) continue;
     const type: KategoriId = /^skilsmisse/i.test(m[0]) ? 'relasjon' : 'health';
     const flagg: Funnflagg = {
       ...(medPersonISetning || (rad && !referanse) ? { medPerson: true as const } : {}),
@@ -550,6 +550,7 @@ const RAMMEORD = new Set(
   kommer kom kjem de dei fleste flere fleire hver kvar alle morgener morgonar kvelder kveldar netter nettene helg helga helgen
   jul jula julen påske påska påsken førre forrige innen innan en ett to tre fire fem seks sju syv åtte ni ti
   må skal bør aktuelt aktuell planlagt ventes ventast forventes utelukkes utelukkast vurderes vurderast undersøkes utredes avklares
+  ta morgon morgonen kveldane morgonane settes setjast tek kontakt kontakter kontaktar kontaktes ringer ringde ringte
   renset rensa stelt skiftet skifta bandasjert`.split(/\s+/),
 );
 const erRammeord = (ord: string): boolean => RAMMEORD.has(ord.toLowerCase());
@@ -603,12 +604,19 @@ function leddet(tekst: string, s: number, e: number, f: Funn, funn: readonly Fun
 }
 
 /** The statement without the framing words at its ends; the finding itself is never cut. */
+// A plan's verb takes its particle with it ("Settes opp til operasjon").
+const PLANVERB = new Set(['settes', 'setjast', 'satt', 'sett']);
+
 function utenRamme(tekst: string, s: number, e: number, f: Funn): [number, number] {
   const ORD = /[\p{L}\p{N}]+/uy;
+  let forrige = '';
   for (;;) {
     ORD.lastIndex = s;
     const m = ORD.exec(tekst);
-    if (!m || s + m[0].length > f.start || !(erRammeord(m[0]) || /^\d+$/.test(m[0]))) break;
+    if (!m || s + m[0].length > f.start) break;
+    const ord = m[0].toLowerCase();
+    if (!(erRammeord(ord) || /^\d+$/.test(ord) || (ord === 'opp' && PLANVERB.has(forrige)))) break;
+    forrige = ord;
     s += m[0].length;
     while (s < f.start && /[\s,.:]/u.test(tekst[s])) s++;
   }
@@ -648,11 +656,17 @@ const GRADSORD = new Set(
 );
 const ORD_FØR = /([\p{L}]+)[ ]$/u;
 
+// A negation belongs to the condition where it says the condition is not there ("er ikke
+// bevisstløs", "Ikke kvalm"), not where it turns the verb before it ("ønskjer ikkje medisinar").
+const NEKTING = new Set(['ikke', 'ikkje']);
+const FØR_NEKTING = /(?:^|[.!?:;,\n(-]|(?<![\p{L}])(?:er|var|ble|blir|vart|vert|og|men|eller))[ \t]*$/iu;
+
 /** The degree and negation words right before a span, as far back as they run. */
 function medGradsord(tekst: string, a: number): number {
   for (let n = 0; n < 3; n++) {
     const m = ORD_FØR.exec(tekst.slice(Math.max(0, a - 20), a));
     if (!m || !GRADSORD.has(m[1].toLowerCase()) || /[\p{L}\p{N}]/u.test(tekst[a - m[0].length - 1] ?? '')) break;
+    if (NEKTING.has(m[1].toLowerCase()) && !FØR_NEKTING.test(tekst.slice(Math.max(0, a - m[0].length - 12), a - m[0].length))) break;
     a -= m[0].length;
   }
   return a;
@@ -806,6 +820,13 @@ function utenRammeord(tekst: string, a: number, b: number): [number, number] {
 }
 
 const MERKELAPPLINJE = /^[ \t]*\p{L}[\p{L} /-]{1,40}:[ \t]*\r?$/u;
+
+/** The span stands in a line that is only a label ("Faste medisiner:", "Medikamenter ved utskrivning:"): the form's words. */
+function iMerkelapplinje(tekst: string, pos: number): boolean {
+  const a = tekst.lastIndexOf('\n', pos - 1) + 1;
+  const nl = tekst.indexOf('\n', pos);
+  return MERKELAPPLINJE.test(tekst.slice(a, nl < 0 ? tekst.length : nl));
+}
 
 /** The span begins a line of the list under a label line: the label, then up to eight value lines. */
 function underMerkelapplinje(tekst: string, start: number): boolean {

@@ -68,6 +68,11 @@ export const KROPP_OG_FUNKSJON: readonly string[] = [
   'skjelving\\p{L}*',
   'kramper?',
   'lammelse\\p{L}*',
+  'medisin(?:en|er|ene|ar|ane)?',
+  'medisinering(?:a|en)?',
+  'medikament(?:et|er|ene|a)?',
+  '(?:urin|avførings|hals|vevs|celle|graviditets|allergi|covid|korona)prøve\\p{L}*',
+  '(?:artroskopi|endoskopi|biopsi|punksjon)\\p{L}*',
 ];
 
 /**
@@ -101,4 +106,6 @@ export const I_HELSENOTAT: readonly string[] = [
   'fall(?:et)?[ ](?:på|fra|frå|av|ned)[ ]\\p{L}{3,20}',
   'falt[ ](?:på|fra|frå|av|ned|om)[ ]\\p{L}{3,20}',
   'tiss(?:a|et|er|ar)?[ ](?:i|på)[ ](?:senga|sengen|seg|buksa|buksen)',
+  // Smoking and snuff, with the negation that says the person does not.
+  '(?:røyk(?:er|ar|te)|snus(?:er|ar|a|te))(?:[ ](?:ikke|ikkje))?',
 ];

@@ -66,7 +66,7 @@ export const HELSE: readonly string[] = [
   '(?!(?:leverings|betalings|økonomiske|samarbeids|tekniske|oppstarts|rekrutterings|start))\\p{L}{3,30}vansker',
   'hjerte(?:problem|lidelse)\\p{L}*', 'psykisk(?:e)? (?:syk(?:dom)?|helse(?:problem\\p{L}*|plager)|lidelse\\p{L}*|plager|uhelse)', 'psykisk utviklingshemmet',
   // Mental health.
-  'depresjon\\p{L}*', 'deprimert', 'angst\\p{L}*', 'panikkangst', 'panikkanfall', 'bipolar(?:[ ]lidelse)?', 'schizofreni\\p{L}*', 'psykose\\p{L}*', 'psykotisk\\p{L}*', 'ptsd', 'adhd', 'autisme\\p{L}*',
+  'depresjon\\p{L}*', 'deprimert', 'sosial(?:e)?[ ](?:angst|fobi)', 'angst\\p{L}*', 'panikkangst', 'panikkanfall', 'bipolar(?:[ ]lidelse)?', 'schizofreni\\p{L}*', 'psykose\\p{L}*', 'psykotisk\\p{L}*', 'ptsd', 'adhd', 'autisme\\p{L}*',
   'autist\\p{L}*', 'asperger\\p{L}*', 'tourettes?', 'spiseforstyrrelse\\p{L}*', 'anoreksi', 'bulimi', 'selvmordsforsøk\\p{L}*', 'selvmordstanker', 'selvmordsfare', 'selvskading\\p{L}*', 'suicidal\\p{L}*',
   'tanker om å ikke leve', 'utbrent(?:het)?', 'personlighetsforstyrrelse\\p{L}*', 'tvangslidelse\\p{L}*', 'tvangstanker',
   // Substance use.
