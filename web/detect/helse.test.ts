@@ -177,12 +177,13 @@ test('in a health note, what the person cannot do and a symptom are health, and 
     'Ventoline ved behov',
     '',
     'Hun ønsker ikke medisiner.',
+    'Resept på Penicillin 1 g x 3.',
   ].join('\n');
   const alle = finnFunn(notat, 't').filter((f) => f.type === 'health');
   const tekster = alle.map((f) => f.text);
-  for (const t of ['Kan ikke løfte over 10 kg', 'tåler ikke å stå lenge', 'hevelse i venstre kne', 'hjertebank', '50 %']) assert.ok(tekster.includes(t), `${t}: ${tekster.join(' | ')}`);
+  for (const t of ['Kan ikke løfte over 10 kg', 'tåler ikke å stå lenge', 'hevelse i venstre kne', 'hjertebank', '50 %', 'Penicillin 1 g x 3']) assert.ok(tekster.includes(t), `${t}: ${tekster.join(' | ')}`);
   const fjernet = new Set(alle.flatMap((f) => notat.slice(f.start, f.end).split(/[^\p{L}]+/u)));
-  for (const ord of ['Legeerklæring', 'Sykmeldt', 'forverring', 'oftest', 'morgenen', 'bussen', 'fra', 'mars', 'Faste', 'ønsker']) assert.ok(!fjernet.has(ord), `${ord}: ${tekster.join(' | ')}`);
+  for (const ord of ['Legeerklæring', 'Sykmeldt', 'forverring', 'oftest', 'morgenen', 'bussen', 'fra', 'mars', 'Faste', 'ønsker', 'Resept']) assert.ok(!fjernet.has(ord), `${ord}: ${tekster.join(' | ')}`);
   // The negation of the verb is no part of the medicine.
   assert.ok(tekster.includes('medisiner') && !tekster.some((t) => t.startsWith('ikke medisiner')), tekster.join(' | '));
 });
@@ -196,4 +197,17 @@ test('everyday words that are health words in a health note stay in a sentence a
     'Hun har en fantastisk utstråling, sier Kari Nordmann om kollegaen.',
   ])
     assert.deepEqual(finnFunn(t, 'n').filter((f) => f.type === 'health').map((f) => f.text), [], t);
+});
+
+test('symptoms, findings and aids are health words about the person of their sentence, in Bokmål and Nynorsk', () => {
+  const tilfeller: Array<[string, string]> = [
+    ['Bebuar: Olav Haugland\nHo har vont i magen og hovne bein.', 'vont i magen'],
+    ['Bebuar: Olav Haugland\nHan går med rullator etter fallet.', 'rullator'],
+    ['Pasient: Kari Hansen\nHun har hjertebank og utstråling ned i venstre arm.', 'utstråling ned i venstre arm'],
+    ['Pasient: Kari Hansen\nHun er nedstemt og har lite matlyst.', 'lite matlyst'],
+  ];
+  for (const [tekst, ventet] of tilfeller) {
+    const helse = finnFunn(tekst, 't').filter((f) => f.type === 'health').map((f) => f.text);
+    assert.ok(helse.includes(ventet), `${ventet}: ${helse.join(' | ')}`);
+  }
 });

@@ -890,6 +890,21 @@ function skjemaord(funn: Funn[], tekst: string, fileId: string): Funn[] {
   return borte.size || nye.length ? [...funn.filter((f) => !borte.has(f)), ...nye] : funn;
 }
 
+// "Resept på Penicillin 1 g x 4": the medicine says what the person takes; the prescription
+// before it is framing, as "bruker" is ("bruker insulin").
+const RESEPT_FØR = /^(?:e-)?resept(?:en)?[ ](?:på|for)[ ]+(?=\S)/iu;
+function utenReseptord(funn: Funn[], fileId: string): Funn[] {
+  let endret = false;
+  const ut = funn.map((f) => {
+    const m = f.type === 'health' && !f.overTreff ? RESEPT_FØR.exec(f.text) : null;
+    if (!m) return f;
+    endret = true;
+    const { id: _id, entityKey: _nøkkel, fileId: _fil, accepted: _godtatt, ...resten } = f;
+    return lagFunn({ ...resten, text: f.text.slice(m[0].length), start: f.start + m[0].length }, fileId);
+  });
+  return endret ? ut : funn;
+}
+
 /** The health pass over the built records of one document. */
 export function helsepass(
   funn: Funn[],
@@ -929,7 +944,7 @@ export function helsepass(
     if (funnet.length) ut = medNye(ut, funnet);
   }
   // Last, so that no step finds the form's own words again.
-  return medKodeFør(skjemaord(ut, tekst, fileId), tekst, fileId);
+  return medKodeFør(utenReseptord(skjemaord(ut, tekst, fileId), fileId), tekst, fileId);
 }
 
 // ---- National numbers with a plausible date beside a person ------------------------------------
