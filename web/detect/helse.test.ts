@@ -211,3 +211,9 @@ test('symptoms, findings and aids are health words about the person of their sen
     assert.ok(helse.includes(ventet), `${ventet}: ${helse.join(' | ')}`);
   }
 });
+
+test('the sentences of a record without a subject of their own are about the person under its label', () => {
+  const helse = (t: string): string[] => finnFunn(t, 'j').filter((f) => f.type === 'health').map((f) => f.text);
+  assert.deepEqual(helse('Pasient: Nora Lie\nKommer til kontroll.\nKaries på 36 og 37.'), ['Karies på 36 og 37']);
+  assert.deepEqual(helse('Nora Lie kom til kontroll.\nKaries på 36 og 37 er vanlig i den alderen.'), []);
+});

@@ -358,6 +358,13 @@ function vilkårIPlan(tekst: string, setningsstart: number, a: number): boolean 
   return VILKÅRSORD.test(tekst.slice(Math.max(setningsstart, a - 24), a)) && PLANSTART.test(tekst.slice(setningsstart, a));
 }
 
+// A record names the one person it is about under its label ("Pasient: Kari Hansen", "Bebuar:",
+// "Elev:"): its sentences without a subject ("Karies på 36 og 37.") are about that person.
+const JOURNALLAPP = /(?:^|\n)[ \t]*(?:pasient|pas|pasientnavn|bruker|brukar|beboer|bebuar|elev|klient)[ \t]*:[ \t]*$/iu;
+function erJournal(personer: readonly Funn[], tekst: string): boolean {
+  return personer.some((p) => JOURNALLAPP.test(tekst.slice(Math.max(0, p.start - 30), p.start)));
+}
+
 /** Step 8: health terms in sentences and table rows about a person. */
 function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean, rader: Rader = []): Funn[] {
   const personer = funn.filter((f) => f.type === 'person');
@@ -366,6 +373,7 @@ function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean,
   const iFunn = overlappstest(funn);
   const nye: Funn[] = [];
   const setningAv = setningsgrenser(tekst);
+  const journal = erJournal(personer, tekst);
   // Many terms share one sentence: what the sentence says is asked once.
   const omSetning = new Map<number, { referanse: boolean; policy: boolean }>();
   for (const m of termtreff(tekst, tett)) {
@@ -391,7 +399,7 @@ function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean,
       referanse = om.referanse ||
         (!!best && !INSTITUSJON.has(best[1].toLowerCase()) && personer.some((p) => p.end <= ss && ss - p.end <= 1500));
     }
-    if (!medPersonISetning && !rad && !referanse && !tett) continue;
+    if (!medPersonISetning && !rad && !referanse && !tett && !journal) continue;
     if (om.policy && !rad?.celle) continue;
     if (vilkårIPlan(tekst, ss, a) || iMerkelapplinje(tekst, a)) continue;
     const type: KategoriId = /^skilsmisse/i.test(m[0]) ? 'relasjon' : 'health';
@@ -719,13 +727,14 @@ export function utenOmIngen(funn: Funn[], tekst: string, rader: Rader = []): Fun
   const tett = personer.length > 0 && helsetett(funn, tekst);
   const setningAv = setningsgrenser(tekst);
   const radMedPerson = rader.filter((r) => r.some((c) => iPerson(c.start, c.end)));
+  const journal = erJournal(personer, tekst);
   const borte = new Set<Funn>();
   for (const f of fraser) {
     if (tett) break;
     const [ss, se] = setningAv(f.start, f.end);
     if (iPerson(ss, se)) continue;
     const setning = tekst.slice(ss, se);
-    if (PERSONREFERANSE.test(setning) || FØRSTE_PERSON.test(setning)) continue;
+    if (PERSONREFERANSE.test(setning) || FØRSTE_PERSON.test(setning) || journal) continue;
     const avsnitt = Math.max(tekst.lastIndexOf('\n\n', f.start), f.start - 300, 0);
     if (personer.some((p) => p.end <= f.start && p.end >= avsnitt)) continue;
     if (radMedPerson.some((r) => r.some((c) => c.start <= f.start && f.end <= c.end))) continue;

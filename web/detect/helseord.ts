@@ -22,6 +22,7 @@ export const KROPP_OG_FUNKSJON: readonly string[] = [
   // "vont" is the Nynorsk spelling.
   `vond?t[ ]i[ ](?:venstre[ ]|høyre[ ])?(?:${KROPPSDEL_BESTEMT})`,
   'vond?t[ ](?:ved|når|under|etter)[ ]\\p{L}{3,30}',
+  `(?:trykk|tetthet|press|stikk|sting|ubehag|ømhet|ising)[ ](?:i|over|under)[ ](?:venstre[ ]|høyre[ ])?(?:${KROPPSDEL_BESTEMT})`,
   'verk(?:er|ar|te)[ ]i[ ]\\p{L}{3,20}',
   'smert(?:ene|ane|ar)',
   'smertefull\\p{L}*',
