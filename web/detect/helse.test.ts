@@ -172,7 +172,7 @@ test('in a health note, what the person cannot do and a symptom are health, and 
     'Anfallene kommer uten varsel, oftest om morgenen på bussen, med hjertebank og svimmelhet.',
     'Sykmeldt:',
     '50 % fra 1. mars.',
-    'Ny time ved forverring.',
+    'Ny time ved forverring. Kontakt legevakt ved feber over 39.',
     'Faste medisiner:',
     'Ventoline ved behov',
     '',
@@ -183,7 +183,7 @@ test('in a health note, what the person cannot do and a symptom are health, and 
   const tekster = alle.map((f) => f.text);
   for (const t of ['Kan ikke løfte over 10 kg', 'tåler ikke å stå lenge', 'hevelse i venstre kne', 'hjertebank', '50 %', 'Penicillin 1 g x 3']) assert.ok(tekster.includes(t), `${t}: ${tekster.join(' | ')}`);
   const fjernet = new Set(alle.flatMap((f) => notat.slice(f.start, f.end).split(/[^\p{L}]+/u)));
-  for (const ord of ['Legeerklæring', 'Sykmeldt', 'forverring', 'oftest', 'morgenen', 'bussen', 'fra', 'mars', 'Faste', 'ønsker', 'Resept']) assert.ok(!fjernet.has(ord), `${ord}: ${tekster.join(' | ')}`);
+  for (const ord of ['Legeerklæring', 'Sykmeldt', 'forverring', 'oftest', 'morgenen', 'bussen', 'fra', 'mars', 'Faste', 'ønsker', 'Resept', 'feber', 'legevakt']) assert.ok(!fjernet.has(ord), `${ord}: ${tekster.join(' | ')}`);
   // The negation of the verb is no part of the medicine.
   assert.ok(tekster.includes('medisiner') && !tekster.some((t) => t.startsWith('ikke medisiner')), tekster.join(' | '));
 });

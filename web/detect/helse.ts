@@ -352,7 +352,7 @@ function termtreff(tekst: string, tett: boolean): Array<{ index: number; 0: stri
 // A plan names what may come ("Ny time ved forverring", "Kontakt legevakt dersom feber"):
 // the condition after "ved", "dersom" or "hvis" in a sentence that opens with an appointment or
 // a call is no statement about the person.
-const PLANSTART = /^[\s\-•*–]*(?:ny|nytt|neste|kontakt|kontakte|ta[ ]kontakt|ring|oppsøk|kontroll|oppfølging|tilbake|kom[ ]tilbake|vurderes|revurdering)(?![\p{L}])/iu;
+const PLANSTART = /^[\s\-•*–]*(?:ny|nytt|neste|kontakt|kontakte|ta[ ]kontakt|ring|oppsøk|tilbake|kom[ ]tilbake|vurderes|revurdering)(?![\p{L}])/iu;
 const VILKÅRSORD = /(?:^|[ ])(?:ved|dersom|hvis|viss)[ ](?:eventuell(?:e)?[ ]|ny[ ]|nye[ ])?$/iu;
 function vilkårIPlan(tekst: string, setningsstart: number, a: number): boolean {
   return VILKÅRSORD.test(tekst.slice(Math.max(setningsstart, a - 24), a)) && PLANSTART.test(tekst.slice(setningsstart, a));
@@ -611,10 +611,10 @@ function leddet(tekst: string, s: number, e: number, f: Funn, funn: readonly Fun
   return [a, b];
 }
 
-/** The statement without the framing words at its ends; the finding itself is never cut. */
 // A plan's verb takes its particle with it ("Settes opp til operasjon").
 const PLANVERB = new Set(['settes', 'setjast', 'satt', 'sett']);
 
+/** The statement without the framing words at its ends; the finding itself is never cut. */
 function utenRamme(tekst: string, s: number, e: number, f: Funn): [number, number] {
   const ORD = /[\p{L}\p{N}]+/uy;
   let forrige = '';
@@ -899,6 +899,19 @@ function skjemaord(funn: Funn[], tekst: string, fileId: string): Funn[] {
   return borte.size || nye.length ? [...funn.filter((f) => !borte.has(f)), ...nye] : funn;
 }
 
+/** The condition of a plan ("Kontakt lege ved feber") is no finding, nor a statement widened from it. */
+function utenPlanvilkår(funn: Funn[], tekst: string): Funn[] {
+  if (!/(?<![\p{L}])(?:ved|dersom|hvis|viss)[ ]/iu.test(tekst)) return funn;
+  const setningAv = setningsgrenser(tekst);
+  const borte = new Set<Funn>();
+  for (const f of funn) {
+    if (f.type !== 'health' || f.overTreff || !vilkårIPlan(tekst, setningAv(f.start, f.end)[0], f.start)) continue;
+    borte.add(f);
+    for (const g of funn) if (g.overTreff && g.start <= f.start && f.end <= g.end) borte.add(g);
+  }
+  return borte.size ? funn.filter((f) => !borte.has(f)) : funn;
+}
+
 // "Resept på Penicillin 1 g x 4": the medicine says what the person takes; the prescription
 // before it is framing, as "bruker" is ("bruker insulin").
 const RESEPT_FØR = /^(?:e-)?resept(?:en)?[ ](?:på|for)[ ]+(?=\S)/iu;
@@ -953,7 +966,7 @@ export function helsepass(
     if (funnet.length) ut = medNye(ut, funnet);
   }
   // Last, so that no step finds the form's own words again.
-  return medKodeFør(utenReseptord(skjemaord(ut, tekst, fileId), fileId), tekst, fileId);
+  return medKodeFør(utenReseptord(utenPlanvilkår(skjemaord(ut, tekst, fileId), tekst), fileId), tekst, fileId);
 }
 
 // ---- National numbers with a plausible date beside a person ------------------------------------
