@@ -54,6 +54,7 @@ const mapper: ReadonlyArray<readonly [string, string | undefined]> = [
   ['senere', undefined],
   ['siste', 'statements without a health word, a reported clause; what the person does ("slutta å gå på forelesingane")'],
   ['nyeste', 'written as a held-out check and measured before and after the rules changed'],
+  ['kontroll', 'written after the rules changed and measured once, with nothing changed for them'],
 ];
 for (const [mappe, todo] of mapper) {
   test(`notes in ${mappe}/: little over-removal, every annotated group found`, { todo }, (t) => {
