@@ -355,7 +355,7 @@ function termtreff(tekst: string, tett: boolean): Array<{ index: number; 0: stri
 const PLANSTART = /^[\s\-•*–]*(?:ny|nytt|neste|kontakt|kontakte|ta[ ]kontakt|ring|oppsøk|tilbake|kom[ ]tilbake|vurderes|revurdering)(?![\p{L}])/iu;
 const VILKÅRSORD = /(?:^|[ ])(?:ved|dersom|hvis|viss)[ ](?:eventuell(?:e)?[ ]|ny[ ]|nye[ ])?$/iu;
 function vilkårIPlan(tekst: string, setningsstart: number, a: number): boolean {
-  return VILKÅRSORD.test(tekst.slice(Math.max(setningsstart, a - 24), a)) && PLANSTART.test(tekst.slice(setningsstart, a));
+  return VILKÅRSORD.test(tekst.slice(Math.max(setningsstart, a - 24), a)) && PLANSTART.test(tekst.slice(setningsstart, Math.min(a, setningsstart + 40)));
 }
 
 // A record names the one person it is about under its label ("Pasient: Kari Hansen", "Bebuar:",
@@ -832,9 +832,14 @@ const MERKELAPPLINJE = /^[ \t]*\p{L}[\p{L} /-]{1,40}:[ \t]*\r?$/u;
 
 /** The span stands in a line that is only a label ("Faste medisiner:", "Medikamenter ved utskrivning:"): the form's words. */
 function iMerkelapplinje(tekst: string, pos: number): boolean {
-  const a = tekst.lastIndexOf('\n', pos - 1) + 1;
-  const nl = tekst.indexOf('\n', pos);
-  return MERKELAPPLINJE.test(tekst.slice(a, nl < 0 ? tekst.length : nl));
+  // A label line is short: only the 60 characters around the span are looked at.
+  const før = tekst.slice(Math.max(0, pos - 60), pos);
+  const i = før.lastIndexOf('\n');
+  if (i < 0 && pos > 60) return false;
+  const etter = tekst.slice(pos, pos + 60);
+  const j = etter.indexOf('\n');
+  if (j < 0 && pos + 60 < tekst.length) return false;
+  return MERKELAPPLINJE.test(før.slice(i + 1) + (j < 0 ? etter : etter.slice(0, j)));
 }
 
 /** The span begins a line of the list under a label line: the label, then up to eight value lines. */
