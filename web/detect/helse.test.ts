@@ -163,3 +163,57 @@ test('in a dense clinical note the statements under an observation label are hea
   // Without a person or outside a dense note the label says nothing.
   assert.deepEqual(finnFunn('Status: Prosjektet er i rute. Funn: Rapporten er levert.', 't').filter((f) => f.type === 'health'), []);
 });
+
+test('in a health note, what the person cannot do and a symptom are health, and so is the value under a sick-leave label; the label, the form\'s title word, a plan\'s condition and a part that says where or when are not', () => {
+  const notat = [
+    'Legeerklæring ved sykdom',
+    'Pasient: Kari Hansen',
+    'Hun har astma og migrene. Hun har hatt hevelse i venstre kne. Kan ikke løfte over 10 kg og tåler ikke å stå lenge.',
+    'Anfallene kommer uten varsel, oftest om morgenen på bussen, med hjertebank og svimmelhet.',
+    'Sykmeldt:',
+    '50 % fra 1. mars.',
+    'Ny time ved forverring. Kontakt legevakt ved feber over 39.',
+    'Faste medisiner:',
+    'Ventoline ved behov',
+    '',
+    'Hun ønsker ikke medisiner.',
+    'Resept på Penicillin 1 g x 3.',
+  ].join('\n');
+  const alle = finnFunn(notat, 't').filter((f) => f.type === 'health');
+  const tekster = alle.map((f) => f.text);
+  for (const t of ['Kan ikke løfte over 10 kg', 'tåler ikke å stå lenge', 'hevelse i venstre kne', 'hjertebank', '50 %', 'Penicillin 1 g x 3']) assert.ok(tekster.includes(t), `${t}: ${tekster.join(' | ')}`);
+  const fjernet = new Set(alle.flatMap((f) => notat.slice(f.start, f.end).split(/[^\p{L}]+/u)));
+  for (const ord of ['Legeerklæring', 'Sykmeldt', 'forverring', 'oftest', 'morgenen', 'bussen', 'fra', 'mars', 'Faste', 'ønsker', 'Resept', 'feber', 'legevakt']) assert.ok(!fjernet.has(ord), `${ord}: ${tekster.join(' | ')}`);
+  // The negation of the verb is no part of the medicine.
+  assert.ok(tekster.includes('medisiner') && !tekster.some((t) => t.startsWith('ikke medisiner')), tekster.join(' | '));
+});
+
+test('everyday words that are health words in a health note stay in a sentence about a person elsewhere', () => {
+  for (const t of [
+    'Trond Giske gruer seg til landsmøtet.',
+    'Erna Solberg var sliten etter valgkampen, men fornøyd.',
+    'Jonas Gahr Støre klarer ikke å løfte partiet på målingene.',
+    'Ap fikk et fall på målingene, sier Marit Arnstad.',
+    'Hun har en fantastisk utstråling, sier Kari Nordmann om kollegaen.',
+  ])
+    assert.deepEqual(finnFunn(t, 'n').filter((f) => f.type === 'health').map((f) => f.text), [], t);
+});
+
+test('symptoms, findings and aids are health words about the person of their sentence, in Bokmål and Nynorsk', () => {
+  const tilfeller: Array<[string, string]> = [
+    ['Bebuar: Olav Haugland\nHo har vont i magen og hovne bein.', 'vont i magen'],
+    ['Bebuar: Olav Haugland\nHan går med rullator etter fallet.', 'rullator'],
+    ['Pasient: Kari Hansen\nHun har hjertebank og utstråling ned i venstre arm.', 'utstråling ned i venstre arm'],
+    ['Pasient: Kari Hansen\nHun er nedstemt og har lite matlyst.', 'lite matlyst'],
+  ];
+  for (const [tekst, ventet] of tilfeller) {
+    const helse = finnFunn(tekst, 't').filter((f) => f.type === 'health').map((f) => f.text);
+    assert.ok(helse.includes(ventet), `${ventet}: ${helse.join(' | ')}`);
+  }
+});
+
+test('the sentences of a record without a subject of their own are about the person under its label', () => {
+  const helse = (t: string): string[] => finnFunn(t, 'j').filter((f) => f.type === 'health').map((f) => f.text);
+  assert.deepEqual(helse('Pasient: Nora Lie\nKommer til kontroll.\nKaries på 36 og 37.'), ['Karies på 36 og 37']);
+  assert.deepEqual(helse('Nora Lie kom til kontroll.\nKaries på 36 og 37 er vanlig i den alderen.'), []);
+});

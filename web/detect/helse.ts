@@ -15,6 +15,7 @@ import { iOrdbok } from './ordbok';
 import { harSærligUttrykk, stårSomOverskrift } from './saerlige';
 import { erKontonr, sjekkFødselsnummer } from './validering';
 import { prosentvisning, tilKilde } from './prosentvisning';
+import { I_HELSENOTAT, KROPP_OG_FUNKSJON } from './helseord';
 
 const alternasjon = (liste: readonly string[]): string => liste.map((p) => `(?:${p})`).join('|');
 
@@ -35,6 +36,7 @@ export const LIVSSITUASJON = [
   `vekt(?:en|a)?(?:[ ](?:er|var|på|no|nå|ned|opp))?[ ](?:1[0-4]\\d|150|[1-9]\\d?)(?:[.,]\\d{1,2})?[ ]?(?:kg|kilo)`,
   `(?:hun|han|ho|barnet|babyen|gutten|jenta|pasienten|beboeren|brukeren|eleven|sønnen|datteren|mor|far)[ ](?:veide|veier|veg|vog)[ ](?:1[0-4]\\d|150|[1-9]\\d?)(?:[.,]\\d{1,2})?[ ]?(?:kg|kilo)`,
   '(?:blodtrykk|bt)[ ]?:?[ ]?\\d{2,3}\\/\\d{2,3}',
+  ...KROPP_OG_FUNKSJON,
 ];
 const LIVSTERM = raskt(new RegExp(`(?<![\\p{L}\\p{N}])(?:${alternasjon(LIVSSITUASJON)})(?![\\p{L}\\p{N}])`, 'iu'));
 // Written by the terms' first letters (forbokstav.ts), and "desinfeksjon"'s look-behind left out
@@ -329,15 +331,38 @@ function erSammensattHelseord(ord: string): boolean {
   return svar;
 }
 
-/** The health terms of a text in order, with the compounds of a dense note among them. */
+// No look-behind (JavaScriptCore would interpret the pattern): the letter before is tested after.
+const NOTATTERM = new RegExp(`(?:${alternasjon(I_HELSENOTAT)})(?![\\p{L}\\p{N}])`, 'giu');
+
+/** The health terms of a text in order, with the words of a dense note and its compounds among them. */
 function termtreff(tekst: string, tett: boolean): Array<{ index: number; 0: string }> {
   const ut: Array<{ index: number; 0: string }> = [...treff(TERM, tekst)];
   if (!tett) return ut;
   const iTerm = overlappende(ut.map((m) => ({ start: m.index, end: m.index + m[0].length })));
+  for (const m of treff(NOTATTERM, tekst)) {
+    if (/[\p{L}\p{N}]/u.test(tekst[m.index - 1] ?? '') || iTerm(m.index, m.index + m[0].length).length) continue;
+    ut.push(m);
+  }
   for (const m of tekst.matchAll(/(?<![\p{L}\p{N}])\p{L}{7,40}(?![\p{L}\p{N}])/gu)) {
     if (iTerm(m.index, m.index + m[0].length).length === 0 && erSammensattHelseord(m[0])) ut.push({ index: m.index, 0: m[0] });
   }
   return ut.sort((a, b) => a.index - b.index);
+}
+
+// A plan names what may come ("Ny time ved forverring", "Kontakt legevakt dersom feber"):
+// the condition after "ved", "dersom" or "hvis" in a sentence that opens with an appointment or
+// a call is no statement about the person.
+const PLANSTART = /^[\s\-•*–]*(?:ny|nytt|neste|kontakt|kontakte|ta[ ]kontakt|ring|oppsøk|tilbake|kom[ ]tilbake|vurderes|revurdering)(?![\p{L}])/iu;
+const VILKÅRSORD = /(?:^|[ ])(?:ved|dersom|hvis|viss)[ ](?:eventuell(?:e)?[ ]|ny[ ]|nye[ ])?$/iu;
+function vilkårIPlan(tekst: string, setningsstart: number, a: number): boolean {
+  return VILKÅRSORD.test(tekst.slice(Math.max(setningsstart, a - 24), a)) && PLANSTART.test(tekst.slice(setningsstart, Math.min(a, setningsstart + 40)));
+}
+
+// A record names the one person it is about under its label ("Pasient: Kari Hansen", "Bebuar:",
+// "Elev:"): its sentences without a subject ("Karies på 36 og 37.") are about that person.
+const JOURNALLAPP = /(?:^|\n)[ \t]*(?:pasient|pas|pasientnavn|bruker|brukar|beboer|bebuar|elev|klient)[ \t]*:[ \t]*$/iu;
+function erJournal(personer: readonly Funn[], tekst: string): boolean {
+  return personer.some((p) => JOURNALLAPP.test(tekst.slice(Math.max(0, p.start - 30), p.start)));
 }
 
 /** Step 8: health terms in sentences and table rows about a person. */
@@ -348,6 +373,7 @@ function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean,
   const iFunn = overlappstest(funn);
   const nye: Funn[] = [];
   const setningAv = setningsgrenser(tekst);
+  const journal = erJournal(personer, tekst);
   // Many terms share one sentence: what the sentence says is asked once.
   const omSetning = new Map<number, { referanse: boolean; policy: boolean }>();
   for (const m of termtreff(tekst, tett)) {
@@ -373,8 +399,9 @@ function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean,
       referanse = om.referanse ||
         (!!best && !INSTITUSJON.has(best[1].toLowerCase()) && personer.some((p) => p.end <= ss && ss - p.end <= 1500));
     }
-    if (!medPersonISetning && !rad && !referanse && !tett) continue;
+    if (!medPersonISetning && !rad && !referanse && !tett && !journal) continue;
     if (om.policy && !rad?.celle) continue;
+    if (vilkårIPlan(tekst, ss, a) || iMerkelapplinje(tekst, a)) continue;
     const type: KategoriId = /^skilsmisse/i.test(m[0]) ? 'relasjon' : 'health';
     const flagg: Funnflagg = {
       ...(medPersonISetning || (rad && !referanse) ? { medPerson: true as const } : {}),
@@ -509,7 +536,8 @@ function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: 
 }
 
 // The framing of a health statement: joining words, the person it is about, the verbs of
-// having, using, getting and telling, and words of time, dose and appointments. A sentence
+// having, using, getting and telling, words of time, dose and appointments, what is planned
+// or expected ("må utelukkes", "ventes innen tre måneder") and the care given. A sentence
 // that holds nothing but framing beside its health words says no more than the health words,
 // which stand as findings of their own ("Pasienten har hatt diabetes siden 2015 og bruker
 // insulin" keeps all but the diagnosis and the medicine); one that says more is the
@@ -526,7 +554,12 @@ const RAMMEORD = new Set(
   frokost lunsj middag kveldsmat måltid måltidet våren høsten sommeren vinteren dag dagen dager uke uka uken uker veke veka veker måned måneden måneder månad månader år året fjor siste neste samme tidligere tidlegare
   januar februar mars april mai juni juli august september oktober november desember
   mandag måndag tirsdag tysdag onsdag torsdag fredag lørdag laurdag søndag sundag
-  kontroll kontrollen time timen ny nytt vurdering notat samtale henvist tilvist henvises fastlege fastlegen jf jfr se`.split(/\s+/),
+  kontroll kontrollen time timen ny nytt vurdering notat samtale henvist tilvist henvises fastlege fastlegen jf jfr se
+  kommer kom kjem de dei fleste flere fleire hver kvar alle morgener morgonar kvelder kveldar netter nettene helg helga helgen
+  jul jula julen påske påska påsken førre forrige innen innan en ett to tre fire fem seks sju syv åtte ni ti
+  må skal bør aktuelt aktuell planlagt ventes ventast forventes utelukkes utelukkast vurderes vurderast undersøkes utredes avklares
+  ta morgon morgonen kveldane morgonane settes setjast tek kontakt kontakter kontaktar kontaktes ringer ringde ringte
+  renset rensa stelt skiftet skifta bandasjert`.split(/\s+/),
 );
 const erRammeord = (ord: string): boolean => RAMMEORD.has(ord.toLowerCase());
 
@@ -549,16 +582,28 @@ function leddet(tekst: string, s: number, e: number, f: Funn, funn: readonly Fun
     const neste = /^[\s,]*(?:og[ ]+)?/u.exec(tekst.slice(etter, e))![0].length + etter;
     return personer.some((p) => p.start === neste);
   };
+  // A part between commas that holds no health word is said of the statement, not in it
+  // ("anfalla kjem utan varsel, oftast på bussen, med hjartebank"): the statement stops there.
+  const medHelse = (x: number, y: number): boolean => funn.some((g) => g.type === 'health' && !g.overTreff && g !== f && g.start < y && x < g.end);
   let a = s;
   let b = e;
+  let del = s;
   for (const m of tekst.slice(s, e).matchAll(LEDDGRENSE)) {
     const i = s + m.index;
     if (iHelse(i)) continue;
     if (i + m[0].length <= f.start) {
-      if (nyttLedd(m, i)) a = i + m[0].length;
-    } else if (i >= f.end && nyttLedd(m, i)) {
-      b = i;
-      break;
+      if (nyttLedd(m, i) || !medHelse(del, i)) a = i + m[0].length;
+      del = i + m[0].length;
+    } else if (i >= f.end) {
+      if (nyttLedd(m, i)) {
+        b = i;
+        break;
+      }
+      const neste = /,|(?<![\p{L}])(?:og|men|at|fordi|som|mens)(?![\p{L}])/iu.exec(tekst.slice(i + 1, e));
+      if (!medHelse(i + 1, neste ? i + 1 + neste.index : e)) {
+        b = i;
+        break;
+      }
     }
   }
   while (a < f.start && /\s/u.test(tekst[a])) a++;
@@ -566,13 +611,20 @@ function leddet(tekst: string, s: number, e: number, f: Funn, funn: readonly Fun
   return [a, b];
 }
 
+// A plan's verb takes its particle with it ("Settes opp til operasjon").
+const PLANVERB = new Set(['settes', 'setjast', 'satt', 'sett']);
+
 /** The statement without the framing words at its ends; the finding itself is never cut. */
 function utenRamme(tekst: string, s: number, e: number, f: Funn): [number, number] {
   const ORD = /[\p{L}\p{N}]+/uy;
+  let forrige = '';
   for (;;) {
     ORD.lastIndex = s;
     const m = ORD.exec(tekst);
-    if (!m || s + m[0].length > f.start || !(erRammeord(m[0]) || /^\d+$/.test(m[0]))) break;
+    if (!m || s + m[0].length > f.start) break;
+    const ord = m[0].toLowerCase();
+    if (!(erRammeord(ord) || /^\d+$/.test(ord) || (ord === 'opp' && PLANVERB.has(forrige)))) break;
+    forrige = ord;
     s += m[0].length;
     while (s < f.start && /[\s,.:]/u.test(tekst[s])) s++;
   }
@@ -612,11 +664,17 @@ const GRADSORD = new Set(
 );
 const ORD_FØR = /([\p{L}]+)[ ]$/u;
 
+// A negation belongs to the condition where it says the condition is not there ("er ikke
+// bevisstløs", "Ikke kvalm"), not where it turns the verb before it ("ønskjer ikkje medisinar").
+const NEKTING = new Set(['ikke', 'ikkje']);
+const FØR_NEKTING = /(?:^|[.!?:;,\n(-]|(?<![\p{L}])(?:er|var|ble|blir|vart|vert|og|men|eller))[ \t]*$/iu;
+
 /** The degree and negation words right before a span, as far back as they run. */
 function medGradsord(tekst: string, a: number): number {
   for (let n = 0; n < 3; n++) {
     const m = ORD_FØR.exec(tekst.slice(Math.max(0, a - 20), a));
     if (!m || !GRADSORD.has(m[1].toLowerCase()) || /[\p{L}\p{N}]/u.test(tekst[a - m[0].length - 1] ?? '')) break;
+    if (NEKTING.has(m[1].toLowerCase()) && !FØR_NEKTING.test(tekst.slice(Math.max(0, a - m[0].length - 12), a - m[0].length))) break;
     a -= m[0].length;
   }
   return a;
@@ -669,13 +727,14 @@ export function utenOmIngen(funn: Funn[], tekst: string, rader: Rader = []): Fun
   const tett = personer.length > 0 && helsetett(funn, tekst);
   const setningAv = setningsgrenser(tekst);
   const radMedPerson = rader.filter((r) => r.some((c) => iPerson(c.start, c.end)));
+  const journal = erJournal(personer, tekst);
   const borte = new Set<Funn>();
   for (const f of fraser) {
     if (tett) break;
     const [ss, se] = setningAv(f.start, f.end);
     if (iPerson(ss, se)) continue;
     const setning = tekst.slice(ss, se);
-    if (PERSONREFERANSE.test(setning) || FØRSTE_PERSON.test(setning)) continue;
+    if (PERSONREFERANSE.test(setning) || FØRSTE_PERSON.test(setning) || journal) continue;
     const avsnitt = Math.max(tekst.lastIndexOf('\n\n', f.start), f.start - 300, 0);
     if (personer.some((p) => p.end <= f.start && p.end >= avsnitt)) continue;
     if (radMedPerson.some((r) => r.some((c) => c.start <= f.start && f.end <= c.end))) continue;
@@ -771,6 +830,18 @@ function utenRammeord(tekst: string, a: number, b: number): [number, number] {
 
 const MERKELAPPLINJE = /^[ \t]*\p{L}[\p{L} /-]{1,40}:[ \t]*\r?$/u;
 
+/** The span stands in a line that is only a label ("Faste medisiner:", "Medikamenter ved utskrivning:"): the form's words. */
+function iMerkelapplinje(tekst: string, pos: number): boolean {
+  // A label line is short: only the 60 characters around the span are looked at.
+  const før = tekst.slice(Math.max(0, pos - 60), pos);
+  const i = før.lastIndexOf('\n');
+  if (i < 0 && pos > 60) return false;
+  const etter = tekst.slice(pos, pos + 60);
+  const j = etter.indexOf('\n');
+  if (j < 0 && pos + 60 < tekst.length) return false;
+  return MERKELAPPLINJE.test(før.slice(i + 1) + (j < 0 ? etter : etter.slice(0, j)));
+}
+
 /** The span begins a line of the list under a label line: the label, then up to eight value lines. */
 function underMerkelapplinje(tekst: string, start: number): boolean {
   let a = tekst.lastIndexOf('\n', start - 1) + 1;
@@ -791,6 +862,74 @@ function tettMedTermer(funn: readonly Funn[], tekst: string): boolean {
   let n = funn.filter((f) => f.type === 'health' && !MEDLEMSORD.test(f.text)).length;
   for (const m of treff(TERM, tekst)) if (!iFunn(m.index, m.index + m[0].length)) n++;
   return n >= 4 && 80 * n >= tekst.split(/\s+/).filter(Boolean).length;
+}
+
+// A form names its fields and itself with health words: "Sykmeldt:" over the grade and the
+// dates, "Legeerklæring ved arbeidsuførhet" as its title. The label and the word that says what
+// kind of record it is are the form's; the value under the label is the person's.
+const FRAVÆRSLAPP = /^(?:syk(?:e)?meld|sjukemeld|egenmeld|arbeidsufør|uføre|sykefravær|sjukefråvær)\p{L}*$/iu;
+const REGISTERORD = /^(?:\p{L}*(?:notat|erklæring|epikrise|attest|henvisning|tilvising|journal)|poliklinisk)$/iu;
+
+function skjemaord(funn: Funn[], tekst: string, fileId: string): Funn[] {
+  const borte = new Set<Funn>();
+  const nye: Funn[] = [];
+  const ta = tekst.length - tekst.trimStart().length;
+  const tnl = tekst.indexOf('\n', ta);
+  const tb = tnl < 0 ? tekst.length : tnl;
+  const tittel = iTittellinje(tekst, ta) && !funn.some((f) => f.type === 'person' && f.start < tb && ta < f.end);
+  let iFunn: ((a: number, b: number) => Funn[]) | undefined;
+  for (const f of funn) {
+    if (f.type !== 'health' || f.overTreff) continue;
+    if (tittel && f.start >= ta && f.end <= tb && REGISTERORD.test(f.text)) {
+      borte.add(f);
+      continue;
+    }
+    if (!FRAVÆRSLAPP.test(f.text)) continue;
+    const la = tekst.lastIndexOf('\n', f.start - 1) + 1;
+    const nl = tekst.indexOf('\n', f.end);
+    if (nl < 0 || tekst.slice(la, f.start).trim() !== '' || !/^[ \t]*:[ \t]*\r?$/u.test(tekst.slice(f.end, nl))) continue;
+    borte.add(f);
+    const vnl = tekst.indexOf('\n', nl + 1);
+    const ve = vnl < 0 ? tekst.length : vnl;
+    iFunn ??= overlappende(funn);
+    const andre = iFunn(nl + 1, ve).sort((x, y) => x.start - y.start);
+    if (andre.some((g) => g.type === 'health')) continue;
+    // The value ends where its dates begin ("100 % fra 08.01.2024 til 04.02.2024").
+    const tid = /[ \t](?:fra|frå|til|f\.?o\.?m\.?|t\.?o\.?m\.?)[ \t]|\d{1,2}[./]\d{1,2}[./]\d{2,4}/iu.exec(tekst.slice(nl + 1, ve));
+    const slutt = Math.min(andre.length ? andre[0].start : ve, tid ? nl + 1 + tid.index : ve);
+    const [a, b] = utenRammeord(tekst, nl + 1, slutt);
+    if (b <= a || PLASSHOLDER.test(tekst.slice(a, b)) || erTom(tekst.slice(a, b))) continue;
+    nye.push(lagFunn({ type: 'health', text: tekst.slice(a, b), start: a, end: b, confidence: 0.7, source: R, medPerson: true }, fileId));
+  }
+  return borte.size || nye.length ? [...funn.filter((f) => !borte.has(f)), ...nye] : funn;
+}
+
+/** The condition of a plan ("Kontakt lege ved feber") is no finding, nor a statement widened from it. */
+function utenPlanvilkår(funn: Funn[], tekst: string): Funn[] {
+  if (!/(?<![\p{L}])(?:ved|dersom|hvis|viss)[ ]/iu.test(tekst)) return funn;
+  const setningAv = setningsgrenser(tekst);
+  const borte = new Set<Funn>();
+  for (const f of funn) {
+    if (f.type !== 'health' || f.overTreff || !vilkårIPlan(tekst, setningAv(f.start, f.end)[0], f.start)) continue;
+    borte.add(f);
+    for (const g of funn) if (g.overTreff && g.start <= f.start && f.end <= g.end) borte.add(g);
+  }
+  return borte.size ? funn.filter((f) => !borte.has(f)) : funn;
+}
+
+// "Resept på Penicillin 1 g x 4": the medicine says what the person takes; the prescription
+// before it is framing, as "bruker" is ("bruker insulin").
+const RESEPT_FØR = /^(?:e-)?resept(?:en)?[ ](?:på|for)[ ]+(?=\S)/iu;
+function utenReseptord(funn: Funn[], fileId: string): Funn[] {
+  let endret = false;
+  const ut = funn.map((f) => {
+    const m = f.type === 'health' && !f.overTreff ? RESEPT_FØR.exec(f.text) : null;
+    if (!m) return f;
+    endret = true;
+    const { id: _id, entityKey: _nøkkel, fileId: _fil, accepted: _godtatt, ...resten } = f;
+    return lagFunn({ ...resten, text: f.text.slice(m[0].length), start: f.start + m[0].length }, fileId);
+  });
+  return endret ? ut : funn;
 }
 
 /** The health pass over the built records of one document. */
@@ -831,7 +970,8 @@ export function helsepass(
     const funnet = observasjoner(ut, tekst, fileId);
     if (funnet.length) ut = medNye(ut, funnet);
   }
-  return medKodeFør(ut, tekst, fileId);
+  // Last, so that no step finds the form's own words again.
+  return medKodeFør(utenReseptord(utenPlanvilkår(skjemaord(ut, tekst, fileId), tekst), fileId), tekst, fileId);
 }
 
 // ---- National numbers with a plausible date beside a person ------------------------------------

@@ -20,9 +20,9 @@ test('dense clinical notes: little over-removal and every annotated group found'
   }
 });
 
-// Notes written after the measure was tuned, kept apart: their over-removal holds; their recall
-// is a known miss (their status findings, "Pupiller like", are found under their label now;
-// statements without a health word elsewhere, "beina er hovne", are not).
+// Notes written after the measure was tuned, kept apart: their status findings, "Pupiller like",
+// are found under their label, and the symptoms and injuries of the clinical vocabulary,
+// "fall på sykkel", with the person; "beina er hovne" is still not one statement.
 const etterpå = (): ReturnType<typeof mål> => mål(lesNotater(join(process.cwd(), 'detect', 'data', 'notater', 'etterpå')), standardTyper(), alleTyper());
 
 test('notes written afterwards: little over-removal', (t) => {
@@ -31,7 +31,7 @@ test('notes written afterwards: little over-removal', (t) => {
   assert.ok(m.overfjernet / m.upersonlige <= 0.02, m.fjernet.join(', '));
 });
 
-test('notes written afterwards: every annotated group found', { todo: 'statements without a health word outside the observation labels' }, () => {
+test('notes written afterwards: every annotated group found', () => {
   for (const [gruppe, [funnet, merket]] of etterpå().treff) assert.ok(funnet / merket >= 0.9, `recall ${gruppe} ${funnet}/${merket}`);
 });
 
@@ -43,14 +43,20 @@ test('notes written afterwards: every annotated group found', { todo: 'statement
 // health care with few words of the vocabulary is not health-dense. siste/: a NAV medical
 // statement and a psychologist's letter in Nynorsk, written and annotated before the clause,
 // degree, dose and compound rules, and measured once after them with nothing changed for
-// them (over-removal 9 of 147 words, health recall 61/116): a reported clause runs on over its
-// commas ("anfalla kjem …, oftast på bussen, med …"), a form's title and labels hold health
-// words, and abilities and plans without a health word are missed.
-for (const [mappe, todo] of [
+// them (over-removal 9 of 147 words, health recall 61/116): a reported clause ran on over its
+// commas ("anfalla kjem …, oftast på bussen, med …"), a form's title and labels held health
+// words, and abilities and plans without a health word were missed. senere/ reads as
+// health-dense since the clinical vocabulary grew, and passes. nyeste/: three more kinds, written
+// and annotated before the vocabulary of symptoms and abilities, the comma, form-label and plan
+// rules, measured once before and once after them.
+const mapper: ReadonlyArray<readonly [string, string | undefined]> = [
   ['nye', 'statements without a health word outside the observation labels'],
-  ['senere', 'notes that do not read as health-dense'],
-  ['siste', 'statements without a health word; a reported clause runs on over its commas'],
-] as const) {
+  ['senere', undefined],
+  ['siste', 'statements without a health word, a reported clause; what the person does ("slutta å gå på forelesingane")'],
+  ['nyeste', 'written as a held-out check and measured before and after the rules changed'],
+  ['kontroll', 'written after the rules changed and measured once, with nothing changed for them'],
+];
+for (const [mappe, todo] of mapper) {
   test(`notes in ${mappe}/: little over-removal, every annotated group found`, { todo }, (t) => {
     const m = mål(lesNotater(join(process.cwd(), 'detect', 'data', 'notater', mappe)), standardTyper(), alleTyper());
     t.diagnostic(`over-removal ${m.overfjernet} of ${m.upersonlige} words (${m.fjernet.join(', ')}); recall ${[...m.treff].map(([g, [f, n]]) => `${g} ${f}/${n}`).join(', ')}; missed: ${m.savnet.join(', ')}`);

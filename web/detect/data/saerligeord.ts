@@ -61,12 +61,12 @@ export const HELSE: readonly string[] = [
   'cøliaki', 'psoriasis', 'eksem', 'migrene\\p{L}*', 'covid(?:-19)?', 'korona(?:smittet|syk)', 'hepatitt(?:[ ][abc])?', 'hiv-positiv', 'kjønnssykdom\\p{L}*', 'klamydia', 'gonoré', 'syfilis', 'tuberkulose',
   '(?:multippel[ ])?sklerose', 'revmatisme', 'leddgikt', 'fibromyalgi', 'artritt', 'osteoporose', 'høyt blodtrykk', 'hypertensjon', 'hjertesvikt', 'nyresvikt', 'leversvikt', 'hjertefeil', 'atrieflimmer',
   'lungeemboli', 'blodpropp\\p{L}*', 'anemi', 'hypotyreose', 'lavt stoffskifte', 'stoffskiftesykdom\\p{L}*', 'pollenallergi\\p{L}*', 'nøtteallergi\\p{L}*', 'allergisk(?:e)? (?:mot|for) \\p{L}+',
-  'allergi(?:er|en|ene)?(?: mot \\p{L}+)?', `smerter i ${SIDE}(?:${KROPP})\\p{L}{0,4}`, `(?:${KROPP})smerter`, `vondt i ${SIDE}(?:${KROPP})\\p{L}{0,4}`, 'kroniske smerter',
+  'allergi(?:er|en|ene)?(?: mot \\p{L}+)?', `smerter i ${SIDE}(?:${KROPP})\\p{L}{0,4}`, `(?:${KROPP})smerter`, `vond?t i ${SIDE}(?:${KROPP})\\p{L}{0,4}`, 'kroniske smerter',
   '\\p{L}{2,30}betennelse(?:n|r|ne)?', '\\p{L}{2,30}sykdom(?:men|mer|mene)?', '\\p{L}{0,30}artrose', '\\p{L}{2,30}allergi(?:en|er|ene)?', '\\p{L}{2,30}fobi(?:en|er)?',
   '(?!(?:leverings|betalings|økonomiske|samarbeids|tekniske|oppstarts|rekrutterings|start))\\p{L}{3,30}vansker',
   'hjerte(?:problem|lidelse)\\p{L}*', 'psykisk(?:e)? (?:syk(?:dom)?|helse(?:problem\\p{L}*|plager)|lidelse\\p{L}*|plager|uhelse)', 'psykisk utviklingshemmet',
   // Mental health.
-  'depresjon\\p{L}*', 'deprimert', 'angst\\p{L}*', 'panikkangst', 'panikkanfall', 'bipolar(?:[ ]lidelse)?', 'schizofreni\\p{L}*', 'psykose\\p{L}*', 'psykotisk\\p{L}*', 'ptsd', 'adhd', 'autisme\\p{L}*',
+  'depresjon\\p{L}*', 'deprimert', 'sosial(?:e)?[ ](?:angst|fobi)', 'angst\\p{L}*', 'panikkangst', 'panikkanfall', 'bipolar(?:[ ]lidelse)?', 'schizofreni\\p{L}*', 'psykose\\p{L}*', 'psykotisk\\p{L}*', 'ptsd', 'adhd', 'autisme\\p{L}*',
   'autist\\p{L}*', 'asperger\\p{L}*', 'tourettes?', 'spiseforstyrrelse\\p{L}*', 'anoreksi', 'bulimi', 'selvmordsforsøk\\p{L}*', 'selvmordstanker', 'selvmordsfare', 'selvskading\\p{L}*', 'suicidal\\p{L}*',
   'tanker om å ikke leve', 'utbrent(?:het)?', 'personlighetsforstyrrelse\\p{L}*', 'tvangslidelse\\p{L}*', 'tvangstanker',
   // Substance use.
