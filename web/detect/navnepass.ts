@@ -386,6 +386,11 @@ const TELEFON_ELLER_ALDER =
 // "Kari H.": one initial after the first name belongs to the name.
 const INITIAL_ETTER = /^[ \u00a0]\p{Lu}\.(?![\p{L}\p{N}-])/u;
 
+// "Nordby ungdomsskole", "Haukeland universitetssykehus", "Hauge samfunnshus": a name before a
+// lower-case institution word, whole or as the end of a compound, names the institution.
+const INSTITUSJON_ETTER =
+  /^[ \u00a0]\p{Ll}{0,24}(?:skole|skolen|skule|skulen|sykehus|sykehuset|sjukehus|sjukehuset|barnehage|barnehagen|kirke|kirka|kirken|kyrkje|kyrkja|kapell|hus|huset|klinikk|klinikken|sykehjem|sjukeheim|legesenter|legekontor|museum|museet|bibliotek|biblioteket|stadion|hall|hallen|gymnas|institutt|hotell|apotek)(?![\p{L}])|^[ \u00a0]senter(?:et)?(?![\p{L}])/u;
+
 const STEDSPREPOSISJON =
   /(?<![\p{L}])(?:i|på|frå|fra|til|ved|nær|mot|utanfor|utenfor|innanfor|innenfor|rundt|gjennom|via|over|kring)[ \u00a0]$/iu;
 
@@ -445,6 +450,7 @@ export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata):
     )
       continue;
     if (/^\.\p{L}/u.test(etter) || /^[ \u00a0]\p{Lu}\p{Ll}/u.test(etter) || GATE_ETTER.test(etter)) continue;
+    if (INSTITUSJON_ETTER.test(tekst.slice(b, b + 40))) continue;
     if (KONGELIG_STED.test(før)) continue;
     const forrigeOrd = /(\p{Lu}\p{Ll}+)[ \u00a0]$/u.exec(før);
     if (forrigeOrd && !erOrdform(forrigeOrd[1])) continue;

@@ -52,6 +52,8 @@ test('names by their context: Nynorsk family words and titles, foreign names bes
     // A surname before a Nynorsk institution word names the institution.
     ['Referat frå foreldremøte, Hauge skule', []],
     ['Elevane ved Hauge skule og Nesse kyrkje var med.', []],
+    ['Eleven går på Nordby ungdomsskole, og Kari Hansen jobber ved Haukeland universitetssykehus.', ['Kari Hansen']],
+    ['Barna går i Solberg barnehage, og møtet var i Hauge samfunnshus.', []],
   ];
   for (const [tekst, ventet] of tilfeller) assert.deepEqual(personer(tekst), ventet, tekst);
 });
