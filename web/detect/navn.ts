@@ -302,7 +302,11 @@ betjent politi konstabel førstebetjent lensmann prest prost biskop kapellan tol
 journalist redaktør fotograf designer utvikler programmerer operatør montør arbeider
 fagarbeider lærling praktikant vikar miljøarbeider vernepleier barnevernspedagog
 helsefagarbeider helsesekretær helsesykepleier ordfører rådmann kommunedirektør sekretariat
-tillitsvalgt verneombud observatør medlem diakon kantor pastor`.split(/\s+/));
+tillitsvalgt verneombud observatør medlem diakon kantor pastor
+trener spiller utøver løper representant politiker minister statsråd president formann forkvinne
+talsperson talsmann talskvinne forfatter musiker artist regissør kommentator ekspert etterforsker
+politimester statsadvokat aktor forsvarer sorenskriver imam rabbiner adjunkt dekan kunstner gründer
+investor pilot kaptein soldat offiser brannmann portør meteorolog historiker`.split(/\s+/));
 
 export function erYrkesord(ord: string): boolean {
   const former = [lower(ord)];

@@ -45,6 +45,8 @@ test('names by their context: Nynorsk family words and titles, foreign names bes
     ['Politiet opplyser at Zlatan Hodžić (34) er sikta.', ['Zlatan Hodžić']],
     ['– Dette er feil, seier Mehmet Yıldırım til avisa.', ['Mehmet Yıldırım']],
     ['Naboen Agnieszka Wróblewska sier hun hørte glass knuse.', ['Agnieszka Wróblewska']],
+    // A compound occupation before the name is the title, not part of the name.
+    ['Fotballtreneren Åge Hareide har vært syk, og skuespilleren Kristoffer Joner kom.', ['Åge Hareide', 'Kristoffer Joner']],
     // Organisations speak too, and a name in a compound names a thing.
     ['– Vi følger med, sier Statens Vegvesen.', []],
     ['Equinor Energy skriver at Johan Sverdrup-feltet produserer godt.', []],
