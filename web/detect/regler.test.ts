@@ -106,3 +106,17 @@ test('user folders in paths name a person', () => {
   sjekk('C:\\Users\\kari.nordmann\\Documents\\a.txt', [['person', 'kari.nordmann', 9]], ['person']);
   sjekk('/home/public/x', [], ['person']);
 });
+
+test('hidden addresses and spread identity numbers in every form their quick checks must let through', () => {
+  const tilfeller: Array<[string, Forventet[]]> = [
+    ['kari.nordmann (at) nav (dot) NO i dag', [['email', 'kari.nordmann (at) nav (dot) NO', 0]]],
+    ['ola krøllalfa firma prikk com', [['email', 'ola krøllalfa firma prikk com', 0]]],
+    ['ola.hansen at firma punktum no', [['email', 'ola.hansen at firma punktum no', 0]]],
+    ['per [at] post.Com.', [['email', 'per [at] post.Com', 0]]],
+    ['15 03 85 23462 og', [['fnr', '15 03 85 23462', 0]]],
+    ['15.03.85-23462', [['fnr', '15.03.85-23462', 0]]],
+    ['Hans nr. er 15 03 1985 23462.', [['fnr', '15 03 1985 23462', 12]]],
+    ['1\u00a05 0 3 8 5 2 3 4 6 2', [['fnr', '1\u00a05 0 3 8 5 2 3 4 6 2', 0]]],
+  ];
+  for (const [tekst, forventet] of tilfeller) sjekk(tekst, forventet, NUMMERTYPER);
+});
