@@ -118,6 +118,7 @@ const FILENDELSER = new Set(
 );
 
 function eposter(k: Regelkontekst): void {
+  if (!k.tekst.includes('@')) return;
   for (const m of treff(EPOST, k.tekst)) {
     const siste = m[0].slice(m[0].lastIndexOf('.') + 1).toLowerCase();
     if (FILENDELSER.has(siste)) continue;
