@@ -12,6 +12,8 @@
 // before the match (`/(?<![\p{L}])k/u` finds the k of "𝐀k"); the consumed class reads the
 // pair as one letter, as Node does, so the web view now finds what the tests find there.
 
+import { fanger, gruppe } from './monsterkilde';
+
 interface Plan {
   /**
    * X alone, sticky: a match at position 0, made when first needed. Each pattern made costs a
@@ -421,47 +423,6 @@ interface Løsplan {
 
 const LØST_LEDD = /^\\p\{L\}\{(\d+),(\d+)\}([a-zæøåA-ZÆØÅ]{3,})/;
 
-/** The top-level alternatives of the group that opens at i, and the index past it; or null. */
-function alternativerVed(kilde: string, i: number): { alternativer: string[]; slutt: number } | null {
-  if (!kilde.startsWith('(?:', i)) return null;
-  const alternativer: string[] = [];
-  let dybde = 0;
-  let fra = i + 3;
-  for (let j = i; j < kilde.length; j++) {
-    const c = kilde[j];
-    if (c === '\\') j++;
-    else if (c === '[') {
-      for (j++; j < kilde.length && kilde[j] !== ']'; j++) if (kilde[j] === '\\') j++;
-    } else if (c === '(') dybde++;
-    else if (c === ')') {
-      dybde--;
-      if (dybde === 0) {
-        alternativer.push(kilde.slice(fra, j));
-        return { alternativer, slutt: j + 1 };
-      }
-    } else if (c === '|' && dybde === 1) {
-      alternativer.push(kilde.slice(fra, j));
-      fra = j + 1;
-    }
-  }
-  return null;
-}
-
-/** A capture, a named group or a back-reference anywhere: left-out terms would renumber them. */
-function harFangst(kilde: string): boolean {
-  for (let i = 0; i < kilde.length; i++) {
-    const c = kilde[i];
-    if (c === '\\') {
-      if (/[1-9k]/.test(kilde[i + 1] ?? '')) return true;
-      i++;
-    } else if (c === '[') {
-      for (i++; i < kilde.length && kilde[i] !== ']'; i++) if (kilde[i] === '\\') i++;
-    } else if (c === '(' && (kilde[i + 1] !== '?' || (kilde[i + 2] === '<' && kilde[i + 3] !== '=' && kilde[i + 3] !== '!')))
-      return true;
-  }
-  return false;
-}
-
 const løsplaner = new Map<string, Løsplan | null>();
 
 function lagLøsplan(kilde: string, flagg: string): Løsplan | null {
@@ -470,13 +431,10 @@ function lagLøsplan(kilde: string, flagg: string): Løsplan | null {
   if (plan !== undefined) return plan;
   plan = null;
   // Only a long vocabulary gains; multiline anchors and set notation are left alone.
-  if (kilde.length >= 1000 && !/[mvy]/.test(flagg) && !harFangst(kilde)) {
+  if (kilde.length >= 1000 && !/[mvy]/.test(flagg) && !fanger(kilde)) {
     let i = 0;
-    if (kilde.startsWith('(?<!') || kilde.startsWith('(?<=')) {
-      const g = alternativerVed('(?:' + kilde.slice(4), 0);
-      i = g ? g.slutt - 3 + 4 : -1;
-    }
-    const g = i >= 0 ? alternativerVed(kilde, i) : null;
+    if (kilde.startsWith('(?<!') || kilde.startsWith('(?<=')) i = gruppe(kilde, 0)?.slutt ?? -1;
+    const g = i >= 0 && kilde.startsWith('(?:', i) ? gruppe(kilde, i) : null;
     if (g && !/^[*+?{]/.test(kilde.slice(g.slutt))) {
       const andre: string[] = [];
       const løse: string[] = [];
