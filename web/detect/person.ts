@@ -310,6 +310,7 @@ const HILSEN_NAVN = new Vilkårsmønster(
   [[HILSEN_ETTER, /hei|hallo|kjære|takk/iu]],
   'giu',
 );
+const HILSEN_MULIG = /hilsen|mvh|hei|hallo|kjære|takk/iu;
 const NAVNEMERKE = new RegExp(
   `(?<![\\p{L}])(?:[Nn]avn|[Ff]ullt navn|[Aa]rbeidstaker|[Aa]nsatt|[Kk]ontaktperson|[Pp]asient|[Ss]øker|[Ee]lev|[Bb]ruker|[Kk]lient|[Dd]eltaker|[Mm]ottaker|[Aa]vsender|[Vv]erge|[Pp]årørende|[Nn]ærmeste leder|[Ss]aksbehandler|[Ff]adder)[ \\u00a0]*:[ \\u00a0]*(\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?(?:[ \\u00a0]{1,2}\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?){1,3})`,
   'gu',
@@ -364,12 +365,15 @@ function strukturerteNavn(k: Navnekontekst, funn: RåttFunn[]): void {
       }
     }
   }
-  for (const m of treff(HILSEN_NAVN, tekst)) {
-    const navn = m[1] ?? m[2];
-    // The greeting may be in any case; the name itself must be capitalised.
-    if (!STOR.test(navn) || !erFornavn(navn)) continue;
-    const s = m.index + m[0].lastIndexOf(navn);
-    leggNavn(funn, tekst, s, s + navn.length, 0.8);
+  // Every match holds a closing's "hilsen" or "mvh", or a greeting word: a text without any is not searched.
+  if (HILSEN_MULIG.test(tekst)) {
+    for (const m of treff(HILSEN_NAVN, tekst)) {
+      const navn = m[1] ?? m[2];
+      // The greeting may be in any case; the name itself must be capitalised.
+      if (!STOR.test(navn) || !erFornavn(navn)) continue;
+      const s = m.index + m[0].lastIndexOf(navn);
+      leggNavn(funn, tekst, s, s + navn.length, 0.8);
+    }
   }
   if (tekst.includes(':')) {
     for (const m of treff(NAVNEMERKE, tekst)) {
