@@ -12,7 +12,7 @@ import type { Listefil } from './typer';
  * rules and word resources (web/detect/motor.test.ts checks it), so a changed engine never
  * reuses the stored results of an older one.
  */
-export const MOTOR = '306cf694db6f129d';
+export const MOTOR = '7ade935e37880ae2';
 export const LÆRTE_NAVN_NØKKEL = 'nivra.laerte-navn';
 
 export function heks(bytes: Uint8Array): string {
