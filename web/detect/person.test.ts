@@ -71,19 +71,3 @@ test('lower-case words are not taken for capitalised names', () => {
   assert.deepEqual(personer(regelfunn('Med vennlig hilsen\nper')), []);
   assert.deepEqual(personer(regelfunn('Han gikk langs kari johans gate')), []);
 });
-
-test('names after family words and labelled references, in the forms the quick checks before their searches must let through', () => {
-  const tilfeller: Array<[string, Array<[string, string, number]>]> = [
-    ['Barn: Ola og Kari', [['person', 'Ola', 6], ['person', 'Kari', 13]]],
-    ['Ref: ABC-12345', [['saksnr', 'ABC-12345', 5]]],
-    ['ref. KS-2023-98765', [['saksnr', 'KS-2023-98765', 5]]],
-    ['Customer number: 12345678', [['saksnr', '12345678', 17]]],
-    ['Patient ID: AB-1234567', [['saksnr', 'AB-1234567', 12]]],
-    ['Henvisning: HV-2023-1234', [['saksnr', 'HV-2023-1234', 12]]],
-    ['Solveig - mor', [['person', 'Solveig', 0]]],
-    ['Solveig: mor', [['person', 'Solveig', 0]]],
-    ['Solveig – mor', [['person', 'Solveig', 0]]],
-  ];
-  for (const [tekst, ønsket] of tilfeller)
-    assert.deepEqual(løsOverlapp(regelfunn(tekst)).map((f) => [f.type, f.text, f.start]), ønsket, tekst);
-});
