@@ -117,9 +117,6 @@ test('hidden addresses, spread identity numbers, names after family words and la
     ['15.03.85-23462', [['fnr', '15.03.85-23462', 0]]],
     ['Hans nr. er 15 03 1985 23462.', [['fnr', '15 03 1985 23462', 12]]],
     ['1\u00a05 0 3 8 5 2 3 4 6 2', [['fnr', '1\u00a05 0 3 8 5 2 3 4 6 2', 0]]],
-  ];
-  for (const [tekst, forventet] of tilfeller) sjekk(tekst, forventet, NUMMERTYPER);
-  const personregler: Array<[string, Forventet[]]> = [
     ['Barn: Ola og Kari', [['person', 'Ola', 6], ['person', 'Kari', 13]]],
     ['Ref: ABC-12345', [['saksnr', 'ABC-12345', 5]]],
     ['ref. KS-2023-98765', [['saksnr', 'KS-2023-98765', 5]]],
@@ -130,5 +127,5 @@ test('hidden addresses, spread identity numbers, names after family words and la
     ['Solveig: mor', [['person', 'Solveig', 0]]],
     ['Solveig – mor', [['person', 'Solveig', 0]]],
   ];
-  for (const [tekst, forventet] of personregler) sjekk(tekst, forventet);
+  for (const [tekst, forventet] of tilfeller) sjekk(tekst, forventet);
 });
