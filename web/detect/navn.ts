@@ -7,6 +7,8 @@ const delOrd = (s: string): string[] => s.split(/\s+/).filter(Boolean);
 
 /** First letter upper-case, the rest lower-case, each hyphen part on its own. */
 export function tittel(ord: string): string {
+  // Most words have no hyphen: one word, without the arrays of a split (every name test asks this).
+  if (!ord.includes('-')) return ord ? ord[0].toUpperCase() + ord.slice(1).toLowerCase() : ord;
   return ord
     .split('-')
     .map((d) => (d ? d[0].toUpperCase() + d.slice(1).toLowerCase() : d))
@@ -136,7 +138,10 @@ function etternavnUtenOmskriving(ord: string): boolean {
   return vanligeEtternavn.has(t) || asciiEtternavn.has(t) || hovedEtternavn.has(t) || lærteEtternavn.has(t);
 }
 
+const BLANK = /\s/;
+// A word without a blank is its own last word: no split for the common case.
 const sisteOrd = (tekst: string): string => {
+  if (!BLANK.test(tekst)) return tekst;
   const d = delOrd(tekst);
   return d[d.length - 1] ?? '';
 };

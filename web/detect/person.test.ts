@@ -20,6 +20,11 @@ test('person rules of the detector', () => {
     ['KARI JOHANSEN', [['KARI JOHANSEN', 0]]],
     ['Kari', [['Kari', 0]]],
     ['Med vennlig hilsen\nPer', [['Per', 19]]],
+    // Closings and greetings in any case, which the quick check before their search lets through.
+    ['MVH\nPer', [['Per', 4]]],
+    ['Beste hilsen,\nPer', [['Per', 14]]],
+    ['takk Per,\n', [['Per', 5]]],
+    ['HALLO Per,', [['Per', 6]]],
     ['Navn: Ingrid Johansen', [['Ingrid Johansen', 6]]],
     ['K.N. var der, O.K.', [['K.N.', 0]]],
     ['kari.hansen på tur', [['kari.hansen', 0]]],

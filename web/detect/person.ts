@@ -310,6 +310,7 @@ const HILSEN_NAVN = new Vilkårsmønster(
   [[HILSEN_ETTER, /hei|hallo|kjære|takk/iu]],
   'giu',
 );
+const HILSEN_MULIG = /hilsen|mvh|hei|hallo|kjære|takk/iu;
 const NAVNEMERKE = new RegExp(
   `(?<![\\p{L}])(?:[Nn]avn|[Ff]ullt navn|[Aa]rbeidstaker|[Aa]nsatt|[Kk]ontaktperson|[Pp]asient|[Ss]øker|[Ee]lev|[Bb]ruker|[Kk]lient|[Dd]eltaker|[Mm]ottaker|[Aa]vsender|[Vv]erge|[Pp]årørende|[Nn]ærmeste leder|[Ss]aksbehandler|[Ff]adder)[ \\u00a0]*:[ \\u00a0]*(\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?(?:[ \\u00a0]{1,2}\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?){1,3})`,
   'gu',
@@ -364,12 +365,15 @@ function strukturerteNavn(k: Navnekontekst, funn: RåttFunn[]): void {
       }
     }
   }
-  for (const m of treff(HILSEN_NAVN, tekst)) {
-    const navn = m[1] ?? m[2];
-    // The greeting may be in any case; the name itself must be capitalised.
-    if (!STOR.test(navn) || !erFornavn(navn)) continue;
-    const s = m.index + m[0].lastIndexOf(navn);
-    leggNavn(funn, tekst, s, s + navn.length, 0.8);
+  // Every match holds a closing's "hilsen" or "mvh", or a greeting word: a text without any is not searched.
+  if (HILSEN_MULIG.test(tekst)) {
+    for (const m of treff(HILSEN_NAVN, tekst)) {
+      const navn = m[1] ?? m[2];
+      // The greeting may be in any case; the name itself must be capitalised.
+      if (!STOR.test(navn) || !erFornavn(navn)) continue;
+      const s = m.index + m[0].lastIndexOf(navn);
+      leggNavn(funn, tekst, s, s + navn.length, 0.8);
+    }
   }
   if (tekst.includes(':')) {
     for (const m of treff(NAVNEMERKE, tekst)) {
@@ -396,12 +400,20 @@ const BARN = /(?<![\p{L}])(?:[Bb]arn(?:a|et|en|etrygd)?)[ \u00a0]*[:(]?[ \u00a0]
 const REF = /(?<![\p{L}])(?:[Rr]ef|[Rr]eferanse)[.:]?[ \u00a0\n]{0,3}([A-Z]{2,5}(?:-[A-Z0-9]{1,10}){0,3}-\d[\d-]{3,20})(?![\p{L}\p{N}])/gu;
 const KUNDENR = /(?<![\p{L}])(?:student|customer|employee|member|patient|client)[ \u00a0](?:number|no|id)\.?(?:[ \u00a0]is)?[ \u00a0]*[:#]?[ \u00a0]*([A-Z]{0,3}-?\d{4,12})(?![\p{L}\p{N}])/giu;
 const INITIALER = /(?<![\p{L}\p{N}.])(?:\p{Lu}\.){2,3}(?![\p{L}\p{N}])/gu;
+// What every match of a search below holds: a text without it is not searched.
+const HAR_STREK_ELLER_KOLON = /[-–:]/;
+const HAR_BARN = /[Bb]arn/;
+const HAR_REF = /[Rr]ef/;
+const HAR_KUNDENR = /student|customer|employee|member|patient|client/iu;
+const HAR_HENVISNING = /[Hh]envisning/;
 const IKKE_INITIALER = new Set('A.S. O.K. P.S. U.S. E.U. N.N. D.A. B.A. M.A. E.L. T.O. F.O. A.B. S.A. E.G. I.E. U.K. F.O.M. T.O.M. D.V.S. M.M. O.L. P.T. E.K. K.S.'.split(' '));
 const HENVISNING = /(?<![\p{L}])[Hh]envisning[ \u00a0]*[:.]?[ \u00a0]*([A-Z]{1,4}-(?:19|20)\d{2}-\d{2,7})(?![\p{L}\p{N}])/gu;
 
 function familieOgReferanser(tekst: string, funn: RåttFunn[], bosted: () => void): void {
-  for (const m of treff(FAMILIE_ETTER, tekst)) {
-    if (erFornavn(m[1]) || kanVæreKortNavn(m[1])) leggNavn(funn, tekst, m.index, m.index + m[1].length, 0.75);
+  if (HAR_STREK_ELLER_KOLON.test(tekst)) {
+    for (const m of treff(FAMILIE_ETTER, tekst)) {
+      if (erFornavn(m[1]) || kanVæreKortNavn(m[1])) leggNavn(funn, tekst, m.index, m.index + m[1].length, 0.75);
+    }
   }
   for (const m of treff(FAMILIE_FØR, tekst)) {
     const navn = m[1];
@@ -410,25 +422,31 @@ function familieOgReferanser(tekst: string, funn: RåttFunn[], bosted: () => voi
     const s = m.index + m[0].length - navn.length;
     leggNavn(funn, tekst, s, s + navn.length, 0.75);
   }
-  for (const m of treff(BARN, tekst)) {
-    const liste = m[1];
-    const s0 = m.index + m[0].length - liste.length;
-    const ordRe = /\p{Lu}\p{Ll}{2,}/gu;
-    let o: RegExpExecArray | null;
-    while ((o = ordRe.exec(liste)) !== null) {
-      const w = o[0];
-      if (erFornavn(w) || kanVæreKortNavn(w) || (!erVanligOrd(w) && !erStedsnavn(w))) leggNavn(funn, tekst, s0 + o.index, s0 + o.index + w.length, 0.75);
+  if (HAR_BARN.test(tekst)) {
+    for (const m of treff(BARN, tekst)) {
+      const liste = m[1];
+      const s0 = m.index + m[0].length - liste.length;
+      const ordRe = /\p{Lu}\p{Ll}{2,}/gu;
+      let o: RegExpExecArray | null;
+      while ((o = ordRe.exec(liste)) !== null) {
+        const w = o[0];
+        if (erFornavn(w) || kanVæreKortNavn(w) || (!erVanligOrd(w) && !erStedsnavn(w))) leggNavn(funn, tekst, s0 + o.index, s0 + o.index + w.length, 0.75);
+      }
     }
   }
-  for (const m of treff(REF, tekst)) {
-    if ((m[1].match(/\d/g) ?? []).length < 5) continue;
-    const s = m.index + m[0].length - m[1].length;
-    leggNavn(funn, tekst, s, s + m[1].length, 0.75, 'saksnr');
+  if (HAR_REF.test(tekst)) {
+    for (const m of treff(REF, tekst)) {
+      if ((m[1].match(/\d/g) ?? []).length < 5) continue;
+      const s = m.index + m[0].length - m[1].length;
+      leggNavn(funn, tekst, s, s + m[1].length, 0.75, 'saksnr');
+    }
   }
-  for (const m of treff(KUNDENR, tekst)) {
-    if (/\p{Ll}/u.test(m[1])) continue;
-    const s = m.index + m[0].length - m[1].length;
-    leggNavn(funn, tekst, s, s + m[1].length, 0.75, 'saksnr');
+  if (HAR_KUNDENR.test(tekst)) {
+    for (const m of treff(KUNDENR, tekst)) {
+      if (/\p{Ll}/u.test(m[1])) continue;
+      const s = m.index + m[0].length - m[1].length;
+      leggNavn(funn, tekst, s, s + m[1].length, 0.75, 'saksnr');
+    }
   }
   bosted();
   if (tekst.includes('.')) {
@@ -436,9 +454,11 @@ function familieOgReferanser(tekst: string, funn: RåttFunn[], bosted: () => voi
       if (!IKKE_INITIALER.has(m[0])) leggNavn(funn, tekst, m.index, m.index + m[0].length, 0.7);
     }
   }
-  for (const m of treff(HENVISNING, tekst)) {
-    const s = m.index + m[0].length - m[1].length;
-    leggNavn(funn, tekst, s, s + m[1].length, 0.75, 'saksnr');
+  if (HAR_HENVISNING.test(tekst)) {
+    for (const m of treff(HENVISNING, tekst)) {
+      const s = m.index + m[0].length - m[1].length;
+      leggNavn(funn, tekst, s, s + m[1].length, 0.75, 'saksnr');
+    }
   }
 }
 

@@ -1,6 +1,16 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { RasktMønster, kanVæreTom, kjenteMønstre, kjenteVilkårsmønstre, raskt, utskrevet } from './raskmonster';
+import {
+  Løsmønster,
+  RasktMønster,
+  kanVæreTom,
+  kjenteLøsmønstre,
+  kjenteMønstre,
+  kjenteVilkårsmønstre,
+  lagRaskt,
+  raskt,
+  utskrevet,
+} from './raskmonster';
 import { finnFunn } from './pipeline';
 import { alleTreff as alle, steg } from './testtreff';
 
@@ -553,4 +563,107 @@ test('the character scanner tells empty-capable patterns as the token reading di
   );
   for (const kilde of [...mønstre, ...kanter, ...tilfeldige])
     assert.equal(kanVæreTom(kilde), kanVæreTomEnkelt(kilde), JSON.stringify(kilde));
+});
+
+// Words around the terms that begin with a run of any letters: compounds of their literals in
+// every case, a long s and a Kelvin sign the case folding takes, letters outside the Basic
+// Multilingual Plane before them, runs longer than the terms allow, digits, and other terms of
+// the vocabularies beside them.
+const løsbiter = [
+  'hjertesykdom',
+  'Lungesykdommen',
+  'HJERTESYKDOM',
+  'sykdom',
+  'xsykdom',
+  'hjerteſykdom',
+  '𝐀𝐀sykdom',
+  '𝐀sykdom',
+  'a'.repeat(29) + 'sykdom',
+  'a'.repeat(31) + 'sykdom',
+  '𝐀'.repeat(25) + 'sykdom',
+  '2sykdom',
+  'kneartrose',
+  'artrose',
+  'lungebetennelsen',
+  'Blindtarmbetennelse',
+  'pollenallergi',
+  'høydeskrekkfobi',
+  'urinveisinfeksjonen',
+  'infeksjon',
+  'sjukdom',
+  'hjartesjukdommen',
+  'akillesruptur',
+  'diabetes',
+  'astma',
+  'hodepine',
+  'hjerneslag',
+  'sykemeldt',
+  'Kari',
+  '\u212aneartrose',
+];
+const løslim = [' ', ' ', ', ', '. ', '\n', '-', '/', '(', '𝐀', '\ud835', '7', 'é', ''];
+
+function løsTekster(n: number): string[] {
+  const ut = løsbiter.flatMap((b) => [b, ` ${b} `, `${b}. ${b}`]);
+  for (let i = 0; i < n; i++) {
+    let s = '';
+    for (let k = 0, j = 2 + tilf(10); k < j; k++) s += løsbiter[tilf(løsbiter.length)] + løslim[tilf(løslim.length)];
+    ut.push(s);
+  }
+  return ut;
+}
+
+function somHeleKilden(l: RegExp, tekster: readonly string[]): void {
+  const o = new RegExp(l.source, l.flags);
+  for (const t of tekster) {
+    assert.deepEqual(alle(l, t), alle(o, t), `/${l.source.slice(0, 80)}…/ i ${JSON.stringify(t)}`);
+    for (let fra = 0; fra <= t.length + 1; fra++)
+      assert.deepEqual(steg(l, t, fra), steg(o, t, fra), `${JSON.stringify(t)} fra ${fra}`);
+  }
+}
+
+test('the vocabularies searched without their letter-led terms find what their whole source finds, from every place', () => {
+  finnFunn('Pasienten har hjertesykdom og kneartrose, og lungebetennelsen er borte.', 'oppvarming');
+  const mønstre = kjenteLøsmønstre();
+  // The health terms (with and without the check of "desinfeksjon") and the special categories.
+  assert.ok(mønstre.length >= 2, `${mønstre.length} patterns`);
+  const tekster = løsTekster(150);
+  for (const l of mønstre) {
+    somHeleKilden(l.global ? l : l.medFlagg(l.flags + 'g'), tekster);
+    const hel = new RegExp(l.source, l.flags.replace('g', ''));
+    const enkel = l.medFlagg(l.flags.replace('g', ''));
+    for (const t of tekster.slice(0, 60)) {
+      assert.equal(enkel.test(t), hel.test(t), JSON.stringify(t));
+      assert.equal(t.search(enkel), t.search(hel), JSON.stringify(t));
+      assert.deepEqual(steg(enkel, t, 3), steg(hel, t, 3), JSON.stringify(t));
+    }
+  }
+});
+
+test('a letter-led term that comes first where the rest of the vocabulary matches decides the match, as in the whole source', () => {
+  // A thousand characters of terms that never match, so the pattern is long enough to be split.
+  const fyll = Array.from({ length: 250 }, (_, i) => `qzx${i}`).join('|');
+  const kilder = [
+    `(?<![\\p{L}\\p{N}])(?:${fyll}|\\p{L}{2,30}sykdom|hjertesykdom og \\p{L}+|diabetes)(?![\\p{L}\\p{N}])`,
+    `(?<![\\p{L}\\p{N}])(?:hjertesykdom og \\p{L}+|${fyll}|\\p{L}{2,30}sykdom|diabetes)(?![\\p{L}\\p{N}])`,
+    `(?:diabetes|\\p{L}{0,20}infeksjon\\p{L}*|${fyll}|urinveisinfeksjon hos \\p{L}+)`,
+  ];
+  const tekster = [
+    'hjertesykdom og diabetes',
+    'Han har hjertesykdom og astma.',
+    'urinveisinfeksjon hos barnet',
+    'diabetes hjertesykdom',
+    ...løsTekster(80),
+  ];
+  for (const kilde of kilder)
+    for (const flagg of ['giu', 'gu', 'iu']) {
+      const l = lagRaskt(kilde, flagg);
+      assert.ok(l instanceof Løsmønster, `/${kilde.slice(0, 40)}…/${flagg}`);
+      somHeleKilden(flagg.includes('g') ? l : lagRaskt(kilde, flagg + 'g'), tekster);
+      const t = 'Han har hjertesykdom og astma, og hjertesykdom og diabetes.';
+      const o = new RegExp(kilde, flagg);
+      assert.equal(t.replace(l, '<$&>'), t.replace(o, '<$&>'));
+      assert.deepEqual(t.split(l), t.split(o));
+      assert.equal(l.test(t), o.test(t));
+    }
 });

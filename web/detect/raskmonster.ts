@@ -12,6 +12,8 @@
 // before the match (`/(?<![\p{L}])k/u` finds the k of "𝐀k"); the consumed class reads the
 // pair as one letter, as Node does, so the web view now finds what the tests find there.
 
+import { fanger, gruppe } from './monsterkilde';
+
 interface Plan {
   /**
    * X alone, sticky: a match at position 0, made when first needed. Each pattern made costs a
@@ -393,6 +395,217 @@ export class RasktMønster extends RegExp {
   }
 }
 
+// ---- Alternatives led by a run of any letters ----------------------------------------------
+
+// A vocabulary of terms `(?<![C])(?:T1|…|Tn)REST` may hold terms that begin with a bounded run
+// of any letters before a literal (`\p{L}{2,30}betennelse`, `\p{L}{0,20}infeksjon\p{L}*`). No
+// first letter keeps such a term from being tried: both engines take the run and give it back
+// letter by letter at every word start of the text, and the few such terms of the health
+// vocabulary cost half of its search over running text. A match by one of them holds its
+// literal at most twice the run's bound in code units from its start.
+//
+// So the pattern without those terms is searched, and the whole pattern is tried, sticky, only
+// at the places before each of their literals that come before that match. The matches are the
+// same, in the same order: at a place where no such term matches, the whole pattern tries the
+// other alternatives in their order and finds what the pattern without them finds there, and
+// a place where one matches lies in the window before one of their literals.
+
+interface Løsplan {
+  /** The source without the terms led by a run of any letters. */
+  uten: string;
+  /** The source with only those terms. */
+  bare: string;
+  /** Their literals, one pattern with the source's case flags. */
+  finnes: string;
+  /** How far, in code units, a match's start can stand before its literal. */
+  foran: number;
+}
+
+const LØST_LEDD = /^\\p\{L\}\{(\d+),(\d+)\}([a-zæøåA-ZÆØÅ]{3,})/;
+
+const løsplaner = new Map<string, Løsplan | null>();
+
+function lagLøsplan(kilde: string, flagg: string): Løsplan | null {
+  const nøkkel = flagg + '/' + kilde;
+  let plan = løsplaner.get(nøkkel);
+  if (plan !== undefined) return plan;
+  plan = null;
+  // Only a long vocabulary gains; multiline anchors and set notation are left alone.
+  if (kilde.length >= 1000 && !/[mvy]/.test(flagg) && !fanger(kilde)) {
+    let i = 0;
+    if (kilde.startsWith('(?<!') || kilde.startsWith('(?<=')) i = gruppe(kilde, 0)?.slutt ?? -1;
+    const g = i >= 0 && kilde.startsWith('(?:', i) ? gruppe(kilde, i) : null;
+    if (g && !/^[*+?{]/.test(kilde.slice(g.slutt))) {
+      const andre: string[] = [];
+      const løse: string[] = [];
+      const bokstaver = new Set<string>();
+      let foran = 0;
+      for (const a of g.alternativer) {
+        const m = LØST_LEDD.exec(a);
+        if (m === null) andre.push(a);
+        else {
+          løse.push(a);
+          bokstaver.add(m[3]);
+          foran = Math.max(foran, 2 * Number(m[2]));
+        }
+      }
+      if (bokstaver.size > 0 && andre.length > 0)
+        plan = {
+          uten: `${kilde.slice(0, i)}(?:${andre.join('|')})${kilde.slice(g.slutt)}`,
+          bare: `${kilde.slice(0, i)}(?:${løse.join('|')})${kilde.slice(g.slutt)}`,
+          finnes: [...bokstaver].join('|'),
+          foran,
+        };
+    }
+  }
+  if (løsplaner.size >= 2000) løsplaner.clear();
+  løsplaner.set(nøkkel, plan);
+  return plan;
+}
+
+const løsmønstre = new Map<string, Løsmønster>();
+
+/** The engine's patterns searched without their letter-led terms (for the differential tests). */
+export function kjenteLøsmønstre(): Løsmønster[] {
+  return [...løsmønstre.values()];
+}
+
+export class Løsmønster extends RegExp {
+  readonly #uten: RegExp;
+  readonly #finn: RegExp;
+  readonly #foran: number;
+  readonly #bare: string;
+  #løse: RegExp | undefined;
+  #prøve: RegExp | undefined;
+  // What the last search of a text found: the text (only while a search goes on), the
+  // match of the pattern without the terms still ahead and where it ends, the next literal.
+  #tekst: string | undefined;
+  #utenTreff: RegExpExecArray | null = null;
+  #utenFra = 0;
+  #utenSlutt = 0;
+  #anker = -2;
+  #ankerSøkt = 0;
+  #hel: RegExp | undefined;
+
+  // matchAll's and split's copies are plain patterns of the whole source: the same matches.
+  static override get [Symbol.species](): RegExpConstructor {
+    return RegExp;
+  }
+
+  constructor(kilde: string, flagg: string) {
+    super(kilde, flagg);
+    const plan = lagLøsplan(this.source, this.flags);
+    if (plan === null || this.sticky) throw new Error(`/${kilde}/${flagg} har ingen ledd som leder med bokstaver`);
+    const bare = this.flags.replace(/[gy]/g, '');
+    this.#uten = rasktEllerSlik(plan.uten, bare + 'g');
+    this.#finn = new RegExp(plan.finnes, bare + 'g');
+    this.#foran = plan.foran;
+    this.#bare = plan.bare;
+    const nøkkel = this.flags + '/' + this.source;
+    if (!løsmønstre.has(nøkkel)) løsmønstre.set(nøkkel, this);
+  }
+
+  /** The same pattern with other flags. */
+  medFlagg(flagg: string): RegExp {
+    return lagRaskt(this.source, flagg);
+  }
+
+  override exec(tekst: string): RegExpExecArray | null {
+    const s = String(tekst);
+    const flytter = this.global;
+    const fra = flytter ? tilLengde(this.lastIndex) : 0;
+    if (fra > s.length) {
+      if (flytter) this.lastIndex = 0;
+      return null;
+    }
+    const bare = this.flags.replace(/[gy]/g, '');
+    // A start inside a surrogate pair is left to the whole pattern, as the engine reads it.
+    if (this.unicode && fra > 0 && erHøy(s.charCodeAt(fra - 1)) && erLav(s.charCodeAt(fra))) {
+      const hel = (this.#hel ??= rasktEllerSlik(this.source, bare + 'g'));
+      hel.lastIndex = fra;
+      const m = hel.exec(s);
+      if (flytter) this.lastIndex = m === null ? 0 : hel.lastIndex;
+      return m;
+    }
+    // A search through a text goes on from where the last match ended: the pattern without the
+    // terms and the literals are searched on only past what the last call found of them.
+    if (this.#tekst !== s || !flytter) {
+      this.#tekst = s;
+      this.#utenTreff = null;
+      this.#anker = -2;
+    }
+    let mu = this.#utenTreff;
+    this.#utenTreff = null;
+    const uten = this.#uten;
+    if (mu === null || mu.index < fra || this.#utenFra > fra) {
+      uten.lastIndex = fra;
+      mu = uten.exec(s);
+      this.#utenFra = fra;
+      this.#utenSlutt = uten.lastIndex;
+    }
+    const grense = mu === null ? s.length + 1 : mu.index;
+    // Where the pattern without the terms finds nothing, the whole pattern can match only by
+    // one of them, and tries them in their order: the terms alone, a small pattern, find the same.
+    const løse = (this.#løse ??= rasktEllerSlik(this.#bare, bare + 'y'));
+    const foran = this.#foran;
+    let neste = fra;
+    let nærGrensen = false;
+    for (let q = this.#ankerFra(s, fra); q >= 0 && q - foran <= grense; q = this.#ankerFra(s, q + 1)) {
+      for (let p = Math.max(neste, q - foran); p <= q && p < grense; p++) {
+        // The search steps over a surrogate pair whole: no place inside one is tried.
+        if (this.unicode && p > 0 && erLav(s.charCodeAt(p)) && erHøy(s.charCodeAt(p - 1))) continue;
+        løse.lastIndex = p;
+        const m = løse.exec(s);
+        if (m !== null) {
+          if (flytter) this.lastIndex = løse.lastIndex;
+          this.#utenTreff = mu;
+          return m;
+        }
+      }
+      // A later literal's places before the match lie in this one's window.
+      if (q >= grense) {
+        nærGrensen = true;
+        break;
+      }
+      neste = q + 1;
+    }
+    if (mu === null) {
+      if (flytter) this.lastIndex = 0;
+      this.#tekst = undefined;
+      return null;
+    }
+    // Where it matches, the whole pattern matches too: by the same alternative unless one of
+    // the terms comes first there, which only a literal in reach makes possible.
+    if (nærGrensen) {
+      løse.lastIndex = grense;
+      const ml = løse.exec(s);
+      if (ml !== null && !(ml[0] === mu[0] && ml.length === mu.length)) {
+        const prøve = (this.#prøve ??= rasktEllerSlik(this.source, bare + 'y'));
+        prøve.lastIndex = grense;
+        const m = prøve.exec(s);
+        if (m !== null) {
+          if (flytter) this.lastIndex = prøve.lastIndex;
+          return m;
+        }
+      }
+    }
+    if (flytter) this.lastIndex = this.#utenSlutt;
+    return mu;
+  }
+
+  /** The first place at or after x where one of the terms' literals begins, or -1. */
+  #ankerFra(s: string, x: number): number {
+    if (this.#anker === -1 && this.#ankerSøkt <= x) return -1;
+    if (this.#anker >= x && this.#ankerSøkt <= x) return this.#anker;
+    const finn = this.#finn;
+    finn.lastIndex = x;
+    const a = finn.exec(s);
+    this.#ankerSøkt = x;
+    this.#anker = a === null ? -1 : a.index;
+    return this.#anker;
+  }
+}
+
 /** The patterns made fast so far, as source and flags (for the differential tests). */
 export function kjenteMønstre(): Array<[kilde: string, flagg: string]> {
   const ut: Array<[string, string]> = [];
@@ -405,13 +618,20 @@ export function kjenteMønstre(): Array<[kilde: string, flagg: string]> {
 
 /** The fast form of a pattern led by a one-class look-behind; any other pattern as it is. */
 export function raskt(mønster: RegExp): RegExp {
-  if (mønster instanceof RasktMønster || harEgenKopi(mønster) || lagPlan(mønster.source, mønster.flags) === null)
-    return mønster;
+  if (mønster instanceof RasktMønster || harEgenKopi(mønster)) return mønster;
+  if (!mønster.sticky && lagLøsplan(mønster.source, mønster.flags) !== null)
+    return new Løsmønster(mønster.source, mønster.flags);
+  if (lagPlan(mønster.source, mønster.flags) === null) return mønster;
   return new RasktMønster(mønster.source, mønster.flags);
 }
 
 /** A pattern made from source and flags, in its fast form where it has one. */
 export function lagRaskt(kilde: string, flagg: string): RegExp {
+  if (!flagg.includes('y') && lagLøsplan(kilde, flagg) !== null) return new Løsmønster(kilde, flagg);
+  return rasktEllerSlik(kilde, flagg);
+}
+
+function rasktEllerSlik(kilde: string, flagg: string): RegExp {
   return lagPlan(kilde, flagg) === null ? new RegExp(kilde, flagg) : new RasktMønster(kilde, flagg);
 }
 

@@ -106,3 +106,26 @@ test('user folders in paths name a person', () => {
   sjekk('C:\\Users\\kari.nordmann\\Documents\\a.txt', [['person', 'kari.nordmann', 9]], ['person']);
   sjekk('/home/public/x', [], ['person']);
 });
+
+test('hidden addresses, spread identity numbers, names after family words and labelled references in every form their quick checks must let through', () => {
+  const tilfeller: Array<[string, Forventet[]]> = [
+    ['kari.nordmann (at) nav (dot) NO i dag', [['email', 'kari.nordmann (at) nav (dot) NO', 0]]],
+    ['ola krøllalfa firma prikk com', [['email', 'ola krøllalfa firma prikk com', 0]]],
+    ['ola.hansen at firma punktum no', [['email', 'ola.hansen at firma punktum no', 0]]],
+    ['per [at] post.Com.', [['email', 'per [at] post.Com', 0]]],
+    ['15 03 85 23462 og', [['fnr', '15 03 85 23462', 0]]],
+    ['15.03.85-23462', [['fnr', '15.03.85-23462', 0]]],
+    ['Hans nr. er 15 03 1985 23462.', [['fnr', '15 03 1985 23462', 12]]],
+    ['1\u00a05 0 3 8 5 2 3 4 6 2', [['fnr', '1\u00a05 0 3 8 5 2 3 4 6 2', 0]]],
+    ['Barn: Ola og Kari', [['person', 'Ola', 6], ['person', 'Kari', 13]]],
+    ['Ref: ABC-12345', [['saksnr', 'ABC-12345', 5]]],
+    ['ref. KS-2023-98765', [['saksnr', 'KS-2023-98765', 5]]],
+    ['Customer number: 12345678', [['saksnr', '12345678', 17]]],
+    ['Patient ID: AB-1234567', [['saksnr', 'AB-1234567', 12]]],
+    ['Henvisning: HV-2023-1234', [['saksnr', 'HV-2023-1234', 12]]],
+    ['Solveig - mor', [['person', 'Solveig', 0]]],
+    ['Solveig: mor', [['person', 'Solveig', 0]]],
+    ['Solveig – mor', [['person', 'Solveig', 0]]],
+  ];
+  for (const [tekst, forventet] of tilfeller) sjekk(tekst, forventet);
+});

@@ -99,7 +99,12 @@ const SKJULT_EPOST = new RegExp(
   'giu',
 );
 
+// Every match ends its domain with a dot, or a dot written out, before the top-level domain: a
+// text without one is not searched (the pattern tries its local part at every word start).
+const SKJULT_EPOST_MULIG = new RegExp(`\\.${TLD}|dot|punktum|prikk`, 'iu');
+
 function skjulteEposter(k: Regelkontekst): void {
+  if (!SKJULT_EPOST_MULIG.test(k.tekst)) return;
   for (const m of treff(SKJULT_EPOST, k.tekst)) {
     if (m[0].includes('@')) continue;
     if (/^[ ]at[ ]$/i.test(m[2]) && !/[.\d_]|punktum|dot/i.test(m[1])) continue;
@@ -113,6 +118,7 @@ const FILENDELSER = new Set(
 );
 
 function eposter(k: Regelkontekst): void {
+  if (!k.tekst.includes('@')) return;
   for (const m of treff(EPOST, k.tekst)) {
     const siste = m[0].slice(m[0].lastIndexOf('.') + 1).toLowerCase();
     if (FILENDELSER.has(siste)) continue;
@@ -153,8 +159,13 @@ function fødselsnumre(k: Regelkontekst): void {
 const FNR_SPREDT = /(?<!\d)(?<!\d[./-])(\d{2})[ ./-]?(\d{2})[ ./-]?(?:19|20)?(\d{2})(?: {0,2}[-–—/_.:] {0,2}| {1,2})?(\d{5})(?![.,]?\d)/g;
 const KONTOGRUPPERING = /^\d{4}([ .])\d{2}\1\d{5}$/;
 
+// The two look-behinds keep both engines in their interpreter at every digit; every match ends
+// in five digits together, which a text without them lacks.
+const FEM_SIFRE = /\d{5}/;
+
 function spredteFødselsnumre(k: Regelkontekst): void {
   const v = k.visning();
+  if (!FEM_SIFRE.test(v.tekst)) return;
   for (const m of treff(FNR_SPREDT, v.tekst)) {
     const sifre = m[1] + m[2] + m[3] + m[4];
     const t = fnrType(sifre);
@@ -189,8 +200,12 @@ function merkedeFødselsnumre(k: Regelkontekst): void {
 
 const SPREDTE_SIFRE = /(?<!\d[ \u00a0]?)\d(?:[ \u00a0]\d){10}(?![ \u00a0]\d)/g;
 
+// Interpreted too (its look-behind is of two characters); every match holds a digit, a blank and a digit.
+const SIFFER_BLANK_SIFFER = /\d[ \u00a0]\d/;
+
 function sifreEnOgEn(k: Regelkontekst): void {
   const v = k.visning();
+  if (!SIFFER_BLANK_SIFFER.test(v.tekst)) return;
   for (const m of treff(SPREDTE_SIFRE, v.tekst)) {
     const s = bareSifre(m[0]);
     const t = fnrType(s);

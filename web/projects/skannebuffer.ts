@@ -12,7 +12,7 @@ import type { Listefil } from './typer';
  * rules and word resources (web/detect/motor.test.ts checks it), so a changed engine never
  * reuses the stored results of an older one.
  */
-export const MOTOR = 'ca9579a4d2902cf6';
+export const MOTOR = '17265a4b85a10d24';
 export const LÆRTE_NAVN_NØKKEL = 'nivra.laerte-navn';
 
 export function heks(bytes: Uint8Array): string {
