@@ -217,3 +217,48 @@ test('the sentences of a record without a subject of their own are about the per
   assert.deepEqual(helse('Pasient: Nora Lie\nKommer til kontroll.\nKaries på 36 og 37.'), ['Karies på 36 og 37']);
   assert.deepEqual(helse('Nora Lie kom til kontroll.\nKaries på 36 og 37 er vanlig i den alderen.'), []);
 });
+
+test('a symptom and a body part in either order, a compound of trouble and an examination\'s finding with its place are one statement, in Bokmål and Nynorsk', () => {
+  const tilfeller: Array<[string, string]> = [
+    ['Kari Hansen har stive og vonde skuldre.', 'stive og vonde skuldre'],
+    ['Kari Hansen har vondt i høyre kne.', 'vondt i høyre kne'],
+    ['Ola Nordmann kjenner at knærne er hovne og ømme.', 'knærne er hovne og ømme'],
+    ['Ola Nordmann har ømme sener over begge hælene.', 'ømme sener over begge hælene'],
+    ['Kari Hansen søkte lege for belastningsplager i nakke og skuldre.', 'belastningsplager i nakke og skuldre'],
+    ['Per Olsen har hatt ryggsmerter fra korsryggen.', 'ryggsmerter fra korsryggen'],
+    ['Hos Per Olsen er det redusert bevegelighet i nakken.', 'redusert bevegelighet i nakken'],
+    ['Kari Hansen har normal kraft i armene og god rørsle i kneet.', 'normal kraft i armene'],
+    ['Kari Hansen har normal kraft i armene og god rørsle i kneet.', 'god rørsle i kneet'],
+    ['Ho Marte Vik har sårt og hovent kne etter fallet.', 'sårt og hovent kne'],
+    ['Marte Vik har nedsett kraft i venstre hand.', 'nedsett kraft i venstre hand'],
+    ['Marte Vik fortel at leggane er stive om morgonen.', 'leggane er stive'],
+  ];
+  for (const [tekst, ventet] of tilfeller) {
+    const helse = finnFunn(tekst, 't').filter((f) => f.type === 'health').map((f) => f.text.toLowerCase());
+    assert.ok(helse.includes(ventet), `${ventet}: ${helse.join(' | ')}`);
+  }
+  // The same words in their everyday senses, with a person in the sentence.
+  for (const t of [
+    'Per Hansen er det svake leddet i laget.',
+    'Kari Nordmann rakte ut en varm hånd til de nye.',
+    '– Jeg har en god følelse i magen, sier Erna Solberg.',
+    'Jonas Gahr Støre sa at regjeringen holder en stram linje i saken.',
+    'Ola Nordmann har parkeringsproblemer ved kontoret.',
+  ])
+    assert.deepEqual(finnFunn(t, 'n').filter((f) => f.type === 'health').map((f) => f.text), [], t);
+});
+
+test('a note is health-dense by its statements of the body, and then its sentences without a person are health data; a sentence is not widened over a later mention of the person', () => {
+  const tekst = [
+    'Konsultasjon hos fysioterapeut',
+    'Pasient: Lise Berg',
+    '',
+    'Lise forteller om verkende knær etter fotballkamper.',
+    'Undersøkelse: Lett hevelse over kneskålen. Nedsatt kraft i lårmuskelen. Ømme sener på innsiden av kneet.',
+    'Vurdering: Kneplager ved belastning.',
+  ].join('\n');
+  const f = finnFunn(tekst, 'd');
+  const helse = f.filter((x) => x.type === 'health').map((x) => x.text);
+  for (const v of ['Lett hevelse over kneskålen', 'Nedsatt kraft i lårmuskelen', 'Kneplager']) assert.ok(helse.some((h) => h.startsWith(v)), `${v}: ${helse.join(' | ')}`);
+  assert.ok(!f.some((x) => x.type === 'health' && x.text.includes('Lise')), helse.join(' | '));
+});

@@ -9,6 +9,63 @@ const KROPPSDEL =
 const KROPPSDEL_BESTEMT =
   'hodet|hovudet|halsen|nakken|ryggen|korsryggen|skulderen|skuldra|armen|albuen|handa|hånda|hånden|fingeren|fingrane|fingrene|brystet|magen|hofta|hoften|låret|kneet|leggen|ankelen|foten|hælen|tåa|tærne|stortåa|stortåen|setet|øret|øyet|auget|tennene|kjeven|kroppen|leddene|ledda|musklene|musklane';
 
+// The ordinary body parts in every form a note writes them, Bokmål and Nynorsk: singular,
+// definite, plural and definite plural ("kne", "kneet", "knær", "knærne"; "skulder", "skuldra",
+// "skuldre", "skuldrene"), and the tissues a finding names ("muskelfester", "sener").
+const KROPPSDELER = [
+  'hode|hodet|hovud|hovudet|ansikt|ansiktet|panne|panna|pannen|tinning|tinningen|nese|nesa|nesen|munn|munnen|kjeve|kjeven|kjeva|kinn|kinnet|lepper|leppene|leppa',
+  'øye|øyet|øyne|øynene|auge|auget|augo|augene|auga|øre|øret|ører|ørene|øyra|øyro|tann|tanna|tannen|tenner|tennene|tenn|tennene',
+  'hals|halsen|nakke|nakken|nakken|skulder|skulderen|skuldra|skuldre|skuldrer|skuldrene|skuldrane|skulderblad|skulderbladet|skulderblada|skulderbladene',
+  'arm|armen|armer|armene|armar|armane|overarm|overarmen|underarm|underarmen|underarmene|albue|albuen|albuer|albuene|albogen|olboge|olbogen|olbogane',
+  'håndledd|håndleddet|håndleddene|handledd|handleddet|hånd|hånda|hånden|hand|handa|hender|hendene|hendane|fingrer|fingrene|fingrar|fingrane|finger|fingeren|fingrer|tommel|tommelen|tommelfinger|tommelfingeren',
+  'bryst|brystet|brysta|brystene|brystkasse|brystkassen|brystkassa|ribbein|ribbeina|ribbeinene|ribben|mage|magen|buk|buken|lyske|lysken|lyska|kropp|kroppen',
+  'rygg|ryggen|korsrygg|korsryggen|hofte|hofta|hoften|hofter|hoftene|hoftene|bekken|bekkenet|setet|halebein|halebeinet|haleben',
+  'lår|låret|lårene|låra|kne|kneet|knær|knærne|knea|kneskål|kneskåla|kneskålen|legg|leggen|legger|leggene|leggar|leggane|ankel|ankelen|ankler|anklene|anklar|anklane',
+  'bein|beinet|beina|beinene|ben|benet|bena|fot|foten|føtter|føttene|føter|føtene|hæl|hælen|hæler|hælene|fotsåle|fotsålen|fotsålene|tå|tåa|tåen|tær|tærne|tærne|stortå|stortåa|stortåen',
+  'ledd|leddet|leddene|ledda|muskel|muskelen|muskler|musklene|musklar|musklane|muskelfeste|muskelfester|muskelfestene|sene|sena|senen|sener|senene|senane|hud|huden',
+  'hjerte|hjertet|hjarte|hjartet|lunge|lunga|lungen|lunger|lungene|nyre|nyra|nyren|nyrer|nyrene|blære|blæra|blæren|tarm|tarmen|tarmene|leveren|levra',
+].join('|');
+// "høyre kne", "begge skuldre", "hele ryggen", "nedre del av ryggen".
+const SIDEN =
+  '(?:(?:venstre|høyre|høgre|begge|hele|heile|den|det|nedre|øvre|indre|ytre)[ ]){0,2}(?:(?:del|delen)[ ]av[ ])?';
+const STED = `(?:${SIDEN})(?:${KROPPSDELER})(?:[ ](?:og|eller)[ ](?:${SIDEN})(?:${KROPPSDELER}))?`;
+// The adjectives of a symptom in all their inflections: "vond, vondt, vonde, vont", "stiv",
+// "øm", "hoven", "sår", "verkende", "nummen", "kraftløs".
+const SYMPTOMORD =
+  'vond|vondt|vonde|vont|vone|stiv|stivt|stive|øm|ømt|ømme|hoven|hovent|hovne|hovna|sår|sårt|såre|verkende|verkande|verkjande|nummen|nummet|numne|nummne|kraftløs|kraftløse|kraftlaus|kraftlause|stram|stramt|stramme|rød|rødt|røde|raud|raudt|raude';
+const GRAD =
+  '(?:(?:litt|lett|noe|noko|svært|veldig|meget|mykje|kraftig|sterkt|tydelig|tydeleg|moderat|betydelig|betydeleg|fortsatt|framleis|stadig|ofte)[ ])?';
+// What an examination says of a function, with the place it was found: "Redusert bevegelighet
+// i nakken", "Normal kraft i armene", "god rørsle i kneet".
+const FUNKSJONSORD =
+  'kraft|kraften|bevegelighet|bevegeligheten|bevegelse|bevegelsen|bevegelsesutslag|rørsle|rørsla|rørsleutslag|rørsleevne|sensibilitet|sensibiliteten|funksjon|funksjonen|førlighet|stabilitet|styrke|styrken|sirkulasjon|sirkulasjonen|reflekser|refleksar|bøying|bøyning|strekk|fleksjon|ekstensjon|hevelse|ømhet|ømheit|trykkømhet|trykkømheit|rødme|smerte|smerter|smertar|ubehag|stivhet|stivleik';
+const FUNNORD =
+  'redusert|nedsatt|nedsett|normal|normalt|normale|god|godt|gode|full|fullt|fri|fritt|lett|svekket|svekka|økt|auka|økende|aukande|manglende|manglande|ingen|ikke|ikkje|uten|utan';
+// A compound's first part that says where or what the trouble is: a body part ("nakkesmerter",
+// "kneplager", "ryggproblemer") or an ordinary health word ("belastningsplager", "søvnvansker").
+const PLAGEHODE =
+  '(?:hode|hovud|nakke|skulder|arm|albue|hånd|hand|håndledds?|finger|bryst|mage|buk|rygg|korsrygg|hofte|bekken|lår|kne|legg|ankel|fot|hæl|tå|ledd|muskel|sene|kjeve|tann|øre|øye|auge|hals|hjerte|hjarte|lunge|nyre|tarm|blære|bein|nerve|belastning|slitasje|overbelastning|skade|smerte|muskelskjelett|søvn|pust|puste|svelg|svelge|konsentrasjon|hukommelse|minne|lære|lese|skrive|tale|hørsel|syn|fordøyelse|vannlating|avføring|balanse|gange|angst|stress)s?';
+const PLAGEHALE =
+  '(?:plager|plagene|plage|plagen|plagar|plagane|smerter|smertene|smerte|smerten|smertar|smertane|vansker|vanskene|vanskar|vanskane|problem|problemer|problema|problemene|besvær|besværet)';
+
+/**
+ * Productive rules for what a note says of a body part: a symptom adjective and a body part in
+ * either order ("stive og vonde skuldre", "vondt i nakken", "knærne er hovne"), a compound of
+ * trouble with a body part or a health word and its place ("Belastningsplager i nakke og
+ * skuldre"), and an examination's finding with its place ("Redusert bevegelighet i nakken",
+ * "Ømme muskelfester over begge skulderblad"). Matched before the vocabulary, so that the whole
+ * statement is one finding.
+ */
+// Each rule opens with a cheap look at the words ahead, so that the long lists are tried only
+// where a rule can match: the vocabulary is tried at the start of every word of a text.
+const SYMPTOMSTAMME = '(?:vond|vont|vone|stiv|øm|hov|sår|verk|numm|numn|kraftl|stram|rød|raud)\\p{L}{0,4}[ ]';
+export const KROPPSUTSAGN: readonly string[] = [
+  `(?=${SYMPTOMSTAMME})(?:${SYMPTOMORD})(?:[ ](?:og|eller)[ ]${GRAD}(?:${SYMPTOMORD}))?[ ](?:(?:i|over|på|rundt|langs|ved|under)[ ])?${STED}(?:[ ](?:i|over|på|rundt|langs|ved)[ ]${STED})?`,
+  `(?=(?:\\p{L}+[ ]){1,4}(?:er|var|blir|ble|vart|kjenne|føle|verk)\\p{L}{0,3}[ ])(?:${SIDEN})(?:${KROPPSDELER})[ ](?:er|var|blir|ble|vart|kjennes|kjennest|føles|føltes|verker|verkjer|verkar)[ ]${GRAD}(?:${SYMPTOMORD})(?:[ ](?:og|eller)[ ]${GRAD}(?:${SYMPTOMORD}))?`,
+  `(?=\\p{L}{1,25}?(?:plage|smert|vansk|problem|besvær))${PLAGEHODE}${PLAGEHALE}(?:[ ](?:i|fra|frå|over|rundt|ved)[ ]${STED})?`,
+  `(?=\\p{L}+[ ](?:kraft|beveg|rørsl|sensib|funksj|førl|stabil|styrk|sirkul|reflek|bøy|strekk|fleks|ekst|hevel|ømh|trykkøm|rødme|smert|ubehag|stivh|stivl))(?:${FUNNORD})[ ](?:${FUNKSJONSORD})(?:[ ](?:og|eller)[ ](?:${FUNKSJONSORD}))?[ ](?:i|over|på|rundt|langs|ved)[ ]${STED}`,
+];
+
 /**
  * Terms that are health data when they are about a person: found where a person or a person
  * word stands in the sentence, as the rest of the vocabulary.
@@ -40,6 +97,13 @@ export const KROPP_OG_FUNKSJON: readonly string[] = [
   '\\p{L}{1,29}[a-fh-zæøå]liding(?:a|ar|ane)?',
   '\\p{L}{2,30}lidelse(?:n|r|ne)?',
   'nedstemt\\p{L}*',
+  'nedfor',
+  'motløs\\p{L}*',
+  'motlaus\\p{L}*',
+  // Pregnancy care: the foetus and its movements, heart sounds and position.
+  'foster(?:et|rørsl\\p{L}*|bevegels\\p{L}*|lyd\\p{L}*|hjertelyd\\p{L}*|hjartelyd\\p{L}*|stilling\\p{L}*|vekt\\p{L}*|vatn\\p{L}*|vann\\p{L}*)',
+  // A quick test with its answer: "Urinstix negativ", "Strep A positiv".
+  '(?:urinstix|stix|hurtigtest|strep[ -]?a|hemofec|graviditetstest|svangerskapstest|koronatest|covidtest|influensatest)[ ](?:var[ ]|er[ ])?(?:negativ|positiv|normal|u\\.a\\.)',
   'nedtrykt',
   'håpløshet\\p{L}*',
   '(?:redsel|redsle|frykt|angst)[ ]for[ ]å[ ](?:dø|døy|besvime|miste[ ]kontrollen)',
@@ -92,6 +156,8 @@ export const KROPP_OG_FUNKSJON: readonly string[] = [
  */
 export const I_HELSENOTAT: readonly string[] = [
   'forvirr\\p{L}*',
+  // How the person sleeps: "sover urolig", "søv dårleg", "sov lite i natt".
+  '(?:sover|sov|søv|sovnar|sovner)[ ](?:(?:litt|lett|noe|noko|svært|veldig|mykje|ofte)[ ])?(?:urolig|uroleg|dårlig|dårleg|dårligere|dårlegare|lite|tungt|oppstykket|oppstykka|godt|bra|greit)',
   'urolig\\p{L}*',
   'uroleg\\p{L}*',
   'grubl\\p{L}*',
