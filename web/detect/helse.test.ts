@@ -2,6 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { finnFunn } from './pipeline';
 import { erHelseuttrykk, helsetett } from './helse';
+import type { Funn } from './kategorier';
 
 const funn = (tekst: string): string[] => finnFunn(tekst, 't').map((f) => `${f.type}:${f.text}${f.medPerson ? '*' : ''}`);
 
@@ -65,6 +66,10 @@ test('the whole-term test and health density', () => {
   assert.ok(erHelseuttrykk(' diabetes ') && erHelseuttrykk('vekt 150 kg') && !erHelseuttrykk('vekt 151 kg') && !erHelseuttrykk('diabetes og sånn'));
   const tekst = 'Kari har astma. Hun har angst. Hun har migrene. Hun har eksem.';
   assert.ok(helsetett(finnFunn(tekst, 't'), tekst));
+  // Membership words are whole words: "partiell", "samme" and "medlemmer" of no union say nothing of one.
+  const helse = (ord: string[]): Funn[] => ord.map((t, i) => ({ id: String(i), fileId: 't', type: 'health', text: t, start: i * 10, end: i * 10 + t.length, confidence: 0.7, source: 'regel', entityKey: t }) as Funn);
+  assert.ok(helsetett(helse(['partiell ruptur', 'samme smerter', 'stiv nakke', 'redusert kraft']), 'ord '.repeat(40)));
+  assert.ok(!helsetett(helse(['medlem i Fagforbundet', 'partiet', 'er same', 'stiv nakke']), 'ord '.repeat(40)));
 });
 
 test('in a health-dense note a health statement widens to itself, its framing stays, and a code before a finding joins it', () => {

@@ -60,7 +60,9 @@ export function erHelseuttrykk(tekst: string): boolean {
   return HEL_TERM.test(tekst.trim());
 }
 
-const MEDLEMSORD = /(?:fagforening|fagorganisert|forbund|tillitsvalgt|medlem|organisert|\bLO\b|\bYS\b|parti|Rødt|FrP|KrF|MDG|same|samisk)/iu;
+// Whole words: "partiell ruptur" is no party, and "samme smerter" no Sami.
+const MEDLEMSORD =
+  /(?<![\p{L}])(?:fagforening\p{L}*|fagorganiser\p{L}*|\p{L}*forbund(?:et|a)?|tillitsvalgt\p{L}*|medlem\p{L}*|organisert|LO|YS|parti(?:et|er|ene|a)?|\p{L}+parti(?:et)?|Rødt|FrP|KrF|MDG|same|samar|samisk\p{L}*)(?![\p{L}])/iu;
 
 /** Health-dense: many health findings for the number of words. */
 export function helsetett(funn: readonly Funn[], tekst: string): boolean {

@@ -77,16 +77,16 @@ export const KROPP_OG_FUNKSJON: readonly string[] = [
   'hovne',
   'opphovn\\p{L}*',
   // "vont" is the Nynorsk spelling.
-  `vond?t[ ]i[ ](?:venstre[ ]|høyre[ ])?(?:${KROPPSDEL_BESTEMT})`,
+  `vond?t[ ]i[ ](?:venstre[ ]|høyre[ ]|høgre[ ])?(?:${KROPPSDEL_BESTEMT})`,
   'vond?t[ ](?:ved|når|under|etter)[ ]\\p{L}{3,30}',
-  `(?:trykk|tetthet|press|stikk|sting|ubehag|ømhet|ising)[ ](?:i|over|under)[ ](?:venstre[ ]|høyre[ ])?(?:${KROPPSDEL_BESTEMT})`,
+  `(?:trykk|tetthet|press|stikk|sting|ubehag|ømhet|ising)[ ](?:i|over|under)[ ](?:venstre[ ]|høyre[ ]|høgre[ ])?(?:${KROPPSDEL_BESTEMT})`,
   'verk(?:er|ar|te)[ ]i[ ]\\p{L}{3,20}',
   'smert(?:ene|ane|ar)',
   'smertefull\\p{L}*',
   'nummen\\p{L}*',
   'prikking(?:er|ar)?',
   'stivhet\\p{L}*',
-  'utstråling(?:[ ](?:ned|opp|ut))?[ ](?:i|til|mot)[ ](?:venstre[ ]|høyre[ ])?\\p{L}{3,30}',
+  'utstråling(?:[ ](?:ned|opp|ut))?[ ](?:i|til|mot)[ ](?:venstre[ ]|høyre[ ]|høgre[ ])?\\p{L}{3,30}',
   'hjertebank',
   'hjartebank',
   'kortpust\\p{L}*',
@@ -114,7 +114,7 @@ export const KROPP_OG_FUNKSJON: readonly string[] = [
   'vekt(?:nedgang|tap|økning|auke)\\p{L}*',
   '(?:nedsatt|nedsett|redusert|svekket|svekka|manglende|manglande)[ ](?:kraft|førlighet|bevegelighet|rørsle|funksjon|funksjonsevne|balanse|sensibilitet|allmenntilstand|hukommelse|hukommelsen|minne|konsentrasjon|gangfunksjon|gange)',
   '(?:legg|trykk|brann|operasjons|fot)sår\\p{L}*',
-  `sår(?:et|a|ene)?[ ](?:på|i)[ ](?:venstre[ ]|høyre[ ])?(?:${KROPPSDEL_BESTEMT}|${KROPPSDEL})`,
+  `sår(?:et|a|ene)?[ ](?:på|i)[ ](?:venstre[ ]|høyre[ ]|høgre[ ])?(?:${KROPPSDEL_BESTEMT}|${KROPPSDEL})`,
   `(?:${KROPPSDEL})skade\\p{L}*`,
   'skad(?:et|a|de)[ ]seg',
   'inkontinen\\p{L}*',
@@ -190,6 +190,11 @@ export const I_HELSENOTAT: readonly string[] = [
   '(?:husker|hugsar|hugser)[ ](?:dårlig|dårleg|lite)',
   'lei[ ]seg',
   'gråt(?:er|ar|ende|ande)?',
+  // What the person drinks and eats: "lite væske", "for lite mat".
+  '(?:(?:svært|veldig|for)[ ])?(?:lite|nok|mykje|mye)[ ](?:væske|drikke|mat)(?:inntak)?',
+  // Orientation: "visste ikkje kva dag det var", "vet ikke hvor hun bor", "kjente ikke igjen kona".
+  '(?:visste|veit|vet|huskar|husker|hugsar|hugser|husket|hugsa)[ ](?:ikke|ikkje)[ ](?:(?:kva|hva)[ ](?:dag|år|tid|måned|månad|årstid)[ ](?:det[ ])?(?:var|er)|(?:kvar|hvor)[ ](?:han|hun|ho)[ ](?:var|er|bodde|budde|bor|bur))',
+  '(?:kjente|kjende|kjenner|kjenner)[ ](?:ikke|ikkje)[ ]igjen[ ]\\p{L}{2,20}',
   // Smoking and snuff, with the negation that says the person does not.
   '(?:røyk(?:er|ar|te)|snus(?:er|ar|a|te))(?:[ ](?:ikke|ikkje))?',
 ];
