@@ -237,6 +237,9 @@ test('a symptom and a body part in either order, a compound of trouble and an ex
     ['Ho Marte Vik har sårt og hovent kne etter fallet.', 'sårt og hovent kne'],
     ['Marte Vik har nedsett kraft i venstre hand.', 'nedsett kraft i venstre hand'],
     ['Marte Vik fortel at leggane er stive om morgonen.', 'leggane er stive'],
+    ['Ola Hansen har hatt nummenhet i stortåen og hevelse over venstre ankel.', 'nummenhet i stortåen'],
+    ['Ola Hansen har hatt nummenhet i stortåen og hevelse over venstre ankel.', 'hevelse over venstre ankel'],
+    ['Marte Vik fekk blåmerke på høgre lår.', 'blåmerke på høgre lår'],
   ];
   for (const [tekst, ventet] of tilfeller) {
     const helse = finnFunn(tekst, 't').filter((f) => f.type === 'health').map((f) => f.text.toLowerCase());
