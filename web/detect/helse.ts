@@ -15,7 +15,7 @@ import { iOrdbok } from './ordbok';
 import { harSærligUttrykk, stårSomOverskrift } from './saerlige';
 import { erKontonr, sjekkFødselsnummer } from './validering';
 import { prosentvisning, tilKilde } from './prosentvisning';
-import { I_HELSENOTAT, KROPPSUTSAGN, KROPP_OG_FUNKSJON } from './helseord';
+import { I_HELSENOTAT, KROPPSUTLØSER, KROPPSUTSAGN, KROPP_OG_FUNKSJON } from './helseord';
 
 const alternasjon = (liste: readonly string[]): string => liste.map((p) => `(?:${p})`).join('|');
 
@@ -38,21 +38,77 @@ export const LIVSSITUASJON = [
   '(?:blodtrykk|bt)[ ]?:?[ ]?\\d{2,3}\\/\\d{2,3}',
   ...KROPP_OG_FUNKSJON,
 ];
-const LIVSTERM = raskt(new RegExp(`(?<![\\p{L}\\p{N}])(?:${alternasjon([...KROPPSUTSAGN, ...LIVSSITUASJON])})(?![\\p{L}\\p{N}])`, 'iu'));
+const LIVSTERM = raskt(new RegExp(`(?<![\\p{L}\\p{N}])(?:${alternasjon(LIVSSITUASJON)})(?![\\p{L}\\p{N}])`, 'iu'));
 // Written by the terms' first letters (forbokstav.ts), and "desinfeksjon"'s look-behind left out
 // where the text has none (raskmonster.ts): with a look-behind anywhere in it JavaScriptCore
 // interprets the whole pattern.
 const TERM = new Vilkårsmønster(
-  forbokstaver(`(?<![\\p{L}\\p{N}])(?:${alternasjon([...KROPPSUTSAGN, ...HELSE, ...LIVSSITUASJON])})(?![\\p{L}\\p{N}])`, 'giu'),
+  forbokstaver(`(?<![\\p{L}\\p{N}])(?:${alternasjon([...HELSE, ...LIVSSITUASJON])})(?![\\p{L}\\p{N}])`, 'giu'),
   [['(?<!des)', /desinfeksjon/iu]],
   'giu',
 );
 const HAR_TERM = raskt(new RegExp(TERM.source, 'iu'));
 const HEL_TERM = new RegExp(`^(?:${alternasjon([...KROPPSUTSAGN, ...HELSE, ...LIVSSITUASJON])})$`, 'iu');
 
+// What a text says of a body part ("stive og vonde skuldre", "knærne er hovne"): the rules
+// are long alternations of body parts, so they are tried only from the few words before a
+// word they need, and a match must end where a word ends.
+const KROPPSREGEL = new RegExp(`(?:${alternasjon(KROPPSUTSAGN)})(?![\\p{L}\\p{N}])`, 'iuy');
+const UTLØSER = new RegExp(KROPPSUTLØSER, 'giu');
+const BOKSTAV = /[\p{L}\p{N}]/u;
+function kroppsutsagn(tekst: string): Array<{ index: number; 0: string }> {
+  const ut: Array<{ index: number; 0: string }> = [];
+  let slutt = 0;
+  for (const m of tekst.matchAll(UTLØSER)) {
+    let p = m.index;
+    while (p > 0 && BOKSTAV.test(tekst[p - 1])) p--;
+    if (p < slutt || (m[2] !== undefined && p !== m.index)) continue;
+    // The rule may begin up to five words before ("venstre del av ryggen er stiv").
+    const starter = [p];
+    for (let q = p; starter.length < 6; ) {
+      let r = q;
+      while (r > 0 && tekst[r - 1] === ' ') r--;
+      let w = r;
+      while (w > 0 && BOKSTAV.test(tekst[w - 1])) w--;
+      if (r === q || w === r || w < slutt) break;
+      starter.push((q = w));
+    }
+    for (let k = starter.length - 1; k >= 0; k--) {
+      KROPPSREGEL.lastIndex = starter[k];
+      const r = KROPPSREGEL.exec(tekst);
+      if (r && starter[k] + r[0].length > m.index) {
+        ut.push({ index: starter[k], 0: r[0] });
+        slutt = starter[k] + r[0].length;
+        break;
+      }
+    }
+  }
+  return ut;
+}
+
+// Two lists of matches as one, as one alternation finds them: the earlier start, and at the same
+// start the longer match, wins.
+function flettTreff<T extends { index: number; 0: string }>(a: readonly T[], b: readonly T[]): T[] {
+  if (b.length === 0) return [...a];
+  const alle = [...a, ...b].sort((x, y) => x.index - y.index || y[0].length - x[0].length);
+  const ut: T[] = [];
+  let slutt = -1;
+  for (const m of alle) {
+    if (m.index < slutt) continue;
+    ut.push(m);
+    slutt = m.index + m[0].length;
+  }
+  return ut;
+}
+
+/** The health terms of the vocabulary and what a text says of a body part, in order. */
+function helsetreff(tekst: string): Array<{ index: number; 0: string }> {
+  return flettTreff([...treff(TERM, tekst)], kroppsutsagn(tekst));
+}
+
 /** The text contains a health or life-situation term. */
 export function harHelseuttrykk(tekst: string): boolean {
-  return HAR_TERM.test(tekst) || harSærligUttrykk(tekst);
+  return HAR_TERM.test(tekst) || harSærligUttrykk(tekst) || kroppsutsagn(tekst).length > 0;
 }
 
 /** The whole trimmed text is one health term. */
@@ -103,7 +159,7 @@ function setningEtter(tekst: string, pos: number): string {
  * vocabulary over every block, so only the life-situation terms are left to look for.
  */
 function harTerm(funn: readonly Funn[], tekst: string): boolean {
-  return funn.some((f) => f.type === 'health') || LIVSTERM.test(tekst);
+  return funn.some((f) => f.type === 'health') || LIVSTERM.test(tekst) || kroppsutsagn(tekst).length > 0;
 }
 
 const NAVN_I_EMNE = new RegExp(
@@ -338,7 +394,7 @@ const NOTATTERM = new RegExp(`(?:${alternasjon(I_HELSENOTAT)})(?![\\p{L}\\p{N}])
 
 /** The health terms of a text in order, with the words of a dense note and its compounds among them. */
 function termtreff(tekst: string, tett: boolean): Array<{ index: number; 0: string }> {
-  const ut: Array<{ index: number; 0: string }> = [...treff(TERM, tekst)];
+  const ut: Array<{ index: number; 0: string }> = helsetreff(tekst);
   if (!tett) return ut;
   const iTerm = overlappende(ut.map((m) => ({ start: m.index, end: m.index + m[0].length })));
   for (const m of treff(NOTATTERM, tekst)) {
@@ -884,7 +940,7 @@ const FØRSTE_PERSON = /(?<![\p{L}])(?:jeg|eg|meg|min|mitt|mine|sønnen|datteren
 function tettMedTermer(funn: readonly Funn[], tekst: string): boolean {
   const iFunn = overlappstest(funn);
   let n = funn.filter((f) => f.type === 'health' && !MEDLEMSORD.test(f.text)).length;
-  for (const m of treff(TERM, tekst)) if (!iFunn(m.index, m.index + m[0].length)) n++;
+  for (const m of helsetreff(tekst)) if (!iFunn(m.index, m.index + m[0].length)) n++;
   return n >= 4 && 80 * n >= tekst.split(/\s+/).filter(Boolean).length;
 }
 

@@ -60,16 +60,22 @@ const PLAGEHALE =
 // "brudd i håndleddet", "blåmerker på leggene".
 const SYMPTOMNAVN =
   'nummenhet|nummenheit|numenheit|prikking|prikkinger|prikkingar|smerte|smerten|smerter|smertene|smertar|smertane|verk|verken|verking|murring|hevelse|hevelsen|hevelser|ømhet|ømheten|ømheit|stivhet|stivheten|stivheit|stivleik|kløe|kløen|kløa|utslett|utslettet|rødme|rødmen|rødhet|raudme|sår|såret|sårene|svie|sviing|brenning|brennende|brennande|krampe|kramper|krampar|lammelse|lammelser|kraftløshet|kraftløyse|svakhet|svakheit|ubehag|ubehaget|stikk|stikking|sting|blåmerke|blåmerker|blåmerket|blåmerka|hematom|hematomet|ødem|ødemer|ødemet|brudd|bruddet|brot|brotet|forstuing|forstuving|strekk|strekkskade|kutt|kuttet|rift|skrubbsår|brannskade|brannsår|infeksjon|infeksjonen|betennelse|betennelsen|skade|skaden|skader|skadene';
-// Each rule opens with a cheap look at the words ahead, so that the long lists are tried only
-// where a rule can match: the vocabulary is tried at the start of every word of a text.
-const SYMPTOMSTAMME = '(?:vond|vont|vone|stiv|øm|hov|sår|verk|numm|numn|kraftl|stram|rød|raud)\\p{L}{0,4}[ ]';
 export const KROPPSUTSAGN: readonly string[] = [
-  `(?=${SYMPTOMSTAMME})(?:${SYMPTOMORD})(?:[ ](?:og|eller)[ ]${GRAD}(?:${SYMPTOMORD}))?[ ](?:(?:i|over|på|rundt|langs|ved|under)[ ])?${STED}(?:[ ](?:i|over|på|rundt|langs|ved)[ ]${STED})?`,
-  `(?=(?:\\p{L}+[ ]){1,4}(?:er|var|blir|ble|vart|kjenne|føle|verk)\\p{L}{0,3}[ ])(?:${SIDEN})(?:${KROPPSDELER})[ ](?:er|var|blir|ble|vart|kjennes|kjennest|føles|føltes|verker|verkjer|verkar)[ ]${GRAD}(?:${SYMPTOMORD})(?:[ ](?:og|eller)[ ]${GRAD}(?:${SYMPTOMORD}))?`,
-  `(?=\\p{L}{1,25}?(?:plage|smert|vansk|problem|besvær))${PLAGEHODE}${PLAGEHALE}(?:[ ](?:i|fra|frå|over|rundt|ved)[ ]${STED})?`,
-  `(?=(?:numm|numen|prikk|smert|verk|murr|hevel|øm|stiv|kløe|kløa|utslett|rødm|rødh|raudm|sår|svi|brenn|kramp|lamm|kraftl|svakh|ubehag|stikk|sting|blåmerk|hematom|ødem|brudd|brot|forstu|strekk|kutt|rift|skrubb|brann|infek|betenn|skad)\\p{L}*[ ](?:i|over|på|rundt|langs|ved)[ ])(?:${SYMPTOMNAVN})[ ](?:i|over|på|rundt|langs|ved)[ ]${STED}`,
-  `(?=\\p{L}+[ ](?:kraft|beveg|rørsl|sensib|funksj|førl|stabil|styrk|sirkul|reflek|bøy|strekk|fleks|ekst|hevel|ømh|trykkøm|rødme|smert|ubehag|stivh|stivl))(?:${FUNNORD})[ ](?:${FUNKSJONSORD})(?:[ ](?:og|eller)[ ](?:${FUNKSJONSORD}))?[ ](?:i|over|på|rundt|langs|ved)[ ]${STED}`,
+  `(?:${SYMPTOMORD})(?:[ ](?:og|eller)[ ]${GRAD}(?:${SYMPTOMORD}))?[ ](?:(?:i|over|på|rundt|langs|ved|under)[ ])?${STED}(?:[ ](?:i|over|på|rundt|langs|ved)[ ]${STED})?`,
+  `(?:${SIDEN})(?:${KROPPSDELER})[ ](?:er|var|blir|ble|vart|kjennes|kjennest|føles|føltes|verker|verkjer|verkar)[ ]${GRAD}(?:${SYMPTOMORD})(?:[ ](?:og|eller)[ ]${GRAD}(?:${SYMPTOMORD}))?`,
+  `${PLAGEHODE}${PLAGEHALE}(?:[ ](?:i|fra|frå|over|rundt|ved)[ ]${STED})?`,
+  `(?:${SYMPTOMNAVN})[ ](?:i|over|på|rundt|langs|ved)[ ]${STED}`,
+  `(?:${FUNNORD})[ ](?:${FUNKSJONSORD})(?:[ ](?:og|eller)[ ](?:${FUNKSJONSORD}))?[ ](?:i|over|på|rundt|langs|ved)[ ]${STED}`,
 ];
+
+/**
+ * The words one of those rules cannot do without, as plain letters: a symptom's adjective or
+ * noun, a function an examination names (at a word's start), or the trouble a compound ends
+ * in (anywhere in a word, and first, since it may stand inside a word that also begins so). The rules are tried only at the few words before such a word, so that their long
+ * lists of body parts cost nothing in a text that does not speak of the body.
+ */
+export const KROPPSUTLØSER =
+  '(plage|plagar|plagen|smert|vansk|problem|besvær)|(vond|vont|vone|stiv|øm|hov|sår|verk|numm|numn|numen|kraftl|stram|rød|raud|prikk|smert|murr|hevel|kløe|kløa|utslett|rødm|rødh|raudm|svi|brenn|kramp|lamm|svakh|ubehag|stikk|sting|blåmerk|hematom|ødem|brudd|brot|forstu|strekk|kutt|rift|skrubb|brann|infek|betenn|skad|kraft|beveg|rørsl|sensib|funksj|førl|stabil|styrk|sirkul|reflek|bøy|fleks|ekst|trykkøm|stivh|stivl)';
 
 /**
  * Terms that are health data when they are about a person: found where a person or a person
