@@ -56,7 +56,14 @@ const HEL_TERM = new RegExp(`^(?:${alternasjon([...KROPPSUTSAGN, ...HELSE, ...LI
 const KROPPSREGEL = new RegExp(`(?:${alternasjon(KROPPSUTSAGN)})(?![\\p{L}\\p{N}])`, 'iuy');
 const UTLØSER = new RegExp(KROPPSUTLØSER, 'giu');
 const BOKSTAV = /[\p{L}\p{N}]/u;
+// The health pass asks for its document's statements up to three times: they are kept while it
+// runs, and let go with the text when it returns.
+let kroppIPass: { tekst: string; svar?: Array<{ index: number; 0: string }> } | undefined;
 function kroppsutsagn(tekst: string): Array<{ index: number; 0: string }> {
+  if (kroppIPass?.tekst !== tekst) return finnKroppsutsagn(tekst);
+  return (kroppIPass.svar ??= finnKroppsutsagn(tekst));
+}
+function finnKroppsutsagn(tekst: string): Array<{ index: number; 0: string }> {
   const ut: Array<{ index: number; 0: string }> = [];
   let slutt = 0;
   for (const m of tekst.matchAll(UTLØSER)) {
@@ -1020,6 +1027,15 @@ export function helsepass(
   rader: Rader = [],
   celler?: (funn: Funn[], tett: boolean) => Funn[],
 ): Funn[] {
+  kroppIPass = { tekst };
+  try {
+    return helsestegene(funn, tekst, fileId, rader, celler);
+  } finally {
+    kroppIPass = undefined;
+  }
+}
+
+function helsestegene(funn: Funn[], tekst: string, fileId: string, rader: Rader, celler?: (funn: Funn[], tett: boolean) => Funn[]): Funn[] {
   const term = harTerm(funn, tekst);
   const navn = navnIHelseutsagn(funn, tekst, fileId, term);
   let ut = navn.length ? [...funn, ...navn] : funn;
