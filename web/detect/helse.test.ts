@@ -245,13 +245,14 @@ test('a symptom and a body part in either order, a compound of trouble and an ex
     const helse = finnFunn(tekst, 't').filter((f) => f.type === 'health').map((f) => f.text.toLowerCase());
     assert.ok(helse.includes(ventet), `${ventet}: ${helse.join(' | ')}`);
   }
-  // The same words in their everyday senses, with a person in the sentence.
+  // The same words in their everyday senses with a person in the sentence, and said of nobody.
   for (const t of [
     'Per Hansen er det svake leddet i laget.',
     'Kari Nordmann rakte ut en varm hånd til de nye.',
     '– Jeg har en god følelse i magen, sier Erna Solberg.',
     'Jonas Gahr Støre sa at regjeringen holder en stram linje i saken.',
     'Ola Nordmann har parkeringsproblemer ved kontoret.',
+    'Kari Hansen skrev en kronikk om arbeidsmiljø.\n\nStive og vonde skuldre er vanlig blant kontorarbeidere, og belastningsplager i nakke og skuldre koster mye.',
   ])
     assert.deepEqual(finnFunn(t, 'n').filter((f) => f.type === 'health').map((f) => f.text), [], t);
 });
