@@ -200,6 +200,13 @@ test('everyday words that are health words in a health note stay in a sentence a
     'Jonas Gahr Støre klarer ikke å løfte partiet på målingene.',
     'Ap fikk et fall på målingene, sier Marit Arnstad.',
     'Hun har en fantastisk utstråling, sier Kari Nordmann om kollegaen.',
+    // The words of the body-part statements in their everyday senses, and such a statement said of nobody.
+    'Per Hansen er det svake leddet i laget.',
+    'Kari Nordmann rakte ut en varm hånd til de nye.',
+    '– Jeg har en god følelse i magen, sier Erna Solberg.',
+    'Jonas Gahr Støre sa at regjeringen holder en stram linje i saken.',
+    'Ola Nordmann har parkeringsproblemer ved kontoret.',
+    'Kari Hansen skrev en kronikk om arbeidsmiljø.\n\nStive og vonde skuldre er vanlig blant kontorarbeidere, og belastningsplager i nakke og skuldre koster mye.',
   ])
     assert.deepEqual(finnFunn(t, 'n').filter((f) => f.type === 'health').map((f) => f.text), [], t);
 });
@@ -210,21 +217,8 @@ test('symptoms, findings and aids are health words about the person of their sen
     ['Bebuar: Olav Haugland\nHan går med rullator etter fallet.', 'rullator'],
     ['Pasient: Kari Hansen\nHun har hjertebank og utstråling ned i venstre arm.', 'utstråling ned i venstre arm'],
     ['Pasient: Kari Hansen\nHun er nedstemt og har lite matlyst.', 'lite matlyst'],
-  ];
-  for (const [tekst, ventet] of tilfeller) {
-    const helse = finnFunn(tekst, 't').filter((f) => f.type === 'health').map((f) => f.text);
-    assert.ok(helse.includes(ventet), `${ventet}: ${helse.join(' | ')}`);
-  }
-});
-
-test('the sentences of a record without a subject of their own are about the person under its label', () => {
-  const helse = (t: string): string[] => finnFunn(t, 'j').filter((f) => f.type === 'health').map((f) => f.text);
-  assert.deepEqual(helse('Pasient: Nora Lie\nKommer til kontroll.\nKaries på 36 og 37.'), ['Karies på 36 og 37']);
-  assert.deepEqual(helse('Nora Lie kom til kontroll.\nKaries på 36 og 37 er vanlig i den alderen.'), []);
-});
-
-test('a symptom and a body part in either order, a compound of trouble and an examination\'s finding with its place are one statement, in Bokmål and Nynorsk', () => {
-  const tilfeller: Array<[string, string]> = [
+    // A symptom and a body part in either order, a compound of trouble and an examination's
+    // finding with its place are one statement.
     ['Kari Hansen har stive og vonde skuldre.', 'stive og vonde skuldre'],
     ['Kari Hansen har vondt i høyre kne.', 'vondt i høyre kne'],
     ['Ola Nordmann kjenner at knærne er hovne og ømme.', 'knærne er hovne og ømme'],
@@ -242,19 +236,15 @@ test('a symptom and a body part in either order, a compound of trouble and an ex
     ['Marte Vik fekk blåmerke på høgre lår.', 'blåmerke på høgre lår'],
   ];
   for (const [tekst, ventet] of tilfeller) {
-    const helse = finnFunn(tekst, 't').filter((f) => f.type === 'health').map((f) => f.text.toLowerCase());
+    const helse = finnFunn(tekst, 't').filter((f) => f.type === 'health').map((f) => f.text);
     assert.ok(helse.includes(ventet), `${ventet}: ${helse.join(' | ')}`);
   }
-  // The same words in their everyday senses with a person in the sentence, and said of nobody.
-  for (const t of [
-    'Per Hansen er det svake leddet i laget.',
-    'Kari Nordmann rakte ut en varm hånd til de nye.',
-    '– Jeg har en god følelse i magen, sier Erna Solberg.',
-    'Jonas Gahr Støre sa at regjeringen holder en stram linje i saken.',
-    'Ola Nordmann har parkeringsproblemer ved kontoret.',
-    'Kari Hansen skrev en kronikk om arbeidsmiljø.\n\nStive og vonde skuldre er vanlig blant kontorarbeidere, og belastningsplager i nakke og skuldre koster mye.',
-  ])
-    assert.deepEqual(finnFunn(t, 'n').filter((f) => f.type === 'health').map((f) => f.text), [], t);
+});
+
+test('the sentences of a record without a subject of their own are about the person under its label', () => {
+  const helse = (t: string): string[] => finnFunn(t, 'j').filter((f) => f.type === 'health').map((f) => f.text);
+  assert.deepEqual(helse('Pasient: Nora Lie\nKommer til kontroll.\nKaries på 36 og 37.'), ['Karies på 36 og 37']);
+  assert.deepEqual(helse('Nora Lie kom til kontroll.\nKaries på 36 og 37 er vanlig i den alderen.'), []);
 });
 
 test('a note is health-dense by its statements of the body, and then its sentences without a person are health data; a sentence is not widened over a later mention of the person', () => {
