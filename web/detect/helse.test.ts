@@ -2,6 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { finnFunn } from './pipeline';
 import { erHelseuttrykk, helsetett } from './helse';
+import type { Funn } from './kategorier';
 
 const funn = (tekst: string): string[] => finnFunn(tekst, 't').map((f) => `${f.type}:${f.text}${f.medPerson ? '*' : ''}`);
 
@@ -65,6 +66,10 @@ test('the whole-term test and health density', () => {
   assert.ok(erHelseuttrykk(' diabetes ') && erHelseuttrykk('vekt 150 kg') && !erHelseuttrykk('vekt 151 kg') && !erHelseuttrykk('diabetes og sånn'));
   const tekst = 'Kari har astma. Hun har angst. Hun har migrene. Hun har eksem.';
   assert.ok(helsetett(finnFunn(tekst, 't'), tekst));
+  // Membership words are whole words: "partiell", "samme" and "medlemmer" of no union say nothing of one.
+  const helse = (ord: string[]): Funn[] => ord.map((t, i) => ({ id: String(i), fileId: 't', type: 'health', text: t, start: i * 10, end: i * 10 + t.length, confidence: 0.7, source: 'regel', entityKey: t }) as Funn);
+  assert.ok(helsetett(helse(['partiell ruptur', 'samme smerter', 'stiv nakke', 'redusert kraft']), 'ord '.repeat(40)));
+  assert.ok(!helsetett(helse(['medlem i Fagforbundet', 'partiet', 'er same', 'stiv nakke']), 'ord '.repeat(40)));
 });
 
 test('in a health-dense note a health statement widens to itself, its framing stays, and a code before a finding joins it', () => {
@@ -195,6 +200,13 @@ test('everyday words that are health words in a health note stay in a sentence a
     'Jonas Gahr Støre klarer ikke å løfte partiet på målingene.',
     'Ap fikk et fall på målingene, sier Marit Arnstad.',
     'Hun har en fantastisk utstråling, sier Kari Nordmann om kollegaen.',
+    // The words of the body-part statements in their everyday senses, and such a statement said of nobody.
+    'Per Hansen er det svake leddet i laget.',
+    'Kari Nordmann rakte ut en varm hånd til de nye.',
+    '– Jeg har en god følelse i magen, sier Erna Solberg.',
+    'Jonas Gahr Støre sa at regjeringen holder en stram linje i saken.',
+    'Ola Nordmann har parkeringsproblemer ved kontoret.',
+    'Kari Hansen skrev en kronikk om arbeidsmiljø.\n\nStive og vonde skuldre er vanlig blant kontorarbeidere, og belastningsplager i nakke og skuldre koster mye.',
   ])
     assert.deepEqual(finnFunn(t, 'n').filter((f) => f.type === 'health').map((f) => f.text), [], t);
 });
@@ -205,6 +217,23 @@ test('symptoms, findings and aids are health words about the person of their sen
     ['Bebuar: Olav Haugland\nHan går med rullator etter fallet.', 'rullator'],
     ['Pasient: Kari Hansen\nHun har hjertebank og utstråling ned i venstre arm.', 'utstråling ned i venstre arm'],
     ['Pasient: Kari Hansen\nHun er nedstemt og har lite matlyst.', 'lite matlyst'],
+    // A symptom and a body part in either order, a compound of trouble and an examination's
+    // finding with its place are one statement.
+    ['Kari Hansen har stive og vonde skuldre.', 'stive og vonde skuldre'],
+    ['Kari Hansen har vondt i høyre kne.', 'vondt i høyre kne'],
+    ['Ola Nordmann kjenner at knærne er hovne og ømme.', 'knærne er hovne og ømme'],
+    ['Ola Nordmann har ømme sener over begge hælene.', 'ømme sener over begge hælene'],
+    ['Kari Hansen søkte lege for belastningsplager i nakke og skuldre.', 'belastningsplager i nakke og skuldre'],
+    ['Per Olsen har hatt ryggsmerter fra korsryggen.', 'ryggsmerter fra korsryggen'],
+    ['Hos Per Olsen er det redusert bevegelighet i nakken.', 'redusert bevegelighet i nakken'],
+    ['Kari Hansen har normal kraft i armene og god rørsle i kneet.', 'normal kraft i armene'],
+    ['Kari Hansen har normal kraft i armene og god rørsle i kneet.', 'god rørsle i kneet'],
+    ['Ho Marte Vik har sårt og hovent kne etter fallet.', 'sårt og hovent kne'],
+    ['Marte Vik har nedsett kraft i venstre hand.', 'nedsett kraft i venstre hand'],
+    ['Marte Vik fortel at leggane er stive om morgonen.', 'leggane er stive'],
+    ['Ola Hansen har hatt nummenhet i stortåen og hevelse over venstre ankel.', 'nummenhet i stortåen'],
+    ['Ola Hansen har hatt nummenhet i stortåen og hevelse over venstre ankel.', 'hevelse over venstre ankel'],
+    ['Marte Vik fekk blåmerke på høgre lår.', 'blåmerke på høgre lår'],
   ];
   for (const [tekst, ventet] of tilfeller) {
     const helse = finnFunn(tekst, 't').filter((f) => f.type === 'health').map((f) => f.text);
@@ -216,4 +245,19 @@ test('the sentences of a record without a subject of their own are about the per
   const helse = (t: string): string[] => finnFunn(t, 'j').filter((f) => f.type === 'health').map((f) => f.text);
   assert.deepEqual(helse('Pasient: Nora Lie\nKommer til kontroll.\nKaries på 36 og 37.'), ['Karies på 36 og 37']);
   assert.deepEqual(helse('Nora Lie kom til kontroll.\nKaries på 36 og 37 er vanlig i den alderen.'), []);
+});
+
+test('a note is health-dense by its statements of the body, and then its sentences without a person are health data; a sentence is not widened over a later mention of the person', () => {
+  const tekst = [
+    'Konsultasjon hos fysioterapeut',
+    'Pasient: Lise Berg',
+    '',
+    'Lise forteller om verkende knær etter fotballkamper.',
+    'Undersøkelse: Lett hevelse over kneskålen. Nedsatt kraft i lårmuskelen. Ømme sener på innsiden av kneet.',
+    'Vurdering: Kneplager ved belastning.',
+  ].join('\n');
+  const f = finnFunn(tekst, 'd');
+  const helse = f.filter((x) => x.type === 'health').map((x) => x.text);
+  for (const v of ['Lett hevelse over kneskålen', 'Nedsatt kraft i lårmuskelen', 'Kneplager']) assert.ok(helse.some((h) => h.startsWith(v)), `${v}: ${helse.join(' | ')}`);
+  assert.ok(!f.some((x) => x.type === 'health' && x.text.includes('Lise')), helse.join(' | '));
 });

@@ -15,7 +15,7 @@ import { iOrdbok } from './ordbok';
 import { harSærligUttrykk, stårSomOverskrift } from './saerlige';
 import { erKontonr, sjekkFødselsnummer } from './validering';
 import { prosentvisning, tilKilde } from './prosentvisning';
-import { I_HELSENOTAT, KROPP_OG_FUNKSJON } from './helseord';
+import { I_HELSENOTAT, KROPPSUTLØSER, KROPPSUTSAGN, KROPP_OG_FUNKSJON } from './helseord';
 
 const alternasjon = (liste: readonly string[]): string => liste.map((p) => `(?:${p})`).join('|');
 
@@ -48,11 +48,74 @@ const TERM = new Vilkårsmønster(
   'giu',
 );
 const HAR_TERM = raskt(new RegExp(TERM.source, 'iu'));
-const HEL_TERM = new RegExp(`^(?:${alternasjon([...HELSE, ...LIVSSITUASJON])})$`, 'iu');
+const HEL_TERM = new RegExp(`^(?:${alternasjon([...KROPPSUTSAGN, ...HELSE, ...LIVSSITUASJON])})$`, 'iu');
+
+// What a text says of a body part ("stive og vonde skuldre", "knærne er hovne"): the rules
+// are long alternations of body parts, so they are tried only from the few words before a
+// word they need, and a match must end where a word ends.
+const KROPPSREGEL = new RegExp(`(?:${alternasjon(KROPPSUTSAGN)})(?![\\p{L}\\p{N}])`, 'iuy');
+const UTLØSER = new RegExp(KROPPSUTLØSER, 'giu');
+const BOKSTAV = /[\p{L}\p{N}]/u;
+// The health pass asks for its document's statements up to three times: they are kept while it
+// runs, and let go with the text when it returns.
+let kroppIPass: { tekst: string; svar?: Array<{ index: number; 0: string }> } | undefined;
+function kroppsutsagn(tekst: string): Array<{ index: number; 0: string }> {
+  if (kroppIPass?.tekst !== tekst) return finnKroppsutsagn(tekst);
+  return (kroppIPass.svar ??= finnKroppsutsagn(tekst));
+}
+function finnKroppsutsagn(tekst: string): Array<{ index: number; 0: string }> {
+  const ut: Array<{ index: number; 0: string }> = [];
+  let slutt = 0;
+  for (const m of tekst.matchAll(UTLØSER)) {
+    let p = m.index;
+    while (p > 0 && BOKSTAV.test(tekst[p - 1])) p--;
+    if (p < slutt || (m[2] !== undefined && p !== m.index)) continue;
+    // The rule may begin up to five words before ("venstre del av ryggen er stiv").
+    const starter = [p];
+    for (let q = p; starter.length < 6; ) {
+      let r = q;
+      while (r > 0 && tekst[r - 1] === ' ') r--;
+      let w = r;
+      while (w > 0 && BOKSTAV.test(tekst[w - 1])) w--;
+      if (r === q || w === r || w < slutt) break;
+      starter.push((q = w));
+    }
+    for (let k = starter.length - 1; k >= 0; k--) {
+      KROPPSREGEL.lastIndex = starter[k];
+      const r = KROPPSREGEL.exec(tekst);
+      if (r && starter[k] + r[0].length > m.index) {
+        ut.push({ index: starter[k], 0: r[0] });
+        slutt = starter[k] + r[0].length;
+        break;
+      }
+    }
+  }
+  return ut;
+}
+
+// Two lists of matches as one, as one alternation finds them: the earlier start, and at the same
+// start the longer match, wins.
+function flettTreff<T extends { index: number; 0: string }>(a: readonly T[], b: readonly T[]): T[] {
+  if (b.length === 0) return [...a];
+  const alle = [...a, ...b].sort((x, y) => x.index - y.index || y[0].length - x[0].length);
+  const ut: T[] = [];
+  let slutt = -1;
+  for (const m of alle) {
+    if (m.index < slutt) continue;
+    ut.push(m);
+    slutt = m.index + m[0].length;
+  }
+  return ut;
+}
+
+/** The health terms of the vocabulary and what a text says of a body part, in order. */
+function helsetreff(tekst: string): Array<{ index: number; 0: string }> {
+  return flettTreff([...treff(TERM, tekst)], kroppsutsagn(tekst));
+}
 
 /** The text contains a health or life-situation term. */
 export function harHelseuttrykk(tekst: string): boolean {
-  return HAR_TERM.test(tekst) || harSærligUttrykk(tekst);
+  return HAR_TERM.test(tekst) || harSærligUttrykk(tekst) || kroppsutsagn(tekst).length > 0;
 }
 
 /** The whole trimmed text is one health term. */
@@ -60,7 +123,9 @@ export function erHelseuttrykk(tekst: string): boolean {
   return HEL_TERM.test(tekst.trim());
 }
 
-const MEDLEMSORD = /(?:fagforening|fagorganisert|forbund|tillitsvalgt|medlem|organisert|\bLO\b|\bYS\b|parti|Rødt|FrP|KrF|MDG|same|samisk)/iu;
+// Whole words: "partiell ruptur" is no party, and "samme smerter" no Sami.
+const MEDLEMSORD =
+  /(?<![\p{L}])(?:fagforening\p{L}*|fagorganiser\p{L}*|\p{L}*forbund(?:et|a)?|tillitsvalgt\p{L}*|medlem\p{L}*|organisert|LO|YS|parti(?:et|er|ene|a)?|\p{L}+parti(?:et)?|Rødt|FrP|KrF|MDG|same|samar|samisk\p{L}*)(?![\p{L}])/iu;
 
 /** Health-dense: many health findings for the number of words. */
 export function helsetett(funn: readonly Funn[], tekst: string): boolean {
@@ -101,7 +166,7 @@ function setningEtter(tekst: string, pos: number): string {
  * vocabulary over every block, so only the life-situation terms are left to look for.
  */
 function harTerm(funn: readonly Funn[], tekst: string): boolean {
-  return funn.some((f) => f.type === 'health') || LIVSTERM.test(tekst);
+  return funn.some((f) => f.type === 'health') || LIVSTERM.test(tekst) || kroppsutsagn(tekst).length > 0;
 }
 
 const NAVN_I_EMNE = new RegExp(
@@ -336,7 +401,7 @@ const NOTATTERM = new RegExp(`(?:${alternasjon(I_HELSENOTAT)})(?![\\p{L}\\p{N}])
 
 /** The health terms of a text in order, with the words of a dense note and its compounds among them. */
 function termtreff(tekst: string, tett: boolean): Array<{ index: number; 0: string }> {
-  const ut: Array<{ index: number; 0: string }> = [...treff(TERM, tekst)];
+  const ut: Array<{ index: number; 0: string }> = helsetreff(tekst);
   if (!tett) return ut;
   const iTerm = overlappende(ut.map((m) => ({ start: m.index, end: m.index + m[0].length })));
   for (const m of treff(NOTATTERM, tekst)) {
@@ -352,7 +417,7 @@ function termtreff(tekst: string, tett: boolean): Array<{ index: number; 0: stri
 // A plan names what may come ("Ny time ved forverring", "Kontakt legevakt dersom feber"):
 // the condition after "ved", "dersom" or "hvis" in a sentence that opens with an appointment or
 // a call is no statement about the person.
-const PLANSTART = /^[\s\-•*–]*(?:ny|nytt|neste|kontakt|kontakte|ta[ ]kontakt|ring|oppsøk|tilbake|kom[ ]tilbake|vurderes|revurdering)(?![\p{L}])/iu;
+const PLANSTART = /^[\s\-•*–]*(?:ny|nytt|neste|kontakt|kontakte|ta[ ]kontakt|tek[ ]kontakt|ring|oppsøk|tilbake|kom[ ]tilbake|vurderes|revurdering)(?![\p{L}])/iu;
 const VILKÅRSORD = /(?:^|[ ])(?:ved|dersom|hvis|viss)[ ](?:eventuell(?:e)?[ ]|ny[ ]|nye[ ])?$/iu;
 function vilkårIPlan(tekst: string, setningsstart: number, a: number): boolean {
   return VILKÅRSORD.test(tekst.slice(Math.max(setningsstart, a - 24), a)) && PLANSTART.test(tekst.slice(setningsstart, Math.min(a, setningsstart + 40)));
@@ -366,11 +431,11 @@ function erJournal(personer: readonly Funn[], tekst: string): boolean {
 }
 
 /** Step 8: health terms in sentences and table rows about a person. */
-function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean, rader: Rader = []): Funn[] {
+function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean, rader: Rader = [], erstattet = new Set<Funn>()): Funn[] {
   const personer = funn.filter((f) => f.type === 'person');
   const iPerson = overlappstest(personer);
   const iRaden = radgrunner(tekst, rader, iPerson);
-  const iFunn = overlappstest(funn);
+  const iFunnene = overlappende(funn);
   const nye: Funn[] = [];
   const setningAv = setningsgrenser(tekst);
   const journal = erJournal(personer, tekst);
@@ -379,7 +444,11 @@ function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean,
   for (const m of termtreff(tekst, tett)) {
     const a = m.index;
     const b = a + m[0].length;
-    if (iFunn(a, b) || overlapper(nye, a, b)) continue;
+    if (overlapper(nye, a, b)) continue;
+    // A statement that says where ("ryggsmerter fra korsryggen") takes in the phrase found
+    // inside it; any other finding it touches keeps its place.
+    const over = iFunnene(a, b);
+    if (over.length && over.some((g) => g.type !== 'health' || g.start < a || g.end > b || (g.start === a && g.end === b) || g.iRad || g.celle)) continue;
     if (/^\p{Lu}/u.test(m[0]) && /\p{Lu}\p{Ll}*[ ]+$/u.test(tekst.slice(Math.max(0, a - 30), a))) continue;
     if (TERAPEUT.test(m[0]) && /^[ ]+\p{Lu}/u.test(tekst.slice(b, b + 3))) continue;
     const [ss, se] = setningAv(a, b);
@@ -408,6 +477,7 @@ function helsetermer(funn: Funn[], tekst: string, fileId: string, tett: boolean,
       ...(rad?.celle ? { iRad: true as const, celle: rad.celle } : {}),
     };
     nye.push(lagFunn({ type, text: m[0], start: a, end: b, confidence: 0.7, source: R, ...flagg }, fileId));
+    for (const g of over) erstattet.add(g);
   }
   return nye;
 }
@@ -501,9 +571,24 @@ function iTittellinje(tekst: string, pos: number): boolean {
 }
 
 /** Step 2: in a health-dense document, health findings widened to the statement of their sentence (its clause without the framing), beside the finding itself. */
+// A found person is named again by a part of the name ("Lars Eriksen", then "Lars forteller
+// om …"): the later mention is found by the occurrence search after this pass, so a sentence
+// is not widened over it.
+function navneforekomster(funn: readonly Funn[], tekst: string): Array<{ start: number; end: number }> {
+  const ord = new Set<string>();
+  for (const f of funn) if (f.type === 'person') for (const m of f.text.matchAll(/\p{Lu}\p{Ll}+/gu)) ord.add(m[0]);
+  if (ord.size === 0) return [];
+  const iFunn = overlappstest(funn.filter((f) => f.type === 'person'));
+  const ut: Array<{ start: number; end: number }> = [];
+  for (const m of tekst.matchAll(/(?<![\p{L}\p{N}])\p{Lu}\p{Ll}+(?![\p{L}\p{N}])/gu)) {
+    if (ord.has(m[0]) && !iFunn(m.index, m.index + m[0].length)) ut.push({ start: m.index, end: m.index + m[0].length });
+  }
+  return ut;
+}
+
 function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: Rader): Funn[] {
   const iFlercelle = overlappende(rader.filter((r) => r.length > 1).flat());
-  const iPersoner = overlappende(funn.filter((f) => f.type === 'person'));
+  const iPersoner = overlappende([...funn.filter((f) => f.type === 'person'), ...navneforekomster(funn, tekst)]);
   const iHelse = overlappende(funn.filter((f) => f.type === 'health' && !f.overTreff));
   const nye: Funn[] = [];
   let forrigeSlutt = 0;
@@ -555,7 +640,8 @@ const RAMMEORD = new Set(
   januar februar mars april mai juni juli august september oktober november desember
   mandag måndag tirsdag tysdag onsdag torsdag fredag lørdag laurdag søndag sundag
   kontroll kontrollen time timen ny nytt vurdering notat samtale henvist tilvist henvises fastlege fastlegen jf jfr se
-  kommer kom kjem de dei fleste flere fleire hver kvar alle morgener morgonar kvelder kveldar netter nettene helg helga helgen
+  kommer kom kjem de dei fleste flere fleire hver kvar alle morgener morgonar kvelder kveldar kveldene morgenene dagene ettermiddagen ettermiddagene netter nettene helg helga helgen
+  starten byrjinga begynnelsen
   jul jula julen påske påska påsken førre forrige innen innan en ett to tre fire fem seks sju syv åtte ni ti
   må skal bør aktuelt aktuell planlagt ventes ventast forventes utelukkes utelukkast vurderes vurderast undersøkes utredes avklares
   ta morgon morgonen kveldane morgonane settes setjast tek kontakt kontakter kontaktar kontaktes ringer ringde ringte
@@ -573,7 +659,7 @@ const LEDDGRENSE = /,|(?<![\p{L}])(?:og|men|at|fordi|som|mens)(?![\p{L}])/giu;
 const SUBJEKT =
   /^[\s,]*(?:(?:og|men)[ ]+)?(?:han|hun|ho|hen|den|det|de|dei|vi|me|eg|jeg|du|dere|dykk|pasienten|pasient|brukeren|brukaren|beboeren|bebuaren|barnet|eleven|gutten|jenta|mor|far|moren|mora|faren|dottera|datteren|sønnen|sonen|kona|mannen|familien|legen|fastlegen|sykepleier\p{L}*|sjukepleiar\p{L}*|pleiarane|personalet)(?![\p{L}])/iu;
 
-function leddet(tekst: string, s: number, e: number, f: Funn, funn: readonly Funn[], personer: readonly Funn[]): [number, number] {
+function leddet(tekst: string, s: number, e: number, f: Funn, funn: readonly Funn[], personer: ReadonlyArray<{ start: number }>): [number, number] {
   const iHelse = (i: number): boolean => funn.some((g) => g.type === 'health' && !g.overTreff && g.start <= i && i < g.end);
   const nyttLedd = (m: RegExpMatchArray, i: number): boolean => {
     if (m[0] !== ',') return true;
@@ -660,7 +746,8 @@ const GRADSORD = new Set(
   uttalt uttalte betydelig betydelige betydeleg økt økte økende aukande auka tiltakende avtakende minkande nedsatt nedsett redusert reduserte
   kronisk kroniske akutt akutte tilbakevendende tilbakevendande nattlig nattlige nattleg nattlege hyppig hyppige vedvarende vedvarande
   langvarig langvarige mild milde tydelig tydelige tydeleg begynnende byrjande mulig mogleg mogeleg sannsynlig sannsynleg mistenkt
-  lavgradig høygradig forbigående forbigåande plutselig plutseleg intens intense kortvarig kortvarige`.split(/\s+/),
+  lavgradig høygradig forbigående forbigåande plutselig plutseleg intens intense kortvarig kortvarige
+  mye mykje noe noko svært veldig meget`.split(/\s+/),
 );
 const ORD_FØR = /([\p{L}]+)[ ]$/u;
 
@@ -860,7 +947,7 @@ const FØRSTE_PERSON = /(?<![\p{L}])(?:jeg|eg|meg|min|mitt|mine|sønnen|datteren
 function tettMedTermer(funn: readonly Funn[], tekst: string): boolean {
   const iFunn = overlappstest(funn);
   let n = funn.filter((f) => f.type === 'health' && !MEDLEMSORD.test(f.text)).length;
-  for (const m of treff(TERM, tekst)) if (!iFunn(m.index, m.index + m[0].length)) n++;
+  for (const m of helsetreff(tekst)) if (!iFunn(m.index, m.index + m[0].length)) n++;
   return n >= 4 && 80 * n >= tekst.split(/\s+/).filter(Boolean).length;
 }
 
@@ -868,7 +955,7 @@ function tettMedTermer(funn: readonly Funn[], tekst: string): boolean {
 // dates, "Legeerklæring ved arbeidsuførhet" as its title. The label and the word that says what
 // kind of record it is are the form's; the value under the label is the person's.
 const FRAVÆRSLAPP = /^(?:syk(?:e)?meld|sjukemeld|egenmeld|arbeidsufør|uføre|sykefravær|sjukefråvær)\p{L}*$/iu;
-const REGISTERORD = /^(?:\p{L}*(?:notat|erklæring|epikrise|attest|henvisning|tilvising|journal)|poliklinisk)$/iu;
+const REGISTERORD = /^(?:\p{L}*(?:notat|erklæring|epikrise|attest|henvisning|tilvising|journal|kontroll|konsultasjon)|poliklinisk)$/iu;
 
 function skjemaord(funn: Funn[], tekst: string, fileId: string): Funn[] {
   const borte = new Set<Funn>();
@@ -940,6 +1027,15 @@ export function helsepass(
   rader: Rader = [],
   celler?: (funn: Funn[], tett: boolean) => Funn[],
 ): Funn[] {
+  kroppIPass = { tekst };
+  try {
+    return helsestegene(funn, tekst, fileId, rader, celler);
+  } finally {
+    kroppIPass = undefined;
+  }
+}
+
+function helsestegene(funn: Funn[], tekst: string, fileId: string, rader: Rader, celler?: (funn: Funn[], tett: boolean) => Funn[]): Funn[] {
   const term = harTerm(funn, tekst);
   const navn = navnIHelseutsagn(funn, tekst, fileId, term);
   let ut = navn.length ? [...funn, ...navn] : funn;
@@ -960,8 +1056,9 @@ export function helsepass(
   if (term) {
     // A note that says little but health ("Kvalm og svimmel. Slått hodet.") is dense by the
     // terms it holds, not only by the findings made before them.
-    const termer = helsetermer(ut, tekst, fileId, tett || tettMedTermer(ut, tekst), rader);
-    if (termer.length) ut = [...ut, ...termer];
+    const inni = new Set<Funn>();
+    const termer = helsetermer(ut, tekst, fileId, tett || tettMedTermer(ut, tekst), rader, inni);
+    if (termer.length) ut = [...ut.filter((f) => !inni.has(f)), ...termer];
   }
   if (ut !== funn) ut = sortert(ut);
   if (helsetett(ut, tekst)) {

@@ -48,13 +48,17 @@ test('notes written afterwards: every annotated group found', () => {
 // words, and abilities and plans without a health word were missed. senere/ reads as
 // health-dense since the clinical vocabulary grew, and passes. nyeste/: three more kinds, written
 // and annotated before the vocabulary of symptoms and abilities, the comma, form-label and plan
-// rules, measured once before and once after them.
+// rules, measured once before and once after them. kontroll/ and ukjente/: written before a
+// round of rules and measured once after it (kontroll/ also once before); the whole sentence a
+// dense note widens to still carries its framing ("Melding fra AMK: kvinne med …",
+// "Eg tilviser denne kvinna for vurdering av …").
 const mapper: ReadonlyArray<readonly [string, string | undefined]> = [
   ['nye', 'statements without a health word outside the observation labels'],
   ['senere', undefined],
   ['siste', 'statements without a health word, a reported clause; what the person does ("slutta å gå på forelesingane")'],
   ['nyeste', 'written as a held-out check and measured before and after the rules changed'],
   ['kontroll', 'written after the rules changed and measured once, with nothing changed for them'],
+  ['ukjente', 'held-out kinds written before the body-part rules and measured once after them, with nothing changed for them'],
 ];
 for (const [mappe, todo] of mapper) {
   test(`notes in ${mappe}/: little over-removal, every annotated group found`, { todo }, (t) => {

@@ -9,6 +9,74 @@ const KROPPSDEL =
 const KROPPSDEL_BESTEMT =
   'hodet|hovudet|halsen|nakken|ryggen|korsryggen|skulderen|skuldra|armen|albuen|handa|hånda|hånden|fingeren|fingrane|fingrene|brystet|magen|hofta|hoften|låret|kneet|leggen|ankelen|foten|hælen|tåa|tærne|stortåa|stortåen|setet|øret|øyet|auget|tennene|kjeven|kroppen|leddene|ledda|musklene|musklane';
 
+// The ordinary body parts in every form a note writes them, Bokmål and Nynorsk: singular,
+// definite, plural and definite plural ("kne", "kneet", "knær", "knærne"; "skulder", "skuldra",
+// "skuldre", "skuldrene"), and the tissues a finding names ("muskelfester", "sener").
+const KROPPSDELER = [
+  'hode|hodet|hovud|hovudet|ansikt|ansiktet|panne|panna|pannen|tinning|tinningen|nese|nesa|nesen|munn|munnen|kjeve|kjeven|kjeva|kinn|kinnet|lepper|leppene|leppa',
+  'øye|øyet|øyne|øynene|auge|auget|augo|augene|auga|øre|øret|ører|ørene|øyra|øyro|tann|tanna|tannen|tenner|tennene|tenn|tennene',
+  'hals|halsen|nakke|nakken|nakken|skulder|skulderen|skuldra|skuldre|skuldrer|skuldrene|skuldrane|skulderblad|skulderbladet|skulderblada|skulderbladene',
+  'arm|armen|armer|armene|armar|armane|overarm|overarmen|underarm|underarmen|underarmene|albue|albuen|albuer|albuene|albogen|olboge|olbogen|olbogane',
+  'håndledd|håndleddet|håndleddene|handledd|handleddet|hånd|hånda|hånden|hand|handa|hender|hendene|hendane|fingrer|fingrene|fingrar|fingrane|finger|fingeren|fingrer|tommel|tommelen|tommelfinger|tommelfingeren',
+  'bryst|brystet|brysta|brystene|brystkasse|brystkassen|brystkassa|ribbein|ribbeina|ribbeinene|ribben|mage|magen|buk|buken|lyske|lysken|lyska|kropp|kroppen',
+  'rygg|ryggen|korsrygg|korsryggen|hofte|hofta|hoften|hofter|hoftene|hoftene|bekken|bekkenet|setet|halebein|halebeinet|haleben',
+  'lår|låret|lårene|låra|kne|kneet|knær|knærne|knea|kneskål|kneskåla|kneskålen|legg|leggen|legger|leggene|leggar|leggane|ankel|ankelen|ankler|anklene|anklar|anklane',
+  'bein|beinet|beina|beinene|ben|benet|bena|fot|foten|føtter|føttene|føter|føtene|hæl|hælen|hæler|hælene|fotsåle|fotsålen|fotsålene|tå|tåa|tåen|tær|tærne|tærne|stortå|stortåa|stortåen',
+  'ledd|leddet|leddene|ledda|muskel|muskelen|muskler|musklene|musklar|musklane|muskelfeste|muskelfester|muskelfestene|sene|sena|senen|sener|senene|senane|hud|huden',
+  'hjerte|hjertet|hjarte|hjartet|lunge|lunga|lungen|lunger|lungene|nyre|nyra|nyren|nyrer|nyrene|blære|blæra|blæren|tarm|tarmen|tarmene|leveren|levra',
+].join('|');
+// "høyre kne", "begge skuldre", "hele ryggen", "nedre del av ryggen".
+const SIDEN =
+  '(?:(?:venstre|høyre|høgre|begge|hele|heile|den|det|nedre|øvre|indre|ytre)[ ]){0,2}(?:(?:del|delen)[ ]av[ ])?';
+const STED = `(?:${SIDEN})(?:${KROPPSDELER})(?:[ ](?:og|eller)[ ](?:${SIDEN})(?:${KROPPSDELER}))?`;
+// The adjectives of a symptom in all their inflections: "vond, vondt, vonde, vont", "stiv",
+// "øm", "hoven", "sår", "verkende", "nummen", "kraftløs".
+const SYMPTOMORD =
+  'vond|vondt|vonde|vont|vone|stiv|stivt|stive|øm|ømt|ømme|hoven|hovent|hovne|hovna|sår|sårt|såre|verkende|verkande|verkjande|nummen|nummet|numne|nummne|kraftløs|kraftløse|kraftlaus|kraftlause|stram|stramt|stramme|rød|rødt|røde|raud|raudt|raude';
+const GRAD =
+  '(?:(?:litt|lett|noe|noko|svært|veldig|meget|mykje|kraftig|sterkt|tydelig|tydeleg|moderat|betydelig|betydeleg|fortsatt|framleis|stadig|ofte)[ ])?';
+// What an examination says of a function, with the place it was found: "Redusert bevegelighet
+// i nakken", "Normal kraft i armene", "god rørsle i kneet".
+const FUNKSJONSORD =
+  'kraft|kraften|bevegelighet|bevegeligheten|bevegelse|bevegelsen|bevegelsesutslag|rørsle|rørsla|rørsleutslag|rørsleevne|sensibilitet|sensibiliteten|funksjon|funksjonen|førlighet|stabilitet|styrke|styrken|sirkulasjon|sirkulasjonen|reflekser|refleksar|bøying|bøyning|strekk|fleksjon|ekstensjon|hevelse|ømhet|ømheit|trykkømhet|trykkømheit|rødme|smerte|smerter|smertar|ubehag|stivhet|stivleik';
+const FUNNORD =
+  'redusert|nedsatt|nedsett|normal|normalt|normale|god|godt|gode|full|fullt|fri|fritt|lett|svekket|svekka|økt|auka|økende|aukande|manglende|manglande|ingen|ikke|ikkje|uten|utan';
+// A compound's first part that says where or what the trouble is: a body part ("nakkesmerter",
+// "kneplager", "ryggproblemer") or an ordinary health word ("belastningsplager", "søvnvansker").
+const PLAGEHODE =
+  '(?:hode|hovud|nakke|skulder|arm|albue|hånd|hand|håndledds?|finger|bryst|mage|buk|rygg|korsrygg|hofte|bekken|lår|kne|legg|ankel|fot|hæl|tå|ledd|muskel|sene|kjeve|tann|øre|øye|auge|hals|hjerte|hjarte|lunge|nyre|tarm|blære|bein|nerve|belastning|slitasje|overbelastning|skade|smerte|muskelskjelett|søvn|pust|puste|svelg|svelge|konsentrasjon|hukommelse|minne|lære|lese|skrive|tale|hørsel|syn|fordøyelse|vannlating|avføring|balanse|gange|angst|stress)s?';
+const PLAGEHALE =
+  '(?:plager|plagene|plage|plagen|plagar|plagane|smerter|smertene|smerte|smerten|smertar|smertane|vansker|vanskene|vanskar|vanskane|problem|problemer|problema|problemene|besvær|besværet)';
+
+/**
+ * Productive rules for what a note says of a body part: a symptom adjective and a body part in
+ * either order ("stive og vonde skuldre", "vondt i nakken", "knærne er hovne"), a compound of
+ * trouble with a body part or a health word and its place ("Belastningsplager i nakke og
+ * skuldre"), and an examination's finding with its place ("Redusert bevegelighet i nakken",
+ * "Ømme muskelfester over begge skulderblad"). Matched before the vocabulary, so that the whole
+ * statement is one finding.
+ */
+// What a note finds at a place of the body: "nummenhet i stortåen", "hevelse over ankelen",
+// "brudd i håndleddet", "blåmerker på leggene".
+const SYMPTOMNAVN =
+  'nummenhet|nummenheit|numenheit|prikking|prikkinger|prikkingar|smerte|smerten|smerter|smertene|smertar|smertane|verk|verken|verking|murring|hevelse|hevelsen|hevelser|ømhet|ømheten|ømheit|stivhet|stivheten|stivheit|stivleik|kløe|kløen|kløa|utslett|utslettet|rødme|rødmen|rødhet|raudme|sår|såret|sårene|svie|sviing|brenning|brennende|brennande|krampe|kramper|krampar|lammelse|lammelser|kraftløshet|kraftløyse|svakhet|svakheit|ubehag|ubehaget|stikk|stikking|sting|blåmerke|blåmerker|blåmerket|blåmerka|hematom|hematomet|ødem|ødemer|ødemet|brudd|bruddet|brot|brotet|forstuing|forstuving|strekk|strekkskade|kutt|kuttet|rift|skrubbsår|brannskade|brannsår|infeksjon|infeksjonen|betennelse|betennelsen|skade|skaden|skader|skadene';
+export const KROPPSUTSAGN: readonly string[] = [
+  `(?:${SYMPTOMORD})(?:[ ](?:og|eller)[ ]${GRAD}(?:${SYMPTOMORD}))?[ ](?:(?:i|over|på|rundt|langs|ved|under)[ ])?${STED}(?:[ ](?:i|over|på|rundt|langs|ved)[ ]${STED})?`,
+  `(?:${SIDEN})(?:${KROPPSDELER})[ ](?:er|var|blir|ble|vart|kjennes|kjennest|føles|føltes|verker|verkjer|verkar)[ ]${GRAD}(?:${SYMPTOMORD})(?:[ ](?:og|eller)[ ]${GRAD}(?:${SYMPTOMORD}))?`,
+  `${PLAGEHODE}${PLAGEHALE}(?:[ ](?:i|fra|frå|over|rundt|ved)[ ]${STED})?`,
+  `(?:${SYMPTOMNAVN})[ ](?:i|over|på|rundt|langs|ved)[ ]${STED}`,
+  `(?:${FUNNORD})[ ](?:${FUNKSJONSORD})(?:[ ](?:og|eller)[ ](?:${FUNKSJONSORD}))?[ ](?:i|over|på|rundt|langs|ved)[ ]${STED}`,
+];
+
+/**
+ * The words one of those rules cannot do without, as plain letters: a symptom's adjective or
+ * noun, a function an examination names (at a word's start), or the trouble a compound ends
+ * in (anywhere in a word, and first, since it may stand inside a word that also begins so). The rules are tried only at the few words before such a word, so that their long
+ * lists of body parts cost nothing in a text that does not speak of the body.
+ */
+export const KROPPSUTLØSER =
+  '(plage|plagar|plagen|smert|vansk|problem|besvær)|(vond|vont|vone|stiv|øm|hov|sår|verk|numm|numn|numen|kraftl|stram|rød|raud|prikk|smert|murr|hevel|kløe|kløa|utslett|rødm|rødh|raudm|svi|brenn|kramp|lamm|svakh|ubehag|stikk|sting|blåmerk|hematom|ødem|brudd|brot|forstu|strekk|kutt|rift|skrubb|brann|infek|betenn|skad|kraft|beveg|rørsl|sensib|funksj|førl|stabil|styrk|sirkul|reflek|bøy|fleks|ekst|trykkøm|stivh|stivl)';
+
 /**
  * Terms that are health data when they are about a person: found where a person or a person
  * word stands in the sentence, as the rest of the vocabulary.
@@ -20,16 +88,16 @@ export const KROPP_OG_FUNKSJON: readonly string[] = [
   'hovne',
   'opphovn\\p{L}*',
   // "vont" is the Nynorsk spelling.
-  `vond?t[ ]i[ ](?:venstre[ ]|høyre[ ])?(?:${KROPPSDEL_BESTEMT})`,
+  `vond?t[ ]i[ ](?:venstre[ ]|høyre[ ]|høgre[ ])?(?:${KROPPSDEL_BESTEMT})`,
   'vond?t[ ](?:ved|når|under|etter)[ ]\\p{L}{3,30}',
-  `(?:trykk|tetthet|press|stikk|sting|ubehag|ømhet|ising)[ ](?:i|over|under)[ ](?:venstre[ ]|høyre[ ])?(?:${KROPPSDEL_BESTEMT})`,
+  `(?:trykk|tetthet|press|stikk|sting|ubehag|ømhet|ising)[ ](?:i|over|under)[ ](?:venstre[ ]|høyre[ ]|høgre[ ])?(?:${KROPPSDEL_BESTEMT})`,
   'verk(?:er|ar|te)[ ]i[ ]\\p{L}{3,20}',
   'smert(?:ene|ane|ar)',
   'smertefull\\p{L}*',
   'nummen\\p{L}*',
   'prikking(?:er|ar)?',
   'stivhet\\p{L}*',
-  'utstråling(?:[ ](?:ned|opp|ut))?[ ](?:i|til|mot)[ ](?:venstre[ ]|høyre[ ])?\\p{L}{3,30}',
+  'utstråling(?:[ ](?:ned|opp|ut))?[ ](?:i|til|mot)[ ](?:venstre[ ]|høyre[ ]|høgre[ ])?\\p{L}{3,30}',
   'hjertebank',
   'hjartebank',
   'kortpust\\p{L}*',
@@ -40,6 +108,13 @@ export const KROPP_OG_FUNKSJON: readonly string[] = [
   '\\p{L}{1,29}[a-fh-zæøå]liding(?:a|ar|ane)?',
   '\\p{L}{2,30}lidelse(?:n|r|ne)?',
   'nedstemt\\p{L}*',
+  'nedfor',
+  'motløs\\p{L}*',
+  'motlaus\\p{L}*',
+  // Pregnancy care: the foetus and its movements, heart sounds and position.
+  'foster(?:et|rørsl\\p{L}*|bevegels\\p{L}*|lyd\\p{L}*|hjertelyd\\p{L}*|hjartelyd\\p{L}*|stilling\\p{L}*|vekt\\p{L}*|vatn\\p{L}*|vann\\p{L}*)',
+  // A quick test with its answer: "Urinstix negativ", "Strep A positiv".
+  '(?:urinstix|stix|hurtigtest|strep[ -]?a|hemofec|graviditetstest|svangerskapstest|koronatest|covidtest|influensatest)[ ](?:var[ ]|er[ ])?(?:negativ|positiv|normal|u\\.a\\.)',
   'nedtrykt',
   'håpløshet\\p{L}*',
   '(?:redsel|redsle|frykt|angst)[ ]for[ ]å[ ](?:dø|døy|besvime|miste[ ]kontrollen)',
@@ -50,7 +125,7 @@ export const KROPP_OG_FUNKSJON: readonly string[] = [
   'vekt(?:nedgang|tap|økning|auke)\\p{L}*',
   '(?:nedsatt|nedsett|redusert|svekket|svekka|manglende|manglande)[ ](?:kraft|førlighet|bevegelighet|rørsle|funksjon|funksjonsevne|balanse|sensibilitet|allmenntilstand|hukommelse|hukommelsen|minne|konsentrasjon|gangfunksjon|gange)',
   '(?:legg|trykk|brann|operasjons|fot)sår\\p{L}*',
-  `sår(?:et|a|ene)?[ ](?:på|i)[ ](?:venstre[ ]|høyre[ ])?(?:${KROPPSDEL_BESTEMT}|${KROPPSDEL})`,
+  `sår(?:et|a|ene)?[ ](?:på|i)[ ](?:venstre[ ]|høyre[ ]|høgre[ ])?(?:${KROPPSDEL_BESTEMT}|${KROPPSDEL})`,
   `(?:${KROPPSDEL})skade\\p{L}*`,
   'skad(?:et|a|de)[ ]seg',
   'inkontinen\\p{L}*',
@@ -92,6 +167,8 @@ export const KROPP_OG_FUNKSJON: readonly string[] = [
  */
 export const I_HELSENOTAT: readonly string[] = [
   'forvirr\\p{L}*',
+  // How the person sleeps: "sover urolig", "søv dårleg", "sov lite i natt".
+  '(?:sover|sov|søv|sovnar|sovner)[ ](?:(?:litt|lett|noe|noko|svært|veldig|mykje|ofte)[ ])?(?:urolig|uroleg|dårlig|dårleg|dårligere|dårlegare|lite|tungt|oppstykket|oppstykka|godt|bra|greit)',
   'urolig\\p{L}*',
   'uroleg\\p{L}*',
   'grubl\\p{L}*',
@@ -124,6 +201,11 @@ export const I_HELSENOTAT: readonly string[] = [
   '(?:husker|hugsar|hugser)[ ](?:dårlig|dårleg|lite)',
   'lei[ ]seg',
   'gråt(?:er|ar|ende|ande)?',
+  // What the person drinks and eats: "lite væske", "for lite mat".
+  '(?:(?:svært|veldig|for)[ ])?(?:lite|nok|mykje|mye)[ ](?:væske|drikke|mat)(?:inntak)?',
+  // Orientation: "visste ikkje kva dag det var", "vet ikke hvor hun bor", "kjente ikke igjen kona".
+  '(?:visste|veit|vet|huskar|husker|hugsar|hugser|husket|hugsa)[ ](?:ikke|ikkje)[ ](?:(?:kva|hva)[ ](?:dag|år|tid|måned|månad|årstid)[ ](?:det[ ])?(?:var|er)|(?:kvar|hvor)[ ](?:han|hun|ho)[ ](?:var|er|bodde|budde|bor|bur))',
+  '(?:kjente|kjende|kjenner|kjenner)[ ](?:ikke|ikkje)[ ]igjen[ ]\\p{L}{2,20}',
   // Smoking and snuff, with the negation that says the person does not.
   '(?:røyk(?:er|ar|te)|snus(?:er|ar|a|te))(?:[ ](?:ikke|ikkje))?',
 ];
