@@ -277,9 +277,18 @@ export function dekodEscapes(tekst: string): Normalisert | undefined {
   // Most documents hold no escape at all; they are not walked character by character.
   if (!MULIG_ESCAPE.test(tekst)) return undefined;
   const pass = (t: string): Enhet[] | undefined => {
-    const ut: Enhet[] = [];
-    let endret = false;
+    // A text can hold a character that may begin an escape ("&", "â") and decode nothing: find
+    // the first real escape before making a unit for every character.
     let i = 0;
+    let første: ReturnType<typeof dekodEscape> | undefined;
+    for (; i < t.length; i++) {
+      første = kanVæreEscape(t[i]) || erKombinerende(t[i + 1]) ? dekodEscape(t, i) : undefined;
+      if (første) break;
+    }
+    if (!første) return undefined;
+    const ut: Enhet[] = [];
+    for (let j = 0; j < i; j++) ut.push({ c: t[j], pos: j, slutt: j + 1 });
+    let endret = false;
     while (i < t.length) {
       const e = kanVæreEscape(t[i]) || erKombinerende(t[i + 1]) ? dekodEscape(t, i) : undefined;
       if (e) {
