@@ -15,6 +15,7 @@ import { iOrdbok } from './ordbok';
 import { harSærligUttrykk, stårSomOverskrift } from './saerlige';
 import { erKontonr, sjekkFødselsnummer } from './validering';
 import { prosentvisning, tilKilde } from './prosentvisning';
+import { ordtall } from './ordtall';
 
 const alternasjon = (liste: readonly string[]): string => liste.map((p) => `(?:${p})`).join('|');
 
@@ -64,7 +65,7 @@ const MEDLEMSORD = /(?:fagforening|fagorganisert|forbund|tillitsvalgt|medlem|org
 export function helsetett(funn: readonly Funn[], tekst: string): boolean {
   const n = funn.filter((f) => f.type === 'health' && !MEDLEMSORD.test(f.text)).length;
   if (n < 4) return false;
-  const ord = tekst.split(/\s+/).filter(Boolean).length;
+  const ord = ordtall(tekst);
   return 80 * n >= ord;
 }
 
@@ -790,7 +791,7 @@ function tettMedTermer(funn: readonly Funn[], tekst: string): boolean {
   const iFunn = overlappstest(funn);
   let n = funn.filter((f) => f.type === 'health' && !MEDLEMSORD.test(f.text)).length;
   for (const m of treff(TERM, tekst)) if (!iFunn(m.index, m.index + m[0].length)) n++;
-  return n >= 4 && 80 * n >= tekst.split(/\s+/).filter(Boolean).length;
+  return n >= 4 && 80 * n >= ordtall(tekst);
 }
 
 /** The health pass over the built records of one document. */
