@@ -405,11 +405,16 @@ interface Enhetsrekke {
 // units into the same lists: a long text's windows would otherwise leave twelve bytes a
 // character for the collector at every window, which JavaScriptCore lets pile up for tens of
 // megabytes before it takes them.
+// Only a text of up to two million characters is kept (twelve bytes a character): the whole of
+// a copy's text of ten million searched once (the replacement patterns' form of it) would
+// otherwise hold 120 MB of units for the rest of the run.
 let sisteRekke: { tekst: string; rekke: Enhetsrekke } | null = null;
+const SISTE_REKKE_MAKS = 1 << 21;
 
 function enhetsrekke(tekst: string): Enhetsrekke {
   if (tekst.length < KORT) return enhetsrekkeAv(tekst);
   if (sisteRekke && sisteRekke.tekst === tekst) return sisteRekke.rekke;
+  if (tekst.length > SISTE_REKKE_MAKS) return enhetsrekkeAv(tekst);
   const gammel = sisteRekke?.rekke;
   const plass = gammel && gammel.kp.length >= tekst.length && gammel.kp.length <= 2 * tekst.length ? gammel : undefined;
   sisteRekke = null;
