@@ -6,7 +6,7 @@
 # NIVRA_REGEXTID=1 also times every regular expression by its source (the slowest 25), and
 # names those of them that JavaScriptCore runs in its interpreter instead of compiling them.
 # Compare `node bench/kjor.mjs tekstrens MB`: the same code in Node.
-# Usage: bash bench/jsc.sh [MB]
+# Usage: bash bench/jsc.sh [MB]; then `web/.test-build/jsc-vert web/.test-build/jscmotor.js MB MODE`.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 ut="$here/web/.test-build"
@@ -22,6 +22,12 @@ if [ "${NIVRA_TEKST:-}" != brev ]; then
   forspill="$forspill $ut/lopetekst.js"
 fi
 [ -n "${NIVRA_REGEXTID:-}" ] && forspill="$forspill $here/bench/jsc-regextid.js"
+# NIVRA_JSC_FUNN=1: the text's findings made in Node, for the `side` mode (the cleaning in an
+# engine that never detected, as on the page).
+if [ -n "${NIVRA_JSC_FUNN:-}" ]; then
+  node "$here/bench/kjor.mjs" jscfunn "${1:-0.2}" "$ut/funn.js"
+  forspill="$forspill $ut/funn.js"
+fi
 (cd "$here/web" && node -e "
   const fs = require('fs');
   const banner = process.argv.slice(1).map((f) => fs.readFileSync(f, 'utf8')).join('\n');

@@ -7,7 +7,8 @@
 // "steg" all of them, "normalform" / "trigram" a window of the occurrence search alone (a
 // fresh process, so its peak is its own), "forste" what the engine's first texts cost (a word
 // and two letters, before the rest), "rens" the cleaning alone three times after one
-// detection (for the sampling profiler), "kjede" what the chain's worker of a long text does
+// detection (for the sampling profiler), "side" the cleaning alone in an engine that never
+// detected (findings made in Node, `NIVRA_JSC_FUNN=1 bash bench/jsc.sh MB`), "kjede" what the chain's worker of a long text does
 // (the block sources' findings made first, as the pool makes them, then the chain with them,
 // its passes as steps).
 import { finnFunn, leggPåEgneMerkinger, normaliserMedPosisjoner, tildelPseudonymer, type Funn } from "../web/detect";
@@ -28,6 +29,8 @@ declare const MB: number;
 // The running text of lopetekst.mjs, put before the bundle by jsc.sh (NIVRA_TEKST=brev: none).
 declare const LOPETEKST: string | undefined;
 declare const STEG: string;
+// The findings of the text made in Node (`NIVRA_JSC_FUNN=1 bash bench/jsc.sh MB`), for `side`.
+declare const FUNN: Funn[] | undefined;
 declare const __skrivRegex: (() => void) | undefined;
 declare const __regextid: Map<string, unknown> | undefined;
 
@@ -75,6 +78,22 @@ const steg = (navn: string): void => {
   forrige = n;
   forrigeTopp = p;
 };
+
+/** The steps of the cleaning with the text's findings, each a step, then the cleaning whole. */
+function rensSteg(funn: Funn[]): void {
+  const valgt = funn.filter((f) => f.accepted !== false);
+  const egne = leggPåEgneMerkinger(valgt, [], tekst, "utklipp");
+  const tokens = tildelPseudonymer(egne, "nivra", new Map());
+  steg("pseudonymer");
+  const liste = lagErstatningsliste(egne.map((f) => ({ ...f, fileId: "utklipp" })));
+  steg(`erstatningsliste (${liste.length})`);
+  for (const e of liste) if (!tokens.has(e.entityKey)) tokens.set(e.entityKey, "[PERSON_1]");
+  let spenn: unknown[] | null = finnForekomster(tekst, liste, tokens);
+  steg(`finnForekomster (${spenn.length})`);
+  spenn = null;
+  const r = rensTekst(tekst, tomTekstrensbok(), undefined, undefined, undefined, { tekst, funn });
+  steg(`rensTekst (${r.steder.length} steder)`);
+}
 
 if (STEG === "normalform" || STEG === "trigram") {
   const vindu = tekst.slice(0, Math.min(tekst.length, BIT));
@@ -166,6 +185,13 @@ if (STEG === "normalform" || STEG === "trigram") {
   for (const linje of tekst.split("\n")) if (linje.trim() !== "") regelfunn(linje, regler);
   skriv(`regelfunn over ${tekst.length} tegn: ${Math.round(naa() - t0)} ms`);
   for (const [navn, ms] of [...tid].sort((a, b) => b[1] - a[1]).slice(0, 15)) skriv(`  ${navn.padEnd(30)} ${Math.round(ms)} ms`);
+} else if (STEG === "side") {
+  // The cleaning in an engine that never detected, with findings made in Node, as the page
+  // cleans what its worker found: the page's part of `tekst rens`, step by step.
+  if (typeof FUNN === "undefined") throw new Error("side: bygg med NIVRA_JSC_FUNN=1 bash bench/jsc.sh MB");
+  skriv(`${tekst.length} tegn, ${FUNN.length} funn, toppminne ${mb(topp())}, nå ${mb(minne())}`);
+  steg("tekst og funn lest");
+  rensSteg(FUNN);
 } else if (STEG === "steg") {
   skriv(`${tekst.length} tegn, toppminne ${mb(topp())}, nå ${mb(minne())}`);
   steg("tekst laget");
@@ -173,19 +199,8 @@ if (STEG === "normalform" || STEG === "trigram") {
   let funn: Funn[] | null = finnFunn(tekst, "utklipp");
   settPassvakt(null);
   steg(`finnFunn (${funn.length} funn)`);
-  const valgt = funn.filter((f) => f.accepted !== false);
-  const egne = leggPåEgneMerkinger(valgt, [], tekst, "utklipp");
-  const tokens = tildelPseudonymer(egne, "nivra", new Map());
-  steg("pseudonymer");
-  const liste = lagErstatningsliste(egne.map((f) => ({ ...f, fileId: "utklipp" })));
-  steg(`erstatningsliste (${liste.length})`);
-  for (const e of liste) if (!tokens.has(e.entityKey)) tokens.set(e.entityKey, "[PERSON_1]");
-  let spenn: unknown[] | null = finnForekomster(tekst, liste, tokens);
-  steg(`finnForekomster (${spenn.length})`);
-  spenn = null;
-  const r = rensTekst(tekst, tomTekstrensbok(), undefined, undefined, undefined, { tekst, funn });
+  rensSteg(funn);
   funn = null;
-  steg(`rensTekst (${r.steder.length} steder)`);
 } else if (STEG !== "forste") {
   // The floor: one pass of the names and identity-number shapes over the same text.
   t = naa();

@@ -55,12 +55,24 @@ deler_start() {
     while :; do
       while read -r w _; do
         read -r r a f < <(awk '/^VmRSS/{r=$2} /^RssAnon/{a=$2} /^RssFile/{f=$2} END {print r+0, a+0, f+0}' "/proc/$w/status" 2>/dev/null)
+        [ -n "${NIVRA_MINNESPOR:-}" ] && echo "$(($(date +%s%N) / 1000000)) $((r / 1024)) $((a / 1024))" >> "$HOME/minnespor"
         if [ "${r:-0}" -gt "$t" ]; then t=$r; echo "$((a / 1024)) $((f / 1024)) $(($(date +%s%N) / 1000000))" > "$HOME/webdeler"; fi
       done < <(nettprosesser)
-      sleep 0.5
+      sleep "$([ -n "${NIVRA_MINNESPOR:-}" ] && echo 0.1 || echo 0.5)"
     done
   ) &
   delmaaler=$!
+}
+# With NIVRA_MINNESPOR=1 (and NIVRA_STEGTID=1): the web process's highest resident and
+# anonymous size between each mark of the run's timeline and the next, sampled every 0.1 s.
+minnespor() {
+  [ -n "${NIVRA_MINNESPOR:-}" ] && [ -n "${NIVRA_STEGTID:-}" ] || return 0
+  sed -n 's/^Nivra stegtid: tidslinje: \(.*\): [0-9.]* m\?s (veggur \([0-9]*\))$/\2 M \1/p' "$1" |
+    cat - "$HOME/minnespor" | sort -n -k1,1 |
+    awk '$2 == "M" { if (navn != "") printf "    %-44s høyst %5d MB (anonymt %d)\n", navn, r, a; navn = substr($0, index($0, "M ") + 2); r = 0; a = 0; next }
+         { if ($2 > r) { r = $2; a = $3 } }
+         END { if (navn != "") printf "    %-44s høyst %5d MB (anonymt %d)\n", navn, r, a }'
+  rm -f "$HOME/minnespor"
 }
 deler_stopp() { kill "$delmaaler" 2>/dev/null; wait "$delmaaler" 2>/dev/null; read -r a f _ < "$HOME/webdeler"; echo "anonymt $a MB, filer $f MB"; }
 # With NIVRA_STEGTID: the step of the timeline in FILE (the run's standard error) that the last
@@ -113,6 +125,7 @@ for mb in "${mbs[@]}"; do
   echo "  lesing alene (cat) ${tc} ms; ett regex-pass ${tg} ms, $(rate "$tegn" "$tg") tegn/s (gulvet); motorstarten ${start} ms"
   echo "  toppminne hver prosess i treet: $tre"
   toppsteg "feil-$mb.txt"
+  minnespor "feil-$mb.txt"
   [ "$kode" -eq 0 ] || head -c 400 "feil-$mb.txt"
 done
 
@@ -135,4 +148,5 @@ echo "rens av en mappe med én tekstfil på $mappemb MB: $tegn tegn, kode $kode,
 echo "  lesing alene (cat) ${tc} ms; ett regex-pass ${tg} ms (gulvet); motorstarten ${start} ms"
 echo "  toppminne hver prosess i treet: $tre"
 toppsteg mappefeil.txt
+minnespor mappefeil.txt
 [ "$kode" -eq 0 ] || head -c 400 mappefeil.txt

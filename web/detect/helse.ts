@@ -16,6 +16,7 @@ import { harSærligUttrykk, stårSomOverskrift } from './saerlige';
 import { erKontonr, sjekkFødselsnummer } from './validering';
 import { prosentvisning, tilKilde } from './prosentvisning';
 import { I_HELSENOTAT, KROPPSUTLØSER, KROPPSUTSAGN, KROPP_OG_FUNKSJON } from './helseord';
+import { ordtall } from './ordtall';
 
 const alternasjon = (liste: readonly string[]): string => liste.map((p) => `(?:${p})`).join('|');
 
@@ -131,7 +132,7 @@ const MEDLEMSORD =
 export function helsetett(funn: readonly Funn[], tekst: string): boolean {
   const n = funn.filter((f) => f.type === 'health' && !MEDLEMSORD.test(f.text)).length;
   if (n < 4) return false;
-  const ord = tekst.split(/\s+/).filter(Boolean).length;
+  const ord = ordtall(tekst);
   return 80 * n >= ord;
 }
 
@@ -948,7 +949,7 @@ function tettMedTermer(funn: readonly Funn[], tekst: string): boolean {
   const iFunn = overlappstest(funn);
   let n = funn.filter((f) => f.type === 'health' && !MEDLEMSORD.test(f.text)).length;
   for (const m of helsetreff(tekst)) if (!iFunn(m.index, m.index + m[0].length)) n++;
-  return n >= 4 && 80 * n >= tekst.split(/\s+/).filter(Boolean).length;
+  return n >= 4 && 80 * n >= ordtall(tekst);
 }
 
 // A form names its fields and itself with health words: "Sykmeldt:" over the grade and the

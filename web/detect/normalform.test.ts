@@ -67,6 +67,17 @@ test('escape decoding edge cases', () => {
   assert.equal(samlet('a+b'), 'a b');
   assert.equal(dekodEscapes('plain text'), undefined);
   assert.equal(dekodEscapes('&amp;amp;')?.flat, '&');
+  // Characters that may begin an escape and decode nothing, before and after one that does:
+  // every character keeps its own place in the source.
+  assert.equal(dekodEscapes('Hansen & Co fâr svar'), undefined);
+  const kilde = 'Hansen & Co fâr &amp; Søn â';
+  const d = dekodEscapes(kilde)!;
+  assert.equal(d.flat, 'Hansen & Co fâr & Søn â');
+  const e = kilde.indexOf('&amp;');
+  for (let i = 0; i < d.flat.length; i++) {
+    const [fra, til] = i < e ? [i, i + 1] : i === e ? [e, e + 5] : [i + 4, i + 5];
+    assert.deepEqual([d.kart[i], d.kartSlutt[i]], [fra, til], `tegn ${i}`);
+  }
 });
 
 test('recognition folding', () => {

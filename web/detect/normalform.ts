@@ -277,9 +277,18 @@ export function dekodEscapes(tekst: string): Normalisert | undefined {
   // Most documents hold no escape at all; they are not walked character by character.
   if (!MULIG_ESCAPE.test(tekst)) return undefined;
   const pass = (t: string): Enhet[] | undefined => {
-    const ut: Enhet[] = [];
-    let endret = false;
+    // A text can hold a character that may begin an escape ("&", "â") and decode nothing: find
+    // the first real escape before making a unit for every character.
     let i = 0;
+    let første: ReturnType<typeof dekodEscape> | undefined;
+    for (; i < t.length; i++) {
+      første = kanVæreEscape(t[i]) || erKombinerende(t[i + 1]) ? dekodEscape(t, i) : undefined;
+      if (første) break;
+    }
+    if (!første) return undefined;
+    const ut: Enhet[] = [];
+    for (let j = 0; j < i; j++) ut.push({ c: t[j], pos: j, slutt: j + 1 });
+    let endret = false;
     while (i < t.length) {
       const e = kanVæreEscape(t[i]) || erKombinerende(t[i + 1]) ? dekodEscape(t, i) : undefined;
       if (e) {
@@ -396,11 +405,16 @@ interface Enhetsrekke {
 // units into the same lists: a long text's windows would otherwise leave twelve bytes a
 // character for the collector at every window, which JavaScriptCore lets pile up for tens of
 // megabytes before it takes them.
+// Only a text of up to two million characters is kept (twelve bytes a character): the whole of
+// a copy's text of ten million searched once (the replacement patterns' form of it) would
+// otherwise hold 120 MB of units for the rest of the run.
 let sisteRekke: { tekst: string; rekke: Enhetsrekke } | null = null;
+const SISTE_REKKE_MAKS = 1 << 21;
 
 function enhetsrekke(tekst: string): Enhetsrekke {
   if (tekst.length < KORT) return enhetsrekkeAv(tekst);
   if (sisteRekke && sisteRekke.tekst === tekst) return sisteRekke.rekke;
+  if (tekst.length > SISTE_REKKE_MAKS) return enhetsrekkeAv(tekst);
   const gammel = sisteRekke?.rekke;
   const plass = gammel && gammel.kp.length >= tekst.length && gammel.kp.length <= 2 * tekst.length ? gammel : undefined;
   sisteRekke = null;

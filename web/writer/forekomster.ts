@@ -467,11 +467,14 @@ const ETTER_INITIAL = /^(?:$|[\s,;:)!?»"'’])/u;
  * `KANT` characters of the text on either side, so the search's own tables (normal forms,
  * trigram positions, taken marks) stay the size of a window however long the text is, and a
  * needle is looked up through a window's trigram table instead of scanning the whole text.
- * A window's tables cost about 80 bytes a character in JavaScriptCore while it is searched
- * (two normal forms with their maps, two trigram tables), so a quarter of a million
- * characters keeps them near 20 MB; smaller windows cost no measurable time beside larger ones.
+ * A window's tables (two normal forms with their maps, two trigram tables) and what its
+ * search leaves for the collector lift JavaScriptCore's peak by some 200 bytes a character of
+ * the window: measured over 1 MB of running text on an engine that never detected, as the
+ * page cleans, the search peaked 56-67 MB above its start in windows of a quarter of a million
+ * characters, 37-56 MB in windows of 131,072 in the same time, and 27-39 MB in windows of
+ * 65,536 at a quarter more time (the fixed cost of each window and the wider share of context).
  */
-export const BIT = 1 << 18;
+export const BIT = 1 << 17;
 /**
  * Context on either side of a window: more than any test looks (400 characters before a
  * label value, 300 each way around a path) and any place is long, so a place near a window's
