@@ -22,12 +22,16 @@ test('health and the other special categories are found as merged phrases', () =
     ['Hun har MS', ['MS']],
     ['Vurdering: Tennisalbue (L93)', ['Tennisalbue (L93)']],
     ['Han er same.', ['Han er same']],
+    ['Sønnen har Downs syndrom og epilepsi.', ['Downs syndrom og epilepsi']],
+    ['Hun har Crohns sykdom, han har Down syndrom.', ['Crohns sykdom', 'Down syndrom']],
+    ['Ho har Bechterews sjukdom.', ['Bechterews sjukdom']],
+    ['Han har irritabel tarm-syndrom og utmattelsessyndrom.', ['tarm-syndrom og utmattelsessyndrom']],
   ];
   for (const [tekst, ventet] of tilfeller) assert.deepEqual(spenn(tekst), ventet, tekst);
 });
 
 test('ordinary words that look like the vocabulary give nothing', () => {
-  for (const tekst of ['Vi skal delta på møtet', 'MS Trollfjord la til kai', 'Han lever godt', 'Rødt lys', 'Firmaet har leveringsvansker', 'Vi drar til Bergen', 'Svaret er same kva du vel']) {
+  for (const tekst of ['Vi skal delta på møtet', 'MS Trollfjord la til kai', 'Han lever godt', 'Rødt lys', 'Firmaet har leveringsvansker', 'Vi drar til Bergen', 'Svaret er same kva du vel', 'Hans sykdom varte lenge', 'Dagens sykdom er stress']) {
     assert.deepEqual(spenn(tekst), [], tekst);
   }
 });

@@ -62,7 +62,7 @@ export const HELSE: readonly string[] = [
   '(?:multippel[ ])?sklerose', 'revmatisme', 'leddgikt', 'fibromyalgi', 'artritt', 'osteoporose', 'høyt blodtrykk', 'hypertensjon', 'hjertesvikt', 'nyresvikt', 'leversvikt', 'hjertefeil', 'atrieflimmer',
   'lungeemboli', 'blodpropp\\p{L}*', 'anemi', 'hypotyreose', 'lavt stoffskifte', 'stoffskiftesykdom\\p{L}*', 'pollenallergi\\p{L}*', 'nøtteallergi\\p{L}*', 'allergisk(?:e)? (?:mot|for) \\p{L}+',
   'allergi(?:er|en|ene)?(?: mot \\p{L}+)?', `smerter i ${SIDE}(?:${KROPP})\\p{L}{0,4}`, `(?:${KROPP})smerter`, `vond?t i ${SIDE}(?:${KROPP})\\p{L}{0,4}`, 'kroniske smerter',
-  '\\p{L}{2,30}betennelse(?:n|r|ne)?', '\\p{L}{2,30}sykdom(?:men|mer|mene)?', '\\p{L}{0,30}artrose', '\\p{L}{2,30}allergi(?:en|er|ene)?', '\\p{L}{2,30}fobi(?:en|er)?',
+  '\\p{L}{2,30}betennelse(?:n|r|ne)?', '\\p{L}{2,30}sykdom(?:men|mer|mene)?', '\\p{L}{2,30}-?syndrom(?:et|er|ene)?', '\\p{L}{0,30}artrose', '\\p{L}{2,30}allergi(?:en|er|ene)?', '\\p{L}{2,30}fobi(?:en|er)?',
   '(?!(?:leverings|betalings|økonomiske|samarbeids|tekniske|oppstarts|rekrutterings|start))\\p{L}{3,30}vansker',
   'hjerte(?:problem|lidelse)\\p{L}*', 'psykisk(?:e)? (?:syk(?:dom)?|helse(?:problem\\p{L}*|plager)|lidelse\\p{L}*|plager|uhelse)', 'psykisk utviklingshemmet',
   // Mental health.
@@ -125,6 +125,9 @@ export const EKSAKTE: readonly string[] = [
   // After those two line labels, a diagnosis in words with its code in brackets: "Vurdering: Tennisalbue (L93)".
   '(?<=(?:^|\\n)[ \\t]{0,10}(?:A|Vurdering)[ ]?:[ ]?)\\p{Lu}[\\p{L} ,-]{1,59}[ ]?\\([A-Z]\\d{2}(?:\\.\\d{1,2})?\\)',
   '(?<=(?:ICPC|ICD|[Dd]iagnosekode)(?:-?\\d{1,2})?[ ]?:[ ]?)[A-Z]\\d{2}(?:\\.\\d{1,2})?',
+  // A condition named after a person, in the genitive: "Downs syndrom", "Crohns sykdom", "Bechterews
+  // sjukdom". A possessive before the noun is no such name ("Hans sykdom").
+  '(?!(?:Hans|Hennes|Dens|Dets|Deres|Hvis|Alles|Ingens|Andres|Begges|Dagens|Årets)[ ])\\p{Lu}\\p{Ll}{2,20}(?:-\\p{Lu}\\p{Ll}{2,20})?s[ ](?:syndrom(?:et)?|sykdom(?:men)?|sjukdom(?:men)?)', 'Down[ -]syndrom(?:et)?',
   // A capitalised medicine with a dose.
   '\\p{Lu}\\p{Ll}{3,30}(?:-\\p{Lu}{1,3})?[ ]\\d{1,4}(?:[.,]\\d{1,2})?[ ]?(?:mg|mcg|mikrog|µg)(?:[ ]?[x×][ ]?\\d{1,2})?',
 ];
