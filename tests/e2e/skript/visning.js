@@ -145,6 +145,10 @@ const sjekk = async (navn, art) => {
     // The picture shows the first mark on screen, in the middle of the view.
     [...document.querySelectorAll('#scroller .doc .m.w')].find((el) => el.getBoundingClientRect().width > 0 && !el.closest('.stripe'))?.scrollIntoView({ block: 'center', inline: 'nearest' });
     await pause(200);
+    // Only the view scrolls: the window's frame around it (the top bar, the file list, the
+    // panel) stays where it is whatever the view brings into sight.
+    for (let p = document.querySelector('#scroller')?.parentElement; p; p = p.parentElement)
+      if (p.scrollTop || p.scrollLeft) ut.avvik.push(`vinduet rullet: ${p.tagName.toLowerCase()}.${p.classList[0] ?? ''} ${p.scrollTop},${p.scrollLeft}`);
     if (dele.length) await sidebildeTil(svar, `visning-${navn.replace(/\W+/g, '-')}-ark${ark + 1}`);
   }
   if (!dele.length) await sidebildeTil(svar, `visning-${navn.replace(/\W+/g, '-')}`);
