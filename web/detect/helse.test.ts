@@ -261,3 +261,19 @@ test('a note is health-dense by its statements of the body, and then its sentenc
   for (const v of ['Lett hevelse over kneskålen', 'Nedsatt kraft i lårmuskelen', 'Kneplager']) assert.ok(helse.some((h) => h.startsWith(v)), `${v}: ${helse.join(' | ')}`);
   assert.ok(!f.some((x) => x.type === 'health' && x.text.includes('Lise')), helse.join(' | '));
 });
+
+test('a dense note\'s statement starts at its first health word and ends with what says more of the condition: who reports, to whom, the request and the cause stay', () => {
+  const notat = [
+    'Legevaktjournal',
+    'Pasient: Per Olsen',
+    'Beskjed fra sentralen: mann med magesmerter siden i går.',
+    'Jeg henviser denne mannen for vurdering av smerter i venstre skulder.',
+    'Han har stive og vonde knær etter lange vakter på lageret. Han har hatt feber opp mot 39 og trykkende smerter midt i brystet.',
+    'Han greier ikke å gå i trapper uten hjelp fra naboen. Blodprøver sendt til fastlegen i dag.',
+  ].join('\n');
+  const alle = finnFunn(notat, 't').filter((f) => f.type === 'health');
+  const tekster = alle.map((f) => f.text);
+  for (const t of ['magesmerter', 'smerter i venstre skulder', 'stive og vonde knær', 'feber opp mot 39', 'trykkende smerter midt i brystet', 'greier ikke å gå i trapper']) assert.ok(tekster.includes(t), `${t}: ${tekster.join(' | ')}`);
+  const fjernet = new Set(alle.flatMap((f) => notat.slice(f.start, f.end).split(/[^\p{L}]+/u)));
+  for (const ord of ['Beskjed', 'sentralen', 'mann', 'Jeg', 'henviser', 'denne', 'mannen', 'vakter', 'lageret', 'naboen', 'sendt', 'fastlegen']) assert.ok(!fjernet.has(ord), `${ord}: ${tekster.join(' | ')}`);
+});

@@ -15,7 +15,7 @@ import { iOrdbok } from './ordbok';
 import { harSærligUttrykk, stårSomOverskrift } from './saerlige';
 import { erKontonr, sjekkFødselsnummer } from './validering';
 import { prosentvisning, tilKilde } from './prosentvisning';
-import { I_HELSENOTAT, KROPPSUTLØSER, KROPPSUTSAGN, KROPP_OG_FUNKSJON } from './helseord';
+import { I_HELSENOTAT, KROPPSDELER, KROPPSUTLØSER, KROPPSUTSAGN, KROPP_OG_FUNKSJON } from './helseord';
 import { ordtall } from './ordtall';
 
 const alternasjon = (liste: readonly string[]): string => liste.map((p) => `(?:${p})`).join('|');
@@ -608,17 +608,60 @@ function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: 
     if (navnInni.some((p) => p.end > f.start)) continue;
     for (const p of navnInni) s = Math.max(s, p.end);
     while (s < f.start && /[\s,:]/u.test(tekst[s])) s++;
+    s = utenInnledning(tekst, s, f.start, iHelse);
     const helse = iHelse(s, e).sort((a, b) => a.start - b.start);
     if (barBindeord(tekst, s, e, helse)) continue;
     [s, e] = leddet(tekst, s, e, f, helse, iPersoner(s, e));
     if (barBindeord(tekst, s, e, helse)) continue;
     [s, e] = utenRamme(tekst, s, e, f);
+    e = utenHale(tekst, s, e, f, iHelse(s, e));
     const t = tekst.slice(s, e);
     if (e - s <= f.end - f.start || s > f.start || e < f.end || t.split(/\s+/).filter(Boolean).length < 4) continue;
     nye.push(lagFunn({ type: 'health', text: t, start: s, end: e, confidence: 0.65, source: R, overTreff: true }, fileId));
     forrigeSlutt = e;
   }
   return nye;
+}
+
+// A lead-in that ends in a colon and holds no health word says who reports or what the line
+// is ("Melding fra AMK: kvinne med …", "Kl. 14.10: …"), not what the person has.
+function utenInnledning(tekst: string, s: number, a: number, iHelse: (a: number, b: number) => readonly Funn[]): number {
+  const kolon = tekst.lastIndexOf(':', a - 1);
+  if (kolon < s || !/\s/u.test(tekst[kolon + 1] ?? '') || iHelse(s, kolon).length) return s;
+  s = kolon + 1;
+  while (s < a && /\s/u.test(tekst[s])) s++;
+  return s;
+}
+
+// After its last health word a statement goes on only with what says more of the condition:
+// a value or a count ("feber opp mot 39", "i veke 28"), a place of the body ("midt i brystet"),
+// a degree ("hostet mye", "stå lenge") or, after a verb of ability, what the person cannot do
+// ("greier ikkje å gå i trapper"). A phrase after that says of the statement, not in it: the
+// cause, the care given or who it went to ("etter lange skift på truck", "sendt til
+// vakthavende lege", "med sitt andre barn", "utan støtte").
+const HALELEDD = /(?<![\p{L}])(?:med|til|etter|på|i|for|uten|utan|over|under|rundt|ved|hos|fra|frå|mot|av|om|gjennom|langs|mellom|siden|sidan|før|og|eller)(?![\p{L}])/giu;
+const KROPPSORD = new RegExp(`(?<![\\p{L}])(?:${KROPPSDELER})(?![\\p{L}])`, 'iu');
+const HALEGRAD = /(?<![\p{L}])(?:mye|mykje|lite|litt|lenge|lengre|ofte|kraftig|kraftigare|kraftigere|sterkt|verre|godt|dårlig|dårleg|å)(?![\p{L}])/iu;
+function utenHale(tekst: string, s: number, e: number, f: Funn, helse: readonly Funn[]): number {
+  let slutt = f.end;
+  let sist = f;
+  for (const h of helse) if (h.type === 'health' && !h.overTreff && h.end > slutt && h.end <= e) [slutt, sist] = [h.end, h];
+  while (slutt < e && /\s/u.test(tekst[slutt])) slutt++;
+  if (slutt >= e) return e;
+  const hale = tekst.slice(slutt, e);
+  const grenser = [...hale.matchAll(HALELEDD)].map((m) => m.index).filter((i) => i > 0);
+  const ledd = [0, ...grenser].map((a, i, alle) => hale.slice(a, alle[i + 1] ?? hale.length));
+  let beholdt = 0;
+  let pos = 0;
+  let etterEvne = /(?<![\p{L}])å[ ]\p{L}+$/u.test(sist.text);
+  for (const l of ledd) {
+    pos += l.length;
+    if (/\d/u.test(l) || KROPPSORD.test(l) || HALEGRAD.test(l) || etterEvne) beholdt = pos;
+    etterEvne = /(?<![\p{L}])å[ ]\p{L}+[\s,]*$/u.test(l);
+  }
+  let b = slutt + beholdt;
+  while (b > f.end && /[\s,]/u.test(tekst[b - 1])) b--;
+  return b;
 }
 
 // The framing of a health statement: joining words, the person it is about, the verbs of
@@ -646,7 +689,10 @@ const RAMMEORD = new Set(
   jul jula julen påske påska påsken førre forrige innen innan en ett to tre fire fem seks sju syv åtte ni ti
   må skal bør aktuelt aktuell planlagt ventes ventast forventes utelukkes utelukkast vurderes vurderast undersøkes utredes avklares
   ta morgon morgonen kveldane morgonane settes setjast tek kontakt kontakter kontaktar kontaktes ringer ringde ringte
-  renset rensa stelt skiftet skifta bandasjert`.split(/\s+/),
+  renset rensa stelt skiftet skifta bandasjert
+  eg jeg vi me meg oss denne dette disse desse ein ei eit
+  kvinne kvinna kvinnen kvinner kvinnene mann mannen menn mennene dame dama damen gutt jente jenten pike piken
+  tilviser tilvisar tilvise tilvisast henviser henvisar henvise henvisast sender sende sendes sendast ber ønsker ønskjer spørsmål`.split(/\s+/),
 );
 const erRammeord = (ord: string): boolean => RAMMEORD.has(ord.toLowerCase());
 

@@ -12,7 +12,7 @@ const KROPPSDEL_BESTEMT =
 // The ordinary body parts in every form a note writes them, Bokmål and Nynorsk: singular,
 // definite, plural and definite plural ("kne", "kneet", "knær", "knærne"; "skulder", "skuldra",
 // "skuldre", "skuldrene"), and the tissues a finding names ("muskelfester", "sener").
-const KROPPSDELER = [
+export const KROPPSDELER = [
   'hode|hodet|hovud|hovudet|ansikt|ansiktet|panne|panna|pannen|tinning|tinningen|nese|nesa|nesen|munn|munnen|kjeve|kjeven|kjeva|kinn|kinnet|lepper|leppene|leppa',
   'øye|øyet|øyne|øynene|auge|auget|augo|augene|auga|øre|øret|ører|ørene|øyra|øyro|tann|tanna|tannen|tenner|tennene|tenn|tennene',
   'hals|halsen|nakke|nakken|nakken|skulder|skulderen|skuldra|skuldre|skuldrer|skuldrene|skuldrane|skulderblad|skulderbladet|skulderblada|skulderbladene',
