@@ -207,6 +207,10 @@ test('everyday words that are health words in a health note stay in a sentence a
     'Jonas Gahr Støre sa at regjeringen holder en stram linje i saken.',
     'Ola Nordmann har parkeringsproblemer ved kontoret.',
     'Kari Hansen skrev en kronikk om arbeidsmiljø.\n\nStive og vonde skuldre er vanlig blant kontorarbeidere, og belastningsplager i nakke og skuldre koster mye.',
+    // What a person does or avoids is health only in a note about health.
+    'Kari Nordmann sluttet å spille fotball i fjor.',
+    'Erna Solberg unngår journalistene etter møtet.',
+    'Jonas Gahr Støre holder seg hjemme i påsken, og statsbudsjettet ble verre enn ventet.',
   ])
     assert.deepEqual(finnFunn(t, 'n').filter((f) => f.type === 'health').map((f) => f.text), [], t);
 });
@@ -276,4 +280,31 @@ test('a dense note\'s statement starts at its first health word and ends with wh
   for (const t of ['magesmerter', 'smerter i venstre skulder', 'stive og vonde knær', 'feber opp mot 39', 'trykkende smerter midt i brystet', 'greier ikke å gå i trapper']) assert.ok(tekster.includes(t), `${t}: ${tekster.join(' | ')}`);
   const fjernet = new Set(alle.flatMap((f) => notat.slice(f.start, f.end).split(/[^\p{L}]+/u)));
   for (const ord of ['Beskjed', 'sentralen', 'mann', 'Jeg', 'henviser', 'denne', 'mannen', 'vakter', 'lageret', 'naboen', 'sendt', 'fastlegen']) assert.ok(!fjernet.has(ord), `${ord}: ${tekster.join(' | ')}`);
+});
+
+test('in a health note short statements of a symptom, a course and what the person does are health, in Bokmål and Nynorsk', () => {
+  const grunn = 'Pasient: Per Olsen\nHan har astma og migrene. Han er kvalm, svimmel og har hodepine. Han bruker Ventoline.\n';
+  const tilfeller: Array<[string, string]> = [
+    ['Han hostet mye i natt.', 'hostet mye'],
+    ['Han svetter kraftig om natta.', 'svetter kraftig'],
+    ['Han blør fra nesen etter fallet.', 'blør fra nesen'],
+    ['Han haltar på venstre fot.', 'haltar'],
+    ['Han puster tungt i trapper.', 'puster tungt'],
+    ['Han er lett overvektig.', 'lett overvektig'],
+    ['De ble mye verre etter jul.', 'mye verre'],
+    ['Røntgen: Degenerative forandringer, ikke brudd.', 'Røntgen: Degenerative forandringer, ikke brudd'],
+    ['Han har slutta å gå på trening og held seg mest heime.', 'slutta å gå på trening'],
+    ['Han har slutta å gå på trening og held seg mest heime.', 'held seg mest heime'],
+    ['Han unngår butikker og kollektivtrafikk i rushtida.', 'unngår butikker og kollektivtrafikk i rushtida'],
+    ['Han unngår å gå ut etter mørkets frembrudd.', 'unngår å gå ut'],
+    ['Han isolerer seg og går ikke ut.', 'isolerer seg'],
+    ['Han isolerer seg og går ikke ut.', 'går ikke ut'],
+  ];
+  for (const [setning, ventet] of tilfeller) {
+    const notat = grunn + setning;
+    const helse = finnFunn(notat, 't').filter((f) => f.type === 'health').map((f) => f.text);
+    assert.ok(helse.includes(ventet), `${ventet}: ${helse.join(' | ')}`);
+    // The verb of being before a course, and what follows a degree, stay.
+    for (const ord of ['De', 'ble', 'natt', 'jul']) if (setning.includes(` ${ord} `) || setning.startsWith(`${ord} `)) assert.ok(!helse.some((h) => new RegExp(`(?<![\\p{L}])${ord}(?![\\p{L}])`, 'u').test(h)), `${ord}: ${helse.join(' | ')}`);
+  }
 });

@@ -400,6 +400,9 @@ function erSammensattHelseord(ord: string): boolean {
 // No look-behind (JavaScriptCore would interpret the pattern): the letter before is tested after.
 const NOTATTERM = new RegExp(`(?:${alternasjon(I_HELSENOTAT)})(?![\\p{L}\\p{N}])`, 'giu');
 
+// The verb before a course ("ble verre") is how the note tells it, not what it tells.
+const LEDEVERB = /^(?:ble|blei|vart|blitt|blir|vert|vorte)[ ]/iu;
+
 /** The health terms of a text in order, with the words of a dense note and its compounds among them. */
 function termtreff(tekst: string, tett: boolean): Array<{ index: number; 0: string }> {
   const ut: Array<{ index: number; 0: string }> = helsetreff(tekst);
@@ -407,7 +410,8 @@ function termtreff(tekst: string, tett: boolean): Array<{ index: number; 0: stri
   const iTerm = overlappende(ut.map((m) => ({ start: m.index, end: m.index + m[0].length })));
   for (const m of treff(NOTATTERM, tekst)) {
     if (/[\p{L}\p{N}]/u.test(tekst[m.index - 1] ?? '') || iTerm(m.index, m.index + m[0].length).length) continue;
-    ut.push(m);
+    const verb = LEDEVERB.exec(m[0]);
+    ut.push(verb ? { index: m.index + verb[0].length, 0: m[0].slice(verb[0].length) } : m);
   }
   for (const m of tekst.matchAll(/(?<![\p{L}\p{N}])\p{L}{7,40}(?![\p{L}\p{N}])/gu)) {
     if (iTerm(m.index, m.index + m[0].length).length === 0 && erSammensattHelseord(m[0])) ut.push({ index: m.index, 0: m[0] });
@@ -825,6 +829,15 @@ function dosenEtter(tekst: string, f: Funn): number {
   return /^\p{Lu}\p{Ll}{3,}/u.test(siste) || erHelseuttrykk(siste) ? d[0].length : 0;
 }
 
+// How much a symptom the note observes is done belongs to it ("hostet mye", "svetter
+// kraftig", "blør lett"): a degree word right after a finding that ends with a symptom verb.
+const SYMPTOMVERB = /(?<![\p{L}])(?:host(?:er|ar|et|a|te)|blør|blødde|svett(?:er|ar|et|a)|skjelv(?:er)?|skalv|klør|klødde|halt(?:er|ar|et|a)|spyr|spydde|gråt(?:er|ar)?|gret|gråter|kast(?:er|ar|et|a)[ ]opp|sover|søv|sov)$/iu;
+const GRAD_ETTER = /^[ ](?:mye|mykje|kraftig|kraftigt|voldsomt|lett|lite|litt|dårlig|dårleg|ofte|stadig|hele[ ]tiden|heile[ ]tida)(?![\p{L}\p{N}])/iu;
+function gradenEtter(tekst: string, f: Funn): number {
+  if (!SYMPTOMVERB.test(f.text)) return 0;
+  return GRAD_ETTER.exec(tekst.slice(f.end, f.end + 16))?.[0].length ?? 0;
+}
+
 /**
  * Step 3: a health finding right after an ICD-like code starts at the code; the words of
  * degree and negation before it are taken first, and a dose after a medicine goes with it.
@@ -836,7 +849,7 @@ function medKodeFør(funn: Funn[], tekst: string, fileId: string): Funn[] {
     const grad = medGradsord(tekst, f.start);
     const m = KODE_FØR.exec(tekst.slice(Math.max(0, grad - 12), grad));
     const a = grad - (m ? m[0].length : 0);
-    const b = f.end + dosenEtter(tekst, f);
+    const b = f.end + (dosenEtter(tekst, f) || gradenEtter(tekst, f));
     if (a === f.start && b === f.end) return f;
     if (funn.some((g, j) => j !== i && ((g.start < f.start && g.end > a) || (g.start >= f.end && g.start < b)))) return f;
     endret = true;
@@ -1092,7 +1105,8 @@ function helsestegene(funn: Funn[], tekst: string, fileId: string, rader: Rader,
   const forbund = forbundslinjer(ut, tekst, fileId);
   if (forbund.nye.length) ut = [...ut.filter((f) => !forbund.fjern.has(f)), ...forbund.nye];
   const tett = helsetett(ut, tekst);
-  if (tett) {
+  // A note dense by the terms it holds has its clinical values read as well ("Røntgen: …").
+  if (tett || (term && tettMedTermer(ut, tekst))) {
     const erstattetAvVerdi = new Set<Funn>();
     const verdier = kliniskeVerdier(ut, tekst, fileId, erstattetAvVerdi);
     if (verdier.length) ut = [...ut.filter((f) => !erstattetAvVerdi.has(f)), ...verdier];

@@ -208,4 +208,27 @@ export const I_HELSENOTAT: readonly string[] = [
   '(?:kjente|kjende|kjenner|kjenner)[ ](?:ikke|ikkje)[ ]igjen[ ]\\p{L}{2,20}',
   // Smoking and snuff, with the negation that says the person does not.
   '(?:røyk(?:er|ar|te)|snus(?:er|ar|a|te))(?:[ ](?:ikke|ikkje))?',
+  // Short statements of a symptom the note observes, Bokmål and Nynorsk, with a degree after the
+  // verb ("hostet mye", "svetter kraftig") and a place of bleeding ("blør fra nesen").
+  `(?:blør|bløder|blødde|blødd|blødde)(?:[ ](?:fra|frå|i|ved)[ ]${STED})?`,
+  '(?:svett(?:er|ar|et|a)|kaldsvett\\p{L}*|klam|klamme|skjelv(?:er)?|skalv|klør|klødde)',
+  '(?:halt(?:er|ar|et|a|ende|ande)|går[ ]haltende|går[ ]haltande)',
+  '(?:puster|pustar|pustet|pusta)[ ](?:tungt|raskt|anstrengt|besværet|overfladisk|overflatisk)',
+  '(?:spyr|spydde|spydd|kaster[ ]opp|kastar[ ]opp)',
+  '(?:over|under)vektig(?:e)?',
+  'adipøs(?:e)?',
+  // A course for the worse ("ble verre etter et tungt løft", "har vorte dårlegare"); the verb
+  // is the note's framing and is left out of the finding.
+  '(?:ble|blei|vart|blitt|blir|vert|vorte)[ ](?:(?:mye|mykje|litt|noe|noko|gradvis|stadig)[ ])?(?:verre|dårligere|dårlegare)',
+  // Findings of an image: "slitasjeforandringer", "degenerative forandringer".
+  '(?:slitasje|artrose|betennelses|arr|degenerative[ ]|inflammatoriske[ ])forandring(?:er|ar|ene|ane|en)?',
+  // What the person has stopped doing, avoids or keeps to, as a note says it of anxiety,
+  // depression or pain ("slutta å gå på forelesingane", "unngår butikkar og buss", "held seg
+  // mest heime", "går ikke ut").
+  '(?:slutta|sluttet|slutter|sluttar)[ ](?:å|med)[ ]\\p{L}{2,20}(?:[ ](?:på|i|til|med|ut)[ ]\\p{L}{3,30})?',
+  '(?:unngår|unngikk|unngjekk|unngått|unngå)[ ](?:å[ ]\\p{L}{2,20}(?:[ ](?:ut|inn|(?:på|i|til)[ ]\\p{L}{3,30}))?|\\p{L}{3,30}(?:[ ](?:og|eller)[ ]\\p{L}{3,30})?(?:[ ](?:i|på)[ ]\\p{L}{3,30})?)',
+  '(?:held|holder|heldt|holdt)[ ]seg[ ](?:(?:mest|mykje|mye|stort[ ]sett|helst)[ ])?(?:inne|innendørs|heime|hjemme|i[ ]senga|i[ ]sengen|på[ ](?:rommet|hybelen|leiligheten|leilegheita|hytta))',
+  '(?:isolerer|isolerte|isolert)[ ]seg',
+  '(?:trekker|trekkjer|trekk|trakk)[ ]seg[ ](?:unna|tilbake)',
+  '(?:går|gjekk|gikk)[ ](?:ikke|ikkje|lite|sjelden|sjeldan)[ ]ut',
 ];
