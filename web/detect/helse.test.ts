@@ -238,6 +238,10 @@ test('symptoms, findings and aids are health words about the person of their sen
     ['Ola Hansen har hatt nummenhet i stortåen og hevelse over venstre ankel.', 'nummenhet i stortåen'],
     ['Ola Hansen har hatt nummenhet i stortåen og hevelse over venstre ankel.', 'hevelse over venstre ankel'],
     ['Marte Vik fekk blåmerke på høgre lår.', 'blåmerke på høgre lår'],
+    // A body part and what it does.
+    ['Ola Hansen sier at kneet låser seg i trapper.', 'kneet låser seg'],
+    ['Marte Vik fortel at hovudet dunkar mykje om kvelden.', 'hovudet dunkar mykje'],
+    ['Kari Hansen merker at venstre arm sovner om natten.', 'venstre arm sovner'],
   ];
   for (const [tekst, ventet] of tilfeller) {
     const helse = finnFunn(tekst, 't').filter((f) => f.type === 'health').map((f) => f.text);

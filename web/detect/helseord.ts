@@ -63,6 +63,9 @@ const SYMPTOMNAVN =
 export const KROPPSUTSAGN: readonly string[] = [
   `(?:${SYMPTOMORD})(?:[ ](?:og|eller)[ ]${GRAD}(?:${SYMPTOMORD}))?[ ](?:(?:i|over|på|rundt|langs|ved|under)[ ])?${STED}(?:[ ](?:i|over|på|rundt|langs|ved)[ ]${STED})?`,
   `(?:${SIDEN})(?:${KROPPSDELER})[ ](?:er|var|blir|ble|vart|kjennes|kjennest|føles|føltes|verker|verkjer|verkar)[ ]${GRAD}(?:${SYMPTOMORD})(?:[ ](?:og|eller)[ ]${GRAD}(?:${SYMPTOMORD}))?`,
+  // A body part and what it does ("kneet verker", "hodet dunker", "armen sovner",
+  // "kneet låser seg", "ryggen gjør vondt"), with a degree after it.
+  `(?:${SIDEN})(?:${KROPPSDELER})[ ](?:verker|verkjer|verkar|verka|verket|murrer|murrar|dunker|dunkar|svir|sved|klør|klødde|svulmer|svulmar|stivner|stivnar|sovner|sovnar|(?:hovner|hovnar|hovna|hovnet)[ ]opp|(?:låser|låste|låst)[ ]seg|(?:gjør|gjer|gjorde)[ ]vond?t)(?:[ ](?:mye|mykje|litt|kraftig|ofte|stadig))?`,
   `${PLAGEHODE}${PLAGEHALE}(?:[ ](?:i|fra|frå|over|rundt|ved)[ ]${STED})?`,
   `(?:${SYMPTOMNAVN})[ ](?:i|over|på|rundt|langs|ved)[ ]${STED}`,
   `(?:${FUNNORD})[ ](?:${FUNKSJONSORD})(?:[ ](?:og|eller)[ ](?:${FUNKSJONSORD}))?[ ](?:i|over|på|rundt|langs|ved)[ ]${STED}`,
@@ -75,7 +78,7 @@ export const KROPPSUTSAGN: readonly string[] = [
  * lists of body parts cost nothing in a text that does not speak of the body.
  */
 export const KROPPSUTLØSER =
-  '(plage|plagar|plagen|smert|vansk|problem|besvær)|(vond|vont|vone|stiv|øm|hov|sår|verk|numm|numn|numen|kraftl|stram|rød|raud|prikk|smert|murr|hevel|kløe|kløa|utslett|rødm|rødh|raudm|svi|brenn|kramp|lamm|svakh|ubehag|stikk|sting|blåmerk|hematom|ødem|brudd|brot|forstu|strekk|kutt|rift|skrubb|brann|infek|betenn|skad|kraft|beveg|rørsl|sensib|funksj|førl|stabil|styrk|sirkul|reflek|bøy|fleks|ekst|trykkøm|stivh|stivl)';
+  '(plage|plagar|plagen|smert|vansk|problem|besvær)|(vond|vont|vone|stiv|øm|hov|sår|verk|numm|numn|numen|kraftl|stram|rød|raud|prikk|smert|murr|hevel|kløe|kløa|utslett|rødm|rødh|raudm|svi|brenn|kramp|lamm|svakh|ubehag|stikk|sting|blåmerk|hematom|ødem|brudd|brot|forstu|strekk|kutt|rift|skrubb|brann|infek|betenn|skad|kraft|beveg|rørsl|sensib|funksj|førl|stabil|styrk|sirkul|reflek|bøy|fleks|ekst|trykkøm|stivh|stivl|dunk|svulm|låse|låste|klør|klødd|sovn)';
 
 /**
  * Terms that are health data when they are about a person: found where a person or a person
