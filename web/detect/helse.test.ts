@@ -312,3 +312,10 @@ test('in a health note short statements of a symptom, a course and what the pers
     for (const ord of ['De', 'ble', 'natt', 'jul']) if (setning.includes(` ${ord} `) || setning.startsWith(`${ord} `)) assert.ok(!helse.some((h) => new RegExp(`(?<![\\p{L}])${ord}(?![\\p{L}])`, 'u').test(h)), `${ord}: ${helse.join(' | ')}`);
   }
 });
+
+test('a form named by a sick-leave word keeps its name; the same word said of the person is health', () => {
+  const notat = 'Legeerklæring ved arbeidsuførhet\nPasient: Kari Hansen\nHun har astma, migrene og angst. Hun er kvalm og har hodepine. Hun er arbeidsufør etter skaden.';
+  const helse = finnFunn(notat, 't').filter((f) => f.type === 'health');
+  assert.ok(!helse.some((f) => f.start < notat.indexOf('\n')), helse.map((f) => f.text).join(' | '));
+  assert.ok(helse.some((f) => f.text.startsWith('arbeidsufør') && f.start > notat.indexOf('Hun er arbeidsufør')), helse.map((f) => f.text).join(' | '));
+});

@@ -1017,6 +1017,9 @@ function tettMedTermer(funn: readonly Funn[], tekst: string): boolean {
 const FRAVÆRSLAPP = /^(?:syk(?:e)?meld|sjukemeld|egenmeld|arbeidsufør|uføre|sykefravær|sjukefråvær)\p{L}*$/iu;
 const REGISTERORD = /^(?:\p{L}*(?:notat|erklæring|epikrise|attest|henvisning|tilvising|journal|kontroll|konsultasjon)|poliklinisk)$/iu;
 
+// A form is named by what it is for ("Legeerklæring ved arbeidsuførhet", "Erklæring om
+// sykefravær"): the sick-leave word after the record-kind word is the form's name as well.
+const SKJEMANAVN = /^\p{L}*(?:notat|erklæring|attest|melding)[ ](?:ved|om|for)[ ]$/iu;
 function skjemaord(funn: Funn[], tekst: string, fileId: string): Funn[] {
   const borte = new Set<Funn>();
   const nye: Funn[] = [];
@@ -1027,7 +1030,7 @@ function skjemaord(funn: Funn[], tekst: string, fileId: string): Funn[] {
   let iFunn: ((a: number, b: number) => Funn[]) | undefined;
   for (const f of funn) {
     if (f.type !== 'health' || f.overTreff) continue;
-    if (tittel && f.start >= ta && f.end <= tb && REGISTERORD.test(f.text)) {
+    if (tittel && f.start >= ta && f.end <= tb && (REGISTERORD.test(f.text) || (FRAVÆRSLAPP.test(f.text) && SKJEMANAVN.test(tekst.slice(ta, f.start))))) {
       borte.add(f);
       continue;
     }
