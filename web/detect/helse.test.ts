@@ -276,13 +276,16 @@ test('a dense note\'s statement starts at its first health word and ends with wh
     'Pasient: Per Olsen',
     'Beskjed fra sentralen: mann med magesmerter siden i går.',
     'Jeg henviser denne mannen for vurdering av smerter i venstre skulder.',
-    'Han har stive og vonde knær etter lange vakter på lageret. Han har hatt feber opp mot 39 og trykkende smerter midt i brystet.',
+    'Han har stive og vonde knær etter lange vakter på lageret. Han har hatt feber opp mot 39 og trykkende smerter midt i brystet ved anstrengelse.',
     'Han greier ikke å gå i trapper uten hjelp fra naboen. Blodprøver sendt til fastlegen i dag.',
+    'Han kan ikke løfte mer enn fem kilo. Han har sittet i fengsel for narkotikasalg.',
   ].join('\n');
   const alle = finnFunn(notat, 't').filter((f) => f.type === 'health');
   const tekster = alle.map((f) => f.text);
-  for (const t of ['magesmerter', 'smerter i venstre skulder', 'stive og vonde knær', 'feber opp mot 39', 'trykkende smerter midt i brystet', 'greier ikke å gå i trapper']) assert.ok(tekster.includes(t), `${t}: ${tekster.join(' | ')}`);
+  for (const t of ['magesmerter', 'smerter i venstre skulder', 'stive og vonde knær', 'feber opp mot 39', 'trykkende smerter midt i brystet ved anstrengelse', 'greier ikke å gå i trapper', 'kan ikke løfte mer enn fem kilo']) assert.ok(tekster.includes(t), `${t}: ${tekster.join(' | ')}`);
   const fjernet = new Set(alle.flatMap((f) => notat.slice(f.start, f.end).split(/[^\p{L}]+/u)));
+  // What a phrase says of the matter itself stays with it: the offence of a sentence served.
+  assert.ok(tekster.some((t) => t.endsWith('i fengsel for narkotikasalg')), tekster.join(' | '));
   for (const ord of ['Beskjed', 'sentralen', 'mann', 'Jeg', 'henviser', 'denne', 'mannen', 'vakter', 'lageret', 'naboen', 'sendt', 'fastlegen']) assert.ok(!fjernet.has(ord), `${ord}: ${tekster.join(' | ')}`);
 });
 

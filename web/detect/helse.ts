@@ -639,13 +639,18 @@ function utenInnledning(tekst: string, s: number, a: number, iHelse: (a: number,
 
 // After its last health word a statement goes on only with what says more of the condition:
 // a value or a count ("feber opp mot 39", "i veke 28"), a place of the body ("midt i brystet"),
-// a degree ("hostet mye", "stå lenge") or, after a verb of ability, what the person cannot do
-// ("greier ikkje å gå i trapper"). A phrase after that says of the statement, not in it: the
+// a degree ("hostet mye", "stå lenge"), what brings it on ("ved anstrengelse") or, after a verb
+// of ability, what the person cannot do ("greier ikkje å gå i trapper"). A phrase after that says of the statement, not in it: the
 // cause, the care given or who it went to ("etter lange skift på truck", "sendt til
 // vakthavende lege", "med sitt andre barn", "utan støtte").
 const HALELEDD = /(?<![\p{L}])(?:med|til|etter|på|i|for|uten|utan|over|under|rundt|ved|hos|fra|frå|mot|av|om|gjennom|langs|mellom|siden|sidan|før|og|eller)(?![\p{L}])/giu;
 const KROPPSORD = new RegExp(`(?<![\\p{L}])(?:${KROPPSDELER})(?![\\p{L}])`, 'iu');
 const HALEGRAD = /(?<![\p{L}])(?:mye|mykje|lite|litt|lenge|lengre|ofte|kraftig|kraftigare|kraftigere|sterkt|verre|godt|dårlig|dårleg|å)(?![\p{L}])/iu;
+const TALLORD = /(?<![\p{L}])(?:en|ett|ein|eitt|to|tre|fire|fem|seks|sju|syv|åtte|ni|ti|elleve|tolv|femten|tjue|halv|halvannen|halvanna)[ ](?:kilo|kg|liter|meter|minutter|minutt|timer|timar|grader|sekunder|uker|veker|dager|dagar|døgn)(?![\p{L}])/iu;
+// The cause, the company, the aim, the manner and the time open phrases about the statement.
+const UTENFOR = /^(?:etter|med|til|uten|utan|hos|siden|sidan|før|og|eller)(?![\p{L}])/iu;
+// What brings the symptom on is part of it ("smerter i brystet ved anstrengelse").
+const UTLØSENDE = /^[\s,]*(?:ved|når|under)[ ]\p{L}/iu;
 function utenHale(tekst: string, s: number, e: number, f: Funn, helse: readonly Funn[]): number {
   let slutt = f.end;
   let sist = f;
@@ -657,10 +662,15 @@ function utenHale(tekst: string, s: number, e: number, f: Funn, helse: readonly 
   const ledd = [0, ...grenser].map((a, i, alle) => hale.slice(a, alle[i + 1] ?? hale.length));
   let beholdt = 0;
   let pos = 0;
-  let etterEvne = /(?<![\p{L}])å[ ]\p{L}+$/u.test(sist.text);
-  for (const l of ledd) {
+  let stengt = false;
+  let etterEvne = /(?<![\p{L}])(?:å|ikke|ikkje)[ ]\p{L}+$/u.test(sist.text);
+  for (const [i, l] of ledd.entries()) {
     pos += l.length;
-    if (/\d/u.test(l) || KROPPSORD.test(l) || HALEGRAD.test(l) || etterEvne) beholdt = pos;
+    if (/\d/u.test(l) || TALLORD.test(l) || KROPPSORD.test(l) || HALEGRAD.test(l) || UTLØSENDE.test(l) || etterEvne) beholdt = pos;
+    else if (UTENFOR.test(l)) stengt = true;
+    // Another phrase says what or where ("i fengsel for narkotikabrotsverk", "utvist frå
+    // skulen") while no cause, company or time has come before it.
+    else if (!stengt && (i > 0 || /^(?:på|i|for|over|rundt|fra|frå|mot|av|om|gjennom|langs|mellom)(?![\p{L}])/iu.test(l))) beholdt = pos;
     etterEvne = /(?<![\p{L}])å[ ]\p{L}+[\s,]*$/u.test(l);
   }
   let b = slutt + beholdt;
