@@ -6,6 +6,16 @@ import type { Funn } from './kategorier';
 
 const funn = (tekst: string): string[] => finnFunn(tekst, 't').map((f) => `${f.type}:${f.text}${f.medPerson ? '*' : ''}`);
 
+/** A note's health findings: each one that must be there, and no word that must stay. */
+function helseIKopien(notat: string, funnet: readonly string[], blir: readonly string[]): string[] {
+  const alle = finnFunn(notat, 't').filter((f) => f.type === 'health');
+  const tekster = alle.map((f) => f.text);
+  for (const t of funnet) assert.ok(tekster.includes(t), `${t}: ${tekster.join(' | ')}`);
+  const fjernet = new Set(alle.flatMap((f) => notat.slice(f.start, f.end).split(/[^\p{L}]+/u)));
+  for (const ord of blir) assert.ok(!fjernet.has(ord), `${ord}: ${tekster.join(' | ')}`);
+  return tekster;
+}
+
 test('health statements about a person are found with the person', () => {
   const tilfeller: Array<[string, string[]]> = [
     ['Ola er syk.', ['person:Ola', 'health:syk*']],
@@ -280,13 +290,13 @@ test('a dense note\'s statement starts at its first health word and ends with wh
     'Han greier ikke å gå i trapper uten hjelp fra naboen. Blodprøver sendt til fastlegen i dag.',
     'Han kan ikke løfte mer enn fem kilo. Han har sittet i fengsel for narkotikasalg.',
   ].join('\n');
-  const alle = finnFunn(notat, 't').filter((f) => f.type === 'health');
-  const tekster = alle.map((f) => f.text);
-  for (const t of ['magesmerter', 'smerter i venstre skulder', 'stive og vonde knær', 'feber opp mot 39', 'trykkende smerter midt i brystet ved anstrengelse', 'greier ikke å gå i trapper', 'kan ikke løfte mer enn fem kilo']) assert.ok(tekster.includes(t), `${t}: ${tekster.join(' | ')}`);
-  const fjernet = new Set(alle.flatMap((f) => notat.slice(f.start, f.end).split(/[^\p{L}]+/u)));
+  const tekster = helseIKopien(
+    notat,
+    ['magesmerter', 'smerter i venstre skulder', 'stive og vonde knær', 'feber opp mot 39', 'trykkende smerter midt i brystet ved anstrengelse', 'greier ikke å gå i trapper', 'kan ikke løfte mer enn fem kilo'],
+    ['Beskjed', 'sentralen', 'mann', 'Jeg', 'henviser', 'denne', 'mannen', 'vakter', 'lageret', 'naboen', 'sendt', 'fastlegen'],
+  );
   // What a phrase says of the matter itself stays with it: the offence of a sentence served.
   assert.ok(tekster.some((t) => t.endsWith('i fengsel for narkotikasalg')), tekster.join(' | '));
-  for (const ord of ['Beskjed', 'sentralen', 'mann', 'Jeg', 'henviser', 'denne', 'mannen', 'vakter', 'lageret', 'naboen', 'sendt', 'fastlegen']) assert.ok(!fjernet.has(ord), `${ord}: ${tekster.join(' | ')}`);
 });
 
 test('in a health note short statements of a symptom, a course and what the person does are health, in Bokmål and Nynorsk', () => {
