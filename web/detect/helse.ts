@@ -613,6 +613,8 @@ function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: 
     for (const p of navnInni) s = Math.max(s, p.end);
     while (s < f.start && /[\s,:]/u.test(tekst[s])) s++;
     s = utenInnledning(tekst, s, f.start, iHelse);
+    // Nor does it reach back into the statement widened before it.
+    for (s = Math.max(s, forrigeSlutt); s < f.start && /[\s,]/u.test(tekst[s]); ) s++;
     const helse = iHelse(s, e).sort((a, b) => a.start - b.start);
     if (barBindeord(tekst, s, e, helse)) continue;
     [s, e] = leddet(tekst, s, e, f, helse, iPersoner(s, e));
@@ -647,6 +649,7 @@ const HALELEDD = /(?<![\p{L}])(?:med|til|etter|på|i|for|uten|utan|over|under|ru
 const KROPPSORD = new RegExp(`(?<![\\p{L}])(?:${KROPPSDELER})(?![\\p{L}])`, 'iu');
 const HALEGRAD = /(?<![\p{L}])(?:mye|mykje|lite|litt|lenge|lengre|ofte|kraftig|kraftigare|kraftigere|sterkt|verre|godt|dårlig|dårleg|å)(?![\p{L}])/iu;
 const TALLORD = /(?<![\p{L}])(?:en|ett|ein|eitt|to|tre|fire|fem|seks|sju|syv|åtte|ni|ti|elleve|tolv|femten|tjue|halv|halvannen|halvanna)[ ](?:kilo|kg|liter|meter|minutter|minutt|timer|timar|grader|sekunder|uker|veker|dager|dagar|døgn)(?![\p{L}])/iu;
+const MELLOM = /(?<![\p{L}])(?:med|etter|til|uten|utan|hos|siden|sidan|før)(?![\p{L}])/iu;
 // The cause, the company, the aim, the manner and the time open phrases about the statement.
 const UTENFOR = /^(?:etter|med|til|uten|utan|hos|siden|sidan|før|og|eller)(?![\p{L}])/iu;
 // What brings the symptom on is part of it ("smerter i brystet ved anstrengelse").
@@ -654,7 +657,16 @@ const UTLØSENDE = /^[\s,]*(?:ved|når|under)[ ]\p{L}/iu;
 function utenHale(tekst: string, s: number, e: number, f: Funn, helse: readonly Funn[]): number {
   let slutt = f.end;
   let sist = f;
-  for (const h of helse) if (h.type === 'health' && !h.overTreff && h.end > slutt && h.end <= e) [slutt, sist] = [h.end, h];
+  for (const h of [...helse].sort((x, y) => x.start - y.start)) {
+    if (h.type !== 'health' || h.overTreff || h.end <= slutt || h.end > e) continue;
+    // A finding after "med", "etter" or "til" is a statement of its own ("smerter midt i
+    // brystet med utstråling til venstre arm"): the joining word is neither's.
+    if (h.start > slutt && MELLOM.test(tekst.slice(slutt, h.start))) {
+      e = h.start;
+      break;
+    }
+    [slutt, sist] = [h.end, h];
+  }
   while (slutt < e && /\s/u.test(tekst[slutt])) slutt++;
   if (slutt >= e) return e;
   const hale = tekst.slice(slutt, e);
