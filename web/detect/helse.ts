@@ -405,14 +405,23 @@ const LEDEVERB = /^(?:ble|blei|vart|blitt|blir|vert|vorte)[ ]/iu;
 
 /** The health terms of a text in order, with the words of a dense note and its compounds among them. */
 function termtreff(tekst: string, tett: boolean): Array<{ index: number; 0: string }> {
-  const ut: Array<{ index: number; 0: string }> = helsetreff(tekst);
+  let ut: Array<{ index: number; 0: string }> = helsetreff(tekst);
   if (!tett) return ut;
-  const iTerm = overlappende(ut.map((m) => ({ start: m.index, end: m.index + m[0].length })));
+  const spenn = ut.map((m) => ({ start: m.index, end: m.index + m[0].length, m }));
+  const iTerm = overlappende(spenn);
+  const inni = new Set<{ index: number; 0: string }>();
   for (const m of treff(NOTATTERM, tekst)) {
-    if (/[\p{L}\p{N}]/u.test(tekst[m.index - 1] ?? '') || iTerm(m.index, m.index + m[0].length).length) continue;
+    if (/[\p{L}\p{N}]/u.test(tekst[m.index - 1] ?? '')) continue;
     const verb = LEDEVERB.exec(m[0]);
-    ut.push(verb ? { index: m.index + verb[0].length, 0: m[0].slice(verb[0].length) } : m);
+    const n = verb ? { index: m.index + verb[0].length, 0: m[0].slice(verb[0].length) } : m;
+    const b = n.index + n[0].length;
+    // A statement of a note that holds a term whole says more of it ("Smertene er verre").
+    const over = iTerm(n.index, b);
+    if (over.some((o) => o.start < n.index || o.end > b || o.end - o.start >= b - n.index)) continue;
+    for (const o of over) inni.add(o.m);
+    ut.push(n);
   }
+  if (inni.size) ut = ut.filter((m) => !inni.has(m));
   for (const m of tekst.matchAll(/(?<![\p{L}\p{N}])\p{L}{7,40}(?![\p{L}\p{N}])/gu)) {
     if (iTerm(m.index, m.index + m[0].length).length === 0 && erSammensattHelseord(m[0])) ut.push({ index: m.index, 0: m[0] });
   }

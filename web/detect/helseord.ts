@@ -223,6 +223,9 @@ export const I_HELSENOTAT: readonly string[] = [
   // A course for the worse ("ble verre etter et tungt løft", "har vorte dårlegare"); the verb
   // is the note's framing and is left out of the finding.
   '(?:ble|blei|vart|blitt|blir|vert|vorte)[ ](?:(?:mye|mykje|litt|noe|noko|gradvis|stadig)[ ])?(?:verre|dårligere|dårlegare)',
+  // How a symptom goes ("smertene er verre om natta", "kvalmen har gitt seg", "hevelsen har
+  // gått tilbake"): the symptom in its definite form, Bokmål and Nynorsk, and its course.
+  '(?:smertene|smerten|smertane|smerta|verken|hevelsen|hevelsene|hosten|kvalmen|feberen|svimmelheten|svimmelheita|hodepinen|hodepina|hovudpina|kløen|kløa|utslettet|utslaget|såret|sårene|såra|plagene|plagane|plagen|nummenheten|nummenheita|stivheten|stivleiken|angsten|uroen|uroa|søvnen|matlysten|appetitten|pusten|tungpustheten|synet|hørselen|høyrsla|hukommelsen|minnet)[ ](?:(?:er|var|ble|blei|blir|vart|vert|har[ ]blitt|har[ ]vorte|har|hadde)[ ])?(?:(?:mye|mykje|litt|noe|noko|gradvis|stadig|klart|tydelig|tydeleg)[ ])?(?:verre|bedre|betre|verst|borte|uendret|uendra|mindre|sterkere|sterkare|tilbake|økt|auka|avtatt|minket|minka|gitt[ ]seg|gått[ ]over|gått[ ]ned|gått[ ]tilbake|forverret|forverra|dårligere|dårlegare)',
   // Findings of an image: "slitasjeforandringer", "degenerative forandringer".
   '(?:slitasje|artrose|betennelses|arr|degenerative[ ]|inflammatoriske[ ])forandring(?:er|ar|ene|ane|en)?',
   // What the person has stopped doing, avoids or keeps to, as a note says it of anxiety,
