@@ -289,12 +289,12 @@ test('a dense note\'s statement starts at its first health word and ends with wh
     'Han har stive og vonde knær etter lange vakter på lageret. Han har hatt feber opp mot 39 og trykkende smerter midt i brystet ved anstrengelse.',
     'Han greier ikke å gå i trapper uten hjelp fra naboen. Blodprøver sendt til fastlegen i dag.',
     'Han kan ikke løfte mer enn fem kilo. Han har sittet i fengsel for narkotikasalg.',
-    'Han har verkende smerter i magen med utstråling til ryggen.',
+    'Han har verkende smerter i magen med utstråling til ryggen. De siste ukene har han hatt stikkende hodepine.',
   ].join('\n');
   const tekster = helseIKopien(
     notat,
     ['magesmerter', 'smerter i venstre skulder', 'stive og vonde knær', 'feber opp mot 39', 'trykkende smerter midt i brystet ved anstrengelse', 'greier ikke å gå i trapper', 'kan ikke løfte mer enn fem kilo'],
-    ['Beskjed', 'sentralen', 'mann', 'med', 'Jeg', 'henviser', 'denne', 'mannen', 'vakter', 'lageret', 'naboen', 'sendt', 'fastlegen'],
+    ['Beskjed', 'sentralen', 'mann', 'med', 'Jeg', 'henviser', 'denne', 'mannen', 'vakter', 'lageret', 'naboen', 'sendt', 'fastlegen', 'ukene'],
   );
   // What a phrase says of the matter itself stays with it: the offence of a sentence served.
   assert.ok(tekster.some((t) => t.endsWith('i fengsel for narkotikasalg')), tekster.join(' | '));

@@ -725,7 +725,7 @@ const RAMMEORD = new Set(
   må skal bør aktuelt aktuell planlagt ventes ventast forventes utelukkes utelukkast vurderes vurderast undersøkes utredes avklares
   ta morgon morgonen kveldane morgonane settes setjast tek kontakt kontakter kontaktar kontaktes ringer ringde ringte
   renset rensa stelt skiftet skifta bandasjert
-  eg jeg vi me meg oss denne dette disse desse ein ei eit
+  eg jeg vi me meg oss denne dette disse desse ein ei eit ukene vekene månedene månadene årene åra
   kvinne kvinna kvinnen kvinner kvinnene mann mannen menn mennene dame dama damen gutt jente jenten pike piken
   tilviser tilvisar tilvise tilvisast henviser henvisar henvise henvisast sender sende sendes sendast ber ønsker ønskjer spørsmål`.split(/\s+/),
 );
