@@ -290,11 +290,12 @@ test('a dense note\'s statement starts at its first health word and ends with wh
     'Han greier ikke å gå i trapper uten hjelp fra naboen. Blodprøver sendt til fastlegen i dag.',
     'Han kan ikke løfte mer enn fem kilo. Han har sittet i fengsel for narkotikasalg.',
     'Han har verkende smerter i magen med utstråling til ryggen. De siste ukene har han hatt stikkende hodepine.',
+    'Han har hatt murrende smerter i korsryggen nede til høyre etter middagen.',
   ].join('\n');
   const tekster = helseIKopien(
     notat,
-    ['magesmerter', 'smerter i venstre skulder', 'stive og vonde knær', 'feber opp mot 39', 'trykkende smerter midt i brystet ved anstrengelse', 'greier ikke å gå i trapper', 'kan ikke løfte mer enn fem kilo'],
-    ['Beskjed', 'sentralen', 'mann', 'med', 'Jeg', 'henviser', 'denne', 'mannen', 'vakter', 'lageret', 'naboen', 'sendt', 'fastlegen', 'ukene'],
+    ['magesmerter', 'smerter i venstre skulder', 'stive og vonde knær', 'feber opp mot 39', 'trykkende smerter midt i brystet ved anstrengelse', 'greier ikke å gå i trapper', 'kan ikke løfte mer enn fem kilo', 'murrende smerter i korsryggen nede til høyre'],
+    ['Beskjed', 'sentralen', 'mann', 'med', 'Jeg', 'henviser', 'denne', 'mannen', 'vakter', 'lageret', 'naboen', 'sendt', 'fastlegen', 'ukene', 'middagen'],
   );
   // What a phrase says of the matter itself stays with it: the offence of a sentence served.
   assert.ok(tekster.some((t) => t.endsWith('i fengsel for narkotikasalg')), tekster.join(' | '));

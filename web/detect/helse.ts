@@ -655,7 +655,8 @@ function utenInnledning(tekst: string, s: number, a: number, iHelse: (a: number,
 // cause, the care given or who it went to ("etter lange skift på truck", "sendt til
 // vakthavende lege", "med sitt andre barn", "utan støtte").
 const HALELEDD = /(?<![\p{L}])(?:med|til|etter|på|i|for|uten|utan|over|under|rundt|ved|hos|fra|frå|mot|av|om|gjennom|langs|mellom|siden|sidan|før|og|eller)(?![\p{L}])/giu;
-const KROPPSORD = new RegExp(`(?<![\\p{L}])(?:${KROPPSDELER})(?![\\p{L}])`, 'iu');
+// A place of the body, or its side ("nede til venstre", "på høgre side").
+const KROPPSORD = new RegExp(`(?<![\\p{L}])(?:${KROPPSDELER}|venstre|høyre|høgre|begge|sider|sidene|sidane)(?![\\p{L}])`, 'iu');
 const HALEGRAD = /(?<![\p{L}])(?:mye|mykje|lite|litt|lenge|lengre|ofte|kraftig|kraftigare|kraftigere|sterkt|verre|godt|dårlig|dårleg|å)(?![\p{L}])/iu;
 const TALLORD = /(?<![\p{L}])(?:en|ett|ein|eitt|to|tre|fire|fem|seks|sju|syv|åtte|ni|ti|elleve|tolv|femten|tjue|halv|halvannen|halvanna)[ ](?:kilo|kg|liter|meter|minutter|minutt|timer|timar|grader|sekunder|uker|veker|dager|dagar|døgn)(?![\p{L}])/iu;
 const MELLOM = /(?<![\p{L}])(?:med|etter|til|uten|utan|hos|siden|sidan|før)(?![\p{L}])/iu;
