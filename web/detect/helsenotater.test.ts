@@ -55,7 +55,11 @@ test('notes written afterwards: every annotated group found', () => {
 // word and end with what says more of the condition; nye/, siste/ and kontroll/ pass since
 // then and the short statements and what the person does. nyeste/ still misses a place
 // ("i Sogn"); in ukjente/ the body part before its symptom ("Kneet er vondt"), an imaging
-// label, "oksygen" and "EKG" are still taken, which its marks leave out.
+// label, "oksygen" and "EKG" are still taken, which its marks leave out. utprøving/: a
+// dental record and a Nynorsk child health clinic check, written and annotated before that
+// round and measured once after it: the body part before a symptom and what brings it on
+// ("Tannkjøttet blør når han pusser") are taken, and a child's measures, sleep and skin, a
+// vaccine and the dental treatments are missed.
 const mapper: ReadonlyArray<readonly [string, string | undefined]> = [
   ['nye', undefined],
   ['senere', undefined],
@@ -63,6 +67,7 @@ const mapper: ReadonlyArray<readonly [string, string | undefined]> = [
   ['nyeste', 'a place in a sentence about the person ("i Sogn") is missed'],
   ['kontroll', undefined],
   ['ukjente', 'over-removal: the body part before its symptom, an imaging label, "oksygen" and "EKG"'],
+  ['utprøving', 'held-out kinds written before the statement extent and short-statement rules and measured once after them'],
 ];
 for (const [mappe, todo] of mapper) {
   test(`notes in ${mappe}/: little over-removal, every annotated group found`, { todo }, (t) => {
