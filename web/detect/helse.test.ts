@@ -6,6 +6,16 @@ import type { Funn } from './kategorier';
 
 const funn = (tekst: string): string[] => finnFunn(tekst, 't').map((f) => `${f.type}:${f.text}${f.medPerson ? '*' : ''}`);
 
+/** A note's health findings: each one that must be there, and no word that must stay. */
+function helseIKopien(notat: string, funnet: readonly string[], blir: readonly string[]): string[] {
+  const alle = finnFunn(notat, 't').filter((f) => f.type === 'health');
+  const tekster = alle.map((f) => f.text);
+  for (const t of funnet) assert.ok(tekster.includes(t), `${t}: ${tekster.join(' | ')}`);
+  const fjernet = new Set(alle.flatMap((f) => notat.slice(f.start, f.end).split(/[^\p{L}]+/u)));
+  for (const ord of blir) assert.ok(!fjernet.has(ord), `${ord}: ${tekster.join(' | ')}`);
+  return tekster;
+}
+
 test('health statements about a person are found with the person', () => {
   const tilfeller: Array<[string, string[]]> = [
     ['Ola er syk.', ['person:Ola', 'health:syk*']],
@@ -207,6 +217,10 @@ test('everyday words that are health words in a health note stay in a sentence a
     'Jonas Gahr Støre sa at regjeringen holder en stram linje i saken.',
     'Ola Nordmann har parkeringsproblemer ved kontoret.',
     'Kari Hansen skrev en kronikk om arbeidsmiljø.\n\nStive og vonde skuldre er vanlig blant kontorarbeidere, og belastningsplager i nakke og skuldre koster mye.',
+    // What a person does or avoids is health only in a note about health.
+    'Kari Nordmann sluttet å spille fotball i fjor.',
+    'Erna Solberg unngår journalistene etter møtet.',
+    'Jonas Gahr Støre holder seg hjemme i påsken, og statsbudsjettet ble verre enn ventet.',
   ])
     assert.deepEqual(finnFunn(t, 'n').filter((f) => f.type === 'health').map((f) => f.text), [], t);
 });
@@ -234,6 +248,10 @@ test('symptoms, findings and aids are health words about the person of their sen
     ['Ola Hansen har hatt nummenhet i stortåen og hevelse over venstre ankel.', 'nummenhet i stortåen'],
     ['Ola Hansen har hatt nummenhet i stortåen og hevelse over venstre ankel.', 'hevelse over venstre ankel'],
     ['Marte Vik fekk blåmerke på høgre lår.', 'blåmerke på høgre lår'],
+    // A body part and what it does.
+    ['Ola Hansen sier at kneet låser seg i trapper.', 'kneet låser seg'],
+    ['Marte Vik fortel at hovudet dunkar mykje om kvelden.', 'hovudet dunkar mykje'],
+    ['Kari Hansen merker at venstre arm sovner om natten.', 'venstre arm sovner'],
   ];
   for (const [tekst, ventet] of tilfeller) {
     const helse = finnFunn(tekst, 't').filter((f) => f.type === 'health').map((f) => f.text);
@@ -260,4 +278,62 @@ test('a note is health-dense by its statements of the body, and then its sentenc
   const helse = f.filter((x) => x.type === 'health').map((x) => x.text);
   for (const v of ['Lett hevelse over kneskålen', 'Nedsatt kraft i lårmuskelen', 'Kneplager']) assert.ok(helse.some((h) => h.startsWith(v)), `${v}: ${helse.join(' | ')}`);
   assert.ok(!f.some((x) => x.type === 'health' && x.text.includes('Lise')), helse.join(' | '));
+});
+
+test('a dense note\'s statement starts at its first health word and ends with what says more of the condition: who reports, to whom, the request and the cause stay', () => {
+  const notat = [
+    'Legevaktjournal',
+    'Pasient: Per Olsen',
+    'Beskjed fra sentralen: mann med magesmerter siden i går.',
+    'Jeg henviser denne mannen for vurdering av smerter i venstre skulder.',
+    'Han har stive og vonde knær etter lange vakter på lageret. Han har hatt feber opp mot 39 og trykkende smerter midt i brystet ved anstrengelse.',
+    'Han greier ikke å gå i trapper uten hjelp fra naboen. Blodprøver sendt til fastlegen i dag.',
+    'Han kan ikke løfte mer enn fem kilo. Han har sittet i fengsel for narkotikasalg.',
+    'Han har verkende smerter i magen med utstråling til ryggen. De siste ukene har han hatt stikkende hodepine.',
+    'Han har hatt murrende smerter i korsryggen nede til høyre etter middagen.',
+  ].join('\n');
+  const tekster = helseIKopien(
+    notat,
+    ['magesmerter', 'smerter i venstre skulder', 'stive og vonde knær', 'feber opp mot 39', 'trykkende smerter midt i brystet ved anstrengelse', 'greier ikke å gå i trapper', 'kan ikke løfte mer enn fem kilo', 'murrende smerter i korsryggen nede til høyre'],
+    ['Beskjed', 'sentralen', 'mann', 'med', 'Jeg', 'henviser', 'denne', 'mannen', 'vakter', 'lageret', 'naboen', 'sendt', 'fastlegen', 'ukene', 'middagen'],
+  );
+  // What a phrase says of the matter itself stays with it: the offence of a sentence served.
+  assert.ok(tekster.some((t) => t.endsWith('i fengsel for narkotikasalg')), tekster.join(' | '));
+});
+
+test('in a health note short statements of a symptom, a course and what the person does are health, in Bokmål and Nynorsk', () => {
+  const grunn = 'Pasient: Per Olsen\nHan har astma og migrene. Han er kvalm, svimmel og har hodepine. Han bruker Ventoline.\n';
+  const tilfeller: Array<[string, string]> = [
+    ['Han hostet mye i natt.', 'hostet mye'],
+    ['Han svetter kraftig om natta.', 'svetter kraftig'],
+    ['Han blør fra nesen etter fallet.', 'blør fra nesen'],
+    ['Han haltar på venstre fot.', 'haltar'],
+    ['Han puster tungt i trapper.', 'puster tungt'],
+    ['Han er lett overvektig.', 'lett overvektig'],
+    ['De ble mye verre etter jul.', 'mye verre'],
+    ['Smertene er verre om natta.', 'Smertene er verre'],
+    ['Kvalmen har gitt seg, og hevelsen har gått tilbake.', 'Kvalmen har gitt seg'],
+    ['Kvalmen har gitt seg, og hevelsen har gått tilbake.', 'hevelsen har gått tilbake'],
+    ['Røntgen: Degenerative forandringer, ikke brudd.', 'Røntgen: Degenerative forandringer, ikke brudd'],
+    ['Han har slutta å gå på trening og held seg mest heime.', 'slutta å gå på trening'],
+    ['Han har slutta å gå på trening og held seg mest heime.', 'held seg mest heime'],
+    ['Han unngår butikker og kollektivtrafikk i rushtida.', 'unngår butikker og kollektivtrafikk i rushtida'],
+    ['Han unngår å gå ut etter mørkets frembrudd.', 'unngår å gå ut'],
+    ['Han isolerer seg og går ikke ut.', 'isolerer seg'],
+    ['Han isolerer seg og går ikke ut.', 'går ikke ut'],
+  ];
+  for (const [setning, ventet] of tilfeller) {
+    const notat = grunn + setning;
+    const helse = finnFunn(notat, 't').filter((f) => f.type === 'health').map((f) => f.text);
+    assert.ok(helse.includes(ventet), `${ventet}: ${helse.join(' | ')}`);
+    // The verb of being before a course, and what follows a degree, stay.
+    for (const ord of ['De', 'ble', 'natt', 'jul']) if (setning.includes(` ${ord} `) || setning.startsWith(`${ord} `)) assert.ok(!helse.some((h) => new RegExp(`(?<![\\p{L}])${ord}(?![\\p{L}])`, 'u').test(h)), `${ord}: ${helse.join(' | ')}`);
+  }
+});
+
+test('a form named by a sick-leave word keeps its name; the same word said of the person is health', () => {
+  const notat = 'Legeerklæring ved arbeidsuførhet\nPasient: Kari Hansen\nHun har astma, migrene og angst. Hun er kvalm og har hodepine. Hun er arbeidsufør etter skaden.';
+  const helse = finnFunn(notat, 't').filter((f) => f.type === 'health');
+  assert.ok(!helse.some((f) => f.start < notat.indexOf('\n')), helse.map((f) => f.text).join(' | '));
+  assert.ok(helse.some((f) => f.text.startsWith('arbeidsufør') && f.start > notat.indexOf('Hun er arbeidsufør')), helse.map((f) => f.text).join(' | '));
 });

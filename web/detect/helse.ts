@@ -15,7 +15,7 @@ import { iOrdbok } from './ordbok';
 import { harSærligUttrykk, stårSomOverskrift } from './saerlige';
 import { erKontonr, sjekkFødselsnummer } from './validering';
 import { prosentvisning, tilKilde } from './prosentvisning';
-import { I_HELSENOTAT, KROPPSUTLØSER, KROPPSUTSAGN, KROPP_OG_FUNKSJON } from './helseord';
+import { I_HELSENOTAT, KROPPSDELER, KROPPSUTLØSER, KROPPSUTSAGN, KROPP_OG_FUNKSJON } from './helseord';
 import { ordtall } from './ordtall';
 
 const alternasjon = (liste: readonly string[]): string => liste.map((p) => `(?:${p})`).join('|');
@@ -400,15 +400,28 @@ function erSammensattHelseord(ord: string): boolean {
 // No look-behind (JavaScriptCore would interpret the pattern): the letter before is tested after.
 const NOTATTERM = new RegExp(`(?:${alternasjon(I_HELSENOTAT)})(?![\\p{L}\\p{N}])`, 'giu');
 
+// The verb before a course ("ble verre") is how the note tells it, not what it tells.
+const LEDEVERB = /^(?:ble|blei|vart|blitt|blir|vert|vorte)[ ]/iu;
+
 /** The health terms of a text in order, with the words of a dense note and its compounds among them. */
 function termtreff(tekst: string, tett: boolean): Array<{ index: number; 0: string }> {
-  const ut: Array<{ index: number; 0: string }> = helsetreff(tekst);
+  let ut: Array<{ index: number; 0: string }> = helsetreff(tekst);
   if (!tett) return ut;
-  const iTerm = overlappende(ut.map((m) => ({ start: m.index, end: m.index + m[0].length })));
+  const spenn = ut.map((m) => ({ start: m.index, end: m.index + m[0].length, m }));
+  const iTerm = overlappende(spenn);
+  const inni = new Set<{ index: number; 0: string }>();
   for (const m of treff(NOTATTERM, tekst)) {
-    if (/[\p{L}\p{N}]/u.test(tekst[m.index - 1] ?? '') || iTerm(m.index, m.index + m[0].length).length) continue;
-    ut.push(m);
+    if (/[\p{L}\p{N}]/u.test(tekst[m.index - 1] ?? '')) continue;
+    const verb = LEDEVERB.exec(m[0]);
+    const n = verb ? { index: m.index + verb[0].length, 0: m[0].slice(verb[0].length) } : m;
+    const b = n.index + n[0].length;
+    // A statement of a note that holds a term whole says more of it ("Smertene er verre").
+    const over = iTerm(n.index, b);
+    if (over.some((o) => o.start < n.index || o.end > b || o.end - o.start >= b - n.index)) continue;
+    for (const o of over) inni.add(o.m);
+    ut.push(n);
   }
+  if (inni.size) ut = ut.filter((m) => !inni.has(m));
   for (const m of tekst.matchAll(/(?<![\p{L}\p{N}])\p{L}{7,40}(?![\p{L}\p{N}])/gu)) {
     if (iTerm(m.index, m.index + m[0].length).length === 0 && erSammensattHelseord(m[0])) ut.push({ index: m.index, 0: m[0] });
   }
@@ -608,17 +621,83 @@ function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: 
     if (navnInni.some((p) => p.end > f.start)) continue;
     for (const p of navnInni) s = Math.max(s, p.end);
     while (s < f.start && /[\s,:]/u.test(tekst[s])) s++;
+    s = utenInnledning(tekst, s, f.start, iHelse);
+    // Nor does it reach back into the statement widened before it.
+    for (s = Math.max(s, forrigeSlutt); s < f.start && /[\s,]/u.test(tekst[s]); ) s++;
     const helse = iHelse(s, e).sort((a, b) => a.start - b.start);
     if (barBindeord(tekst, s, e, helse)) continue;
     [s, e] = leddet(tekst, s, e, f, helse, iPersoner(s, e));
     if (barBindeord(tekst, s, e, helse)) continue;
     [s, e] = utenRamme(tekst, s, e, f);
+    e = utenHale(tekst, s, e, f, iHelse(s, e));
     const t = tekst.slice(s, e);
     if (e - s <= f.end - f.start || s > f.start || e < f.end || t.split(/\s+/).filter(Boolean).length < 4) continue;
     nye.push(lagFunn({ type: 'health', text: t, start: s, end: e, confidence: 0.65, source: R, overTreff: true }, fileId));
     forrigeSlutt = e;
   }
   return nye;
+}
+
+// A lead-in that ends in a colon and holds no health word says who reports or what the line
+// is ("Melding fra AMK: kvinne med …", "Kl. 14.10: …"), not what the person has.
+function utenInnledning(tekst: string, s: number, a: number, iHelse: (a: number, b: number) => readonly Funn[]): number {
+  const kolon = tekst.lastIndexOf(':', a - 1);
+  if (kolon < s || !/\s/u.test(tekst[kolon + 1] ?? '') || iHelse(s, kolon).length) return s;
+  s = kolon + 1;
+  while (s < a && /\s/u.test(tekst[s])) s++;
+  return s;
+}
+
+// After its last health word a statement goes on only with what says more of the condition:
+// a value or a count ("feber opp mot 39", "i veke 28"), a place of the body ("midt i brystet"),
+// a degree ("hostet mye", "stå lenge"), what brings it on ("ved anstrengelse") or, after a verb
+// of ability, what the person cannot do ("greier ikkje å gå i trapper"). A phrase after that says of the statement, not in it: the
+// cause, the care given or who it went to ("etter lange skift på truck", "sendt til
+// vakthavende lege", "med sitt andre barn", "utan støtte").
+const HALELEDD = /(?<![\p{L}])(?:med|til|etter|på|i|for|uten|utan|over|under|rundt|ved|hos|fra|frå|mot|av|om|gjennom|langs|mellom|siden|sidan|før|og|eller)(?![\p{L}])/giu;
+// A place of the body, or its side ("nede til venstre", "på høgre side").
+const KROPPSORD = new RegExp(`(?<![\\p{L}])(?:${KROPPSDELER}|venstre|høyre|høgre|begge|sider|sidene|sidane)(?![\\p{L}])`, 'iu');
+const HALEGRAD = /(?<![\p{L}])(?:mye|mykje|lite|litt|lenge|lengre|ofte|kraftig|kraftigare|kraftigere|sterkt|verre|godt|dårlig|dårleg|å)(?![\p{L}])/iu;
+const TALLORD = /(?<![\p{L}])(?:en|ett|ein|eitt|to|tre|fire|fem|seks|sju|syv|åtte|ni|ti|elleve|tolv|femten|tjue|halv|halvannen|halvanna)[ ](?:kilo|kg|liter|meter|minutter|minutt|timer|timar|grader|sekunder|uker|veker|dager|dagar|døgn)(?![\p{L}])/iu;
+const MELLOM = /(?<![\p{L}])(?:med|etter|til|uten|utan|hos|siden|sidan|før)(?![\p{L}])/iu;
+// The cause, the company, the aim, the manner and the time open phrases about the statement.
+const UTENFOR = /^(?:etter|med|til|uten|utan|hos|siden|sidan|før|og|eller)(?![\p{L}])/iu;
+// What brings the symptom on is part of it ("smerter i brystet ved anstrengelse").
+const UTLØSENDE = /^[\s,]*(?:ved|når|under)[ ]\p{L}/iu;
+function utenHale(tekst: string, s: number, e: number, f: Funn, helse: readonly Funn[]): number {
+  let slutt = f.end;
+  let sist = f;
+  for (const h of [...helse].sort((x, y) => x.start - y.start)) {
+    if (h.type !== 'health' || h.overTreff || h.end <= slutt || h.end > e) continue;
+    // A finding after "med", "etter" or "til" is a statement of its own ("smerter midt i
+    // brystet med utstråling til venstre arm"): the joining word is neither's.
+    if (h.start > slutt && MELLOM.test(tekst.slice(slutt, h.start))) {
+      e = h.start;
+      break;
+    }
+    [slutt, sist] = [h.end, h];
+  }
+  while (slutt < e && /\s/u.test(tekst[slutt])) slutt++;
+  if (slutt >= e) return e;
+  const hale = tekst.slice(slutt, e);
+  const grenser = [...hale.matchAll(HALELEDD)].map((m) => m.index).filter((i) => i > 0);
+  const ledd = [0, ...grenser].map((a, i, alle) => hale.slice(a, alle[i + 1] ?? hale.length));
+  let beholdt = 0;
+  let pos = 0;
+  let stengt = false;
+  let etterEvne = /(?<![\p{L}])(?:å|ikke|ikkje)[ ]\p{L}+$/u.test(sist.text);
+  for (const [i, l] of ledd.entries()) {
+    pos += l.length;
+    if (/\d/u.test(l) || TALLORD.test(l) || KROPPSORD.test(l) || HALEGRAD.test(l) || UTLØSENDE.test(l) || etterEvne) beholdt = pos;
+    else if (UTENFOR.test(l)) stengt = true;
+    // Another phrase says what or where ("i fengsel for narkotikabrotsverk", "utvist frå
+    // skulen") while no cause, company or time has come before it.
+    else if (!stengt && (i > 0 || /^(?:på|i|for|over|rundt|fra|frå|mot|av|om|gjennom|langs|mellom)(?![\p{L}])/iu.test(l))) beholdt = pos;
+    etterEvne = /(?<![\p{L}])å[ ]\p{L}+[\s,]*$/u.test(l);
+  }
+  let b = slutt + beholdt;
+  while (b > f.end && /[\s,]/u.test(tekst[b - 1])) b--;
+  return b;
 }
 
 // The framing of a health statement: joining words, the person it is about, the verbs of
@@ -646,7 +725,10 @@ const RAMMEORD = new Set(
   jul jula julen påske påska påsken førre forrige innen innan en ett to tre fire fem seks sju syv åtte ni ti
   må skal bør aktuelt aktuell planlagt ventes ventast forventes utelukkes utelukkast vurderes vurderast undersøkes utredes avklares
   ta morgon morgonen kveldane morgonane settes setjast tek kontakt kontakter kontaktar kontaktes ringer ringde ringte
-  renset rensa stelt skiftet skifta bandasjert`.split(/\s+/),
+  renset rensa stelt skiftet skifta bandasjert
+  eg jeg vi me meg oss denne dette disse desse ein ei eit ukene vekene månedene månadene årene åra
+  kvinne kvinna kvinnen kvinner kvinnene mann mannen menn mennene dame dama damen gutt jente jenten pike piken
+  tilviser tilvisar tilvise tilvisast henviser henvisar henvise henvisast sender sende sendes sendast ber ønsker ønskjer spørsmål`.split(/\s+/),
 );
 const erRammeord = (ord: string): boolean => RAMMEORD.has(ord.toLowerCase());
 
@@ -779,6 +861,15 @@ function dosenEtter(tekst: string, f: Funn): number {
   return /^\p{Lu}\p{Ll}{3,}/u.test(siste) || erHelseuttrykk(siste) ? d[0].length : 0;
 }
 
+// How much a symptom the note observes is done belongs to it ("hostet mye", "svetter
+// kraftig", "blør lett"): a degree word right after a finding that ends with a symptom verb.
+const SYMPTOMVERB = /(?<![\p{L}])(?:host(?:er|ar|et|a|te)|blør|blødde|svett(?:er|ar|et|a)|skjelv(?:er)?|skalv|klør|klødde|halt(?:er|ar|et|a)|spyr|spydde|gråt(?:er|ar)?|gret|gråter|kast(?:er|ar|et|a)[ ]opp|sover|søv|sov)$/iu;
+const GRAD_ETTER = /^[ ](?:mye|mykje|kraftig|kraftigt|voldsomt|lett|lite|litt|dårlig|dårleg|ofte|stadig|hele[ ]tiden|heile[ ]tida)(?![\p{L}\p{N}])/iu;
+function gradenEtter(tekst: string, f: Funn): number {
+  if (!SYMPTOMVERB.test(f.text)) return 0;
+  return GRAD_ETTER.exec(tekst.slice(f.end, f.end + 16))?.[0].length ?? 0;
+}
+
 /**
  * Step 3: a health finding right after an ICD-like code starts at the code; the words of
  * degree and negation before it are taken first, and a dose after a medicine goes with it.
@@ -790,7 +881,7 @@ function medKodeFør(funn: Funn[], tekst: string, fileId: string): Funn[] {
     const grad = medGradsord(tekst, f.start);
     const m = KODE_FØR.exec(tekst.slice(Math.max(0, grad - 12), grad));
     const a = grad - (m ? m[0].length : 0);
-    const b = f.end + dosenEtter(tekst, f);
+    const b = f.end + (dosenEtter(tekst, f) || gradenEtter(tekst, f));
     if (a === f.start && b === f.end) return f;
     if (funn.some((g, j) => j !== i && ((g.start < f.start && g.end > a) || (g.start >= f.end && g.start < b)))) return f;
     endret = true;
@@ -958,6 +1049,9 @@ function tettMedTermer(funn: readonly Funn[], tekst: string): boolean {
 const FRAVÆRSLAPP = /^(?:syk(?:e)?meld|sjukemeld|egenmeld|arbeidsufør|uføre|sykefravær|sjukefråvær)\p{L}*$/iu;
 const REGISTERORD = /^(?:\p{L}*(?:notat|erklæring|epikrise|attest|henvisning|tilvising|journal|kontroll|konsultasjon)|poliklinisk)$/iu;
 
+// A form is named by what it is for ("Legeerklæring ved arbeidsuførhet", "Erklæring om
+// sykefravær"): the sick-leave word after the record-kind word is the form's name as well.
+const SKJEMANAVN = /^\p{L}*(?:notat|erklæring|attest|melding)[ ](?:ved|om|for)[ ]$/iu;
 function skjemaord(funn: Funn[], tekst: string, fileId: string): Funn[] {
   const borte = new Set<Funn>();
   const nye: Funn[] = [];
@@ -968,7 +1062,7 @@ function skjemaord(funn: Funn[], tekst: string, fileId: string): Funn[] {
   let iFunn: ((a: number, b: number) => Funn[]) | undefined;
   for (const f of funn) {
     if (f.type !== 'health' || f.overTreff) continue;
-    if (tittel && f.start >= ta && f.end <= tb && REGISTERORD.test(f.text)) {
+    if (tittel && f.start >= ta && f.end <= tb && (REGISTERORD.test(f.text) || (FRAVÆRSLAPP.test(f.text) && SKJEMANAVN.test(tekst.slice(ta, f.start))))) {
       borte.add(f);
       continue;
     }
@@ -1046,7 +1140,8 @@ function helsestegene(funn: Funn[], tekst: string, fileId: string, rader: Rader,
   const forbund = forbundslinjer(ut, tekst, fileId);
   if (forbund.nye.length) ut = [...ut.filter((f) => !forbund.fjern.has(f)), ...forbund.nye];
   const tett = helsetett(ut, tekst);
-  if (tett) {
+  // A note dense by the terms it holds has its clinical values read as well ("Røntgen: …").
+  if (tett || (term && tettMedTermer(ut, tekst))) {
     const erstattetAvVerdi = new Set<Funn>();
     const verdier = kliniskeVerdier(ut, tekst, fileId, erstattetAvVerdi);
     if (verdier.length) ut = [...ut.filter((f) => !erstattetAvVerdi.has(f)), ...verdier];

@@ -50,15 +50,24 @@ test('notes written afterwards: every annotated group found', () => {
 // and annotated before the vocabulary of symptoms and abilities, the comma, form-label and plan
 // rules, measured once before and once after them. kontroll/ and ukjente/: written before a
 // round of rules and measured once after it (kontroll/ also once before); the whole sentence a
-// dense note widens to still carries its framing ("Melding fra AMK: kvinne med …",
-// "Eg tilviser denne kvinna for vurdering av …").
+// dense note widened to carried its framing ("Melding fra AMK: kvinne med …", "Eg tilviser
+// denne kvinna for vurdering av …") until a statement was made to start at its first health
+// word and end with what says more of the condition; nye/, siste/ and kontroll/ pass since
+// then and the short statements and what the person does. nyeste/ still misses a place
+// ("i Sogn"); in ukjente/ the body part before its symptom ("Kneet er vondt"), an imaging
+// label, "oksygen" and "EKG" are still taken, which its marks leave out. utprøving/: a
+// dental record and a Nynorsk child health clinic check, written and annotated before that
+// round and measured once after it: the body part before a symptom and what brings it on
+// ("Tannkjøttet blør når han pusser") are taken, and a child's measures, sleep and skin, a
+// vaccine and the dental treatments are missed.
 const mapper: ReadonlyArray<readonly [string, string | undefined]> = [
-  ['nye', 'statements without a health word outside the observation labels'],
+  ['nye', undefined],
   ['senere', undefined],
-  ['siste', 'statements without a health word, a reported clause; what the person does ("slutta å gå på forelesingane")'],
-  ['nyeste', 'written as a held-out check and measured before and after the rules changed'],
-  ['kontroll', 'written after the rules changed and measured once, with nothing changed for them'],
-  ['ukjente', 'held-out kinds written before the body-part rules and measured once after them, with nothing changed for them'],
+  ['siste', undefined],
+  ['nyeste', 'a place in a sentence about the person ("i Sogn") is missed'],
+  ['kontroll', undefined],
+  ['ukjente', 'over-removal: the body part before its symptom, an imaging label, "oksygen" and "EKG"'],
+  ['utprøving', 'held-out kinds written before the statement extent and short-statement rules and measured once after them'],
 ];
 for (const [mappe, todo] of mapper) {
   test(`notes in ${mappe}/: little over-removal, every annotated group found`, { todo }, (t) => {

@@ -12,7 +12,7 @@ const KROPPSDEL_BESTEMT =
 // The ordinary body parts in every form a note writes them, Bokmål and Nynorsk: singular,
 // definite, plural and definite plural ("kne", "kneet", "knær", "knærne"; "skulder", "skuldra",
 // "skuldre", "skuldrene"), and the tissues a finding names ("muskelfester", "sener").
-const KROPPSDELER = [
+export const KROPPSDELER = [
   'hode|hodet|hovud|hovudet|ansikt|ansiktet|panne|panna|pannen|tinning|tinningen|nese|nesa|nesen|munn|munnen|kjeve|kjeven|kjeva|kinn|kinnet|lepper|leppene|leppa',
   'øye|øyet|øyne|øynene|auge|auget|augo|augene|auga|øre|øret|ører|ørene|øyra|øyro|tann|tanna|tannen|tenner|tennene|tenn|tennene',
   'hals|halsen|nakke|nakken|nakken|skulder|skulderen|skuldra|skuldre|skuldrer|skuldrene|skuldrane|skulderblad|skulderbladet|skulderblada|skulderbladene',
@@ -63,6 +63,9 @@ const SYMPTOMNAVN =
 export const KROPPSUTSAGN: readonly string[] = [
   `(?:${SYMPTOMORD})(?:[ ](?:og|eller)[ ]${GRAD}(?:${SYMPTOMORD}))?[ ](?:(?:i|over|på|rundt|langs|ved|under)[ ])?${STED}(?:[ ](?:i|over|på|rundt|langs|ved)[ ]${STED})?`,
   `(?:${SIDEN})(?:${KROPPSDELER})[ ](?:er|var|blir|ble|vart|kjennes|kjennest|føles|føltes|verker|verkjer|verkar)[ ]${GRAD}(?:${SYMPTOMORD})(?:[ ](?:og|eller)[ ]${GRAD}(?:${SYMPTOMORD}))?`,
+  // A body part and what it does ("kneet verker", "hodet dunker", "armen sovner",
+  // "kneet låser seg", "ryggen gjør vondt"), with a degree after it.
+  `(?:${SIDEN})(?:${KROPPSDELER})[ ](?:verker|verkjer|verkar|verka|verket|murrer|murrar|dunker|dunkar|svir|sved|klør|klødde|svulmer|svulmar|stivner|stivnar|sovner|sovnar|(?:hovner|hovnar|hovna|hovnet)[ ]opp|(?:låser|låste|låst)[ ]seg|(?:gjør|gjer|gjorde)[ ]vond?t)(?:[ ](?:mye|mykje|litt|kraftig|ofte|stadig))?`,
   `${PLAGEHODE}${PLAGEHALE}(?:[ ](?:i|fra|frå|over|rundt|ved)[ ]${STED})?`,
   `(?:${SYMPTOMNAVN})[ ](?:i|over|på|rundt|langs|ved)[ ]${STED}`,
   `(?:${FUNNORD})[ ](?:${FUNKSJONSORD})(?:[ ](?:og|eller)[ ](?:${FUNKSJONSORD}))?[ ](?:i|over|på|rundt|langs|ved)[ ]${STED}`,
@@ -75,7 +78,7 @@ export const KROPPSUTSAGN: readonly string[] = [
  * lists of body parts cost nothing in a text that does not speak of the body.
  */
 export const KROPPSUTLØSER =
-  '(plage|plagar|plagen|smert|vansk|problem|besvær)|(vond|vont|vone|stiv|øm|hov|sår|verk|numm|numn|numen|kraftl|stram|rød|raud|prikk|smert|murr|hevel|kløe|kløa|utslett|rødm|rødh|raudm|svi|brenn|kramp|lamm|svakh|ubehag|stikk|sting|blåmerk|hematom|ødem|brudd|brot|forstu|strekk|kutt|rift|skrubb|brann|infek|betenn|skad|kraft|beveg|rørsl|sensib|funksj|førl|stabil|styrk|sirkul|reflek|bøy|fleks|ekst|trykkøm|stivh|stivl)';
+  '(plage|plagar|plagen|smert|vansk|problem|besvær)|(vond|vont|vone|stiv|øm|hov|sår|verk|numm|numn|numen|kraftl|stram|rød|raud|prikk|smert|murr|hevel|kløe|kløa|utslett|rødm|rødh|raudm|svi|brenn|kramp|lamm|svakh|ubehag|stikk|sting|blåmerk|hematom|ødem|brudd|brot|forstu|strekk|kutt|rift|skrubb|brann|infek|betenn|skad|kraft|beveg|rørsl|sensib|funksj|førl|stabil|styrk|sirkul|reflek|bøy|fleks|ekst|trykkøm|stivh|stivl|dunk|svulm|låse|låste|klør|klødd|sovn)';
 
 /**
  * Terms that are health data when they are about a person: found where a person or a person
@@ -208,4 +211,30 @@ export const I_HELSENOTAT: readonly string[] = [
   '(?:kjente|kjende|kjenner|kjenner)[ ](?:ikke|ikkje)[ ]igjen[ ]\\p{L}{2,20}',
   // Smoking and snuff, with the negation that says the person does not.
   '(?:røyk(?:er|ar|te)|snus(?:er|ar|a|te))(?:[ ](?:ikke|ikkje))?',
+  // Short statements of a symptom the note observes, Bokmål and Nynorsk, with a degree after the
+  // verb ("hostet mye", "svetter kraftig") and a place of bleeding ("blør fra nesen").
+  `(?:blør|bløder|blødde|blødd|blødde)(?:[ ](?:fra|frå|i|ved)[ ]${STED})?`,
+  '(?:svett(?:er|ar|et|a)|kaldsvett\\p{L}*|klam|klamme|skjelv(?:er)?|skalv|klør|klødde)',
+  '(?:halt(?:er|ar|et|a|ende|ande)|går[ ]haltende|går[ ]haltande)',
+  '(?:puster|pustar|pustet|pusta)[ ](?:tungt|raskt|anstrengt|besværet|overfladisk|overflatisk)',
+  '(?:spyr|spydde|spydd|kaster[ ]opp|kastar[ ]opp)',
+  '(?:over|under)vektig(?:e)?',
+  'adipøs(?:e)?',
+  // A course for the worse ("ble verre etter et tungt løft", "har vorte dårlegare"); the verb
+  // is the note's framing and is left out of the finding.
+  '(?:ble|blei|vart|blitt|blir|vert|vorte)[ ](?:(?:mye|mykje|litt|noe|noko|gradvis|stadig)[ ])?(?:verre|dårligere|dårlegare)',
+  // How a symptom goes ("smertene er verre om natta", "kvalmen har gitt seg", "hevelsen har
+  // gått tilbake"): the symptom in its definite form, Bokmål and Nynorsk, and its course.
+  '(?:smertene|smerten|smertane|smerta|verken|hevelsen|hevelsene|hosten|kvalmen|feberen|svimmelheten|svimmelheita|hodepinen|hodepina|hovudpina|kløen|kløa|utslettet|utslaget|såret|sårene|såra|plagene|plagane|plagen|nummenheten|nummenheita|stivheten|stivleiken|angsten|uroen|uroa|søvnen|matlysten|appetitten|pusten|tungpustheten|synet|hørselen|høyrsla|hukommelsen|minnet)[ ](?:(?:er|var|ble|blei|blir|vart|vert|har[ ]blitt|har[ ]vorte|har|hadde)[ ])?(?:(?:mye|mykje|litt|noe|noko|gradvis|stadig|klart|tydelig|tydeleg)[ ])?(?:verre|bedre|betre|verst|borte|uendret|uendra|mindre|sterkere|sterkare|tilbake|økt|auka|avtatt|minket|minka|gitt[ ]seg|gått[ ]over|gått[ ]ned|gått[ ]tilbake|forverret|forverra|dårligere|dårlegare)',
+  // Findings of an image: "slitasjeforandringer", "degenerative forandringer".
+  '(?:slitasje|artrose|betennelses|arr|degenerative[ ]|inflammatoriske[ ])forandring(?:er|ar|ene|ane|en)?',
+  // What the person has stopped doing, avoids or keeps to, as a note says it of anxiety,
+  // depression or pain ("slutta å gå på forelesingane", "unngår butikkar og buss", "held seg
+  // mest heime", "går ikke ut").
+  '(?:slutta|sluttet|slutter|sluttar)[ ](?:å|med)[ ]\\p{L}{2,20}(?:[ ](?:på|i|til|med|ut)[ ]\\p{L}{3,30})?',
+  '(?:unngår|unngikk|unngjekk|unngått|unngå)[ ](?:å[ ]\\p{L}{2,20}(?:[ ](?:ut|inn|(?:på|i|til)[ ]\\p{L}{3,30}))?|\\p{L}{3,30}(?:[ ](?:og|eller)[ ]\\p{L}{3,30})?(?:[ ](?:i|på)[ ]\\p{L}{3,30})?)',
+  '(?:held|holder|heldt|holdt)[ ]seg[ ](?:(?:mest|mykje|mye|stort[ ]sett|helst)[ ])?(?:inne|innendørs|heime|hjemme|i[ ]senga|i[ ]sengen|på[ ](?:rommet|hybelen|leiligheten|leilegheita|hytta))',
+  '(?:isolerer|isolerte|isolert)[ ]seg',
+  '(?:trekker|trekkjer|trekk|trakk)[ ]seg[ ](?:unna|tilbake)',
+  '(?:går|gjekk|gikk)[ ](?:ikke|ikkje|lite|sjelden|sjeldan)[ ]ut',
 ];
