@@ -26,6 +26,8 @@ test('health and the other special categories are found as merged phrases', () =
     ['Hun har Crohns sykdom, han har Down syndrom.', ['Crohns sykdom', 'Down syndrom']],
     ['Ho har Bechterews sjukdom.', ['Bechterews sjukdom']],
     ['Han har irritabel tarm-syndrom og utmattelsessyndrom.', ['tarm-syndrom og utmattelsessyndrom']],
+    ['Han ble innlagt etter en overdose med heroin.', ['overdose med heroin']],
+    ['Kari har migrene med aura og alkoholavhengighet.', ['migrene med aura og alkoholavhengighet']],
   ];
   for (const [tekst, ventet] of tilfeller) assert.deepEqual(spenn(tekst), ventet, tekst);
 });
