@@ -389,10 +389,18 @@ const INITIAL_ETTER = /^[ \u00a0]\p{Lu}\.(?![\p{L}\p{N}-])/u;
 // "Nordby ungdomsskole", "Haukeland universitetssykehus", "Hauge samfunnshus": a name before a
 // lower-case institution word, whole or as the end of a compound, names the institution.
 const INSTITUSJON_ETTER =
-  /^[ \u00a0]\p{Ll}{0,24}(?:skole|skolen|skule|skulen|sykehus|sykehuset|sjukehus|sjukehuset|barnehage|barnehagen|kirke|kirka|kirken|kyrkje|kyrkja|kapell|hus|huset|klinikk|klinikken|sykehjem|sjukeheim|legesenter|legekontor|museum|museet|bibliotek|biblioteket|stadion|hall|hallen|gymnas|institutt|hotell|apotek)(?![\p{L}])|^[ \u00a0]senter(?:et)?(?![\p{L}])/u;
+  /^[ \u00a0]\p{Ll}{0,24}(?:skole|skolen|skule|skulen|sykehus|sykehuset|sjukehus|sjukehuset|barnehage|barnehagen|kirke|kirka|kirken|kyrkje|kyrkja|kapell|hus|huset|klinikk|klinikken|sykehjem|sjukeheim|legesenter|legekontor|museum|museet|bibliotek|biblioteket|stadion|hall|hallen|gymnas|institutt|hotell|apotek)(?![\p{L}])|^[ \u00a0](?:senter(?:et)?|gård|gården|gard|garden|sentrum)(?![\p{L}])/u;
 
 const STEDSPREPOSISJON =
   /(?<![\p{L}])(?:i|på|frå|fra|til|ved|nær|mot|utanfor|utenfor|innanfor|innenfor|rundt|gjennom|via|over|kring)[ \u00a0]$/iu;
+// The prepositions that place a lone surname rather than address a person ("bur i Hella",
+// "kom frå Øystese"; "sa til Hansen" and "tapte mot Berge" are people).
+const STADPREPOSISJON =
+  /(?<![\p{L}])(?:i|på|frå|fra|ved|nær|utanfor|utenfor|innanfor|innenfor|rundt|kring)[ \u00a0]$/iu;
+// A royal title before a first name that no street, institution or further name follows is
+// the person: "Dronning Sonja opna utstillinga", "Kronprinsesse Mette-Marit".
+const KONGELIG =
+  /(?<![\p{L}])(?:kong|kongen|dronning|dronningen|prins|prinsesse|kronprins|kronprinsesse|kronprinsessa|prinsessa|pave|paven)[ \u00a0]$/iu;
 
 /** Whether the word stands capitalised inside a sentence (a lower-case word before it). */
 function iSetning(tekst: string, a: number): boolean {
@@ -451,9 +459,17 @@ export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata):
       continue;
     if (/^\.\p{L}/u.test(etter) || /^[ \u00a0]\p{Lu}\p{Ll}/u.test(etter) || GATE_ETTER.test(etter)) continue;
     if (INSTITUSJON_ETTER.test(tekst.slice(b, b + 40))) continue;
+    if (KONGELIG.test(før) && erFornavn(ord) && !/^s?[ \u00a0]?\p{Lu}/u.test(etter)) {
+      nye.push(ny(tekst, inn.fileId, 'person', a, b, 0.7));
+      personslutt.add(b);
+      continue;
+    }
     if (KONGELIG_STED.test(før)) continue;
     const forrigeOrd = /(\p{Lu}\p{Ll}+)[ \u00a0]$/u.exec(før);
     if (forrigeOrd && !erOrdform(forrigeOrd[1])) continue;
+    // "Fjord Line", "Helse Førde": a capitalised word before it inside a sentence makes the
+    // two one proper name, a firm's or a place's, as a capitalised word after it does.
+    if (forrigeOrd && iSetning(tekst, a - forrigeOrd[0].length) && !(delAv.get(ord)?.size === 1)) continue;
     // "Hansen og Berg", "Ola, Kari og Per": a known name right after a found person and "og" or ",".
     const kjede = (personslutt.has(a - 4) && før.endsWith(' og ')) || (personslutt.has(a - 2) && før.endsWith(', '));
     if (kjede && (erFornavn(ord) || erEtternavn(ord)) && !erIkkeNavnOrd(ord)) {
@@ -490,8 +506,9 @@ export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata):
       !forrigeOrd &&
       !erFornavn(ord) &&
       erEtternavn(ord) &&
-      !erVanligOrd(ord) &&
+      !erOrdform(ord) &&
       !erIStedslista(ord) &&
+      !STADPREPOSISJON.test(før) &&
       ord === o[0]
     ) {
       nye.push(ny(tekst, inn.fileId, 'person', a, b, 0.6));

@@ -56,6 +56,26 @@ test('names by their context: Nynorsk family words and titles, foreign names bes
     ['Elevane ved Hauge skule og Nesse kyrkje var med.', []],
     ['Eleven går på Nordby ungdomsskole, og Kari Hansen jobber ved Haukeland universitetssykehus.', ['Kari Hansen']],
     ['Barna går i Solberg barnehage, og møtet var i Hauge samfunnshus.', []],
+    // Nynorsk occupations and a neighbour before the name are no part of it.
+    ['Kyrkjetenaren Åse Lien har ringt med klokkene, og naboen Tor Gulbrandsen ringte politiet.', ['Åse Lien', 'Tor Gulbrandsen']],
+    // A surname that is a word or a place, alone: after a preposition of place, before a place
+    // word or inside a two-word proper name it is the place or the firm.
+    ['Skulen i Dal er stengd, og Dale sentrum får ny veg.', []],
+    ['Ferja går frå Hella klokka sju, og bussen kom frå Øystese.', []],
+    ['Direktøren i Fjord Line seier at rutene går, og bonden på Bakke gård fekk erstatning.', []],
+    // The same surnames with a verb of saying or a cleft are the speaker.
+    ['– Eg er glad, seier Tveit til NRK.', ['Tveit']],
+    ['Det var Haugen som avgjorde kampen.', ['Haugen']],
+    ['Sørensen sier at laget må trene mer.', ['Sørensen']],
+    // Names no list knows after a title, or opening a sentence before what a person does;
+    // firms and teams in the same places stay.
+    ['Presidenten Emmanuel Macron møtte Kongen.', ['Emmanuel Macron']],
+    ['Sjefen møtte generalsekretær Khalid bin Walid i går.', ['Khalid bin Walid']],
+    ['Haruki Murakami har skrevet en ny roman.', ['Haruki Murakami']],
+    ['Coop Extra har åpnet en ny butikk, og Manchester City vant ligaen.', []],
+    ['Norwegian Air har kansellert flere ruter. Aker Solutions sier at ordrene øker.', []],
+    // A royal title before a first name is the person, before a street it is the street.
+    ['Dronning Margrethe kom med kongeskipet, og turen gikk til Dronning Eufemias gate.', ['Margrethe']],
   ];
   for (const [tekst, ventet] of tilfeller) assert.deepEqual(personer(tekst), ventet, tekst);
 });
