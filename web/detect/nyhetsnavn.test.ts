@@ -76,6 +76,16 @@ test('names by their context: Nynorsk family words and titles, foreign names bes
     ['Norwegian Air har kansellert flere ruter. Aker Solutions sier at ordrene øker.', []],
     // A royal title before a first name is the person, before a street it is the street.
     ['Dronning Margrethe kom med kongeskipet, og turen gikk til Dronning Eufemias gate.', ['Margrethe']],
+    ['Prinsesse Ingrid Alexandra åpnet festivalen.', ['Ingrid Alexandra']],
+    // Particles, a results list and a heading in capitals.
+    ['Pieter van den Broek fra Rotterdam er ny direktør i havnen.', ['Pieter van den Broek']],
+    ['Resultat: 1) Ragnhild Mowinckel, Norge 1.09,12, 2) Federica Brignone, Italia 1.09,40.', ['Ragnhild Mowinckel', 'Federica Brignone']],
+    ['PORTRETT AV LARS SAABYE CHRISTENSEN: Forfatteren som skriver om Oslo', ['LARS SAABYE CHRISTENSEN']],
+    // Firms and places built on names: a definite noun after a first name, a business word
+    // before a surname, a surname listed with a place or on a ferry route.
+    ['Tine Meieriet Jæren produserer mer ost enn noen gang.', []],
+    ['Hotell Mundal i Fjærland opnar att til sommaren.', []],
+    ['Banen er stengd mellom Voss og Myrdal, og ferja Lavik–Oppedal går ikkje.', []],
   ];
   for (const [tekst, ventet] of tilfeller) assert.deepEqual(personer(tekst), ventet, tekst);
 });

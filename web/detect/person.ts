@@ -134,6 +134,12 @@ function ordIMatch(tekst: string, start: number, end: number): Ord[] {
 
 const sisteLedd = (o: string): string => o.split(' ').pop()!;
 
+/** A definite neuter or plural noun of the lexicon that is no name: "Meieriet", "Kontoret", "Husene" ("Linden" may be a surname). */
+function erBestemtSubstantiv(o: string): boolean {
+  const hale = /(?:et|ene)$/u.exec(o);
+  return !!hale && o.length - hale[0].length >= 3 && erOrdform(o) && !erNavneledd(o) && erOrdform(o.slice(0, -hale[0].length));
+}
+
 // ---- Name span trimming -------------------------------------------------------------------
 
 export function navnespenn(k: Navnekontekst, ord: Ord[], streng: boolean): [number, number] | undefined {
@@ -264,6 +270,8 @@ function fulleNavnIOrd(k: Navnekontekst, funn: RåttFunn[], ord: Ord[]): void {
       const siste = sisteLedd(kandidat[kandidat.length - 1].o);
       const pålitelig = erFornavn(første) || erFornavn(andre) || erØstasiatiskNavn(første, andre) ||
         (erEtternavn(siste) && !erRetningsord(første));
+      // "Tine Meieriet Jæren": after the first name, a definite noun that is no name makes a firm's name.
+      if (kandidat.slice(1).some((x) => erBestemtSubstantiv(x.o))) continue;
       if (!pålitelig) {
         if (!signaturkontekst(tekst, start, end) || kandidat.some((x) => erIkkeNavnOrd(x.o))) continue;
         if (kandidat.some((x) => !erNavneledd(sisteLedd(x.o)) && !erMuligNavn(x.o))) continue;
@@ -579,9 +587,14 @@ const TITTEL_FØR = new RegExp(`(?<![\\p{L}])(\\p{L}[\\p{L}-]{2,30})[ \\u00a0]+$
 // At a sentence's start, a name no list knows before what a person does ("Tariq Mahmood vart
 // vald", "Kenji Watanabe vant"): both words foreign to the Norwegian and the English lexicon.
 const HANDLINGSVERB =
-  'har|hadde|er|var|ble|blei|blir|vart|vert|kom|kjem|kommer|vant|vann|fikk|fekk|tok|tek|tar|gikk|gjekk|går|driv|driver|startet|starta|åpnet|opna|leder|leiar|leier|jobber|jobbar|bor|bur|budde|flyttet|flytta|studerer|studerer|spiller|spelar|scoret|scora|løp|sprang|tapte|tapa|slo|døde|døydde|måtte|skal|vil|kan|ønsker|ønskjer|mener|meiner|fortalte|sa|sier|seier';
+  'har|hadde|er|var|ble|blei|blir|vart|vert|kom|kjem|kommer|vant|vann|fikk|fekk|tok|tek|tar|gikk|gjekk|går|driv|driver|startet|starta|åpnet|opna|leder|leiar|leier|jobber|jobbar|bor|bur|budde|flyttet|flytta|studerer|studerer|spiller|spelar|scoret|scora|løp|sprang|tapte|tapa|slo|døde|døydde|måtte|skal|vil|kan|ønsker|ønskjer|mener|meiner|fortalte|sa|sier|seier|fra|frå';
 const START_NAVN = new RegExp(
   `(?:^|[.!?:\\n]|[–—-][ \\u00a0])[ \\u00a0"«]*${NYTT_NAVN}[ \\u00a0]+(?:${HANDLINGSVERB})(?![\\p{L}])`,
+  'gu',
+);
+// A results list: "1) Jakob Ingebrigtsen, Norge 3.28,32, 2) Timothy Cheruiyot, Kenya 3.29,01".
+const RESULTATNAVN = new RegExp(
+  `(?<![\\p{L}\\p{N}])\\d{1,2}[.)][ \\u00a0]+${NYTT_NAVN},[ \\u00a0]+\\p{Lu}[\\p{L}/.-]*(?:[ \\u00a0]\\p{Lu}[\\p{L}/.-]*)?[ \\u00a0]+\\d`,
   'gu',
 );
 // A lone surname with what says person around it: a verb of saying before or after ("seier
@@ -604,12 +617,17 @@ const FREMMED_ENDING = /(?:ić|ović|ević|ski|ska|cki|cka|wicz|czyk|czak|iak|en
 const fremmedNavneform = (o: string): boolean => FREMMED_BOKSTAV.test(o) || FREMMED_ENDING.test(o.toLowerCase());
 
 /** A word of no list and no lexicon, Norwegian or English: a name's word where the context says person. */
-function ukjentOrd(o: string): boolean {
+function ukjentOrd(o: string, engelskOk = false): boolean {
   return o
     .replace(/^(?:al|el)-/u, '')
     .split('-')
-    .every((d) => !erOrdform(d) && !erVanligOrd(d) && !erStedsnavn(d) && !erIStedslista(d) && !erIkkeNavnOrd(d) && !erEngelskOrd(d) && !FAMILIEORD.has(lav(d)));
+    .every(
+      (d) =>
+        !erOrdform(d) && !erVanligOrd(d) && !erStedsnavn(d) && !erIStedslista(d) && !erIkkeNavnOrd(d) && (engelskOk || !erEngelskOrd(d)) && !FAMILIEORD.has(lav(d)),
+    );
 }
+// After a title an English word is a name as well ("ingeniør Rashid Khan").
+const ukjentEtterTittel = (o: string): boolean => ukjentOrd(o, true);
 
 /**
  * Names told by their context alone, taken as they stand: a lone surname beside a verb of
@@ -627,7 +645,7 @@ function kontekstnavn(k: Navnekontekst): Array<[number, number]> {
       ut.push([a, a + o.length]);
     }
   }
-  if (!/\p{Lu}\p{Ll}+[ \u00a0]\p{Lu}/u.test(tekst)) return ut;
+  if (!/\p{Lu}\p{Ll}+[ \u00a0](?:\p{Ll}{1,4}[ \u00a0]){0,2}\p{Lu}/u.test(tekst)) return ut;
   const navnOrd = (navn: string): string[] => navn.split(/[ \u00a0]/u).filter((o) => !/^\p{Ll}+$/u.test(o));
   for (const m of treff(TITTEL_FØR, tekst)) {
     const tittelord = m[1];
@@ -637,13 +655,22 @@ function kontekstnavn(k: Navnekontekst): Array<[number, number]> {
     }
     const navn = m[2];
     const ord = navnOrd(navn);
-    if (!ord.every((o) => ukjentOrd(o) || erFornavn(o) || erEtternavn(o)) || !ord.some(ukjentOrd)) continue;
+    if (!ord.every((o) => ukjentEtterTittel(o) || erFornavn(o) || erEtternavn(o)) || !ord.some(ukjentEtterTittel)) continue;
     const a = m.index + m[0].length - navn.length;
     ut.push([a, a + navn.length]);
   }
+  if (/\d[.)][ \u00a0]/u.test(tekst)) {
+    for (const m of treff(RESULTATNAVN, tekst)) {
+      const navn = m[1];
+      if (!navnOrd(navn).every((o) => ukjentEtterTittel(o) || erFornavn(o) || erEtternavn(o))) continue;
+      const a = m.index + m[0].indexOf(navn);
+      ut.push([a, a + navn.length]);
+      RESULTATNAVN.lastIndex = a + navn.length;
+    }
+  }
   for (const m of treff(START_NAVN, tekst)) {
     const navn = m[1];
-    if (!navnOrd(navn).every(ukjentOrd)) continue;
+    if (!navnOrd(navn).every((o) => ukjentOrd(o))) continue;
     const a = m.index + m[0].indexOf(navn);
     ut.push([a, a + navn.length]);
   }
