@@ -282,7 +282,10 @@ function fulleNavnIOrd(k: Navnekontekst, funn: RåttFunn[], ord: Ord[]): void {
         if (kandidat.length === 3) continue;
         if (!(erFornavn(første) && erEtternavn(siste))) continue;
       }
-      leggNavn(funn, tekst, start, end, pålitelig ? 0.88 : 0.8);
+      // "Lars Petter Bakke Solheim": a fourth word that is a surname belongs to the name.
+      const fjerde = ord[e + 1];
+      const slutt = e === f + 2 && fjerde && erEtternavn(fjerde.o) && !erIkkeNavnOrd(fjerde.o) && !selskapshale(tekst, fjerde.end) && !iAdresseKontekst(k, start, fjerde.end) ? fjerde.end : end;
+      leggNavn(funn, tekst, start, slutt, pålitelig ? 0.88 : 0.8);
       return;
     }
   }
