@@ -67,12 +67,14 @@ test('names by their context: Nynorsk family words and titles, foreign names bes
     ['– Eg er glad, seier Tveit til NRK.', ['Tveit']],
     ['Det var Haugen som avgjorde kampen.', ['Haugen']],
     ['Sørensen sier at laget må trene mer.', ['Sørensen']],
+    ['Kampens beste var Bakke, som scoret to mål.', ['Bakke']],
     // Names no list knows after a title, or opening a sentence before what a person does;
     // firms and teams in the same places stay.
     ['Presidenten Emmanuel Macron møtte Kongen.', ['Emmanuel Macron']],
     ['Sjefen møtte generalsekretær Khalid bin Walid i går.', ['Khalid bin Walid']],
-    ['Haruki Murakami har skrevet en ny roman.', ['Haruki Murakami']],
+    ['Abdel-Karim Haddad bor på Voss. Zbigniew Pęczak har flyttet til Bergen.', ['Abdel-Karim Haddad', 'Zbigniew Pęczak']],
     ['Coop Extra har åpnet en ny butikk, og Manchester City vant ligaen.', []],
+    ['Juventus Turin har fått poengtrekk. Bayern München slo Dortmund. Cermaq Norway har fått bot.', []],
     ['Norwegian Air har kansellert flere ruter. Aker Solutions sier at ordrene øker.', []],
     // A royal title before a first name is the person, before a street it is the street.
     ['Dronning Margrethe kom med kongeskipet, og turen gikk til Dronning Eufemias gate.', ['Margrethe']],

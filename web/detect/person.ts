@@ -612,6 +612,8 @@ const ENSLIG_TALT = [
   new RegExp(`(?<![\\p{L}])${TALEVERB}[ \\u00a0]+(${ETTERNAVN_ORD})(?=[ \\u00a0]*(?:[.,;:!?]|$|[ \\u00a0](?:til|etter|i|på|om|da|då|når|fra|frå|ved|og)(?![\\p{L}])))`, 'gu'),
   new RegExp(`(?:^|[.!?\\n]|[–—-][ \\u00a0])[ \\u00a0"«]*(${ETTERNAVN_ORD})[ \\u00a0]+${TALEVERB}(?![\\p{L}])`, 'gu'),
   new RegExp(`(?<![\\p{L}])(?:[Dd]et|[Dd]er)[ \\u00a0](?:var|er|blir|ble|vart)[ \\u00a0](${ETTERNAVN_ORD})[ \\u00a0]som(?![\\p{L}])`, 'gu'),
+  // "Kampens beste var Bakke, som scoret to mål": a relative clause of "som" is said of a person.
+  new RegExp(`(?<![\\p{L}])(?:var|er|ble|blei|vart)[ \\u00a0](${ETTERNAVN_ORD}),[ \\u00a0]som[ \\u00a0]\\p{Ll}`, 'gu'),
 ];
 // Letters of other alphabets' names, and the endings of Slavic, Baltic, Finnish, Turkish,
 // Iranian, Greek, Armenian, Georgian and Romanian surnames.
@@ -673,12 +675,25 @@ function kontekstnavn(k: Navnekontekst): Array<[number, number]> {
   }
   for (const m of treff(START_NAVN, tekst)) {
     const navn = m[1];
-    if (!navnOrd(navn).every((o) => ukjentOrd(o))) continue;
+    // Without a title or a verb of saying, a club or firm opens a sentence as often ("Juventus
+    // Turin har", "Cermaq Norway har"): one word must have a personal name's shape.
+    const ord = navnOrd(navn);
+    const partikkel = /[ \u00a0](?:van|von|der|den|de|da|di|du|la|le|bin|ibn|bint|abu|el|al)[ \u00a0]/u.test(navn);
+    if (!ord.every((o) => ukjentOrd(o)) || !(partikkel || ord.some(harNavneform))) continue;
     const a = m.index + m[0].indexOf(navn);
     ut.push([a, a + navn.length]);
   }
   return ut.filter(([a, b]) => !iAdresseKontekst(k, a, b) && !institusjonInni(k, a, b) && !selskapshale(tekst, b));
 }
+
+// Letters of Polish, Turkish, Romanian and Vietnamese names; not the German and Swedish
+// letters, which the names of places and clubs share ("München", "Malmö").
+const NAVNEBOKSTAV = /[ąęłśćńżźğışșțăđơưẩẫậắằẳẵặếềểễệốồổỗộớờởỡợứừửữự]/u;
+const ARABISK_FORLEDD = /^(?:al|el|abu|abd|abdel|abdul)-?\p{L}/iu;
+/** A word with the shape of a personal name: in a name list, or with a name's letters, ending or prefix. */
+const harNavneform = (o: string): boolean =>
+  erFornavn(o) || erEtternavn(o) || erReservefornavn(o) || erReserveetternavn(o) || erØstasiatiskNavn(o) ||
+  NAVNEBOKSTAV.test(o) || FREMMED_ENDING.test(o.toLowerCase()) || ARABISK_FORLEDD.test(o);
 
 function talteNavn(tekst: string): Array<[number, number]> {
   if (!/\p{Lu}\p{Ll}+[ \u00a0]\p{Lu}/u.test(tekst)) return [];
