@@ -315,7 +315,8 @@ investor pilot kaptein soldat offiser brannmann portør meteorolog historiker
 leiar spelar songar sangar skodespelar skuespiller lærar forskar forfattar ordførar dommar målar fiskar
 arbeidar tenar rådgjevar saksbehandlar statsforvaltar statsforvalter sjukepleiar sjukepleier bonde
 bondekone fiskar jeger songarinne sangerinne skribent dirigent komponist biskop kyrkjeverje kirkeverge
-kunstnar utøvar løpar skiløpar skiskyttar skiskytter syklist bokser boksar keeper målvakt`.split(/\s+/));
+kunstnar utøvar løpar skiløpar skiskyttar skiskytter syklist bokser boksar keeper målvakt trenar musikar
+politimeister forsvarar keepar etterforskar programleiar programleder`.split(/\s+/));
 
 export function erYrkesord(ord: string): boolean {
   const former = [lower(ord)];

@@ -5,6 +5,8 @@ import { finnFunn } from './pipeline';
 import type { Notat } from './testnotater';
 
 export interface Navnemål {
+  /** Lower-case words outside the names that a person finding covers. */
+  småTatt: string[];
   navn: number;
   funnet: number;
   store: number;
@@ -14,7 +16,7 @@ export interface Navnemål {
 }
 
 export function målNavn(notater: readonly Notat[]): Navnemål {
-  const m: Navnemål = { navn: 0, funnet: 0, store: 0, tatt: 0, savnet: [], tatte: [] };
+  const m: Navnemål = { småTatt: [], navn: 0, funnet: 0, store: 0, tatt: 0, savnet: [], tatte: [] };
   for (const n of notater) {
     const p = finnFunn(n.tekst, n.navn).filter((f) => f.type === 'person');
     const dekket = (a: number, b: number): boolean => p.some((f) => f.start < b && a < f.end);
@@ -24,6 +26,8 @@ export function målNavn(notater: readonly Notat[]): Navnemål {
         m.navn++;
         if (dekket(a, b)) m.funnet++;
         else m.savnet.push(`${n.navn}: ${o[0]}`);
+      } else if (/^\p{Ll}/u.test(o[0])) {
+        if (dekket(a, b)) m.småTatt.push(`${n.navn}: ${o[0]}`);
       } else if (/^\p{Lu}/u.test(o[0])) {
         m.store++;
         if (dekket(a, b)) {

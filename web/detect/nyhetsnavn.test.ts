@@ -58,6 +58,7 @@ test('names by their context: Nynorsk family words and titles, foreign names bes
     ['Barna går i Solberg barnehage, og møtet var i Hauge samfunnshus.', []],
     // Nynorsk occupations and a neighbour before the name are no part of it.
     ['Kyrkjetenaren Åse Lien har ringt med klokkene, og naboen Tor Gulbrandsen ringte politiet.', ['Åse Lien', 'Tor Gulbrandsen']],
+    ['Politimeisteren Ole Sæverud seier nei.', ['Ole Sæverud']],
     // A surname that is a word or a place, alone: after a preposition of place, before a place
     // word or inside a two-word proper name it is the place or the firm.
     ['Skulen i Dal er stengd, og Dale sentrum får ny veg.', []],
