@@ -89,6 +89,8 @@ test('names by their context: Nynorsk family words and titles, foreign names bes
     ['Tine Meieriet Jæren produserer mer ost enn noen gang.', []],
     ['Hotell Mundal i Fjærland opnar att til sommaren.', []],
     ['Banen er stengd mellom Voss og Myrdal, og ferja Lavik–Oppedal går ikkje.', []],
+    // Given names common abroad that the statistics hold too seldom.
+    ['I går snakket Ursula Kowalczyk om klima, og Laurent Dubois svarte.', ['Ursula Kowalczyk', 'Laurent Dubois']],
     // A found person's opponent no list knows, and a fourth word that is a surname.
     ['Magnus Carlsen møtte Fabiano Caruana i finalen i Zürich.', ['Magnus Carlsen', 'Fabiano Caruana']],
     ['Lars Petter Bakke Solheim vant konkurransen.', ['Lars Petter Bakke Solheim']],
