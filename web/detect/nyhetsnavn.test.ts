@@ -7,33 +7,16 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { finnFunn } from './pipeline';
 import { lesNotater } from './testnotater';
+import { målNavn } from './nyhetsmaal';
 
 const personer = (t: string): string[] => finnFunn(t, 'n').filter((f) => f.type === 'person').map((f) => f.text);
 
 test('names in annotated news texts and name fields are found, ordinary capitalised words stay', (t) => {
-  let navn = 0;
-  let funnet = 0;
-  let store = 0;
-  const feil: string[] = [];
-  for (const n of lesNotater(join(process.cwd(), 'detect', 'data', 'nyheter'))) {
-    const p = finnFunn(n.tekst, n.navn).filter((f) => f.type === 'person');
-    const dekket = (a: number, b: number): boolean => p.some((f) => f.start < b && a < f.end);
-    for (const o of n.tekst.matchAll(/[\p{L}\p{N}]+/gu)) {
-      const [a, b] = [o.index, o.index + o[0].length];
-      if (n.merket.some((x) => x.start < b && a < x.end)) {
-        navn++;
-        if (dekket(a, b)) funnet++;
-        else feil.push(`missed ${n.navn}: ${o[0]}`);
-      } else if (/^\p{Lu}/u.test(o[0])) {
-        store++;
-        if (dekket(a, b)) feil.push(`taken ${n.navn}: ${o[0]}`);
-      }
-    }
-  }
-  const tatt = feil.filter((f) => f.startsWith('taken')).length;
-  t.diagnostic(`person recall ${funnet}/${navn}, capitalised words taken ${tatt}/${store}: ${feil.join(', ')}`);
-  assert.ok(funnet / navn >= 0.95, feil.join(', '));
-  assert.ok(tatt / store <= 0.01, feil.join(', '));
+  const m = målNavn(lesNotater(join(process.cwd(), 'detect', 'data', 'nyheter')));
+  const feil = [...m.savnet.map((s) => `missed ${s}`), ...m.tatte.map((s) => `taken ${s}`)].join(', ');
+  t.diagnostic(`person recall ${m.funnet}/${m.navn}, capitalised words taken ${m.tatt}/${m.store}: ${feil}`);
+  assert.ok(m.funnet / m.navn >= 0.95, feil);
+  assert.ok(m.tatt / m.store <= 0.01, feil);
 });
 
 test('names by their context: Nynorsk family words and titles, foreign names beside a verb of saying or an age', () => {
@@ -69,6 +52,7 @@ test('names by their context: Nynorsk family words and titles, foreign names bes
     ['Det var Haugen som avgjorde kampen.', ['Haugen']],
     ['Sørensen sier at laget må trene mer.', ['Sørensen']],
     ['Kampens beste var Bakke, som scoret to mål.', ['Bakke']],
+    ['– Vi var for dårlige, innrømmet Strand. Tveit fortalde at ho var redd.', ['Strand', 'Tveit']],
     // Names no list knows after a title, or opening a sentence before what a person does;
     // firms and teams in the same places stay.
     ['Presidenten Emmanuel Macron møtte Kongen.', ['Emmanuel Macron']],

@@ -579,7 +579,7 @@ const NAVNEDEL = "(?:(?:al|el)-)?\\p{Lu}(?:'\\p{Lu})?\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+
 const NAVNEPARTIKKEL = '(?:(?:van|von|der|den|de|da|di|du|la|le|bin|ibn|bint|abu|el|al)[ \\u00a0]){0,2}';
 const NYTT_NAVN = `(${NAVNEDEL}(?:[ \\u00a0]${NAVNEPARTIKKEL}${NAVNEDEL}){1,2})`;
 const TALEVERB =
-  '(?:sier|seier|sa|sei|forteller|fortel|opplyser|meiner|mener|skriver|skriv|uttaler|uttalar|understreker|understrekar|påpeker|legger til|legg til|innrømmer|innrømmar|vedgår|erkjenner|lover|lovar|forklarer|forklarar|bekrefter|stadfestar|svarer|svarar|spør|hevder|hevdar|advarer|åtvarar|konstaterer|konstaterar|fastslår|presiserer|presiserar|trur|tror|synes|synest)';
+  '(?:sier|seier|sa|sei|forteller|fortel|opplyser|meiner|mener|skriver|skriv|uttaler|uttalar|understreker|understrekar|påpeker|legger til|legg til|innrømmer|innrømmar|vedgår|erkjenner|lover|lovar|forklarer|forklarar|bekrefter|stadfestar|svarer|svarar|spør|hevder|hevdar|advarer|åtvarar|konstaterer|konstaterar|fastslår|presiserer|presiserar|trur|tror|synes|synest|fortalte|fortalde|forklarte|innrømmet|innrømte|vedgjekk|bekreftet|stadfesta|uttalte|understreket|understreka|påpekte|skrev|skreiv|opplyste|svarte|lovet|lova|hevdet|hevda|advarte|åtvara|mente|meinte|trodde|trudde)';
 const TALTE_NAVN = [
   raskt(new RegExp(`(?<![\\p{L}])(?:${TALEVERB}|ifølge|ifølgje|ifylgje|Ifølge|Ifølgje|Ifylgje)[ \\u00a0]+${NYTT_NAVN}(?![\\p{L}\\p{N}])`, 'gu')),
   raskt(new RegExp(`(?<![\\p{L}\\p{N}])${NYTT_NAVN}(?:[ \\u00a0]+${TALEVERB}(?![\\p{L}])|[ \\u00a0]*\\(\\d{1,3}\\))`, 'gu')),
