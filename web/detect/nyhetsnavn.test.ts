@@ -72,6 +72,7 @@ test('names by their context: Nynorsk family words and titles, foreign names bes
     // before a surname, a surname listed with a place or on a ferry route.
     ['Tine Meieriet Jæren produserer mer ost enn noen gang.', []],
     ['Hotell Mundal i Fjærland opnar att til sommaren.', []],
+    ['Hun stiller ut på Henie Onstad Kunstsenter, og vakthavande Stian Lie stadfestar det.', ['Stian Lie']],
     ['Banen er stengd mellom Voss og Myrdal, og ferja Lavik–Oppedal går ikkje.', []],
     // Given names common abroad that the statistics hold too seldom.
     ['I går snakket Ursula Kowalczyk om klima, og Laurent Dubois svarte.', ['Ursula Kowalczyk', 'Laurent Dubois']],

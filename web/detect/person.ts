@@ -211,11 +211,18 @@ export function bindestreksnavn(tekst: string, funn: RåttFunn[]): void {
   }
 }
 
+// A capitalised institution word after the names: "Henie Onstad Kunstsenter", "Ole Bull Akademiet".
+const INSTITUSJON_STOR =
+  /^[ \u00a0]\p{Lu}\p{Ll}*(?:senter|senteret|sentret|museum|museet|akademi|akademiet|kulturhus|kulturhuset|skole|skule|gymnas|stadion|arena|hall|hallen|bibliotek|institutt|instituttet|stiftelse|stiftelsen|fond|fondet|forlag|teater|teatret|galleri|sykehus|sjukehus|klinikk)(?![\p{L}])/u;
+
 function fulleNavn(k: Navnekontekst, funn: RåttFunn[]): void {
   const { tekst } = k;
   for (const m of treff(NAVNEMØNSTER, tekst)) {
     // A name as the first part of a compound names a thing: "Johan Sverdrup-feltet", "Ole Bull-statuen".
     if (/^-\p{Ll}/u.test(tekst.slice(m.index + m[0].length, m.index + m[0].length + 2))) continue;
+    const institusjon = (o: string): boolean => INSTITUSJON_STOR.test(` ${o}`) && !erEtternavn(o) && !erFornavn(o);
+    const etter = /^[ \u00a0](\p{Lu}\p{Ll}+)/u.exec(tekst.slice(m.index + m[0].length, m.index + m[0].length + 40));
+    if ((etter && institusjon(etter[1])) || m[0].split(/[ \u00a0]+/u).slice(1).some(institusjon)) continue;
     let ord = ordIMatch(tekst, m.index, m.index + m[0].length);
     if (alleVanligEllerSted(ord.map((w) => w.o).filter((o) => !PARTIKKELSETT.has(o))) && !ord.some((w) => erFornavn(w.o) || erEtternavn(sisteLedd(w.o)))) continue;
     // From the third word on, a role or accountability word ends the sequence.
