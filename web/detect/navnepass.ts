@@ -422,6 +422,9 @@ const STADPREPOSISJON =
 const KONGELIG =
   /(?<![\p{L}])(?:kong|kongen|dronning|dronningen|prins|prinsesse|kronprins|kronprinsesse|kronprinsessa|prinsessa|pave|paven)[ \u00a0]$/iu;
 
+const TIL_STAD =
+  /(?<![\p{L}])(?:kjører|køyrer|køyrde|kjørte|reiser|reiste|flytta|flyttet|flytter|flyttar|drar|dro|kom|kjem|kommer|fløy|flyr|ned|opp|inn|heim|hjem|vegen|veien|turen|ferja|ferga|bussen|toget)[ \u00a0]til[ \u00a0]$/iu;
+
 /**
  * The word stands beside a place it is listed with: "mellom Voss og Myrdal", "Lavik–Oppedal"
  * (a ferry route), "Oppedal–Lavik".
@@ -433,6 +436,9 @@ function stadRundt(tekst: string, a: number, b: number): boolean {
   if (før && erIStedslista(før[1])) return true;
   const etter = /^(?:[ \u00a0](?:og|eller)[ \u00a0]|,[ \u00a0]|[–—/-])(\p{Lu}\p{Ll}+)/u.exec(tekst.slice(b, b + 30));
   if (etter && erIStedslista(etter[1])) return true;
+  // "køyrde til Oppedal", "flytta til Moen": a journey's end is a place ("prisen gjekk til
+  // Hovland" is a person's).
+  if (TIL_STAD.test(tekst.slice(Math.max(0, a - 30), a))) return true;
   // A route between two capitalised words without blanks is between places whatever their names.
   return (
     /\p{Lu}\p{Ll}+[–—]$/u.test(tekst.slice(Math.max(0, a - 30), a)) || /^[–—]\p{Lu}\p{Ll}/u.test(tekst.slice(b, b + 3))

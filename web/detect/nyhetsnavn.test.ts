@@ -74,6 +74,7 @@ test('names by their context: Nynorsk family words and titles, foreign names bes
     ['Hotell Mundal i Fjærland opnar att til sommaren.', []],
     ['Hun stiller ut på Henie Onstad Kunstsenter, og vakthavande Stian Lie stadfestar det.', ['Stian Lie']],
     ['Banen er stengd mellom Voss og Myrdal, og ferja Lavik–Oppedal går ikkje.', []],
+    ['Han flytta til Moen i fjor, og det var Vik som vann. Prisen gjekk til Hovland.', ['Hovland']],
     // Given names common abroad that the statistics hold too seldom.
     ['I går snakket Ursula Kowalczyk om klima, og Laurent Dubois svarte.', ['Ursula Kowalczyk', 'Laurent Dubois']],
     // A found person's opponent no list knows, and a fourth word that is a surname.

@@ -653,6 +653,8 @@ function kontekstnavn(k: Navnekontekst): Array<[number, number]> {
     for (const m of treff(mønster, tekst)) {
       const o = m[1];
       if (!erEtternavn(o) || erFornavn(o) || erIkkeNavnOrd(o) || erStedsnavn(o) || STORE_BYER.has(o)) continue;
+      // A place speaks seldom, but wins and loses as a team: "Det var Vik som vann".
+      if (mønster !== ENSLIG_TALT[0] && mønster !== ENSLIG_TALT[1] && erIStedslista(o)) continue;
       const a = mønster === ENSLIG_TALT[0] ? m.index + m[0].length - o.length : m.index + m[0].indexOf(o);
       ut.push([a, a + o.length]);
     }
