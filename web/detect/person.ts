@@ -676,7 +676,7 @@ function kontekstnavn(k: Navnekontekst): Array<[number, number]> {
   if (/\d[.)][ \u00a0]/u.test(tekst)) {
     for (const m of treff(RESULTATNAVN, tekst)) {
       const navn = m[1];
-      if (!navnOrd(navn).every((o) => ukjentEtterTittel(o) || erFornavn(o) || erEtternavn(o))) continue;
+      if (!navnOrd(navn).every((o) => ukjentOrd(o) || erFornavn(o) || erEtternavn(o))) continue;
       const a = m.index + m[0].indexOf(navn);
       ut.push([a, a + navn.length]);
       RESULTATNAVN.lastIndex = a + navn.length;
