@@ -316,7 +316,7 @@ leiar spelar songar sangar skodespelar skuespiller lærar forskar forfattar ordf
 arbeidar tenar rådgjevar saksbehandlar statsforvaltar statsforvalter sjukepleiar sjukepleier bonde
 bondekone fiskar jeger songarinne sangerinne skribent dirigent komponist biskop kyrkjeverje kirkeverge
 kunstnar utøvar løpar skiløpar skiskyttar skiskytter syklist bokser boksar keeper målvakt trenar musikar
-politimeister forsvarar keepar etterforskar programleiar programleder vakthavende vakthavande`.split(/\s+/));
+politimeister forsvarar keepar etterforskar programleiar programleder vakthavende vakthavande mester meister fullmektig`.split(/\s+/));
 
 export function erYrkesord(ord: string): boolean {
   const former = [lower(ord)];

@@ -42,6 +42,7 @@ test('names by their context: Nynorsk family words and titles, foreign names bes
     // Nynorsk occupations and a neighbour before the name are no part of it.
     ['Kyrkjetenaren Åse Lien har ringt med klokkene, og naboen Tor Gulbrandsen ringte politiet.', ['Åse Lien', 'Tor Gulbrandsen']],
     ['Politimeisteren Ole Sæverud seier nei.', ['Ole Sæverud']],
+    ['Brannmeister Øyvind Tangen og advokatfullmektig Hanna Osland kom. Ivar B. Prestbakmo var der.', ['Øyvind Tangen', 'Hanna Osland', 'Ivar B. Prestbakmo']],
     // A surname that is a word or a place, alone: after a preposition of place, before a place
     // word or inside a two-word proper name it is the place or the firm.
     ['Skulen i Dal er stengd, og Dale sentrum får ny veg.', []],

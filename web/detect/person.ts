@@ -602,6 +602,7 @@ const START_NAVN = new RegExp(
   `(?:^|[.!?:\\n]|[–—-][ \\u00a0])[ \\u00a0"«]*${NYTT_NAVN}[ \\u00a0]+(?:${HANDLINGSVERB})(?![\\p{L}])`,
   'gu',
 );
+const FORNAVN_INITIAL = /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+)[ \u00a0]\p{Lu}\.[ \u00a0](\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?)(?![\p{L}\p{N}])/gu;
 // A results list: "1) Jakob Ingebrigtsen, Norge 3.28,32, 2) Timothy Cheruiyot, Kenya 3.29,01".
 const RESULTATNAVN = new RegExp(
   `(?<![\\p{L}\\p{N}])\\d{1,2}[.)][ \\u00a0]+${NYTT_NAVN},[ \\u00a0]+\\p{Lu}[\\p{L}/.-]*(?:[ \\u00a0]\\p{Lu}[\\p{L}/.-]*)?[ \\u00a0]+\\d`,
@@ -680,6 +681,13 @@ function kontekstnavn(k: Navnekontekst): Array<[number, number]> {
       const a = m.index + m[0].indexOf(navn);
       ut.push([a, a + navn.length]);
       RESULTATNAVN.lastIndex = a + navn.length;
+    }
+  }
+  // "Ivar B. Prestbakmo": a known first name and an initial before a word no lexicon knows.
+  if (tekst.includes('.')) {
+    for (const m of treff(FORNAVN_INITIAL, tekst)) {
+      if (!erFornavn(m[1]) || !(erEtternavn(m[2]) || ukjentOrd(m[2]))) continue;
+      ut.push([m.index, m.index + m[0].length]);
     }
   }
   for (const m of treff(START_NAVN, tekst)) {
