@@ -10,8 +10,8 @@ const mappe = join(process.cwd(), 'detect', 'data', 'nyheter', 'setninger');
 
 // [language, least recall, most capitalised words taken]
 const gulv = [
-  ['bokmal', 0.927, 0.027],
-  ['nynorsk', 0.95, 0.052],
+  ['bokmal', 0.99, 0.017],
+  ['nynorsk', 0.99, 0.014],
 ] as const;
 
 for (const [språk, minst, høyst] of gulv) {
@@ -24,5 +24,7 @@ for (const [språk, minst, høyst] of gulv) {
     t.diagnostic(`taken: ${m.tatte.join(', ')}`);
     assert.ok(m.funnet / m.navn >= minst, m.savnet.join(', '));
     assert.ok(m.tatt / m.store <= høyst, m.tatte.join(', '));
+    // No lower-case common word is taken because a name looks like it.
+    assert.deepEqual(m.småTatt, []);
   });
 }
