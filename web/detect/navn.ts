@@ -311,7 +311,12 @@ tillitsvalgt verneombud observatør medlem diakon kantor pastor
 trener spiller utøver løper representant politiker minister statsråd president formann forkvinne
 talsperson talsmann talskvinne forfatter musiker artist regissør kommentator ekspert etterforsker
 politimester statsadvokat aktor forsvarer sorenskriver imam rabbiner adjunkt dekan kunstner gründer
-investor pilot kaptein soldat offiser brannmann portør meteorolog historiker`.split(/\s+/));
+investor pilot kaptein soldat offiser brannmann portør meteorolog historiker
+leiar spelar songar sangar skodespelar skuespiller lærar forskar forfattar ordførar dommar målar fiskar
+arbeidar tenar rådgjevar saksbehandlar statsforvaltar statsforvalter sjukepleiar sjukepleier bonde
+bondekone fiskar jeger songarinne sangerinne skribent dirigent komponist biskop kyrkjeverje kirkeverge
+kunstnar utøvar løpar skiløpar skiskyttar skiskytter syklist bokser boksar keeper målvakt trenar musikar
+politimeister forsvarar keepar etterforskar programleiar programleder vakthavende vakthavande mester meister fullmektig`.split(/\s+/));
 
 export function erYrkesord(ord: string): boolean {
   const former = [lower(ord)];

@@ -3,9 +3,19 @@
 // ("Ngozi Okafor" between two found persons, the third speaker of a chat).
 import type { Funn } from './kategorier';
 import { entitetsnøkkel, lagFunn } from './overlapp';
-import { erEnhetsord, erFornavn, erIkkeNavnOrd, erNavnOgOrd, erProduktnavn, erStedsnavn, erVanligOrd, kanVæreKortNavn } from './navn';
+import {
+  erEnhetsord,
+  erFornavn,
+  erIkkeNavnOrd,
+  erNavnOgOrd,
+  erProduktnavn,
+  erStedsnavn,
+  erVanligOrd,
+  kanVæreKortNavn,
+} from './navn';
 import { fritest, medNye } from './spenn';
 import { tekstlinjer } from './blokkvisning';
+import { erEngelskOrd } from './engelsk';
 
 const ORD = "\\p{Lu}[\\p{Ll}'’]+(?:-\\p{Lu}[\\p{Ll}'’]+)?";
 const LINJE_AV_NAVN = new RegExp(`^[ \\t]*(${ORD}(?:[ ]${ORD}){1,2})[ \\t]*$`, 'u');
@@ -14,18 +24,26 @@ const CHATLINJE = new RegExp(`^[ \\t]*(${ORD}(?:[ ]${ORD})?)(?:[ \\t]+\\([^()\\n
 const OPPRAMSING = new RegExp(`(?<![\\p{L}\\p{N}])${ORD}(?:, ${ORD}){1,}(?:,)? og ${ORD}(?![\\p{L}\\p{N}])`, 'gu');
 const SIGNATUR = /[.!?][ \t]*(?:[-–—/])[ \t]*(\p{Lu}[\p{Ll}'’]+)[ \t]*\r?$/gmu;
 const ETTER_PERSON = new RegExp(`^(?:, | og )(${ORD}(?:[ ]${ORD})?)(?=[.,;:!?)]|[ \\t]*\\r?$|[ \\t]*\\n| og )`, 'u');
+const MOTPART = new RegExp(
+  `^[ ](?:og|mot|møtte|møtest|møttest|slo|tapte mot|tapa mot|vant over|vann over|spilte mot|spelte mot)[ ](${ORD}(?:[ ]${ORD}){1,2})(?=[.,;:!?)]|[ ]\\p{Ll})`,
+  'u',
+);
 // The last word of a firm, an office or a unit: "Bygg AS", "Oslo kommune".
-const ORGANISASJON = /(?:^|[ ])(?:AS|ASA|ANS|DA|SA|BA|NUF|HF|IKS|KF|\p{L}*(?:kommune|senter|skole|barnehage|klinikk|etat|forening|lag|klubb))$/u;
+const ORGANISASJON =
+  /(?:^|[ ])(?:AS|ASA|ANS|DA|SA|BA|NUF|HF|IKS|KF|\p{L}*(?:kommune|senter|skole|barnehage|klinikk|etat|forening|lag|klubb))$/u;
 
 // Short labels of forms and letterheads that stand before a colon as a speaker would.
 const LAPPEORD = new Set(
-  'mob mobil tlf tel telefon faks fax fnr dnr pnr personnr fødselsnr epost e-post adr adresse org orgnr ref vår deres att attn vedr ang obs nb kto konto saksnr jnr arkiv dato tid sted emne kopi'.split(' '),
+  'mob mobil tlf tel telefon faks fax fnr dnr pnr personnr fødselsnr epost e-post adr adresse org orgnr ref vår deres att attn vedr ang obs nb kto konto saksnr jnr arkiv dato tid sted emne kopi'.split(
+    ' ',
+  ),
 );
 
 const utenAksenter = (ord: string): string => ord.normalize('NFD').replace(/\p{M}/gu, '');
 const kjentFornavn = (ord: string): boolean => erFornavn(ord) || erFornavn(utenAksenter(ord));
 /** No ordinary word, place, product or unit: a word a list can hold as a name. */
-const kanVæreNavn = (ord: string): boolean => !erVanligOrd(ord) && !erStedsnavn(ord) && !erProduktnavn(ord) && !erEnhetsord(ord);
+const kanVæreNavn = (ord: string): boolean =>
+  !erVanligOrd(ord) && !erStedsnavn(ord) && !erProduktnavn(ord) && !erEnhetsord(ord);
 const alleKanVæreNavn = (navn: string): boolean => navn.split(/[ ]/u).every(kanVæreNavn);
 
 /** Names in lists, chats and enumerations, beside names already found; only free spans. */
@@ -36,7 +54,10 @@ export function navnelister(funn: Funn[], tekst: string, fileId: string): Funn[]
   const ledig = (a: number, b: number): boolean => fri(a, b) && !nye.some((f) => f.start < b && a < f.end);
   const legg = (a: number, b: number, helhet?: string): Funn | undefined => {
     if (b <= a || !ledig(a, b)) return undefined;
-    const f = lagFunn({ type: 'person', text: tekst.slice(a, b), start: a, end: b, confidence: 0.7, source: 'regel' }, fileId);
+    const f = lagFunn(
+      { type: 'person', text: tekst.slice(a, b), start: a, end: b, confidence: 0.7, source: 'regel' },
+      fileId,
+    );
     if (helhet && helhet !== f.text) {
       f.helhet = helhet;
       f.entityKey = entitetsnøkkel('person', helhet);
@@ -55,7 +76,10 @@ export function navnelister(funn: Funn[], tekst: string, fileId: string): Funn[]
     alle.forEach((l, i) => {
       const m = LINJE_AV_NAVN.exec(l.tekst);
       if (!m || medPerson(i)) return;
-      const nabo = (medPerson(i + 1) && medPerson(i + 2)) || (medPerson(i - 1) && medPerson(i - 2)) || (medPerson(i - 1) && medPerson(i + 1));
+      const nabo =
+        (medPerson(i + 1) && medPerson(i + 2)) ||
+        (medPerson(i - 1) && medPerson(i - 2)) ||
+        (medPerson(i - 1) && medPerson(i + 1));
       if (!nabo || ORGANISASJON.test(m[1]) || !alleKanVæreNavn(m[1])) return;
       const a = l.start + m.index + m[0].indexOf(m[1]);
       legg(a, a + m[1].length);
@@ -82,12 +106,19 @@ export function navnelister(funn: Funn[], tekst: string, fileId: string): Funn[]
       return m ? [{ a: l.start + m.index + m[0].indexOf(m[1]), navn: m[1] }] : [];
     });
     const kjente = new Set(
-      talere.filter((t) => { const første = t.navn.split(' ')[0]; return kjentFornavn(første) && !erNavnOgOrd(første); }).map((t) => t.navn),
+      talere
+        .filter((t) => {
+          const første = t.navn.split(' ')[0];
+          return kjentFornavn(første) && !erNavnOgOrd(første);
+        })
+        .map((t) => t.navn),
     );
     if (kjente.size >= 2) {
       // A label line ("Telefon: …", "Merknad: …") is no speaker: its word is an ordinary one.
-      const lapp = (navn: string): boolean => navn.split(' ').some((o) => LAPPEORD.has(o.toLowerCase()) || erIkkeNavnOrd(o));
-      for (const t of talere) if (kjente.has(t.navn) || (alleKanVæreNavn(t.navn) && !lapp(t.navn))) legg(t.a, t.a + t.navn.length);
+      const lapp = (navn: string): boolean =>
+        navn.split(' ').some((o) => LAPPEORD.has(o.toLowerCase()) || erIkkeNavnOrd(o));
+      for (const t of talere)
+        if (kjente.has(t.navn) || (alleKanVæreNavn(t.navn) && !lapp(t.navn))) legg(t.a, t.a + t.navn.length);
     }
   }
 
@@ -122,6 +153,20 @@ export function navnelister(funn: Funn[], tekst: string, fileId: string): Funn[]
       if (!legg(a, a + m[1].length)) break;
       slutt = a + m[1].length;
     }
+  }
+  // A found person's opponent or partner of two or three words no list knows: "Magnus Carlsen
+  // møtte Fabiano Caruana", "Kari Hansen og Ngozi Okafor kom".
+  for (const f of personer) {
+    if (!/\s/u.test(f.text.trim())) continue;
+    const m = MOTPART.exec(tekst.slice(f.end, f.end + 90));
+    if (
+      !m ||
+      ORGANISASJON.test(m[1]) ||
+      !m[1].split(' ').every((o) => kanVæreNavn(o) && !erEngelskOrd(o) && !erIkkeNavnOrd(o))
+    )
+      continue;
+    const a = f.end + m[0].length - m[1].length;
+    legg(a, a + m[1].length);
   }
   return nye.length ? medNye(funn, nye) : funn;
 }

@@ -12,11 +12,13 @@ import {
   erStedsnavn,
   erVanligOrd,
   erIStedslista,
+  erVanligFornavnOrd,
   kanVæreFornavn,
   NYNORSKE_ORD,
   tittel,
 } from './navn';
 import * as navn from './navn';
+import { erEngelskOrd } from './engelsk';
 import { entitetsnøkkel, lagFunn } from './overlapp';
 import { raskt } from './raskmonster';
 import { ankret, løpFør } from './ankermonster';
@@ -55,6 +57,16 @@ const ETTERNAVNSHALE =
   /(?:sen|son|ssen|mann|stad|rud|heim|dal|dahl|vik|land|berg|bakken|haug|lie|li|nes|moen|ås|aas|strand|seth|sæter|seter|gård|gaard|bø|vold|voll|toft|holm|lund|kvist|ström|strøm|by|skog|aker|ø|øy)$/;
 const likerEtternavn = (o: string): boolean =>
   erEtternavn(o) || (o.length >= 5 && ETTERNAVNSHALE.test(o.toLowerCase()));
+
+/** A word in capitals that no list or lexicon knows, title-cased: a name where a heading names someone. */
+const ukjentVersalord = (o: string): boolean =>
+  o.length >= 3 &&
+  !erOrdform(o) &&
+  !erVanligOrd(o) &&
+  !erStedsnavn(o) &&
+  !erIStedslista(o) &&
+  !erIkkeNavnOrd(o) &&
+  !erEngelskOrd(o);
 
 // ---- Blank lines ------------------------------------------------------------------------------------
 
@@ -158,6 +170,9 @@ export function navnOverToLinjer(funn: Funn[], tekst: string, inn: Kjerneinndata
 
 // ---- Person edges -------------------------------------------------------------------------------------
 
+const VERKSEMDORD =
+  /^(?:hotell|hotel|motell|pensjonat|camping|gård|gard|kafé|kafe|café|restaurant|bar|pub|butikk|bakeri|kiosk|galleri|teater|kino|hytte|fjellstue|turisthytte|seter|sæter|stall|marina|verft|bryggeri)$/iu;
+
 /** The position opens a text, a line or a sentence (after ".", "!", "?", a colon or a bullet). */
 function vedSetningsstart(tekst: string, a: number): boolean {
   return /(?:^|[\n.!?:•*–-])[ \t\u00a0"«(]*$/u.test(tekst.slice(Math.max(0, a - 12), a));
@@ -196,8 +211,9 @@ export function personkant(funn: Funn[], tekst: string): Funn[] {
     if (første && (startOrd || erIkkeNavnFørst(første[1]))) {
       endret = true;
       const rest = f.text.slice(første[0].length);
-      // "Bydel Frogner", "Avdeling Nord": a unit word in front names a place or a unit.
-      if (erEnhetsord(første[1])) continue;
+      // "Bydel Frogner", "Avdeling Nord": a unit word in front names a place or a unit; "Hotell
+      // Mundal", "Camping Lunde": a business word a business.
+      if (erEnhetsord(første[1]) || VERKSEMDORD.test(første[1])) continue;
       if (
         !/\s/.test(rest.trim()) &&
         (erStedsnavn(rest) || (erVanligOrd(rest) && !erEtternavn(rest)) || erIkkeNavnOrd(rest))
@@ -251,9 +267,13 @@ export function navneformer(funn: Funn[], tekst: string, inn: Kjerneinndata): Fu
           if (del.length !== n) continue;
           const ord = del.map((d) => tittel(d[0]));
           const [første, siste] = [ord[0], ord[ord.length - 1]];
-          if (!erFornavn(første) || !likerEtternavn(siste) || ord.some((o) => erIkkeNavnOrd(o))) continue;
+          // A heading names people no list knows as well ("PORTRETT AV AGNES RAVATN"): after a
+          // first name that is no word, a word of no lexicon, Norwegian or English, ends it.
+          const ukjent = (o: string): boolean => !erVanligFornavnOrd(første) && ukjentVersalord(o);
+          if (!erFornavn(første) || !(likerEtternavn(siste) || ukjent(siste)) || ord.some((o) => erIkkeNavnOrd(o)))
+            continue;
           if (ord.every((o) => erOrdform(o) && !erFornavn(o))) continue;
-          if (n === 3 && !erFornavn(ord[1]) && !likerEtternavn(ord[1])) continue;
+          if (n === 3 && !erFornavn(ord[1]) && !likerEtternavn(ord[1]) && !ukjent(ord[1])) continue;
           const a = v.index + del[0].index!;
           const b = v.index + del[n - 1].index! + del[n - 1][0].length;
           if (!fri(a, b)) continue;
@@ -389,10 +409,41 @@ const INITIAL_ETTER = /^[ \u00a0]\p{Lu}\.(?![\p{L}\p{N}-])/u;
 // "Nordby ungdomsskole", "Haukeland universitetssykehus", "Hauge samfunnshus": a name before a
 // lower-case institution word, whole or as the end of a compound, names the institution.
 const INSTITUSJON_ETTER =
-  /^[ \u00a0]\p{Ll}{0,24}(?:skole|skolen|skule|skulen|sykehus|sykehuset|sjukehus|sjukehuset|barnehage|barnehagen|kirke|kirka|kirken|kyrkje|kyrkja|kapell|hus|huset|klinikk|klinikken|sykehjem|sjukeheim|legesenter|legekontor|museum|museet|bibliotek|biblioteket|stadion|hall|hallen|gymnas|institutt|hotell|apotek)(?![\p{L}])|^[ \u00a0]senter(?:et)?(?![\p{L}])/u;
+  /^[ \u00a0]\p{Ll}{0,24}(?:skole|skolen|skule|skulen|sykehus|sykehuset|sjukehus|sjukehuset|barnehage|barnehagen|kirke|kirka|kirken|kyrkje|kyrkja|kapell|hus|huset|klinikk|klinikken|sykehjem|sjukeheim|legesenter|legekontor|museum|museet|bibliotek|biblioteket|stadion|hall|hallen|gymnas|institutt|hotell|apotek)(?![\p{L}])|^[ \u00a0](?:senter(?:et)?|gård|gården|gard|garden|sentrum)(?![\p{L}])/u;
 
 const STEDSPREPOSISJON =
   /(?<![\p{L}])(?:i|på|frå|fra|til|ved|nær|mot|utanfor|utenfor|innanfor|innenfor|rundt|gjennom|via|over|kring)[ \u00a0]$/iu;
+// The prepositions that place a lone surname rather than address a person ("bur i Hella",
+// "kom frå Øystese"; "sa til Hansen" and "tapte mot Berge" are people).
+const STADPREPOSISJON =
+  /(?<![\p{L}])(?:i|på|frå|fra|ved|nær|utanfor|utenfor|innanfor|innenfor|rundt|kring)[ \u00a0]$/iu;
+// A royal title before a first name that no street, institution or further name follows is
+// the person: "Dronning Sonja opna utstillinga", "Kronprinsesse Mette-Marit".
+const KONGELIG =
+  /(?<![\p{L}])(?:kong|kongen|dronning|dronningen|prins|prinsesse|kronprins|kronprinsesse|kronprinsessa|prinsessa|pave|paven)[ \u00a0]$/iu;
+
+const TIL_STAD =
+  /(?<![\p{L}])(?:kjører|køyrer|køyrde|kjørte|reiser|reiste|flytta|flyttet|flytter|flyttar|drar|dro|kom|kjem|kommer|fløy|flyr|ned|opp|inn|heim|hjem|vegen|veien|turen|ferja|ferga|bussen|toget)[ \u00a0]til[ \u00a0]$/iu;
+
+/**
+ * The word stands beside a place it is listed with: "mellom Voss og Myrdal", "Lavik–Oppedal"
+ * (a ferry route), "Oppedal–Lavik".
+ */
+function stadRundt(tekst: string, a: number, b: number): boolean {
+  const før = /(?<![\p{L}])(\p{Lu}\p{Ll}+)(?:[ \u00a0](?:og|eller)[ \u00a0]|,[ \u00a0]|[–—/-])$/u.exec(
+    tekst.slice(Math.max(0, a - 30), a),
+  );
+  if (før && erIStedslista(før[1])) return true;
+  const etter = /^(?:[ \u00a0](?:og|eller)[ \u00a0]|,[ \u00a0]|[–—/-])(\p{Lu}\p{Ll}+)/u.exec(tekst.slice(b, b + 30));
+  if (etter && erIStedslista(etter[1])) return true;
+  // "køyrde til Oppedal", "flytta til Moen": a journey's end is a place ("prisen gjekk til
+  // Hovland" is a person's).
+  if (TIL_STAD.test(tekst.slice(Math.max(0, a - 30), a))) return true;
+  // A route between two capitalised words without blanks is between places whatever their names.
+  return (
+    /\p{Lu}\p{Ll}+[–—]$/u.test(tekst.slice(Math.max(0, a - 30), a)) || /^[–—]\p{Lu}\p{Ll}/u.test(tekst.slice(b, b + 3))
+  );
+}
 
 /** Whether the word stands capitalised inside a sentence (a lower-case word before it). */
 function iSetning(tekst: string, a: number): boolean {
@@ -449,11 +500,28 @@ export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata):
         : /^,?[ \u00a0]\d/u.test(etter) && !TELEFON_ELLER_ALDER.test(tekst.slice(b, b + 24))
     )
       continue;
+    if (KONGELIG.test(før) && erFornavn(ord)) {
+      // "Prinsesse Ingrid Alexandra": a second first name belongs to the name.
+      const andre = /^[ \u00a0](\p{Lu}\p{Ll}+)(?![\p{L}\p{N}-])/u.exec(etter);
+      const slutt = andre && erFornavn(andre[1]) && fri(b, b + andre[0].length) ? b + andre[0].length : b;
+      if (
+        !/^s?[ \u00a0]?\p{Lu}/u.test(tekst.slice(slutt, slutt + 12)) &&
+        !GATE_ETTER.test(tekst.slice(slutt, slutt + 12))
+      ) {
+        nye.push(ny(tekst, inn.fileId, 'person', a, slutt, 0.7));
+        personslutt.add(slutt);
+        ORD.lastIndex = slutt;
+        continue;
+      }
+    }
     if (/^\.\p{L}/u.test(etter) || /^[ \u00a0]\p{Lu}\p{Ll}/u.test(etter) || GATE_ETTER.test(etter)) continue;
     if (INSTITUSJON_ETTER.test(tekst.slice(b, b + 40))) continue;
     if (KONGELIG_STED.test(før)) continue;
     const forrigeOrd = /(\p{Lu}\p{Ll}+)[ \u00a0]$/u.exec(før);
     if (forrigeOrd && !erOrdform(forrigeOrd[1])) continue;
+    // "Fjord Line", "Helse Førde": a capitalised word before it inside a sentence makes the
+    // two one proper name, a firm's or a place's, as a capitalised word after it does.
+    if (forrigeOrd && iSetning(tekst, a - forrigeOrd[0].length) && !(delAv.get(ord)?.size === 1)) continue;
     // "Hansen og Berg", "Ola, Kari og Per": a known name right after a found person and "og" or ",".
     const kjede = (personslutt.has(a - 4) && før.endsWith(' og ')) || (personslutt.has(a - 2) && før.endsWith(', '));
     if (kjede && (erFornavn(ord) || erEtternavn(ord)) && !erIkkeNavnOrd(ord)) {
@@ -490,8 +558,10 @@ export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata):
       !forrigeOrd &&
       !erFornavn(ord) &&
       erEtternavn(ord) &&
-      !erVanligOrd(ord) &&
+      !erOrdform(ord) &&
       !erIStedslista(ord) &&
+      !STADPREPOSISJON.test(før) &&
+      !stadRundt(tekst, a, b) &&
       ord === o[0]
     ) {
       nye.push(ny(tekst, inn.fileId, 'person', a, b, 0.6));

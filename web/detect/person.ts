@@ -6,8 +6,9 @@ import { raskt, Vilkårsmønster } from './raskmonster';
 import {
   erEtternavn, erFornavn, erIkkeNavnOrd, erLangtFellesord, erNavnOgOrd, erReserveetternavn, erReservefornavn,
   erStedsnavn, erTittelord, erVanligEllerSted, erVanligFornavnOrd, erVanligOrd, erYrkesord, erØstasiatiskNavn,
-  kanVæreKortNavn, erEnhetsord, alleVanligEllerSted, erProduktnavn, erOrdform,
+  kanVæreKortNavn, erEnhetsord, alleVanligEllerSted, erProduktnavn, erOrdform, erIStedslista,
 } from './navn';
+import { erEngelskOrd } from './engelsk';
 
 // ---- Shapes ---------------------------------------------------------------------------------
 
@@ -28,7 +29,7 @@ const erRetningsord = (o: string): boolean => RETNINGSORD.has(lav(o));
 
 const PREPOSISJONER = new Set('i på til fra med hos for av om ved etter under over mot uten mellom gjennom og eller men som når da hvis kjære hei'.split(' '));
 const FAMILIEORD = new Set(
-  'bestemor bestefar mormor morfar farmor farfar oldemor oldefar tante onkel stemor stefar fostermor fosterfar mor far mamma pappa datter datteren dattera sønn sønnen sonen bror broren søster søsteren mannen kona konen ektefelle ektefellen ektemann ektemannen samboer samboeren sambuar sambuaren dotter dottera dotra syster systera søstera mora faren kjæraste kjærasten kjæresten bestemora mormora farmora svigermor svigermora svigerfar svigerfaren'.split(' '),
+  'bestemor bestefar mormor morfar farmor farfar oldemor oldefar tante onkel stemor stefar fostermor fosterfar mor far mamma pappa datter datteren dattera sønn sønnen sonen bror broren søster søsteren mannen kona konen ektefelle ektefellen ektemann ektemannen samboer samboeren sambuar sambuaren dotter dottera dotra syster systera søstera mora faren kjæraste kjærasten kjæresten bestemora mormora farmora svigermor svigermora svigerfar svigerfaren nabo naboen naboane nabokona nabokone grannen granne'.split(' '),
 );
 
 const GATEORD = 'gate|gata|gaten|vei|veien|veg|vegen|allé|plass|plassen|torg|torget|park|parken|bru|brua|brygge|brygga|kai|kaia|minde';
@@ -133,6 +134,12 @@ function ordIMatch(tekst: string, start: number, end: number): Ord[] {
 
 const sisteLedd = (o: string): string => o.split(' ').pop()!;
 
+/** A definite neuter or plural noun of the lexicon that is no name: "Meieriet", "Kontoret", "Husene" ("Linden" may be a surname). */
+function erBestemtSubstantiv(o: string): boolean {
+  const hale = /(?:et|ene)$/u.exec(o);
+  return !!hale && o.length - hale[0].length >= 3 && erOrdform(o) && !erNavneledd(o) && erOrdform(o.slice(0, -hale[0].length));
+}
+
 // ---- Name span trimming -------------------------------------------------------------------
 
 export function navnespenn(k: Navnekontekst, ord: Ord[], streng: boolean): [number, number] | undefined {
@@ -204,11 +211,18 @@ export function bindestreksnavn(tekst: string, funn: RåttFunn[]): void {
   }
 }
 
+// A capitalised institution word after the names: "Henie Onstad Kunstsenter", "Ole Bull Akademiet".
+const INSTITUSJON_STOR =
+  /^[ \u00a0]\p{Lu}\p{Ll}*(?:senter|senteret|sentret|museum|museet|akademi|akademiet|kulturhus|kulturhuset|skole|skule|gymnas|stadion|arena|hall|hallen|bibliotek|institutt|instituttet|stiftelse|stiftelsen|fond|fondet|forlag|teater|teatret|galleri|sykehus|sjukehus|klinikk)(?![\p{L}])/u;
+
 function fulleNavn(k: Navnekontekst, funn: RåttFunn[]): void {
   const { tekst } = k;
   for (const m of treff(NAVNEMØNSTER, tekst)) {
     // A name as the first part of a compound names a thing: "Johan Sverdrup-feltet", "Ole Bull-statuen".
     if (/^-\p{Ll}/u.test(tekst.slice(m.index + m[0].length, m.index + m[0].length + 2))) continue;
+    const institusjon = (o: string): boolean => INSTITUSJON_STOR.test(` ${o}`) && !erEtternavn(o) && !erFornavn(o);
+    const etter = /^[ \u00a0](\p{Lu}\p{Ll}+)/u.exec(tekst.slice(m.index + m[0].length, m.index + m[0].length + 40));
+    if ((etter && institusjon(etter[1])) || m[0].split(/[ \u00a0]+/u).slice(1).some(institusjon)) continue;
     let ord = ordIMatch(tekst, m.index, m.index + m[0].length);
     if (alleVanligEllerSted(ord.map((w) => w.o).filter((o) => !PARTIKKELSETT.has(o))) && !ord.some((w) => erFornavn(w.o) || erEtternavn(sisteLedd(w.o)))) continue;
     // From the third word on, a role or accountability word ends the sequence.
@@ -263,6 +277,8 @@ function fulleNavnIOrd(k: Navnekontekst, funn: RåttFunn[], ord: Ord[]): void {
       const siste = sisteLedd(kandidat[kandidat.length - 1].o);
       const pålitelig = erFornavn(første) || erFornavn(andre) || erØstasiatiskNavn(første, andre) ||
         (erEtternavn(siste) && !erRetningsord(første));
+      // "Tine Meieriet Jæren": after the first name, a definite noun that is no name makes a firm's name.
+      if (kandidat.slice(1).some((x) => erBestemtSubstantiv(x.o))) continue;
       if (!pålitelig) {
         if (!signaturkontekst(tekst, start, end) || kandidat.some((x) => erIkkeNavnOrd(x.o))) continue;
         if (kandidat.some((x) => !erNavneledd(sisteLedd(x.o)) && !erMuligNavn(x.o))) continue;
@@ -273,7 +289,10 @@ function fulleNavnIOrd(k: Navnekontekst, funn: RåttFunn[], ord: Ord[]): void {
         if (kandidat.length === 3) continue;
         if (!(erFornavn(første) && erEtternavn(siste))) continue;
       }
-      leggNavn(funn, tekst, start, end, pålitelig ? 0.88 : 0.8);
+      // "Lars Petter Bakke Solheim": a fourth word that is a surname belongs to the name.
+      const fjerde = ord[e + 1];
+      const slutt = e === f + 2 && fjerde && erEtternavn(fjerde.o) && !erIkkeNavnOrd(fjerde.o) && !selskapshale(tekst, fjerde.end) && !iAdresseKontekst(k, start, fjerde.end) ? fjerde.end : end;
+      leggNavn(funn, tekst, start, slutt, pålitelig ? 0.88 : 0.8);
       return;
     }
   }
@@ -553,6 +572,7 @@ export function personkontekst(tekst: string): RåttFunn[] {
     }
   }
   for (const [a, b] of talteNavn(tekst)) ta(tekst.slice(a, b), a, true);
+  for (const [a, b] of kontekstnavn(k)) leggNavn(funn, tekst, a, b, 0.78);
   return funn;
 }
 
@@ -560,18 +580,137 @@ export function personkontekst(tekst: string): RåttFunn[] {
 // says around a person: a verb of saying before or after the name ("seier Zlatan Hodžić",
 // "Aino Häkkinen sier"), "ifølge" before it, or the age in brackets after it ("(34)"). Every
 // word must be one no list knows otherwise: no ordinary word, place, role or unit word.
-const NAVNEDEL = '\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?';
-const NYTT_NAVN = `(${NAVNEDEL}(?:[ \\u00a0]${NAVNEDEL}){1,2})`;
-const TALEVERB = '(?:sier|seier|sa|sei|forteller|fortel|opplyser|meiner|mener|skriver|skriv|uttaler|uttalar|understreker|understrekar|påpeker|legger til|legg til)';
+// A name's part, "O'Connor" and "al-Rashid" with it; the particles of Dutch, German, Arabic
+// and Romance names may stand between its parts ("Ursula von der Leyen", "Khalid bin Walid").
+const NAVNEDEL = "(?:(?:al|el)-)?\\p{Lu}(?:'\\p{Lu})?\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?";
+const NAVNEPARTIKKEL = '(?:(?:van|von|der|den|de|da|di|du|la|le|bin|ibn|bint|abu|el|al)[ \\u00a0]){0,2}';
+const NYTT_NAVN = `(${NAVNEDEL}(?:[ \\u00a0]${NAVNEPARTIKKEL}${NAVNEDEL}){1,2})`;
+const TALEVERB =
+  '(?:sier|seier|sa|sei|forteller|fortel|opplyser|meiner|mener|skriver|skriv|uttaler|uttalar|understreker|understrekar|påpeker|legger til|legg til|innrømmer|innrømmar|vedgår|erkjenner|lover|lovar|forklarer|forklarar|bekrefter|stadfestar|svarer|svarar|spør|hevder|hevdar|advarer|åtvarar|konstaterer|konstaterar|fastslår|presiserer|presiserar|trur|tror|synes|synest|fortalte|fortalde|forklarte|innrømmet|innrømte|vedgjekk|bekreftet|stadfesta|uttalte|understreket|understreka|påpekte|skrev|skreiv|opplyste|svarte|lovet|lova|hevdet|hevda|advarte|åtvara|mente|meinte|trodde|trudde)';
 const TALTE_NAVN = [
   raskt(new RegExp(`(?<![\\p{L}])(?:${TALEVERB}|ifølge|ifølgje|ifylgje|Ifølge|Ifølgje|Ifylgje)[ \\u00a0]+${NYTT_NAVN}(?![\\p{L}\\p{N}])`, 'gu')),
   raskt(new RegExp(`(?<![\\p{L}\\p{N}])${NYTT_NAVN}(?:[ \\u00a0]+${TALEVERB}(?![\\p{L}])|[ \\u00a0]*\\(\\d{1,3}\\))`, 'gu')),
+];
+// An occupation or title right before the name ("kulturminister Lubna Jaffery", "Presidenten
+// Joe Biden", "Ap-politikeren Hadia Tajik"): the title says person as the age in brackets does.
+const TITTEL_FØR = new RegExp(`(?<![\\p{L}])(\\p{L}[\\p{L}-]{2,30})[ \\u00a0]+${NYTT_NAVN}(?![\\p{L}\\p{N}])`, 'gu');
+// At a sentence's start, a name no list knows before what a person does ("Tariq Mahmood vart
+// vald", "Kenji Watanabe vant"): both words foreign to the Norwegian and the English lexicon.
+const HANDLINGSVERB =
+  'har|hadde|er|var|ble|blei|blir|vart|vert|kom|kjem|kommer|vant|vann|fikk|fekk|tok|tek|tar|gikk|gjekk|går|driv|driver|startet|starta|åpnet|opna|leder|leiar|leier|jobber|jobbar|bor|bur|budde|flyttet|flytta|studerer|studerer|spiller|spelar|scoret|scora|løp|sprang|tapte|tapa|slo|døde|døydde|måtte|skal|vil|kan|ønsker|ønskjer|mener|meiner|fortalte|sa|sier|seier|fra|frå';
+const START_NAVN = new RegExp(
+  `(?:^|[.!?:\\n]|[–—-][ \\u00a0])[ \\u00a0"«]*${NYTT_NAVN}[ \\u00a0]+(?:${HANDLINGSVERB})(?![\\p{L}])`,
+  'gu',
+);
+const FORNAVN_INITIAL = /(?<![\p{L}\p{N}])(\p{Lu}\p{Ll}+)[ \u00a0]\p{Lu}\.[ \u00a0](\p{Lu}\p{Ll}+(?:-\p{Lu}\p{Ll}+)?)(?![\p{L}\p{N}])/gu;
+// A results list: "1) Jakob Ingebrigtsen, Norge 3.28,32, 2) Timothy Cheruiyot, Kenya 3.29,01".
+const RESULTATNAVN = new RegExp(
+  `(?<![\\p{L}\\p{N}])\\d{1,2}[.)][ \\u00a0]+${NYTT_NAVN},[ \\u00a0]+\\p{Lu}[\\p{L}/.-]*(?:[ \\u00a0]\\p{Lu}[\\p{L}/.-]*)?[ \\u00a0]+\\d`,
+  'gu',
+);
+// A lone surname with what says person around it: a verb of saying before or after ("seier
+// Tveit til NRK", "Bjørlo seier"), a cleft ("Det var Haugen som avgjorde"). The surname may be
+// a word or a place as well ("Strand", "Eide"): the verb or the cleft decides.
+// Titles that are no occupation of the lists: heads of state and church, royals, ranks.
+const TITTELORD_FØR = new Set(
+  'president presidenten presidentkandidat statsminister statsministeren general generalen admiral pave paven kardinal kong kongen dronning dronningen prins prinsen prinsesse prinsessa kronprins kronprinsen kronprinsesse kronprinsessa sjeik emir sultan dr'.split(' '),
+);
+const ETTERNAVN_ORD = "\\p{Lu}(?:'\\p{Lu})?\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?";
+const ENSLIG_TALT = [
+  new RegExp(`(?<![\\p{L}])${TALEVERB}[ \\u00a0]+(${ETTERNAVN_ORD})(?=[ \\u00a0]*(?:[.,;:!?]|$|[ \\u00a0](?:til|etter|i|på|om|da|då|når|fra|frå|ved|og)(?![\\p{L}])))`, 'gu'),
+  new RegExp(`(?:^|[.!?\\n]|[–—-][ \\u00a0])[ \\u00a0"«]*(${ETTERNAVN_ORD})[ \\u00a0]+${TALEVERB}(?![\\p{L}])`, 'gu'),
+  new RegExp(`(?<![\\p{L}])(?:[Dd]et|[Dd]er)[ \\u00a0](?:var|er|blir|ble|vart)[ \\u00a0](${ETTERNAVN_ORD})[ \\u00a0]som(?![\\p{L}])`, 'gu'),
+  // "Kampens beste var Bakke, som scoret to mål": a relative clause of "som" is said of a person.
+  new RegExp(`(?<![\\p{L}])(?:var|er|ble|blei|vart)[ \\u00a0](${ETTERNAVN_ORD}),[ \\u00a0]som[ \\u00a0]\\p{Ll}`, 'gu'),
 ];
 // Letters of other alphabets' names, and the endings of Slavic, Baltic, Finnish, Turkish,
 // Iranian, Greek, Armenian, Georgian and Romanian surnames.
 const FREMMED_BOKSTAV = /[^a-zæøåA-ZÆØÅ-]/u;
 const FREMMED_ENDING = /(?:ić|ović|ević|ski|ska|cki|cka|wicz|czyk|czak|iak|enko|inen|nen|ova|eva|ovna|escu|oğlu|oglu|zadeh|poulos|idis|akis|ian|yan|dze|shvili|auskas|ienė|aitė)$/u;
 const fremmedNavneform = (o: string): boolean => FREMMED_BOKSTAV.test(o) || FREMMED_ENDING.test(o.toLowerCase());
+
+/** A word of no list and no lexicon, Norwegian or English: a name's word where the context says person. */
+function ukjentOrd(o: string, engelskOk = false): boolean {
+  return o
+    .replace(/^(?:al|el)-/u, '')
+    .split('-')
+    .every(
+      (d) =>
+        !erOrdform(d) && !erVanligOrd(d) && !erStedsnavn(d) && !erIStedslista(d) && !erIkkeNavnOrd(d) && (engelskOk || !erEngelskOrd(d)) && !FAMILIEORD.has(lav(d)),
+    );
+}
+// After a title an English word is a name as well ("ingeniør Rashid Khan").
+const ukjentEtterTittel = (o: string): boolean => ukjentOrd(o, true);
+
+/**
+ * Names told by their context alone, taken as they stand: a lone surname beside a verb of
+ * saying or in a cleft, an unknown name after a title, and one at a sentence's start before
+ * what a person does.
+ */
+function kontekstnavn(k: Navnekontekst): Array<[number, number]> {
+  const { tekst } = k;
+  const ut: Array<[number, number]> = [];
+  for (const mønster of ENSLIG_TALT) {
+    for (const m of treff(mønster, tekst)) {
+      const o = m[1];
+      if (!erEtternavn(o) || erFornavn(o) || erIkkeNavnOrd(o) || erStedsnavn(o) || STORE_BYER.has(o)) continue;
+      // A place speaks seldom, but wins and loses as a team: "Det var Vik som vann".
+      if (mønster !== ENSLIG_TALT[0] && mønster !== ENSLIG_TALT[1] && erIStedslista(o)) continue;
+      const a = mønster === ENSLIG_TALT[0] ? m.index + m[0].length - o.length : m.index + m[0].indexOf(o);
+      ut.push([a, a + o.length]);
+    }
+  }
+  if (!/\p{Lu}\p{Ll}+[ \u00a0](?:\p{Ll}{1,4}[ \u00a0]){0,2}\p{Lu}/u.test(tekst)) return ut;
+  const navnOrd = (navn: string): string[] => navn.split(/[ \u00a0]/u).filter((o) => !/^\p{Ll}+$/u.test(o));
+  for (const m of treff(TITTEL_FØR, tekst)) {
+    const tittelord = m[1];
+    if (!(erYrkesord(tittelord) || TITTELORD_FØR.has(lav(tittelord))) || erFornavn(tittelord) || erEtternavn(tittelord)) {
+      TITTEL_FØR.lastIndex = m.index + tittelord.length + 1;
+      continue;
+    }
+    const navn = m[2];
+    const ord = navnOrd(navn);
+    if (!ord.every((o) => ukjentEtterTittel(o) || erFornavn(o) || erEtternavn(o)) || !ord.some(ukjentEtterTittel)) continue;
+    const a = m.index + m[0].length - navn.length;
+    ut.push([a, a + navn.length]);
+  }
+  if (/\d[.)][ \u00a0]/u.test(tekst)) {
+    for (const m of treff(RESULTATNAVN, tekst)) {
+      const navn = m[1];
+      if (!navnOrd(navn).every((o) => ukjentOrd(o) || erFornavn(o) || erEtternavn(o))) continue;
+      const a = m.index + m[0].indexOf(navn);
+      ut.push([a, a + navn.length]);
+      RESULTATNAVN.lastIndex = a + navn.length;
+    }
+  }
+  // "Ivar B. Prestbakmo": a known first name and an initial before a word no lexicon knows.
+  if (tekst.includes('.')) {
+    for (const m of treff(FORNAVN_INITIAL, tekst)) {
+      if (!erFornavn(m[1]) || !(erEtternavn(m[2]) || ukjentOrd(m[2]))) continue;
+      ut.push([m.index, m.index + m[0].length]);
+    }
+  }
+  for (const m of treff(START_NAVN, tekst)) {
+    const navn = m[1];
+    // Without a title or a verb of saying, a club or firm opens a sentence as often ("Juventus
+    // Turin har", "Cermaq Norway har"): one word must have a personal name's shape.
+    const ord = navnOrd(navn);
+    const partikkel = /[ \u00a0](?:van|von|der|den|de|da|di|du|la|le|bin|ibn|bint|abu|el|al)[ \u00a0]/u.test(navn);
+    if (!ord.every((o) => ukjentOrd(o)) || !(partikkel || ord.some(harNavneform))) continue;
+    const a = m.index + m[0].indexOf(navn);
+    ut.push([a, a + navn.length]);
+  }
+  return ut.filter(([a, b]) => !iAdresseKontekst(k, a, b) && !institusjonInni(k, a, b) && !selskapshale(tekst, b));
+}
+
+// Letters of Polish, Turkish, Romanian and Vietnamese names; not the German and Swedish
+// letters, which the names of places and clubs share ("München", "Malmö").
+const NAVNEBOKSTAV = /[ąęłśćńżźğışșțăđơưẩẫậắằẳẵặếềểễệốồổỗộớờởỡợứừửữự]/u;
+const ARABISK_FORLEDD = /^(?:al|el|abu|abd|abdel|abdul)-?\p{L}/iu;
+/** A word with the shape of a personal name: in a name list, or with a name's letters, ending or prefix. */
+const harNavneform = (o: string): boolean =>
+  erFornavn(o) || erEtternavn(o) || erReservefornavn(o) || erReserveetternavn(o) || erØstasiatiskNavn(o) ||
+  NAVNEBOKSTAV.test(o) || FREMMED_ENDING.test(o.toLowerCase()) || ARABISK_FORLEDD.test(o);
 
 function talteNavn(tekst: string): Array<[number, number]> {
   if (!/\p{Lu}\p{Ll}+[ \u00a0]\p{Lu}/u.test(tekst)) return [];

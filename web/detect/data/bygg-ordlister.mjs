@@ -14,7 +14,7 @@
 import { existsSync, readFileSync, writeFileSync, renameSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { STEDER, KRENKENDE, NAVN_SOM_ORD, TVETYDIGE } from './kildelister.mjs';
+import { STEDER, KRENKENDE, NAVN_SOM_ORD, TVETYDIGE, FREMMEDE_FORNAVN, FREMMEDE_ETTERNAVN } from './kildelister.mjs';
 
 const her = dirname(fileURLToPath(import.meta.url));
 const repo = resolve(her, '../../..');
@@ -50,7 +50,7 @@ function lesJs(sti) {
   return JSON.parse(tekst);
 }
 
-function navnelister() {
+function navnelister(medFremmede = true) {
   const fornavnTall = new Map();
   const leggTil = (kart, navn, antall) => {
     if (!navn) return;
@@ -97,6 +97,23 @@ function navnelister() {
     if (!erNavneord(n) || hovedEtternavn.has(n) || reserveEtternavn.has(n)) continue;
     if (Number(r.frekvens) >= 50 && !lemmaer.has(n.toLocaleLowerCase('nb'))) vanligeEtternavn.add(n);
     else reserveEtternavn.add(n);
+  }
+  // Names common abroad that the statistics hold too seldom: ordinary evidence, or weaker
+  // evidence when the name is also a Norwegian word.
+  for (const navn of medFremmede ? FREMMEDE_FORNAVN : []) {
+    const n = tittel(navn);
+    if (hovedFornavn.has(n) || vanligeFornavn.has(n)) continue;
+    if (lemmaer.has(n.toLocaleLowerCase('nb'))) reserveFornavn.add(n);
+    else {
+      vanligeFornavn.add(n);
+      reserveFornavn.delete(n);
+    }
+  }
+  for (const navn of medFremmede ? FREMMEDE_ETTERNAVN : []) {
+    const n = tittel(navn);
+    if (hovedEtternavn.has(n) || vanligeEtternavn.has(n) || reserveEtternavn.has(n)) continue;
+    if (lemmaer.has(n.toLocaleLowerCase('nb'))) reserveEtternavn.add(n);
+    else vanligeEtternavn.add(n);
   }
   // A first name is never only weak first-name evidence because a surname list also has it.
   const alleFornavn = new Set([...hovedFornavn, ...vanligeFornavn]);
@@ -313,8 +330,10 @@ function listefil() {
   return { navn, navneTs: skrivTs('navn', navn) };
 }
 
-function ordlisteTs(navn) {
-  const liste = ordliste2048(navn);
+// The word list is chosen against the statistics' names alone: the names added by hand came
+// after key phrases existed, and the list may never change.
+function ordlisteTs() {
+  const liste = ordliste2048(navnelister(false));
   return MERKE + '// The alphabet of the 24-word key phrase: it must never change once key phrases exist.\n' +
     `export const ORDLISTE_2048 = ${JSON.stringify(liste.join(' '))};\n`;
 }
@@ -335,9 +354,9 @@ if (arg === '--ordbok') {
   skrivAtomisk(filer.ordbok, o.ut);
   console.log(`ordbok: ${o.antall} grunnformer, ${o.regler} regler, ${o.klasser} klasser`);
 } else if (arg === '--sjekk') {
-  const { navn, navneTs } = listefil();
+  const { navneTs } = listefil();
   let feil = 0;
-  for (const [sti, innhold] of [[filer.navn, navneTs], [filer.ordliste, ordlisteTs(navn)]]) {
+  for (const [sti, innhold] of [[filer.navn, navneTs], [filer.ordliste, ordlisteTs()]]) {
     if (!existsSync(sti) || readFileSync(sti, 'utf8') !== innhold) {
       console.error(`${sti} er ikke lik det kildene gir`);
       feil++;
@@ -345,10 +364,10 @@ if (arg === '--ordbok') {
   }
   process.exit(feil ? 1 : 0);
 } else {
-  const { navn, navneTs } = listefil();
+  const { navneTs } = listefil();
   skrivAtomisk(filer.navn, navneTs);
   // The word list is written only when it does not exist: it may never change.
-  if (!existsSync(filer.ordliste)) skrivAtomisk(filer.ordliste, ordlisteTs(navn));
+  if (!existsSync(filer.ordliste)) skrivAtomisk(filer.ordliste, ordlisteTs());
   const o = byggOrdbok();
   skrivAtomisk(filer.ordbok, o.ut);
   console.log(`navn og ordliste skrevet; ordbok: ${o.antall} grunnformer, ${o.regler} regler, ${o.klasser} klasser`);

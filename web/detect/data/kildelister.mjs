@@ -107,3 +107,83 @@ Ada Alma Anne Aud Bente Berit Dina Edel Else Elin Emma Gro Hege Hedda Ida Inga I
 Lena Lise Maja Mari Maren Nora Oda Randi Rita Signe Silje Tea Tiril Vera Vibeke Åse
 Have Hilde Erle Brit Trym Leif Frode Gaute Sjur Sølve Are Asle Eirik Inge Ivar Knut Odd
 `.trim().split(/\s+/);
+
+// Given names and surnames common among Norway's residents born abroad and in the news from
+// abroad, which the statistics lists hold too seldom (fewer than 200 bearers): Arabic, Somali,
+// Eritrean and Ethiopian, Afghan and Iranian, Turkish and Kurdish, Polish, Lithuanian and other
+// Slavic, Vietnamese, Thai and Filipino, Japanese and Chinese, English, French, German, Dutch,
+// Spanish and Italian names, written from ordinary usage. A name that is also a Norwegian word
+// is only weaker evidence (the generator checks the lemmas).
+export const FREMMEDE_FORNAVN = `
+Abdallah Abdelaziz Abdelkader Abdirahman Abdirizak Abdiaziz Abdulkadir Abdullahi Abdulrahman
+Abdiqani Abshir Adnan Ahmad Ahmed Aisha Amal Amina Amira Anas Asma Ayaan Ayan Ayman Aziz Basma
+Bilal Fadumo Faisal Farah Fardowsa Farhan Faris Fatima Fawzia Ghada Habiba Hafsa Hamid Hamza
+Hanan Hani Hassan Hawa Hibaaq Hodan Hussein Ibrahim Idil Ilham Iman Ismail Jamal Jamila Karim
+Khadija Khalid Layla Leyla Laila Lina Mahmoud Majid Malik Mariam Maryam Marwa Mohamed Mohammed
+Mohammad Muhammad Mona Mustafa Nabil Nadia Najib Nasra Nasir Nour Nur Omar Osman Qamar Rahma
+Rami Rania Rashid Rasha Reem Safiya Sahra Salah Salim Samir Samira Sana Sara Shukri Sumaya
+Tariq Ubah Walid Yasin Yasmin Yusra Yusuf Zahra Zainab Zakaria Zeinab Warsame Deqa Filsan
+Abraham Aklilu Almaz Amanuel Aster Awet Berhane Bereket Biniam Dawit Elsa Eyob Filmon Freweini
+Genet Haben Habtom Haile Helen Henok Kidane Lidya Mebrahtu Mehari Merhawi Meron Mulu Natnael
+Robel Samuel Saron Selam Semhar Senait Solomon Tekle Tesfay Tesfaye Tigist Tsegay Yonas
+Yohannes Yosef Yordanos Zewdi Abebe Alemayehu Bekele Desta Girma Kebede Mekonnen Tadesse Yomif
+Ahmadshah Ali Arash Azadeh Babak Dariush Farid Farzana Farzad Fereshteh Golnaz Hamed Hossein
+Javad Laleh Mahsa Mahnaz Masoud Mehdi Mina Mohsen Nasrin Parisa Parviz Reza Roya Saeed Shabnam
+Shirin Soraya Zahir Zarmina Homayoun Wahid Naveed Sadia Hina Imran Asif Bushra Faiza Ayşe Burak
+Cem Elif Emine Emre Fatma Hakan Hatice Kemal Mehmet Murat Serkan Zeynep Özlem Agnieszka
+Aleksander Aleksandra Andrzej Anna Barbara Bartosz Dariusz Dorota Ewa Grzegorz Iwona Jacek
+Jakub Jan Joanna Kamil Karolina Katarzyna Krzysztof Łukasz Maciej Magdalena Małgorzata Marek
+Mariusz Marta Mateusz Michał Monika Natalia Paweł Piotr Przemysław Rafał Sebastian Stanisław
+Szymon Tadeusz Tomasz Wiktoria Witold Wojciech Zbigniew Zofia Żaneta Jolanta Beata Aušra Darius
+Giedrius Ieva Jonas Jurgita Mindaugas Rasa Rūta Tomas Vaida Vilma Žygimantas Andrei Dmitri
+Irina Ivan Nikolai Olga Sergei Svetlana Tatiana Vladimir Yulia Oksana Taras Anh Binh Chau Cuong
+Dung Duc Hanh Hieu Hoa Hung Huong Khanh Linh Minh Ngoc Phuong Quang Thanh Thao Thuy Trang Trung
+Tuan Tung Vinh Xuan Hoang Phuc Somchai Somsak Siriporn Malee Nittaya Kanya Arisa Ploy Jose
+Maria Rodrigo Ramon Jocelyn Marites Haruki Hikaru Hiroshi Kenji Kenta Keiko Makoto Naoko
+Satoshi Takashi Takeshi Yuki Yuko Yoshiko Wei Jing Ming Xiao Yan Ying Zhen Hui Andrew Anthony
+Ashley Barry Brian Bruce Charles Charlotte Christopher Daniel David Deborah Donald Edward
+Elizabeth Emily Gary George Gregory Harry Henry Jack James Jane Jason Jennifer Jessica Joe John
+Jonathan Joseph Joshua Justin Karen Kate Kevin Kimberly Larry Laura Linda Margaret Matthew
+Michael Nancy Nicholas Patricia Patrick Paul Peter Rachel Richard Robert Ronald Ryan Sarah
+Scott Stephen Steven Susan Thomas Timothy Tyler William Keir Boris Rishi Theresa Kamala Hillary
+Alain Amélie Antoine Camille Céline Christophe Claire Didier Emmanuel François Françoise
+Frédéric Guillaume Hélène Isabelle Jacques Jean Julien Laurent Léa Louis Manon Marie Mathieu
+Nicolas Olivier Philippe Pierre Sébastien Sylvie Thierry Valérie Yves Ségolène Marine Andreas
+Angela Dieter Friedrich Gerhard Günter Hannelore Heinz Helmut Jürgen Karl Klaus Lukas Manfred
+Olaf Ralf Sabine Stefan Ursula Uwe Wolfgang Annalena Pieter Jeroen Joost Sander Alejandro
+Antonio Carlos Carmen Diego Dolores Fernando Francisco Isabel Javier Juan Luis Manuel Miguel
+Pablo Pedro Rafael Raúl Sergio Alessandro Federica Francesca Giovanni Giorgia Giuseppe Lorenzo
+Luca Marco Matteo Paolo Roberto Silvio Valentina Sofia Chiara
+`.trim().split(/\s+/);
+
+export const FREMMEDE_ETTERNAVN = `
+Abdi Abdullahi Ahmed Ali Hassan Hussein Ibrahim Ismail Jama Mohamed Mohamud Mohammed Muse Nur
+Omar Osman Warsame Yusuf Farah Egal Aden Hersi Dahir Elmi Gedi Guled Jibril Abdirahman Haji
+Abdelrahman Haddad Khalil Mansour Nasser Saleh Suleiman Youssef Hamdan Darwish Mahmood
+Tesfamariam Gebremedhin Gebremariam Gebru Ghebreyesus Habte Haile Kidane Mehari Tekle Tesfay
+Tesfaye Weldemichael Berhane Asfaha Bahta Ghebremedhin Kahsay Negash Tsegay Woldu Yohannes
+Ahmadi Azizi Habibi Hashemi Hosseini Jafari Karimi Mohammadi Mousavi Noori Rahimi Rezaei
+Sadeghi Sultani Safi Haidari Nazari Amiri Akbari Rahmani Qureshi Chaudhry Hussain Iqbal Butt
+Malik Aydın Arslan Çelik Demir Doğan Kaya Öztürk Özdemir Şahin Yıldırım Yıldız Yılmaz Koç Kurt
+Nowak Kowalski Kowalska Wiśniewski Wiśniewska Wójcik Kowalczyk Kamiński Kamińska Lewandowski
+Lewandowska Zieliński Zielińska Szymański Szymańska Woźniak Dąbrowski Dąbrowska Kozłowski
+Jankowski Mazur Kwiatkowski Krawczyk Piotrowski Grabowski Nowakowski Pawłowski Michalski
+Nowicki Nowicka Adamczyk Dudek Zając Wieczorek Jabłoński Król Majewski Olszewski Jaworski
+Kazlauskas Jankauskas Petrauskas Stankevičius Vasiliauskas Žukauskas Butkus Paulauskas Ivanov
+Petrov Smirnov Sidorov Popov Kuznetsov Sokolov Shevchenko Kovalenko Bondarenko Nguyen Tran Pham
+Hoang Phan Vu Vo Dang Bui Ngo Duong Truong Dinh Watanabe Tanaka Suzuki Takahashi Sato Ito
+Yamamoto Nakamura Kobayashi Kato Yoshida Yamada Smith Johnson Williams Jones Miller Davis
+Wilson Taylor Clarke Clark Walker Wright Thompson Harris Martin Robinson Lewis Allen Scott
+Baker Adams Campbell Mitchell Roberts Carter Phillips Evans Turner Parker Collins Edwards
+Stewart Morris Murphy Rogers Morgan Cooper Peterson Bailey Kelly Howard Richardson Watson
+Bennett Hughes Sanders Myers Foster Powell Jenkins Russell Sullivan Coleman Butler Henderson
+Barnes Fisher Simmons Patterson Reynolds Hamilton Graham Wallace Owens Gibson Ellis Stevens
+Murray Marshall Kennedy O'Brien O'Connor O'Neill Dubois Durand Lefebvre Moreau Laurent Simon
+Michel Leroy Roux Fournier Girard Bonnet Dupont Lambert Fontaine Rousseau Vincent Müller
+Schmidt Schneider Fischer Weber Meyer Wagner Becker Schulz Hoffmann Koch Richter Klein Schröder
+Neumann Schwarz Zimmermann Braun Krüger Hartmann Lange Werner Krause Lehmann Köhler Maier Huber
+Kaiser Fuchs Peters Jansen Bakker Visser Smit Mulder Bos Vos Dekker García Rodríguez González
+Fernández López Martínez Sánchez Pérez Gómez Ruiz Hernández Díaz Moreno Álvarez Romero Navarro
+Torres Rossi Russo Ferrari Esposito Bianchi Romano Colombo Ricci Marino Greco Gallo Conti Costa
+Giordano Mancini Rizzo Lombardi Moretti
+`.trim().split(/\s+/);

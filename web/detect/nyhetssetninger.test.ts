@@ -1,0 +1,30 @@
+// Names in news sentences, one document a sentence, in Bokmål and in Nynorsk: the sentences in
+// data/nyheter/setninger were written and annotated before the rules they measure (their README
+// gives the figures before and after). The floors below keep what was reached.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { lesSetninger, målNavn } from './nyhetsmaal';
+
+const mappe = join(process.cwd(), 'detect', 'data', 'nyheter', 'setninger');
+
+// [language, least recall, most capitalised words taken]
+const gulv = [
+  ['bokmal', 0.99, 0.017],
+  ['nynorsk', 0.99, 0.014],
+] as const;
+
+for (const [språk, minst, høyst] of gulv) {
+  test(`names in ${språk} news sentences are found, ordinary capitalised words stay`, (t) => {
+    const m = målNavn(lesSetninger(join(mappe, `${språk}.txt`), språk));
+    t.diagnostic(
+      `person recall ${m.funnet}/${m.navn} (${(m.funnet / m.navn).toFixed(3)}), capitalised words taken ${m.tatt}/${m.store}`,
+    );
+    t.diagnostic(`missed: ${m.savnet.join(', ')}`);
+    t.diagnostic(`taken: ${m.tatte.join(', ')}`);
+    assert.ok(m.funnet / m.navn >= minst, m.savnet.join(', '));
+    assert.ok(m.tatt / m.store <= høyst, m.tatte.join(', '));
+    // No lower-case common word is taken because a name looks like it.
+    assert.deepEqual(m.småTatt, []);
+  });
+}
