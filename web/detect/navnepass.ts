@@ -417,11 +417,6 @@ const STEDSPREPOSISJON =
 // "kom frå Øystese"; "sa til Hansen" and "tapte mot Berge" are people).
 const STADPREPOSISJON =
   /(?<![\p{L}])(?:i|på|frå|fra|ved|nær|utanfor|utenfor|innanfor|innenfor|rundt|kring)[ \u00a0]$/iu;
-// A royal title before a first name that no street, institution or further name follows is
-// the person: "Dronning Sonja opna utstillinga", "Kronprinsesse Mette-Marit".
-const KONGELIG =
-  /(?<![\p{L}])(?:kong|kongen|dronning|dronningen|prins|prinsesse|kronprins|kronprinsesse|kronprinsessa|prinsessa|pave|paven)[ \u00a0]$/iu;
-
 const TIL_STAD =
   /(?<![\p{L}])(?:kjører|køyrer|køyrde|kjørte|reiser|reiste|flytta|flyttet|flytter|flyttar|drar|dro|kom|kjem|kommer|fløy|flyr|ned|opp|inn|heim|hjem|vegen|veien|turen|ferja|ferga|bussen|toget)[ \u00a0]til[ \u00a0]$/iu;
 
@@ -500,20 +495,6 @@ export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata):
         : /^,?[ \u00a0]\d/u.test(etter) && !TELEFON_ELLER_ALDER.test(tekst.slice(b, b + 24))
     )
       continue;
-    if (KONGELIG.test(før) && erFornavn(ord)) {
-      // "Prinsesse Ingrid Alexandra": a second first name belongs to the name.
-      const andre = /^[ \u00a0](\p{Lu}\p{Ll}+)(?![\p{L}\p{N}-])/u.exec(etter);
-      const slutt = andre && erFornavn(andre[1]) && fri(b, b + andre[0].length) ? b + andre[0].length : b;
-      if (
-        !/^s?[ \u00a0]?\p{Lu}/u.test(tekst.slice(slutt, slutt + 12)) &&
-        !GATE_ETTER.test(tekst.slice(slutt, slutt + 12))
-      ) {
-        nye.push(ny(tekst, inn.fileId, 'person', a, slutt, 0.7));
-        personslutt.add(slutt);
-        ORD.lastIndex = slutt;
-        continue;
-      }
-    }
     if (/^\.\p{L}/u.test(etter) || /^[ \u00a0]\p{Lu}\p{Ll}/u.test(etter) || GATE_ETTER.test(etter)) continue;
     if (INSTITUSJON_ETTER.test(tekst.slice(b, b + 40))) continue;
     if (KONGELIG_STED.test(før)) continue;

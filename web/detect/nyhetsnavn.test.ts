@@ -62,9 +62,9 @@ test('names by their context: Nynorsk family words and titles, foreign names bes
     ['Coop Extra har åpnet en ny butikk, og Manchester City vant ligaen.', []],
     ['Juventus Turin har fått poengtrekk. Bayern München slo Dortmund. Cermaq Norway har fått bot.', []],
     ['Norwegian Air har kansellert flere ruter. Aker Solutions sier at ordrene øker.', []],
-    // A royal title before a first name is the person, before a street it is the street.
-    ['Dronning Margrethe kom med kongeskipet, og turen gikk til Dronning Eufemias gate.', ['Margrethe']],
-    ['Prinsesse Ingrid Alexandra åpnet festivalen.', ['Ingrid Alexandra']],
+    // A first name after a royal title is left as it stands, a street's name or a person's.
+    ['Dronning Margrethe kom med kongeskipet, og turen gikk til Dronning Eufemias gate.', []],
+    ['Prinsesse Ingrid Alexandra åpnet festivalen.', []],
     // Particles, a results list and a heading in capitals.
     ['Pieter van den Broek fra Rotterdam er ny direktør i havnen.', ['Pieter van den Broek']],
     ['Resultat: 1) Ragnhild Mowinckel, Norge 1.09,12, 2) Federica Brignone, Italia 1.09,40.', ['Ragnhild Mowinckel', 'Federica Brignone']],

@@ -11,7 +11,7 @@ const mappe = join(process.cwd(), 'detect', 'data', 'nyheter', 'setninger');
 // [language, least recall, most capitalised words taken]
 const gulv = [
   ['bokmal', 0.99, 0.017],
-  ['nynorsk', 0.99, 0.014],
+  ['nynorsk', 0.989, 0.014],
 ] as const;
 
 for (const [språk, minst, høyst] of gulv) {

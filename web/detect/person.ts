@@ -611,9 +611,10 @@ const RESULTATNAVN = new RegExp(
 // A lone surname with what says person around it: a verb of saying before or after ("seier
 // Tveit til NRK", "Bjørlo seier"), a cleft ("Det var Haugen som avgjorde"). The surname may be
 // a word or a place as well ("Strand", "Eide"): the verb or the cleft decides.
-// Titles that are no occupation of the lists: heads of state and church, royals, ranks.
+// Titles that are no occupation of the lists: heads of state and church, ranks. A royal title
+// is not one of them: a first name after it names a street, a ship or a place as often as a person.
 const TITTELORD_FØR = new Set(
-  'president presidenten presidentkandidat statsminister statsministeren general generalen admiral pave paven kardinal kong kongen dronning dronningen prins prinsen prinsesse prinsessa kronprins kronprinsen kronprinsesse kronprinsessa sjeik emir sultan dr'.split(' '),
+  'president presidenten presidentkandidat statsminister statsministeren general generalen admiral pave paven kardinal sjeik emir sultan dr'.split(' '),
 );
 const ETTERNAVN_ORD = "\\p{Lu}(?:'\\p{Lu})?\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?";
 const ENSLIG_TALT = [
