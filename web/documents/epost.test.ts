@@ -89,8 +89,19 @@ test('charset decoding of parts', () => {
     [[0xf8], '', 'ø'],
     [[0x41, 0x01], '', null],
     [[0x2b, 0x41, 0x50, 0x67, 0x2d], 'utf-7', 'ø'],
+    // ISO-2022-JP is 7-bit: its escapes switch the character set, so the bytes are not ASCII.
+    [[0x1b, 0x24, 0x42, 0x25, 0x46, 0x25, 0x39, 0x25, 0x48, 0x1b, 0x28, 0x42, 0x21], 'ISO-2022-JP', 'テスト!'],
+    [[0x1b, 0x24, 0x42, 0x25, 0x46, 0x1b, 0x28, 0x42], 'csISO2022JP', 'テ'],
+    [[0x41, 0x42], 'iso-2022-jp', 'AB'],
   ];
   for (const [b, cs, ventet] of tilfeller) assert.equal(tekstAvDel(new Uint8Array(b), cs), ventet, `${b} ${cs}`);
+  // A Japanese subject and body: the reading (and so the copy, written from it) holds the text, not its escapes.
+  const jp = lesEpost(
+    'Subject: Re: TEST\r\n =?ISO-2022-JP?B?GyRCJUYlOSVIGyhC?=\r\nContent-Type: text/plain; charset=iso-2022-jp\r\n\r\n\x1b$B%F%9%H\x1b(B Hello\r\n',
+  );
+  assert.match(jp.tekst, /Subject: Re: TEST テスト/);
+  assert.match(jp.tekst, /\nテスト Hello/);
+  assert.doesNotMatch(jp.tekst, /\x1b/);
 });
 
 test('message structure edge cases', () => {
