@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { lesDokument } from './lesere';
 import { lesEpost, leggKodelisteIEpost, rensVedleggsnavn, rtfTilTekst, tekstAvDel, dekodHtmlEntiteter } from './epost';
-import { lesMsg } from './outlook';
+import { lesMsg, tekstIKodeside } from './outlook';
 import { NOTAT } from './tekster';
 
 const fil = (n: string) => new Uint8Array(readFileSync('documents/testdata/' + n));
@@ -69,6 +69,22 @@ test('an Outlook sender named by the address, an 8-bit subject and an embedded m
       '[Nivra: den innbakte meldingen «Videresendt fra Per Persen» er tatt ut av kopien. Nivra renser ikke vedlegg inne i en e-post. Rens vedlegget som egen fil.]\n',
   );
   assert.deepEqual(vedlegg, ['Videresendt fra Per Persen']);
+});
+
+test('Outlook code pages that have no windows- name decode with their own charset', () => {
+  const tilfeller: [number, number[], string][] = [
+    [1252, [0xf8], 'ø'],
+    [65001, [0xc3, 0xb8], 'ø'],
+    [28605, [0xa4, 0xa6], '€Š'], // ISO-8859-15, not the ¤¦ of Latin-1
+    [28592, [0xb1, 0xe8], 'ąč'],
+    [932, [0x83, 0x65], 'テ'],
+    [936, [0xc4, 0xe3], '你'],
+    [950, [0xa7, 0x41], '你'],
+    [20866, [0xc1], 'а'],
+    [50220, [0x1b, 0x24, 0x42, 0x25, 0x46, 0x1b, 0x28, 0x42], 'テ'],
+    [437, [0x41, 0xf8], 'Aø'], // no decoder here: Latin-1, as before
+  ];
+  for (const [kp, b, ventet] of tilfeller) assert.equal(tekstIKodeside(kp, new Uint8Array(b)), ventet, String(kp));
 });
 
 test('compound files that are too short, looping or no message fail or read without hanging', () => {
