@@ -11,12 +11,7 @@
 # NIVRA_PROGRAM=path measures another build; NIVRA_KORPUS=folder another corpus;
 # NIVRA_KORPUS_BEHOLD=folder keeps the results there (default: a new folder under /tmp);
 # NIVRA_KORPUS_BARE=prove (or "rens") runs one of the two only.
-set -uo pipefail
-here="$(cd "$(dirname "$0")/.." && pwd)"
-nivra="${NIVRA_PROGRAM:-$here/build/app/shell/nivra}"
-korpus="${NIVRA_KORPUS:-$here/../shared/corpus}"
-[ -x "$nivra" ] || { echo "bygg først: bash scripts/build.sh" >&2; exit 1; }
-[ -d "$korpus" ] || { echo "fant ikke korpuset: $korpus" >&2; exit 1; }
+source "$(dirname "$0")/korpusfinn.sh"
 if [ -z "${NIVRA_BENK_INDRE:-}" ]; then
   NIVRA_KORPUS_BEHOLD="${NIVRA_KORPUS_BEHOLD:-$(mktemp -d /tmp/korpushele.XXXXXX)}"
   mkdir -p "$NIVRA_KORPUS_BEHOLD"
