@@ -12,12 +12,7 @@
 # NIVRA_BLANDET_SKRIV=1 makes the real runs (the copies written into a private folder) in
 # place of dry runs; NIVRA_BLANDET_VIS=1 lists the held-back copies of the mixed run and their reasons;
 # NIVRA_BLANDET_BARE=blandet (or "typer") runs one half only.
-set -uo pipefail
-here="$(cd "$(dirname "$0")/.." && pwd)"
-nivra="${NIVRA_PROGRAM:-$here/build/app/shell/nivra}"
-korpus="${NIVRA_KORPUS:-$here/../shared/corpus}"
-[ -x "$nivra" ] || { echo "bygg først: bash scripts/build.sh" >&2; exit 1; }
-[ -d "$korpus" ] || { echo "fant ikke korpuset: $korpus" >&2; exit 1; }
+source "$(dirname "$0")/korpusfinn.sh"
 export NIVRA_KORPUS="$korpus" NIVRA_PROGRAM="$nivra"
 source "$here/bench/privathjem.sh"
 

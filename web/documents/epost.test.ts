@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { lesDokument } from './lesere';
 import { lesEpost, leggKodelisteIEpost, rensVedleggsnavn, rtfTilTekst, tekstAvDel, dekodHtmlEntiteter } from './epost';
-import { lesMsg } from './outlook';
+import { lesMsg, tekstIKodeside } from './outlook';
 import { NOTAT } from './tekster';
 
 const fil = (n: string) => new Uint8Array(readFileSync('documents/testdata/' + n));
@@ -71,6 +71,22 @@ test('an Outlook sender named by the address, an 8-bit subject and an embedded m
   assert.deepEqual(vedlegg, ['Videresendt fra Per Persen']);
 });
 
+test('Outlook code pages that have no windows- name decode with their own charset', () => {
+  const tilfeller: [number, number[], string][] = [
+    [1252, [0xf8], 'ø'],
+    [65001, [0xc3, 0xb8], 'ø'],
+    [28605, [0xa4, 0xa6], '€Š'], // ISO-8859-15, not the ¤¦ of Latin-1
+    [28592, [0xb1, 0xe8], 'ąč'],
+    [932, [0x83, 0x65], 'テ'],
+    [936, [0xc4, 0xe3], '你'],
+    [950, [0xa7, 0x41], '你'],
+    [20866, [0xc1], 'а'],
+    [50220, [0x1b, 0x24, 0x42, 0x25, 0x46, 0x1b, 0x28, 0x42], 'テ'],
+    [437, [0x41, 0xf8], 'Aø'], // no decoder here: Latin-1, as before
+  ];
+  for (const [kp, b, ventet] of tilfeller) assert.equal(tekstIKodeside(kp, new Uint8Array(b)), ventet, String(kp));
+});
+
 test('compound files that are too short, looping or no message fail or read without hanging', () => {
   assert.throws(() => lesMsg(new Uint8Array(511)), /ikke en OLE-beholder/);
   const b = fil('melding.msg').slice();
@@ -89,8 +105,19 @@ test('charset decoding of parts', () => {
     [[0xf8], '', 'ø'],
     [[0x41, 0x01], '', null],
     [[0x2b, 0x41, 0x50, 0x67, 0x2d], 'utf-7', 'ø'],
+    // ISO-2022-JP is 7-bit: its escapes switch the character set, so the bytes are not ASCII.
+    [[0x1b, 0x24, 0x42, 0x25, 0x46, 0x25, 0x39, 0x25, 0x48, 0x1b, 0x28, 0x42, 0x21], 'ISO-2022-JP', 'テスト!'],
+    [[0x1b, 0x24, 0x42, 0x25, 0x46, 0x1b, 0x28, 0x42], 'csISO2022JP', 'テ'],
+    [[0x41, 0x42], 'iso-2022-jp', 'AB'],
   ];
   for (const [b, cs, ventet] of tilfeller) assert.equal(tekstAvDel(new Uint8Array(b), cs), ventet, `${b} ${cs}`);
+  // A Japanese subject and body: the reading (and so the copy, written from it) holds the text, not its escapes.
+  const jp = lesEpost(
+    'Subject: Re: TEST\r\n =?ISO-2022-JP?B?GyRCJUYlOSVIGyhC?=\r\nContent-Type: text/plain; charset=iso-2022-jp\r\n\r\n\x1b$B%F%9%H\x1b(B Hello\r\n',
+  );
+  assert.match(jp.tekst, /Subject: Re: TEST テスト/);
+  assert.match(jp.tekst, /\nテスト Hello/);
+  assert.doesNotMatch(jp.tekst, /\x1b/);
 });
 
 test('message structure edge cases', () => {

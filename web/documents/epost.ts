@@ -122,6 +122,10 @@ const harUtf16Mønster = (b: Uint8Array): 'le' | 'be' | null => {
   return null;
 };
 
+// A 7-bit charset whose escape sequences switch to double-byte sets (Japanese mail): its bytes
+// are ASCII only until the first escape, so read as ASCII they leave the escapes in the text.
+const erIso2022 = (cs: string, b: Uint8Array) => /^(?:cs)?iso-?2022-?jp$/.test(cs) && b.includes(0x1b);
+
 /** A byte run as text in its declared charset, or null when it does not read as text. */
 export function tekstAvDel(bytes: Uint8Array, charset = ''): string | null {
   if (bytes.length === 0) return '';
@@ -132,7 +136,7 @@ export function tekstAvDel(bytes: Uint8Array, charset = ''): string | null {
   if (u16) t = dekoder('utf-16' + u16, bytes.subarray(0, bytes.length - (bytes.length % 2)));
   else if (/utf-?32/.test(cs)) t = null;
   else if (UTF7.has(cs)) t = dekodUtf7(latin1(bytes));
-  else if (!bytes.some((b) => b > 127)) t = latin1(bytes);
+  else if (!bytes.some((b) => b > 127)) t = (erIso2022(cs, bytes) ? dekoder(cs, bytes) : null) ?? latin1(bytes);
   else if (cs === '' || INGEN_TEGNSETT.has(cs)) t = strengUtf8(bytes) ?? dekoder('windows-1252', bytes);
   else {
     const navn = SOM_1252.has(cs) ? 'windows-1252' : cs;

@@ -6,6 +6,7 @@ export { filtypeFor, BILDETYPER, type Filtype } from './filtyper';
 export { lesefeiltekst, bildemerknad } from './lesefeil';
 export { bildeAvkuttetNotat, jpegUtenSlutt, JPEG_UTEN_SLUTT } from './avkutting';
 export { BILDE_UTEN_TEKSTGJENKJENNING, SKANNET_UTEN_TEKSTGJENKJENNING } from './plattformtekster';
+export { SKANNET_PDF_UTEN_TEKST } from './tekster';
 export { leggTilEgenskaper, leggTilDeler, tekstlisteTilResultat } from './sammenslaing';
 export {
   avkodJsonEscapes,

@@ -32,8 +32,21 @@ function egenskaper(f: Sammensattfil, lager: Post, hode: number): Egenskaper {
 
 const hex4 = (n: number) => n.toString(16).toUpperCase().padStart(4, '0');
 
-function dekod(kodeside: number, b: Uint8Array): string {
-  const navn = kodeside === 65001 ? 'utf-8' : kodeside === 1252 ? 'windows-1252' : kodeside === 28591 ? 'iso-8859-1' : `windows-${kodeside}`;
+// Windows code pages whose charset is not named "windows-" and the number (the ISO, Asian and
+// Cyrillic sets a message from another mail system is stored in). Read as Latin-1, their letters
+// would reach the reading, and the copy rebuilt from it, as other letters.
+const KODESIDER: ReadonlyMap<number, string> = new Map([
+  [866, 'ibm866'], [932, 'shift_jis'], [936, 'gbk'], [950, 'big5'], [10000, 'macintosh'],
+  [10007, 'x-mac-cyrillic'], [20866, 'koi8-r'], [21866, 'koi8-u'], [28603, 'iso-8859-13'],
+  [28605, 'iso-8859-15'], [38598, 'iso-8859-8-i'], [50220, 'iso-2022-jp'], [50221, 'iso-2022-jp'],
+  [50222, 'iso-2022-jp'], [51932, 'euc-jp'], [51949, 'euc-kr'], [54936, 'gb18030'],
+  ...[2, 3, 4, 5, 6, 7, 8, 9].map((n): [number, string] => [28590 + n, `iso-8859-${n}`]),
+]);
+
+/** 8-bit text in a message's code page; Latin-1 where no decoder knows the page. */
+export function tekstIKodeside(kodeside: number, b: Uint8Array): string {
+  const navn =
+    kodeside === 65001 ? 'utf-8' : kodeside === 1252 ? 'windows-1252' : kodeside === 28591 ? 'iso-8859-1' : (KODESIDER.get(kodeside) ?? `windows-${kodeside}`);
   try {
     return new TextDecoder(navn).decode(b);
   } catch {
@@ -57,7 +70,7 @@ class Leser {
     if (a && a.length) {
       // 8-bit strings are in the message's code page; without one, windows-1252.
       const kp = this.kodeside && this.kodeside !== 65001 ? this.kodeside : 1252;
-      return dekod(kp, a).replace(/\u0000+$/, '');
+      return tekstIKodeside(kp, a).replace(/\u0000+$/, '');
     }
     return '';
   }
@@ -127,7 +140,7 @@ export function lesMsg(bytes: Uint8Array): { tekst: string; vedlegg: string[] } 
 
   let kropp = m.tekst(0x1000);
   const html = m.binær(0x1013);
-  if (!kropp.trim() && html) kropp = htmlTilTekst(dekod(kodeside ?? 65001, html));
+  if (!kropp.trim() && html) kropp = htmlTilTekst(tekstIKodeside(kodeside ?? 65001, html));
 
   const vedlegg: string[] = [];
   const merker: string[] = [];

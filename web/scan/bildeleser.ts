@@ -40,6 +40,8 @@ export const BILDELESERTEKST = {
   ingenSideTekst: (n: number) =>
     `Maskinen fant ingen tekst i de ${n} skannede sidene. De kan være for utydelige. Ikke behandlet.`,
   sideIkkeLest: (m: string) => `Den skannede siden kunne ikke leses: ${m}`,
+  sideneUtegnet:
+    'sidene lot seg ikke tegne som bilder, enda teksten i PDF-en kunne leses (filen er trolig skadet). Ikke behandlet.',
   ingenTegneflate: 'De skannede sidene kunne ikke leses her: sidene kan ikke tegnes som bilder uten vindu.',
   sideneIkkeLest: (m: string) => `sidene er ikke lest som bilde (${m})`,
 } as const;

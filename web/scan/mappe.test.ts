@@ -472,6 +472,28 @@ describe('lesMappe', () => {
     assert.deepEqual(kari.skrivemåter, ['Kari Nordrnann']);
   });
 
+  it('says a PDF has no pages only when its text layer has none either', async () => {
+    // Almost no text layer, so the pages are pictured; the page service, as on a damaged file
+    // whose page tree it cannot follow, finds no page to draw.
+    const doc = await PDFDocument.create();
+    const font = await doc.embedFont(StandardFonts.Helvetica);
+    doc.addPage([200, 200]).drawText('foobar', { x: 20, y: 100, size: 12, font });
+    const tom = await PDFDocument.create();
+    tom.addPage([200, 200]);
+    fakeBakside(new Map([['skadet.pdf', await doc.save()], ['tom.pdf', await tom.save()]]), {
+      pdf_info: () => ({ sider: [] }),
+      analyser_bilde: () => assert.fail('no page to analyse'),
+    });
+    const res = await lesMappe({ sti: ROT, som: 'mappe' }, { typer: standardTyper() });
+    const rad = Object.fromEntries(res.rader.map((r) => [r.relative, r]));
+    const varsel = (navn: string) => res.filer.find((f) => f.relative === navn)?.warning ?? '';
+    assert.equal(rad['skadet.pdf'].steg, 'hoppet');
+    assert.equal(rad['skadet.pdf'].grunn, 'Skannet PDF · kunne ikke leses');
+    assert.match(varsel('skadet.pdf'), /^Den skannede siden kunne ikke leses: sidene lot seg ikke tegne/);
+    assert.equal(rad['tom.pdf'].steg, 'hoppet');
+    assert.equal(varsel('tom.pdf'), 'PDF-en har ingen sider. Det er ingenting å lese.');
+  });
+
   it('fails on an empty folder after the first phase and before any file event', async () => {
     fakeBakside(new Map());
     const hendt: string[] = [];

@@ -19,7 +19,7 @@ import { bildemerknad, lesefeiltekst } from '../documents';
 import { lesDokument } from '../documents';
 import { lestDokument, type LestDokument, type ListedFile, type Leseresultat } from '../documents';
 import { klippTilJsonStreng } from '../documents';
-import { BILDE_UTEN_TEKSTGJENKJENNING, SKANNET_UTEN_TEKSTGJENKJENNING } from '../documents';
+import { BILDE_UTEN_TEKSTGJENKJENNING, SKANNET_PDF_UTEN_TEKST, SKANNET_UTEN_TEKSTGJENKJENNING } from '../documents';
 import type { Bildeforsøk, Filrad, Filsteg, Mappelesing } from '../documents';
 import { lesKontormedier } from './medieleser';
 import { filtypeFor } from '../documents';
@@ -188,6 +188,10 @@ async function medBilder(
     throw e;
   }
   if (!b) return { r: utenBildeleser(fil, r), feilet: false };
+  // The page service found no page where the text reader read one: the file is damaged in a way
+  // drawing cannot follow, not empty, and its few characters are not all it holds.
+  if (!bilde && b.resultat.warning === BILDELESERTEKST.ingenSider && r.text.trim() && r.text.trim() !== SKANNET_PDF_UTEN_TEKST)
+    b = { ...b, resultat: { text: '', warning: BILDELESERTEKST.sideIkkeLest(BILDELESERTEKST.sideneUtegnet) } };
   // Keyed by the file's path, as the copy writer and the desk's face choices look them up.
   if (bilde && b.analyser[0]) res.bildeanalyser[fil.path] = b.analyser[0];
   if (bilde && b.analyser.length > 1) res.tiffsider[fil.path] = b.analyser;
