@@ -29,7 +29,7 @@ export {
   rtfTilTekst,
 } from './epost';
 export { lesPdf } from './pdfleser';
-export { pdfEgenskaper, pdfKatalogNøkkel } from './pdfinnhold';
+export { lesPdfInnhold, pdfEgenskaper, pdfKatalogNøkkel } from './pdfinnhold';
 export { xlsTilXlsx } from './regneark';
 // What the Office copies rewrite with: the package reader within its limits, formula literals,
 // number formats and the workbook namespace clean-up.

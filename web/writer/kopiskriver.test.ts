@@ -1,5 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { PDFVARSEL } from '../documents/tekster';
 import { INGEN_GRUPPER } from '../detect/kategorier';
 import { fjernKodelisteTekst, KODELISTE_TITTEL } from '../keys/kodeliste';
 import { kodeoppslag } from '../keys/koder';
@@ -443,3 +445,20 @@ for (const beholder of [false, true])
     assert.ok(flest >= 2 && flest <= 3, `recognitions in flight at once: ${flest}`);
     assert.ok(b.filer.has('/h/Saker-klar/d.pdf'));
   });
+
+test('a PDF copy names what its pages cannot carry over: the source attachment and its script', async () => {
+  const tegn = [...'Til Kari Nordmann'].map((t, k) => ({ t, x0: 50 + 6 * k, y0: 90, x1: 56 + 6 * k, y1: 100, gx: 50 + 6 * k, gy: 100, str: 12 }));
+  const b = await testbakside({ '/h/Saker/a.pdf': new Uint8Array(readFileSync('documents/fixtures/innhold.pdf')) }, undefined, {
+    pdf_info: () => ({ sider: [{ bredde: 600, hoyde: 800 }] }),
+    pdf_side: () => ({ bredde: 600, hoyde: 800, px_bredde: 1667, px_hoyde: 2222, bilde: `data:image/png;base64,${Buffer.from('side').toString('base64')}`, tegn }),
+    sladd_bilde: () => ({
+      data: '/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDABALDA4MChAODQ4SERATGCgaGBYWGDEjJR0oOjM9PDkzODdASFxOQERXRTc4UG1RV19iZ2hnPk1xeXBkeFxlZ2P/wAALCAAIAAgBAREA/8QAFAABAAAAAAAAAAAAAAAAAAAAB//EABQQAQAAAAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AQH//2Q==',
+    }),
+    analyser_bilde: () => ({ tekst: [{ tekst: 'Til [Person 1]', boks: { x: 0.08, y: 0.87, bredde: 0.2, hoyde: 0.02 }, tillit: 0.9 }], ansikter: [], stottet: true, sprak: null }),
+  });
+  const { lesing, funn } = lesingAv('/h/Saker', [{ relative: 'a.pdf', text: 'Til Kari Nordmann' }]);
+  const res = await skrivKopier(skriververden, lesing, { funn, kodeform: 'lapp' });
+  assert.deepEqual(res.skrevne, ['doc-0'], JSON.stringify(res.nektet));
+  for (const v of [PDFVARSEL.vedlegg(1), PDFVARSEL.javascript]) assert.ok(res.notater.includes(`a.pdf — ${v}`), `${v}: ${res.notater.join(' | ')}`);
+  assert.ok(b.filer.has('/h/Saker-klar/a.pdf'));
+});

@@ -21,7 +21,7 @@ import { tiffSideantall, tiffSider } from '../documents';
 import { bilderSomPdf, lagPdfkopi, pdfdeler, sidetekst, skjemalinjer, type Pdfport } from './pdfgren';
 import { lagSvartPdf, svartHjemler, svartLapper, SVARTTEKST, utEndelse, type Svartskriver } from './svartgren';
 import { lesPdf } from '../documents';
-import { pdfEgenskaper } from '../documents';
+import { lesPdfInnhold, pdfEgenskaper } from '../documents';
 import { erBildeanalyse, ocrTilTekst, sidestarter, type Bildeanalyse } from '../documents';
 import { avkodJsonEscapesMedKart, siterMerkelapper } from '../documents';
 import type { LestDokument } from '../documents';
@@ -894,7 +894,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     return funnet.sort((a, b) => a[0] - b[0]).map(([, r]) => r);
   };
   /** A PDF's copy made, not yet verified: the copy and the originals its pages keep, or why there is none. */
-  type Pdfutkast = { k: Awaited<ReturnType<typeof lagPdfkopi>>; pdfBeholdt: string[] } | { grunn: string };
+  type Pdfutkast = { k: Awaited<ReturnType<typeof lagPdfkopi>>; pdfBeholdt: string[]; varsler: string[] } | { grunn: string };
   const lagPdf = async (fil: LestDokument, svart: boolean): Promise<Pdfutkast> => {
     const analyser = (lesing.skannede?.[fil.path] ?? []) as unknown[];
     if (!fil.text.trim() && !analyser.some(erBildeanalyse)) return { grunn: fil.warning ?? SKRIVETEKST.ikkeLest };
@@ -971,6 +971,8 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     const utsnitt = utsnittnøkkel ? { nøkkel: utsnittnøkkel, nøkkelId, egenskaper: { ...(await pdfEgenskaper(kildebytes)) } } : undefined;
     // Form values stand in the page pictures but not in the pages' text: their fields are covered by their own lines.
     const skjema = await skjemalinjer(kildebytes);
+    // What the copy's pages cannot carry over: attachments, scripts, XFA forms, fields that lose their values.
+    const varsler = await lesPdfInnhold(kildebytes);
     const tPdf = nå();
     const k = await lagPdfkopi(port, {
       ...(utsnitt ? { utsnitt } : {}),
@@ -999,7 +1001,7 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
         : {}),
     });
     tid?.('skriving: pdf-kopien laget', nå() - tPdf);
-    return { k, pdfBeholdt };
+    return { k, pdfBeholdt, varsler };
   };
   // A PDF's copy depends on nothing the files before it change, so the next ones are made
   // while this one is verified: their pages are drawn, painted and recognised meanwhile. Not
@@ -1035,7 +1037,8 @@ async function skrivKopierInn(verden: Skriververden, inn: Mappelesing, valg: Skr
     siderForut.delete(fil.id);
     const utkast = await (forutLaget ?? lagPdf(fil, svart));
     if ('grunn' in utkast) return { skrevet: false, grunn: utkast.grunn };
-    const { k, pdfBeholdt } = utkast;
+    const { k, pdfBeholdt, varsler } = utkast;
+    for (const v of varsler) L.delvis.push(`${navn.hoved} — ${v}`);
     const tillatt = new Map<string, number>();
     for (const v of pdfBeholdt) for (const x of finnerFor(fil.id)(v)) tillatt.set(x.token, (tillatt.get(x.token) ?? 0) + 1);
     await kontroller(fil, navn.hoved, k.bytes, tillatt, pdfkontroll);

@@ -18,7 +18,7 @@ import {
   type TegnetSide,
 } from './pdfgren';
 import type { Bildeordre } from './bildegren';
-import type { Bildeanalyse } from '../documents/bildetekst';
+import type { Bildeanalyse, TekstBoks } from '../documents/bildetekst';
 import { lesPdfHer } from '../documents/pdfleser';
 import { lagNøkkelobjekt } from '../keys/nokkelobjekt';
 import type { Utsnittbit, Utsnittlimer } from '../keys/utsnitt';
@@ -422,6 +422,20 @@ test('an address broken over lines is covered on every line, also where hyphenat
     assert.ok(dekker(56, 130) && dekker(62, 160), `${svart}: ${JSON.stringify(ordrer[0].fyll)}`);
     assert.ok(!dekker(80, 160), 'the word after it stays');
   }
+});
+
+test('a page tree or page box that does not parse gives no form lines, not an error that refuses the copy', async () => {
+  const pdf = (sider: string, side: string) =>
+    new TextEncoder().encode(
+      `%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n2 0 obj\n${sider}\nendobj\n3 0 obj\n${side}\nendobj\ntrailer\n<< /Root 1 0 R /Size 4 >>\n%%EOF\n`,
+    );
+  const side = '<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>';
+  const tilfeller: Array<[string, string, TekstBoks[][]]> = [
+    ['<< /Type /Pages /Kids [3 0 R] /Count 1 >>', '<< /Type /Page /Parent 2 0 R /MediaBox 5 >>', [[]]],
+    ['<< /Type /Pages /Count 1 >>', side, []],
+    ['<< /Type /Pages /Kids 7 /Count 1 >>', side, []],
+  ];
+  for (const [sider, s, ventet] of tilfeller) assert.deepEqual(await skjemalinjer(pdf(sider, s)), ventet, sider);
 });
 
 test('a form field that shows a value is covered in the copy, though the page text does not hold it', async () => {

@@ -476,38 +476,56 @@ export async function skjemalinjer(bytes: Uint8Array): Promise<TekstBoks[][]> {
   } catch {
     return [];
   }
-  return doc.getPages().map((side) => {
-    const { x: mx, y: my, width: W, height: H } = side.getMediaBox();
-    const merknader = side.node.lookup(PDFName.of('Annots'));
-    if (!(merknader instanceof PDFArray) || W <= 0 || H <= 0) return [];
-    const ut: TekstBoks[] = [];
-    for (const ref of merknader.asArray()) {
-      const m = doc.context.lookup(ref);
-      if (!(m instanceof PDFDict)) continue;
-      const type = m.lookup(PDFName.of('Subtype'));
-      const rekt = m.lookup(PDFName.of('Rect'));
-      if (!(rekt instanceof PDFArray) || rekt.size() < 4) continue;
-      let tekst = '';
-      if (type === PDFName.of('Widget')) tekst = feltverdi(doc, m);
-      else if (type === PDFName.of('FreeText')) {
-        const c = m.lookup(PDFName.of('Contents'));
-        if (c instanceof PDFString || c instanceof PDFHexString) tekst = c.decodeText();
-      }
-      tekst = tekst.replace(/\s+/gu, ' ').trim();
-      if (!tekst) continue;
-      const [x0, y0, x1, y1] = rekt.asArray().map((x) => {
-        const n = doc.context.lookup(x);
-        return n instanceof PDFNumber ? n.asNumber() : 0;
-      });
-      const [a, b] = [Math.min(x0, x1) - mx, Math.min(y0, y1) - my];
-      ut.push({
-        tekst,
-        boks: { x: a / W, y: b / H, bredde: Math.abs(x1 - x0) / W, hoyde: Math.abs(y1 - y0) / H },
-        tillit: 1,
-      });
+  // An encrypted file or a broken page tree opens but gives no pages here: the copy is made from
+  // the pages the page service draws, without form lines.
+  let sider: ReturnType<PDFDocument['getPages']>;
+  try {
+    sider = doc.getPages();
+  } catch {
+    return [];
+  }
+  return sider.map((side) => {
+    try {
+      return feltlinjer(doc, side);
+    } catch {
+      // A page whose box or notes are broken has no form lines of its own.
+      return [];
     }
-    return ut;
   });
+}
+
+/** The form lines of one page (`skjemalinjer`). */
+function feltlinjer(doc: PDFDocument, side: ReturnType<PDFDocument['getPages']>[number]): TekstBoks[] {
+  const { x: mx, y: my, width: W, height: H } = side.getMediaBox();
+  const merknader = side.node.lookup(PDFName.of('Annots'));
+  if (!(merknader instanceof PDFArray) || W <= 0 || H <= 0) return [];
+  const ut: TekstBoks[] = [];
+  for (const ref of merknader.asArray()) {
+    const m = doc.context.lookup(ref);
+    if (!(m instanceof PDFDict)) continue;
+    const type = m.lookup(PDFName.of('Subtype'));
+    const rekt = m.lookup(PDFName.of('Rect'));
+    if (!(rekt instanceof PDFArray) || rekt.size() < 4) continue;
+    let tekst = '';
+    if (type === PDFName.of('Widget')) tekst = feltverdi(doc, m);
+    else if (type === PDFName.of('FreeText')) {
+      const c = m.lookup(PDFName.of('Contents'));
+      if (c instanceof PDFString || c instanceof PDFHexString) tekst = c.decodeText();
+    }
+    tekst = tekst.replace(/\s+/gu, ' ').trim();
+    if (!tekst) continue;
+    const [x0, y0, x1, y1] = rekt.asArray().map((x) => {
+      const n = doc.context.lookup(x);
+      return n instanceof PDFNumber ? n.asNumber() : 0;
+    });
+    const [a, b] = [Math.min(x0, x1) - mx, Math.min(y0, y1) - my];
+    ut.push({
+      tekst,
+      boks: { x: a / W, y: b / H, bredde: Math.abs(x1 - x0) / W, hoyde: Math.abs(y1 - y0) / H },
+      tillit: 1,
+    });
+  }
+  return ut;
 }
 
 /** Writes the cleaned PDF of a document, page by page. */
