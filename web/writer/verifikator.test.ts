@@ -27,6 +27,12 @@ test('values hidden in other encodings of a text are found, each at its reading'
     ['tabulator', enc('Til Kari\tNordmann'), 'kopi.txt (sammenhengende)'],
     ['quoted-printable', enc('Til: kari.nordmann=40eksempel.no =3D'), 'kopi.txt (quoted-printable)'],
     ['base64', enc(`data: ${Buffer.from(`Fnr 15038512363 ${'x'.repeat(60)}`).toString('base64')}`), 'kopi.txt (base64)'],
+    // VML's picture data in Word: Base64 broken into lines by character references.
+    [
+      'base64 med linjeskift som tegnreferanser',
+      enc(`<v:shape o:gfxdata="${Buffer.from(`Fnr 15038512363 ${'x'.repeat(80)}`).toString('base64').replace(/.{20}/gu, '$&&#xA;')}"/>`),
+      'kopi.txt (base64)',
+    ],
     ['utf-7', enc('Til +AEs-ari Nordmann i dag'), 'kopi.txt (utf-7)'],
     ['mojibake', enc('Hilsen BjÃ¸rn Ã\u2026sen'), 'kopi.txt (mojibake)'],
     ['uten NUL', enc('K\u0000a\u0000r\u0000i\u0000 Nordmann'), 'kopi.txt (uten NUL)'],

@@ -467,6 +467,7 @@ function relasjonsverdier(xml: string): string[] {
 const ARBEIDSBOKDEL = /^xl\/(?:styles|workbook|sharedStrings)\.xml$|^xl\/(?:worksheets|macrosheets|dialogsheets|pivotCache|externalLinks)\/[^/]+\.xml$/iu;
 
 const BASE64_BLOKK = /[A-Za-z0-9+/](?:[\t\n\r ]*[A-Za-z0-9+/]){63,}(?:[\t\n\r ]*=){0,2}/gu;
+const BLANK_REFERANSE = /&#(?:[xX]0*(?:[9aAdD]|20)|0*(?:9|10|13|32));/gu;
 
 /**
  * Whether `BASE64_BLOKK` can match anywhere: 64 Base64 characters with nothing but blanks
@@ -967,8 +968,10 @@ class Kontrollør {
     }
   }
 
-  private async base64(tekst: string, sted: string, dybde: number): Promise<void> {
-    // A block may be broken by blanks anywhere, not only at its line ends.
+  private async base64(kilde: string, sted: string, dybde: number): Promise<void> {
+    // A block may be broken by blanks anywhere, not only at its line ends, and in XML by blanks
+    // written as character references (VML's picture data: "&#xA;" every 76 characters).
+    const tekst = kilde.includes('&#') ? kilde.replace(BLANK_REFERANSE, ' ') : kilde;
     if (!kanHaBase64Blokk(tekst)) return;
     for (const m of tekst.matchAll(BASE64_BLOKK)) {
       const løp = m[0].replace(/\s+/gu, '');
