@@ -30,8 +30,9 @@ namespace {
 // each buffer is new for every picture of another size, and faulting it in 4 KB pages cost
 // more than the search itself, the more so with several analyses in one process at once (the
 // faults of all threads meet in the process's page tables). Whole 2 MB pages make that
-// about five hundred times fewer faults; the pixels and every result stay the same. Where
-// the system gives no huge pages the advice is ignored and the buffer is an ordinary mapping.
+// about five hundred times fewer faults (the tail past the last whole one is faulted in small
+// pages); the pixels and every result stay the same. Where the system gives no huge pages
+// the advice is ignored and the buffer is an ordinary mapping.
 constexpr size_t STOR_SIDE = size_t{2} << 20;
 constexpr size_t STOR_GRENSE = STOR_SIDE;  // smaller blocks go to malloc as before
 
@@ -47,7 +48,9 @@ void* kartlegg_stor(size_t n, size_t& lengde) {
   auto* start = reinterpret_cast<unsigned char*>(rund_opp(reinterpret_cast<uintptr_t>(rå), STOR_SIDE));
   if (start > rå) munmap(rå, static_cast<size_t>(start - rå));
   if (rå + reservert > start + lengde) munmap(start + lengde, static_cast<size_t>(rå + reservert - (start + lengde)));
-  madvise(start, lengde, MADV_HUGEPAGE);
+  // Only the whole huge pages the block fills: a huge page under its last bytes would be
+  // resident whole, up to 2 MB more than the block (a 150 dpi page's 2.2 MB took 4 MB).
+  madvise(start, n / STOR_SIDE * STOR_SIDE, MADV_HUGEPAGE);
   return start;
 }
 
