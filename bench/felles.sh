@@ -78,3 +78,53 @@ maal_start() {
   maaler=$!
 }
 maal_stopp() { kill "$maaler" 2>/dev/null; wait "$maaler" 2>/dev/null; cat "$HOME/webtopp"; }
+
+# NIVRA_KART=1 (korpusrens.sh): the program's own memory at its highest resident size. /proc/PID/smaps_rollup
+# is sampled every 0.2 s; at each new high the whole /proc/PID/smaps is kept, so what is left in
+# $HOME/kart-topp once PID has ended is the map of the peak. kart_summer prints it in groups:
+# the libraries (file-backed), the heap, the anonymous mappings by size (thread arenas are 64 MB
+# reservations, picture buffers are mapped apart) and the stacks.
+kart_start() {  # PID (the program, or /usr/bin/time running it)
+  : > "$HOME/kart-topp"
+  (
+    hoy=0 p=
+    while kill -0 "$1" 2>/dev/null; do
+      [ -n "$p" ] || p=$( [ "$(cat "/proc/$1/comm" 2>/dev/null)" = nivra ] && echo "$1" || pgrep -P "$1" -x nivra | head -1)
+      r=$( [ -n "$p" ] && awk '/^Rss:/{print $2}' "/proc/$p/smaps_rollup" 2>/dev/null)
+      if [ -n "$r" ] && [ "$r" -gt "$hoy" ]; then
+        cp "/proc/$p/smaps" "$HOME/kart-ny" 2>/dev/null && mv "$HOME/kart-ny" "$HOME/kart-topp" && hoy=$r &&
+          echo "$(date +%s%3N)" > "$HOME/kart-tid"
+      fi
+      sleep 0.2
+    done
+  ) &
+  kartmaaler=$!
+}
+kart_stopp() { wait "$kartmaaler" 2>/dev/null; }
+kart_summer() {
+  awk '
+    /^[0-9a-f]+-[0-9a-f]+ / { navn = $6; next }
+    /^Size:/ {
+      storr = $2
+      if (navn == "") gruppe = (storr >= 60000 && storr <= 65536 ? "anonym: trådarenaer (64 MB-reservasjoner)" : storr >= 2048 ? "anonym: store blokker (>= 2 MB)" : "anonym: små")
+      else if (navn ~ /^\[heap\]/) gruppe = "heap (hovedarenaen)"
+      else if (navn ~ /^\[stack/) gruppe = "stabler"
+      else if (navn ~ /^\[/) gruppe = navn
+      else if (navn ~ /libLLVM|swrast|dri|libgallium|libglapi|libGL|libEGL|libgbm/) gruppe = "bibliotek: Mesa/LLVM"
+      else if (navn ~ /webkit|javascriptcore/) gruppe = "bibliotek: WebKit/JSC"
+      else if (navn ~ /opencv|tesseract|lept|gdal|poppler|libnivra-syn/) gruppe = "bibliotek: bildeanalysen"
+      else if (navn ~ /\.so/) gruppe = "bibliotek: andre"
+      else if (navn ~ /\/nivra$/) gruppe = "programmet"
+      else gruppe = "filer: andre"
+      next
+    }
+    /^Rss:/ { rss[gruppe] += $2; total += $2 }
+    END {
+      for (g in rss) if (rss[g] >= 1024) printf "    %-46s %6d MB\n", g, rss[g] / 1024 | "sort"
+      close("sort")
+      printf "    %-46s %6d MB\n", "i alt", total / 1024
+    }' "$HOME/kart-topp"
+  echo "    (veggur ved toppen $(cat "$HOME/kart-tid" 2>/dev/null))"
+  # NIVRA_KART_UT=FILE keeps the map of the peak for a closer look.
+  [ -n "${NIVRA_KART_UT:-}" ] && cp "$HOME/kart-topp" "$NIVRA_KART_UT"
+}

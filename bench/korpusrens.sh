@@ -66,9 +66,9 @@ for r in $(seq "$n"); do
   rm -rf "$HOME"/Korpus-klar*
   t0=$(date +%s%N)
   NIVRA_STEGTID=1 /usr/bin/time -f '%M' -o "$HOME/minne" "$nivra" rens Korpus --uten-prosjekt --godta-vilkar --kodeform "${NIVRA_KODEFORM:-lapp}" --ut "$HOME" --stille > "$HOME/svar.json" 2>"$HOME/feil.txt" &
-  pid=$!; tre_start "$pid"; wait "$pid"
+  pid=$!; tre_start "$pid"; [ -n "${NIVRA_KART:-}" ] && kart_start "$pid"; wait "$pid"
   kode=$?
-  tre_stopp
+  tre_stopp; [ -n "${NIVRA_KART:-}" ] && kart_stopp
   t1=$(date +%s%N)
   rens+=("$(((t1 - t0) / 1000000))")
   minne+=("$(tail -1 "$HOME/minne")")
@@ -90,6 +90,7 @@ kopier=$( [ -n "$ut" ] && find "$ut" -type f ! -name 'rapport*' | wc -l || echo 
 digest=$( [ -n "$ut" ] && (cd "$ut" && find . -type f ! -name 'rapport*' -printf '%P\n' | LC_ALL=C sort | sha256sum | cut -c1-16) || echo -)
 echo "nivra rens av $filer korpusfiler: median ${mr} ms (siste kode $kode, ${kopier} filer skrevet, digest $digest); toppminne $((mm / 1024)) MB (nivra), $((mw / 1024)) MB (nettprosessen)"
 echo "  toppminne hver prosess i treet (siste kjøring): $tre"
+[ -n "${NIVRA_KART:-}" ] && { echo "  nivra ved sin høyeste residente størrelse (smaps, siste kjøring):"; kart_summer; }
 awk -v r="$mr" -v s="$ms" -v l="$ml" -v f="$filer" 'BEGIN {
   printf "  utover motorstarten %d ms, %.0f ms per fil; lesere alene %d ms, %.0f ms per fil\n", r - s, (r - s) / f, l, l / f
   printf "  forhold til leserne alene: %.1f (uten motorstarten), %.1f (hele kjøringen); mål: høyst 5\n", (r - s) / l, r / l

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "core/base64.h"
 #include "files/pdfvisning.h"
@@ -230,6 +232,35 @@ TEST(Analyse, UtenAnsikterGirDetSammeSvaretUtenAnsiktene) {
   EXPECT_GT(ansikter, 0u);
   // A picture that cannot be read fails the same way.
   EXPECT_EQ(analyser("ikke et bilde", {}, false).feiltekst(), analyser("ikke et bilde").feiltekst());
+}
+
+// The recognition engines and face classifiers are lent to one analysis at a time: six threads
+// reading at once, each picture twice, give every picture the answer it gets alone.
+TEST(Analyse, MangeTraderSamtidigGirSvaretBildetFarAlene) {
+  std::vector<std::string> navn;
+  std::map<std::string, json> alene;
+  for (const char* n : {"ansikt.jpg", "brev.png", "skilt.png", "skjema.png", "korn.jpg", "brev-skraa.png"}) {
+    const std::string bilde = les(n);
+    if (bilde.empty()) continue;
+    auto a = analyser(bilde);
+    ASSERT_TRUE(a.ok()) << n << ": " << a.feiltekst();
+    alene[n] = *a;
+    navn.push_back(n);
+  }
+  ASSERT_GE(navn.size(), 4u);
+  std::vector<std::vector<json>> svar(navn.size());
+  std::vector<std::thread> trader;
+  for (size_t t = 0; t < navn.size(); t++)
+    trader.emplace_back([&, t] {
+      const std::string bilde = les(navn[t]);
+      for (int i = 0; i < 2; i++) {
+        auto a = analyser(bilde);
+        svar[t].push_back(a.ok() ? *a : json(a.feiltekst()));
+      }
+    });
+  for (auto& t : trader) t.join();
+  for (size_t t = 0; t < navn.size(); t++)
+    for (const auto& s : svar[t]) EXPECT_EQ(s, alene[navn[t]]) << navn[t];
 }
 
 TEST(Analyse, SkiltetLesesEnGang) {

@@ -338,6 +338,7 @@ void ferdig(int k, std::string_view svar) {
   else
     projects::prosjekt::slipp_alle();
   merk_tid("prosessen: ryddet, avslutter");
+  if (stegtid_paa()) Kommandoklokke::den().skriv();
   slutt(k);
 }
 

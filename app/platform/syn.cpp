@@ -30,8 +30,9 @@ namespace {
 // each buffer is new for every picture of another size, and faulting it in 4 KB pages cost
 // more than the search itself, the more so with several analyses in one process at once (the
 // faults of all threads meet in the process's page tables). Whole 2 MB pages make that
-// about five hundred times fewer faults; the pixels and every result stay the same. Where
-// the system gives no huge pages the advice is ignored and the buffer is an ordinary mapping.
+// about five hundred times fewer faults (the tail past the last whole one is faulted in small
+// pages); the pixels and every result stay the same. Where the system gives no huge pages
+// the advice is ignored and the buffer is an ordinary mapping.
 constexpr size_t STOR_SIDE = size_t{2} << 20;
 constexpr size_t STOR_GRENSE = STOR_SIDE;  // smaller blocks go to malloc as before
 
@@ -47,7 +48,9 @@ void* kartlegg_stor(size_t n, size_t& lengde) {
   auto* start = reinterpret_cast<unsigned char*>(rund_opp(reinterpret_cast<uintptr_t>(rå), STOR_SIDE));
   if (start > rå) munmap(rå, static_cast<size_t>(start - rå));
   if (rå + reservert > start + lengde) munmap(start + lengde, static_cast<size_t>(rå + reservert - (start + lengde)));
-  madvise(start, lengde, MADV_HUGEPAGE);
+  // Only the whole huge pages the block fills: a huge page under its last bytes would be
+  // resident whole, up to 2 MB more than the block (a 150 dpi page's 2.2 MB took 4 MB).
+  madvise(start, n / STOR_SIDE * STOR_SIDE, MADV_HUGEPAGE);
   return start;
 }
 
@@ -171,48 +174,130 @@ void en_tråd_per_lesing() {
   omp_set_max_active_levels(0);
 }
 
-// One recognition engine per thread: starting one costs about 140 ms, and an engine may not
-// be shared between threads.
-tesseract::TessBaseAPI* motor() {
-  en_tråd_per_lesing();
-  thread_local std::unique_ptr<tesseract::TessBaseAPI> api;
-  thread_local bool prøvd = false;
-  if (!prøvd) {
-    prøvd = true;
-    auto a = std::make_unique<tesseract::TessBaseAPI>();
-    if (a->Init(nullptr, "nor", tesseract::OEM_LSTM_ONLY) == 0) {
-      // Recognition should read what is on the page, not what a dictionary would prefer.
-      a->SetVariable("load_system_dawg", "0");
-      a->SetVariable("load_freq_dawg", "0");
-      api = std::move(a);
+// Engines lent to one call at a time from one shelf and put back after it. A recognition
+// engine costs about 140 ms to start and some megabytes to hold, and may not serve two threads
+// at once; kept per thread, every pool thread that ever read a picture held one to the end of
+// the run. From the shelf there are only ever as many as calls ran at once, never more than
+// the threads that ask. An engine that cannot be made (its data missing) is not tried again.
+template <class T>
+class Hylle {
+ public:
+  using Lag = std::unique_ptr<T> (*)();
+  explicit Hylle(Lag lag) : lag_(lag) {}
+
+  class Lan {
+   public:
+    Lan(Hylle* h, std::unique_ptr<T> t) : h_(h), t_(std::move(t)) {}
+    Lan(const Lan&) = delete;
+    Lan& operator=(const Lan&) = delete;
+    ~Lan() {
+      if (t_) h_->legg_tilbake(std::move(t_));
     }
+    T* get() const { return t_.get(); }
+    T* operator->() const { return t_.get(); }
+    T& operator*() const { return *t_; }
+    explicit operator bool() const { return t_ != nullptr; }
+    // Not put back: the next call makes a new one.
+    void kast() { t_.reset(); }
+
+   private:
+    Hylle* h_;
+    std::unique_ptr<T> t_;
+  };
+
+  // The engines on the shelf go; one still lent is left to the process's end. Called as the
+  // process exits, before the libraries' own caches go (Tesseract counts what still holds
+  // its dictionaries then).
+  void tom() {
+    std::lock_guard l(las_);
+    ledige_.clear();
+    stengt_ = true;
   }
-  return api.get();
+
+  Lan lan() {
+    {
+      std::lock_guard l(las_);
+      if (!ledige_.empty()) {
+        auto t = std::move(ledige_.back());
+        ledige_.pop_back();
+        return Lan(this, std::move(t));
+      }
+      if (mangler_) return Lan(this, nullptr);
+    }
+    auto t = lag_();  // outside the lock: another thread may take or make one meanwhile
+    if (!t) {
+      std::lock_guard l(las_);
+      mangler_ = true;
+    }
+    return Lan(this, std::move(t));
+  }
+
+ private:
+  void legg_tilbake(std::unique_ptr<T> t) {
+    std::lock_guard l(las_);
+    if (!stengt_) ledige_.push_back(std::move(t));
+    else (void)t.release();  // too late to end it safely
+  }
+  Lag lag_;
+  std::mutex las_;
+  std::vector<std::unique_ptr<T>> ledige_;
+  bool mangler_ = false;
+  bool stengt_ = false;
+};
+
+// Empties a shelf at the process's exit. Made once the first engine is, after the libraries'
+// own caches that engine made, so it goes before them.
+template <class T>
+struct Tommes {
+  Hylle<T>* h;
+  ~Tommes() { h->tom(); }
+};
+
+Hylle<tesseract::TessBaseAPI>& motorer();
+
+std::unique_ptr<tesseract::TessBaseAPI> lag_motor() {
+  auto a = std::make_unique<tesseract::TessBaseAPI>();
+  if (a->Init(nullptr, "nor", tesseract::OEM_LSTM_ONLY) != 0) return nullptr;
+  // Recognition should read what is on the page, not what a dictionary would prefer.
+  a->SetVariable("load_system_dawg", "0");
+  a->SetVariable("load_freq_dawg", "0");
+  static Tommes<tesseract::TessBaseAPI> tommes{&motorer()};
+  return a;
 }
 
-// The face search, one classifier per thread. A classifier keeps the buffers of the largest
-// picture it searched (the integral images of every scale, 130 to 250 MB after a page at
-// 150 dpi) until it goes, so four worker threads held a gigabyte through a whole run; after a
-// large picture it is let go and loaded again for the next (a few hundredths of a second).
-thread_local std::unique_ptr<cv::CascadeClassifier> ANSIKTSLETER;
-thread_local bool ANSIKTSLETER_PROVD = false;
+// The shelf itself is never destroyed: an engine lent while the process exits still finds it.
+Hylle<tesseract::TessBaseAPI>& motorer() {
+  static auto* h = new Hylle<tesseract::TessBaseAPI>(&lag_motor);
+  return *h;
+}
+
+Hylle<tesseract::TessBaseAPI>::Lan motor() {
+  en_tråd_per_lesing();
+  return motorer().lan();
+}
+
+// The face search's classifiers, on a shelf of their own. A classifier keeps the buffers of
+// the largest picture it searched (the integral images of its scales) until it goes, so after
+// a large picture it is let go and loaded again for the next (a few hundredths of a second).
 constexpr long long SLIPP_ANSIKTSLETER_ETTER = 1'000'000;  // pixels
 
-cv::CascadeClassifier* ansiktsleter() {
-  auto& k = ANSIKTSLETER;
-  auto& prøvd = ANSIKTSLETER_PROVD;
-  if (!prøvd) {
-    prøvd = true;
-    for (const char* sti : {"/usr/share/opencv4/haarcascades/haarcascade_frontalface_default.xml",
-                            "/usr/share/opencv/haarcascades/haarcascade_frontalface_default.xml"}) {
-      auto c = std::make_unique<cv::CascadeClassifier>();
-      if (c->load(sti)) {
-        k = std::move(c);
-        break;
-      }
+Hylle<cv::CascadeClassifier>& ansiktsletere();
+
+std::unique_ptr<cv::CascadeClassifier> lag_ansiktsleter() {
+  for (const char* sti : {"/usr/share/opencv4/haarcascades/haarcascade_frontalface_default.xml",
+                          "/usr/share/opencv/haarcascades/haarcascade_frontalface_default.xml"}) {
+    auto c = std::make_unique<cv::CascadeClassifier>();
+    if (c->load(sti)) {
+      static Tommes<cv::CascadeClassifier> tommes{&ansiktsletere()};
+      return c;
     }
   }
-  return k.get();
+  return nullptr;
+}
+
+Hylle<cv::CascadeClassifier>& ansiktsletere() {
+  static auto* h = new Hylle<cv::CascadeClassifier>(&lag_ansiktsleter);
+  return *h;
 }
 
 // The number of UTF-16 code units of UTF-8 text.
@@ -424,7 +509,7 @@ Result<std::vector<Linje>> les_tekst(const Bilde& b, const Grenser& g, std::opti
                                      bool en_linje) {
   const cv::Mat& grå = som_cv(b).grå();
   const int W = grå.cols, H = grå.rows;
-  auto* api = motor();
+  auto api = motor();
   if (!api) return feil("Tekstgjenkjenningen kunne ikke starte: de norske språkdataene til Tesseract mangler.");
   api->SetImage(grå.data, W, H, 1, static_cast<int>(grå.step));
   api->SetSourceResolution(300);
@@ -436,7 +521,7 @@ Result<std::vector<Linje>> les_tekst(const Bilde& b, const Grenser& g, std::opti
   }
   tesseract::ETEXT_DESC tilsyn;
   tilsyn.set_deadline_msecs(g.sekunder_per_lesing * 1000);
-  // The engine is this thread's and read page after page: its own mode comes back after the strip.
+  // The engine reads page after page for whichever call borrows it: its own mode comes back after the strip.
   const auto modus = api->GetPageSegMode();
   if (en_linje) api->SetPageSegMode(tesseract::PSM_RAW_LINE);
   const bool stoppet = api->Recognize(&tilsyn) != 0 || tilsyn.deadline_exceeded();
@@ -483,7 +568,7 @@ Result<std::vector<Linje>> les_tekst(const Bilde& b, const Grenser& g, std::opti
 }
 
 Status kan_finne_ansikter() {
-  if (!ansiktsleter()) return feil("Ansiktssøket kunne ikke starte: OpenCVs ansiktsdata mangler.");
+  if (!ansiktsletere().lan()) return feil("Ansiktssøket kunne ikke starte: OpenCVs ansiktsdata mangler.");
   return ok();
 }
 
@@ -543,7 +628,7 @@ void sok_ansikter(cv::CascadeClassifier& k, const cv::Mat& bilde, std::vector<cv
 }  // namespace
 
 Result<std::vector<Funnet>> finn_ansikter(const Bilde& b) {
-  auto* k = ansiktsleter();
+  auto k = ansiktsletere().lan();
   if (!k) return feil("Ansiktssøket kunne ikke starte: OpenCVs ansiktsdata mangler.");
   const cv::Mat& grå = som_cv(b).grå();
   cv::Mat jevn;
@@ -551,10 +636,7 @@ Result<std::vector<Funnet>> finn_ansikter(const Bilde& b) {
   std::vector<cv::Rect> r;
   std::vector<int> naboer;
   sok_ansikter(*k, jevn, r, naboer);
-  if (static_cast<long long>(grå.cols) * grå.rows > SLIPP_ANSIKTSLETER_ETTER) {
-    ANSIKTSLETER.reset();
-    ANSIKTSLETER_PROVD = false;
-  }
+  if (static_cast<long long>(grå.cols) * grå.rows > SLIPP_ANSIKTSLETER_ETTER) k.kast();
   std::vector<Funnet> ut;
   for (size_t i = 0; i < r.size(); i++) {
     float tillit = std::min(1.0f, static_cast<float>(i < naboer.size() ? naboer[i] : 5) / 20.0f + 0.5f);

@@ -409,7 +409,14 @@ int kjor_program(int argc, char** argv) {
     if (f.sti.rfind(files::LENKEROT, 0) != 0) return false;
     auto fil = files::ta_fillenke(f.sti);
     if (!fil) ferdig(files::ukjent_fillenke());
-    else arbeid([fil = std::move(*fil), ferdig]() { ferdig(files::fillenkesvar(fil)); });
+    else
+      arbeid([fil = std::move(*fil), ferdig]() {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto s = files::fillenkesvar(fil);
+        if (stegtid_paa())
+          Kommandoklokke::den().merk("(fillenke)", std::chrono::steady_clock::now() - t0, 0, s.kropp.size());
+        ferdig(std::move(s));
+      });
     return true;
   };
   valg.startfeil = startfeil;
@@ -430,10 +437,18 @@ int kjor_program(int argc, char** argv) {
     }
     kall.vindu = vindu;
     kall.skall = &skall;
+    // With the step clock on, each command's time from arrival to answer and its bytes.
+    std::string klokkenavn = stegtid_paa() ? kall.navn : std::string();
+    const auto t0 = std::chrono::steady_clock::now();
+    const size_t inn = melding.size();
     utfor(*tabell, std::move(kall),
-          [svar](Svar r) {
+          [svar, klokkenavn = std::move(klokkenavn), t0, inn](Svar r) {
+            std::string ut = r.ok() ? svartekst(*r) : std::string();
+            if (!klokkenavn.empty())
+              Kommandoklokke::den().merk(klokkenavn, std::chrono::steady_clock::now() - t0, inn,
+                                         r.ok() ? ut.size() : r.feiltekst().size());
             if (r.ok())
-              svar(svartekst(*r));
+              svar(std::move(ut));
             else
               svar(r.feil());
           },
