@@ -19,6 +19,8 @@ import { pakk, pakkBlokksvar, pakkUtBlokksvar } from "../web/detect/funnpakke";
 import { lagErstatningsliste } from "../web/writer/erstatningsliste";
 import { BIT, KANT, finnForekomster, finnForekomsterIBiter, Trigramtabell } from "../web/writer/forekomster";
 import { rensTekst, tomTekstrensbok } from "../web/writer/tekstrens";
+import { nummerbokkoder } from "../web/keys/kilder";
+import { lagNummerbok } from "../web/keys/nummerbok";
 import { lagAvsnitt } from "./korpus.mjs";
 
 declare const skriv: (s: string) => void;
@@ -93,6 +95,10 @@ function rensSteg(funn: Funn[]): void {
   spenn = null;
   const r = rensTekst(tekst, tomTekstrensbok(), undefined, undefined, undefined, { tekst, funn });
   steg(`rensTekst (${r.steder.length} steder)`);
+  // As the program cleans: the labels numbered from a number book under a key.
+  const bok = lagNummerbok(null, nummerbokkoder("benk", new Uint8Array(64).fill(7)).kode);
+  const rn = rensTekst(tekst, tomTekstrensbok(), undefined, undefined, undefined, { tekst, funn }, (type, nøkler, forsøk) => bok.tildel(type, nøkler, forsøk));
+  steg(`rensTekst med nummerbok (${rn.steder.length} steder)`);
 }
 
 if (STEG === "normalform" || STEG === "trigram") {
