@@ -15,52 +15,79 @@ export function setningsform(s: string): string {
     .slice(0, LENGSTE);
 }
 
-/** FNV-1a over the UTF-8 bytes of the feature, modulo 2^18. */
-export function trekkhash(s: string): number {
-  let h = 2166136261;
-  for (const c of s) {
-    let k = c.codePointAt(0)!;
-    const byte = (b: number) => {
-      h ^= b;
-      h = Math.imul(h, 16777619) >>> 0;
-    };
-    if (k < 0x80) byte(k);
-    else if (k < 0x800) {
-      byte(0xc0 | (k >> 6));
-      byte(0x80 | (k & 0x3f));
-    } else if (k < 0x10000) {
-      if (k >= 0xd800 && k <= 0xdfff) k = 0xfffd;
-      byte(0xe0 | (k >> 12));
-      byte(0x80 | ((k >> 6) & 0x3f));
-      byte(0x80 | (k & 0x3f));
-    } else {
-      byte(0xf0 | (k >> 18));
-      byte(0x80 | ((k >> 12) & 0x3f));
-      byte(0x80 | ((k >> 6) & 0x3f));
-      byte(0x80 | (k & 0x3f));
-    }
+const FNV_START = 2166136261;
+
+/** The FNV-1a state `h` after the UTF-8 bytes of code point `k` (a lone surrogate counts as U+FFFD). */
+const byte = (h: number, b: number): number => Math.imul(h ^ b, 16777619) >>> 0;
+
+function medTegn(h: number, k: number): number {
+  if (k < 0x80) return byte(h, k);
+  if (k < 0x800) return byte(byte(h, 0xc0 | (k >> 6)), 0x80 | (k & 0x3f));
+  if (k < 0x10000) {
+    if (k >= 0xd800 && k <= 0xdfff) k = 0xfffd;
+    return byte(byte(byte(h, 0xe0 | (k >> 12)), 0x80 | ((k >> 6) & 0x3f)), 0x80 | (k & 0x3f));
   }
-  return (h >>> 0) % ANTALL_VEKTER;
+  return byte(byte(byte(byte(h, 0xf0 | (k >> 18)), 0x80 | ((k >> 12) & 0x3f)), 0x80 | ((k >> 6) & 0x3f)), 0x80 | (k & 0x3f));
 }
 
-/** The distinct feature indexes of a sentence already in normal form. */
+/** The FNV-1a state `h` after the code points of `s`. */
+function medTekst(h: number, s: string): number {
+  for (let i = 0; i < s.length; i++) {
+    const k = s.codePointAt(i)!;
+    if (k > 0xffff) i++;
+    h = medTegn(h, k);
+  }
+  return h;
+}
+
+const tilIndeks = (h: number): number => (h >>> 0) % ANTALL_VEKTER;
+
+/** FNV-1a over the UTF-8 bytes of the feature, modulo 2^18. */
+export function trekkhash(s: string): number {
+  return tilIndeks(medTekst(FNV_START, s));
+}
+
+// The prefixes' states, so that a feature is hashed from its text without being written out.
+const ORD_START = medTekst(FNV_START, 'o:');
+const TEGN_START = medTekst(FNV_START, 'c:');
+const PAR_START = medTekst(FNV_START, 'b:');
+const MELLOMROM = 0x20;
+
+/**
+ * The distinct feature indexes of a sentence already in normal form, in the order they are
+ * first met (the weights are summed in that order): each word, its character 4-, 5- and
+ * 6-grams between the marks "<" and ">", each pair of neighbouring words, the word count.
+ * Each is the hash of its feature's text ("o:ord", "c:<ord", "b:ord ord", "len:n").
+ */
 export function trekk(form: string): Set<number> {
   const ord = form.match(/\p{L}+|\p{Nd}+/gu) ?? [];
   const ut = new Set<number>();
+  const tegn: number[] = [];
   for (const t of ord) {
+    tegn.length = 0;
+    tegn.push(0x3c);
+    for (let i = 0; i < t.length; i++) {
+      const k = t.codePointAt(i)!;
+      if (k > 0xffff) i++;
+      tegn.push(k);
+    }
+    tegn.push(0x3e);
+    const lengde = tegn.length - 2;
     if (/^\p{Nd}/u.test(t)) {
-      ut.add(trekkhash('#'.repeat(Math.min([...t].length, 6))));
+      ut.add(trekkhash('#'.repeat(Math.min(lengde, 6))));
       continue;
     }
-    ut.add(trekkhash('o:' + t));
-    const tegn = [...t];
-    if (tegn.length >= 4) {
-      const pakket = ['<', ...tegn, '>'];
-      for (const n of [4, 5, 6])
-        for (let i = 0; i + n <= pakket.length; i++) ut.add(trekkhash('c:' + pakket.slice(i, i + n).join('')));
+    ut.add(tilIndeks(medTekst(ORD_START, t)));
+    if (lengde >= 4) {
+      for (let n = 4; n <= 6; n++)
+        for (let i = 0; i + n <= tegn.length; i++) {
+          let h = TEGN_START;
+          for (let j = i; j < i + n; j++) h = medTegn(h, tegn[j]);
+          ut.add(tilIndeks(h));
+        }
     }
   }
-  for (let i = 0; i + 1 < ord.length; i++) ut.add(trekkhash('b:' + ord[i] + ' ' + ord[i + 1]));
+  for (let i = 0; i + 1 < ord.length; i++) ut.add(tilIndeks(medTekst(medTegn(medTekst(PAR_START, ord[i]), MELLOMROM), ord[i + 1])));
   ut.add(trekkhash('len:' + Math.min(Math.floor(ord.length / 4), 6)));
   return ut;
 }

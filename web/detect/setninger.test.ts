@@ -136,6 +136,12 @@ test('the case table: private remarks near a person are found; formulas, heading
       ventet: ['Hun kom kl. 10 og hadde drukket mye, sier Kari Nordmann.'],
     },
     {
+      navn: 'a dotted abbreviation before a capital does not end the sentence',
+      tekst: 'Kari Nordmann tar (f.eks. Antabus) og har drukket mye. Hun Ringte til legen i går om det.',
+      personer: ['Kari Nordmann'],
+      ventet: ['Kari Nordmann tar (f.eks. Antabus) og har drukket mye.'],
+    },
+    {
       navn: 'a sentence in a personal paragraph of a text file',
       tekst:
         'Om Kari Nordmann.\nDiagnosen er depresjon etter mange år.\n\nDiagnosen er depresjon etter mange år i kommunen.',
@@ -254,6 +260,12 @@ test('the word reader: features counted once, the hash and the weight scale', ()
   assert.equal(ordleserPoeng('alkohol alkohol alkohol'), ordleserPoeng('alkohol'));
   assert.ok(ordleserPoeng('alkohol') > 1.6);
   assert.equal(ordleserPoeng('Møtet ble holdt'), 0);
+  // The features, in the order they are met, are the hashes of their texts: each word, its
+  // 4-, 5- and 6-grams between "<" and ">", each pair of words, the word count (in code points
+  // of UTF-8, so the letters of other planes and the Norwegian ones hash as the trainer's do).
+  const ventet = ['o:å', 'o:𝐀bcd', ...[4, 5, 6].flatMap((n) => [...'<𝐀bcd>'].flatMap((_, i, t) => (i + n <= t.length ? ['c:' + t.slice(i, i + n).join('')] : []))), 'b:å 𝐀bcd', 'len:0'];
+  assert.deepEqual([...trekk('å 𝐀bcd')], [...new Set(ventet.map(trekkhash))]);
+  assert.equal(trekkhash('\ud800'), trekkhash('\ufffd'));
   // A digit run adds one "#" feature of at most six marks.
   assert.deepEqual(trekk('1234567'), new Set([trekkhash('######'), trekkhash('len:0')]));
   // Byte q weighs sign(q)·q²·0.510509/16129.

@@ -83,9 +83,13 @@ function vektene(): Float32Array {
 
 /** The word reader's score of a sentence (normalised here). */
 export function ordleserPoeng(setning: string): number {
+  return poengAvForm(setningsform(setning));
+}
+
+function poengAvForm(form: string): number {
   const v = vektene();
   let sum = 0;
-  for (const i of trekk(setningsform(setning))) sum += v[i];
+  for (const i of trekk(form)) sum += v[i];
   return sum;
 }
 
@@ -144,13 +148,37 @@ const MERKELAPP = /^(?:(\p{Lu}{1,4}\d{0,2})|(\p{Lu}\p{Ll}*)(?:[ ]\p{Ll}+){0,2}):
 const PERSONLEDER = /^(?:(?:rom|r|beboer|pasient|bruker)\.?[ \t]*\d+[ \t]*[-–,:]?[ \t]*)?/iu;
 
 const antallOrd = (s: string) => (s.match(/[\p{L}\p{N}]+/gu) ?? []).length;
-const overlapper = (a: Område, b: Område) => a.start < b.end && b.start < a.end;
 const inni = (a: Område, b: Område) => b.start <= a.start && a.end <= b.end;
 
 function trimmet(tekst: string, start: number, end: number): Område | undefined {
   while (start < end && /\s/u.test(tekst[start])) start++;
   while (end > start && /\s/u.test(tekst[end - 1])) end--;
   return end > start ? { start, end } : undefined;
+}
+
+const BOKSTAV = /\p{L}/u;
+const PUNKTUMSORD = /^(?:\p{L}+\.)*\p{L}+$/u;
+
+/**
+ * The word before a full stop at `i`, dotted inside ("f.eks", "bl.a"): the letters and dots
+ * that end the line's text before `i`, if they are letter runs joined by single dots.
+ */
+function ordFørPunktum(linje: string, i: number): string | undefined {
+  let a = i;
+  while (a > 0) {
+    const c = linje.charCodeAt(a - 1);
+    if (c === 0x2e) {
+      a--;
+      continue;
+    }
+    // A letter outside the Basic Multilingual Plane is a pair of code units.
+    const par = c >= 0xdc00 && c <= 0xdfff && a >= 2 && linje.charCodeAt(a - 2) >= 0xd800 && linje.charCodeAt(a - 2) <= 0xdbff;
+    const b = par ? a - 2 : a - 1;
+    if (!BOKSTAV.test(linje.slice(b, a))) break;
+    a = b;
+  }
+  const ord = linje.slice(a, i);
+  return PUNKTUMSORD.test(ord) ? ord : undefined;
 }
 
 /** Where the sentences of one line end (exclusive offsets into the line). */
@@ -164,12 +192,35 @@ function setningsslutter(linje: string): number[] {
       continue;
     }
     if (m[0] === '.') {
-      const før = /(?:^|[^\p{L}.])((?:\p{L}+\.)*\p{L}+)$/u.exec(linje.slice(0, i));
-      if (før && FORKORTELSER.has(før[1].toLowerCase())) continue;
+      const før = ordFørPunktum(linje, i);
+      if (før !== undefined && FORKORTELSER.has(før.toLowerCase())) continue;
     }
     ut.push(i + m[0].length);
   }
   return ut;
+}
+
+/**
+ * Whether a range overlaps one of the persons: the persons by start, with the furthest end of
+ * each run from the first, so a range is asked by halving instead of against every person.
+ */
+function personsøk(personer: readonly Område[]): (o: Område) => boolean {
+  const etterStart = [...personer].sort((a, b) => a.start - b.start);
+  const starter = etterStart.map((p) => p.start);
+  const lengstTil: number[] = [];
+  let lengst = -Infinity;
+  for (const p of etterStart) lengstTil.push((lengst = Math.max(lengst, p.end)));
+  return (o) => {
+    // How many persons begin before the range ends.
+    let lo = 0;
+    let hi = starter.length;
+    while (lo < hi) {
+      const m = (lo + hi) >> 1;
+      if (starter[m] < o.end) lo = m + 1;
+      else hi = m;
+    }
+    return lo > 0 && lengstTil[lo - 1] > o.start;
+  };
 }
 
 /** The candidate sentences of a document. */
@@ -185,7 +236,10 @@ export function kandidatsetninger(
     ? { tabeller: kontekst as readonly (readonly Område[])[] }
     : (kontekst as Radkontekst | undefined);
   const setningsfunn = funn.filter((f) => f.type === 'merknad');
-  const medPerson = (o: Område) => personer.some((p) => overlapper(p, o));
+  const medPerson = personsøk(personer);
+  // The first person (in the findings' order) that begins at each offset.
+  const personVed = new Map<number, Funn>();
+  for (const p of personer) if (!personVed.has(p.start)) personVed.set(p.start, p);
   const ut: Kandidat[] = [];
 
   // Paragraphs of plain text and mail: a paragraph about the writer or a person is personal.
@@ -266,7 +320,7 @@ export function kandidatsetninger(
     }
     // "Kari Nordmann: har vært urolig i natt" — a remark about the person named before the colon.
     const leder = PERSONLEDER.exec(linje.slice(fra))![0].length;
-    const p = personer.find((f) => f.start === l.start + fra + leder);
+    const p = personVed.get(l.start + fra + leder);
     if (p && p.end <= l.end) {
       const etter = /^[ \t]*:[ \t]*/.exec(tekst.slice(p.end, l.end));
       if (etter) {
@@ -332,13 +386,18 @@ export interface Setningsresultat {
 
 let leserteller = 0;
 
+/** The word reader's scores by normal form, kept over the rounds of one document. */
+type Poengbok = Map<string, number>;
+
 function består(
   k: Kandidat,
   modell: ReadonlyMap<string, number> | undefined,
   andreRunde: boolean,
+  bok: Poengbok,
 ): { består: boolean; medModell: boolean } {
   const form = setningsform(k.tekst);
-  const s = ordleserPoeng(k.tekst);
+  let s = bok.get(form);
+  if (s === undefined) bok.set(form, (s = poengAvForm(form)));
   const m = modell?.get(form);
   const poeng = m === undefined ? s : VEKT_ORDLESER * s + VEKT_MODELL * m + SKJEVHET;
   const terskel = andreRunde && k.omPerson ? 0 : m === undefined ? ORDLESER_TERSKEL : KOMBINERT_TERSKEL;
@@ -352,13 +411,14 @@ function avgjør(
   kontekst: Radkontekst | readonly (readonly Område[])[] | undefined,
   modell: ReadonlyMap<string, number> | undefined,
   alle: boolean,
+  bok: Poengbok = new Map(),
 ): { kandidater: Kandidat[]; passerte: Kandidat[]; medModell: number } {
   void fileId;
   const kandidater = kandidatsetninger(tekst, funn, kontekst, alle);
   let medModell = 0;
   const passerte: Kandidat[] = [];
   for (const k of kandidater) {
-    const r = består(k, modell, alle);
+    const r = består(k, modell, alle, bok);
     if (r.medModell) medModell++;
     if (r.består) passerte.push(k);
   }
@@ -403,11 +463,13 @@ export function finnPrivateSetninger(
   kontekst?: Radkontekst | readonly (readonly Område[])[],
   modell?: ReadonlyMap<string, number>,
 ): Setningsresultat {
-  let r = avgjør(funn, tekst, fileId, kontekst, modell, false);
+  // The second round scores the first round's sentences again: each is scored once.
+  const bok: Poengbok = new Map();
+  let r = avgjør(funn, tekst, fileId, kontekst, modell, false, bok);
   let alle = false;
   if (r.passerte.length >= 2) {
     alle = true;
-    r = avgjør(funn, tekst, fileId, kontekst, modell, true);
+    r = avgjør(funn, tekst, fileId, kontekst, modell, true, bok);
   }
   const nye = tilFunn(r.passerte, tekst, fileId);
   return {
