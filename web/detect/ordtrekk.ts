@@ -53,6 +53,41 @@ const TEGN_START = medTekst(FNV_START, 'c:');
 const PAR_START = medTekst(FNV_START, 'b:');
 const MELLOMROM = 0x20;
 
+/** A word's own features: its digit mark, or the word and its character n-grams, in order. */
+function ordetsTrekk(t: string): number[] {
+  const tegn: number[] = [0x3c];
+  for (let i = 0; i < t.length; i++) {
+    const k = t.codePointAt(i)!;
+    if (k > 0xffff) i++;
+    tegn.push(k);
+  }
+  tegn.push(0x3e);
+  const lengde = tegn.length - 2;
+  if (/^\p{Nd}/u.test(t)) return [trekkhash('#'.repeat(Math.min(lengde, 6)))];
+  const ut = [tilIndeks(medTekst(ORD_START, t))];
+  if (lengde < 4) return ut;
+  // Each place's 4-, 5- and 6-gram in one run of its characters; added by length, then place.
+  const antall = tegn.length - 3;
+  const fire: number[] = [];
+  const fem: number[] = [];
+  const seks: number[] = [];
+  for (let i = 0; i < antall; i++) {
+    let h = TEGN_START;
+    for (let j = i; j < i + 4; j++) h = medTegn(h, tegn[j]);
+    fire.push(tilIndeks(h));
+    if (i + 5 > tegn.length) continue;
+    h = medTegn(h, tegn[i + 4]);
+    fem.push(tilIndeks(h));
+    if (i + 6 > tegn.length) continue;
+    seks.push(tilIndeks(medTegn(h, tegn[i + 5])));
+  }
+  return ut.concat(fire, fem, seks);
+}
+
+// Words recur: each one's features are made once (the cache is emptied when it grows large).
+const kjenteOrd = new Map<string, number[]>();
+const KJENTE_MAKS = 50_000;
+
 /**
  * The distinct feature indexes of a sentence already in normal form, in the order they are
  * first met (the weights are summed in that order): each word, its character 4-, 5- and
@@ -62,30 +97,13 @@ const MELLOMROM = 0x20;
 export function trekk(form: string): Set<number> {
   const ord = form.match(/\p{L}+|\p{Nd}+/gu) ?? [];
   const ut = new Set<number>();
-  const tegn: number[] = [];
   for (const t of ord) {
-    tegn.length = 0;
-    tegn.push(0x3c);
-    for (let i = 0; i < t.length; i++) {
-      const k = t.codePointAt(i)!;
-      if (k > 0xffff) i++;
-      tegn.push(k);
+    let egne = kjenteOrd.get(t);
+    if (egne === undefined) {
+      if (kjenteOrd.size >= KJENTE_MAKS) kjenteOrd.clear();
+      kjenteOrd.set(t, (egne = ordetsTrekk(t)));
     }
-    tegn.push(0x3e);
-    const lengde = tegn.length - 2;
-    if (/^\p{Nd}/u.test(t)) {
-      ut.add(trekkhash('#'.repeat(Math.min(lengde, 6))));
-      continue;
-    }
-    ut.add(tilIndeks(medTekst(ORD_START, t)));
-    if (lengde >= 4) {
-      for (let n = 4; n <= 6; n++)
-        for (let i = 0; i + n <= tegn.length; i++) {
-          let h = TEGN_START;
-          for (let j = i; j < i + n; j++) h = medTegn(h, tegn[j]);
-          ut.add(tilIndeks(h));
-        }
-    }
+    for (const i of egne) ut.add(i);
   }
   for (let i = 0; i + 1 < ord.length; i++) ut.add(tilIndeks(medTekst(medTegn(medTekst(PAR_START, ord[i]), MELLOMROM), ord[i + 1])));
   ut.add(trekkhash('len:' + Math.min(Math.floor(ord.length / 4), 6)));
