@@ -84,10 +84,6 @@ function ordetsTrekk(t: string): number[] {
   return ut.concat(fire, fem, seks);
 }
 
-// Words recur: each one's features are made once (the cache is emptied when it grows large).
-const kjenteOrd = new Map<string, number[]>();
-const KJENTE_MAKS = 50_000;
-
 /**
  * The distinct feature indexes of a sentence already in normal form, in the order they are
  * first met (the weights are summed in that order): each word, its character 4-, 5- and
@@ -97,14 +93,7 @@ const KJENTE_MAKS = 50_000;
 export function trekk(form: string): Set<number> {
   const ord = form.match(/\p{L}+|\p{Nd}+/gu) ?? [];
   const ut = new Set<number>();
-  for (const t of ord) {
-    let egne = kjenteOrd.get(t);
-    if (egne === undefined) {
-      if (kjenteOrd.size >= KJENTE_MAKS) kjenteOrd.clear();
-      kjenteOrd.set(t, (egne = ordetsTrekk(t)));
-    }
-    for (const i of egne) ut.add(i);
-  }
+  for (const t of ord) for (const i of ordetsTrekk(t)) ut.add(i);
   for (let i = 0; i + 1 < ord.length; i++) ut.add(tilIndeks(medTekst(medTegn(medTekst(PAR_START, ord[i]), MELLOMROM), ord[i + 1])));
   ut.add(trekkhash('len:' + Math.min(Math.floor(ord.length / 4), 6)));
   return ut;
