@@ -12,6 +12,7 @@ import { meldSøkt } from './kategorier';
 import { entitetsnøkkel } from './overlapp';
 import { flettFunn } from './stier';
 import { erVanligOrd } from './navn';
+import { raskt } from './raskmonster';
 import { ANTALL_VEKTER, setningsform, trekk, vektAvByte } from './ordtrekk';
 import { ORDLESERVEKTER } from './data/ordleservekter.generert';
 
@@ -124,18 +125,20 @@ export function radKontekst(ext: string, rader?: readonly (readonly Område[])[]
 
 const ORDGRENSE_FØR = '(?<![\\p{L}\\p{N}])';
 const ORDGRENSE_ETTER = '(?![\\p{L}\\p{N}])';
-const ordene = (ord: string) => new RegExp(`${ORDGRENSE_FØR}(?:${ord})${ORDGRENSE_ETTER}`, 'iu');
+// In their fast form (raskmonster.ts): each candidate is asked for them, and JavaScriptCore
+// interprets a pattern with a look-behind instead of compiling it.
+const ordene = (ord: string) => raskt(new RegExp(`${ORDGRENSE_FØR}(?:${ord})${ORDGRENSE_ETTER}`, 'iu'));
 const FØRSTE_PERSON = ordene('jeg|eg|meg|mitt|mine|(?<!\\d )min');
 const PERSONORD = ordene(
   'han|hun|ho|henne|ham|hans|hennes|honom|jeg|eg|meg|min|mitt|mine|mi|du|deg|din|ditt|dine|mor|far|mora|faren|moren|mamma|pappa|' +
     'broren|søsteren|sønnen|datteren|dattera|kona|mannen|samboeren|barnet|barna|gutten|jenta|eleven|pasienten|brukeren|brukaren|' +
     'klienten|beboeren|kunden|den ansatte|medarbeideren|he|she|him|her|his|my|me',
 );
-const STORE_I = /(?<![\p{L}\p{N}])I(?![\p{L}\p{N}])/u;
-const DOMSFORMEL = new RegExp(
+const STORE_I = raskt(/(?<![\p{L}\p{N}])I(?![\p{L}\p{N}])/u);
+const DOMSFORMEL = raskt(new RegExp(
   `${ORDGRENSE_FØR}(?:(?:dømmes|tilpliktes)(?:\\s+in\\s+solidum)?\\s+til\\s+å\\s+(?:betale|erstatte)|tilkjennes\\s+(?:sakskostnader|saksomkostninger|erstatning)${ORDGRENSE_ETTER}|tvisteloven\\s*§)`,
   'iu',
-);
+));
 const FORKORTELSER = new Set(
   'ca kl f.eks bl.a dvs mht evt ev nr dr jf jfr pga ifm tlf mob osv mg ml offl fvl bvl aml ftrl hpl pasrl pbrl tvl strl'.split(
     ' ',
