@@ -53,50 +53,89 @@ const TEGN_START = medTekst(FNV_START, 'c:');
 const PAR_START = medTekst(FNV_START, 'b:');
 const MELLOMROM = 0x20;
 
-/** A word's own features: its digit mark, or the word and its character n-grams, in order. */
-function ordetsTrekk(t: string): number[] {
-  const tegn: number[] = [0x3c];
-  for (let i = 0; i < t.length; i++) {
-    const k = t.codePointAt(i)!;
-    if (k > 0xffff) i++;
-    tegn.push(k);
-  }
-  tegn.push(0x3e);
-  const lengde = tegn.length - 2;
-  if (/^\p{Nd}/u.test(t)) return [trekkhash('#'.repeat(Math.min(lengde, 6)))];
-  const ut = [tilIndeks(medTekst(ORD_START, t))];
-  if (lengde < 4) return ut;
-  // Each place's 4-, 5- and 6-gram in one run of its characters; added by length, then place.
-  const antall = tegn.length - 3;
-  const fire: number[] = [];
-  const fem: number[] = [];
-  const seks: number[] = [];
-  for (let i = 0; i < antall; i++) {
-    let h = TEGN_START;
-    for (let j = i; j < i + 4; j++) h = medTegn(h, tegn[j]);
-    fire.push(tilIndeks(h));
-    if (i + 5 > tegn.length) continue;
-    h = medTegn(h, tegn[i + 4]);
-    fem.push(tilIndeks(h));
-    if (i + 6 > tegn.length) continue;
-    seks.push(tilIndeks(medTegn(h, tegn[i + 5])));
-  }
-  return ut.concat(fire, fem, seks);
-}
+// Reused from word to word: the word's code points between the marks, and the hash states
+// after each place's first four and five of them.
+let tegn = new Int32Array(64);
+let etter4 = new Uint32Array(64);
+let etter5 = new Uint32Array(64);
+
+// Which features the sentence has met: marked with the sentence's round, so nothing is cleared.
+const møtt = new Int32Array(ANTALL_VEKTER);
+let runde = 0;
+
+const erSifferord = (t: string): boolean => {
+  const c = t.charCodeAt(0);
+  return c >= 0x30 && c <= 0x39 ? true : /^\p{Nd}/u.test(t);
+};
 
 /**
- * The distinct feature indexes of a sentence already in normal form, in the order they are
- * first met (the weights are summed in that order): each word, its character 4-, 5- and
- * 6-grams between the marks "<" and ">", each pair of neighbouring words, the word count.
- * Each is the hash of its feature's text ("o:ord", "c:<ord", "b:ord ord", "len:n").
+ * Hands each distinct feature index of a sentence already in normal form to `hver`, in the
+ * order they are first met: each word, its character 4-, 5- and 6-grams between the marks "<"
+ * and ">", each pair of neighbouring words, the word count. Each is the hash of its feature's
+ * text ("o:ord", "c:<ord", "b:ord ord", "len:n").
  */
-export function trekk(form: string): Set<number> {
+function hvertTrekk(form: string, hver: (i: number) => void): void {
+  if (++runde === 0x7fffffff) {
+    møtt.fill(0);
+    runde = 1;
+  }
+  const ny = (i: number): void => {
+    if (møtt[i] === runde) return;
+    møtt[i] = runde;
+    hver(i);
+  };
   const ord = form.match(/\p{L}+|\p{Nd}+/gu) ?? [];
+  for (const t of ord) {
+    if (t.length + 2 > tegn.length) {
+      tegn = new Int32Array(2 * (t.length + 2));
+      etter4 = new Uint32Array(tegn.length);
+      etter5 = new Uint32Array(tegn.length);
+    }
+    let n = 0;
+    tegn[n++] = 0x3c;
+    for (let i = 0; i < t.length; i++) {
+      const k = t.codePointAt(i)!;
+      if (k > 0xffff) i++;
+      tegn[n++] = k;
+    }
+    tegn[n++] = 0x3e;
+    const lengde = n - 2;
+    if (erSifferord(t)) {
+      ny(trekkhash('#'.repeat(Math.min(lengde, 6))));
+      continue;
+    }
+    ny(tilIndeks(medTekst(ORD_START, t)));
+    if (lengde < 4) continue;
+    // Each place's 4-, 5- and 6-gram in one run of its characters; met by length, then place.
+    const plasser = n - 3;
+    for (let i = 0; i < plasser; i++) {
+      let h = TEGN_START;
+      for (let j = i; j < i + 4; j++) h = medTegn(h, tegn[j]);
+      etter4[i] = h;
+      if (i + 5 <= n) etter5[i] = medTegn(h, tegn[i + 4]);
+    }
+    for (let i = 0; i < plasser; i++) ny(tilIndeks(etter4[i]));
+    for (let i = 0; i + 5 <= n; i++) ny(tilIndeks(etter5[i]));
+    for (let i = 0; i + 6 <= n; i++) ny(tilIndeks(medTegn(etter5[i], tegn[i + 5])));
+  }
+  for (let i = 0; i + 1 < ord.length; i++) ny(tilIndeks(medTekst(medTegn(medTekst(PAR_START, ord[i]), MELLOMROM), ord[i + 1])));
+  ny(trekkhash('len:' + Math.min(Math.floor(ord.length / 4), 6)));
+}
+
+/** The distinct feature indexes of a sentence already in normal form, in the order they are first met. */
+export function trekk(form: string): Set<number> {
   const ut = new Set<number>();
-  for (const t of ord) for (const i of ordetsTrekk(t)) ut.add(i);
-  for (let i = 0; i + 1 < ord.length; i++) ut.add(tilIndeks(medTekst(medTegn(medTekst(PAR_START, ord[i]), MELLOMROM), ord[i + 1])));
-  ut.add(trekkhash('len:' + Math.min(Math.floor(ord.length / 4), 6)));
+  hvertTrekk(form, (i) => ut.add(i));
   return ut;
+}
+
+/** The sum of the weights of a sentence's distinct features, added in the order they are first met. */
+export function trekksum(form: string, vekter: Float32Array): number {
+  let sum = 0;
+  hvertTrekk(form, (i) => {
+    sum += vekter[i];
+  });
+  return sum;
 }
 
 /** Byte q of the weight resource read as a signed value gives this weight. */

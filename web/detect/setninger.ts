@@ -13,7 +13,7 @@ import { entitetsnøkkel } from './overlapp';
 import { flettFunn } from './stier';
 import { erVanligOrd } from './navn';
 import { raskt } from './raskmonster';
-import { ANTALL_VEKTER, setningsform, trekk, vektAvByte } from './ordtrekk';
+import { ANTALL_VEKTER, setningsform, trekksum, vektAvByte } from './ordtrekk';
 import { ORDLESERVEKTER } from './data/ordleservekter.generert';
 
 export { ANTALL_VEKTER, setningsform, trekk, trekkhash } from './ordtrekk';
@@ -88,10 +88,7 @@ export function ordleserPoeng(setning: string): number {
 }
 
 function poengAvForm(form: string): number {
-  const v = vektene();
-  let sum = 0;
-  for (const i of trekk(form)) sum += v[i];
-  return sum;
+  return trekksum(form, vektene());
 }
 
 // ---- Candidates ---------------------------------------------------------------------------
