@@ -60,7 +60,8 @@ let etter4 = new Uint32Array(64);
 let etter5 = new Uint32Array(64);
 
 // Which features the sentence has met: marked with the sentence's round, so nothing is cleared.
-const møtt = new Int32Array(ANTALL_VEKTER);
+// Made on the first sentence: an engine that never reads one does not hold it.
+let møtt: Int32Array | null = null;
 let runde = 0;
 
 const erSifferord = (t: string): boolean => {
@@ -75,13 +76,14 @@ const erSifferord = (t: string): boolean => {
  * text ("o:ord", "c:<ord", "b:ord ord", "len:n").
  */
 function hvertTrekk(form: string, hver: (i: number) => void): void {
+  const sett = (møtt ??= new Int32Array(ANTALL_VEKTER));
   if (++runde === 0x7fffffff) {
-    møtt.fill(0);
+    sett.fill(0);
     runde = 1;
   }
   const ny = (i: number): void => {
-    if (møtt[i] === runde) return;
-    møtt[i] = runde;
+    if (sett[i] === runde) return;
+    sett[i] = runde;
     hver(i);
   };
   const ord = form.match(/\p{L}+|\p{Nd}+/gu) ?? [];
