@@ -27,7 +27,10 @@ function medTegn(h: number, k: number): number {
     if (k >= 0xd800 && k <= 0xdfff) k = 0xfffd;
     return byte(byte(byte(h, 0xe0 | (k >> 12)), 0x80 | ((k >> 6) & 0x3f)), 0x80 | (k & 0x3f));
   }
-  return byte(byte(byte(byte(h, 0xf0 | (k >> 18)), 0x80 | ((k >> 12) & 0x3f)), 0x80 | ((k >> 6) & 0x3f)), 0x80 | (k & 0x3f));
+  return byte(
+    byte(byte(byte(h, 0xf0 | (k >> 18)), 0x80 | ((k >> 12) & 0x3f)), 0x80 | ((k >> 6) & 0x3f)),
+    0x80 | (k & 0x3f),
+  );
 }
 
 /** The FNV-1a state `h` after the code points of `s`. */
@@ -120,7 +123,8 @@ function hvertTrekk(form: string, hver: (i: number) => void): void {
     for (let i = 0; i + 5 <= n; i++) ny(tilIndeks(etter5[i]));
     for (let i = 0; i + 6 <= n; i++) ny(tilIndeks(medTegn(etter5[i], tegn[i + 5])));
   }
-  for (let i = 0; i + 1 < ord.length; i++) ny(tilIndeks(medTekst(medTegn(medTekst(PAR_START, ord[i]), MELLOMROM), ord[i + 1])));
+  for (let i = 0; i + 1 < ord.length; i++)
+    ny(tilIndeks(medTekst(medTegn(medTekst(PAR_START, ord[i]), MELLOMROM), ord[i + 1])));
   ny(trekkhash('len:' + Math.min(Math.floor(ord.length / 4), 6)));
 }
 

@@ -263,7 +263,15 @@ test('the word reader: features counted once, the hash and the weight scale', ()
   // The features, in the order they are met, are the hashes of their texts: each word, its
   // 4-, 5- and 6-grams between "<" and ">", each pair of words, the word count (in code points
   // of UTF-8, so the letters of other planes and the Norwegian ones hash as the trainer's do).
-  const ventet = ['o:å', 'o:𝐀bcd', ...[4, 5, 6].flatMap((n) => [...'<𝐀bcd>'].flatMap((_, i, t) => (i + n <= t.length ? ['c:' + t.slice(i, i + n).join('')] : []))), 'b:å 𝐀bcd', 'len:0'];
+  const ventet = [
+    'o:å',
+    'o:𝐀bcd',
+    ...[4, 5, 6].flatMap((n) =>
+      [...'<𝐀bcd>'].flatMap((_, i, t) => (i + n <= t.length ? ['c:' + t.slice(i, i + n).join('')] : [])),
+    ),
+    'b:å 𝐀bcd',
+    'len:0',
+  ];
   assert.deepEqual([...trekk('å 𝐀bcd')], [...new Set(ventet.map(trekkhash))]);
   assert.equal(trekkhash('\ud800'), trekkhash('\ufffd'));
   // A digit run adds one "#" feature of at most six marks.

@@ -132,10 +132,12 @@ const PERSONORD = ordene(
     'klienten|beboeren|kunden|den ansatte|medarbeideren|he|she|him|her|his|my|me',
 );
 const STORE_I = raskt(/(?<![\p{L}\p{N}])I(?![\p{L}\p{N}])/u);
-const DOMSFORMEL = raskt(new RegExp(
-  `${ORDGRENSE_FØR}(?:(?:dømmes|tilpliktes)(?:\\s+in\\s+solidum)?\\s+til\\s+å\\s+(?:betale|erstatte)|tilkjennes\\s+(?:sakskostnader|saksomkostninger|erstatning)${ORDGRENSE_ETTER}|tvisteloven\\s*§)`,
-  'iu',
-));
+const DOMSFORMEL = raskt(
+  new RegExp(
+    `${ORDGRENSE_FØR}(?:(?:dømmes|tilpliktes)(?:\\s+in\\s+solidum)?\\s+til\\s+å\\s+(?:betale|erstatte)|tilkjennes\\s+(?:sakskostnader|saksomkostninger|erstatning)${ORDGRENSE_ETTER}|tvisteloven\\s*§)`,
+    'iu',
+  ),
+);
 const FORKORTELSER = new Set(
   'ca kl f.eks bl.a dvs mht evt ev nr dr jf jfr pga ifm tlf mob osv mg ml offl fvl bvl aml ftrl hpl pasrl pbrl tvl strl'.split(
     ' ',
@@ -172,7 +174,8 @@ function ordFørPunktum(linje: string, i: number): string | undefined {
       continue;
     }
     // A letter outside the Basic Multilingual Plane is a pair of code units.
-    const par = c >= 0xdc00 && c <= 0xdfff && a >= 2 && linje.charCodeAt(a - 2) >= 0xd800 && linje.charCodeAt(a - 2) <= 0xdbff;
+    const par =
+      c >= 0xdc00 && c <= 0xdfff && a >= 2 && linje.charCodeAt(a - 2) >= 0xd800 && linje.charCodeAt(a - 2) <= 0xdbff;
     const b = par ? a - 2 : a - 1;
     if (!BOKSTAV.test(linje.slice(b, a))) break;
     a = b;
