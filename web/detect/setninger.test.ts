@@ -4,6 +4,7 @@ import type { Funn } from './kategorier';
 import { ikkeSøktLinje, standardTyper } from './kategorier';
 import {
   ANTALL_VEKTER,
+  MAKS_KANDIDATER,
   finnPrivateSetninger,
   finnPrivateSetningerMedModell,
   harOrdleser,
@@ -227,6 +228,28 @@ test('with one passing sentence nothing else is read; with two, every sentence o
     'Hun har slitt etter skilsmissen lenge.',
     'Diagnosen var alkoholisme i mange år.',
   ]);
+});
+
+test('each round reads at most MAKS_KANDIDATER candidates, the first round only those near a person', () => {
+  const sett = [
+    'Kari Nordmann har drukket i mange år.',
+    'Diagnosen var alkoholisme i mange år.',
+    'Møtet ble holdt i kommunestyret.',
+  ];
+  const tekst = Array.from({ length: MAKS_KANDIDATER + 1000 }, () => sett.join('\n')).join('\n');
+  const funn = personer(tekst, ['Kari Nordmann']);
+  const første = kandidatsetninger(tekst, funn, undefined, false);
+  assert.equal(første.length, MAKS_KANDIDATER);
+  assert.ok(første.every((k) => k.tekst === sett[0]));
+  const alle = kandidatsetninger(tekst, funn, undefined, true);
+  assert.deepEqual(
+    alle.map((k) => k.tekst),
+    Array.from({ length: MAKS_KANDIDATER }, (_, i) => sett[i % 3]),
+  );
+  const r = finnPrivateSetninger(funn, tekst, 'd');
+  assert.equal(r.alle, true);
+  assert.equal(r.lest, MAKS_KANDIDATER);
+  assert.equal(r.privat, alle.filter((k) => k.tekst !== sett[2]).length);
 });
 
 test('table cells of rows about a person are candidates', () => {

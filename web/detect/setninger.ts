@@ -233,8 +233,29 @@ export function kandidatsetninger(
   kontekst?: Radkontekst | readonly (readonly Område[])[],
   alle = false,
 ): Kandidat[] {
+  const runder: Kandidatrunder = alle ? { alle: [] } : { første: [] };
+  kandidatrunder(tekst, funn, kontekst, runder);
+  return (alle ? runder.alle : runder.første) ?? [];
+}
+
+/**
+ * The candidates of the first round (sentences near a person, a person word or a personal
+ * paragraph) and of the second (every sentence), each list as long as it is wanted, made in
+ * one reading of the document: each list holds what `kandidatsetninger` gives for its round.
+ */
+interface Kandidatrunder {
+  første?: Kandidat[];
+  alle?: Kandidat[];
+}
+
+function kandidatrunder(
+  tekst: string,
+  funn: readonly Funn[],
+  kontekst: Radkontekst | readonly (readonly Område[])[] | undefined,
+  runder: Kandidatrunder,
+): void {
   const personer = funn.filter((f) => f.type === 'person');
-  if (personer.length === 0) return [];
+  if (personer.length === 0) return;
   const ktx: Radkontekst | undefined = Array.isArray(kontekst)
     ? { tabeller: kontekst as readonly (readonly Område[])[] }
     : (kontekst as Radkontekst | undefined);
@@ -243,7 +264,8 @@ export function kandidatsetninger(
   // The first person (in the findings' order) that begins at each offset.
   const personVed = new Map<number, Funn>();
   for (const p of personer) if (!personVed.has(p.start)) personVed.set(p.start, p);
-  const ut: Kandidat[] = [];
+  const { første: runde1, alle: runde2 } = runder;
+  const full = (l: Kandidat[] | undefined) => l === undefined || l.length >= MAKS_KANDIDATER;
 
   // Paragraphs of plain text and mail: a paragraph about the writer or a person is personal.
   const personlige: Område[] = [];
@@ -266,8 +288,10 @@ export function kandidatsetninger(
   );
   const celler = rader.flat();
 
-  const legg = (k: Kandidat) => {
-    if (ut.length < MAKS_KANDIDATER) ut.push(k);
+  // A candidate every round reads (a remark after a name, a cell about a person), or one of the second round only.
+  const legg = (k: Kandidat, iFørste = true) => {
+    if (runde2 && runde2.length < MAKS_KANDIDATER) runde2.push(k);
+    if (iFørste && runde1 && runde1.length < MAKS_KANDIDATER) runde1.push(k);
   };
   const vurder = (deler: Område[]) => {
     if (deler.length === 0) return;
@@ -275,15 +299,13 @@ export function kandidatsetninger(
     if (t.length < 20 || t.length > LENGSTE || antallOrd(t) < 3) return;
     if (deler.every((d) => setningsfunn.some((s) => inni(d, s)))) return;
     if (DOMSFORMEL.test(t)) return;
-    if (
-      !alle &&
-      !deler.some(medPerson) &&
-      !PERSONORD.test(t) &&
-      !STORE_I.test(t) &&
-      !deler.some((d) => personlige.some((a) => inni(d, a)))
-    )
-      return;
-    legg({ deler, tekst: t });
+    const iFørste =
+      !full(runde1) &&
+      (deler.some(medPerson) ||
+        PERSONORD.test(t) ||
+        STORE_I.test(t) ||
+        deler.some((d) => personlige.some((a) => inni(d, a))));
+    if (iFørste || !full(runde2)) legg({ deler, tekst: t }, iFørste);
   };
 
   // Lines with their offsets.
@@ -304,6 +326,8 @@ export function kandidatsetninger(
     ventende = [];
   };
   for (let li = 0; li < linjer.length; li++) {
+    // Once every list is full, what follows would be left out.
+    if (full(runde1) && full(runde2)) break;
     const l = linjer[li];
     const linje = tekst.slice(l.start, l.end);
     const første = l.start + (linje.length - linje.trimStart().length);
@@ -374,7 +398,6 @@ export function kandidatsetninger(
       legg({ deler: [d], tekst: t });
     }
   }
-  return ut;
 }
 
 // ---- Decision -----------------------------------------------------------------------------
@@ -408,16 +431,11 @@ function består(
 }
 
 function avgjør(
-  funn: Funn[],
-  tekst: string,
-  fileId: string,
-  kontekst: Radkontekst | readonly (readonly Område[])[] | undefined,
+  kandidater: Kandidat[],
   modell: ReadonlyMap<string, number> | undefined,
   alle: boolean,
   bok: Poengbok = new Map(),
 ): { kandidater: Kandidat[]; passerte: Kandidat[]; medModell: number } {
-  void fileId;
-  const kandidater = kandidatsetninger(tekst, funn, kontekst, alle);
   let medModell = 0;
   const passerte: Kandidat[] = [];
   for (const k of kandidater) {
@@ -466,13 +484,16 @@ export function finnPrivateSetninger(
   kontekst?: Radkontekst | readonly (readonly Område[])[],
   modell?: ReadonlyMap<string, number>,
 ): Setningsresultat {
-  // The second round scores the first round's sentences again: each is scored once.
+  // Both rounds' candidates come from one reading; the second round scores the first
+  // round's sentences again, and each is scored once.
+  const runder = { første: [] as Kandidat[], alle: [] as Kandidat[] };
+  kandidatrunder(tekst, funn, kontekst, runder);
   const bok: Poengbok = new Map();
-  let r = avgjør(funn, tekst, fileId, kontekst, modell, false, bok);
+  let r = avgjør(runder.første, modell, false, bok);
   let alle = false;
   if (r.passerte.length >= 2) {
     alle = true;
-    r = avgjør(funn, tekst, fileId, kontekst, modell, true, bok);
+    r = avgjør(runder.alle, modell, true, bok);
   }
   const nye = tilFunn(r.passerte, tekst, fileId);
   return {
@@ -509,9 +530,9 @@ export async function finnPrivateSetningerMedModell(
     nye.forEach((f, i) => poeng.set(f, svar[i]));
   };
   try {
-    await scor(kandidatsetninger(tekst, funn, kontekst, false));
-    if (avgjør(funn, tekst, fileId, kontekst, poeng, false).passerte.length >= 2)
-      await scor(kandidatsetninger(tekst, funn, kontekst, true));
+    const første = kandidatsetninger(tekst, funn, kontekst, false);
+    await scor(første);
+    if (avgjør(første, poeng, false).passerte.length >= 2) await scor(kandidatsetninger(tekst, funn, kontekst, true));
     return finnPrivateSetninger(funn, tekst, fileId, kontekst, poeng);
   } catch (e) {
     console.error(SETNINGTEKST.svarteIkke, e);
