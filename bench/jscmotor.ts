@@ -11,7 +11,7 @@
 // detected (findings made in Node, `NIVRA_JSC_FUNN=1 bash bench/jsc.sh MB`), "kjede" what the chain's worker of a long text does
 // (the block sources' findings made first, as the pool makes them, then the chain with them,
 // its passes as steps).
-import { finnFunn, leggPåEgneMerkinger, normaliserMedPosisjoner, tildelPseudonymer, type Funn } from "../web/detect";
+import { finnFunn, finnPrivateSetninger, leggPåEgneMerkinger, normaliserMedPosisjoner, tildelPseudonymer, type Funn } from "../web/detect";
 import { blokktekster, medForhåndsfunn, settPassvakt } from "../web/detect/pipeline";
 import { REGLER, regelfunn } from "../web/detect/regler";
 import { finnBlokkfunn, forhåndFra } from "../web/detect/arbeider";
@@ -19,6 +19,8 @@ import { pakk, pakkBlokksvar, pakkUtBlokksvar } from "../web/detect/funnpakke";
 import { lagErstatningsliste } from "../web/writer/erstatningsliste";
 import { BIT, KANT, finnForekomster, finnForekomsterIBiter, Trigramtabell } from "../web/writer/forekomster";
 import { rensTekst, tomTekstrensbok } from "../web/writer/tekstrens";
+import { nummerbokkoder } from "../web/keys/kilder";
+import { lagNummerbok } from "../web/keys/nummerbok";
 import { lagAvsnitt } from "./korpus.mjs";
 
 declare const skriv: (s: string) => void;
@@ -81,6 +83,9 @@ const steg = (navn: string): void => {
 
 /** The steps of the cleaning with the text's findings, each a step, then the cleaning whole. */
 function rensSteg(funn: Funn[]): void {
+  // The private sentences, which the page reads after the worker's findings when remarks are chosen.
+  const medSetninger = finnPrivateSetninger(funn, tekst, "utklipp").funn;
+  steg(`private setninger (${medSetninger.length - funn.length})`);
   const valgt = funn.filter((f) => f.accepted !== false);
   const egne = leggPåEgneMerkinger(valgt, [], tekst, "utklipp");
   const tokens = tildelPseudonymer(egne, "nivra", new Map());
@@ -93,6 +98,10 @@ function rensSteg(funn: Funn[]): void {
   spenn = null;
   const r = rensTekst(tekst, tomTekstrensbok(), undefined, undefined, undefined, { tekst, funn });
   steg(`rensTekst (${r.steder.length} steder)`);
+  // As the program cleans: the labels numbered from a number book under a key.
+  const bok = lagNummerbok(null, nummerbokkoder("benk", new Uint8Array(64).fill(7)).kode);
+  const rn = rensTekst(tekst, tomTekstrensbok(), undefined, undefined, undefined, { tekst, funn }, (type, nøkler, forsøk) => bok.tildel(type, nøkler, forsøk));
+  steg(`rensTekst med nummerbok (${rn.steder.length} steder)`);
 }
 
 if (STEG === "normalform" || STEG === "trigram") {

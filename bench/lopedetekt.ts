@@ -4,13 +4,13 @@
 // of every finding's fields, so that a change of the engine's cost shows it kept its results.
 // With --korpus FOLDER it also reads every file of the folder (`lesDokument`) and digests the
 // findings of each text with its blocks and rows, as the folder reader hands them over: the
-// sameness check over real documents.
+// sameness check over real documents, and apart the private sentences the folder road reads after it.
 //   node bench/kjor.mjs lopedetekt [MB …] [--korpus FOLDER] [--funn FILE]
 // Profile: node --cpu-prof --cpu-prof-dir=DIR web/.test-build/bench-lopedetekt.mjs 1 (after one run).
 import { createHash } from 'node:crypto';
 import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { finnFunn } from '../web/detect';
+import { finnFunn, finnPrivateSetninger, radKontekst } from '../web/detect';
 import { settPassvakt } from '../web/detect/pipeline';
 import { lesDokument } from '../web/documents/lesere';
 import { settTolker } from '../web/documents/regneark';
@@ -107,6 +107,10 @@ if (korpus) {
       .flatMap((n) => (statSync(join(d, n)).isDirectory() ? alle(join(d, n)) : [join(d, n)]));
   settTolker(async (o) => (o.slag === 'les' ? lesArbeidsbok(o.bytes) : xlsTilXlsx(o.bytes)));
   const sammen = createHash('sha256');
+  // The private sentences the folder road reads after detection (the word reader), apart.
+  const setningsum = createHash('sha256');
+  let setninger = 0;
+  let setningsms = 0;
   let filer = 0;
   let antall = 0;
   let ms = 0;
@@ -124,9 +128,16 @@ if (korpus) {
     const s = somTekst(funn);
     sammen.update(s);
     if (funnfil) alleFunn.push(`${sti}\n${s}`);
+    const t1 = performance.now();
+    const lest = finnPrivateSetninger(funn, dok.text, sti.slice(korpus.length), radKontekst(ext, dok.rader));
+    setningsms += performance.now() - t1;
+    const merknader = lest.funn.filter((f) => f.type === 'merknad');
+    setningsum.update(somTekst([merknader, lest.lest, lest.privat, lest.alle]));
+    setninger += merknader.length;
     filer++;
     antall += funn.length;
   }
-  console.log(`korpus ${korpus}: ${filer} filer, ${antall} funn, deteksjon ${Math.round(ms)} ms, digest ${sammen.digest('hex').slice(0, 16)}`);
+  console.log(`korpus ${korpus}: ${filer} filer, ${antall} funn, deteksjon ${Math.round(ms)} ms, digest ${sammen.digest('hex').slice(0, 16)}; ` +
+      `private setninger ${setninger}, ${Math.round(setningsms)} ms, digest ${setningsum.digest('hex').slice(0, 16)}`);
 }
 if (funnfil) writeFileSync(funnfil, alleFunn.join('\n'));

@@ -125,6 +125,7 @@ for mb in "${mbs[@]}"; do
   echo "  lesing alene (cat) ${tc} ms; ett regex-pass ${tg} ms, $(rate "$tegn" "$tg") tegn/s (gulvet); motorstarten ${start} ms"
   echo "  toppminne hver prosess i treet: $tre"
   toppsteg "feil-$mb.txt"
+  [ -n "${NIVRA_STEGTID:-}" ] && grep '^Nivra stegtid' "feil-$mb.txt" | sed 's/^Nivra stegtid: /    /'
   minnespor "feil-$mb.txt"
   [ "$kode" -eq 0 ] || head -c 400 "feil-$mb.txt"
 done

@@ -4,6 +4,7 @@ import type { Funn } from './kategorier';
 import { ikkeSøktLinje, standardTyper } from './kategorier';
 import {
   ANTALL_VEKTER,
+  MAKS_KANDIDATER,
   finnPrivateSetninger,
   finnPrivateSetningerMedModell,
   harOrdleser,
@@ -136,6 +137,12 @@ test('the case table: private remarks near a person are found; formulas, heading
       ventet: ['Hun kom kl. 10 og hadde drukket mye, sier Kari Nordmann.'],
     },
     {
+      navn: 'a dotted abbreviation before a capital does not end the sentence',
+      tekst: 'Kari Nordmann tar (f.eks. Antabus) og har drukket mye. Hun Ringte til legen i går om det.',
+      personer: ['Kari Nordmann'],
+      ventet: ['Kari Nordmann tar (f.eks. Antabus) og har drukket mye.'],
+    },
+    {
       navn: 'a sentence in a personal paragraph of a text file',
       tekst:
         'Om Kari Nordmann.\nDiagnosen er depresjon etter mange år.\n\nDiagnosen er depresjon etter mange år i kommunen.',
@@ -223,6 +230,28 @@ test('with one passing sentence nothing else is read; with two, every sentence o
   ]);
 });
 
+test('each round reads at most MAKS_KANDIDATER candidates, the first round only those near a person', () => {
+  const sett = [
+    'Kari Nordmann har drukket i mange år.',
+    'Diagnosen var alkoholisme i mange år.',
+    'Møtet ble holdt i kommunestyret.',
+  ];
+  const tekst = Array.from({ length: MAKS_KANDIDATER + 1000 }, () => sett.join('\n')).join('\n');
+  const funn = personer(tekst, ['Kari Nordmann']);
+  const første = kandidatsetninger(tekst, funn, undefined, false);
+  assert.equal(første.length, MAKS_KANDIDATER);
+  assert.ok(første.every((k) => k.tekst === sett[0]));
+  const alle = kandidatsetninger(tekst, funn, undefined, true);
+  assert.deepEqual(
+    alle.map((k) => k.tekst),
+    Array.from({ length: MAKS_KANDIDATER }, (_, i) => sett[i % 3]),
+  );
+  const r = finnPrivateSetninger(funn, tekst, 'd');
+  assert.equal(r.alle, true);
+  assert.equal(r.lest, MAKS_KANDIDATER);
+  assert.equal(r.privat, alle.filter((k) => k.tekst !== sett[2]).length);
+});
+
 test('table cells of rows about a person are candidates', () => {
   const tekst = 'Navn\tMerknad\nKari Nordmann\thar drukket mye i helgen\nOla Hansen\tkom til avtalt tid i dag';
   const celle = (a: string) => ({ start: tekst.indexOf(a), end: tekst.indexOf(a) + a.length });
@@ -254,6 +283,20 @@ test('the word reader: features counted once, the hash and the weight scale', ()
   assert.equal(ordleserPoeng('alkohol alkohol alkohol'), ordleserPoeng('alkohol'));
   assert.ok(ordleserPoeng('alkohol') > 1.6);
   assert.equal(ordleserPoeng('Møtet ble holdt'), 0);
+  // The features, in the order they are met, are the hashes of their texts: each word, its
+  // 4-, 5- and 6-grams between "<" and ">", each pair of words, the word count (in code points
+  // of UTF-8, so the letters of other planes and the Norwegian ones hash as the trainer's do).
+  const ventet = [
+    'o:å',
+    'o:𝐀bcd',
+    ...[4, 5, 6].flatMap((n) =>
+      [...'<𝐀bcd>'].flatMap((_, i, t) => (i + n <= t.length ? ['c:' + t.slice(i, i + n).join('')] : [])),
+    ),
+    'b:å 𝐀bcd',
+    'len:0',
+  ];
+  assert.deepEqual([...trekk('å 𝐀bcd')], [...new Set(ventet.map(trekkhash))]);
+  assert.equal(trekkhash('\ud800'), trekkhash('\ufffd'));
   // A digit run adds one "#" feature of at most six marks.
   assert.deepEqual(trekk('1234567'), new Set([trekkhash('######'), trekkhash('len:0')]));
   // Byte q weighs sign(q)·q²·0.510509/16129.

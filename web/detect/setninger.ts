@@ -12,7 +12,8 @@ import { meldSøkt } from './kategorier';
 import { entitetsnøkkel } from './overlapp';
 import { flettFunn } from './stier';
 import { erVanligOrd } from './navn';
-import { ANTALL_VEKTER, setningsform, trekk, vektAvByte } from './ordtrekk';
+import { raskt } from './raskmonster';
+import { ANTALL_VEKTER, setningsform, trekksum, vektAvByte } from './ordtrekk';
 import { ORDLESERVEKTER } from './data/ordleservekter.generert';
 
 export { ANTALL_VEKTER, setningsform, trekk, trekkhash } from './ordtrekk';
@@ -83,10 +84,11 @@ function vektene(): Float32Array {
 
 /** The word reader's score of a sentence (normalised here). */
 export function ordleserPoeng(setning: string): number {
-  const v = vektene();
-  let sum = 0;
-  for (const i of trekk(setningsform(setning))) sum += v[i];
-  return sum;
+  return poengAvForm(setningsform(setning));
+}
+
+function poengAvForm(form: string): number {
+  return trekksum(form, vektene());
 }
 
 // ---- Candidates ---------------------------------------------------------------------------
@@ -120,17 +122,21 @@ export function radKontekst(ext: string, rader?: readonly (readonly Område[])[]
 
 const ORDGRENSE_FØR = '(?<![\\p{L}\\p{N}])';
 const ORDGRENSE_ETTER = '(?![\\p{L}\\p{N}])';
-const ordene = (ord: string) => new RegExp(`${ORDGRENSE_FØR}(?:${ord})${ORDGRENSE_ETTER}`, 'iu');
+// In their fast form (raskmonster.ts): each candidate is asked for them, and JavaScriptCore
+// interprets a pattern with a look-behind instead of compiling it.
+const ordene = (ord: string) => raskt(new RegExp(`${ORDGRENSE_FØR}(?:${ord})${ORDGRENSE_ETTER}`, 'iu'));
 const FØRSTE_PERSON = ordene('jeg|eg|meg|mitt|mine|(?<!\\d )min');
 const PERSONORD = ordene(
   'han|hun|ho|henne|ham|hans|hennes|honom|jeg|eg|meg|min|mitt|mine|mi|du|deg|din|ditt|dine|mor|far|mora|faren|moren|mamma|pappa|' +
     'broren|søsteren|sønnen|datteren|dattera|kona|mannen|samboeren|barnet|barna|gutten|jenta|eleven|pasienten|brukeren|brukaren|' +
     'klienten|beboeren|kunden|den ansatte|medarbeideren|he|she|him|her|his|my|me',
 );
-const STORE_I = /(?<![\p{L}\p{N}])I(?![\p{L}\p{N}])/u;
-const DOMSFORMEL = new RegExp(
-  `${ORDGRENSE_FØR}(?:(?:dømmes|tilpliktes)(?:\\s+in\\s+solidum)?\\s+til\\s+å\\s+(?:betale|erstatte)|tilkjennes\\s+(?:sakskostnader|saksomkostninger|erstatning)${ORDGRENSE_ETTER}|tvisteloven\\s*§)`,
-  'iu',
+const STORE_I = raskt(/(?<![\p{L}\p{N}])I(?![\p{L}\p{N}])/u);
+const DOMSFORMEL = raskt(
+  new RegExp(
+    `${ORDGRENSE_FØR}(?:(?:dømmes|tilpliktes)(?:\\s+in\\s+solidum)?\\s+til\\s+å\\s+(?:betale|erstatte)|tilkjennes\\s+(?:sakskostnader|saksomkostninger|erstatning)${ORDGRENSE_ETTER}|tvisteloven\\s*§)`,
+    'iu',
+  ),
 );
 const FORKORTELSER = new Set(
   'ca kl f.eks bl.a dvs mht evt ev nr dr jf jfr pga ifm tlf mob osv mg ml offl fvl bvl aml ftrl hpl pasrl pbrl tvl strl'.split(
@@ -144,13 +150,38 @@ const MERKELAPP = /^(?:(\p{Lu}{1,4}\d{0,2})|(\p{Lu}\p{Ll}*)(?:[ ]\p{Ll}+){0,2}):
 const PERSONLEDER = /^(?:(?:rom|r|beboer|pasient|bruker)\.?[ \t]*\d+[ \t]*[-–,:]?[ \t]*)?/iu;
 
 const antallOrd = (s: string) => (s.match(/[\p{L}\p{N}]+/gu) ?? []).length;
-const overlapper = (a: Område, b: Område) => a.start < b.end && b.start < a.end;
 const inni = (a: Område, b: Område) => b.start <= a.start && a.end <= b.end;
 
 function trimmet(tekst: string, start: number, end: number): Område | undefined {
   while (start < end && /\s/u.test(tekst[start])) start++;
   while (end > start && /\s/u.test(tekst[end - 1])) end--;
   return end > start ? { start, end } : undefined;
+}
+
+const BOKSTAV = /\p{L}/u;
+const PUNKTUMSORD = /^(?:\p{L}+\.)*\p{L}+$/u;
+
+/**
+ * The word before a full stop at `i`, dotted inside ("f.eks", "bl.a"): the letters and dots
+ * that end the line's text before `i`, if they are letter runs joined by single dots.
+ */
+function ordFørPunktum(linje: string, i: number): string | undefined {
+  let a = i;
+  while (a > 0) {
+    const c = linje.charCodeAt(a - 1);
+    if (c === 0x2e) {
+      a--;
+      continue;
+    }
+    // A letter outside the Basic Multilingual Plane is a pair of code units.
+    const par =
+      c >= 0xdc00 && c <= 0xdfff && a >= 2 && linje.charCodeAt(a - 2) >= 0xd800 && linje.charCodeAt(a - 2) <= 0xdbff;
+    const b = par ? a - 2 : a - 1;
+    if (!BOKSTAV.test(linje.slice(b, a))) break;
+    a = b;
+  }
+  const ord = linje.slice(a, i);
+  return PUNKTUMSORD.test(ord) ? ord : undefined;
 }
 
 /** Where the sentences of one line end (exclusive offsets into the line). */
@@ -164,12 +195,35 @@ function setningsslutter(linje: string): number[] {
       continue;
     }
     if (m[0] === '.') {
-      const før = /(?:^|[^\p{L}.])((?:\p{L}+\.)*\p{L}+)$/u.exec(linje.slice(0, i));
-      if (før && FORKORTELSER.has(før[1].toLowerCase())) continue;
+      const før = ordFørPunktum(linje, i);
+      if (før !== undefined && FORKORTELSER.has(før.toLowerCase())) continue;
     }
     ut.push(i + m[0].length);
   }
   return ut;
+}
+
+/**
+ * Whether a range overlaps one of the persons: the persons by start, with the furthest end of
+ * each run from the first, so a range is asked by halving instead of against every person.
+ */
+function personsøk(personer: readonly Område[]): (o: Område) => boolean {
+  const etterStart = [...personer].sort((a, b) => a.start - b.start);
+  const starter = etterStart.map((p) => p.start);
+  const lengstTil: number[] = [];
+  let lengst = -Infinity;
+  for (const p of etterStart) lengstTil.push((lengst = Math.max(lengst, p.end)));
+  return (o) => {
+    // How many persons begin before the range ends.
+    let lo = 0;
+    let hi = starter.length;
+    while (lo < hi) {
+      const m = (lo + hi) >> 1;
+      if (starter[m] < o.end) lo = m + 1;
+      else hi = m;
+    }
+    return lo > 0 && lengstTil[lo - 1] > o.start;
+  };
 }
 
 /** The candidate sentences of a document. */
@@ -179,14 +233,39 @@ export function kandidatsetninger(
   kontekst?: Radkontekst | readonly (readonly Område[])[],
   alle = false,
 ): Kandidat[] {
+  const runder: Kandidatrunder = alle ? { alle: [] } : { første: [] };
+  kandidatrunder(tekst, funn, kontekst, runder);
+  return (alle ? runder.alle : runder.første) ?? [];
+}
+
+/**
+ * The candidates of the first round (sentences near a person, a person word or a personal
+ * paragraph) and of the second (every sentence), each list as long as it is wanted, made in
+ * one reading of the document: each list holds what `kandidatsetninger` gives for its round.
+ */
+interface Kandidatrunder {
+  første?: Kandidat[];
+  alle?: Kandidat[];
+}
+
+function kandidatrunder(
+  tekst: string,
+  funn: readonly Funn[],
+  kontekst: Radkontekst | readonly (readonly Område[])[] | undefined,
+  runder: Kandidatrunder,
+): void {
   const personer = funn.filter((f) => f.type === 'person');
-  if (personer.length === 0) return [];
+  if (personer.length === 0) return;
   const ktx: Radkontekst | undefined = Array.isArray(kontekst)
     ? { tabeller: kontekst as readonly (readonly Område[])[] }
     : (kontekst as Radkontekst | undefined);
   const setningsfunn = funn.filter((f) => f.type === 'merknad');
-  const medPerson = (o: Område) => personer.some((p) => overlapper(p, o));
-  const ut: Kandidat[] = [];
+  const medPerson = personsøk(personer);
+  // The first person (in the findings' order) that begins at each offset.
+  const personVed = new Map<number, Funn>();
+  for (const p of personer) if (!personVed.has(p.start)) personVed.set(p.start, p);
+  const { første: runde1, alle: runde2 } = runder;
+  const full = (l: Kandidat[] | undefined) => l === undefined || l.length >= MAKS_KANDIDATER;
 
   // Paragraphs of plain text and mail: a paragraph about the writer or a person is personal.
   const personlige: Område[] = [];
@@ -209,8 +288,10 @@ export function kandidatsetninger(
   );
   const celler = rader.flat();
 
-  const legg = (k: Kandidat) => {
-    if (ut.length < MAKS_KANDIDATER) ut.push(k);
+  // A candidate every round reads (a remark after a name, a cell about a person), or one of the second round only.
+  const legg = (k: Kandidat, iFørste = true) => {
+    if (runde2 && runde2.length < MAKS_KANDIDATER) runde2.push(k);
+    if (iFørste && runde1 && runde1.length < MAKS_KANDIDATER) runde1.push(k);
   };
   const vurder = (deler: Område[]) => {
     if (deler.length === 0) return;
@@ -218,15 +299,13 @@ export function kandidatsetninger(
     if (t.length < 20 || t.length > LENGSTE || antallOrd(t) < 3) return;
     if (deler.every((d) => setningsfunn.some((s) => inni(d, s)))) return;
     if (DOMSFORMEL.test(t)) return;
-    if (
-      !alle &&
-      !deler.some(medPerson) &&
-      !PERSONORD.test(t) &&
-      !STORE_I.test(t) &&
-      !deler.some((d) => personlige.some((a) => inni(d, a)))
-    )
-      return;
-    legg({ deler, tekst: t });
+    const iFørste =
+      !full(runde1) &&
+      (deler.some(medPerson) ||
+        PERSONORD.test(t) ||
+        STORE_I.test(t) ||
+        deler.some((d) => personlige.some((a) => inni(d, a))));
+    if (iFørste || !full(runde2)) legg({ deler, tekst: t }, iFørste);
   };
 
   // Lines with their offsets.
@@ -247,6 +326,8 @@ export function kandidatsetninger(
     ventende = [];
   };
   for (let li = 0; li < linjer.length; li++) {
+    // Once every list is full, what follows would be left out.
+    if (full(runde1) && full(runde2)) break;
     const l = linjer[li];
     const linje = tekst.slice(l.start, l.end);
     const første = l.start + (linje.length - linje.trimStart().length);
@@ -266,7 +347,7 @@ export function kandidatsetninger(
     }
     // "Kari Nordmann: har vært urolig i natt" — a remark about the person named before the colon.
     const leder = PERSONLEDER.exec(linje.slice(fra))![0].length;
-    const p = personer.find((f) => f.start === l.start + fra + leder);
+    const p = personVed.get(l.start + fra + leder);
     if (p && p.end <= l.end) {
       const etter = /^[ \t]*:[ \t]*/.exec(tekst.slice(p.end, l.end));
       if (etter) {
@@ -317,7 +398,6 @@ export function kandidatsetninger(
       legg({ deler: [d], tekst: t });
     }
   }
-  return ut;
 }
 
 // ---- Decision -----------------------------------------------------------------------------
@@ -332,13 +412,18 @@ export interface Setningsresultat {
 
 let leserteller = 0;
 
+/** The word reader's scores by normal form, kept over the rounds of one document. */
+type Poengbok = Map<string, number>;
+
 function består(
   k: Kandidat,
   modell: ReadonlyMap<string, number> | undefined,
   andreRunde: boolean,
+  bok: Poengbok,
 ): { består: boolean; medModell: boolean } {
   const form = setningsform(k.tekst);
-  const s = ordleserPoeng(k.tekst);
+  let s = bok.get(form);
+  if (s === undefined) bok.set(form, (s = poengAvForm(form)));
   const m = modell?.get(form);
   const poeng = m === undefined ? s : VEKT_ORDLESER * s + VEKT_MODELL * m + SKJEVHET;
   const terskel = andreRunde && k.omPerson ? 0 : m === undefined ? ORDLESER_TERSKEL : KOMBINERT_TERSKEL;
@@ -346,19 +431,15 @@ function består(
 }
 
 function avgjør(
-  funn: Funn[],
-  tekst: string,
-  fileId: string,
-  kontekst: Radkontekst | readonly (readonly Område[])[] | undefined,
+  kandidater: Kandidat[],
   modell: ReadonlyMap<string, number> | undefined,
   alle: boolean,
+  bok: Poengbok = new Map(),
 ): { kandidater: Kandidat[]; passerte: Kandidat[]; medModell: number } {
-  void fileId;
-  const kandidater = kandidatsetninger(tekst, funn, kontekst, alle);
   let medModell = 0;
   const passerte: Kandidat[] = [];
   for (const k of kandidater) {
-    const r = består(k, modell, alle);
+    const r = består(k, modell, alle, bok);
     if (r.medModell) medModell++;
     if (r.består) passerte.push(k);
   }
@@ -403,11 +484,16 @@ export function finnPrivateSetninger(
   kontekst?: Radkontekst | readonly (readonly Område[])[],
   modell?: ReadonlyMap<string, number>,
 ): Setningsresultat {
-  let r = avgjør(funn, tekst, fileId, kontekst, modell, false);
+  // Both rounds' candidates come from one reading; the second round scores the first
+  // round's sentences again, and each is scored once.
+  const runder = { første: [] as Kandidat[], alle: [] as Kandidat[] };
+  kandidatrunder(tekst, funn, kontekst, runder);
+  const bok: Poengbok = new Map();
+  let r = avgjør(runder.første, modell, false, bok);
   let alle = false;
   if (r.passerte.length >= 2) {
     alle = true;
-    r = avgjør(funn, tekst, fileId, kontekst, modell, true);
+    r = avgjør(runder.alle, modell, true, bok);
   }
   const nye = tilFunn(r.passerte, tekst, fileId);
   return {
@@ -444,9 +530,9 @@ export async function finnPrivateSetningerMedModell(
     nye.forEach((f, i) => poeng.set(f, svar[i]));
   };
   try {
-    await scor(kandidatsetninger(tekst, funn, kontekst, false));
-    if (avgjør(funn, tekst, fileId, kontekst, poeng, false).passerte.length >= 2)
-      await scor(kandidatsetninger(tekst, funn, kontekst, true));
+    const første = kandidatsetninger(tekst, funn, kontekst, false);
+    await scor(første);
+    if (avgjør(første, poeng, false).passerte.length >= 2) await scor(kandidatsetninger(tekst, funn, kontekst, true));
     return finnPrivateSetninger(funn, tekst, fileId, kontekst, poeng);
   } catch (e) {
     console.error(SETNINGTEKST.svarteIkke, e);

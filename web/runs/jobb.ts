@@ -143,7 +143,7 @@ export async function tekstJobb(jobb: Jobb): Promise<Svar> {
   if (jobb.grupper) sjekkGrupper(jobb.grupper);
   const typer = jobb.grupper ? typerAv(medLåste(jobb.grupper)) : tekstrensGrupper(skriververden);
   merk('tekst: vilkårene lest');
-  const [lest, egne] = await Promise.all([lesForRens(tekst, typer), egneForTekst(skriververden)]);
+  const [lest, egne] = await Promise.all([lesForRens(tekst, typer, () => merk('tekst: funnene fra lesetrådene')), egneForTekst(skriververden)]);
   merk('tekst: funnene lest');
   const r = await rensOgHusk(skriververden, nummerbokkall, (bok, nummer) => {
     merk('tekst: bøkene åpnet');

@@ -87,9 +87,11 @@ export async function finnIUtklipp(tekst: string, scorer?: Setningsscorer): Prom
 /**
  * The findings `rensTekst` would read for a text with these types, detected in the worker
  * pool (a long text over every worker), to be handed to it as findings read ahead.
+ * `detektert` is told when the pool has answered, before the private sentences are read.
  */
-export async function lesForRens(tekst: string, typer: ReadonlySet<string> = standardTyper()): Promise<Forhåndsfunn> {
+export async function lesForRens(tekst: string, typer: ReadonlySet<string> = standardTyper(), detektert?: () => void): Promise<Forhåndsfunn> {
   const funn = await finnFunnITråd(tekst, FIL_ID);
+  detektert?.();
   return { tekst, funn: typer.has('merknad') ? medSetninger(funn, tekst) : funn };
 }
 
