@@ -11,6 +11,7 @@ import type { Funn } from './kategorier';
 import { meldSøkt } from './kategorier';
 import { entitetsnøkkel } from './overlapp';
 import { flettFunn } from './stier';
+import { innenfortest, overlappstest } from './spenn';
 import { erVanligOrd } from './navn';
 import { ANTALL_VEKTER, setningsform, trekk, vektAvByte } from './ordtrekk';
 import { ORDLESERVEKTER } from './data/ordleservekter.generert';
@@ -144,8 +145,6 @@ const MERKELAPP = /^(?:(\p{Lu}{1,4}\d{0,2})|(\p{Lu}\p{Ll}*)(?:[ ]\p{Ll}+){0,2}):
 const PERSONLEDER = /^(?:(?:rom|r|beboer|pasient|bruker)\.?[ \t]*\d+[ \t]*[-–,:]?[ \t]*)?/iu;
 
 const antallOrd = (s: string) => (s.match(/[\p{L}\p{N}]+/gu) ?? []).length;
-const overlapper = (a: Område, b: Område) => a.start < b.end && b.start < a.end;
-const inni = (a: Område, b: Område) => b.start <= a.start && a.end <= b.end;
 
 function trimmet(tekst: string, start: number, end: number): Område | undefined {
   while (start < end && /\s/u.test(tekst[start])) start++;
@@ -157,6 +156,10 @@ function trimmet(tekst: string, start: number, end: number): Område | undefined
 function setningsslutter(linje: string): number[] {
   const ut: number[] = [];
   const re = /[.!?]+(?=\s+(?!\p{Ll})\S|\s*$)|<[^>\n]*>/gu;
+  // The runs of letters and full stops: the word before a stop is the end of the run that holds
+  // the stop, read from the run's start rather than from the line's at every stop.
+  let løp: RegExpExecArray[] | null = null;
+  let k = 0;
   for (const m of linje.matchAll(re)) {
     const i = m.index!;
     if (m[0].startsWith('<')) {
@@ -164,8 +167,11 @@ function setningsslutter(linje: string): number[] {
       continue;
     }
     if (m[0] === '.') {
-      const før = /(?:^|[^\p{L}.])((?:\p{L}+\.)*\p{L}+)$/u.exec(linje.slice(0, i));
-      if (før && FORKORTELSER.has(før[1].toLowerCase())) continue;
+      løp ??= [...linje.matchAll(/[\p{L}.]+/gu)];
+      while (k < løp.length && løp[k].index + løp[k][0].length <= i) k++;
+      const fra = k < løp.length && løp[k].index <= i ? løp[k].index : i;
+      const før = /^(?:\p{L}+\.)*\p{L}+$/u.exec(linje.slice(fra, i));
+      if (før && FORKORTELSER.has(før[0].toLowerCase())) continue;
     }
     ut.push(i + m[0].length);
   }
@@ -185,7 +191,13 @@ export function kandidatsetninger(
     ? { tabeller: kontekst as readonly (readonly Område[])[] }
     : (kontekst as Radkontekst | undefined);
   const setningsfunn = funn.filter((f) => f.type === 'merknad');
-  const medPerson = (o: Område) => personer.some((p) => overlapper(p, o));
+  // A long text holds persons by the hundred thousand and lines by the million: each line and
+  // each sentence asks an index of them, not the whole list.
+  const overPerson = overlappstest(personer);
+  const medPerson = (o: Område) => overPerson(o.start, o.end);
+  const iSetningsfunn = innenfortest(setningsfunn);
+  const personVed = new Map<number, Funn>();
+  for (const p of personer) if (!personVed.has(p.start)) personVed.set(p.start, p);
   const ut: Kandidat[] = [];
 
   // Paragraphs of plain text and mail: a paragraph about the writer or a person is personal.
@@ -197,17 +209,18 @@ export function kandidatsetninger(
       start = m.index! + m[0].length;
     }
     personlige.push({ start, end: tekst.length });
-    for (let i = personlige.length - 1; i >= 0; i--) {
-      const a = personlige[i];
-      if (!(medPerson(a) || FØRSTE_PERSON.test(tekst.slice(a.start, a.end)))) personlige.splice(i, 1);
-    }
+    let beholdt = 0;
+    for (const a of personlige)
+      if (medPerson(a) || FØRSTE_PERSON.test(tekst.slice(a.start, a.end))) personlige[beholdt++] = a;
+    personlige.length = beholdt;
   }
+  const iPersonlig = innenfortest(personlige);
 
   // Table rows of more than one cell are read cell by cell, not as lines.
   const rader = (ktx?.tabeller ?? []).filter(
     (r) => r.length > 1 && !(r.length === 2 && LISTEMERKE.test(tekst.slice(r[0].start, r[0].end))),
   );
-  const celler = rader.flat();
+  const iCelle = overlappstest(rader.flat());
 
   const legg = (k: Kandidat) => {
     if (ut.length < MAKS_KANDIDATER) ut.push(k);
@@ -216,14 +229,14 @@ export function kandidatsetninger(
     if (deler.length === 0) return;
     const t = deler.map((d) => tekst.slice(d.start, d.end)).join(' ');
     if (t.length < 20 || t.length > LENGSTE || antallOrd(t) < 3) return;
-    if (deler.every((d) => setningsfunn.some((s) => inni(d, s)))) return;
+    if (deler.every((d) => iSetningsfunn(d.start, d.end))) return;
     if (DOMSFORMEL.test(t)) return;
     if (
       !alle &&
       !deler.some(medPerson) &&
       !PERSONORD.test(t) &&
       !STORE_I.test(t) &&
-      !deler.some((d) => personlige.some((a) => inni(d, a)))
+      !deler.some((d) => iPersonlig(d.start, d.end))
     )
       return;
     legg({ deler, tekst: t });
@@ -246,14 +259,15 @@ export function kandidatsetninger(
     vurder(ventende);
     ventende = [];
   };
-  for (let li = 0; li < linjer.length; li++) {
+  // Past the most candidates a document gives, nothing more is kept: the lines after it are not read.
+  for (let li = 0; li < linjer.length && ut.length < MAKS_KANDIDATER; li++) {
     const l = linjer[li];
     const linje = tekst.slice(l.start, l.end);
     const første = l.start + (linje.length - linje.trimStart().length);
     const avgrenset =
       (linje.match(/;/g) ?? []).length >= 2 ||
       (linje.includes('\t') && !(LISTEMERKE_TAB.test(linje) && linje.split('\t').length === 2));
-    if (linje.trim() === '' || avgrenset || celler.some((c) => c.start <= første && første < c.end)) {
+    if (linje.trim() === '' || avgrenset || iCelle(første, første + 1)) {
       avslutt();
       continue;
     }
@@ -266,7 +280,7 @@ export function kandidatsetninger(
     }
     // "Kari Nordmann: har vært urolig i natt" — a remark about the person named before the colon.
     const leder = PERSONLEDER.exec(linje.slice(fra))![0].length;
-    const p = personer.find((f) => f.start === l.start + fra + leder);
+    const p = personVed.get(l.start + fra + leder);
     if (p && p.end <= l.end) {
       const etter = /^[ \t]*:[ \t]*/.exec(tekst.slice(p.end, l.end));
       if (etter) {
@@ -307,13 +321,14 @@ export function kandidatsetninger(
   const toCelle = rader.filter((r) => r.length === 2);
   const alleTo = toCelle.length >= 3 && toCelle.some((r) => medPerson(r[1]));
   for (const r of rader) {
+    if (ut.length >= MAKS_KANDIDATER) break;
     if (!((alleTo && r.length === 2) || r.some(medPerson))) continue;
     for (const c of r) {
       const d = trimmet(tekst, c.start, c.end);
       if (!d) continue;
       const t = tekst.slice(d.start, d.end);
       if (t.length < 8 || t.length > LENGSTE || antallOrd(t) < 2 || !/\p{L}{3}/u.test(t)) continue;
-      if (medPerson(d) || setningsfunn.some((s) => inni(d, s))) continue;
+      if (medPerson(d) || iSetningsfunn(d.start, d.end)) continue;
       legg({ deler: [d], tekst: t });
     }
   }
