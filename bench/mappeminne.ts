@@ -2,7 +2,9 @@
 // Node with an in-memory back end and a full collection before each reading (so garbage not
 // yet collected does not count), and the digest of the copy. Compare the web process's
 // resident size over the same run (`NIVRA_STEGTID=1 bash bench/stortekst.sh 1 MB`). Run with
-// `NODE_OPTIONS=--expose-gc node bench/kjor.mjs mappeminne [MB]` (default 5).
+// `NODE_OPTIONS=--expose-gc node bench/kjor.mjs mappeminne [MB]` (default 5). The text is running
+// text without repeated paragraphs (lopetekst.mjs); NIVRA_TEKST=brev takes the letter-like
+// sentences of korpus.mjs, which the figures before the running text were measured on.
 import { createHash } from "node:crypto";
 import { brukRetningslinjer } from "../web/organisation/retningslinjer";
 import { VILKÅR_NØKKEL, VILKÅR_VERSJON } from "../web/organisation/vilkar";
@@ -10,6 +12,7 @@ import { rensKilde } from "../web/runs/rens";
 import { settStegvakt } from "../web/runs/stegtid";
 import { lagJobb, rensbakside, åpneRetningslinjer } from "../web/runs/testjobb";
 import { lagAvsnitt } from "./korpus.mjs";
+import { lagLøpetekst } from "./lopetekst.mjs";
 
 const gc = (globalThis as { gc?: () => void }).gc;
 const mb = Number(process.argv[2] ?? 5);
@@ -31,7 +34,7 @@ const heap = (): string => {
 
 async function kjør(): Promise<void> {
   brukRetningslinjer(åpneRetningslinjer);
-  const tekst = lagAvsnitt(mb, 30).join("\n\n");
+  const tekst = process.env.NIVRA_TEKST === "brev" ? lagAvsnitt(mb, 30).join("\n\n") : lagLøpetekst(mb);
   const b = await rensbakside({ "/hjem/Stor/stor.txt": tekst });
   b.ekstra.integrasjon_stegtid = (a: Record<string, unknown>) =>
     a.linje === undefined ? true : null;

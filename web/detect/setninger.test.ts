@@ -137,6 +137,12 @@ test('the case table: private remarks near a person are found; formulas, heading
       ventet: ['Hun kom kl. 10 og hadde drukket mye, sier Kari Nordmann.'],
     },
     {
+      navn: 'nor does one written with points inside, after a word of points and letters',
+      tekst: 'Kari Nordmann, jf. sak 2024/3.1.a. Hun har drukket bl.a. Akevitt i natt.',
+      personer: ['Kari Nordmann'],
+      ventet: ['Hun har drukket bl.a. Akevitt i natt.'],
+    },
+    {
       navn: 'a dotted abbreviation before a capital does not end the sentence',
       tekst: 'Kari Nordmann tar (f.eks. Antabus) og har drukket mye. Hun Ringte til legen i går om det.',
       personer: ['Kari Nordmann'],

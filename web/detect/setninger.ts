@@ -11,6 +11,7 @@ import type { Funn } from './kategorier';
 import { meldSøkt } from './kategorier';
 import { entitetsnøkkel } from './overlapp';
 import { flettFunn } from './stier';
+import { innenfortest, overlappstest } from './spenn';
 import { erVanligOrd } from './navn';
 import { raskt } from './raskmonster';
 import { ANTALL_VEKTER, setningsform, trekksum, vektAvByte } from './ordtrekk';
@@ -150,7 +151,6 @@ const MERKELAPP = /^(?:(\p{Lu}{1,4}\d{0,2})|(\p{Lu}\p{Ll}*)(?:[ ]\p{Ll}+){0,2}):
 const PERSONLEDER = /^(?:(?:rom|r|beboer|pasient|bruker)\.?[ \t]*\d+[ \t]*[-–,:]?[ \t]*)?/iu;
 
 const antallOrd = (s: string) => (s.match(/[\p{L}\p{N}]+/gu) ?? []).length;
-const inni = (a: Område, b: Område) => b.start <= a.start && a.end <= b.end;
 
 function trimmet(tekst: string, start: number, end: number): Område | undefined {
   while (start < end && /\s/u.test(tekst[start])) start++;
@@ -188,6 +188,10 @@ function ordFørPunktum(linje: string, i: number): string | undefined {
 function setningsslutter(linje: string): number[] {
   const ut: number[] = [];
   const re = /[.!?]+(?=\s+(?!\p{Ll})\S|\s*$)|<[^>\n]*>/gu;
+  // The runs of letters and full stops: the word before a stop is the end of the run that holds
+  // the stop, read from the run's start rather than from the line's at every stop.
+  let løp: RegExpExecArray[] | null = null;
+  let k = 0;
   for (const m of linje.matchAll(re)) {
     const i = m.index!;
     if (m[0].startsWith('<')) {
@@ -261,6 +265,8 @@ function kandidatrunder(
     : (kontekst as Radkontekst | undefined);
   const setningsfunn = funn.filter((f) => f.type === 'merknad');
   const medPerson = personsøk(personer);
+  // A long text holds paragraphs and sentence findings by the hundred thousand: each sentence asks an index of them.
+  const iSetningsfunn = innenfortest(setningsfunn);
   // The first person (in the findings' order) that begins at each offset.
   const personVed = new Map<number, Funn>();
   for (const p of personer) if (!personVed.has(p.start)) personVed.set(p.start, p);
@@ -276,17 +282,18 @@ function kandidatrunder(
       start = m.index! + m[0].length;
     }
     personlige.push({ start, end: tekst.length });
-    for (let i = personlige.length - 1; i >= 0; i--) {
-      const a = personlige[i];
-      if (!(medPerson(a) || FØRSTE_PERSON.test(tekst.slice(a.start, a.end)))) personlige.splice(i, 1);
-    }
+    let beholdt = 0;
+    for (const a of personlige)
+      if (medPerson(a) || FØRSTE_PERSON.test(tekst.slice(a.start, a.end))) personlige[beholdt++] = a;
+    personlige.length = beholdt;
   }
+  const iPersonlig = innenfortest(personlige);
 
   // Table rows of more than one cell are read cell by cell, not as lines.
   const rader = (ktx?.tabeller ?? []).filter(
     (r) => r.length > 1 && !(r.length === 2 && LISTEMERKE.test(tekst.slice(r[0].start, r[0].end))),
   );
-  const celler = rader.flat();
+  const iCelle = overlappstest(rader.flat());
 
   // A candidate every round reads (a remark after a name, a cell about a person), or one of the second round only.
   const legg = (k: Kandidat, iFørste = true) => {
@@ -297,14 +304,11 @@ function kandidatrunder(
     if (deler.length === 0) return;
     const t = deler.map((d) => tekst.slice(d.start, d.end)).join(' ');
     if (t.length < 20 || t.length > LENGSTE || antallOrd(t) < 3) return;
-    if (deler.every((d) => setningsfunn.some((s) => inni(d, s)))) return;
+    if (deler.every((d) => iSetningsfunn(d.start, d.end))) return;
     if (DOMSFORMEL.test(t)) return;
     const iFørste =
       !full(runde1) &&
-      (deler.some(medPerson) ||
-        PERSONORD.test(t) ||
-        STORE_I.test(t) ||
-        deler.some((d) => personlige.some((a) => inni(d, a))));
+      (deler.some(medPerson) || PERSONORD.test(t) || STORE_I.test(t) || deler.some((d) => iPersonlig(d.start, d.end)));
     if (iFørste || !full(runde2)) legg({ deler, tekst: t }, iFørste);
   };
 
@@ -334,7 +338,7 @@ function kandidatrunder(
     const avgrenset =
       (linje.match(/;/g) ?? []).length >= 2 ||
       (linje.includes('\t') && !(LISTEMERKE_TAB.test(linje) && linje.split('\t').length === 2));
-    if (linje.trim() === '' || avgrenset || celler.some((c) => c.start <= første && første < c.end)) {
+    if (linje.trim() === '' || avgrenset || iCelle(første, første + 1)) {
       avslutt();
       continue;
     }
@@ -388,13 +392,14 @@ function kandidatrunder(
   const toCelle = rader.filter((r) => r.length === 2);
   const alleTo = toCelle.length >= 3 && toCelle.some((r) => medPerson(r[1]));
   for (const r of rader) {
+    if (full(runde1) && full(runde2)) break;
     if (!((alleTo && r.length === 2) || r.some(medPerson))) continue;
     for (const c of r) {
       const d = trimmet(tekst, c.start, c.end);
       if (!d) continue;
       const t = tekst.slice(d.start, d.end);
       if (t.length < 8 || t.length > LENGSTE || antallOrd(t) < 2 || !/\p{L}{3}/u.test(t)) continue;
-      if (medPerson(d) || setningsfunn.some((s) => inni(d, s))) continue;
+      if (medPerson(d) || iSetningsfunn(d.start, d.end)) continue;
       legg({ deler: [d], tekst: t });
     }
   }

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { Dekning, etterStart, fritest, medNye, overlappende, overlappstest } from './spenn';
+import { Dekning, etterStart, fritest, innenfortest, medNye, overlappende, overlappstest } from './spenn';
 
 test('the overlap test agrees with a plain scan', () => {
   const spenn = [
@@ -47,8 +47,14 @@ test('the index tests answer as the plain scan and the byte mask they replace', 
     for (const s of spenn) maske.fill(1, Math.max(0, s.start), Math.min(lengde, s.end));
     const fri = fritest(lengde, spenn);
     const over = overlappende(spenn);
+    const inne = innenfortest(spenn);
     for (let a = 0; a <= lengde; a++) {
       for (let b = a; b <= lengde; b++) {
+        assert.equal(
+          inne(a, b),
+          spenn.some((s) => s.start <= a && b <= s.end),
+          `inne ${frø} ${a}-${b}`,
+        );
         assert.equal(
           fri(a, b),
           maske.subarray(a, b).every((v) => v === 0),

@@ -105,6 +105,22 @@ export function overlappstest(spenn: readonly Spenn[]): (a: number, b: number) =
   };
 }
 
+/** A test whether one span of the list holds all of [a, b) (`start <= a && b <= end`). */
+export function innenfortest(spenn: readonly Spenn[]): (a: number, b: number) => boolean {
+  const { starter, maksSlutt } = startindeks(spenn, false);
+  return (a, b) => {
+    // The spans that start at a or before it; the one of them that ends last decides.
+    let lo = 0;
+    let hi = starter.length;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (starter[mid] <= a) lo = mid + 1;
+      else hi = mid;
+    }
+    return lo > 0 && maksSlutt[lo - 1] >= b;
+  };
+}
+
 /**
  * A test whether no span of the list covers a character of [a, b) of a text of `lengde`
  * characters: the answer of a mask of the covered characters, from an index of the spans.

@@ -343,10 +343,21 @@ export function byggRegister(
   const medSted = new Set(steder.map((s) => s.ent));
   const tokenord = (e: Opplysning) => t.kategori(e.type)?.token ?? e.type.toUpperCase();
   if (nummerbok) {
-    const sorteringsnøkkel = (e: Opplysning) =>
-      [...e.nøkler].sort((a, b) => b.length - a.length || (a < b ? -1 : a > b ? 1 : 0))[0] ?? e.id;
+    // A long text has places by the hundred thousand and entities by the ten thousand: each
+    // entity asks a set of those with a place to change, and its sort key is made once.
+    const medBytte = new Set<string>();
+    for (const s of steder) if (s.st !== 'behold') medBytte.add(s.ent);
+    const sorteringsnøkler = new Map<Opplysning, string>();
+    const sorteringsnøkkel = (e: Opplysning): string => {
+      let k = sorteringsnøkler.get(e);
+      if (k === undefined) {
+        k = [...e.nøkler].sort((a, b) => b.length - a.length || (a < b ? -1 : a > b ? 1 : 0))[0] ?? e.id;
+        sorteringsnøkler.set(e, k);
+      }
+      return k;
+    };
     const aktuelle = Object.values(opplysninger)
-      .filter((e) => steder.some((s) => s.ent === e.id && s.st !== 'behold') || (erTvetydig.has(e.id) && !medSted.has(e.id)))
+      .filter((e) => medBytte.has(e.id) || (erTvetydig.has(e.id) && !medSted.has(e.id)))
       .sort((a, b) => {
         const x = sorteringsnøkkel(a);
         const y = sorteringsnøkkel(b);
