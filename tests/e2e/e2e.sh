@@ -277,9 +277,11 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
       har "$svar" '"beholdt":true'
       har "$svar" '"klikket":true'
       har "$svar" '"fokus":true'
-      har "$svar" "\"bilder\":[\"bord\",\"bord-word\",\"bord-epost\",\"bord-sted\",\"bord-besluttet\"]"
+      har "$svar" "\"bilder\":[\"bord\",\"bord-word\",\"bord-epost\",\"bord-sted\",\"bord-besluttet\",\"bord-kopi\"]"
       har "$svar" '"bord":[]'
       har "$svar" '"besluttet":[]'
+      har "$svar" '"kopi":[]'
+      har "$svar" '"kopinavn":true'
       [ "$tema" = mork ] && har "$svar" '"mørk":true' || har "$svar" '"mørk":false'
       [ "$str" = minste ] && har "$svar" '"størrelse":[900,600]' || har "$svar" '"størrelse":[1296,787]'
       # The counts in the register foot follow each decision and come back after another file.
@@ -291,7 +293,7 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
         const ok = lik(b, [f[0] - 1, f[1] + 1]) && k[0] > b[0] && k[1] === b[1]
           && tall(s.utenNavn)[0] < k[0] && lik(tall(s.medNavn), k) && lik(tall(s.tilbake.fot), k) && s.tilbake.beholdt;
         process.exit(ok ? 0 : 1);' "$svar" || feil "tellingene i registerets fot stemmer ikke"
-      for b in bord bord-word bord-epost bord-sted bord-besluttet; do [ -s "$art/$str-$tema-$b.png" ] || feil "mangler bildet $str-$tema-$b.png"; done
+      for b in bord bord-word bord-epost bord-sted bord-besluttet bord-kopi; do [ -s "$art/$str-$tema-$b.png" ] || feil "mangler bildet $str-$tema-$b.png"; done
     done
     (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
     ;;

@@ -106,5 +106,13 @@ svar.tilbake = { fot: fot(), beholdt: document.querySelector('#scroller .m.first
 document.querySelector('#toastRoot')?.replaceChildren();
 svar.feil.besluttet = layoutfeil('.app-vindu > .bordvert');
 await bilde('bord-besluttet');
+// The copy view's longer button and its state line stay inside the document line, and the
+// file's name keeps some room, at every window size.
+document.getElementById('copyBtn')?.click();
+await vent(() => document.body.classList.contains('copy'), 5000);
+svar.feil.kopi = layoutfeil('.app-vindu > .bordvert');
+svar.kopinavn = (document.getElementById('dn')?.getBoundingClientRect().width ?? 0) > 24;
+await bilde('bord-kopi');
+document.getElementById('copyBtn')?.click();
 // Counts carry no-break spaces; the checks beside this script read plain ones.
 return JSON.parse(JSON.stringify(svar).replace(/\u00a0/g, " "));
