@@ -493,6 +493,7 @@ PY
     har "$svar" '"formerSkjult":true'
     har "$svar" '"modus":"svart"'
     har "$svar" '"bord":[]'
+    har "$svar" '"smal":[]'
     # Moved by a tenth of the page to the right, then made larger by its handle.
     python3 -c 'import json, sys
 s = json.loads(sys.argv[1]); t, f, g = s["pdfTegnet"], s["pdfFlyttet"], s["pdfStørre"]
@@ -500,7 +501,7 @@ ok = abs(f[0] - t[0] - 10) < 1 and f[1:] == t[1:] and g[:2] == f[:2] and g[2] > 
 sys.exit(0 if ok else 1)' "$svar" || feil "sløret ble ikke flyttet og gjort større som dratt"
     k="$hjem/Saker-sladdet"
     [ -d "$k" ] || feil "ingen kopimappe ved siden av kilden: $(ls -A "$hjem")"
-    for b in tegnet kopiene; do [ -s "$art/slor-$b.png" ] || feil "mangler bildet slor-$b.png"; done
+    for b in tegnet tegnet-smal kopiene; do [ -s "$art/slor-$b.png" ] || feil "mangler bildet slor-$b.png"; done
     (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
     # The copies as pixels: the PDF's first page, and the picture (a PDF too when the copy is one).
     pdfkopi="$(ls "$k"/vedtak*.pdf 2> /dev/null | head -1)"
