@@ -282,6 +282,8 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
       har "$svar" '"besluttet":[]'
       har "$svar" '"kopi":[]'
       har "$svar" '"kopinavn":true'
+      har "$svar" '"søketall":"1 av '
+      har "$svar" '"søketallEnLinje":true'
       [ "$tema" = mork ] && har "$svar" '"mørk":true' || har "$svar" '"mørk":false'
       [ "$str" = minste ] && har "$svar" '"størrelse":[900,600]' || har "$svar" '"størrelse":[1296,787]'
       # The counts in the register foot follow each decision and come back after another file.

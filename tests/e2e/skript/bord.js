@@ -114,5 +114,17 @@ svar.feil.kopi = layoutfeil('.app-vindu > .bordvert');
 svar.kopinavn = (document.getElementById('dn')?.getBoundingClientRect().width ?? 0) > 24;
 await bilde('bord-kopi');
 document.getElementById('copyBtn')?.click();
+// The search's count, "1 av n" once a hit is current, stays on one line of the top bar.
+const søk = document.getElementById('sokFelt');
+søk.focus();
+søk.value = 'Kari';
+søk.dispatchEvent(new Event('input', { bubbles: true }));
+await vent(() => tekst('#sokTall'), 5000);
+søk.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
+await vent(() => / av /.test(tekst('#sokTall') ?? ''), 5000);
+const søketall = document.getElementById('sokTall');
+svar.søketall = søketall.textContent;
+svar.søketallEnLinje = søketall.getBoundingClientRect().height < parseFloat(getComputedStyle(søketall).fontSize) * 2;
+søk.blur();
 // Counts carry no-break spaces; the checks beside this script read plain ones.
 return JSON.parse(JSON.stringify(svar).replace(/\u00a0/g, " "));
