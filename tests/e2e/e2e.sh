@@ -271,7 +271,7 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
       # The hostile file: no element made of its text, its markup shown, the page's title untouched.
       for k in '"elementer":0' '"tekst":true' '"tittel":"Nivra"'; do har "$svar" "$k"; done
       har "$svar" '"skadet":"Nivra kan ikke lese denne filen: '
-      for k in '"merknad":null' '"sider":1'; do har "$svar" "$k"; done
+      for k in '"merknad":null' '"sider":1' '"passer":true'; do har "$svar" "$k"; done
       har "$svar" '"emne":"Saken"'
       har "$svar" '"popover":"Her: skjules · funnet av skanningen'
       har "$svar" '"beholdt":true'

@@ -55,6 +55,14 @@ await vis('skadet.docx');
 svar.skadet = tekst('#scroller .docfeil');
 await vis('vedtak.docx');
 svar.word = { merker: document.querySelectorAll('#scroller .m.first').length, merknad: tekst('#scroller .vis-lest-merk'), sider: document.querySelectorAll('#scroller .vis-word-omslag > section').length };
+// The page fitted to the view lies wholly inside it, and the view has nothing to scroll sideways.
+const wordPasser = () => {
+  const side = document.querySelector('#scroller .vis-word-omslag > section')?.getBoundingClientRect();
+  const visning = document.getElementById('scroller');
+  const vr = visning.getBoundingClientRect();
+  return !!side && side.left >= vr.left - 1 && side.right <= vr.right + 1 && visning.scrollWidth <= visning.clientWidth + 1;
+};
+svar.word.passer = !!(await vent(wordPasser, 3000));
 await bilde('bord-word');
 await vis('melding.eml');
 svar.epost = { emne: tekst('#scroller .ml-subj'), merker: document.querySelectorAll('#scroller .m.first').length };
