@@ -282,6 +282,7 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
       har "$svar" '"besluttet":[]'
       har "$svar" '"kopi":[]'
       har "$svar" '"kopinavn":true'
+      har "$svar" '"wordKopiPasser":true'
       har "$svar" '"søketall":"1 av '
       har "$svar" '"søketallEnLinje":true'
       [ "$tema" = mork ] && har "$svar" '"mørk":true' || har "$svar" '"mørk":false'

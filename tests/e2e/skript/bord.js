@@ -121,6 +121,10 @@ await vent(() => document.body.classList.contains('copy'), 5000);
 svar.feil.kopi = layoutfeil('.app-vindu > .bordvert');
 svar.kopinavn = (document.getElementById('dn')?.getBoundingClientRect().width ?? 0) > 24;
 await bilde('bord-kopi');
+// In the copy view the code list under a Word page does not widen the document past the view.
+await vis('vedtak.docx');
+svar.wordKopiPasser = !!(await vent(wordPasser, 3000));
+await vis('brev.txt');
 document.getElementById('copyBtn')?.click();
 // The search's count, "1 av n" once a hit is current, stays on one line of the top bar.
 const søk = document.getElementById('sokFelt');
