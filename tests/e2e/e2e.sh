@@ -271,15 +271,20 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
       # The hostile file: no element made of its text, its markup shown, the page's title untouched.
       for k in '"elementer":0' '"tekst":true' '"tittel":"Nivra"'; do har "$svar" "$k"; done
       har "$svar" '"skadet":"Nivra kan ikke lese denne filen: '
-      for k in '"merknad":null' '"sider":1'; do har "$svar" "$k"; done
+      for k in '"merknad":null' '"sider":1' '"passer":true'; do har "$svar" "$k"; done
       har "$svar" '"emne":"Saken"'
       har "$svar" '"popover":"Her: skjules · funnet av skanningen'
       har "$svar" '"beholdt":true'
       har "$svar" '"klikket":true'
       har "$svar" '"fokus":true'
-      har "$svar" "\"bilder\":[\"bord\",\"bord-word\",\"bord-epost\",\"bord-sted\",\"bord-besluttet\"]"
+      har "$svar" "\"bilder\":[\"bord\",\"bord-word\",\"bord-epost\",\"bord-sted\",\"bord-besluttet\",\"bord-kopi\"]"
       har "$svar" '"bord":[]'
       har "$svar" '"besluttet":[]'
+      har "$svar" '"kopi":[]'
+      har "$svar" '"kopinavn":true'
+      har "$svar" '"wordKopiPasser":true'
+      har "$svar" '"søketall":"1 av '
+      har "$svar" '"søketallEnLinje":true'
       [ "$tema" = mork ] && har "$svar" '"mørk":true' || har "$svar" '"mørk":false'
       [ "$str" = minste ] && har "$svar" '"størrelse":[900,600]' || har "$svar" '"størrelse":[1296,787]'
       # The counts in the register foot follow each decision and come back after another file.
@@ -291,7 +296,7 @@ return { lik: r.tilbake === tekst, kodet: r.kodet !== tekst, ordMedKode: /PERSON
         const ok = lik(b, [f[0] - 1, f[1] + 1]) && k[0] > b[0] && k[1] === b[1]
           && tall(s.utenNavn)[0] < k[0] && lik(tall(s.medNavn), k) && lik(tall(s.tilbake.fot), k) && s.tilbake.beholdt;
         process.exit(ok ? 0 : 1);' "$svar" || feil "tellingene i registerets fot stemmer ikke"
-      for b in bord bord-word bord-epost bord-sted bord-besluttet; do [ -s "$art/$str-$tema-$b.png" ] || feil "mangler bildet $str-$tema-$b.png"; done
+      for b in bord bord-word bord-epost bord-sted bord-besluttet bord-kopi; do [ -s "$art/$str-$tema-$b.png" ] || feil "mangler bildet $str-$tema-$b.png"; done
     done
     (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
     ;;
@@ -491,6 +496,7 @@ PY
     har "$svar" '"formerSkjult":true'
     har "$svar" '"modus":"svart"'
     har "$svar" '"bord":[]'
+    har "$svar" '"smal":[]'
     # Moved by a tenth of the page to the right, then made larger by its handle.
     python3 -c 'import json, sys
 s = json.loads(sys.argv[1]); t, f, g = s["pdfTegnet"], s["pdfFlyttet"], s["pdfStørre"]
@@ -498,7 +504,7 @@ ok = abs(f[0] - t[0] - 10) < 1 and f[1:] == t[1:] and g[:2] == f[:2] and g[2] > 
 sys.exit(0 if ok else 1)' "$svar" || feil "sløret ble ikke flyttet og gjort større som dratt"
     k="$hjem/Saker-sladdet"
     [ -d "$k" ] || feil "ingen kopimappe ved siden av kilden: $(ls -A "$hjem")"
-    for b in tegnet kopiene; do [ -s "$art/slor-$b.png" ] || feil "mangler bildet slor-$b.png"; done
+    for b in tegnet tegnet-smal kopiene; do [ -s "$art/slor-$b.png" ] || feil "mangler bildet slor-$b.png"; done
     (cd "$hjem/Saker" && sha256sum -c --quiet "$hjem/kilder.sha") || feil "kildene er endret"
     # The copies as pixels: the PDF's first page, and the picture (a PDF too when the copy is one).
     pdfkopi="$(ls "$k"/vedtak*.pdf 2> /dev/null | head -1)"

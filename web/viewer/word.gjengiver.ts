@@ -399,7 +399,19 @@ const wordGjengiver: Gjengiver = {
     const fjernStiler = stilerSomArk(stiler, dok);
     const stripe = kommentarer(kropp, kl, dok);
     rydd(kropp, kl);
-    kropp.querySelector(`.${kl}-wrapper`)?.classList.add('vis-word-omslag');
+    const omslag = kropp.querySelector<HTMLElement>(`.${kl}-wrapper`);
+    omslag?.classList.add('vis-word-omslag');
+    // The pages keep their own sizes in points and the view's zoom scales them whole (a
+    // transform, so that every box measured is where it is drawn); the body takes the scaled
+    // size from the pages' own, measured again whenever they change.
+    let måler: ResizeObserver | null = null;
+    if (omslag && vindu?.ResizeObserver) {
+      måler = new vindu.ResizeObserver(() => {
+        kropp.style.setProperty('--word-b', `${omslag.offsetWidth}px`);
+        kropp.style.setProperty('--word-h', `${omslag.offsetHeight}px`);
+      });
+      måler.observe(omslag);
+    }
     merkPynt(kropp, kl);
     nummererNoter(kropp);
     await bildelag(kropp, bytes, dok, ekstra as Visningsekstra | undefined);
@@ -433,7 +445,10 @@ const wordGjengiver: Gjengiver = {
       deler,
       flyt,
       ...(stripe ? { stripe } : {}),
-      lukk: fjernStiler,
+      lukk: () => {
+        måler?.disconnect();
+        fjernStiler();
+      },
     };
   },
 };

@@ -55,6 +55,14 @@ await vis('skadet.docx');
 svar.skadet = tekst('#scroller .docfeil');
 await vis('vedtak.docx');
 svar.word = { merker: document.querySelectorAll('#scroller .m.first').length, merknad: tekst('#scroller .vis-lest-merk'), sider: document.querySelectorAll('#scroller .vis-word-omslag > section').length };
+// The page fitted to the view lies wholly inside it, and the view has nothing to scroll sideways.
+const wordPasser = () => {
+  const side = document.querySelector('#scroller .vis-word-omslag > section')?.getBoundingClientRect();
+  const visning = document.getElementById('scroller');
+  const vr = visning.getBoundingClientRect();
+  return !!side && side.left >= vr.left - 1 && side.right <= vr.right + 1 && visning.scrollWidth <= visning.clientWidth + 1;
+};
+svar.word.passer = !!(await vent(wordPasser, 3000));
 await bilde('bord-word');
 await vis('melding.eml');
 svar.epost = { emne: tekst('#scroller .ml-subj'), merker: document.querySelectorAll('#scroller .m.first').length };
@@ -106,5 +114,29 @@ svar.tilbake = { fot: fot(), beholdt: document.querySelector('#scroller .m.first
 document.querySelector('#toastRoot')?.replaceChildren();
 svar.feil.besluttet = layoutfeil('.app-vindu > .bordvert');
 await bilde('bord-besluttet');
+// The copy view's longer button and its state line stay inside the document line, and the
+// file's name keeps some room, at every window size.
+document.getElementById('copyBtn')?.click();
+await vent(() => document.body.classList.contains('copy'), 5000);
+svar.feil.kopi = layoutfeil('.app-vindu > .bordvert');
+svar.kopinavn = (document.getElementById('dn')?.getBoundingClientRect().width ?? 0) > 24;
+await bilde('bord-kopi');
+// In the copy view the code list under a Word page does not widen the document past the view.
+await vis('vedtak.docx');
+svar.wordKopiPasser = !!(await vent(wordPasser, 3000));
+await vis('brev.txt');
+document.getElementById('copyBtn')?.click();
+// The search's count, "1 av n" once a hit is current, stays on one line of the top bar.
+const søk = document.getElementById('sokFelt');
+søk.focus();
+søk.value = 'Kari';
+søk.dispatchEvent(new Event('input', { bubbles: true }));
+await vent(() => tekst('#sokTall'), 5000);
+søk.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
+await vent(() => / av /.test(tekst('#sokTall') ?? ''), 5000);
+const søketall = document.getElementById('sokTall');
+svar.søketall = søketall.textContent;
+svar.søketallEnLinje = søketall.getBoundingClientRect().height < parseFloat(getComputedStyle(søketall).fontSize) * 2;
+søk.blur();
 // Counts carry no-break spaces; the checks beside this script read plain ones.
 return JSON.parse(JSON.stringify(svar).replace(/\u00a0/g, " "));

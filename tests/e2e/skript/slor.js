@@ -75,6 +75,18 @@ svar.sløret = [...document.querySelectorAll('#pbody .slor-rad')].map((r) => r.t
 svar.sløretTittel = [...document.querySelectorAll('#pbody h3.colh')].map((h) => h.textContent).find((t) => t.startsWith('Sløret')) ?? null;
 svar.feil.bord = layoutfeil('.docket');
 await bilde('tegnet');
+// At the window's smallest size the shapes and buttons of the document line stay clear of the
+// register beside it.
+const ramme = (await kall('test_ramme')).ok;
+await kall('test_flytt', { x: ramme.x, y: ramme.y, b: 900, h: 600 });
+await vent(() => innerWidth <= 900, 5000);
+await pause(300);
+document.querySelector('#toastRoot')?.replaceChildren();
+svar.feil.smal = layoutfeil('.app-vindu > .bordvert');
+await bilde('tegnet-smal');
+await kall('test_flytt', { x: ramme.x, y: ramme.y, b: ramme.b, h: ramme.h });
+await vent(() => innerWidth > 900, 5000);
+await pause(300);
 document.getElementById('slorBtn')?.click();
 await pause(50);
 svar.formerSkjult = document.getElementById('slorFormer')?.hidden ?? null;
