@@ -188,10 +188,6 @@ function ordFørPunktum(linje: string, i: number): string | undefined {
 function setningsslutter(linje: string): number[] {
   const ut: number[] = [];
   const re = /[.!?]+(?=\s+(?!\p{Ll})\S|\s*$)|<[^>\n]*>/gu;
-  // The runs of letters and full stops: the word before a stop is the end of the run that holds
-  // the stop, read from the run's start rather than from the line's at every stop.
-  let løp: RegExpExecArray[] | null = null;
-  let k = 0;
   for (const m of linje.matchAll(re)) {
     const i = m.index!;
     if (m[0].startsWith('<')) {
