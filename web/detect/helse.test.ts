@@ -337,3 +337,13 @@ test('a form named by a sick-leave word keeps its name; the same word said of th
   assert.ok(!helse.some((f) => f.start < notat.indexOf('\n')), helse.map((f) => f.text).join(' | '));
   assert.ok(helse.some((f) => f.text.startsWith('arbeidsufør') && f.start > notat.indexOf('Hun er arbeidsufør')), helse.map((f) => f.text).join(' | '));
 });
+
+test('a dense note\'s sentence of three words and a place is a statement where it opens the sentence, not where a verb of the note leads to a term', () => {
+  const notat = [
+    'Pasient: Kari Hansen',
+    'Hun har artrose i hofta og vonde knær. Hun er kvalm og svimmel og har hodepine.',
+    'Går uten krykker innendørs. Gjekk med rullator til badet.',
+    'Pasienten ble innlagt med brystsmerter og kvalme. Hun har vore nedfor i sommar.',
+  ].join('\n');
+  helseIKopien(notat, ['Går uten krykker', 'Gjekk med rullator'], ['innendørs', 'badet', 'innlagt', 'sommar']);
+});

@@ -621,6 +621,7 @@ function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: 
     if (navnInni.some((p) => p.end > f.start)) continue;
     for (const p of navnInni) s = Math.max(s, p.end);
     while (s < f.start && /[\s,:]/u.test(tekst[s])) s++;
+    const setningsstart = s;
     s = utenInnledning(tekst, s, f.start, iHelse);
     // Nor does it reach back into the statement widened before it.
     for (s = Math.max(s, forrigeSlutt); s < f.start && /[\s,]/u.test(tekst[s]); ) s++;
@@ -631,7 +632,11 @@ function setningsutvidelser(funn: Funn[], tekst: string, fileId: string, rader: 
     [s, e] = utenRamme(tekst, s, e, f);
     e = utenHale(tekst, s, e, f, iHelse(s, e));
     const t = tekst.slice(s, e);
-    if (e - s <= f.end - f.start || s > f.start || e < f.end || t.split(/\s+/).filter(Boolean).length < 4) continue;
+    // Three words are a statement of their own only where they open the sentence, the person
+    // left unsaid as a note writes ("Går uten krykker innendørs"); further in, three words are
+    // mostly a verb of the note and a term ("innlagt med brystsmerter").
+    const ordITreff = t.split(/\s+/).filter(Boolean).length;
+    if (e - s <= f.end - f.start || s > f.start || e < f.end || ordITreff < 3 || (ordITreff === 3 && s !== setningsstart)) continue;
     nye.push(lagFunn({ type: 'health', text: t, start: s, end: e, confidence: 0.65, source: R, overTreff: true }, fileId));
     forrigeSlutt = e;
   }
