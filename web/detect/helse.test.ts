@@ -347,3 +347,23 @@ test('a dense note\'s sentence of three words and a place is a statement where i
   ].join('\n');
   helseIKopien(notat, ['Går uten krykker', 'Gjekk med rullator'], ['innendørs', 'badet', 'innlagt', 'sommar']);
 });
+
+test('the mouth, the teeth and the jaw are places of a symptom about the person, in Bokmål and Nynorsk; "tunge" as "heavy" is none', () => {
+  const tilfeller: Array<[string, string[]]> = [
+    ['Kari Hansen har hevelse i tannkjøttet.', ['hevelse i tannkjøttet']],
+    ['Kari Hansen har smerter i underkjeven og ømhet over jekslene.', ['smerter i underkjeven', 'ømhet over jekslene']],
+    ['Kari Hansen har sår på tunga.', ['sår på tunga']],
+    ['Kari Hansen seier at kjeveleddet låser seg.', ['kjeveleddet låser seg']],
+    ['Tannkjøtet er raudt og hovent, seier Kari Hansen.', ['Tannkjøtet er raudt og hovent']],
+    ['Kari Hansen har tannkjøttsplager.', ['tannkjøttsplager']],
+    ['Kari Hansen har smerter ved tunge løft.', ['smerter']],
+  ];
+  for (const [tekst, ventet] of tilfeller)
+    assert.deepEqual(
+      finnFunn(tekst, 't')
+        .filter((f) => f.type === 'health')
+        .map((f) => f.text),
+      ventet,
+      tekst,
+    );
+});

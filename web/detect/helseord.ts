@@ -4,10 +4,10 @@
 // lists"); each entry is a pattern source matched ignoring case as a whole-word phrase.
 
 const KROPPSDEL =
-  'rygg|korsrygg|nakke|skulder|kne|hofte|ankel|albue|håndledd|hånd|hand|arm|fot|legg|lår|hode|hovud|hjerne|bryst|mage|menisk|korsbånd|sene|muskel|øye|auge|øre|tann|kjeve|bekken|finger|tå';
+  'rygg|korsrygg|nakke|skulder|kne|hofte|ankel|albue|håndledd|hånd|hand|arm|fot|legg|lår|hode|hovud|hjerne|bryst|mage|menisk|korsbånd|sene|muskel|øye|auge|øre|tann|tannkjøtt|tannkjøt|kjeve|kjeveledd|munn|leppe|gane|bekken|finger|tå';
 // The body parts in their definite forms, as a note names the place of a pain or a wound.
 const KROPPSDEL_BESTEMT =
-  'hodet|hovudet|halsen|nakken|ryggen|korsryggen|skulderen|skuldra|armen|albuen|handa|hånda|hånden|fingeren|fingrane|fingrene|brystet|magen|hofta|hoften|låret|kneet|leggen|ankelen|foten|hælen|tåa|tærne|stortåa|stortåen|setet|øret|øyet|auget|tennene|kjeven|kroppen|leddene|ledda|musklene|musklane';
+  'hodet|hovudet|halsen|nakken|ryggen|korsryggen|skulderen|skuldra|armen|albuen|handa|hånda|hånden|fingeren|fingrane|fingrene|brystet|magen|hofta|hoften|låret|kneet|leggen|ankelen|foten|hælen|tåa|tærne|stortåa|stortåen|setet|øret|øyet|auget|tennene|tannkjøttet|tannkjøtet|kjeven|kjeva|underkjeven|overkjeven|kjeveleddet|munnen|tunga|tungen|ganen|leppa|leppene|kroppen|leddene|ledda|musklene|musklane';
 
 // The ordinary body parts in every form a note writes them, Bokmål and Nynorsk: singular,
 // definite, plural and definite plural ("kne", "kneet", "knær", "knærne"; "skulder", "skuldra",
@@ -15,6 +15,13 @@ const KROPPSDEL_BESTEMT =
 export const KROPPSDELER = [
   'hode|hodet|hovud|hovudet|ansikt|ansiktet|panne|panna|pannen|tinning|tinningen|nese|nesa|nesen|munn|munnen|kjeve|kjeven|kjeva|kinn|kinnet|lepper|leppene|leppa',
   'øye|øyet|øyne|øynene|auge|auget|augo|augene|auga|øre|øret|ører|ørene|øyra|øyro|tann|tanna|tannen|tenner|tennene|tenn|tennene',
+  // The mouth and the teeth, as a dental record names them: the teeth by kind, the gums, the
+  // palate, the tongue and the jaw and its joint. The bare "tunge" and "svelg" are left out:
+  // they are also "heavy" and "swallow".
+  'tannkjøtt|tannkjøttet|tannkjøt|tannkjøtet|tannrot|tannrota|tannroten|tannrøtter|tannrøttene|tannhals|tannhalsen|tannhalser|tannhalsene|tannhalsar|tannhalsane',
+  'fortann|fortanna|fortannen|fortenner|fortennene|jeksel|jekselen|jeksler|jekslene|jekslar|jekslane|hjørnetann|hjørnetanna|hjørnetannen|hjørnetenner|hjørnetennene|visdomstann|visdomstanna|visdomstannen|visdomstenner|visdomstennene|melketann|melketanna|melketannen|melketenner|melketennene',
+  'tunga|tungen|tungespiss|tungespissen|tungerot|tungerota|tungeroten|gane|ganen|gana|drøvel|drøvelen|munnhule|munnhula|munnhulen|munnvik|munnvika|munnviken|munnvikene|munnvikane|leppe|leppen|underleppa|underleppen|overleppa|overleppen',
+  'kjever|kjevene|underkjeve|underkjeven|underkjeva|overkjeve|overkjeven|overkjeva|kjeveledd|kjeveleddet|kjeveledda|kjeveleddene|kjake|kjaken',
   'hals|halsen|nakke|nakken|nakken|skulder|skulderen|skuldra|skuldre|skuldrer|skuldrene|skuldrane|skulderblad|skulderbladet|skulderblada|skulderbladene',
   'arm|armen|armer|armene|armar|armane|overarm|overarmen|underarm|underarmen|underarmene|albue|albuen|albuer|albuene|albogen|olboge|olbogen|olbogane',
   'håndledd|håndleddet|håndleddene|handledd|handleddet|hånd|hånda|hånden|hand|handa|hender|hendene|hendane|fingrer|fingrene|fingrar|fingrane|finger|fingeren|fingrer|tommel|tommelen|tommelfinger|tommelfingeren',
@@ -44,7 +51,7 @@ const FUNNORD =
 // A compound's first part that says where or what the trouble is: a body part ("nakkesmerter",
 // "kneplager", "ryggproblemer") or an ordinary health word ("belastningsplager", "søvnvansker").
 const PLAGEHODE =
-  '(?:hode|hovud|nakke|skulder|arm|albue|hånd|hand|håndledds?|finger|bryst|mage|buk|rygg|korsrygg|hofte|bekken|lår|kne|legg|ankel|fot|hæl|tå|ledd|muskel|sene|kjeve|tann|øre|øye|auge|hals|hjerte|hjarte|lunge|nyre|tarm|blære|bein|nerve|belastning|slitasje|overbelastning|skade|smerte|muskelskjelett|søvn|pust|puste|svelg|svelge|konsentrasjon|hukommelse|minne|lære|lese|skrive|tale|hørsel|syn|fordøyelse|vannlating|avføring|balanse|gange|angst|stress)s?';
+  '(?:hode|hovud|nakke|skulder|arm|albue|hånd|hand|håndledds?|finger|bryst|mage|buk|rygg|korsrygg|hofte|bekken|lår|kne|legg|ankel|fot|hæl|tå|ledd|muskel|sene|kjeve|kjeveledd|tann|tannkjøtt|munn|øre|øye|auge|hals|hjerte|hjarte|lunge|nyre|tarm|blære|bein|nerve|belastning|slitasje|overbelastning|skade|smerte|muskelskjelett|søvn|pust|puste|svelg|svelge|konsentrasjon|hukommelse|minne|lære|lese|skrive|tale|hørsel|syn|fordøyelse|vannlating|avføring|balanse|gange|angst|stress)s?';
 const PLAGEHALE =
   '(?:plager|plagene|plage|plagen|plagar|plagane|smerter|smertene|smerte|smerten|smertar|smertane|vansker|vanskene|vanskar|vanskane|problem|problemer|problema|problemene|besvær|besværet)';
 
