@@ -37,6 +37,8 @@ test('business addresses, lower-case street words, periods, dates and shop names
     'Nordmann Bygg AS, Storgata 1, 0155 Oslo', 'Eksempel AS – Kongens gate 5, 0153 Oslo',
     'gikk ned bakken 3 ganger', 'X-0155 Oslo', 'Perioden 2019-2020 Oslo', 'Møtet 12.03.2024 Oslo',
     'Rema 1000 Storgata', 'Kjøpt på Rema 1000 Sentrum', 'Innlagt 15 dager', 'Navn 12 tegn', '0000 Oslo', 'Kampen endte 2-1000 Fans',
+    // The Nynorsk verb of weighing after a pronoun.
+    'Han veg 7,9 kg og er 67 cm lang.', 'Ho veg 64 kg no.',
   ]) assert.deepEqual(steder(tekst), [], tekst);
 });
 

@@ -87,6 +87,8 @@ function gateadresser(k: Regelkontekst): void {
       if (/^\p{Ll}/u.test(ord)) continue;
       if (erVanligOrd(ord) && !iSetningMedStorForbokstav(t, m.index)) continue;
     }
+    // A pronoun is no street name: "Ho veg 70 kg" is the Nynorsk verb of weighing.
+    if (g.flere && /^(?:han|hun|ho|hen|eg|jeg|me|vi|de|dei|du|den|det)[ ]{1,2}\p{L}+$/iu.test(g.gate.trim())) continue;
     if (etterFirmalinje(t, m.index)) continue;
     legg(k, 'address', m.index, m.index + m[0].length, 0.9);
   }
