@@ -367,3 +367,18 @@ test('the mouth, the teeth and the jaw are places of a symptom about the person,
       tekst,
     );
 });
+
+test('a dental treatment by its tooth, a vaccine by its disease, and in a health note waking, crying and a child\'s length are health; a form\'s filling and a label stay', () => {
+  const grunn = 'Pasient: Per Olsen\nHan har astma og eksem. Han er kvalm, svimmel og har hodepine. Han bruker Ventoline.\n';
+  const tilfeller: Array<[string, string[], string[]]> = [
+    ['Fylling i 37 i dag. Ny time for rotfylling av 36.', ['Fylling i 37', 'rotfylling av 36'], ['dag', 'time']],
+    ['Vaksine: Rotavirus og pneumokokk gitt i dag.', ['Rotavirus', 'pneumokokk'], ['Vaksine', 'gitt']],
+    ['Han er vaksinert mot kikhoste.', ['vaksinert mot kikhoste'], []],
+    ['Han vaknar fleire gonger og grin mykje.', ['vaknar fleire gonger', 'grin mykje'], []],
+    ['Han søv urotleg om natta.', ['søv urotleg'], ['natta']],
+    ['Han er 67 cm lang og følgjer kurva si.', ['67 cm lang'], ['kurva']],
+    ['Huda er tørr og raud.', ['Huda er tørr og raud'], []],
+    ['Han hjelper til med fylling av skjemaet.', [], ['fylling', 'skjemaet']],
+  ];
+  for (const [setning, funnet, blir] of tilfeller) helseIKopien(grunn + setning, funnet, blir);
+});

@@ -29,7 +29,7 @@ export const KROPPSDELER = [
   'rygg|ryggen|korsrygg|korsryggen|hofte|hofta|hoften|hofter|hoftene|hoftene|bekken|bekkenet|setet|halebein|halebeinet|haleben',
   'lår|låret|lårene|låra|kne|kneet|knær|knærne|knea|kneskål|kneskåla|kneskålen|legg|leggen|legger|leggene|leggar|leggane|ankel|ankelen|ankler|anklene|anklar|anklane',
   'bein|beinet|beina|beinene|ben|benet|bena|fot|foten|føtter|føttene|føter|føtene|hæl|hælen|hæler|hælene|fotsåle|fotsålen|fotsålene|tå|tåa|tåen|tær|tærne|tærne|stortå|stortåa|stortåen',
-  'ledd|leddet|leddene|ledda|muskel|muskelen|muskler|musklene|musklar|musklane|muskelfeste|muskelfester|muskelfestene|sene|sena|senen|sener|senene|senane|hud|huden',
+  'ledd|leddet|leddene|ledda|muskel|muskelen|muskler|musklene|musklar|musklane|muskelfeste|muskelfester|muskelfestene|sene|sena|senen|sener|senene|senane|hud|huden|huda',
   'hjerte|hjertet|hjarte|hjartet|lunge|lunga|lungen|lunger|lungene|nyre|nyra|nyren|nyrer|nyrene|blære|blæra|blæren|tarm|tarmen|tarmene|leveren|levra',
 ].join('|');
 // "høyre kne", "begge skuldre", "hele ryggen", "nedre del av ryggen".
@@ -39,7 +39,7 @@ const STED = `(?:${SIDEN})(?:${KROPPSDELER})(?:[ ](?:og|eller)[ ](?:${SIDEN})(?:
 // The adjectives of a symptom in all their inflections: "vond, vondt, vonde, vont", "stiv",
 // "øm", "hoven", "sår", "verkende", "nummen", "kraftløs".
 const SYMPTOMORD =
-  'vond|vondt|vonde|vont|vone|stiv|stivt|stive|øm|ømt|ømme|hoven|hovent|hovne|hovna|sår|sårt|såre|verkende|verkande|verkjande|nummen|nummet|numne|nummne|kraftløs|kraftløse|kraftlaus|kraftlause|stram|stramt|stramme|rød|rødt|røde|raud|raudt|raude';
+  'vond|vondt|vonde|vont|vone|stiv|stivt|stive|øm|ømt|ømme|hoven|hovent|hovne|hovna|sår|sårt|såre|verkende|verkande|verkjande|nummen|nummet|numne|nummne|kraftløs|kraftløse|kraftlaus|kraftlause|stram|stramt|stramme|rød|rødt|røde|raud|raudt|raude|tørr|tørt|tørre|flassende|flassande';
 const GRAD =
   '(?:(?:litt|lett|noe|noko|svært|veldig|meget|mykje|kraftig|sterkt|tydelig|tydeleg|moderat|betydelig|betydeleg|fortsatt|framleis|stadig|ofte)[ ])?';
 // What an examination says of a function, with the place it was found: "Redusert bevegelighet
@@ -168,6 +168,25 @@ export const KROPP_OG_FUNKSJON: readonly string[] = [
   'medikament(?:et|er|ene|a)?',
   '(?:urin|avførings|hals|vevs|celle|graviditets|allergi|covid|korona)prøve\\p{L}*',
   '(?:artroskopi|endoskopi|biopsi|punksjon)\\p{L}*',
+  // A dental treatment, a filling named by its tooth (11 to 48) since "fylling" alone fills
+  // forms and tanks as well: "rotfylling av 36", "Fylling i 37", "bittskinne".
+  '(?:rot)?fylling(?:a|en|er|ar|ene|ane)?[ ](?:i|på|av)[ ][1-4][1-8](?:[ ](?:og|,)[ ]?[1-4][1-8])*',
+  'rotfylling\\p{L}*',
+  'rotbehandling\\p{L}*',
+  'tannuttrekking\\p{L}*',
+  'bittskinne\\p{L}*',
+  'tannregulering\\p{L}*',
+  'tannprotese\\p{L}*',
+  'tannimplantat\\p{L}*',
+  // Vaccines given to a person, by the disease, a compound or what it protects against
+  // ("Rotavirus og pneumokokk gitt", "influensavaksine", "vaksinert mot kikhoste"); the bare
+  // word is a form's label as often.
+  '\\p{L}{3,20}vaksine(?:n|r|ne|ar|ane)?',
+  '(?:vaksinert|vaksine|vaksinen|vaksiner|vaksinar|vaksinering|vaksinasjon)[ ]mot[ ]\\p{L}{3,30}',
+  'vaksinert(?:e)?',
+  'rotavirus\\p{L}*',
+  'pneumokokk\\p{L}*',
+  'meningokokk\\p{L}*',
 ];
 
 /**
@@ -178,9 +197,12 @@ export const KROPP_OG_FUNKSJON: readonly string[] = [
 export const I_HELSENOTAT: readonly string[] = [
   'forvirr\\p{L}*',
   // How the person sleeps: "sover urolig", "søv dårleg", "sov lite i natt".
-  '(?:sover|sov|søv|sovnar|sovner)[ ](?:(?:litt|lett|noe|noko|svært|veldig|mykje|ofte)[ ])?(?:urolig|uroleg|dårlig|dårleg|dårligere|dårlegare|lite|tungt|oppstykket|oppstykka|godt|bra|greit)',
+  '(?:sover|sov|søv|sovnar|sovner)[ ](?:(?:litt|lett|noe|noko|svært|veldig|mykje|ofte)[ ])?(?:urolig|uroleg|urotleg|dårlig|dårleg|dårligere|dårlegare|lite|tungt|oppstykket|oppstykka|godt|bra|greit)',
+  // Waking in the night: "vaknar fleire gonger", "våkner tidlig".
+  '(?:våkner|våknet|våkna|vaknar|vakna|vaknet)[ ](?:ofte|tidlig|tidleg|stadig|flere[ ]ganger|fleire[ ]gonger|mange[ ]ganger|mange[ ]gonger)',
   'urolig\\p{L}*',
   'uroleg\\p{L}*',
+  'urotleg\\p{L}*',
   'grubl\\p{L}*',
   'sliten',
   'slitne',
@@ -211,6 +233,11 @@ export const I_HELSENOTAT: readonly string[] = [
   '(?:husker|hugsar|hugser)[ ](?:dårlig|dårleg|lite)',
   'lei[ ]seg',
   'gråt(?:er|ar|ende|ande)?',
+  // The Nynorsk verb of crying, with how much: "grin mykje".
+  '(?:grin|grein|gret)[ ](?:mykje|mye|ofte|lett|stadig)',
+  // A child's length or a person's height: "67 cm lang", "høgd 112 cm".
+  '\\d{2,3}(?:[.,]\\d)?[ ]?cm[ ](?:lang|høy|høg)',
+  '(?:høyde|høgd|høgde|lengde|hodeomkrets|hovudomkrins)[ ]?:?[ ]?\\d{2,3}(?:[.,]\\d)?[ ]?cm',
   // What the person drinks and eats: "lite væske", "for lite mat".
   '(?:(?:svært|veldig|for)[ ])?(?:lite|nok|mykje|mye)[ ](?:væske|drikke|mat)(?:inntak)?',
   // Orientation: "visste ikkje kva dag det var", "vet ikke hvor hun bor", "kjente ikke igjen kona".

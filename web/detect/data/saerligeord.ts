@@ -58,7 +58,7 @@ export const HELSE: readonly string[] = [
   // Conditions.
   '(?:bryst|prostata|lunge|tarm|hud|blære|bukspyttkjertel|eggstokk|livmorhals|testikkel|blod|bein|hjerne)?kreft(?:en|syk)?', 'svulst\\p{L}*', 'tumor\\p{L}*', 'leukemi\\p{L}*', 'lymfom\\p{L}*', 'hjerteinfarkt\\p{L}*', 'infarkt',
   'hjerneslag\\p{L}*', 'diabetes(?:[ ]type[ ][12])?', 'diabetiker\\p{L}*', 'epilepsi\\p{L}*', 'epileptisk\\p{L}*', 'epileptiker\\p{L}*', 'astma\\p{L}*', 'kols', 'demens\\p{L}*', 'dement', 'alzheimer\\p{L}*', 'parkinson\\p{L}*',
-  'cøliaki', 'psoriasis', 'eksem', 'migrene\\p{L}*(?:[ ](?:med|uten|utan)[ ]aura)?', 'covid(?:-19)?', 'korona(?:smittet|syk)', 'hepatitt(?:[ ][abc])?', 'hiv-positiv', 'kjønnssykdom\\p{L}*', 'klamydia', 'gonoré', 'syfilis', 'tuberkulose',
+  'cøliaki', 'psoriasis', 'eksem(?:et|a|er|ene|ar|ane)?', 'migrene\\p{L}*(?:[ ](?:med|uten|utan)[ ]aura)?', 'covid(?:-19)?', 'korona(?:smittet|syk)', 'hepatitt(?:[ ][abc])?', 'hiv-positiv', 'kjønnssykdom\\p{L}*', 'klamydia', 'gonoré', 'syfilis', 'tuberkulose',
   '(?:multippel[ ])?sklerose', 'revmatisme', 'leddgikt', 'fibromyalgi', 'artritt', 'osteoporose', 'høyt blodtrykk', 'hypertensjon', 'hjertesvikt', 'nyresvikt', 'leversvikt', 'hjertefeil', 'atrieflimmer',
   'lungeemboli', 'blodpropp\\p{L}*', 'anemi', 'hypotyreose', 'lavt stoffskifte', 'stoffskiftesykdom\\p{L}*', 'pollenallergi\\p{L}*', 'nøtteallergi\\p{L}*', 'allergisk(?:e)? (?:mot|for) \\p{L}+',
   'allergi(?:er|en|ene)?(?: mot \\p{L}+)?', `smerter i ${SIDE}(?:${KROPP})\\p{L}{0,4}`, `(?:${KROPP})smerter`, `vond?t i ${SIDE}(?:${KROPP})\\p{L}{0,4}`, 'kroniske smerter',
