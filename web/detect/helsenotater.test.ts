@@ -59,7 +59,13 @@ test('notes written afterwards: every annotated group found', () => {
 // dental record and a Nynorsk child health clinic check, written and annotated before that
 // round and measured once after it: the body part before a symptom and what brings it on
 // ("Tannkjøttet blør når han pusser") are taken, and a child's measures, sleep and skin, a
-// vaccine and the dental treatments are missed.
+// vaccine and the dental treatments are missed; since the mouth, the dental treatments, the
+// vaccines and a child's measures were added, the places and the body part before a symptom
+// that its marks leave out are taken ("Tannkjøttet blør", "huda er tørr og raud bak knea").
+// ferske/: an occupational therapist's home visit and a Nynorsk psychiatric nurse's follow-up,
+// written and annotated before that round and measured once after it: what a symptom makes
+// hard ("gjør det vanskelig å kneppe knapper") and a bare "medisinen" are taken, and statements
+// of abilities, aids and drinking without a health word are missed.
 const mapper: ReadonlyArray<readonly [string, string | undefined]> = [
   ['nye', undefined],
   ['senere', undefined],
@@ -67,7 +73,8 @@ const mapper: ReadonlyArray<readonly [string, string | undefined]> = [
   ['nyeste', 'a place in a sentence about the person ("i Sogn") is missed'],
   ['kontroll', undefined],
   ['ukjente', 'over-removal: the body part before its symptom, an imaging label, "oksygen" and "EKG"'],
-  ['utprøving', 'held-out kinds written before the statement extent and short-statement rules and measured once after them'],
+  ['utprøving', 'over-removal: places, what brings a symptom on and the body part before it, which its marks leave out'],
+  ['ferske', 'held-out kinds measured once: what a symptom makes hard and "medisinen" are taken; abilities, aids and drinking without a health word are missed'],
 ];
 for (const [mappe, todo] of mapper) {
   test(`notes in ${mappe}/: little over-removal, every annotated group found`, { todo }, (t) => {
