@@ -10,8 +10,8 @@ const mappe = join(process.cwd(), 'detect', 'data', 'nyheter', 'setninger');
 
 // [language, least recall, most capitalised words taken]
 const gulv = [
-  ['bokmal', 0.99, 0.017],
-  ['nynorsk', 0.989, 0.014],
+  ['bokmal', 0.99, 0],
+  ['nynorsk', 0.989, 0],
 ] as const;
 
 for (const [språk, minst, høyst] of gulv) {
