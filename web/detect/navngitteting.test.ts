@@ -26,6 +26,8 @@ test('names of trusts, ships, clubs, papers, works, routes and teams are no pers
     'Kampen mellom Viking og Odd endte uavgjort.',
     'Han las det i Tid og Rom i fjor.',
     'Sámi Radio sender fra Karasjok.',
+    'Dokumentaren ble nominert til Amanda i år.',
+    'Regissøren fekk ein Amanda for filmen.',
     'Mustad har kjøpt en fabrikk i Portugal.',
     'Equinor og Aker BP deler lisensen.',
   ])
@@ -39,6 +41,7 @@ test('a person in the same places is still found', () => {
     ['Kapteinen Ola Hansen på MS Nordnorge ble hedret.', 'Ola Hansen'],
     ['Kunstneren Máret Ánne Sara stiller ut i Kassel.', 'Máret Ánne Sara'],
     ['Kari og Mamma gikk til butikken.', 'Kari'],
+    ['Prisen gikk til Ingrid Bjørnov i fjor.', 'Ingrid Bjørnov'],
   ] as const)
     assert.ok(personer(t).includes(navn), `${t}: ${personer(t).join(', ')}`);
 });

@@ -26,6 +26,10 @@ const RUTE_ETTER = /^[–—]\p{Lu}\p{Ll}/u;
 // A match: a score, or the words of a result or a match in the sentence.
 const KAMP =
   /\d[ \u00a0]?[–-][ \u00a0]?\d|(?<![\p{L}])(?:slo|vant|vann|tapte|tapa|tapet|tap|seier|sigeren|scoret|scora|skåra|skåret|mål|kamp|kampen|møter|møtte|møtast|cupfinalen|finalen|serien|uavgjort)(?![\p{L}])/iu;
+// An award named like a person: nominated to it, or with an indefinite article ("vant en
+// Oscar", "fekk ein Amanda"); a person is never counted with an article before the first name.
+const PRIS_FØR =
+  /(?<![\p{L}])(?:nominert|nominerte|nominerast|nomineres|nominasjon|nominasjonen|nominasjoner|nominasjonar)[ \u00a0]til[ \u00a0]$|(?<![\p{L}])(?:vant|vann|fikk|fekk|får|tildelt|tildelte|mottok|mottar)[ \u00a0](?:en|ei|ein|et|eit|sin|si|sitt|sin første|sin fyrste)[ \u00a0]$/u;
 const MOTSTANDER_FØR = /(?<![\p{L}])(?:mot|over|mellom[ \u00a0]\p{Lu}[\p{L}/]+[ \u00a0]og)[ \u00a0]$/u;
 // "frå Berg i Senja": a place in its region.
 const STAD_I_STAD = [/(?<![\p{L}])(?:frå|fra|i|på)[ \u00a0]$/u, /^[ \u00a0]i[ \u00a0]\p{Lu}\p{Ll}/u] as const;
@@ -60,6 +64,7 @@ export function erNavngittTing(f: Funn, tekst: string): boolean {
   if (STAD_I_STAD[0].test(før) && STAD_I_STAD[1].test(tekst.slice(f.end, f.end + 8))) return true;
   const og = OG_ORD.exec(tekst.slice(f.end, f.end + 30));
   if (og && erOrdform(og[1]) && !erFornavn(og[1]) && !erEtternavn(og[1]) && !FAMILIENAVN.test(og[1])) return true;
+  if (PRIS_FØR.test(før) && erFornavn(f.text)) return true;
   // Teams are named after first names ("Odd"); an opponent who is a person is named by surname.
   return (
     MOTSTANDER_FØR.test(før) &&

@@ -14,7 +14,7 @@ const nyheter = join(process.cwd(), 'detect', 'data', 'nyheter');
 const gulv = [
   ['setninger', 'bokmal', 0.99, 0],
   ['setninger', 'nynorsk', 0.989, 0],
-  ['forveksling', 'bokmal', 1, 0.014],
+  ['forveksling', 'bokmal', 1, 0.009],
   ['forveksling', 'nynorsk', 1, 0.005],
 ] as const;
 
