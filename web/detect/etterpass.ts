@@ -13,6 +13,7 @@ import { utenOmIngen } from './helse';
 import { erEngelskFalskPerson } from './engelsk';
 import { cellePå, lagCelleindeks, type Celleblokk } from './kolonner';
 import { lesCsv } from './tabeller';
+import { erNavngittTing } from './navngitteting';
 
 // "lagt ut på Finn", "solgt via Finn.": a listing verb, then up to 30 characters and "på" or "via".
 const OPPFØRINGSVERB =
@@ -80,9 +81,10 @@ function linjeRundt(tekst: string, start: number, end: number): [string, string]
   return [tekst.slice(a, start), tekst.slice(end, b)];
 }
 
-/** A person that is the site "Finn", a car model, English words, or a health word used as a heading: removed. */
+/** A person that is the site "Finn", a car model, a named thing (a trust, ship, club or work), English words, or a health word used as a heading: removed. */
 export function erFalskPerson(f: Funn, tekst: string): boolean {
   if (f.type === 'person') {
+    if (erNavngittTing(f, tekst)) return true;
     const ord = f.text.trim();
     const etter = tekst.slice(f.end, f.end + 12);
     if (/^finn$/iu.test(ord)) {

@@ -100,8 +100,15 @@ export function lærteNavn(): { fornavn: string[]; etternavn: string[] } {
 
 const BARE_ASCII_ÆØÅ = /^[\x00-\x7fæøåÆØÅ]*$/;
 
+// Words of North Sami that open the names of its institutions and events ("Sámi Teáhter",
+// "Sámi allaskuvla", "Sámi Grand Prix"): written with their own letters they are Sami words,
+// not a name spelt with accents ("Sámi" is not the first name Sami).
+const SAMISKE_ORD = new Set(
+  'sámi sámiid sámis sámit sápmi sámediggi sámedikki teáhter allaskuvla giellagáldu ráđđi searvi guovddáš musea vuođđoskuvla joatkkaskuvla girjerádju dáiddaguovddáš álbmotallaskuvla'.split(' '),
+);
+
 function translitterert(ord: string): string | undefined {
-  if (BARE_ASCII_ÆØÅ.test(ord)) return undefined;
+  if (BARE_ASCII_ÆØÅ.test(ord) || SAMISKE_ORD.has(ord.toLowerCase())) return undefined;
   const t = ord
     .replace(/đ/g, 'd').replace(/Đ/g, 'D').replace(/ı/g, 'i')
     // Keep æ, ø, å: decompose everything else and drop the marks.

@@ -403,6 +403,8 @@ const KALENDERORD =
   /^(?:jan|januar|feb|februar|mar|mars|apr|april|mai|jun|juni|jul|juli|aug|august|sep|sept|september|okt|oktober|nov|november|des|desember|may|june|july|march|man|mandag|tir|tirsdag|ons|onsdag|tor|tors|torsdag|fre|fredag|lør|lørdag|søn|søndag|mån|måndag|tys|tysdag|laur|laurdag|sun|sundag)$/iu;
 const TELEFON_ELLER_ALDER =
   /^,?[ \u00a0](?:(?:\+47[ \u00a0]?)?\d{2,3}(?:[ \u00a0]?\d{2,3}){2,3}(?![\d])|\d{1,3}[ \u00a0]år(?![\p{L}]))/u;
+const PERSONVERB_ETTER =
+  /^[ \u00a0](?:ringte|ringer|ringde|ringjer|skrev|skreiv|skriver|skriv|sa|sier|seier|svarte|svarer|svarar|spurte|spør|fortalte|forteller|fortel|mente|mener|meiner|kom|kjem|gikk|gjekk|døde|døydde|smilte|lo|gråt|sov|tenkte|tenker|tenkjer|husker|hugsar|vet|veit|føler|kjenner|lurte|ble født|vart fødd)(?![\p{L}])/u;
 // "Kari H.": one initial after the first name belongs to the name.
 const INITIAL_ETTER = /^[ \u00a0]\p{Lu}\.(?![\p{L}\p{N}-])/u;
 
@@ -535,8 +537,13 @@ export function ensligeFornavn(funn: Funn[], tekst: string, inn: Kjerneinndata):
     // "… skrevet av Ola.\n\nHansen kom sent.": a known surname that is no word or place of its
     // own is a person standing alone, at a sentence start too; after a capitalised word
     // ("Bydel Frogner") it names the thing that word begins.
+    // At a sentence's start a firm is as likely ("Kværner har sikret seg"): there another person
+    // in the document, or a verb only a person does ("Johansen ringte"), must say that the text
+    // is about people. An acronym after the word makes it a firm's name ("Aker BP").
     if (
       !forrigeOrd &&
+      (inne || personslutt.size > 0 || PERSONVERB_ETTER.test(etter)) &&
+      !/^[ \u00a0]\p{Lu}{2,}(?![\p{L}])/u.test(etter) &&
       !erFornavn(ord) &&
       erEtternavn(ord) &&
       !erOrdform(ord) &&

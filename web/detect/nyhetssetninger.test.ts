@@ -1,22 +1,26 @@
 // Names in news sentences, one document a sentence, in Bokmål and in Nynorsk: the sentences in
-// data/nyheter/setninger were written and annotated before the rules they measure (their README
-// gives the figures before and after). The floors below keep what was reached.
+// data/nyheter/setninger, and those of data/nyheter/forveksling dense in capitalised words that
+// look like names and are not (firms, clubs, papers, trusts, Sami institutions, ships, titles),
+// were written and annotated before the rules they measure (their READMEs give the figures
+// before and after). The floors below keep what was reached.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { lesSetninger, målNavn } from './nyhetsmaal';
 
-const mappe = join(process.cwd(), 'detect', 'data', 'nyheter', 'setninger');
+const nyheter = join(process.cwd(), 'detect', 'data', 'nyheter');
 
-// [language, least recall, most capitalised words taken]
+// [set, language, least recall, most capitalised words taken]
 const gulv = [
-  ['bokmal', 0.99, 0.017],
-  ['nynorsk', 0.989, 0.014],
+  ['setninger', 'bokmal', 0.99, 0],
+  ['setninger', 'nynorsk', 0.989, 0],
+  ['forveksling', 'bokmal', 1, 0.009],
+  ['forveksling', 'nynorsk', 1, 0.005],
 ] as const;
 
-for (const [språk, minst, høyst] of gulv) {
-  test(`names in ${språk} news sentences are found, ordinary capitalised words stay`, (t) => {
-    const m = målNavn(lesSetninger(join(mappe, `${språk}.txt`), språk));
+for (const [sett, språk, minst, høyst] of gulv) {
+  test(`names in ${språk} news sentences (${sett}) are found, ordinary capitalised words stay`, (t) => {
+    const m = målNavn(lesSetninger(join(nyheter, sett, `${språk}.txt`), språk));
     t.diagnostic(
       `person recall ${m.funnet}/${m.navn} (${(m.funnet / m.navn).toFixed(3)}), capitalised words taken ${m.tatt}/${m.store}`,
     );
