@@ -49,6 +49,16 @@ export function erVanligEngelskOrd(ord: string): boolean {
 }
 
 /**
+ * A common English word that no name list knows ("Value", "Cell"; not "Will", "Brown"): in a
+ * found name it names the person only in the files the name was found in.
+ */
+export function erVanligEngelskUtenNavn(ord: string): boolean {
+  if (!erVanligEngelskOrd(ord)) return false;
+  const t = ord[0].toUpperCase() + lav(ord.slice(1));
+  return !erFornavn(t) && !erEtternavn(t);
+}
+
+/**
  * An English word that names nobody on its own: any word of the list that is no first name
  * ("With", a surname, is the preposition), and a first name only when it is a common word
  * ("Even", "Will", but not "John").
