@@ -38,6 +38,8 @@ test('labels of English words among other labels are no persons: a header row, a
       [],
     ],
     ['Customer\nJohn Doe\nAmount Due\n273.13', ['John Doe']],
+    // A row of first names that are common words too ("peter out") is a row of names.
+    ['# sheet1\nPeter, Peter\nTom, Tom\nAlice, Alice', ['Peter', 'Peter', 'Tom', 'Alice', 'Alice']],
   ];
   for (const [tekst, ventet] of tilfeller) assert.deepEqual(personer(tekst), ventet, tekst);
 });

@@ -206,8 +206,15 @@ function etikettord(felt: string): string[] | undefined {
   return ord.every((o) => erEngelskOrd(o) && !TITLER.has(lav(o))) ? ord : undefined;
 }
 
+/** An English word of a label: a function word ("with", "as"), or a word no name list knows ("Filter"). */
+function erEtikettord(ord: string): boolean {
+  if (ENGELSKE.has(lav(ord))) return true;
+  const t = ord[0].toUpperCase() + lav(ord.slice(1));
+  return erEngelskIkkeNavn(ord) && !erFornavn(t) && !erEtternavn(t);
+}
+
 /** A field of English words of which none is a name: a label of a sheet or a list ("Dynamic filter type"). */
-const erEtikett = (felt: string): boolean => etikettord(felt)?.every(erEngelskIkkeNavn) === true;
+const erEtikett = (felt: string): boolean => etikettord(felt)?.every(erEtikettord) === true;
 
 /**
  * Whether a place stands in a label of English words among other such labels: its field holds
@@ -255,7 +262,8 @@ export function erEngelskFalskPerson(tekst: string, start: number, end: number, 
   if (ord.length === 1) {
     if (!erEngelskIkkeNavn(ord[0])) return false;
     const label = (): boolean => FELTSLUTT.test(tekst.slice(end, end + 80)) && (erLinjestart(tekst, start) || etterEngelskeOrd(tekst, start));
-    if (!erSetningsstart(tekst, start) && !label() && !iEtikettliste(tekst, start, end)) return false;
+    const iListe = (): boolean => erEtikettord(ord[0]) && iEtikettliste(tekst, start, end);
+    if (!erSetningsstart(tekst, start) && !label() && !iListe()) return false;
   } else {
     const tittel = (o: string): string => o[0].toUpperCase() + lav(o.slice(1));
     const ingenNavn = (o: string): boolean => !erFornavn(tittel(o)) && !erEtternavn(tittel(o));
