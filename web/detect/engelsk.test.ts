@@ -28,6 +28,22 @@ test('English words in English text are no persons; names in either language sti
   for (const [tekst, ventet] of tilfeller) assert.deepEqual(personer(tekst), ventet, tekst);
 });
 
+test('labels of English words among other labels are no persons: a header row, a list of them; names among them stay', () => {
+  const tilfeller: Array<[string, string[]]> = [
+    // A sheet's header row, its cells joined by ", ".
+    ['# Sheet1\nName, Max Value, Amount Due\nJohn Doe, 3, 4\nMary Smith, 5, 6', ['John Doe', 'Mary Smith']],
+    // The labels of a schema, one a line.
+    [
+      'Sort State for Auto Filter\nCell or Range Reference\nFilter Criteria\nDynamic filter type\nMax Value\nNull\nScale Header & Footer With Document\nDisplay Cell Errors As\nCollapsed Levels Are Subtotals',
+      [],
+    ],
+    ['Customer\nJohn Doe\nAmount Due\n273.13', ['John Doe']],
+    // A row of first names that are common words too ("peter out") is a row of names.
+    ['# sheet1\nPeter, Peter\nTom, Tom\nAlice, Alice', ['Peter', 'Peter', 'Tom', 'Alice', 'Alice']],
+  ];
+  for (const [tekst, ventet] of tilfeller) assert.deepEqual(personer(tekst), ventet, tekst);
+});
+
 test('a form label of English words found as a person is removed in English text, kept in Norwegian', () => {
   const a = FAKTURA.indexOf('Invoice Number');
   const f = lagFunn({ type: 'person', text: 'Invoice Number', start: a, end: a + 14, confidence: 0.7, source: 'regel' }, 'd1');

@@ -49,6 +49,16 @@ export function erVanligEngelskOrd(ord: string): boolean {
 }
 
 /**
+ * A common English word that no name list knows ("Value", "Cell"; not "Will", "Brown"): in a
+ * found name it names the person only in the files the name was found in.
+ */
+export function erVanligEngelskUtenNavn(ord: string): boolean {
+  if (!erVanligEngelskOrd(ord)) return false;
+  const t = ord[0].toUpperCase() + lav(ord.slice(1));
+  return !erFornavn(t) && !erEtternavn(t);
+}
+
+/**
  * An English word that names nobody on its own: any word of the list that is no first name
  * ("With", a surname, is the preposition), and a first name only when it is a common word
  * ("Even", "Will", but not "John").
@@ -182,6 +192,62 @@ function etterEngelskeOrd(tekst: string, start: number): boolean {
   return ord.length <= 4 && ord.every((o) => erEngelskOrd(o) && !TITLER.has(lav(o)));
 }
 
+// The fields of a line: a sheet's row is read with its cells joined by ", ".
+const FELTSKILLE = /\t|\||;|,[ \u00a0]/u;
+
+/** The words of a label field: every one an English word (brackets and "&" aside); none when it is no such field. */
+function etikettord(felt: string): string[] | undefined {
+  const ord = felt
+    .trim()
+    .split(/[ \u00a0]+/u)
+    .map((o) => o.replace(/^[("'“‘]+|[)"'”’.:]+$/gu, ''))
+    .filter((o) => o && !/^[&/+–-]$/u.test(o));
+  if (ord.length === 0 || ord.length > 6) return undefined;
+  return ord.every((o) => erEngelskOrd(o) && !TITLER.has(lav(o))) ? ord : undefined;
+}
+
+/** An English word of a label: a function word ("with", "as"), or a word no name list knows ("Filter"). */
+function erEtikettord(ord: string): boolean {
+  if (ENGELSKE.has(lav(ord))) return true;
+  const t = ord[0].toUpperCase() + lav(ord.slice(1));
+  return erEngelskIkkeNavn(ord) && !erFornavn(t) && !erEtternavn(t);
+}
+
+/** A field of English words of which none is a name: a label of a sheet or a list ("Dynamic filter type"). */
+const erEtikett = (felt: string): boolean => etikettord(felt)?.every(erEtikettord) === true;
+
+/**
+ * Whether a place stands in a label of English words among other such labels: its field holds
+ * nothing but English words, those beside the place no name; and it is one of a header row
+ * whose every cell is such a label ("Name, Max Value, Amount Due"), or a line of a list of them,
+ * with one above or below ("Sort State for Auto Filter" over "Cell or Range Reference").
+ */
+function iEtikettliste(tekst: string, start: number, end: number): boolean {
+  const a = tekst.lastIndexOf('\n', start - 1) + 1;
+  let b = tekst.indexOf('\n', end);
+  if (b < 0) b = tekst.length;
+  const linje = tekst.slice(a, b).replace(/\r$/u, '');
+  if (linje.length > 240) return false;
+  let fra = 0;
+  const felter: [number, string][] = [];
+  for (const del of linje.split(FELTSKILLE)) {
+    felter.push([fra, del]);
+    fra += del.length;
+    fra += FELTSKILLE.exec(linje.slice(fra))?.[0].length ?? 0;
+  }
+  let [fs, felt] = felter[0];
+  for (const [f, t] of felter) if (f <= start - a) [fs, felt] = [f, t];
+  if (fs + felt.length < end - a) return false;
+  const utenfor = felt.slice(0, start - a - fs) + ' ' + felt.slice(end - a - fs);
+  if (!etikettord(felt) || (utenfor.trim() && !erEtikett(utenfor))) return false;
+  const fylte = felter.map(([, f]) => f).filter((f) => f.trim());
+  if (fylte.length > 1) return fylte.every((f) => f === felt || erEtikett(f));
+  const nabo = (l: string | undefined): boolean => l !== undefined && !FELTSKILLE.test(l) && erEtikett(l);
+  const over = a > 0 ? tekst.slice(tekst.lastIndexOf('\n', a - 2) + 1, a - 1).replace(/\r$/u, '') : undefined;
+  const under = b < tekst.length ? tekst.slice(b + 1, (tekst.indexOf('\n', b + 1) + 1 || tekst.length + 1) - 1).replace(/\r$/u, '') : undefined;
+  return nabo(over) || nabo(under);
+}
+
 /**
  * A person finding that is English words in English text: one word (`erEngelskIkkeNavn`) that
  * begins a sentence, or ends a label line or field of English words ("Footer", "Min Value");
@@ -196,13 +262,24 @@ export function erEngelskFalskPerson(tekst: string, start: number, end: number, 
   if (ord.length === 1) {
     if (!erEngelskIkkeNavn(ord[0])) return false;
     const label = (): boolean => FELTSLUTT.test(tekst.slice(end, end + 80)) && (erLinjestart(tekst, start) || etterEngelskeOrd(tekst, start));
-    if (!erSetningsstart(tekst, start) && !label()) return false;
+    const iListe = (): boolean => erEtikettord(ord[0]) && iEtikettliste(tekst, start, end);
+    if (!erSetningsstart(tekst, start) && !label() && !iListe()) return false;
   } else {
     const tittel = (o: string): string => o[0].toUpperCase() + lav(o.slice(1));
-    if (!ord.some((o) => erVanligEngelskOrd(o) && !erFornavn(tittel(o)) && !erEtternavn(tittel(o)))) return false;
+    const ingenNavn = (o: string): boolean => !erFornavn(tittel(o)) && !erEtternavn(tittel(o));
+    // Among labels a word that names nobody need not be a common one ("Footer With", "Are Subtotals").
+    let liste: boolean | undefined;
+    const iListe = (): boolean => (liste ??= iEtikettliste(tekst, start, end));
+    if (!ord.some((o) => ingenNavn(o) && (erVanligEngelskOrd(o) || (erEngelskIkkeNavn(o) && iListe())))) return false;
     // A first name that is no common word ("John Doe", "Max Value") is a label only where it
-    // stands as one: first in its line or field, a value after it on the line.
-    if (ord.some((o) => erFornavn(tittel(o)) && !erVanligEngelskOrd(o)) && !(erLinjestart(tekst, start) && FELTVERDI.test(tekst.slice(end, end + 80))))
+    // stands as one: first in its line or field, a value after it on the line; or, when it is
+    // an ordinary word as well ("Max", not "John"), among other labels.
+    const fornavn = ord.filter((o) => erFornavn(tittel(o)) && !erVanligEngelskOrd(o));
+    if (
+      fornavn.length > 0 &&
+      !(erLinjestart(tekst, start) && FELTVERDI.test(tekst.slice(end, end + 80))) &&
+      !(fornavn.every((o) => erOrdform(o) || erOrdform(lav(o))) && iListe())
+    )
       return false;
   }
   // Read alone (a line of a page, a cell), unless something around it is Norwegian: a label

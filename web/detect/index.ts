@@ -10,7 +10,7 @@ export { regelfunn, settRegel, settNøkkelboksUnntak, type Regelkontekst, type R
 export * from './validering';
 export * from './normalform';
 export * from './navn';
-export { erEngelskFalskPerson, erLitenEngelskForm, erEngelskOrd } from './engelsk';
+export { erEngelskFalskPerson, erLitenEngelskForm, erEngelskOrd, erVanligEngelskUtenNavn } from './engelsk';
 export { iOrdbok, ordliste2048 } from './ordbok';
 export {
   EGNE_TYPER, gjelderKilde, HENDELSE_ENDRET, egneMerkingerFraFil, egneMerkingerTilFil, leggPåEgneMerkinger, rensVerdi,

@@ -119,3 +119,20 @@ test('a surname shared by two persons goes to the family, with the owner as rese
   assert.notEqual(hansen[0].entityKey, 'person:ola hansen');
   assert.equal(hansen[0].reserve, 'person:ola hansen');
 });
+
+test('a common English word of a name that is no name stands for the person only in the files it was found in', () => {
+  const l = lagErstatningsliste([
+    funn('person', 'Max Value', 'mv'),
+    funn('person', 'Anna White', 'aw', { fileId: 'd2' }),
+    funn('person', 'Anna White', 'aw', { fileId: 'd3' }),
+    funn('person', 'Cell', 'c'),
+    funn('person', 'Kari Berg', 'kb'),
+    funn('person', 'Will Hansen', 'wh'),
+  ], ['d1', 'd2', 'd3'].map((id) => ({ id, text: '' })));
+  const filer = (t: string) => l.find((e) => e.text === t)?.kunIFilene;
+  assert.deepEqual(filer('Value'), ['d1']);
+  assert.deepEqual(filer('White'), ['d2', 'd3']);
+  assert.deepEqual(filer('Cell'), ['d1']);
+  // Names, and the whole names, go on being looked for in every file.
+  for (const t of ['Max Value', 'Anna White', 'Anna', 'Berg', 'Kari', 'Hansen']) assert.equal(filer(t), undefined, t);
+});

@@ -4,7 +4,7 @@
 // a match counts. Built once per run; the occurrence search applies it to every text.
 import type { Funn } from '../detect';
 import { erEtternavn, erFornavn, erOrdform, erVanligEllerSted, erVanligFornavnOrd, erVanligOrd, erYrkesord, kanVæreFornavn } from '../detect';
-import { ordliste2048 } from '../detect';
+import { erVanligEngelskUtenNavn, ordliste2048 } from '../detect';
 import { finnForekomster } from './forekomster';
 import { csvKolonne, finnSkrivemåter } from './tekststeder';
 import { normalform, raskt } from '../detect';
@@ -299,6 +299,8 @@ export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: rea
   };
 
   const tvetydigeFiler = new Map<string, Set<string>>();
+  // The files of the names that hold a common English word that is no name ("Max Value").
+  const engelskeOrdFiler = new Map<string, Set<string>>();
   const radFiler = new Map<string, Set<string>>();
   const radKolonner = new Map<string, Map<string, Set<string> | null>>();
   const dokAv = new Map((dokumenter ?? []).map((d) => [d.id, d]));
@@ -315,6 +317,8 @@ export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: rea
       else if (perDok.get(f.fileId) !== null) perDok.set(f.fileId, (perDok.get(f.fileId) ?? new Set()).add(k));
     }
     if (f.type === 'person') {
+      for (const o of helTekst.split(/[\s-]+/u))
+        if (o && erVanligEngelskUtenNavn(o)) engelskeOrdFiler.set(o, (engelskeOrdFiler.get(o) ?? new Set()).add(f.fileId));
       for (const k of fornavnsnøkler(helTekst)) tvetydigeFiler.set(k, (tvetydigeFiler.get(k) ?? new Set()).add(f.fileId));
       const k = f.helhet ? fornavnsnøkkel(f.text) : null;
       if (k !== null) tvetydigeFiler.set(k, (tvetydigeFiler.get(k) ?? new Set()).add(f.fileId));
@@ -413,6 +417,10 @@ export function lagErstatningsliste(funn: readonly Listefunn[], dokumenter?: rea
     if (e.type === 'person') {
       const f = tvetydigeFiler.get(lower(e.text.trim()));
       if (f) e.filer = [...f];
+      // Such a word standing alone names the person only in the files of the run the name was
+      // found in: elsewhere in the folder "Value" is the word ("#VALUE!", "Max Value" of a sheet).
+      const engelsk = dokumenter && engelskeOrdFiler.get(e.text.trim());
+      if (engelsk && !e.kunIFilene) e.kunIFilene = [...engelsk];
     } else if (radFiler.has(e.entityKey)) {
       e.filer = [...radFiler.get(e.entityKey)!];
       const kolonner: Record<string, string[]> = {};

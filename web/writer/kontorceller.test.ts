@@ -89,3 +89,33 @@ test('a value over two cells is taken out of both, the first gets the token; sho
   const tekst = JSON.stringify(lest);
   for (const v of ['Nordmann', '8512363']) assert.ok(!tekst.includes(v), `${v} i ${tekst}`);
 });
+
+test('error values are codes of the workbook, never rewritten, however their words look like a found name', async () => {
+  const FEIL = [
+    '#VALUE!',
+    '#N/A',
+    '#REF!',
+    '#DIV/0!',
+    '#NAME?',
+    '#NULL!',
+    '#NUM!',
+    '#GETTING_DATA',
+    '#SPILL!',
+    '#CALC!',
+  ];
+  // A finder that takes every word of the codes, as a found "Value" or "Ref" of a name would.
+  const ordfinner: Kontorfinner = (tekst) =>
+    [...tekst.matchAll(/value|n\/a|ref|div|name|null|num|getting_data|spill|calc/giu)].map((x) => ({
+      start: x.index,
+      end: x.index + x[0].length,
+      token: '[Person 1]',
+    }));
+  const z = await JSZip.loadAsync(await arbeidsbok());
+  const celler = FEIL.map(
+    (f, i) => `<c r="A${i + 1}" t="e"${i % 2 ? '' : '><f>EDATE(DATE_CELL,1)</f'}><v>${f}</v></c>`,
+  );
+  z.file('xl/worksheets/sheet2.xml', ark(`<row r="1">${celler.join('')}</row>`));
+  const ut = await rensKontor(await z.generateAsync({ type: 'uint8array' }), ordfinner, []);
+  const ark2 = (await Kontordeler.les(ut)).tekst('xl/worksheets/sheet2.xml')!;
+  for (const c of celler) assert.ok(ark2.includes(c), `${c} i ${ark2}`);
+});

@@ -44,13 +44,15 @@ function lesCeller(xml: string, delte: readonly string[]): Celle[] {
     const v = /<v\b[^>]*>([\s\S]*?)<\/v>/u.exec(innhold)?.[1];
     let tekst = '';
     let delt: number | null = null;
+    // An error value ("#VALUE!", "#N/A") is the workbook's own code, not text anyone typed:
+    // its words are never searched, so a name found as "Value" cannot rewrite it.
     if (type === 's' && v !== undefined) {
       delt = Number(dekod(v).trim());
       tekst = Number.isInteger(delt) ? (delte[delt] ?? '') : '';
     } else if (type === 'inlineStr') {
       const is = /<is\b[^>]*>([\s\S]*?)<\/is>/u.exec(innhold)?.[1];
       tekst = is === undefined ? '' : strengtekst(is);
-    } else if (v !== undefined) tekst = dekod(v);
+    } else if (v !== undefined && type !== 'e') tekst = dekod(v);
     ut.push({ start: m.index, slutt: m.index + m[0].length, attrs, innhold, tekst, delt });
   }
   return ut;

@@ -236,3 +236,9 @@ test('a value is tried where it can start: repeated, touching, behind a label an
   assert.equal(byttMedMønstre(`${fyll}Ola Nordmann, saksnr 12345.`, liste), `${fyll}[PERSON_1], saksnr [SAKSNR_1].`);
   assert.equal(byttMedMønstre(`${fyll}Ola Nordmannsen.`, liste), `${fyll}Ola Nordmannsen.`);
 });
+
+test('a person of one common English word gives no pattern: in other files and names it is the word', () => {
+  const l = lagMønstre([f('person', 'Cell', 'p:ola'), f('person', 'Berg', 'p:ola-alene')], tokens);
+  assert.equal(rensNavn('tbl-cell-access.docx', l), 'tbl-cell-access.docx');
+  assert.equal(byttMedMønstre('=CELL("width") gir #VALUE! hos Berg', l), '=CELL("width") gir #VALUE! hos [PERSON_2]');
+});

@@ -3,7 +3,7 @@
 // and folder names, messages) and replaced at the mapped source offsets. The earliest
 // pattern (the longest finding) wins every conflict.
 import { kategoritabell } from '../detect';
-import { erOrdform, kanVæreFornavn } from '../detect';
+import { erOrdform, erVanligEngelskUtenNavn, kanVæreFornavn } from '../detect';
 import { iAdresseKontekst, lagNavnekontekst, type Navnekontekst } from '../detect';
 import { normaliserMedPosisjoner, normalform, normalTekst, raskt } from '../detect';
 import type { Tokenkart } from '../detect';
@@ -312,6 +312,8 @@ function typeVakt(f: Mønsterfunn): Vakt | undefined {
 const og = (a: Vakt | undefined, b: Vakt | undefined): Vakt | undefined =>
   a && b ? (t, s, e, fm, g) => a(t, s, e, fm, g) && b(t, s, e, fm, g) : a ?? b;
 
+const engelskOrdperson = (f: Mønsterfunn): boolean => f.type === 'person' && erVanligEngelskUtenNavn(f.text.trim());
+
 /** The run's pattern list from the accepted findings and the token of each entity. */
 export function lagMønstre(funn: readonly Mønsterfunn[], tokens: Tokenkart): Mønsterliste {
   const liste: Mønsterliste = [];
@@ -349,7 +351,9 @@ export function lagMønstre(funn: readonly Mønsterfunn[], tokens: Tokenkart): M
   const grunnFor = (f: Mønsterfunn): string | undefined =>
     tokens.get(f.entityKey) ?? (f.reserve !== undefined ? tokens.get(f.reserve) : undefined);
   const ordnet = funn
-    .filter((f) => grunnFor(f) && !f.alene && !f.medPerson && !f.kunIFilene && !gjentatt(f))
+    // A person of one common English word ("Cell") is replaced by the occurrence search in its
+    // own files alone: in every other file and name it is the word.
+    .filter((f) => grunnFor(f) && !f.alene && !f.medPerson && !f.kunIFilene && !engelskOrdperson(f) && !gjentatt(f))
     .sort((a, b) => b.text.length - a.text.length);
   for (const f of ordnet) {
     const grunn = grunnFor(f)!;
