@@ -6,16 +6,16 @@ import { leggTil } from './kategorier';
 import type { Regelkontekst } from './regler';
 import { treff } from './monster';
 import { raskt, Vilkårsmønster, type Vilkår } from './raskmonster';
-import { forbokstaver } from './forbokstav';
+import { Ordstartmønster } from './ordstart';
 
 const FØR = '(?<![\\p{L}\\p{N}])';
 const ETTER = '(?![\\p{L}\\p{N}])';
 
 const alternasjon = (liste: readonly string[]): string => liste.map((p) => `(?:${p})`).join('|');
 
-// Written by the terms' first letters (forbokstav.ts): the same matches, each place tried with
-// the terms of its letter.
-const HOVED = new RegExp(forbokstaver(`${FØR}(?:${alternasjon([...HELSE, ...ANDRE])})${ETTER}`, 'giu'), 'giu');
+// Written by the terms' first letters (forbokstav.ts) and tried only at the word starts whose
+// first letters begin a term (ordstart.ts): the same matches.
+const HOVED = new Ordstartmønster(`${FØR}(?:${alternasjon([...HELSE, ...ANDRE])})${ETTER}`, 'giu');
 // What each alternative with a look-behind needs in the text to match at all: the literal it
 // consumes or looks back at. A text without it is searched without the alternative, so that
 // JavaScriptCore compiles the pattern (it interprets any pattern with a look-behind).
