@@ -600,6 +600,12 @@ const løsbiter = [
   'sykemeldt',
   'Kari',
   '\u212aneartrose',
+  // A run of letters behind a look-ahead that refuses some words before the literal.
+  'lærevansker',
+  'betalingsvansker',
+  'Startvansker',
+  'rekrutteringsvansker',
+  'språkvansker',
 ];
 const løslim = [' ', ' ', ', ', '. ', '\n', '-', '/', '(', '𝐀', '\ud835', '7', 'é', ''];
 
