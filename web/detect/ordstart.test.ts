@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { Ordstartmønster } from './ordstart';
+import { Ordstartmønster, begynnelserAv } from './ordstart';
 import { ANDRE, HELSE } from './data/saerligeord';
 import { alleTreff as alle, steg } from './testtreff';
 
@@ -91,6 +91,8 @@ test('where terms of both kinds can match at one place, the order of the terms d
     ['(?:han|hun)[ ]kom', 'hun[ ]\\p{L}+', 's?ukker', 'i[ ]dag'],
     // A place whose beginning fails, right before one that matches.
     ['-dia(?:x)', 'diabetes'],
+    // A term that is an alternation of its own, and groups before and inside a term's beginning.
+    ['sukker|astma', '(?:hjerte|lunge)sykdom', 'k(?:ne|ols)(?:artrose|e)?'],
   ];
   const t = [
     'hjertesykdom og diabetes',
@@ -98,7 +100,26 @@ test('where terms of both kinds can match at one place, the order of the terms d
     'hun kom i dag, Hun KOM I DAG',
     'bronkitt og sukker, ukker og diabetes2',
     '-diabetes, --diabetes',
+    'astma, lungesykdom og kneartrose; kols, kne og ke',
     ...tekster(20),
   ];
   for (const ledd of termer) somMønsteret(ordforråd(ledd), 'iu', t);
+});
+
+test('a term begins with its plain characters, folded, through its groups, up to what may vary', () => {
+  const tilfeller: Array<[string, string[]]> = [
+    ['(?:syk(?:e)?meld\\p{L}*)', ['syk']],
+    ['(?:han|hun)[ ]kom', ['han ', 'hun ']],
+    ['k(?:ne|ols)(?:artrose|e)?', ['kne', 'kols']],
+    ['(?:MS)', ['ms']],
+    ['ſ\u212Aå', ['skå']],
+    ['\\(katolikk\\)', ['(kat']],
+    ['(?:(?:ab|c)|d)e', ['abe', 'ce', 'de']],
+    ['\\p{L}{2,30}sykdom', ['']],
+    ['s?ukker', ['']],
+    ['(?:a|b)?c', ['']],
+    ['(?!mat)allergi', ['']],
+    ['a[bc]d', ['a']],
+  ];
+  for (const [term, venter] of tilfeller) assert.deepEqual(begynnelserAv(term), venter, term);
 });

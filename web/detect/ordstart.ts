@@ -15,13 +15,16 @@
 // pattern's own search does.
 
 import { gruppe } from './monsterkilde';
-import { flat, forbokstaver } from './forbokstav';
-import { lagRaskt, tillatLøs } from './raskmonster';
+import { forbokstaver } from './forbokstav';
+import { lagRasktForm, tillatLøs } from './raskmonster';
 
 const erHøy = (k: number): boolean => k >= 0xd800 && k <= 0xdbff;
 const erLav = (k: number): boolean => k >= 0xdc00 && k <= 0xdfff;
 
 const VED_ORDSTART = '(?<![\\p{L}\\p{N}])';
+
+/** Texts longer than this are searched by the pattern's own scan. */
+const LANG_TEKST = 100_000;
 
 /** The longest beginning looked up: longer ones let fewer places through but cost more keys. */
 const MAKS_LENGDE = 4;
@@ -55,55 +58,89 @@ const fold = (k: number): number => (k < 0x250 ? FOLDET[k] : foldet(k));
  */
 const ORDTEGN = Uint8Array.from({ length: 0x250 }, (_, k) => (/[\p{L}\p{N}]/u.test(String.fromCharCode(k)) ? 1 : 0));
 
-/** The plain characters a term alternative begins with, folded (at most `MAKS_LENGDE`). */
-function begynnelse(alt: string): string {
-  let ut = '';
-  let i = 0;
-  while (ut.length < MAKS_LENGDE && i < alt.length) {
-    let tegn: string;
-    let lengde: number;
-    if (alt[i] === '\\') {
-      tegn = alt[i + 1] ?? '';
-      if (tegn === '' || /[\p{L}\p{N}]/u.test(tegn)) break;
-      lengde = 2;
-    } else if (alt[i] === '[' && alt[i + 2] === ']' && !'^\\]['.includes(alt[i + 1] ?? '^')) {
-      // A class of one character (`[ ]`) is that character.
-      tegn = alt[i + 1];
-      lengde = 3;
-    } else {
-      tegn = alt[i];
-      if ('()[]{}|?*+^$.\\'.includes(tegn)) break;
-      lengde = 1;
-    }
-    // A quantifier makes the character optional or repeats it.
-    if (/^[?*+{]/.test(alt.slice(i + lengde))) break;
-    const f = foldet(tegn.charCodeAt(0));
-    if (f < 0 || tegn.length !== 1) break;
-    ut += String.fromCharCode(f);
-    i += lengde;
+/** A plain character at i of a source, folded, and how long it is written; null for anything else. */
+function tegnVed(kilde: string, i: number): { f: number; lengde: number } | null {
+  let tegn: string;
+  let lengde: number;
+  if (kilde[i] === '\\') {
+    tegn = kilde[i + 1] ?? '';
+    if (tegn === '' || /[\p{L}\p{N}]/u.test(tegn)) return null;
+    lengde = 2;
+  } else if (kilde[i] === '[' && kilde[i + 2] === ']' && !'^\\]['.includes(kilde[i + 1] ?? '^')) {
+    // A class of one character (`[ ]`) is that character.
+    tegn = kilde[i + 1];
+    lengde = 3;
+  } else {
+    tegn = kilde[i];
+    if ('()[]{}|?*+^$.\\'.includes(tegn)) return null;
+    lengde = 1;
   }
-  return ut;
+  const f = foldet(tegn.charCodeAt(0));
+  return f < 0 ? null : { f, lengde };
 }
 
+const KVANTOR = '?*+{';
+
 /**
- * The beginnings every match of an alternative starts with: its own, or where it begins with a
- * group it could not be spread by (forbokstav.ts keeps long ones whole), those of the group's
- * alternatives, each cut at its alternative's end. An empty one: no beginning to look up.
+ * The beginnings every match of a term starts with, folded, at most `MAKS_LENGDE` long: its
+ * plain characters from the start, into the alternatives of each group it meets (a group
+ * written by first letters, `s(?:yk|mert)`, or one before the rest of its term) and on after
+ * the group. A beginning stops before anything else: a class, a look-around, a character or a
+ * group with a quantifier. An empty one: the term has no beginning to look up.
  */
-function begynnelserAv(alt: string): string[] {
-  if (alt.startsWith('(?:')) {
-    const g = gruppe(alt, 0);
-    if (g && !/^[*+?{]/.test(alt.slice(g.slutt))) return g.alternativer.flatMap(begynnelserAv);
-  }
-  return [begynnelse(alt)];
+export function begynnelserAv(term: string): string[] {
+  const ut: string[] = [];
+  // The place, the end of the alternative read, and where to go on after each group left.
+  const gå = (i: number, slutt: number, etter: ReadonlyArray<readonly [number, number]>, før: string): void => {
+    let ferdig = før;
+    while (ferdig.length < MAKS_LENGDE) {
+      if (i === slutt) {
+        if (etter.length === 0) break;
+        [i, slutt] = etter[etter.length - 1];
+        etter = etter.slice(0, -1);
+        continue;
+      }
+      if (term.startsWith('(?:', i)) {
+        const g = gruppe(term, i);
+        if (g === null || g.slutt > slutt || (g.slutt < term.length && KVANTOR.includes(term[g.slutt]))) break;
+        const videre = [...etter, [g.slutt, slutt] as const];
+        let fra = i + 3;
+        for (const a of g.alternativer) {
+          gå(fra, fra + a.length, videre, ferdig);
+          fra += a.length + 1;
+        }
+        return;
+      }
+      const t = tegnVed(term, i);
+      if (t === null || (i + t.lengde < slutt && KVANTOR.includes(term[i + t.lengde]))) break;
+      ferdig += String.fromCharCode(t.f);
+      i += t.lengde;
+    }
+    ut.push(ferdig);
+  };
+  gå(0, term.length, [], '');
+  return ut;
 }
 
 interface Ordstartplan {
   /** The beginnings of the terms that have one, by length, each as its folded codes in base 256. */
   begynnelser: Array<Set<number> | undefined>;
   lengste: number;
-  /** The other terms alone, or null when there are none. */
-  andre: RegExp | null;
+  /** The source of the other terms alone, or null when there are none. */
+  andre: string | null;
+}
+
+const planer = new Map<string, Ordstartplan | null>();
+
+function planFor(kilde: string, flagg: string): Ordstartplan | null {
+  const nøkkel = flagg.replace(/[gy]/g, '') + '/' + kilde;
+  let plan = planer.get(nøkkel);
+  if (plan === undefined) {
+    plan = lagPlan(kilde, flagg);
+    if (planer.size >= 200) planer.clear();
+    planer.set(nøkkel, plan);
+  }
+  return plan;
 }
 
 function lagPlan(kilde: string, flagg: string): Ordstartplan | null {
@@ -115,9 +152,7 @@ function lagPlan(kilde: string, flagg: string): Ordstartplan | null {
   const begynnelser: Array<Set<number> | undefined> = [];
   const andre: string[] = [];
   for (const term of g.alternativer) {
-    const flate: string[] = [];
-    flat(`(?:${term})`, flate);
-    const b = flate.flatMap(begynnelserAv);
+    const b = begynnelserAv(`(?:${term})`);
     if (b.some((x) => x === '')) {
       andre.push(term);
       continue;
@@ -136,13 +171,25 @@ function lagPlan(kilde: string, flagg: string): Ordstartplan | null {
   return {
     begynnelser,
     lengste: begynnelser.length - 1,
-    andre: andre.length === 0 ? null : lagRaskt(andreKilde, flagg.includes('g') ? flagg : flagg + 'g'),
+    andre: andre.length === 0 ? null : andreKilde,
   };
+}
+
+/**
+ * A long vocabulary pattern in its word-start form (already written by first letters, as the
+ * engine's fast forms are), or null where its terms have no beginnings to look up.
+ */
+export function ordstartmønster(kilde: string, flagg: string): Ordstartmønster | null {
+  if (kilde.length < 1000 || /[ymv]/.test(flagg) || !kilde.startsWith(VED_ORDSTART)) return null;
+  return planFor(kilde, flagg) === null ? null : new Ordstartmønster(kilde, flagg, true);
 }
 
 export class Ordstartmønster extends RegExp {
   readonly #kilde: string;
+  readonly #skrevet: boolean;
   readonly #plan: Ordstartplan | null;
+  /** The other terms alone, searching. */
+  readonly #andre: RegExp | null;
   /** The pattern in its fast form, sticky: tried at one place at a time. */
   #prøve: RegExp | undefined;
   /** The pattern in its fast form with this pattern's own flags. */
@@ -158,16 +205,19 @@ export class Ordstartmønster extends RegExp {
     return RegExp;
   }
 
-  /** `kilde` as the terms stand; the pattern itself is its first-letter form. */
-  constructor(kilde: string, flagg: string) {
-    super(forbokstaver(kilde, flagg), flagg);
+  /** `kilde` as the terms stand; the pattern itself is its first-letter form unless `skrevet` says it is one. */
+  constructor(kilde: string, flagg: string, skrevet = false) {
+    super(skrevet ? kilde : forbokstaver(kilde, flagg), flagg);
     this.#kilde = kilde;
-    this.#plan = lagPlan(kilde, this.flags);
+    this.#skrevet = skrevet;
+    this.#plan = planFor(kilde, this.flags);
+    const andre = this.#plan?.andre;
+    this.#andre = andre == null ? null : lagRasktForm(andre, this.flags.includes('g') ? this.flags : this.flags + 'g');
   }
 
   /** The same pattern with other flags. */
   medFlagg(flagg: string): Ordstartmønster {
-    return new Ordstartmønster(this.#kilde, flagg);
+    return new Ordstartmønster(this.#kilde, flagg, this.#skrevet);
   }
 
   /** The first place from `fra` on, before `til`, whose folded letters begin a term of the first kind, or -1. */
@@ -194,14 +244,16 @@ export class Ordstartmønster extends RegExp {
     const s = String(tekst);
     const flytter = this.global;
     let fra = flytter ? Math.max(0, Math.trunc(Number(this.lastIndex)) || 0) : 0;
-    // One place, no beginnings to look up, or a start inside a surrogate pair (left to the
-    // engine's own reading): the pattern in its fast form as it is.
+    // One place, no beginnings to look up, a long text (the engine's own scan through a whole
+    // document was faster than the walk in JavaScriptCore), or a start inside a surrogate pair
+    // (left to the engine's own reading): the pattern in its fast form as it is.
     if (
       plan === null ||
       this.sticky ||
+      s.length > LANG_TEKST ||
       (fra > 0 && fra < s.length && erLav(s.charCodeAt(fra)) && erHøy(s.charCodeAt(fra - 1)))
     ) {
-      const re = (this.#hel ??= lagRaskt(this.source, this.flags));
+      const re = (this.#hel ??= lagRasktForm(this.source, this.flags));
       re.lastIndex = this.lastIndex;
       const m = re.exec(s);
       this.lastIndex = re.lastIndex;
@@ -211,7 +263,7 @@ export class Ordstartmønster extends RegExp {
       this.lastIndex = 0;
       return null;
     }
-    const prøve = (this.#prøve ??= lagRaskt(this.source, this.flags.replace('g', '') + 'y'));
+    const prøve = (this.#prøve ??= lagRasktForm(this.source, this.flags.replace('g', '') + 'y'));
     for (;;) {
       // The other terms' first match from here; a place before it is decided by the whole pattern.
       const annen = this.#annen(s, fra);
@@ -234,7 +286,7 @@ export class Ordstartmønster extends RegExp {
   }
 
   #annen(s: string, fra: number): RegExpExecArray | null {
-    const andre = this.#plan!.andre;
+    const andre = this.#andre;
     if (andre === null) return null;
     const sist = this.#sistAnnen;
     if (this.#sistTekst === s && this.#sistFra <= fra && (sist === null || sist.index >= fra)) return sist;

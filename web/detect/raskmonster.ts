@@ -13,6 +13,7 @@
 // pair as one letter, as Node does, so the web view now finds what the tests find there.
 
 import { fanger, gruppe } from './monsterkilde';
+import { ordstartmønster } from './ordstart';
 
 interface Plan {
   /**
@@ -637,6 +638,11 @@ export function raskt(mønster: RegExp): RegExp {
 
 /** A pattern made from source and flags, in its fast form where it has one. */
 export function lagRaskt(kilde: string, flagg: string): RegExp {
+  return ordstartmønster(kilde, flagg) ?? lagRasktForm(kilde, flagg);
+}
+
+/** `lagRaskt` without the word-start form of a long vocabulary (ordstart.ts, which searches by these). */
+export function lagRasktForm(kilde: string, flagg: string): RegExp {
   if (!flagg.includes('y') && lagLøsplan(kilde, flagg) !== null) return new Løsmønster(kilde, flagg);
   return rasktEllerSlik(kilde, flagg);
 }
