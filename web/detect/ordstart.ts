@@ -16,10 +16,7 @@
 
 import { gruppe } from './monsterkilde';
 import { forbokstaver } from './forbokstav';
-import { lagRasktForm, tillatLøs } from './raskmonster';
-
-const erHøy = (k: number): boolean => k >= 0xd800 && k <= 0xdbff;
-const erLav = (k: number): boolean => k >= 0xdc00 && k <= 0xdfff;
+import { erHøy, erLav, lagRasktForm, tillatLøs } from './raskmonster';
 
 const VED_ORDSTART = '(?<![\\p{L}\\p{N}])';
 

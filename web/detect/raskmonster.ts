@@ -82,8 +82,8 @@ function serBakover(kilde: string): boolean {
   return false;
 }
 
-const erHøy = (k: number): boolean => k >= 0xd800 && k <= 0xdbff;
-const erLav = (k: number): boolean => k >= 0xdc00 && k <= 0xdfff;
+export const erHøy = (k: number): boolean => k >= 0xd800 && k <= 0xdbff;
+export const erLav = (k: number): boolean => k >= 0xdc00 && k <= 0xdfff;
 
 /** Whether a pattern has an alternation outside every group (it would leave the look-behind). */
 function harToppnivåEller(kilde: string): boolean {
