@@ -1,6 +1,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { Ordstartmønster, begynnelserAv } from './ordstart';
+import { begynnelserAv } from './ordstart';
+import { ordstartform } from './raskmonster';
+import { forbokstaver } from './forbokstav';
 import { ANDRE, HELSE } from './data/saerligeord';
 import { alleTreff as alle, steg } from './testtreff';
 
@@ -10,10 +12,9 @@ const ordforråd = (termer: readonly string[]): string => `${FØR}(?:${termer.ma
 
 /** Every way of searching gives what the plain pattern of the same source gives, from every place. */
 function somMønsteret(kilde: string, flagg: string, tekster: readonly string[]): void {
-  const o = new RegExp(new Ordstartmønster(kilde, flagg).source, flagg);
   for (const f of ['g', '', 'y']) {
-    const r = new Ordstartmønster(kilde, flagg + f);
-    const p = new RegExp(o.source, flagg + f);
+    const r = ordstartform(kilde, flagg + f);
+    const p = new RegExp(kilde, flagg + f);
     for (const t of tekster) {
       const hva = `${JSON.stringify(t)} /${f}`;
       for (let fra = 0; fra <= t.length + 1; fra++)
@@ -80,7 +81,10 @@ function tekster(n: number): string[] {
 }
 
 test('the special-category vocabulary tried at its word starts finds what the whole pattern finds, from every place', () => {
-  somMønsteret(ordforråd([...HELSE, ...ANDRE]), 'iu', tekster(60));
+  // As the terms stand, and written by their first letters as the engine searches them.
+  const kilde = ordforråd([...HELSE, ...ANDRE]);
+  somMønsteret(kilde, 'iu', tekster(40));
+  somMønsteret(forbokstaver(kilde, 'giu'), 'iu', tekster(40));
 });
 
 test('where terms of both kinds can match at one place, the order of the terms decides as in the whole pattern', () => {
@@ -103,7 +107,10 @@ test('where terms of both kinds can match at one place, the order of the terms d
     'astma, lungesykdom og kneartrose; kols, kne og ke',
     ...tekster(20),
   ];
-  for (const ledd of termer) somMønsteret(ordforråd(ledd), 'iu', t);
+  for (const ledd of termer) {
+    somMønsteret(ordforråd(ledd), 'iu', t);
+    somMønsteret(forbokstaver(ordforråd(ledd), 'giu'), 'iu', t);
+  }
 });
 
 test('a term begins with its plain characters, folded, through its groups, up to what may vary', () => {

@@ -15,8 +15,17 @@
 // pattern's own search does.
 
 import { gruppe } from './monsterkilde';
-import { forbokstaver } from './forbokstav';
-import { erHøy, erLav, lagRasktForm, tillatLøs } from './raskmonster';
+
+/** How the patterns this form searches by are made (raskmonster.ts, which gives this form out). */
+export interface Former {
+  /** A pattern in its fast form, never in this one. */
+  form(kilde: string, flagg: string): RegExp;
+  /** The same, with the terms led by a run of any letters tried near their literals however short the source. */
+  løs(kilde: string, flagg: string): RegExp;
+}
+
+const erHøy = (k: number): boolean => k >= 0xd800 && k <= 0xdbff;
+const erLav = (k: number): boolean => k >= 0xdc00 && k <= 0xdfff;
 
 const VED_ORDSTART = '(?<![\\p{L}\\p{N}])';
 
@@ -162,9 +171,7 @@ function lagPlan(kilde: string, flagg: string): Ordstartplan | null {
   }
   if (begynnelser.length === 0) return null;
   const rest = kilde.slice(g.slutt);
-  const andreKilde = forbokstaver(`${VED_ORDSTART}(?:${andre.join('|')})${rest}`, flagg);
-  // Terms led by a run of any letters are tried near their literals, as in the whole vocabulary.
-  tillatLøs(andreKilde);
+  const andreKilde = `${VED_ORDSTART}(?:${andre.join('|')})${rest}`;
   return {
     begynnelser,
     lengste: begynnelser.length - 1,
@@ -176,14 +183,13 @@ function lagPlan(kilde: string, flagg: string): Ordstartplan | null {
  * A long vocabulary pattern in its word-start form (already written by first letters, as the
  * engine's fast forms are), or null where its terms have no beginnings to look up.
  */
-export function ordstartmønster(kilde: string, flagg: string): Ordstartmønster | null {
+export function ordstartmønster(kilde: string, flagg: string, former: Former): Ordstartmønster | null {
   if (kilde.length < 1000 || /[ymv]/.test(flagg) || !kilde.startsWith(VED_ORDSTART)) return null;
-  return planFor(kilde, flagg) === null ? null : new Ordstartmønster(kilde, flagg, true);
+  return planFor(kilde, flagg) === null ? null : new Ordstartmønster(kilde, flagg, former);
 }
 
 export class Ordstartmønster extends RegExp {
-  readonly #kilde: string;
-  readonly #skrevet: boolean;
+  readonly #former: Former;
   readonly #plan: Ordstartplan | null;
   /** The other terms alone, searching. */
   readonly #andre: RegExp | null;
@@ -202,19 +208,19 @@ export class Ordstartmønster extends RegExp {
     return RegExp;
   }
 
-  /** `kilde` as the terms stand; the pattern itself is its first-letter form unless `skrevet` says it is one. */
-  constructor(kilde: string, flagg: string, skrevet = false) {
-    super(skrevet ? kilde : forbokstaver(kilde, flagg), flagg);
-    this.#kilde = kilde;
-    this.#skrevet = skrevet;
+  /** The source as it stands (written by first letters or not: its beginnings are read through its groups). */
+  constructor(kilde: string, flagg: string, former: Former) {
+    super(kilde, flagg);
+    this.#former = former;
     this.#plan = planFor(kilde, this.flags);
     const andre = this.#plan?.andre;
-    this.#andre = andre == null ? null : lagRasktForm(andre, this.flags.includes('g') ? this.flags : this.flags + 'g');
+    // Terms led by a run of any letters are tried near their literals, as in the whole vocabulary.
+    this.#andre = andre == null ? null : former.løs(andre, this.flags.includes('g') ? this.flags : this.flags + 'g');
   }
 
   /** The same pattern with other flags. */
   medFlagg(flagg: string): Ordstartmønster {
-    return new Ordstartmønster(this.#kilde, flagg, this.#skrevet);
+    return new Ordstartmønster(this.source, flagg, this.#former);
   }
 
   /** The first place from `fra` on, before `til`, whose folded letters begin a term of the first kind, or -1. */
@@ -250,7 +256,7 @@ export class Ordstartmønster extends RegExp {
       s.length > LANG_TEKST ||
       (fra > 0 && fra < s.length && erLav(s.charCodeAt(fra)) && erHøy(s.charCodeAt(fra - 1)))
     ) {
-      const re = (this.#hel ??= lagRasktForm(this.source, this.flags));
+      const re = (this.#hel ??= this.#former.form(this.source, this.flags));
       re.lastIndex = this.lastIndex;
       const m = re.exec(s);
       this.lastIndex = re.lastIndex;
@@ -260,7 +266,7 @@ export class Ordstartmønster extends RegExp {
       this.lastIndex = 0;
       return null;
     }
-    const prøve = (this.#prøve ??= lagRasktForm(this.source, this.flags.replace('g', '') + 'y'));
+    const prøve = (this.#prøve ??= this.#former.form(this.source, this.flags.replace('g', '') + 'y'));
     for (;;) {
       // The other terms' first match from here; a place before it is decided by the whole pattern.
       const annen = this.#annen(s, fra);

@@ -13,7 +13,7 @@
 // pair as one letter, as Node does, so the web view now finds what the tests find there.
 
 import { fanger, gruppe } from './monsterkilde';
-import { ordstartmønster } from './ordstart';
+import { Ordstartmønster, ordstartmønster, type Former } from './ordstart';
 
 interface Plan {
   /**
@@ -82,8 +82,8 @@ function serBakover(kilde: string): boolean {
   return false;
 }
 
-export const erHøy = (k: number): boolean => k >= 0xd800 && k <= 0xdbff;
-export const erLav = (k: number): boolean => k >= 0xdc00 && k <= 0xdfff;
+const erHøy = (k: number): boolean => k >= 0xd800 && k <= 0xdbff;
+const erLav = (k: number): boolean => k >= 0xdc00 && k <= 0xdfff;
 
 /** Whether a pattern has an alternation outside every group (it would leave the look-behind). */
 function harToppnivåEller(kilde: string): boolean {
@@ -638,7 +638,20 @@ export function raskt(mønster: RegExp): RegExp {
 
 /** A pattern made from source and flags, in its fast form where it has one. */
 export function lagRaskt(kilde: string, flagg: string): RegExp {
-  return ordstartmønster(kilde, flagg) ?? lagRasktForm(kilde, flagg);
+  return ordstartmønster(kilde, flagg, FORMER) ?? lagRasktForm(kilde, flagg);
+}
+
+const FORMER: Former = {
+  form: (kilde, flagg) => lagRasktForm(kilde, flagg),
+  løs: (kilde, flagg) => {
+    tillatLøs(kilde);
+    return lagRasktForm(kilde, flagg);
+  },
+};
+
+/** A vocabulary `(?<![\p{L}\p{N}])(?:T1|…|Tn)REST` tried only at its terms' beginnings (ordstart.ts). */
+export function ordstartform(kilde: string, flagg: string): RegExp {
+  return new Ordstartmønster(kilde, flagg, FORMER);
 }
 
 /** `lagRaskt` without the word-start form of a long vocabulary (ordstart.ts, which searches by these). */
