@@ -26,7 +26,7 @@ const MAKS_SPREDT = 4000;
  * in the same order; an optional group whose alternatives may match nothing is left as it is
  * (an empty round of a quantifier counts as none).
  */
-function flat(alt: string, ut: string[]): void {
+export function flat(alt: string, ut: string[]): void {
   if (alt.startsWith('(?:')) {
     const g = gruppe(alt, 0);
     if (g && g.slutt === alt.length) {

@@ -8,6 +8,7 @@ import {
   kjenteMønstre,
   kjenteVilkårsmønstre,
   lagRaskt,
+  lagRasktForm,
   raskt,
   utskrevet,
 } from './raskmonster';
@@ -600,6 +601,12 @@ const løsbiter = [
   'sykemeldt',
   'Kari',
   '\u212aneartrose',
+  // A run of letters behind a look-ahead that refuses some words before the literal.
+  'lærevansker',
+  'betalingsvansker',
+  'Startvansker',
+  'rekrutteringsvansker',
+  'språkvansker',
 ];
 const løslim = [' ', ' ', ', ', '. ', '\n', '-', '/', '(', '𝐀', '\ud835', '7', 'é', ''];
 
@@ -655,15 +662,18 @@ test('a letter-led term that comes first where the rest of the vocabulary matche
     'diabetes hjertesykdom',
     ...løsTekster(80),
   ];
-  for (const kilde of kilder)
-    for (const flagg of ['giu', 'gu', 'iu']) {
-      const l = lagRaskt(kilde, flagg);
-      assert.ok(l instanceof Løsmønster, `/${kilde.slice(0, 40)}…/${flagg}`);
-      somHeleKilden(flagg.includes('g') ? l : lagRaskt(kilde, flagg + 'g'), tekster);
-      const t = 'Han har hjertesykdom og astma, og hjertesykdom og diabetes.';
-      const o = new RegExp(kilde, flagg);
-      assert.equal(t.replace(l, '<$&>'), t.replace(o, '<$&>'));
-      assert.deepEqual(t.split(l), t.split(o));
-      assert.equal(l.test(t), o.test(t));
-    }
+  // Both the form searched without the letter-led terms and the fast form the engine takes (the
+  // case-insensitive vocabularies led by a word start are tried at their terms' beginnings).
+  for (const lag of [lagRasktForm, lagRaskt])
+    for (const kilde of kilder)
+      for (const flagg of ['giu', 'gu', 'iu']) {
+        const l = lag(kilde, flagg);
+        if (lag === lagRasktForm) assert.ok(l instanceof Løsmønster, `/${kilde.slice(0, 40)}…/${flagg}`);
+        somHeleKilden(flagg.includes('g') ? l : lag(kilde, flagg + 'g'), tekster);
+        const t = 'Han har hjertesykdom og astma, og hjertesykdom og diabetes.';
+        const o = new RegExp(kilde, flagg);
+        assert.equal(t.replace(l, '<$&>'), t.replace(o, '<$&>'));
+        assert.deepEqual(t.split(l), t.split(o));
+        assert.equal(l.test(t), o.test(t));
+      }
 });

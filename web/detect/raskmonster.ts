@@ -13,6 +13,7 @@
 // pair as one letter, as Node does, so the web view now finds what the tests find there.
 
 import { fanger, gruppe } from './monsterkilde';
+import { Ordstartmønster, ordstartmønster, type Former } from './ordstart';
 
 interface Plan {
   /**
@@ -411,8 +412,8 @@ export class RasktMønster extends RegExp {
 // a place where one matches lies in the window before one of their literals.
 
 interface Løsplan {
-  /** The source without the terms led by a run of any letters. */
-  uten: string;
+  /** The source without the terms led by a run of any letters, or null when it has no others. */
+  uten: string | null;
   /** The source with only those terms. */
   bare: string;
   /** Their literals, one pattern with the source's case flags. */
@@ -425,13 +426,21 @@ const LØST_LEDD = /^\\p\{L\}\{(\d+),(\d+)\}([a-zæøåA-ZÆØÅ]{3,})/;
 
 const løsplaner = new Map<string, Løsplan | null>();
 
+/** Sources searched without their letter-led terms however short they are (a vocabulary's rest). */
+const løsTillatt = new Set<string>();
+
+/** Lets a short source take the letter-led form too: the rest of a vocabulary split elsewhere. */
+export function tillatLøs(kilde: string): void {
+  løsTillatt.add(kilde);
+}
+
 function lagLøsplan(kilde: string, flagg: string): Løsplan | null {
   const nøkkel = flagg + '/' + kilde;
   let plan = løsplaner.get(nøkkel);
   if (plan !== undefined) return plan;
   plan = null;
   // Only a long vocabulary gains; multiline anchors and set notation are left alone.
-  if (kilde.length >= 1000 && !/[mvy]/.test(flagg) && !fanger(kilde)) {
+  if ((kilde.length >= 1000 || løsTillatt.has(kilde)) && !/[mvy]/.test(flagg) && !fanger(kilde)) {
     let i = 0;
     if (kilde.startsWith('(?<!') || kilde.startsWith('(?<=')) i = gruppe(kilde, 0)?.slutt ?? -1;
     const g = i >= 0 && kilde.startsWith('(?:', i) ? gruppe(kilde, i) : null;
@@ -441,7 +450,9 @@ function lagLøsplan(kilde: string, flagg: string): Løsplan | null {
       const bokstaver = new Set<string>();
       let foran = 0;
       for (const a of g.alternativer) {
-        const m = LØST_LEDD.exec(a);
+        // A negative look-ahead before the run only narrows where such a term matches.
+        const foranSyn = a.startsWith('(?!') ? gruppe(a, 0) : null;
+        const m = LØST_LEDD.exec(foranSyn ? a.slice(foranSyn.slutt) : a);
         if (m === null) andre.push(a);
         else {
           løse.push(a);
@@ -449,9 +460,9 @@ function lagLøsplan(kilde: string, flagg: string): Løsplan | null {
           foran = Math.max(foran, 2 * Number(m[2]));
         }
       }
-      if (bokstaver.size > 0 && andre.length > 0)
+      if (bokstaver.size > 0 && (andre.length > 0 || løsTillatt.has(kilde)))
         plan = {
-          uten: `${kilde.slice(0, i)}(?:${andre.join('|')})${kilde.slice(g.slutt)}`,
+          uten: andre.length === 0 ? null : `${kilde.slice(0, i)}(?:${andre.join('|')})${kilde.slice(g.slutt)}`,
           bare: `${kilde.slice(0, i)}(?:${løse.join('|')})${kilde.slice(g.slutt)}`,
           finnes: [...bokstaver].join('|'),
           foran,
@@ -471,7 +482,7 @@ export function kjenteLøsmønstre(): Løsmønster[] {
 }
 
 export class Løsmønster extends RegExp {
-  readonly #uten: RegExp;
+  readonly #uten: RegExp | null;
   readonly #finn: RegExp;
   readonly #foran: number;
   readonly #bare: string;
@@ -497,7 +508,7 @@ export class Løsmønster extends RegExp {
     const plan = lagLøsplan(this.source, this.flags);
     if (plan === null || this.sticky) throw new Error(`/${kilde}/${flagg} har ingen ledd som leder med bokstaver`);
     const bare = this.flags.replace(/[gy]/g, '');
-    this.#uten = rasktEllerSlik(plan.uten, bare + 'g');
+    this.#uten = plan.uten === null ? null : rasktEllerSlik(plan.uten, bare + 'g');
     this.#finn = new RegExp(plan.finnes, bare + 'g');
     this.#foran = plan.foran;
     this.#bare = plan.bare;
@@ -537,7 +548,7 @@ export class Løsmønster extends RegExp {
     let mu = this.#utenTreff;
     this.#utenTreff = null;
     const uten = this.#uten;
-    if (mu === null || mu.index < fra || this.#utenFra > fra) {
+    if (uten !== null && (mu === null || mu.index < fra || this.#utenFra > fra)) {
       uten.lastIndex = fra;
       mu = uten.exec(s);
       this.#utenFra = fra;
@@ -627,6 +638,24 @@ export function raskt(mønster: RegExp): RegExp {
 
 /** A pattern made from source and flags, in its fast form where it has one. */
 export function lagRaskt(kilde: string, flagg: string): RegExp {
+  return ordstartmønster(kilde, flagg, FORMER) ?? lagRasktForm(kilde, flagg);
+}
+
+const FORMER: Former = {
+  form: (kilde, flagg) => lagRasktForm(kilde, flagg),
+  løs: (kilde, flagg) => {
+    tillatLøs(kilde);
+    return lagRasktForm(kilde, flagg);
+  },
+};
+
+/** A vocabulary `(?<![\p{L}\p{N}])(?:T1|…|Tn)REST` tried only at its terms' beginnings (ordstart.ts). */
+export function ordstartform(kilde: string, flagg: string): RegExp {
+  return new Ordstartmønster(kilde, flagg, FORMER);
+}
+
+/** `lagRaskt` without the word-start form of a long vocabulary (ordstart.ts, which searches by these). */
+export function lagRasktForm(kilde: string, flagg: string): RegExp {
   if (!flagg.includes('y') && lagLøsplan(kilde, flagg) !== null) return new Løsmønster(kilde, flagg);
   return rasktEllerSlik(kilde, flagg);
 }

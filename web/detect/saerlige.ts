@@ -5,7 +5,7 @@ import { ANDRE, ANDRE_KORT, EKSAKTE, HELSE, SÆRLIGE_ORD } from './data/saerlige
 import { leggTil } from './kategorier';
 import type { Regelkontekst } from './regler';
 import { treff } from './monster';
-import { raskt, Vilkårsmønster, type Vilkår } from './raskmonster';
+import { ordstartform, raskt, Vilkårsmønster, type Vilkår } from './raskmonster';
 import { forbokstaver } from './forbokstav';
 
 const FØR = '(?<![\\p{L}\\p{N}])';
@@ -13,9 +13,9 @@ const ETTER = '(?![\\p{L}\\p{N}])';
 
 const alternasjon = (liste: readonly string[]): string => liste.map((p) => `(?:${p})`).join('|');
 
-// Written by the terms' first letters (forbokstav.ts): the same matches, each place tried with
-// the terms of its letter.
-const HOVED = new RegExp(forbokstaver(`${FØR}(?:${alternasjon([...HELSE, ...ANDRE])})${ETTER}`, 'giu'), 'giu');
+// Written by the terms' first letters (forbokstav.ts) and tried only at the word starts whose
+// first letters begin a term (ordstart.ts): the same matches.
+const HOVED = ordstartform(forbokstaver(`${FØR}(?:${alternasjon([...HELSE, ...ANDRE])})${ETTER}`, 'giu'), 'giu');
 // What each alternative with a look-behind needs in the text to match at all: the literal it
 // consumes or looks back at. A text without it is searched without the alternative, so that
 // JavaScriptCore compiles the pattern (it interprets any pattern with a look-behind).
