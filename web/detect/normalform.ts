@@ -626,6 +626,10 @@ function sammensettRekke(forrige: Rekke, ny: Rekke): Rekke {
 function dekodRekke(tekst: string): Enhetsrekke {
   let rekke = enPassRekke(tekst);
   let samlet = rekke.tekst();
+  // A pass that changed nothing would give its own units again: a long text with a lone "â"
+  // or "&" would otherwise write a second set of lists (twelve bytes a character) only to
+  // find them equal.
+  if (samlet === tekst) return { kp: rekke.kp, pos: rekke.pos, slutt: rekke.slutt, antall: rekke.antall };
   for (let pass = 1; pass < 6 && HAR_MER.test(samlet); pass++) {
     const ny = enPassRekke(samlet);
     const nySamlet = ny.tekst();
