@@ -151,7 +151,10 @@ test('long texts one after another, and windows in lent places, keep the forms o
   // Long texts write their units into the lists the last one left, and a window's forms into
   // its place's lists: a longer text after a shorter one, a shorter after a longer, one that
   // grows in its form (æ to "ae"), one with escapes and a short one must each read as alone,
-  // and a window's forms must hold while short texts are normalised.
+  // and a window's forms must hold while short texts are normalised. Texts whose every unit
+  // is its own character keep no ranges: one with a lone "â" that decodes nothing, one with
+  // "+" read as a blank, one whose only escape comes at its end, and one with an astral
+  // character written into the lists such a text left.
   const lag = (n: number, del: string): string => del.repeat(Math.ceil(n / del.length)).slice(0, n);
   const tekster = [
     // First, while the places are empty: a window below the length of the short texts' buffers.
@@ -161,6 +164,11 @@ test('long texts one after another, and windows in lent places, keep the forms o
     lag(120_000, 'Per  Hansen 150385 23462\n'),
     lag(66_000, 'Bjørn &oslash; %C3%B8 Dæhli, kto. 1234.56.78903\t'),
     lag(80_000, 'Ola Olsen. '),
+    lag(79_000, 'Ola 😀 Olsen. '),
+    lag(75_000, 'Dagen før â-festen, Ola  Olsen. '),
+    lag(70_000, 'Ola+Olsen 12 34. '),
+    lag(72_000, 'Kari Nordmann. ') + 'R&amp;D e\u0301 %C3%B8',
+    lag(72_000, 'Kari Nordmann. '),
   ];
   const lik = (n: { flat: string; kart: Int32Array; kartSlutt: Int32Array }, t: string, tett: boolean, hva: string): void => {
     const gammel = normaliserGammel(t, tett);

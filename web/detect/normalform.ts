@@ -396,6 +396,11 @@ interface Enhetsrekke {
   pos: Int32Array;
   slutt: Int32Array;
   antall: number;
+  /**
+   * Unit i is the text's character i: its range is [i, i + 1), and `pos` and `slutt` are not
+   * written (a long text's ranges would cost eight bytes a character to say only that).
+   */
+  enkel?: boolean;
 }
 
 // The occurrence search writes both forms of each window of a long text: the last long text's
@@ -466,8 +471,14 @@ function enhetsrekkeAv(tekst: string, plass?: Enhetsrekke): Enhetsrekke {
     // Nothing to decode: every character is its own unit.
     const kort = tekst.length < KORT;
     const kp = kort ? kladd.kp : plass?.kp ?? new Int32Array(tekst.length);
-    const pos = kort ? kladd.pos : plass?.pos ?? new Int32Array(tekst.length);
-    const slutt = kort ? kladd.slutt : plass?.slutt ?? new Int32Array(tekst.length);
+    if (!kort) {
+      // Without a pair of surrogates every unit is one character, at its own index.
+      const antall = lesKodepunkter(tekst, kp, null, null);
+      if (antall === tekst.length) return { kp, pos: kp, slutt: kp, antall, enkel: true };
+    }
+    const egne = plass && !plass.enkel ? plass : undefined;
+    const pos = kort ? kladd.pos : egne?.pos ?? new Int32Array(tekst.length);
+    const slutt = kort ? kladd.slutt : egne?.slutt ?? new Int32Array(tekst.length);
     return { kp, pos, slutt, antall: lesKodepunkter(tekst, kp, pos, slutt) };
   }
   if (tekst.length >= 4096) return dekodRekke(tekst);
@@ -491,37 +502,55 @@ function enhetsrekkeAv(tekst: string, plass?: Enhetsrekke): Enhetsrekke {
   return { kp, pos, slutt, antall };
 }
 
-/** A growing list of units: code point and source range. */
+/**
+ * A growing list of units: code point and source range. While every unit is the source's
+ * character at its own index the ranges are not written (`pos` null): a long text with nothing
+ * that decodes would otherwise hold eight bytes a character to say only that.
+ */
 class Rekke {
-  kp = new Int32Array(0);
-  pos = new Int32Array(0);
-  slutt = new Int32Array(0);
+  kp: Int32Array;
+  pos: Int32Array | null = null;
+  slutt: Int32Array | null = null;
   antall = 0;
   /** UTF-16 units of the joined text. */
   enheter = 0;
   constructor(plass: number) {
     this.kp = new Int32Array(plass);
-    this.pos = new Int32Array(plass);
-    this.slutt = new Int32Array(plass);
   }
   legg(kp: number, pos: number, slutt: number): void {
     if (this.antall === this.kp.length) {
       const plass = Math.ceil(this.kp.length * 1.5) + 16;
-      const kpNy = new Int32Array(plass);
-      kpNy.set(this.kp);
-      const posNy = new Int32Array(plass);
-      posNy.set(this.pos);
-      const sluttNy = new Int32Array(plass);
-      sluttNy.set(this.slutt);
-      this.kp = kpNy;
-      this.pos = posNy;
-      this.slutt = sluttNy;
+      const vokst = (a: Int32Array): Int32Array => {
+        const ny = new Int32Array(plass);
+        ny.set(a);
+        return ny;
+      };
+      this.kp = vokst(this.kp);
+      if (this.pos && this.slutt) {
+        this.pos = vokst(this.pos);
+        this.slutt = vokst(this.slutt);
+      }
     }
     this.kp[this.antall] = kp;
-    this.pos[this.antall] = pos;
-    this.slutt[this.antall] = slutt;
+    if (this.pos || pos !== this.antall || slutt !== this.antall + 1) {
+      const steder = this.steder();
+      steder.pos[this.antall] = pos;
+      steder.slutt[this.antall] = slutt;
+    }
     this.antall++;
     this.enheter += kp > 0xffff ? 2 : 1;
+  }
+  /** The ranges, written out (each unit its own index) the first time they are asked. */
+  steder(): { pos: Int32Array; slutt: Int32Array } {
+    if (!this.pos || !this.slutt) {
+      this.pos = new Int32Array(this.kp.length);
+      this.slutt = new Int32Array(this.kp.length);
+      for (let n = 0; n < this.antall; n++) {
+        this.pos[n] = n;
+        this.slutt[n] = n + 1;
+      }
+    }
+    return { pos: this.pos, slutt: this.slutt };
   }
   /** Every code point of a decoded piece, without invisible and combining characters. */
   leggTegn(c: string, pos: number, slutt: number): void {
@@ -599,25 +628,27 @@ function enPassRekke(tekst: string): Rekke {
 
 /** Positions of `ny`, which refer to the joined text of `forrige`, carried back to the source. */
 function sammensettRekke(forrige: Rekke, ny: Rekke): Rekke {
+  const fs = forrige.steder();
+  const ns = ny.steder();
   const lengde = forrige.enheter;
   const start = new Int32Array(lengde);
   const slutt = new Int32Array(lengde);
   for (let r = 0, u = 0; r < forrige.antall; r++) {
-    start[u] = forrige.pos[r];
-    slutt[u] = forrige.slutt[r];
+    start[u] = fs.pos[r];
+    slutt[u] = fs.slutt[r];
     u++;
     if (forrige.kp[r] > 0xffff) {
-      start[u] = forrige.pos[r];
-      slutt[u] = forrige.slutt[r];
+      start[u] = fs.pos[r];
+      slutt[u] = fs.slutt[r];
       u++;
     }
   }
-  const kilde = forrige.antall ? forrige.slutt[forrige.antall - 1] : 0;
+  const kilde = forrige.antall ? fs.slutt[forrige.antall - 1] : 0;
   for (let r = 0; r < ny.antall; r++) {
-    const p = ny.pos[r];
-    const s = ny.slutt[r];
-    ny.pos[r] = p < lengde ? start[p] : kilde;
-    ny.slutt[r] = s - 1 < lengde && s > 0 ? slutt[s - 1] : kilde;
+    const p = ns.pos[r];
+    const s = ns.slutt[r];
+    ns.pos[r] = p < lengde ? start[p] : kilde;
+    ns.slutt[r] = s - 1 < lengde && s > 0 ? slutt[s - 1] : kilde;
   }
   return ny;
 }
@@ -626,6 +657,10 @@ function sammensettRekke(forrige: Rekke, ny: Rekke): Rekke {
 function dekodRekke(tekst: string): Enhetsrekke {
   let rekke = enPassRekke(tekst);
   let samlet = rekke.tekst();
+  // A pass that changed nothing would give its own units again: a long text with a lone "â"
+  // or "&" would otherwise write a second set of lists (twelve bytes a character) only to
+  // find them equal.
+  if (samlet === tekst) return somEnhetsrekke(rekke);
   for (let pass = 1; pass < 6 && HAR_MER.test(samlet); pass++) {
     const ny = enPassRekke(samlet);
     const nySamlet = ny.tekst();
@@ -633,7 +668,12 @@ function dekodRekke(tekst: string): Enhetsrekke {
     rekke = sammensettRekke(rekke, ny);
     samlet = nySamlet;
   }
-  return { kp: rekke.kp, pos: rekke.pos, slutt: rekke.slutt, antall: rekke.antall };
+  return somEnhetsrekke(rekke);
+}
+
+function somEnhetsrekke(r: Rekke): Enhetsrekke {
+  const { kp, pos, slutt, antall } = r;
+  return pos && slutt ? { kp, pos, slutt, antall } : { kp, pos: kp, slutt: kp, antall, enkel: true };
 }
 
 // Lower case and transliteration of one code point, ASCII from a table.
@@ -810,12 +850,12 @@ export function normaliserIVindu(tekst: string, tett: boolean, plass: 0 | 1): No
 }
 
 function normalskriv(tekst: string, tett: boolean, lånt?: Skriveplass | null, medKart = true, kpPlass?: Int32Array): Normalskriver {
-  const { kp, pos, slutt, antall } = medKart ? enhetsrekke(tekst) : enheterUtenKart(tekst, kpPlass);
+  const { kp, pos, slutt, antall, enkel } = medKart ? enhetsrekke(tekst) : enheterUtenKart(tekst, kpPlass);
   const ut = new Normalskriver(antall + 16, lånt, medKart);
   // The last UTF-16 unit written, or -1 before the first.
   let sist = -1;
-  const skriv = (s: string, i: number): void => {
-    for (let k = 0; k < s.length; k++) ut.skriv(s.charCodeAt(k), pos[i], slutt[i]);
+  const skriv = (s: string, fra: number, til: number): void => {
+    for (let k = 0; k < s.length; k++) ut.skriv(s.charCodeAt(k), fra, til);
     if (s.length) sist = s.charCodeAt(s.length - 1);
   };
   const skilleEllerBlank = (k: number): boolean => kSkille(k) || kBlank(k);
@@ -831,11 +871,13 @@ function normalskriv(tekst: string, tett: boolean, lånt?: Skriveplass | null, m
       }
     }
     const neste = i + 1 < antall ? kp[i + 1] : -1;
+    const fra = enkel ? i : pos[i];
+    const til = enkel ? i + 1 : slutt[i];
     if (kBlank(c)) {
       if (sist === -1 || sist === 0x20) continue;
       if (kSiffer(sist) && kSiffer(neste)) continue;
       if (tett && kBokstav(sist) && kBokstav(neste)) continue;
-      ut.skriv(0x20, pos[i], slutt[i]);
+      ut.skriv(0x20, fra, til);
       sist = 0x20;
       continue;
     }
@@ -844,17 +886,17 @@ function normalskriv(tekst: string, tett: boolean, lånt?: Skriveplass | null, m
       if (tett && kTettSkille(c) && kBokstav(sist) && kBokstav(neste)) continue;
     }
     if (c < 128 && (c < 65 || c > 90)) {
-      ut.skriv(c, pos[i], slutt[i]);
+      ut.skriv(c, fra, til);
       sist = c;
     } else if (c >= 65 && c <= 90) {
-      ut.skriv(c + 32, pos[i], slutt[i]);
+      ut.skriv(c + 32, fra, til);
       sist = c + 32;
     } else {
       const e = c <= 0xffff ? enEnhetFor(c) : -1;
       if (e > 0) {
-        ut.skriv(e, pos[i], slutt[i]);
+        ut.skriv(e, fra, til);
         sist = e;
-      } else skriv(omskrivKp(c), i);
+      } else skriv(omskrivKp(c), fra, til);
     }
   }
   return ut;
